@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs every Debian package Morvick needs to build, run and test.
+# Quick when everything is already there.
+set -euo pipefail
+packages=(
+  cmake ninja-build g++ pkg-config ccache
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev
+  qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools libgl-dev
+  libssl-dev libsqlite3-dev libxml2-dev libplist-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth imagemagick adwaita-icon-theme fonts-noto-core
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

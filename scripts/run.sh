@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Morvick and starts it. Without a display it
+# runs on a virtual one, saves a screenshot and quits cleanly.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/install-deps.sh"
+build="$root/build/release"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVICK_TESTS=OFF >/dev/null
+cmake --build "$build" --target morvick
+binary="$build/src/morvick"
+
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec "$binary" "$@"
+fi
+
+shot="${MORVICK_SCREENSHOT:-$root/build/morvick-screenshot.png}"
+display=":$((90 + RANDOM % 100))"
+Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+  DISPLAY="$display" xdpyinfo >/dev/null 2>&1 && break || sleep 0.1
+done
+# No compositor under Xvfb: give the desktop a backdrop so the translucent
+# dock shows as it would over a wallpaper.
+DISPLAY="$display" convert -size 1920x1080 gradient:'#3a6186'-'#89253e' /tmp/morvick-backdrop.png
+DISPLAY="$display" display -window root /tmp/morvick-backdrop.png >/dev/null 2>&1 || true
+DISPLAY="$display" QT_QPA_PLATFORM=xcb "$binary" --screenshot "$shot" --quit-after 3 "$@"
+echo "Morvick ran on a virtual display; its screenshot is at: $shot"

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+namespace morvick {
+
+// Display-refresh ticks for frame-driven motion (hover easing, springs).
+class FrameClock : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    virtual void start() = 0;
+    virtual void stop() = 0;
+    virtual bool isRunning() const = 0;
+    // Preferred frames per second; production picks the display rate inside it.
+    virtual void setPreferredFrameRate(int minimum, int maximum) = 0;
+
+signals:
+    // Timestamp in continuous-clock seconds.
+    void frame(double timestamp);
+};
+
+using FrameClockFactory = std::function<std::unique_ptr<FrameClock>()>;
+
+// Production clock: a precise timer at the preferred rate.
+std::unique_ptr<FrameClock> makeTimerFrameClock();
+
+// Test clock: ticks only when told.
+class ManualFrameClock final : public FrameClock {
+    Q_OBJECT
+public:
+    using FrameClock::FrameClock;
+    void start() override { m_running = true; }
+    void stop() override { m_running = false; }
+    bool isRunning() const override { return m_running; }
+    void setPreferredFrameRate(int minimum, int maximum) override
+    {
+        m_minimum = minimum;
+        m_maximum = maximum;
+    }
+    // Advances by dt and emits one frame if running.
+    void tick(double dt = 1.0 / 60.0);
+    double timestamp() const { return m_timestamp; }
+    int minimumRate() const { return m_minimum; }
+    int maximumRate() const { return m_maximum; }
+
+private:
+    bool m_running = false;
+    double m_timestamp = 0.0;
+    int m_minimum = 60;
+    int m_maximum = 120;
+};
+
+} // namespace morvick

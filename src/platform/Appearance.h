@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+
+namespace morvick {
+
+struct AppearanceSettings {
+    bool dark = false;
+    // The system accent: -1 multicolour, 0 red … 6 graphite (the system's numbering).
+    int accentColor = -1;
+    bool reduceTransparency = false;
+    bool reduceMotion = false;
+    bool operator==(const AppearanceSettings&) const = default;
+};
+
+// The desktop's look. `changed` fires on any change of the settings.
+class Appearance : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    virtual AppearanceSettings current() const = 0;
+
+signals:
+    void changed();
+};
+
+} // namespace morvick

@@ -1,0 +1,147 @@
+#include "platform/ApplicationBundles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace morvick {
+
+namespace {
+
+bool isBundleName(const QString& name)
+{
+    return name.endsWith(QLatin1String(".app"));
+}
+
+std::optional<QString> stringEntry(const QString& bundlePath, const char* key)
+{
+    auto info = ApplicationBundles::infoDictionary(bundlePath);
+    if (!info)
+        return std::nullopt;
+    auto text = info->value(QString::fromLatin1(key)).toString();
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+ApplicationBundles::ApplicationBundles(QStringList applicationFolders)
+    : m_folders(std::move(applicationFolders))
+{
+}
+
+QString ApplicationBundles::infoPlistPath(const QString& bundlePath)
+{
+    return QDir(bundlePath).filePath(QStringLiteral("Contents/Info.plist"));
+}
+
+QString ApplicationBundles::resourcesPath(const QString& bundlePath)
+{
+    return QDir(bundlePath).filePath(QStringLiteral("Contents/Resources"));
+}
+
+Result<PlistDictionary> ApplicationBundles::infoDictionary(const QString& bundlePath)
+{
+    if (!QFileInfo(bundlePath).isDir())
+        return fail(QString::fromLatin1(errorDomain), 1,
+            QStringLiteral("\"%1\" is not an application bundle.").arg(bundlePath));
+    auto parsed = readPropertyListFile(infoPlistPath(bundlePath));
+    if (!parsed)
+        return fail(parsed.error());
+    if (parsed->type() != PlistValue::Type::Dictionary)
+        return fail(QString::fromLatin1(errorDomain), 2,
+            QStringLiteral("The information of \"%1\" is damaged.").arg(bundlePath));
+    return parsed->dictionaryItems();
+}
+
+std::optional<QString> ApplicationBundles::bundleIdentifier(const QString& bundlePath)
+{
+    return stringEntry(bundlePath, "CFBundleIdentifier");
+}
+
+std::optional<QString> ApplicationBundles::shortVersion(const QString& bundlePath)
+{
+    return stringEntry(bundlePath, "CFBundleShortVersionString");
+}
+
+std::optional<QString> ApplicationBundles::executableName(const QString& bundlePath)
+{
+    return stringEntry(bundlePath, "CFBundleExecutable");
+}
+
+QString ApplicationBundles::displayName(const QString& bundlePath)
+{
+    QString name = QFileInfo(QDir::cleanPath(bundlePath)).fileName();
+    name.remove(QLatin1String(".app"));
+    return name;
+}
+
+QString ApplicationBundles::bundleName(const QString& bundlePath)
+{
+    auto info = infoDictionary(bundlePath);
+    if (info) {
+        for (const char* key : { "CFBundleDisplayName", "CFBundleName" }) {
+            auto text = info->value(QString::fromLatin1(key)).toString();
+            if (text && !text->isEmpty())
+                return *text;
+        }
+    }
+    return displayName(bundlePath);
+}
+
+bool ApplicationBundles::isAgentApplication(const PlistDictionary& info)
+{
+    for (const char* key : { "LSUIElement", "LSBackgroundOnly" }) {
+        const PlistValue value = info.value(QString::fromLatin1(key));
+        if (auto flag = value.toBool()) {
+            if (*flag)
+                return true;
+        } else if (auto number = value.toNumber()) {
+            if (*number != 0)
+                return true;
+        } else if (auto text = value.toString()) {
+            const QString lower = text->toLower();
+            if (lower == QLatin1String("1") || lower == QLatin1String("true")
+                || lower == QLatin1String("yes"))
+                return true;
+        }
+    }
+    return false;
+}
+
+QStringList ApplicationBundles::installedApplications() const
+{
+    QStringList found;
+    for (const QString& folder : m_folders) {
+        const QDir dir(folder);
+        const QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString& name : names) {
+            if (isBundleName(name)) {
+                found.append(dir.filePath(name));
+                continue;
+            }
+            const QDir sub(dir.filePath(name));
+            for (const QString& inner : sub.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+                if (isBundleName(inner))
+                    found.append(sub.filePath(inner));
+            }
+        }
+    }
+    return found;
+}
+
+std::optional<QString> ApplicationBundles::applicationForBundleIdentifier(
+    const QString& bundleIdentifier) const
+{
+    if (bundleIdentifier.isEmpty())
+        return std::nullopt;
+    for (const QString& path : installedApplications()) {
+        if (bundleIdentifier.compare(
+                ApplicationBundles::bundleIdentifier(path).value_or(QString()), Qt::CaseInsensitive)
+            == 0)
+            return path;
+    }
+    return std::nullopt;
+}
+
+} // namespace morvick

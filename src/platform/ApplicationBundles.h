@@ -1,0 +1,55 @@
+#pragma once
+
+#include "foundation/Error.h"
+#include "platform/PropertyList.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace morvick {
+
+// Application bundles on disk: "<Name>.app/Contents/Info.plist" with its
+// information dictionary, and "Contents/Resources" with the icon. The
+// simulated desktop lays its applications out the same way, so one reader
+// serves both runs.
+class ApplicationBundles {
+public:
+    static constexpr const char* errorDomain = "Morvick.Bundles";
+
+    // The folders searched for installed applications, in order.
+    explicit ApplicationBundles(QStringList applicationFolders = {});
+
+    const QStringList& applicationFolders() const { return m_folders; }
+    void setApplicationFolders(QStringList folders) { m_folders = std::move(folders); }
+
+    static QString infoPlistPath(const QString& bundlePath);
+    static QString resourcesPath(const QString& bundlePath);
+    // The information dictionary; fails when the bundle or its Info.plist is
+    // missing, damaged, or not a dictionary.
+    static Result<PlistDictionary> infoDictionary(const QString& bundlePath);
+
+    // Each of these reads the bundle afresh (callers cache what they keep).
+    static std::optional<QString> bundleIdentifier(const QString& bundlePath);
+    static std::optional<QString> shortVersion(const QString& bundlePath);
+    static std::optional<QString> executableName(const QString& bundlePath);
+    // The name the file manager shows: the folder's name with every ".app" removed.
+    static QString displayName(const QString& bundlePath);
+    // The bundle's own name for itself: CFBundleDisplayName, else CFBundleName,
+    // else the display name.
+    static QString bundleName(const QString& bundlePath);
+    // "LSUIElement", then "LSBackgroundOnly": a true Boolean, a non-zero number,
+    // or the text "1", "true" or "yes" in any case marks an agent.
+    static bool isAgentApplication(const PlistDictionary& info);
+
+    // Application bundles directly inside the folders, and one level down in
+    // plain subfolders (such as "Utilities"), in folder order, sorted by name.
+    QStringList installedApplications() const;
+    // The first installed application with this bundle identifier.
+    std::optional<QString> applicationForBundleIdentifier(const QString& bundleIdentifier) const;
+
+private:
+    QStringList m_folders;
+};
+
+} // namespace morvick

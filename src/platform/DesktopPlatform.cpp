@@ -1,0 +1,97 @@
+#include "platform/DesktopPlatform.h"
+
+#include "foundation/Clock.h"
+#include "foundation/Scheduler.h"
+#include "platform/Accessibility.h"
+#include "platform/Alerts.h"
+#include "platform/ApplicationBundles.h"
+#include "platform/AutomationConsent.h"
+#include "platform/Files.h"
+#include "platform/Images.h"
+#include "platform/ScriptHost.h"
+#include "platform/StatusItem.h"
+#include "platform/PlatformWidgets.h"
+#include "platform/Sounds.h"
+#include "platform/UserDefaults.h"
+#include "platform/linux/LinuxFiles.h"
+#include "platform/linux/LinuxLoginItem.h"
+#include "platform/linux/LinuxMemoryPressure.h"
+#include "platform/linux/LinuxScreens.h"
+#include "platform/sim/SimAccessibility.h"
+#include "platform/sim/SimAppearance.h"
+#include "platform/sim/SimAutomationConsent.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimDistributedNotifications.h"
+#include "platform/sim/SimKeyEvents.h"
+#include "platform/sim/SimNetworkPath.h"
+#include "platform/sim/SimScriptHost.h"
+#include "platform/sim/SimSessionState.h"
+#include "platform/sim/SimSystemEvents.h"
+#include "platform/sim/SimWindowList.h"
+#include "platform/sim/SimWindowServer.h"
+#include "platform/sim/SimWorkspace.h"
+#include "platform/sim/SimWorldLoader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+
+namespace morvick {
+
+namespace {
+Q_LOGGING_CATEGORY(lcDesktopPlatform, "morvick.platform")
+}
+
+QString DesktopPlatform::defaultRootFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+           + QStringLiteral("/morvick/simulated-system");
+}
+
+DesktopPlatform::DesktopPlatform(const QString& rootFolder)
+    : m_root(QDir::cleanPath(rootFolder.isEmpty() ? defaultRootFolder() : rootFolder))
+{
+    QDir().mkpath(m_root);
+    m_clock = &SystemClock::shared();
+    m_scheduler = std::make_unique<QtScheduler>(*m_clock);
+    m_desktop = std::make_unique<SimDesktop>(m_root, *m_clock);
+    SimDesktop& desktop = *m_desktop;
+    if (Status loaded = SimWorldLoader::loadFile(desktop, QString::fromLatin1(SimWorldLoader::defaultWorldResource)); !loaded) {
+        m_worldError = loaded.error();
+        qCWarning(lcDesktopPlatform) << "The simulated world could not be loaded:" << loaded.error().message;
+    }
+
+    // Real where this machine has the same thing.
+    m_files = std::make_unique<Files>(linuxFileLocations());
+    m_loginItem = std::make_unique<LinuxLoginItem>(m_files->homeDirectory(), QCoreApplication::applicationFilePath());
+    m_memoryPressure = std::make_unique<LinuxMemoryPressure>(*m_scheduler);
+    m_screens = std::make_unique<LinuxScreens>();
+
+    // Simulated: what only the other operating system has.
+    m_workspace = std::make_unique<SimWorkspace>(desktop, *m_scheduler);
+    m_bundles = std::make_unique<ApplicationBundles>(
+        QStringList{desktop.applicationsFolder(), desktop.homeFolder() + QStringLiteral("/Applications")});
+    m_defaults = std::make_unique<FileUserDefaultsStore>(desktop.homeFolder() + QStringLiteral("/Library/Preferences"),
+                                                         *m_scheduler);
+    m_distributed = std::make_unique<SimDistributedNotifications>(desktop);
+    m_session = std::make_unique<SimSessionState>(desktop);
+    m_systemEvents = std::make_unique<SimSystemEvents>(desktop);
+    m_networkPath = std::make_unique<SimNetworkPath>(desktop);
+    // Our own windows are real: alerts, the system bell and the tray item.
+    m_sounds = makeLinuxSounds();
+    m_alerts = makeLinuxAlerts();
+    m_statusItem = makeLinuxStatusItem();
+    m_accessibility = std::make_unique<SimAccessibility>(desktop.accessibility());
+    m_scriptHost = std::make_unique<SimScriptHost>(desktop.scripting());
+    m_automationConsent = std::make_unique<SimAutomationConsent>(desktop.scripting());
+    m_keyEvents = std::make_unique<SimKeyEvents>(desktop.faults());
+    m_appearance = std::make_unique<SimAppearance>(desktop);
+    m_windowList = std::make_unique<SimWindowList>(desktop);
+    m_windowServer = std::make_unique<SimWindowServer>(desktop);
+    m_images = std::make_unique<Images>();
+}
+
+DesktopPlatform::~DesktopPlatform() = default;
+
+} // namespace morvick

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "foundation/Error.h"
+#include "platform/Platform.h"
+
+#include <QString>
+#include <optional>
+
+namespace morvick {
+
+// The default run on this machine: real Linux facilities where Linux has the
+// same thing (files, start at login, memory pressure, screens, the clock and
+// timers) and simulated ones for what only the other operating system has,
+// over a simulated desktop loaded from the built-in world description.
+class DesktopPlatform final : public Platform {
+public:
+    // `rootFolder` holds the simulated system (its applications, its home with
+    // the preference files); empty means defaultRootFolder().
+    explicit DesktopPlatform(const QString& rootFolder = {});
+    ~DesktopPlatform() override;
+
+    // <XDG data home>/morvick/simulated-system
+    static QString defaultRootFolder();
+    const QString& rootFolder() const { return m_root; }
+    // Why the built-in world could not be loaded (the desktop then starts empty).
+    const std::optional<Error>& worldError() const { return m_worldError; }
+
+private:
+    QString m_root;
+    std::optional<Error> m_worldError;
+};
+
+} // namespace morvick

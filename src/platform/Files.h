@@ -1,0 +1,79 @@
+#pragma once
+
+#include "foundation/Error.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace morvick {
+
+// The file system as the dock uses it. Every folder it names derives from one
+// home folder: the real one (from the password database, see linux/) or a
+// folder given by a test or the simulated desktop. Moves and copies never
+// replace anything that is already at the destination.
+class Files {
+public:
+    struct Locations {
+        QString home;
+        // Each left empty takes its usual place inside `home`.
+        QString trash; // <home>/.Trash
+        QString applicationSupport; // <home>/Library/Application Support/Morvick
+        QString temporary; // <home>/Library/Caches/Morvick/tmp
+    };
+    static constexpr const char* errorDomain = "Morvick.Files";
+    // Shares its domain with the atomic writer (foundation/AtomicFile.h), whose
+    // codes 1 to 4 keep their meaning here.
+    enum ErrorCode {
+        AlreadyExists = 2,
+        NotFound = 10,
+        NotPermitted = 11,
+        IoFailure = 12,
+        VerificationFailed = 13,
+        InvalidName = 14,
+    };
+
+    explicit Files(Locations locations);
+    // Everything rooted in one folder: home is the folder itself.
+    static Files rootedAt(const QString& home) { return Files(Locations { home, {}, {}, {} }); }
+
+    const QString& homeDirectory() const { return m_locations.home; }
+    const QString& trashFolder() const { return m_locations.trash; }
+    const QString& applicationSupportFolder() const { return m_locations.applicationSupport; }
+    const QString& temporaryFolder() const { return m_locations.temporary; }
+
+    // Absolute, with "." and ".." folded, no trailing separator.
+    static QString standardized(const QString& path);
+    // Standardized, with symbolic links resolved as far as the path exists.
+    static QString resolved(const QString& path);
+
+    bool exists(const QString& path) const;
+    bool isDirectory(const QString& path) const;
+    bool isReadable(const QString& path) const;
+    // Full paths of a folder's entries (hidden ones too), sorted by name.
+    Result<QStringList> list(const QString& folder) const;
+    Result<QByteArray> readFile(const QString& path, qint64 maximumBytes = 64 * 1024 * 1024) const;
+    // Written through a temporary file and a rename.
+    Status writeFile(const QString& path, const QByteArray& bytes) const;
+    Status createFolder(const QString& path) const;
+
+    // Never replaces `to`. Within one file system an exclusive rename; across
+    // file systems a copy that is checked against the original before the
+    // original is removed.
+    Status move(const QString& from, const QString& to) const;
+    // Files and whole folders; never replaces `to`, never leaves half a copy at `to`.
+    Status copy(const QString& from, const QString& to) const;
+    // Removes a file, a link (not its target) or a folder with its contents.
+    Status remove(const QString& path) const;
+    // Moves an item into the trash folder under a free name ("name 2.ext" …).
+    Result<QString> moveToTrash(const QString& path) const;
+
+    // A name in `folder` that is free: `name`, else "base 2.ext", "base 3.ext" …
+    // A folder's name gets its number at the end ("Photos.library 2").
+    static QString uniqueName(const QString& folder, const QString& name, bool isFolder = false);
+
+private:
+    Locations m_locations;
+};
+
+} // namespace morvick

@@ -1,0 +1,277 @@
+#include "platform/Images.h"
+
+#include "platform/ApplicationBundles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSvgRenderer>
+
+namespace morvick {
+
+namespace {
+
+// The system symbol names the program draws, and the theme's names for them.
+const QHash<QString, QStringList>& symbolTable()
+{
+    static const QHash<QString, QStringList> table = [] {
+        QHash<QString, QStringList> t;
+        auto add = [&t](const char* symbol, std::initializer_list<const char*> names) {
+            QStringList list;
+            for (const char* name : names)
+                list.append(QString::fromLatin1(name));
+            t.insert(QString::fromLatin1(symbol), list);
+        };
+        add("trash", { "user-trash" });
+        add("trash.fill", { "user-trash-full", "user-trash" });
+        add("folder", { "folder" });
+        add("folder.fill", { "folder" });
+        add("speaker.fill", { "audio-volume-low" });
+        add("speaker.wave.2", { "audio-volume-medium" });
+        add("speaker.wave.2.fill", { "audio-volume-medium" });
+        add("speaker.wave.3.fill", { "audio-volume-high" });
+        add("speaker.slash.fill", { "audio-volume-muted" });
+        add("hifispeaker.fill", { "audio-speakers", "audio-volume-high" });
+        add("headphones", { "audio-headphones" });
+        add("wifi", { "network-wireless-signal-excellent", "network-wireless" });
+        add("bluetooth", { "bluetooth-active", "bluetooth" });
+        add("calendar", { "x-office-calendar", "office-calendar" });
+        add("calendar.badge.checkmark", { "x-office-calendar" });
+        add("play.fill", { "media-playback-start" });
+        add("play.circle.fill", { "media-playback-start" });
+        add("pause.fill", { "media-playback-pause" });
+        add("pause.circle", { "media-playback-pause" });
+        add("pause.circle.fill", { "media-playback-pause" });
+        add("stop.fill", { "media-playback-stop" });
+        add("backward.end.fill", { "media-skip-backward" });
+        add("forward.end.fill", { "media-skip-forward" });
+        add("shuffle", { "media-playlist-shuffle" });
+        add("repeat", { "media-playlist-repeat" });
+        add("music.note", { "audio-x-generic" });
+        add("gearshape", { "emblem-system", "preferences-system" });
+        add("slider.horizontal.3", { "preferences-system" });
+        add("xmark", { "window-close" });
+        add("xmark.circle.fill", { "window-close" });
+        add("checkmark", { "object-select" });
+        add("checkmark.circle", { "emblem-ok", "object-select" });
+        add("checkmark.circle.fill", { "emblem-ok", "object-select" });
+        add("plus", { "list-add" });
+        add("plus.circle.fill", { "list-add" });
+        add("minus.circle", { "list-remove" });
+        add("minus.circle.fill", { "list-remove" });
+        add("magnifyingglass", { "system-search", "edit-find" });
+        add("plus.magnifyingglass", { "zoom-in" });
+        add("minus.magnifyingglass", { "zoom-out" });
+        add("arrow.clockwise", { "view-refresh" });
+        add("arrow.counterclockwise", { "edit-undo" });
+        add("chevron.left", { "go-previous", "pan-start" });
+        add("chevron.right", { "go-next", "pan-end" });
+        add("chevron.up", { "go-up", "pan-up" });
+        add("chevron.down", { "go-down", "pan-down" });
+        add("info.circle", { "dialog-information" });
+        add("exclamationmark.triangle.fill", { "dialog-warning" });
+        add("exclamationmark.circle", { "dialog-error" });
+        add("exclamationmark.circle.fill", { "dialog-error" });
+        add("lock", { "changes-prevent", "system-lock-screen" });
+        add("lock.fill", { "changes-prevent", "system-lock-screen" });
+        add("globe", { "web-browser", "network-workgroup" });
+        add("link", { "insert-link" });
+        add("doc.on.doc", { "edit-copy" });
+        add("doc.on.clipboard", { "edit-paste" });
+        add("clipboard", { "edit-paste" });
+        add("pencil", { "document-edit" });
+        add("square.and.pencil", { "document-edit" });
+        add("square.and.arrow.down", { "document-save" });
+        add("display", { "video-display" });
+        add("laptopcomputer", { "computer" });
+        add("tv", { "video-display" });
+        add("mic", { "audio-input-microphone" });
+        add("mic.fill", { "audio-input-microphone" });
+        add("mic.slash", { "microphone-disabled", "audio-input-microphone-muted" });
+        add("mic.slash.fill", { "microphone-disabled", "audio-input-microphone-muted" });
+        add("video", { "camera-video", "camera-web" });
+        add("video.fill", { "camera-video", "camera-web" });
+        add("video.slash", { "camera-disabled" });
+        add("terminal", { "utilities-terminal" });
+        add("timer", { "alarm", "preferences-system-time" });
+        add("clock", { "preferences-system-time" });
+        add("clock.arrow.circlepath", { "document-open-recent" });
+        add("power", { "system-shutdown" });
+        add("star.fill", { "starred" });
+        add("photo", { "image-x-generic" });
+        add("person", { "avatar-default" });
+        add("person.2", { "system-users" });
+        add("message.fill", { "mail-unread", "user-available" });
+        add("tray", { "mail-inbox" });
+        add("archivebox.fill", { "mail-archive", "package-x-generic" });
+        add("internaldrive", { "drive-harddisk" });
+        add("sun.max", { "display-brightness" });
+        add("sun.max.fill", { "display-brightness" });
+        add("sun.min.fill", { "display-brightness" });
+        add("battery.100percent", { "battery-level-100", "battery-full" });
+        add("battery.75percent", { "battery-level-70", "battery-good" });
+        add("battery.50percent", { "battery-level-50", "battery-good" });
+        add("battery.25percent", { "battery-level-20", "battery-low" });
+        add("battery.0percent", { "battery-level-0", "battery-empty" });
+        add("capslock.fill", { "keyboard-caps-lock", "input-keyboard" });
+        add("hammer.fill", { "applications-engineering" });
+        add("wrench.and.screwdriver", { "applications-engineering" });
+        add("list.bullet", { "view-list" });
+        add("square.grid.2x2", { "view-grid", "view-app-grid" });
+        add("note.text", { "accessories-text-editor", "text-x-generic" });
+        add("text.alignleft", { "format-justify-left" });
+        add("bell.badge", { "preferences-system-notifications" });
+        add("hand.raised", { "action-unavailable", "dialog-warning" });
+        add("book.closed", { "accessories-dictionary" });
+        add("gamecontroller.fill", { "input-gaming" });
+        add("app", { "application-x-executable" });
+        return t;
+    }();
+    return table;
+}
+
+QString bundleIconName(const QString& bundlePath)
+{
+    auto info = ApplicationBundles::infoDictionary(bundlePath);
+    if (!info)
+        return {};
+    QString name = info->value(QStringLiteral("CFBundleIconFile")).toString().value_or(QString());
+    // The name comes from the bundle: it may only name a file inside Resources.
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+        || name.startsWith(QLatin1Char('.')))
+        return {};
+    return name;
+}
+
+} // namespace
+
+Images::Images(QStringList symbolFolders)
+    : m_folders(std::move(symbolFolders))
+{
+    if (m_folders.isEmpty())
+        m_folders = { QStringLiteral("/usr/share/icons/Adwaita/scalable"),
+            QStringLiteral("/usr/share/icons/Adwaita/symbolic") };
+}
+
+QImage Images::applicationIcon(const QString& bundlePath, QSize pixelSize) const
+{
+    if (pixelSize.isEmpty())
+        return {};
+    const QDir resources(ApplicationBundles::resourcesPath(bundlePath));
+    QStringList candidates;
+    if (const QString name = bundleIconName(bundlePath); !name.isEmpty()) {
+        const QString base = QFileInfo(name).completeBaseName();
+        candidates << name << base + QStringLiteral(".png");
+    }
+    candidates << QStringLiteral("AppIcon.png");
+    for (const QString& candidate : std::as_const(candidates)) {
+        if (!candidate.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+            continue;
+        QImage image(resources.filePath(candidate));
+        if (!image.isNull())
+            return image.scaled(pixelSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    return placeholderIcon(pixelSize, ApplicationBundles::displayName(bundlePath));
+}
+
+QStringList Images::themeNamesFor(const QString& symbolName)
+{
+    const auto& table = symbolTable();
+    if (auto it = table.constFind(symbolName); it != table.cend())
+        return *it;
+    // Variants such as ".fill" or ".circle" fall back to their plain symbol.
+    QString shorter = symbolName;
+    while (shorter.contains(QLatin1Char('.'))) {
+        shorter.truncate(shorter.lastIndexOf(QLatin1Char('.')));
+        if (auto it = table.constFind(shorter); it != table.cend())
+            return *it;
+    }
+    // A theme name passed straight through ("user-trash").
+    return { symbolName };
+}
+
+std::optional<QString> Images::symbolPath(const QString& name) const
+{
+    for (const QString& themeName : themeNamesFor(name)) {
+        if (themeName.isEmpty() || themeName.contains(QLatin1Char('/'))
+            || themeName.startsWith(QLatin1Char('.')))
+            continue;
+        const QString file = themeName + QStringLiteral("-symbolic.svg");
+        for (const QString& folder : m_folders) {
+            const QDir root(folder);
+            if (root.exists(file))
+                return root.filePath(file);
+            for (const QString& category : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+                const QString path = root.filePath(category + QLatin1Char('/') + file);
+                if (QFileInfo::exists(path))
+                    return path;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+QImage Images::symbol(const QString& name, QSize pixelSize, const QColor& color) const
+{
+    if (pixelSize.isEmpty())
+        return {};
+    const auto path = symbolPath(name);
+    if (!path)
+        return placeholderSymbol(pixelSize, color);
+    QSvgRenderer renderer(*path);
+    if (!renderer.isValid())
+        return placeholderSymbol(pixelSize, color);
+    QImage image(pixelSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixelSize)));
+    // Symbolic icons are one colour: keep their shape, paint it ours.
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(image.rect(), color);
+    painter.end();
+    return image;
+}
+
+QImage Images::placeholderIcon(QSize pixelSize, const QString& label)
+{
+    QImage image(pixelSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF rect = QRectF(image.rect())
+                            .adjusted(pixelSize.width() * 0.08, pixelSize.height() * 0.08,
+                                -pixelSize.width() * 0.08, -pixelSize.height() * 0.08);
+    const qreal radius = rect.width() * 0.22;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(142, 142, 147));
+    painter.drawRoundedRect(rect, radius, radius);
+    if (!label.isEmpty()) {
+        QFont font = painter.font();
+        font.setPixelSize(std::max(1, int(rect.height() * 0.5)));
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(rect, Qt::AlignCenter, label.left(1).toUpper());
+    }
+    return image;
+}
+
+QImage Images::placeholderSymbol(QSize pixelSize, const QColor& color)
+{
+    QImage image(pixelSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(color);
+    pen.setWidthF(std::max(1.0, pixelSize.width() / 12.0));
+    painter.setPen(pen);
+    const qreal inset = pen.widthF();
+    painter.drawRoundedRect(
+        QRectF(image.rect()).adjusted(inset, inset, -inset, -inset), inset * 2, inset * 2);
+    return image;
+}
+
+} // namespace morvick

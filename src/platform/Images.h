@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace morvick {
+
+// Application icons from bundles, and the system's symbol images by name,
+// drawn from the installed Adwaita icon theme at run time. Whatever cannot be
+// found draws a neutral placeholder, so callers always get an image.
+class Images {
+public:
+    // Theme folders searched for "<name>-symbolic.svg", each one level deep
+    // (the category folders). Empty: the installed Adwaita theme.
+    explicit Images(QStringList symbolFolders = {});
+    virtual ~Images() = default;
+
+    // Contents/Resources/<CFBundleIconFile>.png, else AppIcon.png, else a placeholder.
+    virtual QImage applicationIcon(const QString& bundlePath, QSize pixelSize) const;
+    // A symbol tinted in `color`; a placeholder for an unknown name.
+    virtual QImage symbol(const QString& name, QSize pixelSize, const QColor& color = Qt::black) const;
+    // The SVG file a symbol name maps to, if the theme has one.
+    std::optional<QString> symbolPath(const QString& name) const;
+    // The theme names tried for a symbol, best first.
+    static QStringList themeNamesFor(const QString& symbolName);
+
+    static QImage placeholderIcon(QSize pixelSize, const QString& label = {});
+    static QImage placeholderSymbol(QSize pixelSize, const QColor& color);
+
+private:
+    QStringList m_folders;
+};
+
+} // namespace morvick

@@ -1,0 +1,37 @@
+#include "platform/Platform.h"
+
+#include "foundation/Clock.h"
+#include "foundation/Scheduler.h"
+#include "platform/Accessibility.h"
+#include "platform/Alerts.h"
+#include "platform/Appearance.h"
+#include "platform/ApplicationBundles.h"
+#include "platform/AutomationConsent.h"
+#include "platform/DistributedNotifications.h"
+#include "platform/Files.h"
+#include "platform/Images.h"
+#include "platform/KeyEvents.h"
+#include "platform/LoginItem.h"
+#include "platform/MemoryPressure.h"
+#include "platform/NetworkPath.h"
+#include "platform/Screens.h"
+#include "platform/ScriptHost.h"
+#include "platform/SessionState.h"
+#include "platform/Sounds.h"
+#include "platform/StatusItem.h"
+#include "platform/SystemEvents.h"
+#include "platform/UserDefaults.h"
+#include "platform/WindowList.h"
+#include "platform/WindowServer.h"
+#include "platform/Workspace.h"
+#include "platform/sim/SimDesktop.h"
+
+namespace morvick {
+
+Platform::Platform() = default;
+
+// Members go in reverse order of declaration: every facility before the
+// scheduler and clock it uses, and the simulated world last of all.
+Platform::~Platform() = default;
+
+} // namespace morvick

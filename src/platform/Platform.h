@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace morvick {
+
+class Clock;
+class Scheduler;
+class Workspace;
+class ApplicationBundles;
+class Files;
+class UserDefaultsStore;
+class DistributedNotifications;
+class SessionState;
+class SystemEvents;
+class NetworkPath;
+class MemoryPressure;
+class LoginItem;
+class Sounds;
+class Accessibility;
+class ScriptHost;
+class AutomationConsent;
+class KeyEvents;
+class Screens;
+class Appearance;
+class WindowList;
+class WindowServer;
+class StatusItem;
+class Alerts;
+class Images;
+class SimDesktop;
+
+// One implementation of every outside facility. Only the composition root and
+// tests choose one; services are handed the facilities they use, never this.
+class Platform {
+public:
+    virtual ~Platform();
+
+    Clock& clock() const { return *m_clock; }
+    Scheduler& scheduler() const { return *m_scheduler; }
+    Workspace& workspace() const { return *m_workspace; }
+    ApplicationBundles& bundles() const { return *m_bundles; }
+    Files& files() const { return *m_files; }
+    UserDefaultsStore& defaults() const { return *m_defaults; }
+    DistributedNotifications& distributedNotifications() const { return *m_distributed; }
+    SessionState& sessionState() const { return *m_session; }
+    SystemEvents& systemEvents() const { return *m_systemEvents; }
+    NetworkPath& networkPath() const { return *m_networkPath; }
+    MemoryPressure& memoryPressure() const { return *m_memoryPressure; }
+    LoginItem& loginItem() const { return *m_loginItem; }
+    Sounds& sounds() const { return *m_sounds; }
+    Accessibility& accessibility() const { return *m_accessibility; }
+    ScriptHost& scriptHost() const { return *m_scriptHost; }
+    AutomationConsent& automationConsent() const { return *m_automationConsent; }
+    KeyEvents& keyEvents() const { return *m_keyEvents; }
+    Screens& screens() const { return *m_screens; }
+    Appearance& appearance() const { return *m_appearance; }
+    WindowList& windowList() const { return *m_windowList; }
+    WindowServer& windowServer() const { return *m_windowServer; }
+    StatusItem& statusItem() const { return *m_statusItem; }
+    Alerts& alerts() const { return *m_alerts; }
+    Images& images() const { return *m_images; }
+
+    // The simulated world behind the simulated facilities (both bundles have one:
+    // the desktop bundle simulates what only the other operating system has).
+    SimDesktop& desktop() const { return *m_desktop; }
+
+protected:
+    Platform();
+
+    std::unique_ptr<SimDesktop> m_desktop;
+    std::unique_ptr<Clock> m_clockOwned;
+    Clock* m_clock = nullptr;
+    std::unique_ptr<Scheduler> m_scheduler;
+    std::unique_ptr<Workspace> m_workspace;
+    std::unique_ptr<ApplicationBundles> m_bundles;
+    std::unique_ptr<Files> m_files;
+    std::unique_ptr<UserDefaultsStore> m_defaults;
+    std::unique_ptr<DistributedNotifications> m_distributed;
+    std::unique_ptr<SessionState> m_session;
+    std::unique_ptr<SystemEvents> m_systemEvents;
+    std::unique_ptr<NetworkPath> m_networkPath;
+    std::unique_ptr<MemoryPressure> m_memoryPressure;
+    std::unique_ptr<LoginItem> m_loginItem;
+    std::unique_ptr<Sounds> m_sounds;
+    std::unique_ptr<Accessibility> m_accessibility;
+    std::unique_ptr<ScriptHost> m_scriptHost;
+    std::unique_ptr<AutomationConsent> m_automationConsent;
+    std::unique_ptr<KeyEvents> m_keyEvents;
+    std::unique_ptr<Screens> m_screens;
+    std::unique_ptr<Appearance> m_appearance;
+    std::unique_ptr<WindowList> m_windowList;
+    std::unique_ptr<WindowServer> m_windowServer;
+    std::unique_ptr<StatusItem> m_statusItem;
+    std::unique_ptr<Alerts> m_alerts;
+    std::unique_ptr<Images> m_images;
+};
+
+} // namespace morvick

@@ -1,0 +1,127 @@
+#include "platform/SimPlatform.h"
+
+#include "foundation/Clock.h"
+#include "foundation/Scheduler.h"
+#include "platform/Accessibility.h"
+#include "platform/Alerts.h"
+#include "platform/ApplicationBundles.h"
+#include "platform/AutomationConsent.h"
+#include "platform/Files.h"
+#include "platform/Images.h"
+#include "platform/LoginItem.h"
+#include "platform/MemoryPressure.h"
+#include "platform/ScriptHost.h"
+#include "platform/StatusItem.h"
+#include "platform/PlatformWidgets.h"
+#include "platform/UserDefaults.h"
+#include "platform/sim/SimAccessibility.h"
+#include "platform/sim/SimAlerts.h"
+#include "platform/sim/SimAppearance.h"
+#include "platform/sim/SimAutomationConsent.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimDistributedNotifications.h"
+#include "platform/sim/SimKeyEvents.h"
+#include "platform/sim/SimNetworkPath.h"
+#include "platform/sim/SimScriptHost.h"
+#include "platform/sim/SimScreens.h"
+#include "platform/sim/SimSessionState.h"
+#include "platform/sim/SimSounds.h"
+#include "platform/sim/SimSystemEvents.h"
+#include "platform/sim/SimWindowList.h"
+#include "platform/sim/SimWindowServer.h"
+#include "platform/sim/SimWorkspace.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace morvick {
+
+SimPlatform::SimPlatform() : m_temporary(std::make_unique<QTemporaryDir>())
+{
+    m_root = m_temporary->path();
+    build();
+}
+
+SimPlatform::SimPlatform(const QString& rootFolder) : m_root(QDir::cleanPath(rootFolder))
+{
+    QDir().mkpath(m_root);
+    build();
+}
+
+SimPlatform::~SimPlatform()
+{
+    // The facilities go before the folder they live in.
+    m_images.reset();
+    m_alerts.reset();
+    m_statusItem.reset();
+    m_windowServer.reset();
+    m_windowList.reset();
+    m_appearance.reset();
+    m_screens.reset();
+    m_keyEvents.reset();
+    m_automationConsent.reset();
+    m_scriptHost.reset();
+    m_accessibility.reset();
+    m_sounds.reset();
+    m_loginItem.reset();
+    m_memoryPressure.reset();
+    m_networkPath.reset();
+    m_systemEvents.reset();
+    m_session.reset();
+    m_distributed.reset();
+    m_defaults.reset();
+    m_files.reset();
+    m_bundles.reset();
+    m_workspace.reset();
+    m_scheduler.reset();
+    m_desktop.reset();
+}
+
+void SimPlatform::build()
+{
+    auto scheduler = std::make_unique<ManualScheduler>();
+    m_clock = &scheduler->manualClock();
+    m_scheduler = std::move(scheduler);
+    m_desktop = std::make_unique<SimDesktop>(m_root, *m_clock);
+    SimDesktop& desktop = *m_desktop;
+
+    m_workspace = std::make_unique<SimWorkspace>(desktop, *m_scheduler);
+    m_bundles = std::make_unique<ApplicationBundles>(
+        QStringList{desktop.applicationsFolder(), desktop.homeFolder() + QStringLiteral("/Applications")});
+    m_files = std::make_unique<Files>(Files::Locations{desktop.homeFolder(), desktop.trashFolder(), {}, {}});
+    m_defaults = std::make_unique<FileUserDefaultsStore>(desktop.homeFolder() + QStringLiteral("/Library/Preferences"),
+                                                         *m_scheduler);
+    m_distributed = std::make_unique<SimDistributedNotifications>(desktop);
+    m_session = std::make_unique<SimSessionState>(desktop);
+    m_systemEvents = std::make_unique<SimSystemEvents>(desktop);
+    m_networkPath = std::make_unique<SimNetworkPath>(desktop);
+    m_memoryPressure = std::make_unique<SimMemoryPressure>();
+    m_loginItem = std::make_unique<SimLoginItem>();
+    m_sounds = std::make_unique<SimSounds>();
+    m_accessibility = std::make_unique<SimAccessibility>(desktop.accessibility());
+    m_scriptHost = std::make_unique<SimScriptHost>(desktop.scripting());
+    m_automationConsent = std::make_unique<SimAutomationConsent>(desktop.scripting());
+    m_keyEvents = std::make_unique<SimKeyEvents>(desktop.faults());
+    m_screens = std::make_unique<SimScreens>(desktop);
+    m_appearance = std::make_unique<SimAppearance>(desktop);
+    m_windowList = std::make_unique<SimWindowList>(desktop);
+    m_windowServer = std::make_unique<SimWindowServer>(desktop);
+    m_statusItem = makeSimStatusItem();
+    m_alerts = std::make_unique<SimAlerts>();
+    m_images = std::make_unique<Images>();
+}
+
+ManualScheduler& SimPlatform::manualScheduler() const { return static_cast<ManualScheduler&>(*m_scheduler); }
+ManualClock& SimPlatform::manualClock() const { return manualScheduler().manualClock(); }
+SimAlerts& SimPlatform::simAlerts() const { return static_cast<SimAlerts&>(*m_alerts); }
+SimDistributedNotifications& SimPlatform::simDistributedNotifications() const
+{
+    return static_cast<SimDistributedNotifications&>(*m_distributed);
+}
+SimKeyEvents& SimPlatform::simKeyEvents() const { return static_cast<SimKeyEvents&>(*m_keyEvents); }
+SimLoginItem& SimPlatform::simLoginItem() const { return static_cast<SimLoginItem&>(*m_loginItem); }
+SimMemoryPressure& SimPlatform::simMemoryPressure() const { return static_cast<SimMemoryPressure&>(*m_memoryPressure); }
+SimSounds& SimPlatform::simSounds() const { return static_cast<SimSounds&>(*m_sounds); }
+SimWindowServer& SimPlatform::simWindowServer() const { return static_cast<SimWindowServer&>(*m_windowServer); }
+
+} // namespace morvick

@@ -1,0 +1,7 @@
+#include "platform/StatusItem.h"
+
+namespace morvick {
+
+StatusItem::~StatusItem() = default;
+
+} // namespace morvick

@@ -1,0 +1,142 @@
+#include "platform/linux/ui/LinuxStatusItem.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <algorithm>
+
+namespace morvick {
+
+LinuxStatusItem::LinuxStatusItem(QObject* parent) : StatusItem(parent)
+{
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    m_tray = new QSystemTrayIcon(this);
+    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
+            emit clicked();
+    });
+    m_popover = new QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint);
+    m_popover->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* layout = new QVBoxLayout(m_popover);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_popover->installEventFilter(this);
+    m_tray->setVisible(true);
+}
+
+LinuxStatusItem::~LinuxStatusItem() { delete m_popover.data(); }
+
+bool LinuxStatusItem::isAvailable() const { return m_tray != nullptr; }
+
+void LinuxStatusItem::setVisible(bool visible)
+{
+    m_visible = visible;
+    if (m_tray)
+        m_tray->setVisible(visible && !m_removed);
+}
+
+bool LinuxStatusItem::isVisible() const { return m_tray && m_visible && !m_removed; }
+
+void LinuxStatusItem::setImage(const QImage& image, bool isTemplate)
+{
+    if (!m_tray)
+        return;
+    QImage shown = image;
+    if (isTemplate && !image.isNull()) {
+        // A template is a mask: paint it in the desktop's text colour.
+        shown = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&shown);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(shown.rect(), QGuiApplication::palette().color(QPalette::WindowText));
+    }
+    m_tray->setIcon(QIcon(QPixmap::fromImage(shown)));
+}
+
+void LinuxStatusItem::setToolTip(const QString& text)
+{
+    if (m_tray)
+        m_tray->setToolTip(text);
+}
+
+void LinuxStatusItem::setAccessibilityLabel(const QString& text)
+{
+    if (m_popover)
+        m_popover->setAccessibleName(text);
+}
+
+void LinuxStatusItem::setPopoverContent(QWidget* content)
+{
+    if (!m_popover) {
+        delete content;
+        return;
+    }
+    QLayout* layout = m_popover->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (content)
+        layout->addWidget(content);
+}
+
+void LinuxStatusItem::setPopoverContentSize(const QSize& size)
+{
+    if (m_popover)
+        m_popover->resize(size);
+}
+
+bool LinuxStatusItem::showPopover(bool /*animated*/)
+{
+    if (!isVisible() || !m_popover)
+        return false;
+    // Below the icon when the tray tells where it is, else under the top-right
+    // corner of the primary screen, where menu-bar items live.
+    QRect anchor = m_tray->geometry();
+    QScreen* screen = QGuiApplication::screenAt(anchor.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    if (anchor.isEmpty())
+        anchor = QRect(area.right() - 24, area.top(), 24, 0);
+    QPoint topLeft(anchor.center().x() - m_popover->width() / 2, anchor.bottom() + 1);
+    topLeft.setX(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() - m_popover->width())));
+    topLeft.setY(std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() - m_popover->height())));
+    m_popover->move(topLeft);
+    m_popover->show();
+    m_popover->raise();
+    m_popover->activateWindow();
+    return true;
+}
+
+void LinuxStatusItem::closePopover(bool /*animated*/)
+{
+    if (m_popover && m_popover->isVisible())
+        m_popover->hide();
+}
+
+bool LinuxStatusItem::isPopoverShown() const { return m_popover && m_popover->isVisible(); }
+
+void LinuxStatusItem::remove()
+{
+    closePopover(false);
+    m_removed = true;
+    if (m_tray)
+        m_tray->hide();
+}
+
+bool LinuxStatusItem::eventFilter(QObject* watched, QEvent* event)
+{
+    // Whatever hid the popup (our close, a click elsewhere, Escape) closed it.
+    if (watched == m_popover && event->type() == QEvent::Hide)
+        emit popoverDidClose();
+    return StatusItem::eventFilter(watched, event);
+}
+
+} // namespace morvick

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/StatusItem.h"
+
+#include <QPointer>
+
+class QSystemTrayIcon;
+
+namespace morvick {
+
+// The status item as a system-tray icon, where the desktop has a tray. The
+// popover is a frameless popup below the icon that closes on a click elsewhere.
+class LinuxStatusItem final : public StatusItem {
+    Q_OBJECT
+public:
+    explicit LinuxStatusItem(QObject* parent = nullptr);
+    ~LinuxStatusItem() override;
+
+    bool isAvailable() const override;
+    void setVisible(bool visible) override;
+    bool isVisible() const override;
+    void setImage(const QImage& image, bool isTemplate) override;
+    void setToolTip(const QString& text) override;
+    void setAccessibilityLabel(const QString& text) override;
+    void setPopoverContent(QWidget* content) override;
+    void setPopoverContentSize(const QSize& size) override;
+    bool showPopover(bool animated) override;
+    void closePopover(bool animated) override;
+    bool isPopoverShown() const override;
+    void remove() override;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QSystemTrayIcon> m_tray;
+    QPointer<QWidget> m_popover;
+    bool m_visible = true;
+    bool m_removed = false;
+};
+
+} // namespace morvick

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <memory>
+
+namespace morvick {
+
+class SimAccessibilityWorld;
+class SimDesktop;
+class SimScriptWorld;
+
+// The scriptable and accessible behaviour of the well-known simulated
+// applications: the players, the browsers, Xcode, Finder, Notes, System Events
+// and the system Dock's accessibility tree. Each answers the scripts Morvick
+// sends as the real application would, from its own small state.
+class SimApplications {
+public:
+    struct Player {
+        bool playing = true;
+        QString trackID = QStringLiteral("track-1");
+        QString title = QStringLiteral("Blue in Green");
+        QString artist = QStringLiteral("Miles Davis");
+        QString album = QStringLiteral("Kind of Blue");
+        double duration = 337;
+        double position = 42;
+        int volume = 60;
+        bool shuffle = false;
+        bool repeating = false;
+        int trackIndex = 0;
+    };
+
+    SimApplications(SimDesktop& desktop, SimScriptWorld& scripts, SimAccessibilityWorld& accessibility);
+    ~SimApplications();
+
+    // Registers every responder. Call once.
+    void install();
+    // Rebuilds the system Dock's item list from the running applications.
+    void refreshDockTree();
+    // A badge on the system Dock's tile of this application (empty removes it).
+    void setBadge(const QString& bundleIdentifier, const QString& label);
+
+    Player& player(const QString& bundleIdentifier) { return m_players[bundleIdentifier]; }
+    QStringList notes() const { return m_notes; }
+
+private:
+    SimDesktop& m_desktop;
+    SimScriptWorld& m_scripts;
+    SimAccessibilityWorld& m_accessibility;
+    QHash<QString, Player> m_players;
+    QHash<QString, QString> m_badges;
+    QStringList m_notes;
+};
+
+} // namespace morvick

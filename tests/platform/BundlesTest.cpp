@@ -1,0 +1,142 @@
+#include "platform/ApplicationBundles.h"
+#include "platform/Images.h"
+#include "platform/PropertyList.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonValue>
+#include <gtest/gtest.h>
+
+using namespace morvick;
+
+namespace {
+
+// Lays out an application the way the simulated desktop does.
+QString makeBundle(const QString& folder, const QString& fileName, const PlistDictionary& info,
+    const QColor& iconColor = QColor())
+{
+    const QString bundle = QDir(folder).filePath(fileName);
+    QDir().mkpath(bundle + "/Contents/Resources");
+    QFile plist(ApplicationBundles::infoPlistPath(bundle));
+    EXPECT_TRUE(plist.open(QIODevice::WriteOnly));
+    plist.write(*serializePropertyList(info, PlistFormat::Xml));
+    if (iconColor.isValid()) {
+        QImage icon(64, 64, QImage::Format_ARGB32);
+        icon.fill(iconColor);
+        const QString iconName = info.value("CFBundleIconFile").toString().value_or("AppIcon");
+        icon.save(bundle + "/Contents/Resources/" + QFileInfo(iconName).completeBaseName() + ".png");
+    }
+    return bundle;
+}
+
+} // namespace
+
+TEST(Bundles, ReadsAMaterialisedBundle)
+{
+    test::TempFolder root;
+    const QString apps = root.file("Applications");
+    const QString safari = makeBundle(apps, "Safari.app",
+        { { "CFBundleIdentifier", PlistValue("com.apple.Safari") }, { "CFBundleName", PlistValue("Safari") },
+            { "CFBundleDisplayName", PlistValue("Safari Browser") },
+            { "CFBundleShortVersionString", PlistValue("17.4") },
+            { "CFBundleExecutable", PlistValue("Safari") },
+            { "CFBundleIconFile", PlistValue("compass.icns") } },
+        Qt::blue);
+    const QString monitor = makeBundle(apps + "/Utilities", "Activity Monitor.app",
+        { { "CFBundleIdentifier", PlistValue("com.apple.ActivityMonitor") } });
+    QDir().mkpath(apps + "/NotAnApp");
+
+    auto info = ApplicationBundles::infoDictionary(safari);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(ApplicationBundles::bundleIdentifier(safari), QStringLiteral("com.apple.Safari"));
+    EXPECT_EQ(ApplicationBundles::shortVersion(safari), QStringLiteral("17.4"));
+    EXPECT_EQ(ApplicationBundles::executableName(safari), QStringLiteral("Safari"));
+    EXPECT_EQ(ApplicationBundles::displayName(safari), QStringLiteral("Safari"));
+    EXPECT_EQ(ApplicationBundles::bundleName(safari), QStringLiteral("Safari Browser"));
+    EXPECT_EQ(ApplicationBundles::bundleName(monitor), QStringLiteral("Activity Monitor"));
+    EXPECT_EQ(ApplicationBundles::displayName("/x/My.app.app/"), QStringLiteral("My"));
+
+    ApplicationBundles bundles({ apps, root.file("missing") });
+    EXPECT_EQ(bundles.installedApplications(), QStringList({ safari, monitor }));
+    EXPECT_EQ(bundles.applicationForBundleIdentifier("com.apple.activitymonitor"), monitor);
+    EXPECT_FALSE(bundles.applicationForBundleIdentifier("com.example.none"));
+
+    Images images;
+    const QImage icon = images.applicationIcon(safari, QSize(32, 32));
+    ASSERT_EQ(icon.size(), QSize(32, 32));
+    EXPECT_EQ(icon.pixelColor(16, 16), QColor(Qt::blue));
+    const QImage placeholder = images.applicationIcon(monitor, QSize(32, 32));
+    ASSERT_EQ(placeholder.size(), QSize(32, 32));
+    EXPECT_NE(placeholder.pixelColor(16, 16), QColor(Qt::blue));
+}
+
+TEST(Bundles, DamagedOrMissingBundlesGiveErrorsAndPlaceholders)
+{
+    test::TempFolder root;
+    const QString broken = root.file("Broken.app");
+    QDir().mkpath(broken + "/Contents");
+    QFile plist(ApplicationBundles::infoPlistPath(broken));
+    ASSERT_TRUE(plist.open(QIODevice::WriteOnly));
+    plist.write("<plist><dict><key>CFBundle");
+    plist.close();
+    EXPECT_FALSE(ApplicationBundles::infoDictionary(broken));
+    EXPECT_FALSE(ApplicationBundles::infoDictionary(root.file("Gone.app")));
+    EXPECT_FALSE(ApplicationBundles::bundleIdentifier(broken));
+    EXPECT_EQ(ApplicationBundles::bundleName(broken), QStringLiteral("Broken"));
+
+    // An icon name that points out of the bundle is not followed.
+    QImage outside(8, 8, QImage::Format_ARGB32);
+    outside.fill(Qt::red);
+    outside.save(root.file("secret.png"));
+    const QString sneaky = makeBundle(
+        root.path(), "Sneaky.app", { { "CFBundleIconFile", PlistValue("../../../secret.png") } });
+    EXPECT_NE(Images().applicationIcon(sneaky, QSize(8, 8)).pixelColor(4, 4), QColor(Qt::red));
+}
+
+TEST(Bundles, AgentFlagsFollowNumbersBooleansAndText)
+{
+    struct Case {
+        PlistDictionary info;
+        bool agent;
+    };
+    const Case cases[] = {
+        { {}, false },
+        { { { "LSUIElement", PlistValue("YES") } }, true },
+        { { { "LSUIElement", PlistValue("no") }, { "LSBackgroundOnly", PlistValue("1") } }, true },
+        { { { "LSUIElement", PlistValue("no") } }, false },
+        { { { "LSUIElement", PlistValue(0) }, { "LSBackgroundOnly", PlistValue(1) } }, true },
+        { { { "LSUIElement", PlistValue(true) } }, true },
+        { { { "LSUIElement", PlistValue(false) } }, false },
+        { { { "LSBackgroundOnly", PlistValue("True") } }, true },
+        { { { "LSUIElement", PlistValue(PlistArray {}) } }, false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ApplicationBundles::isAgentApplication(c.info), c.agent)
+            << PlistValue(c.info).toJson().toVariant().toString().toStdString();
+}
+
+TEST(Images, SymbolsMapToTheThemeOrAPlaceholder)
+{
+    test::TempFolder theme;
+    QDir().mkpath(theme.file("places"));
+    QFile svg(theme.file("places/user-trash-symbolic.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+    svg.write(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><rect width="16" height="16" fill="#000"/></svg>)");
+    svg.close();
+
+    Images images({ theme.path() });
+    EXPECT_EQ(images.symbolPath("trash"), theme.file("places/user-trash-symbolic.svg"));
+    EXPECT_EQ(images.symbolPath("trash.fill"),
+        theme.file("places/user-trash-symbolic.svg")); // falls to the plain one
+    EXPECT_FALSE(images.symbolPath("no.such.symbol"));
+    EXPECT_FALSE(images.symbolPath("../../etc/passwd"));
+
+    const QImage trash = images.symbol("trash", QSize(16, 16), Qt::green);
+    EXPECT_EQ(trash.pixelColor(8, 8), QColor(Qt::green)); // tinted
+    const QImage missing = images.symbol("no.such.symbol", QSize(16, 16), Qt::green);
+    EXPECT_EQ(missing.size(), QSize(16, 16));
+    EXPECT_EQ(missing.pixelColor(8, 8).alpha(), 0); // an outline, not a filled square
+}

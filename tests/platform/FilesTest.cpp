@@ -1,0 +1,182 @@
+#include "platform/Files.h"
+
+#include "platform/FolderWatch.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace morvick;
+
+namespace {
+
+class FilesTest : public ::testing::Test {
+protected:
+    QString put(const QString& relative, const QByteArray& bytes) const
+    {
+        const QString path = folder.file(relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    static QByteArray contents(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    QStringList leftovers(const QString& dir) const
+    {
+        return QDir(dir).entryList({ "*.partial" }, QDir::AllEntries | QDir::Hidden | QDir::System);
+    }
+
+    test::TempFolder folder;
+    Files files = Files::rootedAt(folder.path());
+};
+
+} // namespace
+
+TEST_F(FilesTest, LocationsDeriveFromTheGivenHome)
+{
+    EXPECT_EQ(files.homeDirectory(), QDir::cleanPath(folder.path()));
+    EXPECT_EQ(files.trashFolder(), folder.file(".Trash"));
+    EXPECT_TRUE(files.applicationSupportFolder().startsWith(folder.path()));
+    EXPECT_TRUE(files.temporaryFolder().startsWith(folder.path()));
+}
+
+TEST_F(FilesTest, MoveAndCopyNeverReplaceWhatIsThere)
+{
+    struct Case {
+        const char* name;
+        bool folderSource;
+        bool folderTarget;
+        bool isMove;
+    };
+    const Case cases[] = {
+        { "move file onto file", false, false, true },
+        { "copy file onto file", false, false, false },
+        { "move folder onto folder", true, true, true },
+        { "copy folder onto folder", true, true, false },
+        { "move file onto folder", false, true, true },
+        { "copy folder onto file", true, false, false },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString base = QStringLiteral("case%1/").arg(n++);
+        const QString from = c.folderSource ? QFileInfo(put(base + "src/inner.txt", "source")).absolutePath()
+                                            : put(base + "src.txt", "source");
+        const QString to = c.folderTarget ? QFileInfo(put(base + "dst/keep.txt", "target")).absolutePath()
+                                          : put(base + "dst.txt", "target");
+        auto result = c.isMove ? files.move(from, to) : files.copy(from, to);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error().code, Files::AlreadyExists);
+        EXPECT_EQ(contents(c.folderTarget ? to + "/keep.txt" : to), QByteArray("target"));
+        EXPECT_EQ(contents(c.folderSource ? from + "/inner.txt" : from), QByteArray("source"));
+        EXPECT_TRUE(leftovers(folder.file(base)).isEmpty());
+    }
+}
+
+TEST_F(FilesTest, CopiesAFolderTreeWholeWithLinksAsLinks)
+{
+    const QString src = folder.file("Project");
+    put("Project/a.txt", "alpha");
+    put("Project/deep/b.bin", QByteArray(300000, 'x'));
+    ASSERT_TRUE(QFile::link("a.txt", src + "/link"));
+    ::chmod(QFile::encodeName(src + "/a.txt").constData(), 0640);
+
+    ASSERT_TRUE(files.copy(src, folder.file("Copy")));
+    EXPECT_EQ(contents(folder.file("Copy/a.txt")), QByteArray("alpha"));
+    EXPECT_EQ(contents(folder.file("Copy/deep/b.bin")), QByteArray(300000, 'x'));
+    EXPECT_EQ(QFileInfo(folder.file("Copy/link")).symLinkTarget(), folder.file("Copy/a.txt"));
+    EXPECT_EQ(QFileInfo(folder.file("Copy/a.txt")).permissions(), QFileInfo(src + "/a.txt").permissions());
+    EXPECT_TRUE(leftovers(folder.path()).isEmpty());
+    EXPECT_EQ(contents(src + "/a.txt"), QByteArray("alpha")); // the original stays
+}
+
+TEST_F(FilesTest, MoveWithinAndAcrossFileSystems)
+{
+    const QString from = put("report.pdf", "pdf bytes");
+    EXPECT_FALSE(files.move(from, folder.file("Documents/report.pdf"))); // no such folder yet
+    ASSERT_TRUE(files.createFolder(folder.file("Documents")));
+    ASSERT_TRUE(files.move(from, folder.file("Documents/report.pdf")));
+    EXPECT_FALSE(files.exists(from));
+    EXPECT_EQ(contents(folder.file("Documents/report.pdf")), QByteArray("pdf bytes"));
+
+    // /dev/shm is a separate file system on most machines: the move becomes a
+    // checked copy followed by removal.
+    struct stat here {
+    }, shm {};
+    if (::stat("/dev/shm", &shm) != 0 || ::stat(QFile::encodeName(folder.path()).constData(), &here) != 0
+        || here.st_dev == shm.st_dev)
+        GTEST_SKIP() << "no second file system to move across";
+    QTemporaryDir other(QStringLiteral("/dev/shm/morvick-test-XXXXXX"));
+    ASSERT_TRUE(other.isValid());
+    put("Stack/one.txt", "1");
+    put("Stack/sub/two.txt", "2");
+    ASSERT_TRUE(files.move(folder.file("Stack"), other.filePath("Stack")));
+    EXPECT_FALSE(files.exists(folder.file("Stack")));
+    EXPECT_EQ(contents(other.filePath("Stack/sub/two.txt")), QByteArray("2"));
+    EXPECT_TRUE(leftovers(other.path()).isEmpty());
+}
+
+TEST_F(FilesTest, TrashTakesFreeNames)
+{
+    const QString first = put("a/Notes.txt", "1");
+    const QString second = put("b/Notes.txt", "2");
+    const QString folderItem = QFileInfo(put("c/Notes.txt/x", "3")).absolutePath();
+    auto one = files.moveToTrash(first);
+    auto two = files.moveToTrash(second);
+    auto three = files.moveToTrash(folderItem);
+    ASSERT_TRUE(one && two && three);
+    EXPECT_EQ(*one, folder.file(".Trash/Notes.txt"));
+    EXPECT_EQ(*two, folder.file(".Trash/Notes 2.txt"));
+    EXPECT_EQ(*three, folder.file(".Trash/Notes.txt 2")); // a folder keeps its whole name
+    EXPECT_EQ(contents(*two), QByteArray("2"));
+}
+
+TEST_F(FilesTest, ResolvesLinksAsFarAsThePathExists)
+{
+    put("real/file.txt", "x");
+    ASSERT_TRUE(QFile::link(folder.file("real"), folder.file("alias")));
+    const QString realFolder = QFileInfo(folder.file("real")).canonicalFilePath();
+    EXPECT_EQ(Files::resolved(folder.file("alias/file.txt")), realFolder + "/file.txt");
+    EXPECT_EQ(Files::resolved(folder.file("alias/missing/../gone.app")), realFolder + "/gone.app");
+    EXPECT_EQ(Files::standardized("/a/./b/../c/"), QStringLiteral("/a/c"));
+}
+
+TEST_F(FilesTest, RemovingAFolderLeavesLinkTargetsAlone)
+{
+    put("outside/precious.txt", "keep");
+    put("doomed/x.txt", "x");
+    ASSERT_TRUE(QFile::link(folder.file("outside"), folder.file("doomed/link")));
+    ASSERT_TRUE(files.remove(folder.file("doomed")));
+    EXPECT_FALSE(files.exists(folder.file("doomed")));
+    EXPECT_EQ(contents(folder.file("outside/precious.txt")), QByteArray("keep"));
+}
+
+TEST_F(FilesTest, FolderWatchReportsNewEntries)
+{
+    FolderWatch watch;
+    EXPECT_FALSE(watch.watch(folder.file("missing")));
+    ASSERT_TRUE(watch.watch(folder.path()));
+    QStringList seen;
+    QEventLoop loop;
+    QObject::connect(&watch, &FolderWatch::folderChanged, [&](const QString& changed) {
+        seen.append(changed);
+        loop.quit();
+    });
+    put("new.txt", "n");
+    // inotify answers through the event loop; the timer only bounds a failure.
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_EQ(seen.first(), folder.path());
+}

@@ -1,0 +1,199 @@
+#include "platform/UserDefaults.h"
+
+#include "foundation/Scheduler.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace morvick;
+
+namespace {
+
+class UserDefaultsTest : public ::testing::Test {
+protected:
+    std::unique_ptr<FileUserDefaultsStore> open(PlistFormat format = PlistFormat::Binary)
+    {
+        return std::make_unique<FileUserDefaultsStore>(folder.path(), scheduler, nullptr, format);
+    }
+    QString path(const QString& domain) const { return folder.file(domain + ".plist"); }
+    void writeRaw(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(folder.file(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray readRaw(const QString& name) const
+    {
+        QFile file(folder.file(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QStringList entries() const
+    {
+        return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    test::TempFolder folder;
+    ManualScheduler scheduler;
+};
+
+} // namespace
+
+TEST_F(UserDefaultsTest, WritesAreCoalescedAtomicAndReadBack)
+{
+    {
+        auto store = open();
+        UserDefaults& defaults = store->standard();
+        defaults.set("dock.pinnedApps", QStringList { "file:///Applications/Safari.app/" });
+        defaults.set("dock.preferences", QByteArray(R"({"iconSize":48})"));
+        defaults.set("migration.directDistribution", true);
+        EXPECT_FALSE(QFile::exists(path("app.morvick.Morvick"))); // not yet: coalesced
+        scheduler.advance(store->coalescingDelay());
+        EXPECT_FALSE(defaults.hasPendingChanges());
+        EXPECT_EQ(entries(), QStringList { "app.morvick.Morvick.plist" }); // no temporary files left
+        defaults.set("dock.timer", QByteArray("{}"));
+        // The store saves what is pending when it goes away.
+    }
+    auto store = open();
+    UserDefaults& defaults = store->standard();
+    EXPECT_EQ(
+        defaults.stringListValue("dock.pinnedApps"), QStringList { "file:///Applications/Safari.app/" });
+    EXPECT_EQ(defaults.dataValue("dock.preferences"), QByteArray(R"({"iconSize":48})"));
+    EXPECT_EQ(defaults.boolValue("migration.directDistribution"), true);
+    EXPECT_EQ(defaults.dataValue("dock.timer"), QByteArray("{}"));
+    EXPECT_EQ(entries(), QStringList { "app.morvick.Morvick.plist" });
+}
+
+TEST_F(UserDefaultsTest, ManyWritesCostOneSave)
+{
+    MemoryUserDefaultsStore store(scheduler);
+    for (int i = 0; i < 20; ++i)
+        store.standard().set("maintenance.completedSlot", i);
+    scheduler.advance(store.coalescingDelay());
+    EXPECT_EQ(store.saveCount(), 1);
+    EXPECT_EQ(store.saved("app.morvick.Morvick").value("maintenance.completedSlot"), PlistValue(19));
+}
+
+TEST_F(UserDefaultsTest, DamagedFileIsKeptAsideAndOtherDomainsLive)
+{
+    writeRaw("NSGlobalDomain.plist",
+        *serializePropertyList(PlistDictionary { { "AppleAccentColor", PlistValue(4) } }, PlistFormat::Xml));
+    writeRaw("app.morvick.Morvick.plist", "<plist><dict><key>dock.");
+    writeRaw("app.morvick.Morvick.plist.damaged", "an older damaged copy");
+    {
+        auto store = open();
+        UserDefaults& defaults = store->standard();
+        EXPECT_TRUE(defaults.persistentDomain().isEmpty());
+        EXPECT_EQ(defaults.integerValue("AppleAccentColor"), 4); // through the global domain
+        defaults.set("onboarding.completed.v1", true);
+        ASSERT_TRUE(defaults.synchronize());
+    }
+    // The earlier damaged copy was not replaced; the new one sits beside it.
+    EXPECT_EQ(readRaw("app.morvick.Morvick.plist.damaged"), QByteArray("an older damaged copy"));
+    EXPECT_EQ(readRaw("app.morvick.Morvick.plist.damaged.2"), QByteArray("<plist><dict><key>dock."));
+    auto store = open();
+    EXPECT_EQ(store->standard().boolValue("onboarding.completed.v1"), true);
+    EXPECT_EQ(store->global().integerValue("AppleAccentColor"), 4);
+}
+
+TEST_F(UserDefaultsTest, TopLevelThatIsNotADictionaryCountsAsDamaged)
+{
+    writeRaw(
+        "com.apple.dock.plist", *serializePropertyList(PlistArray { PlistValue(1) }, PlistFormat::Binary));
+    auto store = open();
+    EXPECT_TRUE(store->domain("com.apple.dock").persistentDomain().isEmpty());
+    EXPECT_TRUE(QFile::exists(folder.file("com.apple.dock.plist.damaged")));
+}
+
+TEST_F(UserDefaultsTest, WrongTypeFallsBackWithoutTouchingOtherKeys)
+{
+    writeRaw("app.morvick.Morvick.plist",
+        *serializePropertyList(
+            PlistDictionary {
+                { "dock.pinnedApps", PlistValue(7) },
+                { "dock.shortcuts", PlistValue(QStringList { "file:///tmp/" }) },
+                { "clipboard.paused", PlistValue(1) },
+            },
+            PlistFormat::Binary));
+    auto store = open();
+    UserDefaults& defaults = store->standard();
+    EXPECT_FALSE(defaults.stringListValue("dock.pinnedApps"));
+    EXPECT_FALSE(defaults.boolValue("clipboard.paused")); // an integer is not a Boolean
+    EXPECT_EQ(defaults.stringListValue("dock.shortcuts"), QStringList { "file:///tmp/" });
+    defaults.set("dock.recentApps", QStringList {});
+    ASSERT_TRUE(defaults.synchronize());
+    auto reopened = open();
+    EXPECT_EQ(reopened->standard().integerValue("dock.pinnedApps"), 7); // stays until overwritten
+}
+
+TEST_F(UserDefaultsTest, KeepsTheFormatOfAFileItFound)
+{
+    writeRaw("com.apple.dock.plist",
+        *serializePropertyList(PlistDictionary { { "orientation", PlistValue("left") } }, PlistFormat::Xml));
+    auto store = open(PlistFormat::Binary);
+    UserDefaults& dock = store->domain("com.apple.dock");
+    EXPECT_EQ(dock.stringValue("orientation"), QStringLiteral("left"));
+    dock.set("autohide-delay", 1000.0);
+    ASSERT_TRUE(dock.synchronize());
+    EXPECT_TRUE(readRaw("com.apple.dock.plist").startsWith("<?xml"));
+    store->standard().set("x", 1);
+    ASSERT_TRUE(store->synchronizeAll());
+    EXPECT_TRUE(readRaw("app.morvick.Morvick.plist").startsWith("bplist"));
+}
+
+TEST_F(UserDefaultsTest, SynchronizeTakesInOutsideChangesAndOurPendingEditsWin)
+{
+    auto store = open();
+    UserDefaults& dock = store->domain("com.apple.dock");
+    dock.set("autohide", false);
+    dock.set("tilesize", 48);
+    ASSERT_TRUE(dock.synchronize());
+
+    // Another process rewrites the file; meanwhile we change one key.
+    writeRaw("com.apple.dock.plist",
+        *serializePropertyList(
+            PlistDictionary { { "autohide", PlistValue(true) }, { "tilesize", PlistValue(64) } },
+            PlistFormat::Binary));
+    dock.set("tilesize", 32);
+    QStringList changed;
+    QObject::connect(&dock, &UserDefaults::valueChanged, [&](const QString& key) { changed.append(key); });
+    ASSERT_TRUE(dock.synchronize());
+    EXPECT_EQ(dock.boolValue("autohide"), true);
+    EXPECT_EQ(dock.integerValue("tilesize"), 32);
+    EXPECT_EQ(changed, QStringList{"autohide"});
+    auto reopened = open();
+    EXPECT_EQ(reopened->domain("com.apple.dock").integerValue("tilesize"), 32);
+}
+
+TEST_F(UserDefaultsTest, SignalsOnlyRealChanges)
+{
+    MemoryUserDefaultsStore store(scheduler);
+    UserDefaults& defaults = store.standard();
+    QStringList keys, domains;
+    QObject::connect(&defaults, &UserDefaults::valueChanged, [&](const QString& key) { keys.append(key); });
+    QObject::connect(&store, &UserDefaultsStore::valueChanged,
+                     [&](const QString& domain, const QString& key) { domains.append(domain + "/" + key); });
+    defaults.set("mail.mode", "unread");
+    defaults.set("mail.mode", "unread");
+    defaults.remove("mail.mode");
+    defaults.remove("mail.mode");
+    EXPECT_EQ(keys, QStringList({"mail.mode", "mail.mode"}));
+    EXPECT_EQ(domains, QStringList({"app.morvick.Morvick/mail.mode", "app.morvick.Morvick/mail.mode"}));
+    // A registered default is what a removal falls back to.
+    defaults.registerDefaults({ { "mail.mode", PlistValue("all") } });
+    EXPECT_EQ(defaults.stringValue("mail.mode"), QStringLiteral("all"));
+    EXPECT_TRUE(defaults.persistentValue("mail.mode").isNone());
+}
+
+TEST_F(UserDefaultsTest, DomainNamesCannotLeaveTheFolder)
+{
+    auto store = open();
+    UserDefaults& odd = store->domain("../escape");
+    odd.set("k", 1);
+    EXPECT_TRUE(odd.synchronize());
+    EXPECT_EQ(odd.integerValue("k"), 1);
+    EXPECT_TRUE(entries().isEmpty());
+    EXPECT_FALSE(QFile::exists(folder.file("../escape.plist")));
+}
