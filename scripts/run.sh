@@ -21,9 +21,15 @@ trap 'kill $xvfb 2>/dev/null || true' EXIT
 for _ in $(seq 50); do
   DISPLAY="$display" xdpyinfo >/dev/null 2>&1 && break || sleep 0.1
 done
-# No compositor under Xvfb: give the desktop a backdrop so the translucent
-# dock shows as it would over a wallpaper.
-DISPLAY="$display" convert -size 1920x1080 gradient:'#3a6186'-'#89253e' /tmp/morvick-backdrop.png
-DISPLAY="$display" display -window root /tmp/morvick-backdrop.png >/dev/null 2>&1 || true
+# Give the virtual desktop a wallpaper and a compositor, so the translucent
+# dock blends over it as it would on a real desktop.
+backdrop="$(mktemp --suffix=.png)"
+convert -size 1920x1080 gradient:'#3a6186'-'#89253e' "$backdrop"
+DISPLAY="$display" hsetroot -fill "$backdrop" >/dev/null 2>&1 || true
+rm -f "$backdrop"
+DISPLAY="$display" xcompmgr >/dev/null 2>&1 &
+compositor=$!
+trap 'kill $compositor $xvfb 2>/dev/null || true' EXIT
+sleep 0.5
 DISPLAY="$display" QT_QPA_PLATFORM=xcb "$binary" --screenshot "$shot" --quit-after 3 "$@"
 echo "Morvick ran on a virtual display; its screenshot is at: $shot"
