@@ -31,6 +31,7 @@
 #include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/SimWorldLoader.h"
+#include "platform/sim/apps/SimApplications.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -90,6 +91,8 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder)
     m_windowList = std::make_unique<SimWindowList>(desktop);
     m_windowServer = std::make_unique<SimWindowServer>(desktop);
     m_images = std::make_unique<Images>();
+    m_applications = std::make_unique<SimApplications>(desktop, desktop.scripting(), desktop.accessibility());
+    m_applications->install();
 }
 
 DesktopPlatform::~DesktopPlatform() = default;

@@ -8,6 +8,8 @@
 
 namespace morvick {
 
+class SimApplications;
+
 // The default run on this machine: real Linux facilities where Linux has the
 // same thing (files, start at login, memory pressure, screens, the clock and
 // timers) and simulated ones for what only the other operating system has,
@@ -27,6 +29,8 @@ public:
 
 private:
     QString m_root;
+    // How the simulated applications answer scripts and accessibility reads.
+    std::unique_ptr<SimApplications> m_applications;
     std::optional<Error> m_worldError;
 };
 

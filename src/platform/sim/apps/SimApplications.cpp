@@ -120,7 +120,19 @@ void SimApplications::install()
         });
     }
 
-    m_scripts.respond(QStringLiteral("com.apple.systemevents"), [](const QString&) -> Result<ScriptDescriptor> {
+    // System Events answers for the system Dock's auto-hide setting.
+    m_scripts.respond(QStringLiteral("com.apple.systemevents"), [this](const QString& source) -> Result<ScriptDescriptor> {
+        static const QString property = QStringLiteral("autohide of dock preferences");
+        if (source.contains(QLatin1String("get ") + property))
+            return D::boolean(m_dockAutohide);
+        const qsizetype set = source.indexOf(QLatin1String("set ") + property + QLatin1String(" to "));
+        if (set >= 0) {
+            const QString value = source.mid(set + 4 + property.size() + 4).trimmed();
+            if (value == QLatin1String("true") || value == QLatin1String("false")) {
+                m_dockAutohide = value == QLatin1String("true");
+                return D::missingValue();
+            }
+        }
         return D::missingValue();
     });
 

@@ -50,6 +50,7 @@ private:
     QHash<QString, Player> m_players;
     QHash<QString, QString> m_badges;
     QStringList m_notes;
+    bool m_dockAutohide = false;
 };
 
 } // namespace morvick

@@ -1,0 +1,74 @@
+#include "dock/model/DockShortcut.h"
+
+#include "platform/ApplicationBundles.h"
+#include "platform/Files.h"
+#include "platform/Images.h"
+
+#include <QFileInfo>
+
+namespace morvick {
+
+namespace {
+
+QString lastPathComponent(const QString& path)
+{
+    QString trimmed = path;
+    while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/')))
+        trimmed.chop(1);
+    return trimmed.mid(trimmed.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+} // namespace
+
+bool DockShortcut::isWebLink(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+}
+
+bool DockShortcut::isPackage(const QString& path)
+{
+    static const QStringList packageExtensions = {
+        QStringLiteral("app"),    QStringLiteral("bundle"), QStringLiteral("framework"), QStringLiteral("plugin"),
+        QStringLiteral("kext"),   QStringLiteral("pkg"),    QStringLiteral("mpkg"),      QStringLiteral("prefpane"),
+        QStringLiteral("appex"),  QStringLiteral("xpc"),    QStringLiteral("rtfd"),      QStringLiteral("photoslibrary"),
+    };
+    const QFileInfo info(path);
+    if (!info.isDir())
+        return false;
+    return packageExtensions.contains(info.suffix().toLower())
+        || QFileInfo::exists(ApplicationBundles::infoPlistPath(path));
+}
+
+DockShortcut DockShortcut::make(const QUrl& url, const Images& images, QSize iconPixelSize)
+{
+    DockShortcut shortcut;
+    shortcut.url = url;
+    if (url.isLocalFile()) {
+        const QString path = url.toLocalFile();
+        shortcut.id = Files::resolved(path);
+        const QFileInfo info(path);
+        // A bundle is one item, never a folder to open as a stack.
+        const bool package = isPackage(path);
+        shortcut.isFolder = info.isDir() && !package;
+        if (package && info.suffix().compare(QLatin1String("app"), Qt::CaseInsensitive) == 0) {
+            shortcut.name = ApplicationBundles::displayName(path);
+            shortcut.icon = images.applicationIcon(path, iconPixelSize);
+        } else {
+            shortcut.name = lastPathComponent(path);
+            shortcut.icon = images.symbol(info.isDir() ? QStringLiteral("folder") : QStringLiteral("note.text"), iconPixelSize);
+        }
+        return shortcut;
+    }
+
+    shortcut.id = url.toString(QUrl::FullyEncoded);
+    QString text = url.host().isEmpty() ? shortcut.id : url.host();
+    if (text.startsWith(QLatin1String("www.")))
+        text.remove(0, 4);
+    shortcut.name = text;
+    if (images.symbolPath(QStringLiteral("globe")))
+        shortcut.icon = images.symbol(QStringLiteral("globe"), iconPixelSize);
+    return shortcut;
+}
+
+} // namespace morvick

@@ -1,0 +1,435 @@
+#include "dock/model/DockStore.h"
+
+#include "dock/model/DockPersistence.h"
+#include "dock/model/DockStoreTermination.h"
+#include "dock/window/DesktopActivityGate.h"
+#include "dock/window/SystemDockVisibilityService.h"
+#include "foundation/Clock.h"
+#include "foundation/Logging.h"
+#include "foundation/SerialWorker.h"
+#include "integrations/browser/BrowserTabService.h"
+#include "integrations/calculator/CalculatorSession.h"
+#include "integrations/calendar/CalendarEventsService.h"
+#include "integrations/calendar/RemindersService.h"
+#include "integrations/chatgpt/ChatGPTSession.h"
+#include "integrations/claude_code/ClaudeCodeService.h"
+#include "integrations/clipboard/ClipboardHistoryService.h"
+#include "integrations/clipboard/ClipboardPasteService.h"
+#include "integrations/developer/EditorProjectsService.h"
+#include "integrations/developer/TerminalActivityService.h"
+#include "integrations/developer/XcodeSession.h"
+#include "integrations/files/FolderContentService.h"
+#include "integrations/files/TrashService.h"
+#include "integrations/jw_library/JWLibraryService.h"
+#include "integrations/mail/MailService.h"
+#include "integrations/media/MediaPlaybackService.h"
+#include "integrations/meetings/MeetingService.h"
+#include "integrations/utilities/ShortcutsAppService.h"
+#include "platform/Files.h"
+#include "platform/UserDefaults.h"
+#include "platform/Workspace.h"
+#include "system/windows/WindowManagementService.h"
+#include "system/windows/WindowReservationService.h"
+#include "system/workspace/ApplicationActionService.h"
+#include "system/workspace/ApplicationIcon.h"
+#include "system/workspace/AutomationPermission.h"
+#include "system/workspace/DockNotificationService.h"
+#include "system/workspace/PermissionsCenter.h"
+#include "system/workspace/WorkspaceService.h"
+
+#include <QPointer>
+#include <cstring>
+
+namespace morvick {
+
+// What the permissions centre asks of the integrations. Their services are
+// still minimal, so the answers are the neutral ones.
+class DockStore::PermissionAnswers final : public PermissionServices {
+public:
+    bool claudeCodeHooksInstalled() const override { return false; }
+    void installClaudeCodeHooks() override {}
+    CalendarAuthorization eventsAuthorization() const override { return CalendarAuthorization::notDetermined; }
+    CalendarAuthorization remindersAuthorization() const override { return CalendarAuthorization::notDetermined; }
+    void requestCalendarAccess() override {}
+    void requestRemindersAccess() override {}
+    void connectBrowser(const QString&) override {}
+    void connectMediaPlayer(const QString&) override {}
+    void refreshXcode(std::function<void()> done) override
+    {
+        if (done)
+            done();
+    }
+};
+
+const QList<double>& DockStore::quitRefreshDelays()
+{
+    static const QList<double> delays = {0.150, 0.350, 0.750, 1.500};
+    return delays;
+}
+
+const QStringList& DockStore::defaultPinnedApplicationPaths()
+{
+    static const QStringList paths = {
+        QStringLiteral("/System/Library/CoreServices/Finder.app"),
+        QStringLiteral("/System/Volumes/Preboot/Cryptexes/App/System/Applications/Safari.app"),
+        QStringLiteral("/System/Applications/Messages.app"),
+        QStringLiteral("/System/Applications/Mail.app"),
+        QStringLiteral("/System/Applications/Calendar.app"),
+        QStringLiteral("/System/Applications/Notes.app"),
+        QStringLiteral("/System/Applications/Clock.app"),
+        QStringLiteral("/System/Applications/System Settings.app"),
+    };
+    return paths;
+}
+
+DockStore::DockStore(Dependencies dependencies, QObject* parent)
+    : Observable(parent), m_deps(std::move(dependencies))
+{
+    createServices();
+    loadStoredDock();
+}
+
+DockStore::~DockStore()
+{
+    for (const auto& connection : std::as_const(m_observers))
+        QObject::disconnect(connection);
+}
+
+UserDefaults& DockStore::standardDefaults() const { return m_deps.defaults.standard(); }
+
+bool DockStore::desktopInactive() const { return m_deps.gate.suspended(); }
+
+QDateTime DockStore::now() const { return m_deps.scheduler.clock().now(); }
+
+void DockStore::createServices()
+{
+    UserDefaults& defaults = standardDefaults();
+    // The order matters to services that look at each other when created.
+    m_trash = std::make_unique<TrashService>(m_deps.files);
+    m_mail = std::make_unique<MailService>(defaults);
+    m_clipboard = std::make_unique<ClipboardHistoryService>(defaults);
+    m_terminal = std::make_unique<TerminalActivityService>();
+    m_automationPermission = std::make_unique<AutomationPermission>(m_deps.automationConsent, m_deps.gate);
+    m_permissionAnswers = std::make_unique<PermissionAnswers>();
+    m_permissions = std::make_unique<PermissionsCenter>(PermissionsCenter::Dependencies{
+        m_deps.notificationCenter, m_deps.accessibility, m_deps.windowServer, *m_automationPermission,
+        m_deps.scheduler, m_deps.gate, *m_permissionAnswers, m_deps.files.trashFolder()});
+    m_notificationBadges = std::make_unique<DockNotificationService>(m_deps.notificationCenter, m_deps.accessibility,
+                                                                     m_deps.gate, m_deps.scheduler);
+    m_clipboardPaste = std::make_unique<ClipboardPasteService>();
+    m_windowSpace = std::make_unique<WindowReservationService>();
+    m_browsers = std::make_unique<BrowserTabService>();
+    m_appActions = std::make_unique<ApplicationActionService>(ApplicationActionService::Dependencies{
+        m_deps.notificationCenter, m_deps.accessibility, m_deps.keyEvents, m_deps.scriptHost,
+        m_deps.automationConsent, m_deps.gate, m_deps.scheduler});
+    m_calendar = std::make_unique<CalendarEventsService>(m_deps.gate);
+    m_reminders = std::make_unique<RemindersService>();
+    m_systemDock = std::make_unique<SystemDockVisibilityService>(SystemDockVisibilityService::Dependencies{
+        m_deps.defaults, m_deps.scriptHost, m_deps.notificationCenter, m_deps.gate});
+
+    if (m_deps.providedMedia) {
+        m_media = m_deps.providedMedia;
+    } else {
+        const Workspace& workspace = m_deps.notificationCenter;
+        m_ownedMedia = std::make_unique<MediaPlaybackService>(
+            defaults, m_deps.scheduler,
+            [&workspace](const QString& bundleIdentifier) {
+                return !workspace.runningApplications(bundleIdentifier).isEmpty();
+            });
+        m_media = m_ownedMedia.get();
+    }
+    m_folderContent = std::make_unique<FolderContentService>(m_deps.files);
+    m_folderWorker = std::make_unique<SerialWorker>(QStringLiteral("Morvick.folder-content"));
+}
+
+void DockStore::loadStoredDock()
+{
+    DockPersistence& persistence = m_deps.persistence;
+
+    DockItemConfigurations configurations = persistence.loadItemConfigurations();
+    if (rewriteStoredWidgets(configurations))
+        persistence.saveItemConfigurations(configurations);
+    m_itemConfigurations = configurations;
+    for (auto it = configurations.cbegin(); it != configurations.cend(); ++it) {
+        if (it->widget)
+            m_widgetModes.insert(it.key(), *it->widget);
+        m_noteDrafts.insert(it.key(), it->note);
+    }
+
+    for (const QUrl& url : persistence.loadShortcuts())
+        m_shortcuts.append(DockShortcut::make(url, m_deps.images));
+
+    m_appFolders = persistence.loadAppFolders().mid(0, maximumAppFolders);
+    m_preferences = persistence.loadPreferences();
+
+    if (auto pinned = persistence.loadPinnedApplications()) {
+        m_pinnedURLs = *pinned;
+    } else {
+        QString root = m_deps.systemRoot;
+        while (root.endsWith(QLatin1Char('/')))
+            root.chop(1);
+        for (const QString& path : defaultPinnedApplicationPaths()) {
+            if (m_deps.files.exists(root + path))
+                m_pinnedURLs.append(QUrl::fromLocalFile(root + path));
+        }
+    }
+    m_applicationOrder = persistence.loadApplicationOrder();
+    m_recentURLs = persistence.loadRecentApplications().mid(0, maximumRecentApplications);
+    setTimer(persistence.loadTimer().value_or(TimerState{}));
+
+    sanitizePinnedURLs();
+    installActionHooks();
+    m_calendar->setFilter(m_preferences.hiddenCalendarIDs, m_preferences.hideAllDayEvents);
+    updateIconRenderSize();
+    refreshApplications();
+}
+
+bool DockStore::rewriteStoredWidgets(DockItemConfigurations& configurations) const
+{
+    bool changed = false;
+    auto rewrite = [&changed](std::optional<DockWidgetKind>& field, std::initializer_list<DockWidgetKind> from,
+                              DockWidgetKind to) {
+        if (field && std::find(from.begin(), from.end(), *field) != from.end()) {
+            field = to;
+            changed = true;
+        }
+    };
+    for (auto& configuration : configurations) {
+        if (configuration.widget && isRetired(*configuration.widget)) {
+            configuration.widget.reset();
+            changed = true;
+        }
+    }
+    const QStringList terminals = {QStringLiteral("com.apple.Terminal"), QStringLiteral("com.googlecode.iterm2"),
+                                   QString::fromLatin1(ghosttyBundleIdentifier)};
+    for (const QString& id : terminals) {
+        auto found = configurations.find(id);
+        if (found == configurations.end())
+            continue;
+        rewrite(found->widget, {DockWidgetKind::claudeCode}, DockWidgetKind::terminal);
+        rewrite(found->preferredWidget, {DockWidgetKind::claudeCode}, DockWidgetKind::terminal);
+    }
+    if (auto found = configurations.find(QStringLiteral("com.apple.systempreferences"));
+        found != configurations.end()) {
+        rewrite(found->widget, {DockWidgetKind::volume, DockWidgetKind::volumeCompact}, DockWidgetKind::systemSettings);
+        rewrite(found->preferredWidget, {DockWidgetKind::volume, DockWidgetKind::volumeCompact},
+                DockWidgetKind::systemSettings);
+    }
+    if (auto found = configurations.find(QStringLiteral("com.spotify.client")); found != configurations.end()) {
+        rewrite(found->widget, {DockWidgetKind::volume, DockWidgetKind::volumeCompact}, DockWidgetKind::music);
+        rewrite(found->preferredWidget, {DockWidgetKind::volume, DockWidgetKind::volumeCompact}, DockWidgetKind::music);
+    }
+    return changed;
+}
+
+void DockStore::installActionHooks()
+{
+    QPointer<DockStore> weak(this);
+    m_appActions->willPerformAction = [weak] {
+        if (weak && weak->willActivateExternalItem)
+            weak->willActivateExternalItem();
+    };
+    m_appActions->xcodeTarget = [weak] {
+        if (!weak)
+            return ApplicationActionService::XcodeTarget{};
+        XcodeSession& xcode = weak->xcode();
+        return ApplicationActionService::XcodeTarget{xcode.displayedWorkspace(),
+                                                     xcode.snapshot().workspaces.size() > 1};
+    };
+}
+
+// --- Services created on first use ---
+
+ChatGPTSession& DockStore::chatGPT()
+{
+    if (!m_chatGPT)
+        m_chatGPT = std::make_unique<ChatGPTSession>(standardDefaults());
+    return *m_chatGPT;
+}
+
+ClaudeCodeService& DockStore::claudeCode()
+{
+    if (!m_claudeCode) {
+        if (m_deps.providedClaudeCode) {
+            m_claudeCode = m_deps.providedClaudeCode;
+        } else {
+            m_ownedClaudeCode = std::make_unique<ClaudeCodeService>(standardDefaults(), std::nullopt, claudeCodeHookPort);
+            m_claudeCode = m_ownedClaudeCode.get();
+        }
+    }
+    return *m_claudeCode;
+}
+
+JWLibraryService& DockStore::jwLibrary()
+{
+    if (!m_jwLibrary)
+        m_jwLibrary = std::make_unique<JWLibraryService>(standardDefaults());
+    return *m_jwLibrary;
+}
+
+XcodeSession& DockStore::xcode()
+{
+    if (!m_xcode)
+        m_xcode = std::make_unique<XcodeSession>(standardDefaults());
+    return *m_xcode;
+}
+
+CalculatorSession& DockStore::calculator()
+{
+    if (!m_calculator)
+        m_calculator = std::make_unique<CalculatorSession>(m_deps.notificationCenter);
+    return *m_calculator;
+}
+
+ShortcutsAppService& DockStore::shortcutsApp()
+{
+    if (!m_shortcutsApp)
+        m_shortcutsApp = std::make_unique<ShortcutsAppService>(standardDefaults(), QString::fromLatin1(shortcutsToolPath));
+    return *m_shortcutsApp;
+}
+
+EditorProjectsService& DockStore::editorProjects()
+{
+    if (!m_editorProjects)
+        m_editorProjects = std::make_unique<EditorProjectsService>(m_deps.files.homeDirectory());
+    return *m_editorProjects;
+}
+
+MeetingService& DockStore::meetings()
+{
+    if (!m_meetings)
+        m_meetings = std::make_unique<MeetingService>();
+    return *m_meetings;
+}
+
+WindowManagementService& DockStore::windows()
+{
+    if (!m_windows)
+        m_windows = std::make_unique<WindowManagementService>(m_deps.notificationCenter, m_deps.accessibility);
+    return *m_windows;
+}
+
+bool DockStore::hasCreated(const char* property) const
+{
+    const auto is = [property](const char* name) { return std::strcmp(property, name) == 0; };
+    if (is("chatGPT"))
+        return bool(m_chatGPT);
+    if (is("claudeCode"))
+        return m_claudeCode != nullptr;
+    if (is("jwLibrary"))
+        return bool(m_jwLibrary);
+    if (is("xcode"))
+        return bool(m_xcode);
+    if (is("calculator"))
+        return bool(m_calculator);
+    if (is("shortcutsApp"))
+        return bool(m_shortcutsApp);
+    if (is("editorProjects"))
+        return bool(m_editorProjects);
+    if (is("meetings"))
+        return bool(m_meetings);
+    if (is("windows"))
+        return bool(m_windows);
+    return false;
+}
+
+// --- Observed fields ---
+
+void DockStore::setApplications(QList<DockApplication> applications)
+{
+    m_applications = std::move(applications);
+    notifyChanged();
+}
+
+void DockStore::setShortcuts(QList<DockShortcut> shortcuts)
+{
+    m_shortcuts = std::move(shortcuts);
+    notifyChanged();
+}
+
+void DockStore::setAppFolders(QList<DockAppFolder> folders) { set(m_appFolders, std::move(folders)); }
+void DockStore::setItemConfigurations(DockItemConfigurations configurations)
+{
+    set(m_itemConfigurations, std::move(configurations));
+}
+void DockStore::setWidgetModes(QHash<QString, DockWidgetKind> modes) { set(m_widgetModes, std::move(modes)); }
+void DockStore::setNoteDrafts(QHash<QString, QString> drafts) { set(m_noteDrafts, std::move(drafts)); }
+void DockStore::setRecentCount(int count) { set(m_recentCount, count); }
+void DockStore::setPinnedURLs(QList<QUrl> urls) { set(m_pinnedURLs, std::move(urls)); }
+void DockStore::setErrorMessage(std::optional<QString> message) { set(m_errorMessage, std::move(message)); }
+void DockStore::setStopwatch(StopwatchState stopwatch) { set(m_stopwatch, std::move(stopwatch)); }
+void DockStore::setTimer(TimerState timer) { set(m_timer, std::move(timer)); }
+
+// --- Preferences ---
+
+void DockStore::setPreferences(DockPreferences preferences)
+{
+    if (preferences == m_preferences)
+        return;
+    const DockPreferences old = std::exchange(m_preferences, std::move(preferences));
+    notifyChanged();
+    preferencesDidChange(old);
+}
+
+void DockStore::preferencesDidChange(const DockPreferences& old)
+{
+    if (m_preferences == old)
+        return;
+    m_deps.persistence.savePreferences(m_preferences);
+
+    if (m_preferences.hideSystemDock != old.hideSystemDock || m_preferences.position != old.position
+        || m_preferences.displayPositions != old.displayPositions)
+        syncSystemDock();
+
+    const bool iconsChanged = m_preferences.iconSize != old.iconSize || m_preferences.magnification != old.magnification
+        || m_preferences.magnificationScale != old.magnificationScale;
+    if (iconsChanged && updateIconRenderSize())
+        refreshApplications();
+    else if (m_preferences.showRunningApps != old.showRunningApps || m_preferences.showRecentApps != old.showRecentApps)
+        refreshApplications();
+
+    if (m_preferences.hiddenCalendarIDs != old.hiddenCalendarIDs
+        || m_preferences.hideAllDayEvents != old.hideAllDayEvents)
+        m_calendar->setFilter(m_preferences.hiddenCalendarIDs, m_preferences.hideAllDayEvents);
+}
+
+bool DockStore::updateIconRenderSize()
+{
+    const double scale = m_preferences.magnification ? m_preferences.magnificationScale : 1.0;
+    const double size = m_preferences.iconSize * scale * 2.0;
+    const int wanted = size <= 256.0 ? 256 : 512;
+    if (wanted == applicationIconRenderSize.load())
+        return false;
+    applicationIconRenderSize.store(wanted);
+    // Empties the metadata cache and sets its cost limit for the new size.
+    m_deps.workspace.resetApplicationMetadata();
+    return true;
+}
+
+void DockStore::syncSystemDock()
+{
+    if (m_isSuspended || desktopInactive())
+        return;
+    const bool hidden = m_preferences.hideSystemDock;
+    QSet<QString> edges = {rawValue(m_preferences.position)};
+    for (const DockPosition position : std::as_const(m_preferences.displayPositions))
+        edges.insert(rawValue(position));
+
+    QPointer<DockStore> weak(this);
+    m_systemDock->setSystemDockHidden(hidden, edges, this, [weak, hidden](const QString& message) {
+        if (!weak)
+            return;
+        DockStore& store = *weak;
+        if (store.m_preferences.hideSystemDock && hidden) {
+            store.setErrorMessage(message);
+            const DockPreferences old = store.m_preferences;
+            store.m_preferences.hideSystemDock = false;
+            store.notifyChanged();
+            store.preferencesDidChange(old);
+        } else if (!store.m_preferences.hideSystemDock && !hidden) {
+            store.setErrorMessage(message);
+        }
+    });
+}
+
+} // namespace morvick

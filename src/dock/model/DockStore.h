@@ -1,0 +1,393 @@
+#pragma once
+
+#include "dock/interaction/DockInsertion.h"
+#include "dock/model/DockAppFolder.h"
+#include "dock/model/DockApplication.h"
+#include "dock/model/DockImportCoordinator.h"
+#include "dock/model/DockItemConfiguration.h"
+#include "dock/model/DockPreferences.h"
+#include "dock/model/DockShortcut.h"
+#include "dock/model/DockSpacerKind.h"
+#include "dock/model/DockWidgetKind.h"
+#include "foundation/Observable.h"
+#include "foundation/Scheduler.h"
+#include "integrations/utilities/StopwatchState.h"
+#include "integrations/utilities/TimerState.h"
+#include "system/audio_display/DockHUDEvent.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QMetaObject>
+#include <QSet>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace morvick {
+
+class Accessibility;
+class ApplicationActionService;
+class AutomationConsent;
+class AutomationPermission;
+class BrowserFaviconService;
+class BrowserTabService;
+class CalculatorSession;
+class CalendarEventsService;
+class ChatGPTSession;
+class ClaudeCodeService;
+class ClipboardHistoryService;
+class ClipboardPasteService;
+class DesktopActivityGate;
+class DockNotificationService;
+class DockPersistence;
+class DockStoreTermination;
+class EditorProjectsService;
+class Files;
+class FolderContentService;
+class Images;
+class JWLibraryService;
+class KeyEvents;
+class MailService;
+class MediaPlaybackService;
+class MeetingService;
+class PermissionsCenter;
+class RemindersService;
+class ScriptHost;
+class SerialWorker;
+class ShortcutsAppService;
+class Sounds;
+class SystemDockVisibilityService;
+class SystemEvents;
+class TerminalActivityService;
+class TrashService;
+class UserDefaultsStore;
+class WindowManagementService;
+class WindowReservationService;
+class WindowServer;
+class Workspace;
+class WorkspaceService;
+class XcodeSession;
+struct RunningApplicationInfo;
+enum class SystemSettingsAction;
+
+// The one model of the dock, on the main thread for the life of the process:
+// what the dock shows, the user's settings and per-item choices, the timer and
+// stopwatch, the last error for the user, and the feature services the widgets
+// read. Views read the observed state and change the dock only through these
+// operations, which save what they change. changed() fires on every change of
+// an observed field.
+class DockStore : public Observable, public DockImportTarget {
+    Q_OBJECT
+public:
+    struct Dependencies {
+        WorkspaceService& workspace;
+        DockPersistence& persistence;
+        // Where application notifications come from; also opens dropped files.
+        Workspace& notificationCenter;
+        SystemEvents& systemEvents; // clock changes
+        Scheduler& scheduler;
+        const DesktopActivityGate& gate;
+        const Files& files;
+        Images& images;
+        Sounds& sounds;
+        UserDefaultsStore& defaults; // the feature services use its standard domain
+        Accessibility& accessibility;
+        KeyEvents& keyEvents;
+        ScriptHost& scriptHost;
+        AutomationConsent& automationConsent;
+        WindowServer& windowServer;
+        // The folder the system's own application paths live under: "/" on
+        // the desktop, the simulated world's root in tests.
+        QString systemRoot = QStringLiteral("/");
+        BrowserFaviconService* favicons = nullptr;         // none: the shared one
+        MediaPlaybackService* providedMedia = nullptr;     // kept by the caller
+        ClaudeCodeService* providedClaudeCode = nullptr;   // kept by the caller
+    };
+
+    static constexpr int maximumAppFolders = 12;
+    static constexpr int maximumRecentApplications = 3;
+    static constexpr double refreshDelay = 0.040;
+    static constexpr double mediaGracePeriod = 45.0;
+    static constexpr double timerTolerance = 0.1;
+    static constexpr int claudeCodeHookPort = 58371;
+    static constexpr const char* shortcutsToolPath = "/usr/bin/shortcuts";
+    static constexpr const char* folderContentsChangedNotification = "MorvickFolderContentsChanged";
+    static constexpr const char* ghosttyBundleIdentifier = "com.mitchellh.ghostty";
+    // The quit refresh looks again after these pauses (seconds).
+    static const QList<double>& quitRefreshDelays();
+    // The applications pinned on a first start, each kept when it exists.
+    static const QStringList& defaultPinnedApplicationPaths();
+    // A termination step that takes longer than this is given up, logged, and
+    // the program quits all the same.
+    static constexpr double terminationStepTimeout = 3.0;
+
+    explicit DockStore(Dependencies dependencies, QObject* parent = nullptr);
+    ~DockStore() override;
+
+    // --- Observed state ---
+    bool isSuspended() const { return m_isSuspended; }
+    bool started() const { return m_started; }
+    const QList<DockApplication>& applications() const { return m_applications; }
+    void setApplications(QList<DockApplication> applications);
+    const QList<DockShortcut>& shortcuts() const { return m_shortcuts; }
+    void setShortcuts(QList<DockShortcut> shortcuts);
+    const QList<DockAppFolder>& appFolders() const { return m_appFolders; }
+    void setAppFolders(QList<DockAppFolder> folders);
+    const DockPreferences& preferences() const { return m_preferences; }
+    // Saves and reacts (system Dock, icon size, list, calendar filter).
+    void setPreferences(DockPreferences preferences);
+    // For writers that changed single fields in place: run after the change
+    // with the value from before.
+    void preferencesDidChange(const DockPreferences& old);
+    const DockItemConfigurations& itemConfigurations() const { return m_itemConfigurations; }
+    void setItemConfigurations(DockItemConfigurations configurations);
+    const QHash<QString, DockWidgetKind>& widgetModes() const { return m_widgetModes; }
+    void setWidgetModes(QHash<QString, DockWidgetKind> modes);
+    const QHash<QString, QString>& noteDrafts() const { return m_noteDrafts; }
+    void setNoteDrafts(QHash<QString, QString> drafts);
+    int recentCount() const { return m_recentCount; }
+    void setRecentCount(int count);
+    const QList<QUrl>& pinnedURLs() const { return m_pinnedURLs; }
+    void setPinnedURLs(QList<QUrl> urls);
+    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
+    void setErrorMessage(std::optional<QString> message);
+    const TimerState& timer() const { return m_timer; }
+    void setTimer(TimerState timer);
+    const StopwatchState& stopwatch() const { return m_stopwatch; }
+    void setStopwatch(StopwatchState stopwatch);
+
+    // --- Unobserved state ---
+    const QStringList& applicationOrder() const { return m_applicationOrder; }
+    const QList<QUrl>& recentURLs() const { return m_recentURLs; }
+    const std::optional<QDateTime>& scheduledTimerEnd() const { return m_scheduledTimerEnd; }
+    bool isRefreshScheduled() const { return m_scheduledRefresh.isActive(); }
+    const QSet<QString>& openingApplications() const { return m_openingApplications; }
+    bool hasQuitRefresh(const QString& applicationID) const;
+    const QHash<QString, int>& cardCounts() const { return m_cardCounts; }
+    const QSet<QString>& requestedLinkIcons() const { return m_requestedLinkIcons; }
+
+    // Run before the store brings another application forward.
+    std::function<void()> willActivateExternalItem;
+    // Shows a notice in the status HUD.
+    std::function<void(const DockHUDEvent&)> presentNotice;
+
+    // --- Services ---
+    TrashService& trash() const { return *m_trash; }
+    MailService& mail() const { return *m_mail; }
+    MediaPlaybackService& media() const { return *m_media; }
+    ClipboardHistoryService& clipboard() const { return *m_clipboard; }
+    TerminalActivityService& terminal() const { return *m_terminal; }
+    PermissionsCenter& permissions() const { return *m_permissions; }
+    DockNotificationService& notificationBadges() const { return *m_notificationBadges; }
+    ClipboardPasteService& clipboardPaste() const { return *m_clipboardPaste; }
+    WindowReservationService& windowSpace() const { return *m_windowSpace; }
+    BrowserTabService& browsers() const { return *m_browsers; }
+    ApplicationActionService& appActions() const { return *m_appActions; }
+    CalendarEventsService& calendar() const { return *m_calendar; }
+    RemindersService& reminders() const { return *m_reminders; }
+    SystemDockVisibilityService& systemDock() const { return *m_systemDock; }
+    // Created on first use.
+    ChatGPTSession& chatGPT();
+    ClaudeCodeService& claudeCode();
+    JWLibraryService& jwLibrary();
+    XcodeSession& xcode();
+    CalculatorSession& calculator();
+    ShortcutsAppService& shortcutsApp();
+    EditorProjectsService& editorProjects();
+    MeetingService& meetings();
+    WindowManagementService& windows();
+    // Which of the services above exist yet (for diagnosis and tests).
+    bool hasCreated(const char* property) const;
+
+    // --- Lifecycle ---
+    void start();
+    void setSuspended(bool suspended);
+    // `done` runs on the main thread when every step ended or timed out.
+    void prepareForTermination(std::function<void()> done);
+    void stop();
+    void requestLinkIcons();
+
+    // --- Merged application list ---
+    void refreshApplications();
+    std::optional<DockApplication> makeApplication(const QUrl& url, bool pinned, QSet<QString>& usedIDs);
+    static DockApplication makeSpacerApplication(const QUrl& url);
+    QList<DockApplication> makeApplications(const QList<QUrl>& urls);
+    void sanitizePinnedURLs();
+    int extraItemCount() const;
+    int itemCount() const;
+
+    // --- Preferences ---
+    bool updateIconRenderSize();
+    void syncSystemDock();
+
+    // --- Workspace events ---
+    enum class WorkspaceEvent { launch, terminate, activate, deactivate, hide, unhide };
+    void handleWorkspaceNotification(WorkspaceEvent event, const std::optional<RunningApplicationInfo>& application);
+    void scheduleRefresh();
+    void noteRecentApplication(const QUrl& bundleURL);
+
+    // --- Launch, activation, quit refresh ---
+    void launchApplication(const DockApplication& application);
+    // `done` (optional) runs when the activation ended.
+    void activateApplication(const DockApplication& application, std::function<void()> done = {});
+    void refreshAfterQuit(const DockApplication& application);
+
+    // --- Widgets and application services ---
+    DockItemConfiguration itemConfiguration(const DockApplication& application) const;
+    std::optional<DockWidgetKind> widgetKind(const DockApplication& application) const;
+    void setWidget(const DockApplication& application, std::optional<DockWidgetKind> kind);
+    void cycleWidget(const DockApplication& application);
+    void setKeepActiveWhenClosed(const DockApplication& application, bool keep);
+    void setNote(const DockApplication& application, const QString& text, bool save);
+    QList<QUrl> finderFolders(const DockApplication& application) const;
+    void setFinderFolders(const DockApplication& application, const QList<QUrl>& folders);
+    void setSettingsActions(const DockApplication& application, const QList<SystemSettingsAction>& actions);
+    void cardDidOpen(const DockApplication& application);
+    void cardDidClose(const DockApplication& application);
+    void updateAppServices();
+
+    // --- Timer and stopwatch ---
+    void startTimer(TimerState::Phase phase, const QDateTime& now, double duration);
+    void pauseTimer(const QDateTime& now);
+    void resumeTimer(const QDateTime& now);
+    void resetTimer();
+    void timerDidEnd(const QDateTime& now);
+    void restoreTimer(const QDateTime& now);
+    void scheduleTimerEnd();
+    void handleTimerEnd(const QDateTime& now);
+
+    // --- System-Dock import ---
+    void applySystemDockSnapshot(const SystemDockSnapshot& snapshot) override;
+
+    // --- Pinned items, spacers, shortcuts ---
+    void pinnedURLsDidChange();
+    void addApplications(const QList<QUrl>& urls);
+    bool pinApplicationIfNeeded(const DockApplication& application);
+    void togglePinned(const DockApplication& application);
+    void addSpacer(DockSpacerKind kind, const std::optional<QString>& target);
+    double spacerAdjustment() const;
+    void placeInApplicationOrder(const QString& identifier, const std::optional<QString>& target, bool after);
+    void moveApplication(const DockApplication& application, int offset);
+    void reorderPinnedURLs();
+    void addShortcuts(const QList<QUrl>& urls) override;
+    bool placeShortcut(const QUrl& url, const DockShortcut& target, bool after);
+    void removeShortcut(const QString& identifier);
+    void removeItem(const QUrl& url);
+
+    // --- App folders ---
+    std::optional<DockAppFolder> createAppFolder(const QString& name, const QList<QUrl>& applications);
+    void addApplicationsToFolder(const QString& folderID, const QList<QUrl>& applications);
+    void renameAppFolder(const QString& folderID, const QString& name);
+    void moveApplicationInFolder(const QString& folderID, int index, int offset);
+    void removeApplicationFromFolder(const QString& folderID, const QString& resolvedPath);
+    void removeAppFolder(const QString& folderID);
+
+    // --- Drops ---
+    static constexpr int dragOperationCopy = 1;
+    static constexpr int dragOperationMove = 16;
+    bool insertItems(const QList<QUrl>& urls, const DockInsertion& insertion);
+    bool placeItems(const QList<QUrl>& urls, bool fromDock, const DockApplication& target, bool after);
+    DockInsertion clampInsertionBeforeRecents(const DockInsertion& insertion, const std::optional<QUrl>& dragged) const;
+    bool isRecentApplication(const QUrl& url) const;
+    bool dropOnTrash(const QList<QUrl>& urls, bool fromDock);
+    bool dropFilesOnFolder(const QList<QUrl>& urls, const QUrl& folder, int operation);
+
+signals:
+    // "MorvickFolderContentsChanged": files were moved or copied into `folder`.
+    void folderContentsChanged(const QUrl& folder);
+
+private:
+    void createServices();
+    void loadStoredDock();
+    bool rewriteStoredWidgets(DockItemConfigurations& configurations) const;
+    void installActionHooks();
+    bool desktopInactive() const;
+    QDateTime now() const;
+    UserDefaults& standardDefaults() const;
+
+    void resume();
+    void suspend();
+    void addObservers();
+
+    std::optional<QString> pinnedIdentity(const QUrl& url);
+    QSet<QString> pinnedIdentities();
+    QUrl currentLocation(const DockApplication& application);
+    void appendPinned(const QUrl& url);
+    void writeBack(const DockApplication& application, const DockItemConfiguration& configuration, bool save);
+    void commitTimer(const TimerState& timer);
+    void modifyAppFolder(const QString& folderID, const std::function<void(DockAppFolder&)>& change);
+    void runQuitRefresh(const DockApplication& application, int step, std::shared_ptr<ScopedTask> task);
+    void saveShortcuts();
+
+    Dependencies m_deps;
+
+    bool m_isSuspended = false;
+    bool m_started = false;
+    ScopedTask m_scheduledRefresh;
+    QList<DockApplication> m_applications;
+    QList<DockShortcut> m_shortcuts;
+    QList<DockAppFolder> m_appFolders;
+    DockPreferences m_preferences;
+    DockItemConfigurations m_itemConfigurations;
+    QHash<QString, DockWidgetKind> m_widgetModes;
+    QHash<QString, QString> m_noteDrafts;
+
+    std::unique_ptr<AutomationPermission> m_automationPermission;
+    class PermissionAnswers;
+    std::unique_ptr<PermissionAnswers> m_permissionAnswers;
+    std::unique_ptr<TrashService> m_trash;
+    std::unique_ptr<MailService> m_mail;
+    std::unique_ptr<ClipboardHistoryService> m_clipboard;
+    std::unique_ptr<TerminalActivityService> m_terminal;
+    std::unique_ptr<PermissionsCenter> m_permissions;
+    std::unique_ptr<DockNotificationService> m_notificationBadges;
+    std::unique_ptr<ClipboardPasteService> m_clipboardPaste;
+    std::unique_ptr<WindowReservationService> m_windowSpace;
+    std::unique_ptr<BrowserTabService> m_browsers;
+    std::unique_ptr<ApplicationActionService> m_appActions;
+    std::unique_ptr<CalendarEventsService> m_calendar;
+    std::unique_ptr<RemindersService> m_reminders;
+    std::unique_ptr<SystemDockVisibilityService> m_systemDock;
+    std::unique_ptr<MediaPlaybackService> m_ownedMedia;
+    MediaPlaybackService* m_media = nullptr;
+    std::unique_ptr<ClaudeCodeService> m_ownedClaudeCode;
+    ClaudeCodeService* m_claudeCode = nullptr;
+    std::unique_ptr<ChatGPTSession> m_chatGPT;
+    std::unique_ptr<JWLibraryService> m_jwLibrary;
+    std::unique_ptr<XcodeSession> m_xcode;
+    std::unique_ptr<CalculatorSession> m_calculator;
+    std::unique_ptr<ShortcutsAppService> m_shortcutsApp;
+    std::unique_ptr<EditorProjectsService> m_editorProjects;
+    std::unique_ptr<MeetingService> m_meetings;
+    std::unique_ptr<WindowManagementService> m_windows;
+    std::unique_ptr<FolderContentService> m_folderContent;
+    std::unique_ptr<SerialWorker> m_folderWorker;
+    std::unique_ptr<DockStoreTermination> m_termination;
+
+    int m_recentCount = 0;
+    StopwatchState m_stopwatch;
+    TimerState m_timer;
+    ScopedTask m_timerEnd;
+    std::optional<QDateTime> m_scheduledTimerEnd;
+    std::optional<QString> m_errorMessage;
+    QList<QMetaObject::Connection> m_observers;
+    QHash<QString, std::shared_ptr<ScopedTask>> m_quitRefreshTasks;
+    QSet<QString> m_openingApplications;
+    QHash<QString, int> m_cardCounts;
+    QList<QUrl> m_pinnedURLs;
+    QStringList m_applicationOrder;
+    QSet<QString> m_requestedLinkIcons;
+    QList<QUrl> m_recentURLs;
+};
+
+// The identifiers ordered by the stored order; identifiers the order does not
+// know go right after their predecessor in `items` (or to the front).
+QStringList applyStoredOrder(const QStringList& items, const QStringList& order);
+// The stored order after a placement: `current` in its order, with stored
+// identifiers no longer current kept after their stored predecessor.
+QStringList mergeStoredOrder(const QStringList& current, const QStringList& order);
+
+} // namespace morvick

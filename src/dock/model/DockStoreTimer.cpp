@@ -1,0 +1,173 @@
+#include "dock/model/DockStore.h"
+
+#include "dock/model/DockPersistence.h"
+#include "integrations/utilities/ShortcutsAppService.h"
+#include "platform/Sounds.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace morvick {
+
+namespace {
+
+// Seconds left at `now` of a running timer; 0 when over or not running.
+double remaining(const TimerState& timer, const QDateTime& now)
+{
+    if (!timer.endsAt)
+        return 0;
+    return std::max(0.0, double(now.msecsTo(*timer.endsAt)) / 1000.0);
+}
+
+QDateTime plusSeconds(const QDateTime& date, double seconds) { return date.addMSecs(qint64(seconds * 1000.0)); }
+
+} // namespace
+
+void DockStore::commitTimer(const TimerState& timer)
+{
+    if (timer == m_timer)
+        return;
+    setTimer(timer);
+    m_deps.persistence.saveTimer(m_timer);
+    scheduleTimerEnd();
+}
+
+void DockStore::startTimer(TimerState::Phase phase, const QDateTime& now, double duration)
+{
+    TimerState timer = m_timer;
+    timer.rollOverDay(now);
+    timer.duration = std::max(1.0, duration);
+    timer.phase = phase;
+    timer.endsAt = plusSeconds(now, timer.duration);
+    timer.pausedRemaining.reset();
+    commitTimer(timer);
+    if (phase == TimerState::Phase::focus && m_preferences.focusShortcutName
+        && !m_preferences.focusShortcutName->isEmpty())
+        shortcutsApp().run(*m_preferences.focusShortcutName, *m_preferences.focusShortcutName);
+}
+
+void DockStore::pauseTimer(const QDateTime& now)
+{
+    TimerState timer = m_timer;
+    if (timer.endsAt) {
+        timer.pausedRemaining = remaining(timer, now);
+        timer.endsAt.reset();
+    }
+    commitTimer(timer);
+}
+
+void DockStore::resumeTimer(const QDateTime& now)
+{
+    TimerState timer = m_timer;
+    if (timer.pausedRemaining) {
+        timer.endsAt = plusSeconds(now, *timer.pausedRemaining);
+        timer.pausedRemaining.reset();
+    }
+    commitTimer(timer);
+}
+
+void DockStore::resetTimer()
+{
+    TimerState timer = m_timer;
+    timer.endsAt.reset();
+    timer.pausedRemaining.reset();
+    timer.duration = 0;
+    timer.phase = TimerState::Phase::custom;
+    commitTimer(timer);
+}
+
+void DockStore::scheduleTimerEnd()
+{
+    m_timerEnd.cancel();
+    m_scheduledTimerEnd = m_timer.endsAt;
+    if (!m_started || !m_timer.endsAt)
+        return;
+    const double delay = std::max(0.0, double(now().msecsTo(*m_timer.endsAt)) / 1000.0);
+    QPointer<DockStore> weak(this);
+    m_timerEnd.replace(m_deps.scheduler.after(
+        this, delay,
+        [weak] {
+            if (weak)
+                weak->handleTimerEnd(weak->now());
+        },
+        timerTolerance));
+}
+
+void DockStore::handleTimerEnd(const QDateTime& now)
+{
+    m_scheduledTimerEnd.reset();
+    m_timerEnd.cancel();
+    if (m_timer.isRunning() && remaining(m_timer, now) > 0) {
+        scheduleTimerEnd(); // fired early, or the end moved
+        return;
+    }
+    restoreTimer(now);
+}
+
+void DockStore::restoreTimer(const QDateTime& now)
+{
+    if (m_timer.isRunning() && remaining(m_timer, now) <= 0)
+        timerDidEnd(now);
+}
+
+void DockStore::timerDidEnd(const QDateTime& now)
+{
+    using Phase = TimerState::Phase;
+    const Phase ending = m_timer.phase;
+    TimerState timer = m_timer;
+    std::optional<Phase> next;
+    if (timer.isActive()) {
+        timer.endsAt.reset();
+        timer.pausedRemaining.reset();
+        timer.rollOverDay(now);
+        switch (ending) {
+        case Phase::shortBreak:
+        case Phase::longBreak:
+            next = Phase::focus;
+            break;
+        case Phase::focus:
+            timer.completedFocus += 1;
+            next = timer.completedFocus % 4 == 0 ? Phase::longBreak : Phase::shortBreak;
+            break;
+        case Phase::custom:
+            break;
+        }
+    }
+    commitTimer(timer);
+
+    if (m_preferences.timerSound)
+        m_deps.sounds.play(QStringLiteral("Glass"));
+
+    if (presentNotice) {
+        QString title;
+        switch (ending) {
+        case Phase::focus:
+            title = QCoreApplication::translate("DockStore", "Focus session finished", "Timer notice");
+            break;
+        case Phase::shortBreak:
+        case Phase::longBreak:
+            title = QCoreApplication::translate("DockStore", "Break finished", "Timer notice");
+            break;
+        case Phase::custom:
+            title = QCoreApplication::translate("DockStore", "Timer finished", "Timer notice");
+            break;
+        }
+        QString nextText;
+        if (next == Phase::shortBreak)
+            nextText = QCoreApplication::translate("DockStore", "Short break started", "Timer notice");
+        else if (next == Phase::longBreak)
+            nextText = QCoreApplication::translate("DockStore", "Long break started", "Timer notice");
+        else if (next == Phase::focus)
+            nextText = QCoreApplication::translate("DockStore", "Focus started", "Timer notice");
+        presentNotice(DockHUDEvent::timer(title, nextText));
+    }
+
+    if (next) {
+        const int minutes = *next == Phase::focus ? m_preferences.pomodoroFocusMinutes
+            : *next == Phase::shortBreak          ? m_preferences.pomodoroShortBreakMinutes
+                                                  : m_preferences.pomodoroLongBreakMinutes;
+        startTimer(*next, now, minutes * 60.0);
+    }
+}
+
+} // namespace morvick

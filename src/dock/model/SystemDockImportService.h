@@ -1,0 +1,38 @@
+#pragma once
+
+#include "dock/model/SystemDockSnapshot.h"
+#include "foundation/Error.h"
+#include "platform/PropertyList.h"
+
+namespace morvick {
+
+class Files;
+class UserDefaultsStore;
+
+// Reads the system Dock's preferences: its domain first, its preferences file
+// when the domain holds nothing importable. Main thread only.
+class SystemDockImportService {
+public:
+    static constexpr const char* systemDockDomain = "com.apple.dock";
+    // What the file manager reports for a file it cannot make sense of.
+    static constexpr const char* corruptFileErrorDomain = "NSCocoaErrorDomain";
+    static constexpr int corruptFileErrorCode = 259;
+
+    SystemDockImportService(UserDefaultsStore& defaults, const Files& files);
+
+    // A file or property-list error when neither source can be read, and the
+    // corrupt-file error when the file holds nothing importable.
+    Result<SystemDockSnapshot> readSnapshot() const;
+
+    // At least one of "persistent-apps", "tilesize" and "orientation".
+    static bool isImportable(const PlistDictionary& dock);
+    static SystemDockSnapshot makeSnapshot(const PlistDictionary& dock);
+    // "<home>/Library/Preferences/com.apple.dock.plist"
+    static QString preferencesFilePath(const QString& home);
+
+private:
+    UserDefaultsStore& m_defaults;
+    const Files& m_files;
+};
+
+} // namespace morvick

@@ -1,0 +1,567 @@
+#include "dock/window/DockWindowController.h"
+
+#include "dock/interaction/DockInteractionState.h"
+#include "dock/model/DockStore.h"
+#include "dock/window/DesktopActivityGate.h"
+#include "dock/window/DockGeometry.h"
+#include "dock/window/DockSpaceReservation.h"
+#include "dock/window/PointerLocation.h"
+#include "dock/window/ScreenDockPanel.h"
+#include "dock/window/ShelfOverlapMonitor.h"
+#include "foundation/Logging.h"
+#include "foundation/Scheduler.h"
+#include "integrations/clipboard/ClipboardHistoryService.h"
+#include "platform/Accessibility.h"
+#include "platform/Alerts.h"
+#include "platform/Screens.h"
+#include "platform/Workspace.h"
+#include "system/audio_display/DockStatusHUD.h"
+#include "system/audio_display/SystemStatusMonitors.h"
+#include "system/connectivity/SystemSettingsAction.h"
+#include "system/windows/WindowObserverHub.h"
+#include "system/windows/WindowReservationService.h"
+
+#include <QPointer>
+#include <algorithm>
+
+namespace morvick {
+
+namespace {
+
+QString text(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+QString number(double value) { return QString::number(value); }
+
+bool contains(const Rect& rect, const Point& point)
+{
+    return point.x >= rect.minX() && point.x <= rect.maxX() && point.y >= rect.minY() && point.y <= rect.maxY();
+}
+
+} // namespace
+
+QStringList& DockWindowController::pendingAlertMessages()
+{
+    static QStringList messages;
+    return messages;
+}
+
+DockWindowController::DockWindowController(Dependencies dependencies, std::function<void()> showSettings,
+                                           QObject* parent)
+    : QObject(parent), m_deps(std::move(dependencies)), m_showSettings(std::move(showSettings))
+{
+    m_space = std::make_unique<DockSpaceReservation>(m_deps.windowServer, m_deps.screens, m_deps.workspace,
+                                                     m_deps.scheduler);
+    std::unique_ptr<WindowObserverHub> hub = std::move(m_deps.overlapHub);
+    if (!hub)
+        hub = std::make_unique<WindowObserverHub>(m_deps.accessibility);
+    Accessibility* accessibility = &m_deps.accessibility;
+    m_overlapMonitor = std::make_unique<ShelfOverlapMonitor>(
+        std::move(hub), m_deps.workspace, m_deps.screens, m_deps.scheduler,
+        [accessibility] { return accessibility->isProcessTrusted(false); }, m_deps.ownPid);
+    m_statusMonitor = std::make_unique<SystemStatusMonitor>();
+    m_noticeMonitor = std::make_unique<SystemNoticeMonitor>();
+    m_brightness = std::make_unique<DisplayBrightness>();
+    m_mediaKeys = std::make_unique<SystemMediaKeys>();
+    m_externalVolume = std::make_unique<ExternalDisplayVolume>();
+
+    DockStore& store = m_deps.store;
+    m_suspended = store.isSuspended() || gateSet();
+
+    QPointer<DockWindowController> self(this);
+    Scheduler& scheduler = m_deps.scheduler;
+    auto later = [self, &scheduler](std::function<void(DockWindowController&)> work) {
+        return [self, &scheduler, work] {
+            if (!self)
+                return;
+            scheduler.after(self, 0, [self, work] {
+                if (self)
+                    work(*self);
+            });
+        };
+    };
+
+    m_observers << connect(&m_deps.screens, &Screens::changed, this,
+                           later([](DockWindowController& controller) { controller.syncPanels(); }));
+    store.willActivateExternalItem = [self] {
+        if (self)
+            self->releaseAllFocus();
+    };
+    const int ownPid = m_deps.ownPid;
+    m_observers << connect(&m_deps.workspace, &Workspace::didActivate, this,
+                           [self, &scheduler, ownPid](const RunningApplicationInfo& application) {
+                               if (!self || application.pid == ownPid)
+                                   return;
+                               scheduler.after(self, 0, [self] {
+                                   if (self)
+                                       self->releaseAllFocus();
+                               });
+                           });
+
+    syncPanels();
+    m_lastErrorSeen = store.errorMessage();
+    m_lastPreferences = std::make_unique<DockPreferences>(store.preferences());
+    observeStore();
+
+    // Notices: sources, HUD callbacks and monitors.
+    m_statusMonitor->onEvent = [self](const DockHUDEvent& event) {
+        if (self)
+            self->presentNotice(event);
+    };
+    m_statusMonitor->onUpdate = [self](const DockHUDEvent& event) {
+        if (self)
+            self->m_statusHUD->refreshDeviceNotice(event, self->m_deps.store.preferences());
+    };
+    m_noticeMonitor->onEvent = m_statusMonitor->onEvent;
+    store.presentNotice = m_statusMonitor->onEvent;
+    m_brightness->onChange = m_statusMonitor->onEvent;
+    m_statusHUD = std::make_unique<DockStatusHUD>();
+    m_statusHUD->setLevel = [self](const DockHUDEvent& event, double level) {
+        if (!self)
+            return;
+        if (event.kind == DockHUDEvent::Kind::brightness)
+            self->m_brightness->setBrightness(event.display, level);
+        else if (event.kind == DockHUDEvent::Kind::volume)
+            self->m_statusMonitor->setVolume(level);
+    };
+    m_statusMonitor->onOutputDetailsChanged = [self] {
+        if (self)
+            self->m_statusHUD->updateShownVolume(self->m_statusMonitor->outputNotice);
+    };
+    configureMonitors();
+
+    // Presenting a store error: take it, clear it, queue it once.
+    if (store.errorMessage())
+        storeChanged();
+}
+
+DockWindowController::~DockWindowController()
+{
+    for (const QMetaObject::Connection& connection : std::as_const(m_observers))
+        disconnect(connection);
+    m_overlapMonitor->stop();
+    for (Panel& entry : m_panels)
+        entry.second->close();
+}
+
+bool DockWindowController::gateSet() const { return m_deps.gate.suspended(); }
+
+QList<ScreenDockPanel*> DockWindowController::panels() const
+{
+    QList<ScreenDockPanel*> list;
+    for (const Panel& entry : m_panels)
+        list << entry.second.get();
+    return list;
+}
+
+ScreenDockPanel* DockWindowController::panel(quint32 displayNumber) const
+{
+    for (const Panel& entry : m_panels)
+        if (entry.first == displayNumber)
+            return entry.second.get();
+    return nullptr;
+}
+
+void DockWindowController::releaseAllFocus()
+{
+    for (const Panel& entry : m_panels)
+        entry.second->releaseKeyboardFocus();
+}
+
+// --- Store observation ---
+
+void DockWindowController::observeStore()
+{
+    QPointer<DockWindowController> self(this);
+    m_observers << connect(&m_deps.store, &DockStore::changed, this, [self] {
+        if (!self || self->m_storePassPending)
+            return;
+        self->m_storePassPending = true;
+        self->m_deps.scheduler.after(self, 0, [self] {
+            if (!self)
+                return;
+            self->m_storePassPending = false;
+            self->storeChanged();
+        });
+    });
+}
+
+void DockWindowController::storeChanged()
+{
+    DockStore& store = m_deps.store;
+    if (layoutKey() != m_lastLayoutKey)
+        syncPanels();
+
+    if (store.preferences() != *m_lastPreferences) {
+        *m_lastPreferences = store.preferences();
+        configureMonitors();
+    }
+
+    const std::optional<QString> message = store.errorMessage();
+    if (message) {
+        store.setErrorMessage(std::nullopt);
+        releaseAllFocus();
+        if (!pendingAlertMessages().contains(*message))
+            pendingAlertMessages().append(*message);
+        presentNativeAlert();
+    }
+}
+
+void DockWindowController::presentNativeAlert()
+{
+    if (m_alertShowing || pendingAlertMessages().isEmpty() || gateSet())
+        return;
+    m_alertShowing = true;
+    const QString message = pendingAlertMessages().takeFirst();
+    QPointer<DockWindowController> self(this);
+    m_deps.scheduler.after(this, 0, [self, message] {
+        if (!self)
+            return;
+        self->m_deps.alerts.runModal(AlertRequest{QStringLiteral("Morvick"), message, {QStringLiteral("OK")},
+                                                  AlertRequest::Style::warning});
+        self->m_alertShowing = false;
+        self->presentNativeAlert();
+    });
+}
+
+// --- Layout key ---
+
+QString DockWindowController::applicationSignature(const DockStore& store, int index)
+{
+    const DockApplication& application = store.applications().at(index);
+    const std::optional<DockWidgetKind> kind = store.widgetKind(application);
+    const DockItemConfiguration configuration = store.itemConfiguration(application);
+    QStringList actions;
+    for (SystemSettingsAction action : configuration.settingsActions)
+        actions << rawValue(action);
+    const int folders = configuration.finderFolders ? int(configuration.finderFolders->size()) : 0;
+    return QStringList{application.id, kind ? rawValue(*kind) : QStringLiteral("icon"), actions.join(QLatin1Char(',')),
+                       QString::number(folders)}
+        .join(QLatin1Char(':'));
+}
+
+QString DockWindowController::layoutKey() const
+{
+    const DockStore& store = m_deps.store;
+    const DockPreferences& p = store.preferences();
+
+    QStringList positions;
+    for (auto it = p.displayPositions.cbegin(); it != p.displayPositions.cend(); ++it)
+        positions << it.key() + QLatin1Char('=') + rawValue(it.value());
+    positions.sort();
+    QStringList hidden(p.hiddenDisplays.cbegin(), p.hiddenDisplays.cend());
+    hidden.sort();
+
+    QStringList signatures;
+    for (int i = 0; i < store.applications().size(); ++i)
+        signatures << applicationSignature(store, i);
+    QStringList shortcuts;
+    for (const DockShortcut& shortcut : store.shortcuts())
+        shortcuts << shortcut.id;
+    QStringList folders;
+    for (const DockAppFolder& folder : store.appFolders())
+        folders << folder.id;
+
+    const QStringList parts{
+        number(p.iconSize),
+        text(p.magnification),
+        number(p.magnificationScale),
+        rawValue(p.position),
+        positions.join(QLatin1Char(',')) + QLatin1Char(';') + hidden.join(QLatin1Char(',')),
+        text(p.autoHide),
+        rawValue(p.windowOverlap),
+        p.windowFitExclusions.join(QLatin1Char(',')),
+        text(p.hideSystemDock),
+        text(p.animationsEnabled),
+        number(p.bottomInset),
+        text(store.clipboard().paused()),
+        signatures.join(QLatin1Char('|')),
+        shortcuts.join(QLatin1Char('|')),
+        folders.join(QLatin1Char('|')),
+    };
+    return parts.join(QLatin1Char(':'));
+}
+
+// --- Panels ---
+
+void DockWindowController::syncPanels()
+{
+    if (m_suspended || gateSet())
+        return;
+    ++m_syncCount;
+    m_lastLayoutKey = layoutKey();
+
+    const DockPreferences& preferences = m_deps.store.preferences();
+    const QList<ScreenInfo> screens = m_deps.screens.screens();
+    QStringList keys;
+    for (const ScreenInfo& screen : screens)
+        keys << screen.displayKey();
+    const QStringList visible = preferences.visibleDisplays(keys);
+    QList<ScreenInfo> shown;
+    for (const ScreenInfo& screen : screens)
+        if (visible.contains(screen.displayKey()))
+            shown << screen;
+
+    // Close the panels of screens no longer shown.
+    for (auto it = m_panels.begin(); it != m_panels.end();) {
+        const quint32 number = it->first;
+        const bool stays = std::any_of(shown.begin(), shown.end(),
+                                       [number](const ScreenInfo& screen) { return screen.displayNumber == number; });
+        if (stays) {
+            ++it;
+            continue;
+        }
+        it->second->close();
+        it = m_panels.erase(it);
+    }
+
+    std::vector<Panel> ordered;
+    for (const ScreenInfo& screen : shown) {
+        const DockPosition edge = preferences.displayPositions.value(screen.displayKey(), preferences.position);
+        auto existing = std::find_if(m_panels.begin(), m_panels.end(),
+                                     [&screen](const Panel& entry) { return entry.first == screen.displayNumber; });
+        if (existing == m_panels.end()) {
+            // Two screens with one number share one panel.
+            auto shared = std::find_if(ordered.begin(), ordered.end(),
+                                       [&screen](const Panel& entry) { return entry.first == screen.displayNumber; });
+            if (shared != ordered.end()) {
+                shared->second->layout(screen, edge);
+                continue;
+            }
+            ScreenDockPanel::Dependencies dependencies{m_deps.store,      m_deps.screens,     *m_space,
+                                                       m_deps.scheduler,  m_deps.gate,        m_deps.appearance,
+                                                       m_deps.distributed, m_deps.pointer,     m_deps.makeWindow};
+            ordered.push_back(Panel{screen.displayNumber,
+                                 std::make_unique<ScreenDockPanel>(std::move(dependencies), m_showSettings)});
+        } else {
+            ordered.push_back(std::move(*existing));
+            m_panels.erase(existing);
+        }
+        ordered.back().second->layout(screen, edge);
+    }
+    // Anything left is a duplicate entry of a shown number; it goes.
+    for (Panel& entry : m_panels)
+        entry.second->close();
+    m_panels = std::move(ordered);
+
+    reserve(screens, shown);
+}
+
+void DockWindowController::reserve(const QList<ScreenInfo>& screens, const QList<ScreenInfo>& shown)
+{
+    DockStore& store = m_deps.store;
+    const DockPreferences& preferences = store.preferences();
+    const double primaryMaxY = screens.isEmpty() ? 0.0 : screens.first().frame.bottom();
+    QList<DockWindowReservation> reservations;
+    std::optional<DockSpaceReservation::Request> request;
+
+    if (preferences.windowOverlap != WindowOverlap::ignore && !preferences.autoHide) {
+        const std::vector<double> widths = ScreenDockPanel::widgetWidths(store);
+        const double widest = widths.empty() ? 0.0 : *std::max_element(widths.begin(), widths.end());
+        for (const ScreenInfo& screen : shown) {
+            const DockPosition edge = preferences.displayPositions.value(screen.displayKey(), preferences.position);
+            const Rect usable = m_space->visibleFrame(screen);
+            const DockGeometry g = DockGeometry::compute(usable, screen.backingScaleFactor, edge, preferences,
+                                                         store.itemCount() + 1, widths, store.spacerAdjustment(),
+                                                         store.recentCount() > 0);
+            const double icon = g.iconSize;
+            const double r = std::min(1.0, icon / std::max(preferences.iconSize, 1.0));
+            const double cross = isVertical(edge) ? std::max(icon + 8 * r, widest > 0 ? 1.28 * icon : 0.0) : icon;
+            const double thickness = cross + preferences.bottomInset + 28 * r + 6;
+
+            Rect available = usable;
+            switch (edge) {
+            case DockPosition::left: available.x += thickness; available.width -= thickness; break;
+            case DockPosition::right: available.width -= thickness; break;
+            case DockPosition::bottom: available.y += thickness; available.height -= thickness; break;
+            case DockPosition::top: available.height -= thickness; break;
+            }
+            reservations << DockWindowReservation{flippedVertically(Rect::fromQRectF(screen.frame), primaryMaxY),
+                                                  flippedVertically(available, primaryMaxY), edge, thickness};
+
+            if (!request && preferences.windowOverlap == WindowOverlap::reserve && preferences.hideSystemDock
+                && screens.first().displayNumber == screen.displayNumber) {
+                const Rect frame = Rect::fromQRectF(screen.frame);
+                Rect shelf;
+                if (isVertical(edge))
+                    shelf = {frame.minX(), g.frame.midY() - g.length / 2, 0, g.length};
+                else
+                    shelf = {g.frame.midX() - g.length / 2, frame.minY(), g.length, 0};
+                request = DockSpaceReservation::Request{screen.displayNumber, frame, shelf, edge, thickness};
+            }
+        }
+    }
+
+    m_space->reserve(request);
+    const QSet<QString> exclusions(preferences.windowFitExclusions.cbegin(), preferences.windowFitExclusions.cend());
+    store.windowSpace().update(preferences.windowOverlap == WindowOverlap::reserve ? reservations
+                                                                                   : QList<DockWindowReservation>{},
+                               exclusions);
+    if (preferences.windowOverlap == WindowOverlap::hide) {
+        ShelfOverlapMonitor::Panels list;
+        for (const Panel& entry : m_panels)
+            list << QPointer<ScreenDockPanel>(entry.second.get());
+        m_overlapMonitor->start(reservations, list);
+    } else {
+        m_overlapMonitor->stop();
+    }
+}
+
+void DockWindowController::setSuspended(bool suspended)
+{
+    if (suspended == m_suspended)
+        return;
+    m_suspended = suspended;
+    if (suspended) {
+        for (const Panel& entry : m_panels)
+            entry.second->suspend();
+        configureMonitors();
+        return;
+    }
+    syncPanels();
+    for (const Panel& entry : m_panels)
+        entry.second->startSessionResume();
+    configureMonitors();
+}
+
+void DockWindowController::showDocks()
+{
+    if (m_suspended || gateSet())
+        return;
+    for (const Panel& entry : m_panels) {
+        ScreenDockPanel& panel = *entry.second;
+        if (gateSet())
+            break;
+        if (panel.closed())
+            continue;
+        panel.touchPointer();
+        if (!panel.closed() && !gateSet() && (!panel.desiredVisible() || !panel.window().isVisible())) {
+            panel.setDesiredVisible(true);
+            panel.interaction().setDockVisible(true);
+            panel.show();
+        }
+    }
+}
+
+void DockWindowController::revealHiddenDocks()
+{
+    if (m_suspended || gateSet())
+        return;
+    for (const Panel& entry : m_panels) {
+        ScreenDockPanel& panel = *entry.second;
+        if (gateSet())
+            break;
+        if (panel.closed())
+            continue;
+        panel.touchPointer();
+        panel.cancelSlide();
+        panel.setDesiredVisible(true);
+        panel.interaction().setDockVisible(true);
+        panel.window().orderFront();
+    }
+}
+
+// --- Notices ---
+
+void DockWindowController::configureMonitors()
+{
+    const DockPreferences& preferences = m_deps.store.preferences();
+    const QList<DockNoticeKind> enabled = m_suspended ? QList<DockNoticeKind>{} : preferences.enabledNotices();
+    if (enabled.contains(DockNoticeKind::volume) || enabled.contains(DockNoticeKind::devices))
+        m_statusMonitor->start();
+    else
+        m_statusMonitor->stop();
+    m_noticeMonitor->configure(enabled, preferences.lowBatteryThreshold);
+    m_mediaKeys->volume = enabled.contains(DockNoticeKind::volume);
+    m_mediaKeys->brightness = enabled.contains(DockNoticeKind::brightness);
+    if (m_mediaKeys->volume || m_mediaKeys->brightness)
+        m_mediaKeys->start();
+    else
+        m_mediaKeys->stop();
+    m_brightness->setControlsExternal(enabled.contains(DockNoticeKind::brightness)
+                                      && preferences.externalDisplayBrightness);
+    m_externalVolume->setEnabled(enabled.contains(DockNoticeKind::volume) && preferences.externalDisplayVolume);
+    if (enabled.isEmpty() && m_statusHUD)
+        m_statusHUD->hide(false);
+}
+
+std::optional<QString> DockWindowController::skippedNoticeLine(const QString& reason, const DockHUDEvent& event)
+{
+    if (event.kind != DockHUDEvent::Kind::device)
+        return std::nullopt;
+    return QStringLiteral("Device notice not shown for %1: %2").arg(event.name, reason);
+}
+
+void DockWindowController::logNotice(const QString& line)
+{
+    m_noticeLog << line;
+    qCInfo(lcNotices).noquote() << line;
+}
+
+void DockWindowController::logSkippedNotice(const QString& reason, const DockHUDEvent& event)
+{
+    if (const std::optional<QString> line = skippedNoticeLine(reason, event))
+        logNotice(*line);
+}
+
+void DockWindowController::presentNotice(const DockHUDEvent& event)
+{
+    const DockPreferences& preferences = m_deps.store.preferences();
+    if (!preferences.showStatusHUD || !preferences.showsNotice(event.noticeKind()))
+        return logSkippedNotice(QStringLiteral("its notice is off"), event);
+    if (m_suspended || gateSet())
+        return logSkippedNotice(QStringLiteral("Morvick is paused"), event);
+
+    const Point pointer = m_deps.pointer.location();
+    ScreenDockPanel* chosen = nullptr;
+    if (event.kind == DockHUDEvent::Kind::brightness && event.display != 0)
+        chosen = panel(event.display);
+    if (!chosen) {
+        for (const Panel& entry : m_panels) {
+            ScreenDockPanel& candidate = *entry.second;
+            const std::optional<ScreenInfo> screen = candidate.liveScreen();
+            if (!candidate.closed() && screen && contains(Rect::fromQRectF(screen->frame), pointer)) {
+                chosen = &candidate;
+                break;
+            }
+        }
+    }
+    if (!chosen && !m_panels.empty())
+        chosen = m_panels.front().second.get();
+    if (!chosen)
+        return logSkippedNotice(QStringLiteral("no Dock on screen"), event);
+    const std::optional<DockHUDAnchor> anchor = chosen->hudAnchor();
+    if (!anchor)
+        return logSkippedNotice(QStringLiteral("no Dock on screen"), event);
+
+    if (event.kind == DockHUDEvent::Kind::volume) {
+        for (const Panel& entry : m_panels) {
+            const ScreenDockPanel& candidate = *entry.second;
+            const DockInteractionState& state = candidate.interaction();
+            if (state.popoverDepth() > 0 || state.menuIsPresented()
+                || (candidate.window().isVisible() && contains(state.dockScreenFrame(), pointer)))
+                return;
+        }
+    }
+    if (event.kind == DockHUDEvent::Kind::device)
+        logNotice(QStringLiteral("Device notice shown: %1").arg(event.name));
+    m_statusHUD->show(event, *anchor, preferences, outputDetail(event));
+}
+
+std::optional<DockHUDEvent> DockWindowController::outputDetail(const DockHUDEvent& event) const
+{
+    if (event.kind == DockHUDEvent::Kind::volume)
+        return m_statusMonitor->outputNotice;
+    if (event.kind != DockHUDEvent::Kind::brightness)
+        return std::nullopt;
+    // Which display is built in is not known here; a lone screen needs no
+    // line naming it.
+    const QList<ScreenInfo> screens = m_deps.screens.screens();
+    if (screens.size() <= 1)
+        return std::nullopt;
+    for (const ScreenInfo& screen : screens) {
+        if (screen.displayNumber == event.display)
+            return DockHUDEvent::device(screen.name, QStringLiteral("display"), true);
+    }
+    return std::nullopt;
+}
+
+} // namespace morvick

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "dock/window/DockPanelWindow.h"
+#include "dock/window/DockWindowReservation.h"
+#include "system/audio_display/DockHUDEvent.h"
+
+#include <QList>
+#include <QMetaObject>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace morvick {
+
+class Accessibility;
+class Alerts;
+class Appearance;
+class DesktopActivityGate;
+class DisplayBrightness;
+class DistributedNotifications;
+class DockSpaceReservation;
+class DockStatusHUD;
+class DockStore;
+class ExternalDisplayVolume;
+class PointerLocation;
+class Scheduler;
+class ScreenDockPanel;
+class Screens;
+class ShelfOverlapMonitor;
+class SystemMediaKeys;
+class SystemNoticeMonitor;
+class SystemStatusMonitor;
+class WindowObserverHub;
+class WindowServer;
+class Workspace;
+struct DockPreferences;
+struct ScreenInfo;
+
+// The one object through which the program drives the dock's windows: a panel
+// per shown screen, kept in step with the screens and with everything in the
+// store that changes the dock's size or placement; suspension with the
+// desktop session; the dock's screen reservations; the store's errors as
+// alerts; status notices to the HUD. Main thread, for the life of the process.
+class DockWindowController final : public QObject {
+    Q_OBJECT
+public:
+    struct Dependencies {
+        DockStore& store;
+        Screens& screens;
+        Workspace& workspace;
+        Scheduler& scheduler;
+        const DesktopActivityGate& gate;
+        Appearance& appearance;
+        DistributedNotifications& distributed;
+        WindowServer& windowServer;
+        Accessibility& accessibility;
+        const PointerLocation& pointer;
+        Alerts& alerts;
+        DockPanelWindowFactory makeWindow;
+        int ownPid = 0;
+        // The overlap monitor's window hub; none: a plain one over accessibility.
+        std::unique_ptr<WindowObserverHub> overlapHub = {};
+    };
+    using Panel = std::pair<quint32, std::unique_ptr<ScreenDockPanel>>;
+
+    static constexpr const char* noticesCategory = "Notices";
+
+    DockWindowController(Dependencies dependencies, std::function<void()> showSettings, QObject* parent = nullptr);
+    ~DockWindowController() override;
+
+    void syncPanels();
+    void setSuspended(bool suspended);
+    void showDocks();
+    void revealHiddenDocks();
+    QString layoutKey() const;
+    static QString applicationSignature(const DockStore& store, int index);
+
+    // --- Notices ---
+    void configureMonitors();
+    void presentNotice(const DockHUDEvent& event);
+    std::optional<DockHUDEvent> outputDetail(const DockHUDEvent& event) const;
+    // The refusal line for a device notice, none for other events.
+    static std::optional<QString> skippedNoticeLine(const QString& reason, const DockHUDEvent& event);
+
+    // --- Alerts ---
+    // Waiting alert texts, oldest first.
+    static QStringList& pendingAlertMessages();
+    void presentNativeAlert();
+
+    // --- State ---
+    bool suspended() const { return m_suspended; }
+    const QString& lastLayoutKey() const { return m_lastLayoutKey; }
+    int syncCount() const { return m_syncCount; }
+    // The panels in shown-screen order.
+    QList<ScreenDockPanel*> panels() const;
+    ScreenDockPanel* panel(quint32 displayNumber) const;
+    DockSpaceReservation& spaceReservation() const { return *m_space; }
+    ShelfOverlapMonitor& overlapMonitor() const { return *m_overlapMonitor; }
+    SystemStatusMonitor& statusMonitor() const { return *m_statusMonitor; }
+    SystemNoticeMonitor& noticeMonitor() const { return *m_noticeMonitor; }
+    DockStatusHUD& statusHUD() const { return *m_statusHUD; }
+    DisplayBrightness& displayBrightness() const { return *m_brightness; }
+    SystemMediaKeys& mediaKeys() const { return *m_mediaKeys; }
+    ExternalDisplayVolume& externalVolume() const { return *m_externalVolume; }
+    // Log lines of refused or shown device notices, newest last (also logged).
+    const QStringList& noticeLog() const { return m_noticeLog; }
+
+private:
+    void releaseAllFocus();
+    void observeStore();
+    void storeChanged();
+    void logNotice(const QString& line);
+    void logSkippedNotice(const QString& reason, const DockHUDEvent& event);
+    bool gateSet() const;
+    void reserve(const QList<ScreenInfo>& screens, const QList<ScreenInfo>& shown);
+
+    Dependencies m_deps;
+    std::function<void()> m_showSettings;
+    std::vector<Panel> m_panels;
+    std::unique_ptr<DockSpaceReservation> m_space;
+    std::unique_ptr<ShelfOverlapMonitor> m_overlapMonitor;
+    QString m_lastLayoutKey;
+    bool m_suspended = false;
+    std::unique_ptr<SystemStatusMonitor> m_statusMonitor;
+    std::unique_ptr<SystemNoticeMonitor> m_noticeMonitor;
+    std::unique_ptr<DockStatusHUD> m_statusHUD;
+    std::unique_ptr<DisplayBrightness> m_brightness;
+    std::unique_ptr<SystemMediaKeys> m_mediaKeys;
+    std::unique_ptr<ExternalDisplayVolume> m_externalVolume;
+    QList<QMetaObject::Connection> m_observers;
+    bool m_storePassPending = false;
+    std::optional<QString> m_lastErrorSeen;
+    bool m_alertShowing = false;
+    int m_syncCount = 0;
+    QStringList m_noticeLog;
+    std::unique_ptr<DockPreferences> m_lastPreferences;
+};
+
+} // namespace morvick

@@ -1,0 +1,231 @@
+#include "dock/window/ui/DockPanelWidget.h"
+
+#include "dock/model/DockPreferences.h"
+#include "dock/window/DockHoverRouter.h"
+#include "dock/window/DockSlideLayer.h"
+#include "dock/window/ui/DockSurfaceAnchor.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QWidget>
+#include <cmath>
+
+namespace morvick {
+
+// The hosting view: paints the plain surface at its slid position and turns
+// pointer movement into hover phases in its own coordinates.
+class DockPanelHost final : public QWidget {
+public:
+    explicit DockPanelHost(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TranslucentBackground);
+        setMouseTracking(true);
+    }
+
+    QRectF surface;        // at rest, host coordinates
+    QPointF translation;   // the slide, Qt orientation
+    bool dark = false;
+    QPointer<DockHoverRouter> hover;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (surface.isEmpty())
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF drawn = surface.translated(translation);
+        const double radius = std::min(drawn.width(), drawn.height()) * 0.28;
+        QPainterPath path;
+        path.addRoundedRect(drawn, radius, radius);
+        painter.fillPath(path, dark ? QColor(40, 40, 44, 190) : QColor(245, 245, 247, 190));
+        painter.setPen(QColor(255, 255, 255, dark ? 40 : 120));
+        painter.drawPath(path);
+    }
+    void enterEvent(QEnterEvent* event) override { sendHover(event->position()); }
+    void mouseMoveEvent(QMouseEvent* event) override { sendHover(event->position()); }
+    void leaveEvent(QEvent*) override
+    {
+        if (hover)
+            hover->send(HoverPhase::ended());
+    }
+
+private:
+    void sendHover(const QPointF& position)
+    {
+        if (hover)
+            hover->send(HoverPhase::at({position.x(), position.y()}));
+    }
+};
+
+DockPanelWidget::DockPanelWidget(std::function<double()> primaryMaxY, FrameClockFactory frameClocks, QObject* parent)
+    : DockPanelWindow(parent), m_primaryMaxY(std::move(primaryMaxY)), m_frameClocks(std::move(frameClocks))
+{
+    m_window = std::make_unique<QWidget>(nullptr, Qt::WindowDoesNotAcceptFocus | Qt::FramelessWindowHint
+                                                      | Qt::WindowStaysOnTopHint | Qt::Tool);
+    m_window->setAttribute(Qt::WA_TranslucentBackground);
+    m_window->setAttribute(Qt::WA_ShowWithoutActivating);
+    m_window->setAttribute(Qt::WA_NoSystemBackground);
+    m_window->setWindowTitle(QStringLiteral("Morvick Dock"));
+}
+
+DockPanelWidget::~DockPanelWidget() = default;
+
+DockPanelWindowFactory DockPanelWidget::factory(std::function<double()> primaryMaxY, FrameClockFactory frameClocks)
+{
+    return [primaryMaxY = std::move(primaryMaxY), frameClocks = std::move(frameClocks)]() -> std::unique_ptr<DockPanelWindow> {
+        return std::make_unique<DockPanelWidget>(primaryMaxY, frameClocks);
+    };
+}
+
+QWidget* DockPanelWidget::widget() const { return m_window.get(); }
+
+void DockPanelWidget::setFrame(const Rect& frame)
+{
+    m_frame = frame;
+    if (!m_window)
+        return;
+    // The one place screen coordinates become Qt's.
+    const Rect qt = flippedVertically(frame, m_primaryMaxY ? m_primaryMaxY() : 0.0);
+    const QRect geometry(int(std::floor(qt.x)), int(std::floor(qt.y)), int(std::ceil(qt.width)),
+                         int(std::ceil(qt.height)));
+    m_window->setGeometry(geometry);
+    if (m_host) {
+        m_host->setGeometry(QRect(QPoint(0, 0), geometry.size()));
+        placeSurface();
+    }
+}
+
+bool DockPanelWidget::isVisible() const { return m_window && m_window->isVisible(); }
+
+void DockPanelWidget::orderFront()
+{
+    if (!m_window)
+        return;
+    m_window->show();
+    m_window->raise();
+}
+
+void DockPanelWidget::orderOut()
+{
+    if (m_window)
+        m_window->hide();
+}
+
+void DockPanelWidget::setAlpha(double alpha)
+{
+    if (m_window)
+        m_window->setWindowOpacity(alpha);
+}
+
+void DockPanelWidget::setDarkAppearance(bool dark)
+{
+    m_dark = dark;
+    if (m_host && m_host->dark != dark) {
+        m_host->dark = dark;
+        m_host->update();
+    }
+}
+
+bool DockPanelWidget::isKey() const { return m_window && m_window->isActiveWindow(); }
+
+void DockPanelWidget::resignKey()
+{
+    if (!m_window)
+        return;
+    if (QWidget* focused = m_window->focusWidget())
+        focused->clearFocus();
+}
+
+void DockPanelWidget::clearBackground()
+{
+    if (m_host)
+        m_host->update();
+}
+
+void DockPanelWidget::setContent(const DockPanelContent& content, bool animated)
+{
+    Q_UNUSED(animated); // the plain surface has nothing to animate yet
+    if (!m_window)
+        return;
+    if (!m_host) {
+        m_host = new DockPanelHost(m_window.get());
+        m_host->hover = m_hover;
+        m_host->setGeometry(QRect(QPoint(0, 0), m_window->size()));
+        m_anchor = new DockSurfaceAnchor(m_primaryMaxY, m_host);
+        m_anchor->changed = [this](const Rect& frame) { emit surfaceFrameChanged(frame); };
+        m_slideLayer = new DockSlideLayer(m_frameClocks ? m_frameClocks() : makeTimerFrameClock(), this);
+        QPointer<DockPanelHost> host(m_host);
+        DockSlideLayer* layer = m_slideLayer;
+        connect(layer, &DockSlideLayer::translationChanged, this, [this, host, layer] {
+            if (!host)
+                return;
+            host->translation = layer->qtTranslation();
+            if (m_anchor)
+                m_anchor->move((host->surface.topLeft() + host->translation).toPoint());
+            host->update();
+        });
+        m_host->show();
+        m_hasContent = true;
+        m_content = content;
+        m_host->dark = content.dark;
+        placeSurface();
+        return;
+    }
+    if (m_content != content) {
+        m_content = content;
+        m_host->dark = content.dark;
+        placeSurface();
+    }
+    m_host->setGeometry(QRect(QPoint(0, 0), m_window->size()));
+}
+
+QRectF DockPanelWidget::surfaceRect() const { return m_host ? m_host->surface : QRectF(); }
+
+void DockPanelWidget::placeSurface()
+{
+    if (!m_host)
+        return;
+    const QSizeF size(m_content.restingSize.width * m_content.fittingScale,
+                      m_content.restingSize.height * m_content.fittingScale);
+    const QSizeF area = m_host->size();
+    QRectF surface(QPointF(), size);
+    // The surface sits at the panel's screen edge, centred along it.
+    switch (m_content.position) {
+    case DockPosition::bottom: surface.moveTopLeft({(area.width() - size.width()) / 2, area.height() - size.height()}); break;
+    case DockPosition::top: surface.moveTopLeft({(area.width() - size.width()) / 2, 0}); break;
+    case DockPosition::left: surface.moveTopLeft({0, (area.height() - size.height()) / 2}); break;
+    case DockPosition::right: surface.moveTopLeft({area.width() - size.width(), (area.height() - size.height()) / 2}); break;
+    }
+    m_host->surface = surface;
+    if (m_anchor) {
+        m_anchor->setGeometry(QRectF(surface.topLeft() + m_host->translation, size).toAlignedRect());
+        m_anchor->publishScreenFrame();
+    }
+    m_host->update();
+}
+
+DockSlideLayer* DockPanelWidget::slideLayer() { return m_slideLayer; }
+
+void DockPanelWidget::setHoverRouter(DockHoverRouter* router)
+{
+    m_hover = router;
+    if (m_host)
+        m_host->hover = router;
+}
+
+void DockPanelWidget::close()
+{
+    m_slideLayer = nullptr;
+    m_anchor = nullptr;
+    m_host = nullptr;
+    if (m_window) {
+        m_window->hide();
+        m_window.reset();
+    }
+    m_hasContent = false;
+}
+
+} // namespace morvick

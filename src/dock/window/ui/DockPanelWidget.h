@@ -1,0 +1,69 @@
+#pragma once
+
+#include "dock/window/DockPanelWindow.h"
+#include "foundation/FrameClock.h"
+
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace morvick {
+
+class DockSurfaceAnchor;
+class DockSlideLayer;
+class DockPanelHost;
+
+// The real window of a dock panel: a frameless, non-activating, always-on-top,
+// translucent tool window. Until the dock view exists it hosts a plain
+// rounded translucent surface of the dock's resting size at the panel's edge,
+// with the surface anchor behind it and pointer tracking feeding the hover
+// router.
+class DockPanelWidget final : public DockPanelWindow {
+    Q_OBJECT
+public:
+    DockPanelWidget(std::function<double()> primaryMaxY, FrameClockFactory frameClocks, QObject* parent = nullptr);
+    ~DockPanelWidget() override;
+
+    static DockPanelWindowFactory factory(std::function<double()> primaryMaxY, FrameClockFactory frameClocks);
+
+    Rect frame() const override { return m_frame; }
+    void setFrame(const Rect& frame) override;
+    bool isVisible() const override;
+    void orderFront() override;
+    void orderOut() override;
+    void setAlpha(double alpha) override;
+    void setDarkAppearance(bool dark) override;
+    bool isKey() const override;
+    void resignKey() override;
+    void clearBackground() override;
+    bool hasContent() const override { return m_hasContent; }
+    const DockPanelContent& content() const override { return m_content; }
+    void setContent(const DockPanelContent& content, bool animated) override;
+    DockSlideLayer* slideLayer() override;
+    void setHoverRouter(DockHoverRouter* router) override;
+    void close() override;
+
+    // The top-level widget, for tests and screenshots.
+    QWidget* widget() const;
+    // The plain surface's rectangle inside the window (Qt coordinates), at rest.
+    QRectF surfaceRect() const;
+
+private:
+    void placeSurface();
+
+    std::function<double()> m_primaryMaxY;
+    FrameClockFactory m_frameClocks;
+    std::unique_ptr<QWidget> m_window;
+    DockPanelHost* m_host = nullptr;
+    DockSurfaceAnchor* m_anchor = nullptr;
+    DockSlideLayer* m_slideLayer = nullptr;
+    Rect m_frame;
+    DockPanelContent m_content;
+    bool m_hasContent = false;
+    bool m_dark = false;
+    QPointer<DockHoverRouter> m_hover;
+};
+
+} // namespace morvick

@@ -1,0 +1,30 @@
+#include "dock/window/ui/DockWindowControllerFactory.h"
+
+#include "dock/window/DockWindowController.h"
+#include "dock/window/ui/DockPanelWidget.h"
+#include "foundation/FrameClock.h"
+#include "platform/Platform.h"
+#include "platform/Screens.h"
+#include "system/windows/WindowObserverHub.h"
+
+#include <QCoreApplication>
+
+namespace morvick {
+
+std::unique_ptr<DockWindowController> makeDockWindowController(Platform& platform, DockStore& store,
+                                                               const DesktopActivityGate& gate,
+                                                               const PointerLocation& pointer,
+                                                               std::function<void()> showSettings)
+{
+    Screens* screens = &platform.screens();
+    return std::make_unique<DockWindowController>(
+        DockWindowController::Dependencies{
+            store, platform.screens(), platform.workspace(), platform.scheduler(), gate, platform.appearance(),
+            platform.distributedNotifications(), platform.windowServer(), platform.accessibility(), pointer,
+            platform.alerts(),
+            DockPanelWidget::factory([screens] { return screens->primaryHeight(); }, [] { return makeTimerFrameClock(); }),
+            int(QCoreApplication::applicationPid())},
+        std::move(showSettings));
+}
+
+} // namespace morvick

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace morvick {
+
+class DesktopActivityGate;
+class DockStore;
+class DockWindowController;
+class Platform;
+class PointerLocation;
+
+// Composition for the real run: the controller over the platform's
+// facilities, with real panel windows. `pointer` must outlive the controller.
+std::unique_ptr<DockWindowController> makeDockWindowController(Platform& platform, DockStore& store,
+                                                               const DesktopActivityGate& gate,
+                                                               const PointerLocation& pointer,
+                                                               std::function<void()> showSettings);
+
+} // namespace morvick

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <optional>
+
+namespace morvick {
+
+// What a page-media request does to a tab's audio and video.
+enum class BrowserMediaAction { play, pause, mute, unmute };
+
+// The media of one tab after a scan: found any, some playing, all muted.
+struct BrowserTabMediaState {
+    bool hasMedia = false;
+    bool playing = false;
+    bool muted = false;
+    bool operator==(const BrowserTabMediaState&) const = default;
+
+    // The scan's "count|playing|muted" answer; none for any other text.
+    static std::optional<BrowserTabMediaState> parse(const QString& text);
+};
+
+// One tab of a browser window as the browser's scripting reports it.
+struct BrowserTab {
+    QString title;
+    QUrl url;
+    int windowID = 0;
+    int index = 0;
+    std::optional<int> nativeID;
+    bool operator==(const BrowserTab&) const = default;
+
+    // Safari, the Chromium family and Arc: the browsers whose tabs we script.
+    static const QStringList& supportedBrowserIdentifiers();
+    static bool isChromium(const QString& bundleIdentifier);
+
+    // The tab-listing script (rows of title, address, window, index, tab id; at
+    // most 150); none for an unsupported browser.
+    static std::optional<QString> listScript(const QString& bundleIdentifier);
+    // The page-media JavaScript with the action's statement (none: read only).
+    static QString mediaJavaScript(std::optional<BrowserMediaAction> action);
+    // The script that runs the page-media JavaScript in the tab; none for Arc,
+    // an unsupported browser, or a tab whose window or index is below 1.
+    static std::optional<QString> javaScriptScript(const BrowserTab& tab, const QString& bundleIdentifier,
+                                                   std::optional<BrowserMediaAction> action);
+};
+
+} // namespace morvick

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "foundation/Observable.h"
+
+namespace morvick {
+
+// Pastes a clipboard item back into the application that was in front. For
+// now only its started state; following activation comes with the widget.
+class ClipboardPasteService : public Observable {
+    Q_OBJECT
+public:
+    using Observable::Observable;
+
+    void start() { set(m_started, true); }
+    void stop() { set(m_started, false); }
+    bool isStarted() const { return m_started; }
+
+private:
+    bool m_started = false;
+};
+
+} // namespace morvick

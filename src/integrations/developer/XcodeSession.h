@@ -1,0 +1,67 @@
+#pragma once
+
+#include "foundation/Observable.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace morvick {
+
+struct XcodeScheme {
+    QString id;
+    QString name;
+    bool operator==(const XcodeScheme&) const = default;
+};
+
+// An open workspace document: `id` is its file as text.
+struct XcodeWorkspace {
+    QString id;
+    QString name;
+    bool operator==(const XcodeWorkspace&) const = default;
+};
+
+struct XcodeWorkspaceSnapshot {
+    QString workspace;
+    QList<XcodeScheme> schemes;
+    QString activeSchemeID;
+    bool actionRunning = false;
+    QList<XcodeWorkspace> workspaces;
+    bool operator==(const XcodeWorkspaceSnapshot&) const = default;
+};
+
+class UserDefaults;
+
+// The Xcode session: its script builders (pure text; every value goes in as
+// an AppleScript string literal) and the observed state of Xcode. The state
+// poll is still minimal: the store switches it on and off.
+class XcodeSession : public Observable {
+    Q_OBJECT
+public:
+    static constexpr const char* chosenWorkspaceKey = "XcodeChosenWorkspace";
+
+    explicit XcodeSession(UserDefaults& defaults, QObject* parent = nullptr);
+
+    const XcodeWorkspaceSnapshot& snapshot() const { return m_snapshot; }
+    // The snapshot's workspace name, else the chosen workspace.
+    std::optional<QString> displayedWorkspace() const;
+    // On starts the state poll unless it runs; off stops it.
+    void setMonitoring(bool on) { set(m_polling, on); }
+    bool isPolling() const { return m_polling; }
+    // Cancels and forgets the poll (the store does this when it suspends).
+    void cancelPolling() { set(m_polling, false); }
+
+    // Leaves the workspace document to act on in the script variable `w`; meant
+    // to stand inside a tell block addressed to Xcode.
+    static QString workspaceLookupScript(const std::optional<QString>& wanted);
+    // "build", "run", "stop" or "test" on the wanted (else active) workspace,
+    // answering its name; none for any other command.
+    static std::optional<QString> actionScript(const QString& command, const std::optional<QString>& workspace);
+
+private:
+    XcodeWorkspaceSnapshot m_snapshot;
+    std::optional<QString> m_chosenWorkspace;
+    bool m_polling = false;
+};
+
+} // namespace morvick

@@ -1,0 +1,64 @@
+#include "integrations/files/FolderContentService.h"
+
+#include "dock/model/DockShortcut.h"
+#include "platform/Files.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+namespace morvick {
+
+bool FolderContentService::canAccept(const QList<QUrl>& items, const QUrl& folder) const
+{
+    if (items.isEmpty() || !folder.isLocalFile())
+        return false;
+    const QString folderPath = Files::resolved(folder.toLocalFile());
+    if (!m_files.isDirectory(folderPath) || DockShortcut::isPackage(folderPath))
+        return false;
+    for (const QUrl& item : items) {
+        if (!item.isLocalFile() || !m_files.exists(item.toLocalFile()))
+            return false;
+        const QString itemPath = Files::resolved(item.toLocalFile());
+        if (itemPath == folderPath || folderPath.startsWith(itemPath + QLatin1Char('/')))
+            return false;
+    }
+    return true;
+}
+
+Status FolderContentService::moveItems(const QList<QUrl>& items, const QUrl& folder, bool copy) const
+{
+    if (!canAccept(items, folder))
+        return fail(QString::fromLatin1(Files::errorDomain), Files::InvalidName,
+                    QStringLiteral("The items can't be placed in this folder because a name is invalid."));
+    const QString folderPath = Files::resolved(folder.toLocalFile());
+    QSet<QUrl> done;
+    for (const QUrl& item : items) {
+        if (done.contains(item))
+            continue;
+        done.insert(item);
+        const QString source = Files::standardized(item.toLocalFile());
+        if (!copy && Files::resolved(QFileInfo(source).absolutePath()) == folderPath)
+            continue; // already there
+        if (auto placed = place(source, folderPath, copy); !placed)
+            return placed;
+    }
+    return {};
+}
+
+Status FolderContentService::place(const QString& source, const QString& folder, bool copy) const
+{
+    const QFileInfo info(source);
+    const bool isFolder = info.isDir();
+    for (int attempt = 0; attempt < nameAttempts; ++attempt) {
+        const QString name = Files::uniqueName(folder, info.fileName(), isFolder);
+        const QString destination = folder + QLatin1Char('/') + name;
+        // Both never replace: a name taken since uniqueName() answers AlreadyExists.
+        Status result = copy ? m_files.copy(source, destination) : m_files.move(source, destination);
+        if (result || result.error().code != Files::AlreadyExists)
+            return result;
+    }
+    return fail(QString::fromLatin1(Files::errorDomain), Files::AlreadyExists,
+                QStringLiteral("No free name for \"%1\" in the folder.").arg(info.fileName()));
+}
+
+} // namespace morvick

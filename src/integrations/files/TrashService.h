@@ -1,0 +1,39 @@
+#pragma once
+
+#include "foundation/Observable.h"
+
+#include <QList>
+#include <QUrl>
+
+namespace morvick {
+
+class Files;
+
+// The trash tile's service. For now it moves dropped files to the Trash and
+// knows whether it was started; the count, the watches and emptying come with
+// the trash tile.
+class TrashService : public Observable {
+    Q_OBJECT
+public:
+    explicit TrashService(const Files& files, QObject* parent = nullptr);
+
+    // Starts once; later calls do nothing.
+    void start();
+    void stop();
+    bool isStarted() const { return m_started; }
+    quint64 generation() const { return m_generation; }
+
+    // Moves the file URLs (each once) to the Trash; others are ignored.
+    void recycle(const QList<QUrl>& urls);
+    int operationsInFlight() const { return m_inFlight; }
+    const QString& lastError() const { return m_lastError; }
+
+private:
+    const Files& m_files;
+    bool m_started = false;
+    quint64 m_generation = 0;
+    int m_inFlight = 0;
+    QString m_lastError;
+};
+
+} // namespace morvick

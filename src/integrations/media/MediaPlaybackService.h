@@ -1,0 +1,47 @@
+#pragma once
+
+#include "foundation/Observable.h"
+#include "foundation/Scheduler.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace morvick {
+
+class UserDefaults;
+
+// The now-playing service: its script builders, and which players it keeps
+// connected. Reading and controlling the players is still minimal: the store
+// switches players on, and off after a grace period.
+class MediaPlaybackService : public Observable {
+    Q_OBJECT
+public:
+    using IsRunning = std::function<bool(const QString& bundleIdentifier)>;
+
+    MediaPlaybackService(UserDefaults& defaults, Scheduler& scheduler, IsRunning isRunning,
+                         QObject* parent = nullptr);
+    ~MediaPlaybackService() override;
+
+    // Connects newly wanted players; a player no longer wanted is disconnected
+    // once `graceSeconds` have passed without it being wanted again.
+    void setWantedPlayers(const QSet<QString>& bundleIdentifiers, double graceSeconds);
+    // Disconnects every player at once.
+    void stopAll();
+    const QSet<QString>& connectedPlayers() const { return m_connected; }
+
+    // The read of "com.spotify.client" or (any other identifier) Music's form:
+    // twelve items, or four empty texts and false when not running or stopped.
+    static QString nowPlayingScript(const QString& bundleIdentifier);
+
+private:
+    UserDefaults& m_defaults;
+    Scheduler& m_scheduler;
+    IsRunning m_isRunning;
+    QSet<QString> m_connected;
+    QHash<QString, std::shared_ptr<ScopedTask>> m_lingering;
+};
+
+} // namespace morvick

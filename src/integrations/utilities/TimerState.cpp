@@ -1,0 +1,122 @@
+#include "integrations/utilities/TimerState.h"
+
+#include "foundation/Decoding.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QTimeZone>
+#include <cmath>
+#include <utility>
+
+namespace morvick {
+
+namespace {
+
+constexpr std::pair<const char*, TimerState::Phase> phaseTable[] = {
+    {"focus", TimerState::Phase::focus},
+    {"shortBreak", TimerState::Phase::shortBreak},
+    {"longBreak", TimerState::Phase::longBreak},
+    {"custom", TimerState::Phase::custom},
+};
+
+// Dates are stored as seconds since 1 January 2001, 00:00 UTC.
+const qint64 referenceDateMSecs = QDateTime(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc()).toMSecsSinceEpoch();
+
+double secondsSinceReferenceDate(const QDateTime& date)
+{
+    return double(date.toMSecsSinceEpoch() - referenceDateMSecs) / 1000.0;
+}
+
+std::optional<QDateTime> dateFromReferenceSeconds(double seconds)
+{
+    // Beyond a few million years a date is no date any more.
+    if (!std::isfinite(seconds) || std::abs(seconds) > 1e14)
+        return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(referenceDateMSecs + std::llround(seconds * 1000.0), QTimeZone::utc());
+}
+
+Error decodingError(DecodingError code, QString message)
+{
+    return Error{QString::fromLatin1(decodingErrorDomain), int(code), std::move(message)};
+}
+
+} // namespace
+
+QString TimerState::rawValue(Phase phase) { return rawFromChoice(phase, phaseTable); }
+
+std::optional<TimerState::Phase> TimerState::phaseFromRawValue(const QString& raw)
+{
+    return choiceFromRaw<Phase>(raw, phaseTable);
+}
+
+QString TimerState::dayKey(const QDateTime& date) { return date.toLocalTime().toString(QStringLiteral("yyyy-MM-dd")); }
+
+void TimerState::rollOverDay(const QDateTime& now)
+{
+    const QString key = dayKey(now);
+    if (key != day) {
+        day = key;
+        completedFocus = 0;
+    }
+}
+
+Result<TimerState> TimerState::fromJson(const QJsonValue& json)
+{
+    if (!json.isObject())
+        return fail(decodingError(DecodingError::WrongType, QStringLiteral("The timer is not an object.")));
+    const JsonReader in(json.toObject(), QStringLiteral("timer"));
+    TimerState state;
+    state.phase = in.requiredChoice<Phase>(QStringLiteral("phase"), phaseTable).value_or(Phase::custom);
+    state.duration = in.requiredReal(QStringLiteral("duration")).value_or(0);
+    state.completedFocus = int(in.requiredInteger(QStringLiteral("completedFocus"), 0, 1'000'000).value_or(0));
+    state.day = in.requiredString(QStringLiteral("day")).value_or(QString());
+    const QJsonValue endsAt = in.object().value(QStringLiteral("endsAt"));
+    if (!endsAt.isUndefined() && !endsAt.isNull()) {
+        if (auto seconds = in.requiredReal(QStringLiteral("endsAt")))
+            state.endsAt = dateFromReferenceSeconds(*seconds);
+        if (!state.endsAt && in.ok())
+            return fail(decodingError(DecodingError::InvalidValue, QStringLiteral("The timer's end is no date.")));
+    }
+    const QJsonValue paused = in.object().value(QStringLiteral("pausedRemaining"));
+    if (!paused.isUndefined() && !paused.isNull())
+        state.pausedRemaining = in.requiredReal(QStringLiteral("pausedRemaining")).value_or(0);
+    if (!in.ok())
+        return fail(in.error());
+    return state;
+}
+
+Result<TimerState> TimerState::fromJsonData(const QByteArray& utf8Json)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(utf8Json, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return fail(decodingError(DecodingError::InvalidValue, parseError.errorString()));
+    return fromJson(document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array()));
+}
+
+QJsonObject TimerState::toJson() const
+{
+    QJsonObject o{
+        {QStringLiteral("phase"), rawValue(phase)},
+        {QStringLiteral("duration"), duration},
+        {QStringLiteral("completedFocus"), completedFocus},
+        {QStringLiteral("day"), day},
+    };
+    if (endsAt)
+        o.insert(QStringLiteral("endsAt"), secondsSinceReferenceDate(*endsAt));
+    if (pausedRemaining)
+        o.insert(QStringLiteral("pausedRemaining"), *pausedRemaining);
+    return o;
+}
+
+Result<QByteArray> TimerState::toJsonData() const
+{
+    const bool finite = std::isfinite(duration) && (!pausedRemaining || std::isfinite(*pausedRemaining))
+        && (!endsAt || endsAt->isValid());
+    if (!finite)
+        return fail(decodingError(DecodingError::InvalidValue, QStringLiteral("The timer holds a value JSON cannot store.")));
+    return QJsonDocument(toJson()).toJson(QJsonDocument::Compact);
+}
+
+} // namespace morvick

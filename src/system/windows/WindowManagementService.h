@@ -1,0 +1,35 @@
+#pragma once
+
+#include "foundation/Observable.h"
+
+#include <QString>
+#include <optional>
+
+namespace morvick {
+
+class Accessibility;
+class Workspace;
+struct DockApplication;
+
+// Window actions on other applications. Main thread.
+class WindowManagementService : public Observable {
+    Q_OBJECT
+public:
+    WindowManagementService(Workspace& workspace, Accessibility& accessibility, QObject* parent = nullptr);
+
+    // The last failed window action, for the dock to show.
+    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
+    void setErrorMessage(std::optional<QString> message) { set(m_errorMessage, std::move(message)); }
+
+    // Restores the application's first minimised window (un-minimises it,
+    // brings the application forward, raises the window). False without
+    // Accessibility trust, without a running instance or without such a window.
+    bool restoreMinimizedWindow(const DockApplication& application);
+
+private:
+    Workspace& m_workspace;
+    Accessibility& m_accessibility;
+    std::optional<QString> m_errorMessage;
+};
+
+} // namespace morvick

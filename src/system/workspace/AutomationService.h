@@ -1,0 +1,108 @@
+#pragma once
+
+#include "foundation/Error.h"
+#include "foundation/SerialWorker.h"
+#include "integrations/browser/BrowserTab.h"
+#include "integrations/developer/XcodeSession.h"
+#include "integrations/media/MediaPlaybackSnapshot.h"
+#include "platform/ScriptHost.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <variant>
+
+namespace morvick {
+
+class AutomationConsent;
+class DesktopActivityGate;
+
+// The one road for every script Morvick sends to another application. It
+// keeps compiled scripts by their exact text, turns script failures into
+// errors a card can show, and refuses all work while the desktop is inactive.
+// Each integration owns its own runner; calls on one runner run one at a time.
+//
+// The operations are blocking: call them on the runner's worker through
+// perform(), or from a worker of your own.
+class AutomationService {
+public:
+    static constexpr const char* errorDomain = "Morvick.Automation";
+    static constexpr const char* fallbackMessage = "Automation failed";
+    static constexpr int cacheLimit = 24;
+
+    // The platform's own errors for an unsupported request and a script that
+    // cannot be loaded.
+    static constexpr const char* cocoaErrorDomain = "NSCocoaErrorDomain";
+    static constexpr int featureUnsupportedCode = 3328;
+    static constexpr int executableLoadCode = 3587;
+    static Error featureUnsupported();
+
+    enum class Command { playPause, previous, next };
+
+    struct PlayerSetting {
+        struct Shuffle { bool on; };
+        struct RepeatTrack { bool on; };
+        struct Volume { double value; };
+        struct Position { double seconds; };
+        struct Favorite { bool on; };
+        std::variant<Shuffle, RepeatTrack, Volume, Position, Favorite> value;
+    };
+
+    AutomationService(ScriptHost& host, AutomationConsent& consent, const DesktopActivityGate& gate);
+    ~AutomationService();
+    AutomationService(const AutomationService&) = delete;
+    AutomationService& operator=(const AutomationService&) = delete;
+
+    // Compiles (or takes from the cache) and executes one script.
+    Result<ScriptDescriptor> run(const QString& source);
+
+    // --- Script operations of the integrations ---
+    Status sendPlayerCommand(const QString& playerBundleIdentifier, Command command);
+    Result<MediaPlaybackSnapshot> readPlayer(const QString& playerBundleIdentifier);
+    Result<QList<BrowserTab>> browserTabs(const QString& browserBundleIdentifier);
+    Result<std::optional<BrowserTabMediaState>> controlBrowserMedia(const BrowserTab& tab,
+                                                                    const QString& browserBundleIdentifier,
+                                                                    std::optional<BrowserMediaAction> action);
+    Result<QList<QUrl>> tabIconURLs(const BrowserTab& tab, const QString& browserBundleIdentifier);
+    Result<QString> performXcodeAction(const QString& actionName, const std::optional<QString>& workspace);
+    Result<XcodeWorkspaceSnapshot> xcodeWorkspaces(bool askUserIfNeeded, const std::optional<QString>& wanted);
+    // Yes, no, or no answer (no consent, desktop inactive, any failure).
+    std::optional<bool> finderTrashHasItems();
+    Status createNote(const QString& text);
+
+    // One item of a tab list; none when its address is missing or of another scheme.
+    static std::optional<BrowserTab> parseBrowserTab(const ScriptDescriptor& item);
+    // The JavaScript that lists a page's icon links (at most 12).
+    static QString iconLinkScanScript();
+    static bool isAcceptedPlayer(const QString& bundleIdentifier);
+
+    // Runs `job` on this runner's worker; `done` runs on the context's thread,
+    // only while the context lives.
+    template <class R>
+    void perform(QObject* context, std::function<R(AutomationService&)> job, std::function<void(R)> done)
+    {
+        m_worker->run<R>(context, [this, job = std::move(job)]() { return job(*this); }, std::move(done));
+    }
+
+    // For tests and diagnostics.
+    int cachedScriptCount() const;
+
+private:
+    Error translated(const Error& scriptError) const;
+    bool desktopInactive() const;
+
+    ScriptHost& m_host;
+    AutomationConsent& m_consent;
+    const DesktopActivityGate& m_gate;
+    mutable std::recursive_mutex m_lock; // one call at a time per runner
+    QHash<QString, CompiledScript> m_compiled;
+    std::unique_ptr<SerialWorker> m_worker;
+};
+
+} // namespace morvick

@@ -1,0 +1,175 @@
+#include "system/workspace/DockNotificationService.h"
+
+#include "dock/model/DockApplication.h"
+#include "dock/window/DesktopActivityGate.h"
+#include "foundation/Clock.h"
+#include "platform/Accessibility.h"
+#include "platform/Platform.h"
+#include "platform/Workspace.h"
+#include "system/workspace/DockBadgeReader.h"
+#include "system/workspace/SystemHelperApplicationFilter.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QTimer>
+#include <cstdio>
+
+namespace morvick {
+
+DockNotificationService::DockNotificationService(Workspace& workspace, Accessibility& accessibility,
+                                                 const DesktopActivityGate& gate, Scheduler& scheduler, QObject* parent)
+    : Observable(parent)
+    , m_workspace(workspace)
+    , m_gate(gate)
+    , m_scheduler(scheduler)
+    , m_reader(std::make_unique<DockBadgeReader>(accessibility, scheduler.clock(), gate))
+    , m_worker(std::make_unique<SerialWorker>(QStringLiteral("Morvick.dock-badges")))
+{
+}
+
+// The worker goes first: a reading in flight still uses the reader.
+DockNotificationService::~DockNotificationService()
+{
+    m_task.cancel();
+    m_worker.reset();
+}
+
+bool DockNotificationService::wantsDiagnostic(const QStringList& arguments)
+{
+    return arguments.contains(QStringLiteral("--diagnose-badges"));
+}
+
+std::optional<QString> DockNotificationService::badgeLabel(const DockApplication& application) const
+{
+    const QString key = resolvedStandardPath(application.url);
+    const auto found = m_labels.constFind(key);
+    if (found == m_labels.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+void DockNotificationService::start()
+{
+    if (m_task.isActive() || m_gate.suspended())
+        return;
+    QPointer<DockNotificationService> self(this);
+    m_task = m_scheduler.every(this, pollInterval, [self]() {
+        if (self)
+            self->refresh();
+    }, pollTolerance);
+    refresh();
+}
+
+void DockNotificationService::stop()
+{
+    m_task.cancel();
+    m_task = {};
+    // A poll in flight belongs to the stopped task: its reading is dropped.
+    m_generation.next();
+}
+
+void DockNotificationService::refresh(std::function<void()> done)
+{
+    const auto finish = [&done] {
+        if (done)
+            done();
+    };
+    if (m_gate.suspended())
+        return finish();
+    const auto docks = m_workspace.runningApplications(QString::fromLatin1(systemDockBundleIdentifier));
+    if (docks.isEmpty())
+        return finish();
+    const int pid = docks.first().pid;
+    const quint64 generation = m_generation.current();
+    DockBadgeReader* reader = m_reader.get();
+    QPointer<DockNotificationService> self(this);
+    m_worker->run<std::optional<DockBadgeReading>>(
+        this, [reader, pid]() { return reader->readBadges(pid); },
+        [self, generation, done](std::optional<DockBadgeReading> reading) {
+            if (self && reading && self->m_generation.isCurrent(generation) && !self->m_gate.suspended())
+                self->apply(*reading);
+            if (done)
+                done();
+        });
+}
+
+void DockNotificationService::apply(const DockBadgeReading& reading)
+{
+    // A complete reading replaces everything (applications that left lose
+    // their badge); an incomplete one only updates what it saw.
+    QHash<QString, QString> next = reading.complete ? QHash<QString, QString> {} : m_labels;
+    for (const QString& path : reading.paths) {
+        const auto label = reading.labels.constFind(path);
+        if (label != reading.labels.constEnd())
+            next.insert(path, *label);
+        else
+            next.remove(path);
+    }
+    set(m_labels, std::move(next));
+}
+
+namespace {
+
+void wait(double seconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void pollAndWait(DockNotificationService& service)
+{
+    bool finished = false;
+    QEventLoop loop;
+    service.refresh([&finished, &loop] {
+        finished = true;
+        loop.quit();
+    });
+    if (!finished)
+        loop.exec();
+}
+
+} // namespace
+
+int runBadgeDiagnosis(const QStringList& arguments, Platform& platform)
+{
+    const bool selfTest = arguments.contains(QStringLiteral("--self-test"));
+    // This program has no system Dock tile of its own on this desktop, so the
+    // self-test only keeps its timing: the tile would need a moment to redraw.
+    if (selfTest)
+        wait(3.0);
+
+    const DesktopActivityGate& gate = DesktopActivityGate::shared();
+    DockNotificationService service(platform.workspace(), platform.accessibility(), gate, platform.scheduler());
+    pollAndWait(service);
+    wait(0.35);
+    pollAndWait(service);
+
+    QString ownBundle;
+    const QString ownPath = QFileInfo(QCoreApplication::applicationDirPath()).absoluteFilePath();
+    for (QString path = ownPath; !path.isEmpty() && path != QLatin1String("/"); path = QFileInfo(path).path()) {
+        if (QFileInfo(path).suffix().toLower() == QLatin1String("app")) {
+            ownBundle = resolvedStandardPath(path);
+            break;
+        }
+    }
+
+    QJsonObject object;
+    object.insert(QStringLiteral("accessibilityTrusted"), platform.accessibility().isProcessTrusted(false));
+    object.insert(QStringLiteral("count"), int(service.labels().size()));
+    object.insert(QStringLiteral("suspended"), gate.suspended());
+    object.insert(QStringLiteral("selfTestBadge"), ownBundle.isEmpty() ? QString() : service.labels().value(ownBundle));
+    object.insert(QStringLiteral("diagnostic"), QStringLiteral("badges"));
+    // QJsonObject keeps its keys sorted.
+    const QByteArray json = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace morvick

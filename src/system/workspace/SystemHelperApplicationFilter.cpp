@@ -1,0 +1,168 @@
+#include "system/workspace/SystemHelperApplicationFilter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMetaType>
+
+namespace morvick {
+
+namespace {
+
+QString standardPath(const QUrl& url)
+{
+    const QString path = url.isLocalFile() ? url.toLocalFile() : url.path();
+    return path.isEmpty() ? path : QDir::cleanPath(path);
+}
+
+QString lastComponent(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? path : path.mid(slash + 1);
+}
+
+QString pathExtension(const QString& path)
+{
+    const QString name = lastComponent(path);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    // A leading dot names a hidden file, not an extension.
+    return dot <= 0 ? QString() : name.mid(dot + 1);
+}
+
+QString parentPath(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash <= 0)
+        return QStringLiteral("/");
+    return path.left(slash);
+}
+
+bool isNumber(const QVariant& value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QString resolvedStandardPath(const QString& rawPath)
+{
+    if (rawPath.isEmpty())
+        return rawPath;
+    const QString path = QDir::cleanPath(rawPath);
+    // Resolve the longest part that exists; what lies beyond it cannot hold links.
+    QString existing = path;
+    QString rest;
+    while (!QFileInfo::exists(existing)) {
+        if (existing == QLatin1String("/") || !existing.contains(QLatin1Char('/')))
+            return path;
+        const QString parent = parentPath(existing);
+        rest = lastComponent(existing) + (rest.isEmpty() ? QString() : QLatin1Char('/') + rest);
+        existing = parent;
+    }
+    QString canonical = QFileInfo(existing).canonicalFilePath();
+    if (canonical.isEmpty())
+        return path;
+    if (rest.isEmpty())
+        return canonical;
+    return canonical == QLatin1String("/") ? QLatin1Char('/') + rest : canonical + QLatin1Char('/') + rest;
+}
+
+QString resolvedStandardPath(const QUrl& url)
+{
+    return resolvedStandardPath(url.isLocalFile() ? url.toLocalFile() : url.path());
+}
+
+bool isAgentApplication(const QVariantMap& information)
+{
+    for (const char* key : {"LSUIElement", "LSBackgroundOnly"}) {
+        const QVariant value = information.value(QString::fromLatin1(key));
+        if (!value.isValid())
+            continue;
+        if (isNumber(value)) {
+            if (value.toDouble() != 0.0)
+                return true;
+            continue;
+        }
+        if (value.metaType().id() == QMetaType::QString) {
+            const QString text = value.toString().toLower();
+            if (text == QLatin1String("1") || text == QLatin1String("true") || text == QLatin1String("yes"))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool isSystemHelperApplication(const std::optional<QString>& bundleIdentifier, const QUrl& applicationURL)
+{
+    static const QStringList helperIdentifiers {
+        QStringLiteral("com.apple.MenuBarAgent"),  QStringLiteral("com.apple.SecurityAgent"),
+        QStringLiteral("com.apple.CoreServicesUIAgent"), QStringLiteral("com.apple.CoreAuthUI"),
+        QStringLiteral("com.apple.BluetoothUIServer"),
+    };
+    static const QStringList coreServicesHelpers {
+        QStringLiteral("SystemUIServer.app"),   QStringLiteral("ControlCenter.app"),
+        QStringLiteral("NotificationCenter.app"), QStringLiteral("WindowManager.app"),
+        QStringLiteral("CoreAuthUI.app"),       QStringLiteral("UserNotificationCenter.app"),
+        QStringLiteral("BluetoothUIServer.app"),
+    };
+
+    const QString identifier = bundleIdentifier.value_or(QString());
+    if (helperIdentifiers.contains(identifier))
+        return true;
+    if (identifier.startsWith(QLatin1String("com.apple.LocalAuthentication."))
+        || identifier.startsWith(QLatin1String("com.apple.AuthenticationServicesUI.")))
+        return true;
+
+    const QString path = standardPath(applicationURL);
+    if (path.startsWith(QLatin1String("/System/Library/"))) {
+        if (path.contains(QLatin1String("/Frameworks/")) || path.contains(QLatin1String("/PrivateFrameworks/")))
+            return true;
+        const QString extension = pathExtension(path);
+        if (extension == QLatin1String("xpc") || extension == QLatin1String("appex"))
+            return true;
+    }
+    if (path.startsWith(QLatin1String("/System/Library/CoreServices/"))) {
+        const QString name = lastComponent(path);
+        if (name.endsWith(QLatin1String("Agent.app")) || coreServicesHelpers.contains(name))
+            return true;
+    }
+    return false;
+}
+
+std::optional<QUrl> wrapperApplicationURL(const QUrl& applicationURL)
+{
+    const QString path = standardPath(applicationURL);
+    if (path.isEmpty() || path == QLatin1String("/"))
+        return std::nullopt;
+    const QString parent = parentPath(path);
+    if (lastComponent(parent) != QLatin1String("Wrapper") || parent == QLatin1String("/"))
+        return std::nullopt;
+    const QString outer = parentPath(parent);
+    if (pathExtension(outer).toLower() != QLatin1String("app"))
+        return std::nullopt;
+    return QUrl::fromLocalFile(outer);
+}
+
+bool isTransientApplicationLocation(const QUrl& applicationURL)
+{
+    const QString path = resolvedStandardPath(applicationURL);
+    return path.startsWith(QLatin1String("/private/var/folders/")) || path.startsWith(QLatin1String("/var/folders/"))
+        || path.contains(QLatin1String("/AppTranslocation/"));
+}
+
+} // namespace morvick

@@ -1,0 +1,265 @@
+#include "dock/interaction/DockInteractionState.h"
+#include "dock/model/DockStoreTestWorld.h"
+#include "dock/window/DockSpaceReservation.h"
+#include "dock/window/DockWindowController.h"
+#include "dock/window/PointerLocation.h"
+#include "dock/window/ScreenDockPanel.h"
+#include "dock/window/ShelfOverlapMonitor.h"
+#include "dock/window/ui/DockPanelWidget.h"
+#include "foundation/FrameClock.h"
+#include "platform/Screens.h"
+#include "platform/ScriptHost.h"
+#include "platform/sim/SimAlerts.h"
+#include "platform/sim/SimScriptWorld.h"
+#include "system/windows/WindowObserverHub.h"
+#include "system/windows/WindowReservationService.h"
+
+#include <QPointer>
+#include <gtest/gtest.h>
+
+using namespace morvick;
+
+namespace {
+
+struct FakePointer final : PointerLocation {
+    Point at{-5000, -5000};
+    Point location() const override { return at; }
+};
+
+struct DockWindowWorld : ::testing::Test {
+    test::DockStoreTestWorld world;
+    SimPlatform& platform = world.platform;
+    SimDesktop& desktop = world.desktop;
+    FakePointer pointer;
+    QList<QPointer<ManualFrameClock>> clocks;
+    std::unique_ptr<DockWindowController> controller;
+    quint32 first = desktop.addScreen(
+        ScreenInfo{0, QStringLiteral("A"), QStringLiteral("Main"), QRectF(0, 0, 1440, 900), QRectF(0, 0, 1440, 875), 2});
+    quint32 second = desktop.addScreen(
+        ScreenInfo{0, QStringLiteral("B"), QStringLiteral("Side"), QRectF(1440, 0, 1920, 1080), {}, 1});
+
+    DockStore& store() { return *world.store; }
+    ManualScheduler& scheduler() { return world.scheduler; }
+
+    DockWindowController& make()
+    {
+        // System Events answers for the system Dock's auto-hide.
+        desktop.scripting().addApplication(QStringLiteral("com.apple.systemevents"), QStringLiteral("System Events"));
+        desktop.scripting().respond(QStringLiteral("com.apple.systemevents"),
+                                    [](const QString& source) -> Result<ScriptDescriptor> {
+                                        if (source.startsWith(QLatin1String("tell application \"System Events\" to get")))
+                                            return ScriptDescriptor::boolean(false);
+                                        return ScriptDescriptor::missingValue();
+                                    });
+        world.makeStore();
+        Screens* screens = &platform.screens();
+        auto frameClocks = [this]() -> std::unique_ptr<FrameClock> {
+            auto clock = std::make_unique<ManualFrameClock>();
+            clocks << QPointer<ManualFrameClock>(clock.get());
+            return clock;
+        };
+        controller = std::make_unique<DockWindowController>(
+            DockWindowController::Dependencies{store(), platform.screens(), platform.workspace(), scheduler(),
+                                               world.gate, platform.appearance(), platform.distributedNotifications(),
+                                               platform.windowServer(), platform.accessibility(), pointer,
+                                               platform.alerts(),
+                                               DockPanelWidget::factory([screens] { return screens->primaryHeight(); },
+                                                                        frameClocks),
+                                               99},
+            [] {});
+        return *controller;
+    }
+    void changePreferences(const std::function<void(DockPreferences&)>& change)
+    {
+        DockPreferences preferences = store().preferences();
+        change(preferences);
+        store().setPreferences(preferences);
+        scheduler().runDue();
+    }
+    void finishSlides()
+    {
+        for (int i = 0; i < 3; ++i)
+            for (const QPointer<ManualFrameClock>& clock : std::as_const(clocks))
+                if (clock)
+                    clock->tick(0.4);
+    }
+    QList<quint32> shownNumbers() const
+    {
+        QList<quint32> numbers;
+        for (ScreenDockPanel* panel : controller->panels())
+            numbers << panel->currentScreen()->displayNumber;
+        return numbers;
+    }
+};
+
+TEST_F(DockWindowWorld, KeepsOnePanelPerShownScreenInScreenOrder)
+{
+    make();
+    ASSERT_EQ(shownNumbers(), (QList<quint32>{first, second}));
+    ScreenDockPanel* main = controller->panel(first);
+    EXPECT_TRUE(main->window().isVisible());
+    // Bottom edge, centred, standing on the usable frame.
+    const Rect frame = main->geometry()->frame;
+    EXPECT_EQ(frame.y, 0);
+    EXPECT_DOUBLE_EQ(frame.midX(), 720);
+
+    const quint32 third = desktop.addScreen(
+        ScreenInfo{0, QStringLiteral("C"), QStringLiteral("Third"), QRectF(-1280, 0, 1280, 800), {}, 1});
+    scheduler().runDue();
+    EXPECT_EQ(shownNumbers(), (QList<quint32>{first, second, third}));
+
+    desktop.removeScreen(second);
+    scheduler().runDue();
+    EXPECT_EQ(shownNumbers(), (QList<quint32>{first, third}));
+    EXPECT_EQ(controller->panel(first), main);
+
+    ScreenInfo bigger = platform.screens().screens().first();
+    bigger.frame = QRectF(0, 0, 2560, 1440);
+    bigger.visibleFrame = QRectF(0, 0, 2560, 1415);
+    desktop.updateScreen(bigger);
+    scheduler().runDue();
+    EXPECT_EQ(controller->panel(first), main);
+    EXPECT_DOUBLE_EQ(main->geometry()->frame.midX(), 1280);
+
+    // Moving one display's dock to another edge reuses its panel.
+    changePreferences([&](DockPreferences& p) { p.displayPositions.insert(QStringLiteral("A"), DockPosition::left); });
+    EXPECT_EQ(controller->panel(first), main);
+    EXPECT_EQ(main->lastPosition(), DockPosition::left);
+}
+
+TEST_F(DockWindowWorld, HidingEveryDisplayStillLeavesTheFirstOne)
+{
+    make();
+    changePreferences([](DockPreferences& p) { p.hiddenDisplays = {QStringLiteral("A"), QStringLiteral("B")}; });
+    EXPECT_EQ(shownNumbers(), QList<quint32>{first});
+    changePreferences([](DockPreferences& p) { p.hiddenDisplays = {QStringLiteral("A")}; });
+    EXPECT_EQ(shownNumbers(), QList<quint32>{second});
+}
+
+TEST_F(DockWindowWorld, AutoHideSlidesAwayAndComesBackAtTheEdge)
+{
+    make();
+    changePreferences([](DockPreferences& p) { p.autoHide = true; });
+    ScreenDockPanel* main = controller->panel(first);
+    ASSERT_TRUE(main->hasAutoHideTimer());
+
+    pointer.at = {720, 40}; // over the shown dock
+    scheduler().advance(2.0);
+    EXPECT_TRUE(main->desiredVisible());
+
+    pointer.at = {720, 600};
+    scheduler().advance(0.72);
+    EXPECT_TRUE(main->desiredVisible());
+    scheduler().advance(0.24);
+    EXPECT_FALSE(main->desiredVisible());
+    EXPECT_TRUE(main->window().isVisible()); // still sliding
+    finishSlides();
+    EXPECT_FALSE(main->window().isVisible());
+    EXPECT_FALSE(main->interaction().isDockVisible());
+
+    // An open menu keeps it out of the way only until the pointer touches the edge.
+    pointer.at = {720, 2};
+    scheduler().advance(0.12);
+    EXPECT_TRUE(main->desiredVisible());
+    EXPECT_TRUE(main->window().isVisible());
+
+    pointer.at = {720, 600};
+    main->interaction().setMenuPresented(true);
+    scheduler().advance(3.0);
+    EXPECT_TRUE(main->desiredVisible());
+}
+
+TEST_F(DockWindowWorld, TheOverlapModesReserveHideAndIgnore)
+{
+    make();
+    changePreferences([](DockPreferences& p) {
+        p.windowOverlap = WindowOverlap::reserve;
+        p.hideSystemDock = true;
+    });
+    EXPECT_EQ(store().windowSpace().reservations().size(), 2);
+    EXPECT_FALSE(controller->overlapMonitor().isRunning());
+    ASSERT_TRUE(controller->spaceReservation().request().has_value());
+    EXPECT_EQ(controller->spaceReservation().request()->display, first);
+
+    changePreferences([](DockPreferences& p) { p.windowOverlap = WindowOverlap::hide; });
+    EXPECT_TRUE(store().windowSpace().reservations().isEmpty());
+    EXPECT_TRUE(controller->overlapMonitor().isRunning());
+    EXPECT_FALSE(controller->spaceReservation().request().has_value());
+
+    // A front window over the dock hides it; once it is gone for 0.15 s, back.
+    ScreenDockPanel* main = controller->panel(first);
+    main->interaction().setDockScreenFrame(Rect{500, 0, 440, 90});
+    world.install(QStringLiteral("com.example.front"), QStringLiteral("Front"));
+    desktop.launch(QStringLiteral("com.example.front"));
+    WindowObserverHub& hub = controller->overlapMonitor().hub();
+    const std::optional<RunningApplicationInfo> frontmost = platform.workspace().frontmostApplication();
+    ASSERT_TRUE(frontmost.has_value());
+    {
+        WindowObserverHub::WindowEvent event;
+        event.pid = frontmost->pid;
+        event.window = AXElement::node(frontmost->pid, 1);
+        event.kind = WindowObserverHub::WindowEvent::Kind::focused;
+        event.frame = Rect{400, 800, 600, 100}; // window-server coordinates: the bottom 100 points
+        hub.deliver(event);
+        scheduler().runDue();
+        EXPECT_TRUE(main->overlapHidden());
+        scheduler().advance(0.12);
+        EXPECT_FALSE(main->desiredVisible());
+
+        event.kind = WindowObserverHub::WindowEvent::Kind::moved;
+        event.frame = Rect{400, 100, 600, 100};
+        hub.deliver(event);
+        scheduler().runDue();
+        EXPECT_TRUE(main->overlapHidden());
+        scheduler().advance(0.16);
+        EXPECT_FALSE(main->overlapHidden());
+    }
+
+    changePreferences([](DockPreferences& p) { p.windowOverlap = WindowOverlap::ignore; });
+    EXPECT_TRUE(store().windowSpace().reservations().isEmpty());
+    EXPECT_FALSE(controller->overlapMonitor().isRunning());
+}
+
+TEST_F(DockWindowWorld, EverythingStandsStillWhileTheDesktopIsInactive)
+{
+    make();
+    ScreenDockPanel* main = controller->panel(first);
+    world.gate.setSuspended(true);
+    controller->setSuspended(true);
+    finishSlides();
+    EXPECT_FALSE(main->window().isVisible());
+    EXPECT_TRUE(main->interaction().sessionRestoring());
+
+    const int syncs = controller->syncCount();
+    desktop.addScreen(ScreenInfo{0, QStringLiteral("C"), QStringLiteral("Third"), QRectF(-1280, 0, 1280, 800), {}, 1});
+    scheduler().runDue();
+    controller->showDocks();
+    controller->revealHiddenDocks();
+    controller->presentNotice(DockHUDEvent::device(QStringLiteral("Headphones"), QStringLiteral("headphones"), true));
+    EXPECT_EQ(controller->syncCount(), syncs);
+    EXPECT_FALSE(main->window().isVisible());
+    EXPECT_EQ(controller->noticeLog().last(),
+              QStringLiteral("Device notice not shown for Headphones: Morvick is paused"));
+
+    world.gate.setSuspended(false);
+    controller->setSuspended(false);
+    EXPECT_EQ(controller->panels().size(), 3);
+    scheduler().advance(0.16);
+    EXPECT_TRUE(main->window().isVisible());
+    EXPECT_TRUE(main->interaction().sessionRestoring());
+    scheduler().advance(0.39);
+    EXPECT_FALSE(main->interaction().sessionRestoring());
+}
+
+TEST_F(DockWindowWorld, StoreErrorsBecomeOneAlertEach)
+{
+    make();
+    DockWindowController::pendingAlertMessages().clear();
+    store().setErrorMessage(QStringLiteral("Could not open Mail: gone"));
+    scheduler().runDue();
+    scheduler().runDue();
+    EXPECT_FALSE(store().errorMessage().has_value());
+    EXPECT_EQ(platform.simAlerts().shown().size(), 1);
+}
+
+} // namespace

@@ -1,0 +1,464 @@
+#include "system/workspace/WorkspaceTestWorld.h"
+
+#include "dock/model/DockApplication.h"
+#include "platform/Workspace.h"
+#include "system/workspace/SystemWorkspaceService.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace morvick {
+namespace {
+
+class SystemWorkspaceServiceTest : public ::testing::Test {
+protected:
+    static constexpr const char* ownIdentifier = "app.morvick.Morvick";
+
+    SystemWorkspaceServiceTest()
+    {
+        notes = world.install(QStringLiteral("com.apple.Notes"), QStringLiteral("Notes"));
+        mail = world.install(QStringLiteral("com.apple.mail"), QStringLiteral("Mail"));
+        makeService();
+    }
+
+    void makeService(int ownProcessID = 0)
+    {
+        service.reset();
+        service = std::make_unique<SystemWorkspaceService>(SystemWorkspaceService::Dependencies{
+            world.platform.workspace(), world.platform.bundles(), world.platform.images(),
+            world.platform.windowList(), world.accessibility, world.scheduler, world.gate,
+            QString::fromLatin1(ownIdentifier), ownProcessID,
+            {world.desktop.applicationsFolder(), world.desktop.homeFolder() + QStringLiteral("/Applications")}});
+    }
+
+    const SimRunningApplication& running(int pid) { return *world.desktop.application(pid); }
+    QList<QUrl> shownAfterRefresh()
+    {
+        service->refreshRunningApplications();
+        return service->runningApplicationURLs();
+    }
+    std::optional<Status> launch(const QString& path)
+    {
+        std::optional<Status> result;
+        service->launch(QUrl::fromLocalFile(path), &context, [&](Status status) { result = status; });
+        world.scheduler.runDue();
+        return result;
+    }
+    std::optional<Status> activate(const QString& path, double wait = 0.0)
+    {
+        std::optional<Status> result;
+        service->activate(QUrl::fromLocalFile(path), &context, [&](Status status) { result = status; });
+        world.scheduler.advance(wait);
+        return result;
+    }
+
+    test::WorkspaceTestWorld world;
+    QObject context;
+    QString notes;
+    QString mail;
+    std::unique_ptr<SystemWorkspaceService> service;
+};
+
+TEST_F(SystemWorkspaceServiceTest, LaunchOpensAnInstalledApplicationWhichThenShowsAsRunning)
+{
+    QList<QString> launched;
+    QObject::connect(&world.platform.workspace(), &Workspace::didLaunch,
+                     [&](const RunningApplicationInfo& info) { launched.append(info.bundleIdentifier); });
+
+    const auto result = launch(notes);
+
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(result->has_value());
+    EXPECT_EQ(launched, QList<QString>{QStringLiteral("com.apple.Notes")});
+    EXPECT_EQ(shownAfterRefresh(), QList<QUrl>{QUrl::fromLocalFile(notes)});
+    const auto record = service->makeApplication(QUrl::fromLocalFile(notes), true);
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(record->isRunning);
+    EXPECT_TRUE(record->isPinned);
+    EXPECT_EQ(record->id, QStringLiteral("com.apple.Notes"));
+    EXPECT_EQ(record->name, QStringLiteral("Notes"));
+    EXPECT_EQ(world.desktop.frontmostApplication()->bundleIdentifier, QStringLiteral("com.apple.Notes"));
+}
+
+TEST_F(SystemWorkspaceServiceTest, LaunchFailuresReachTheCallerAndOpenNothing)
+{
+    // The workspace's own error comes back unchanged.
+    const Error refused{QStringLiteral("Morvick.Workspace"), 5, QStringLiteral("The application is damaged.")};
+    world.desktop.faults().arm(QStringLiteral("workspace.launch"), SimFault::fail(refused, 1));
+    auto result = launch(notes);
+    ASSERT_TRUE(result && !result->has_value());
+    EXPECT_EQ(result->error(), refused);
+
+    // While the screen is locked a launch is cancelled at once.
+    world.gate.setSuspended(true);
+    result = launch(notes);
+    ASSERT_TRUE(result && !result->has_value());
+    EXPECT_TRUE(result->error().isCancellation());
+
+    EXPECT_TRUE(world.desktop.runningApplications().isEmpty());
+}
+
+TEST_F(SystemWorkspaceServiceTest, LaunchOfARunningApplicationRestoresItsMinimisedWindowInstead)
+{
+    const int pid = world.desktop.launch(QStringLiteral("com.apple.Notes"), {true, true});
+    const AXElement app = world.axWorld.addApplication(pid, QStringLiteral("Notes"));
+    const AXElement window = world.axWorld.add(app, QStringLiteral("AXWindow"), QStringLiteral("Note"));
+    world.axWorld.set(app, QStringLiteral("AXWindows"), AXValue(QList<AXElement>{window}));
+    world.axWorld.set(window, QStringLiteral("AXMinimized"), AXValue(true));
+    world.axWorld.setSettable(window, QStringLiteral("AXMinimized"));
+    world.axWorld.setAction(window, QStringLiteral("AXRaise"));
+    service->refreshRunningApplications();
+
+    const auto result = launch(notes);
+
+    ASSERT_TRUE(result && result->has_value());
+    EXPECT_FALSE(running(pid).info.isHidden);
+    EXPECT_EQ(world.axWorld.value(window, QStringLiteral("AXMinimized")), AXValue(false));
+    EXPECT_EQ(world.desktop.runningApplications().size(), 1);
+}
+
+TEST_F(SystemWorkspaceServiceTest, ActivatingAHiddenApplicationUnhidesItAndHidesOnlyOtherRegularOnes)
+{
+    const QString own = world.install(QString::fromLatin1(ownIdentifier), QStringLiteral("Morvick"));
+    world.install(QStringLiteral("com.example.menu"), QStringLiteral("Menu Tool"), true);
+    const int notesPid = world.desktop.launch(QStringLiteral("com.apple.Notes"));
+    const int mailPid = world.desktop.launch(QStringLiteral("com.apple.mail"));
+    const int ownPid = world.desktop.launch(QString::fromLatin1(ownIdentifier));
+    const int menuPid = world.desktop.launch(QStringLiteral("com.example.menu"));
+    world.desktop.hide(notesPid);
+    service->refreshRunningApplications();
+    Q_UNUSED(own);
+
+    const auto result = activate(notes);
+
+    ASSERT_TRUE(result && result->has_value());
+    EXPECT_FALSE(running(notesPid).info.isHidden);
+    EXPECT_EQ(world.desktop.frontmostApplication()->pid, notesPid);
+    EXPECT_TRUE(running(mailPid).info.isHidden);
+    EXPECT_FALSE(running(ownPid).info.isHidden);
+    EXPECT_FALSE(running(menuPid).info.isHidden);
+}
+
+TEST_F(SystemWorkspaceServiceTest, ActivationFailuresNameTheirErrorAndHideNothing)
+{
+    // Not running: the file-not-found error of the platform.
+    auto result = activate(notes);
+    ASSERT_TRUE(result && !result->has_value());
+    EXPECT_EQ(result->error().domain, QStringLiteral("NSCocoaErrorDomain"));
+    EXPECT_EQ(result->error().code, 4);
+
+    // It never comes to the front: error 2 after the twenty checks.
+    const int notesPid = world.desktop.launch(QStringLiteral("com.apple.Notes"));
+    const int mailPid = world.desktop.launch(QStringLiteral("com.apple.mail"));
+    service->refreshRunningApplications();
+    world.desktop.faults().arm(QStringLiteral("workspace.activate"), SimFault::timeout());
+    std::optional<Status> pending;
+    service->activate(QUrl::fromLocalFile(notes), &context, [&](Status status) { pending = status; });
+    world.scheduler.advance(0.4);
+    EXPECT_FALSE(pending.has_value());
+    world.scheduler.advance(0.2);
+    ASSERT_TRUE(pending && !pending->has_value());
+    EXPECT_EQ(pending->error(),
+              (Error{QStringLiteral("Morvick.Workspace"), 2, QStringLiteral("The app could not be activated. Try again.")}));
+    EXPECT_FALSE(running(notesPid).info.isHidden);
+    EXPECT_FALSE(running(mailPid).info.isHidden);
+}
+
+TEST_F(SystemWorkspaceServiceTest, QuitAndForceQuitReachTheApplicationAndTheIndexForgetsIt)
+{
+    const int notesPid = world.desktop.launch(QStringLiteral("com.apple.Notes"));
+    const int mailA = world.desktop.launch(QStringLiteral("com.apple.mail"));
+    const int mailB = world.desktop.launch(QStringLiteral("com.apple.mail"));
+    ASSERT_EQ(shownAfterRefresh().size(), 2);
+
+    EXPECT_TRUE(service->quit(QUrl::fromLocalFile(notes)).has_value());
+    EXPECT_TRUE(service->forceQuit(QUrl::fromLocalFile(mail)).has_value());
+    world.scheduler.runDue();
+
+    EXPECT_EQ(world.desktop.application(notesPid), nullptr);
+    EXPECT_EQ(world.desktop.application(mailA), nullptr);
+    EXPECT_EQ(world.desktop.application(mailB), nullptr);
+    EXPECT_TRUE(shownAfterRefresh().isEmpty());
+    EXPECT_FALSE(service->runningApplication(QUrl::fromLocalFile(notes)));
+
+    // Commands on applications that do not run do nothing and report nothing.
+    service->hide(QUrl::fromLocalFile(notes));
+    EXPECT_TRUE(service->quit(QUrl::fromLocalFile(notes)).has_value());
+    EXPECT_TRUE(service->forceQuit(QUrl::fromLocalFile(notes)).has_value());
+}
+
+TEST_F(SystemWorkspaceServiceTest, RefusedQuitsAndForceQuitsGiveTheirErrors)
+{
+    world.desktop.launch(QStringLiteral("com.apple.Notes"));
+    world.desktop.launch(QStringLiteral("com.apple.mail"));
+    world.desktop.launch(QStringLiteral("com.apple.mail"));
+    service->refreshRunningApplications();
+
+    world.desktop.faults().arm(QStringLiteral("workspace.terminate"), SimFault::refuse());
+    EXPECT_EQ(service->quit(QUrl::fromLocalFile(notes)).error(),
+              (Error{QStringLiteral("Morvick.Workspace"), 1,
+                     QStringLiteral("macOS refused the quit request. The app may be waiting for confirmation.")}));
+
+    // Force quit falls back to the kill signal; it fails only when every instance does.
+    world.desktop.faults().arm(QStringLiteral("workspace.forceTerminate"), SimFault::refuse());
+    world.desktop.faults().arm(QStringLiteral("workspace.kill"), SimFault::refuse(Error{}, 1));
+    EXPECT_TRUE(service->forceQuit(QUrl::fromLocalFile(mail)).has_value());
+    world.scheduler.runDue();
+    EXPECT_EQ(world.platform.workspace().runningApplications(QStringLiteral("com.apple.mail")).size(), 1);
+
+    world.desktop.faults().arm(QStringLiteral("workspace.kill"), SimFault::refuse());
+    EXPECT_EQ(service->forceQuit(QUrl::fromLocalFile(mail)).error(),
+              (Error{QStringLiteral("Morvick.Workspace"), 3, QStringLiteral("macOS refused to force quit the app.")}));
+}
+
+TEST_F(SystemWorkspaceServiceTest, ForceQuitNeverTargetsThisProgramsOwnProcess)
+{
+    const QString own = world.install(QString::fromLatin1(ownIdentifier), QStringLiteral("Morvick"));
+    const int ownPid = world.desktop.launch(QString::fromLatin1(ownIdentifier));
+    makeService(ownPid);
+
+    EXPECT_TRUE(service->forceQuit(QUrl::fromLocalFile(own)).has_value());
+    world.scheduler.runDue();
+    EXPECT_NE(world.desktop.application(ownPid), nullptr);
+}
+
+TEST_F(SystemWorkspaceServiceTest, TheRunningListLeavesOutTerminatedAgentsHelpersAndItself)
+{
+    world.install(QString::fromLatin1(ownIdentifier), QStringLiteral("Morvick"));
+    world.install(QStringLiteral("com.example.agent"), QStringLiteral("Agent"), true);
+    world.install(QStringLiteral("com.example.daemon"), QStringLiteral("Daemon"), false, true);
+    world.install(QStringLiteral("com.apple.BluetoothUIServer"), QStringLiteral("BluetoothUIServer"));
+    const int mailPid = world.desktop.launch(QStringLiteral("com.apple.mail"));
+    const int notesPid = world.desktop.launch(QStringLiteral("com.apple.Notes"));
+    const int agentPid = world.desktop.launch(QStringLiteral("com.example.agent"));
+    for (const char* other : {ownIdentifier, "com.example.daemon", "com.apple.BluetoothUIServer"})
+        world.addWindow(world.desktop.launch(QString::fromLatin1(other)));
+
+    // Sorted by path, not launch order; the agent has no window yet.
+    EXPECT_EQ(shownAfterRefresh(), (QList<QUrl>{QUrl::fromLocalFile(mail), QUrl::fromLocalFile(notes)}));
+
+    // An agent with a real window is listed while the window lasts.
+    const quint32 window = world.addWindow(agentPid);
+    EXPECT_EQ(shownAfterRefresh().size(), 3);
+    world.desktop.removeWindow(window);
+    EXPECT_EQ(shownAfterRefresh().size(), 2);
+
+    // Marked terminated while the workspace still lists it: gone from both maps.
+    service->markTerminated(notesPid);
+    EXPECT_EQ(shownAfterRefresh(), QList<QUrl>{QUrl::fromLocalFile(mail)});
+    EXPECT_FALSE(service->runningApplication(QUrl::fromLocalFile(notes)));
+    EXPECT_FALSE(service->makeApplication(QUrl::fromLocalFile(notes), false)->isRunning);
+    world.desktop.terminate(notesPid);
+    service->refreshRunningApplications();
+    EXPECT_FALSE(service->terminatedProcessIDs().contains(notesPid));
+    EXPECT_TRUE(service->makeApplication(QUrl::fromLocalFile(mail), false)->isRunning);
+    Q_UNUSED(mailPid);
+}
+
+TEST_F(SystemWorkspaceServiceTest, OnlyLargeOpaqueWindowsOnTheNormalLayerMakeAWindowOwner)
+{
+    struct Case {
+        QRectF bounds;
+        int layer;
+        double alpha;
+        bool owner;
+    };
+    const Case cases[] = {
+        {QRectF(0, 0, 41, 31), 0, 1.0, true},
+        {QRectF(0, 0, 40, 300), 0, 1.0, false},
+        {QRectF(0, 0, 300, 30), 0, 1.0, false},
+        {QRectF(0, 0, 300, 300), 0, 0.0, false},
+        {QRectF(0, 0, 300, 300), 3, 1.0, false},
+    };
+    for (const Case& c : cases) {
+        const int pid = world.desktop.launch(QStringLiteral("com.apple.Notes"));
+        SimWindow window;
+        window.bounds = c.bounds;
+        window.layer = c.layer;
+        window.alpha = c.alpha;
+        world.desktop.addWindow(pid, window);
+        EXPECT_EQ(service->onScreenWindowOwners().contains(pid), c.owner)
+            << c.bounds.width() << "x" << c.bounds.height() << " layer " << c.layer << " alpha " << c.alpha;
+    }
+}
+
+TEST_F(SystemWorkspaceServiceTest, WindowScanSeesAnAccessoryWindowAppearAndGo)
+{
+    world.install(QStringLiteral("com.example.menu"), QStringLiteral("Menu Tool"), true);
+    const int pid = world.desktop.launch(QStringLiteral("com.example.menu"));
+    const AXElement app = world.axWorld.addApplication(pid);
+    world.axWorld.set(app, QStringLiteral("AXWindows"), AXValue(QList<AXElement>{}));
+    int calls = 0;
+    service->startWindowScan([&]() { ++calls; });
+    EXPECT_FALSE(service->windowPIDs().contains(pid));
+
+    // A settings window opens: the next step lists it, once.
+    const quint32 number = world.addWindow(pid);
+    const AXElement window = world.axWorld.add(app, QStringLiteral("AXWindow"));
+    world.axWorld.set(window, QStringLiteral("AXSubrole"), AXValue(QStringLiteral("AXStandardWindow")));
+    world.axWorld.set(app, QStringLiteral("AXWindows"), AXValue(QList<AXElement>{window}));
+    world.scheduler.advance(2.0);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(service->windowPIDs().contains(pid));
+    service->refreshRunningApplications();
+    EXPECT_EQ(service->runningApplicationURLs().size(), 1);
+    world.scheduler.advance(2.0);
+    EXPECT_EQ(calls, 1);
+
+    // A floating panel is not a real window, whatever the window server says.
+    world.axWorld.set(window, QStringLiteral("AXSubrole"), AXValue(QStringLiteral("AXFloatingWindow")));
+    world.scheduler.advance(2.0);
+    EXPECT_EQ(calls, 2);
+    EXPECT_FALSE(service->windowPIDs().contains(pid));
+
+    // The window comes back, but the screen is locked: nothing is scanned.
+    world.axWorld.set(window, QStringLiteral("AXSubrole"), AXValue(QStringLiteral("AXDialog")));
+    world.gate.setSuspended(true);
+    world.scheduler.advance(4.0);
+    EXPECT_EQ(calls, 2);
+    world.gate.setSuspended(false);
+    world.scheduler.advance(2.0);
+    EXPECT_EQ(calls, 3);
+
+    // It closes; once stopped, the scan reports nothing more.
+    world.desktop.removeWindow(number);
+    world.axWorld.set(app, QStringLiteral("AXWindows"), AXValue(QList<AXElement>{}));
+    world.scheduler.advance(2.0);
+    EXPECT_EQ(calls, 4);
+    EXPECT_FALSE(service->windowPIDs().contains(pid));
+    service->stopWindowScan();
+    world.addWindow(pid);
+    world.axWorld.set(app, QStringLiteral("AXWindows"), AXValue(QList<AXElement>{window}));
+    world.scheduler.advance(10.0);
+    EXPECT_EQ(calls, 4);
+    EXPECT_FALSE(service->isWindowScanRunning());
+}
+
+TEST_F(SystemWorkspaceServiceTest, RecordsShareMetadataAcrossLinksAndDropHelpersAndMissingBundles)
+{
+    const QString link = world.desktop.rootFolder() + QStringLiteral("/Notes link.app");
+    ASSERT_TRUE(QFile::link(notes, link));
+    const auto direct = service->makeApplication(QUrl::fromLocalFile(notes), false);
+    const auto linked = service->makeApplication(QUrl::fromLocalFile(link), false);
+    ASSERT_TRUE(direct && linked);
+    EXPECT_EQ(direct->id, linked->id);
+    EXPECT_EQ(linked->url, QUrl::fromLocalFile(link));
+    EXPECT_EQ(service->metadata().count(), 1);
+
+    // Every ".app" in a name goes; a removed bundle still answers from the cache.
+    const QString odd = world.install(QStringLiteral("com.example.odd"), QStringLiteral("My.app Tool"));
+    EXPECT_EQ(service->makeApplication(QUrl::fromLocalFile(odd), false)->name, QStringLiteral("My Tool"));
+    world.desktop.removeApplication(QStringLiteral("com.example.odd"));
+    EXPECT_TRUE(service->makeApplication(QUrl::fromLocalFile(odd), false));
+
+    EXPECT_FALSE(service->makeApplication(QUrl::fromLocalFile(QStringLiteral("/nowhere/Gone.app")), false));
+    const QString helper = world.install(QStringLiteral("com.apple.BluetoothUIServer"), QStringLiteral("Bluetooth"));
+    EXPECT_FALSE(service->makeApplication(QUrl::fromLocalFile(helper), false));
+}
+
+TEST_F(SystemWorkspaceServiceTest, ARetargetedLinkAnywhereAlongThePathGivesTheNewApplication)
+{
+    const QString root = world.desktop.rootFolder();
+    const QString direct = root + QStringLiteral("/Direct.app");
+    const QString chained = root + QStringLiteral("/Chained.app");
+    const QString middle = root + QStringLiteral("/Middle.app");
+    ASSERT_TRUE(QFile::link(notes, direct));
+    ASSERT_TRUE(QFile::link(notes, middle));
+    ASSERT_TRUE(QFile::link(middle, chained));
+    const auto idOf = [&](const QString& path) {
+        const auto record = service->makeApplication(QUrl::fromLocalFile(path), true);
+        return record ? record->id : QString();
+    };
+    EXPECT_EQ(idOf(direct), QStringLiteral("com.apple.Notes"));
+    EXPECT_EQ(idOf(chained), QStringLiteral("com.apple.Notes"));
+
+    // The link asked for changes, then only a link further along the chain.
+    ASSERT_TRUE(QFile::remove(direct) && QFile::link(mail, direct));
+    ASSERT_TRUE(QFile::remove(middle) && QFile::link(mail, middle));
+    EXPECT_EQ(idOf(direct), QStringLiteral("com.apple.mail"));
+    EXPECT_EQ(idOf(chained), QStringLiteral("com.apple.mail"));
+}
+
+TEST_F(SystemWorkspaceServiceTest, ApplicationsInUseKeepTheirMetadataBeyondTheCacheBound)
+{
+    // More applications than the cache holds, all in use in one pass.
+    QStringList paths;
+    for (int i = 0; i < ApplicationMetadataCache::countLimit + 6; ++i)
+        paths.append(world.install(QStringLiteral("com.example.app%1").arg(i), QStringLiteral("App %1").arg(i)));
+    service->refreshRunningApplications();
+    for (const QString& path : paths)
+        ASSERT_TRUE(service->makeApplication(QUrl::fromLocalFile(path), true));
+    EXPECT_EQ(service->metadata().count(), ApplicationMetadataCache::countLimit);
+
+    // The first one, out of the cache by now, is still known in the next pass
+    // without reading its bundle again (here: gone from disk).
+    world.desktop.removeApplication(QStringLiteral("com.example.app0"));
+    const QUrl first = QUrl::fromLocalFile(paths.first());
+    service->refreshRunningApplications();
+    const auto record = service->makeApplication(first, true);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->name, QStringLiteral("App 0"));
+
+    // Out of use for a full pass, it goes; a reset drops the rest at once.
+    service->refreshRunningApplications();
+    service->refreshRunningApplications();
+    EXPECT_FALSE(service->makeApplication(first, true));
+    service->refreshRunningApplications();
+    ASSERT_TRUE(service->makeApplication(QUrl::fromLocalFile(paths[1]), true));
+    world.desktop.removeApplication(QStringLiteral("com.example.app1"));
+    service->resetApplicationMetadata();
+    EXPECT_FALSE(service->makeApplication(QUrl::fromLocalFile(paths[1]), true));
+}
+
+TEST_F(SystemWorkspaceServiceTest, ResolvingFindsTheLastingLocationOfAnApplication)
+{
+    const QString apps = world.desktop.applicationsFolder();
+    const auto wrapped = [&](const QString& outer) {
+        const QString inner = apps + QLatin1Char('/') + outer + QStringLiteral("/Wrapper/Game.app");
+        EXPECT_TRUE(QDir().mkpath(inner));
+        return inner;
+    };
+    const QString inner = wrapped(QStringLiteral("Game.app"));
+
+    EXPECT_EQ(service->resolveApplicationURL(QUrl::fromLocalFile(inner), std::nullopt),
+              QUrl::fromLocalFile(apps + QStringLiteral("/Game.app")));
+    EXPECT_EQ(service->resolveApplicationURL(QUrl::fromLocalFile(notes), std::nullopt), QUrl::fromLocalFile(notes));
+    const QUrl translocated =
+        QUrl::fromLocalFile(QStringLiteral("/private/var/folders/xy/T/AppTranslocation/1234/d/Notes.app"));
+    EXPECT_EQ(service->resolveApplicationURL(translocated, QStringLiteral("com.apple.Notes")),
+              QUrl::fromLocalFile(notes));
+
+    // A moved wrapped application is found by name when exactly one holds it.
+    const QUrl moved = QUrl::fromLocalFile(QStringLiteral("/nowhere/Game.app"));
+    EXPECT_EQ(service->resolveApplicationURL(moved, std::nullopt),
+              QUrl::fromLocalFile(apps + QStringLiteral("/Game.app")));
+    wrapped(QStringLiteral("Game Copy.app"));
+    EXPECT_EQ(service->resolveApplicationURL(moved, std::nullopt), moved);
+    EXPECT_FALSE(service->scanApplicationFolders(QStringLiteral("..")));
+}
+
+TEST(ApplicationMetadataCacheTest, CostLimitFollowsTheRenderSizeAndCountStaysBounded)
+{
+    EXPECT_EQ(ApplicationMetadataCache::costLimitFor(100), 2'560'000);
+    EXPECT_EQ(ApplicationMetadataCache::costLimitFor(256), 16'777'216);
+    EXPECT_EQ(ApplicationMetadataCache::costLimitFor(512), 33'554'432);
+
+    ApplicationMetadataCache cache(ApplicationMetadataCache::costLimitFor(512));
+    for (int i = 0; i < 40; ++i)
+        cache.insert(QString::number(i), std::make_shared<ApplicationMetadata>(),
+                     ApplicationMetadataCache::entryCostFor(512));
+    EXPECT_EQ(cache.count(), 32);
+    EXPECT_FALSE(cache.object(QStringLiteral("0")));
+    EXPECT_TRUE(cache.object(QStringLiteral("39")));
+
+    cache.setTotalCostLimit(ApplicationMetadataCache::costLimitFor(100));
+    cache.removeAll();
+    for (int i = 0; i < 70; ++i)
+        cache.insert(QString::number(i), std::make_shared<ApplicationMetadata>(),
+                     ApplicationMetadataCache::entryCostFor(100));
+    EXPECT_EQ(cache.count(), ApplicationMetadataCache::countLimit);
+}
+
+} // namespace
+} // namespace morvick
