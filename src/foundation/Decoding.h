@@ -19,6 +19,11 @@ enum class DecodingError {
     InvalidValue = 3,
 };
 
+inline Error decodingError(DecodingError code, QString message)
+{
+    return Error{QString::fromLatin1(decodingErrorDomain), int(code), std::move(message)};
+}
+
 // Looks a raw name up in a table of {raw name, value} pairs, as enumerations
 // are stored. Works with any range of pairs: arrays, initializer lists, spans.
 template <class E, class Table> std::optional<E> choiceFromRaw(const QString& raw, const Table& table)

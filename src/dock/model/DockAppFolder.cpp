@@ -1,4 +1,5 @@
 #include "dock/model/DockAppFolder.h"
+#include "dock/model/DockItemURL.h"
 
 #include "foundation/Decoding.h"
 #include "platform/Files.h"
@@ -15,11 +16,6 @@
 namespace morvick {
 
 namespace {
-
-Error decodingError(DecodingError code, QString message)
-{
-    return Error{QString::fromLatin1(decodingErrorDomain), int(code), std::move(message)};
-}
 
 // The first `count` characters as the user sees them (grapheme clusters).
 QString leadingCharacters(const QString& text, int count)
@@ -43,21 +39,6 @@ QString pathExtension(const QString& path)
     const QString last = trimmed.mid(trimmed.lastIndexOf(QLatin1Char('/')) + 1);
     const qsizetype dot = last.lastIndexOf(QLatin1Char('.'));
     return dot <= 0 ? QString() : last.mid(dot + 1);
-}
-
-// An array of URL strings; one bad element spoils it.
-std::optional<QList<QUrl>> urlsFrom(const QJsonValue& value)
-{
-    if (!value.isArray())
-        return std::nullopt;
-    QList<QUrl> urls;
-    for (const QJsonValue& element : value.toArray()) {
-        const QUrl url(element.toString(), QUrl::StrictMode);
-        if (!element.isString() || element.toString().isEmpty() || !url.isValid())
-            return std::nullopt;
-        urls.append(url);
-    }
-    return urls;
 }
 
 } // namespace
@@ -111,7 +92,7 @@ Result<DockAppFolder> DockAppFolder::fromJson(const QJsonValue& json)
     if (!id)
         return fail(id.error());
     return DockAppFolder{*id, normalizedName(in.string(QStringLiteral("name"))),
-                         normalizedApplications(urlsFrom(in.object().value(QStringLiteral("applications")))
+                         normalizedApplications(urlListFromJson(in.object().value(QStringLiteral("applications")))
                                                     .value_or(QList<QUrl>{}))};
 }
 

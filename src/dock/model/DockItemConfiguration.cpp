@@ -1,4 +1,5 @@
 #include "dock/model/DockItemConfiguration.h"
+#include "dock/model/DockItemURL.h"
 
 #include "foundation/Decoding.h"
 
@@ -39,25 +40,6 @@ std::optional<QList<SystemSettingsAction>> actionsFrom(const QJsonValue& value)
     return actions;
 }
 
-std::optional<QList<QUrl>> urlsFrom(const QJsonValue& value)
-{
-    if (!value.isArray())
-        return std::nullopt;
-    QList<QUrl> urls;
-    for (const QJsonValue& element : value.toArray()) {
-        const QUrl url(element.toString(), QUrl::StrictMode);
-        if (!element.isString() || element.toString().isEmpty() || !url.isValid())
-            return std::nullopt;
-        urls.append(url);
-    }
-    return urls;
-}
-
-Error decodingError(DecodingError code, QString message)
-{
-    return Error{QString::fromLatin1(decodingErrorDomain), int(code), std::move(message)};
-}
-
 } // namespace
 
 QList<SystemSettingsAction> DockItemConfiguration::normalizedSettingsActions(const QList<SystemSettingsAction>& actions)
@@ -94,7 +76,7 @@ Result<DockItemConfiguration> DockItemConfiguration::fromJson(const QJsonValue& 
     }
     c.settingsActions = normalizedSettingsActions(
         actionsFrom(o.value(QStringLiteral("settingsActions"))).value_or(defaultSettingsActions()));
-    c.finderFolders = urlsFrom(o.value(QStringLiteral("finderFolders")));
+    c.finderFolders = urlListFromJson(o.value(QStringLiteral("finderFolders")));
     if (c.finderFolders && c.finderFolders->isEmpty())
         c.finderFolders.reset();
     return c;

@@ -3,6 +3,8 @@
 #include "dock/model/DockSpacerKind.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonValue>
 #include <QUrl>
 
 namespace morvick {
@@ -18,5 +20,19 @@ QString urlPathExtension(const QUrl& url)
 bool hasApplicationExtension(const QUrl& url) { return urlPathExtension(url) == QLatin1String("app"); }
 
 bool isSpacerURL(const QUrl& url) { return url.scheme() == QLatin1String(spacerURLScheme); }
+
+std::optional<QList<QUrl>> urlListFromJson(const QJsonValue& value)
+{
+    if (!value.isArray())
+        return std::nullopt;
+    QList<QUrl> urls;
+    for (const QJsonValue& element : value.toArray()) {
+        const QUrl url(element.toString(), QUrl::StrictMode);
+        if (!element.isString() || element.toString().isEmpty() || !url.isValid())
+            return std::nullopt;
+        urls.append(url);
+    }
+    return urls;
+}
 
 } // namespace morvick

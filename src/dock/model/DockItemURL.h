@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <optional>
 
+class QJsonValue;
 class QUrl;
 
 namespace morvick {
@@ -11,5 +14,8 @@ namespace morvick {
 QString urlPathExtension(const QUrl& url);
 bool hasApplicationExtension(const QUrl& url);
 bool isSpacerURL(const QUrl& url);
+
+// A stored JSON array of URL strings; one bad element spoils the whole list.
+std::optional<QList<QUrl>> urlListFromJson(const QJsonValue& value);
 
 } // namespace morvick

@@ -118,11 +118,6 @@ int oneOf(qint64 value, std::initializer_list<int> allowed, int fallback)
     return std::find(allowed.begin(), allowed.end(), value) != allowed.end() ? int(value) : fallback;
 }
 
-Error decodingError(DecodingError code, QString message)
-{
-    return Error{QString::fromLatin1(decodingErrorDomain), int(code), std::move(message)};
-}
-
 } // namespace
 
 QString rawValue(DockPosition position) { return rawFromChoice(position, positionTable); }

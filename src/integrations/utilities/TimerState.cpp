@@ -36,11 +36,6 @@ std::optional<QDateTime> dateFromReferenceSeconds(double seconds)
     return QDateTime::fromMSecsSinceEpoch(referenceDateMSecs + std::llround(seconds * 1000.0), QTimeZone::utc());
 }
 
-Error decodingError(DecodingError code, QString message)
-{
-    return Error{QString::fromLatin1(decodingErrorDomain), int(code), std::move(message)};
-}
-
 } // namespace
 
 QString TimerState::rawValue(Phase phase) { return rawFromChoice(phase, phaseTable); }
