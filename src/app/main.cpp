@@ -19,7 +19,10 @@
 #include <QCommandLineParser>
 #include <QPixmap>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <csignal>
+#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace morvick;
@@ -37,6 +40,34 @@ void saveScreenshot(const QString& path)
     const QPixmap shot = screen->grabWindow(0);
     if (!shot.save(path))
         qCWarning(lcApp) << "could not save the screenshot to" << path;
+}
+
+// SIGTERM and SIGINT reach the event loop through a socket pair, so a stop
+// from outside quits through the same orderly shutdown as a user's Quit.
+int signalSockets[2] = {-1, -1};
+
+void forwardSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(signalSockets[0], &byte, 1);
+}
+
+void installQuitSignals(QObject* context, std::function<void()> quit)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalSockets) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(signalSockets[1], QSocketNotifier::Read, context);
+    QObject::connect(notifier, &QSocketNotifier::activated, context, [quit = std::move(quit)] {
+        char byte = 0;
+        [[maybe_unused]] const auto read = ::read(signalSockets[1], &byte, 1);
+        quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = forwardSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
 }
 
 } // namespace
@@ -110,6 +141,8 @@ int main(int argc, char** argv)
         terminating = true;
         store->prepareForTermination([&app] { app.quit(); });
     };
+
+    installQuitSignals(&app, terminate);
 
     if (parser.isSet(quitAfterOption)) {
         const double seconds = parser.value(quitAfterOption).toDouble();
