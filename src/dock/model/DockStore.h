@@ -334,6 +334,7 @@ private:
     DockItemConfigurations m_itemConfigurations;
     QHash<QString, DockWidgetKind> m_widgetModes;
     QHash<QString, QString> m_noteDrafts;
+    QSet<QString> m_unsavedNotes; // notes changed without a save since
 
     std::unique_ptr<AutomationPermission> m_automationPermission;
     class PermissionAnswers;

@@ -105,12 +105,21 @@ void DockStore::setKeepActiveWhenClosed(const DockApplication& application, bool
 void DockStore::setNote(const DockApplication& application, const QString& text, bool save)
 {
     DockItemConfiguration configuration = itemConfiguration(application);
-    if (configuration.note == text)
+    if (configuration.note == text) {
+        // A draft kept without saving is committed by a save of the same text;
+        // otherwise it would be lost at the next start.
+        if (save && m_unsavedNotes.remove(application.id))
+            m_deps.persistence.saveItemConfigurations(m_itemConfigurations);
         return;
+    }
     QHash<QString, QString> drafts = m_noteDrafts;
     drafts.insert(application.id, text);
     setNoteDrafts(std::move(drafts));
     configuration.note = text;
+    if (save)
+        m_unsavedNotes.remove(application.id);
+    else
+        m_unsavedNotes.insert(application.id);
     writeBack(application, configuration, save);
 }
 
