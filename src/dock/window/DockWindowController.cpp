@@ -422,7 +422,7 @@ void DockWindowController::setSuspended(bool suspended)
     configureMonitors();
 }
 
-void DockWindowController::showDocks()
+void DockWindowController::forEachOpenPanel(const std::function<void(ScreenDockPanel&)>& action)
 {
     if (m_suspended || gateSet())
         return;
@@ -433,30 +433,29 @@ void DockWindowController::showDocks()
         if (panel.closed())
             continue;
         panel.touchPointer();
+        action(panel);
+    }
+}
+
+void DockWindowController::showDocks()
+{
+    forEachOpenPanel([this](ScreenDockPanel& panel) {
         if (!panel.closed() && !gateSet() && (!panel.desiredVisible() || !panel.window().isVisible())) {
             panel.setDesiredVisible(true);
             panel.interaction().setDockVisible(true);
             panel.show();
         }
-    }
+    });
 }
 
 void DockWindowController::revealHiddenDocks()
 {
-    if (m_suspended || gateSet())
-        return;
-    for (const Panel& entry : m_panels) {
-        ScreenDockPanel& panel = *entry.second;
-        if (gateSet())
-            break;
-        if (panel.closed())
-            continue;
-        panel.touchPointer();
+    forEachOpenPanel([](ScreenDockPanel& panel) {
         panel.cancelSlide();
         panel.setDesiredVisible(true);
         panel.interaction().setDockVisible(true);
         panel.window().orderFront();
-    }
+    });
 }
 
 // --- Notices ---

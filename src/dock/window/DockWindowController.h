@@ -111,6 +111,9 @@ public:
     const QStringList& noticeLog() const { return m_noticeLog; }
 
 private:
+    // Runs `action` on every panel still open, after marking pointer activity;
+    // nothing while suspended, and it stops as soon as the desktop goes inactive.
+    void forEachOpenPanel(const std::function<void(ScreenDockPanel&)>& action);
     void releaseAllFocus();
     void observeStore();
     void storeChanged();

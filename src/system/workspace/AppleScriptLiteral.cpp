@@ -1,37 +1,18 @@
 #include "system/workspace/AppleScriptLiteral.h"
 
+#include "platform/ScriptHost.h"
+
 #include <cmath>
 
 namespace morvick {
 
+// One quoting rule for every script: the script host's.
+QString appleScriptStringLiteral(const QString& text) { return ScriptHost::stringLiteral(text); }
+
 QString appleScriptEscaped(const QString& text)
 {
-    QString escaped;
-    escaped.reserve(text.size() + 8);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '\\':
-            escaped += QLatin1String("\\\\");
-            break;
-        case '"':
-            escaped += QLatin1String("\\\"");
-            break;
-        case '\n':
-            escaped += QLatin1String("\\n");
-            break;
-        case '\r':
-            escaped += QLatin1String("\\r");
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
-}
-
-QString appleScriptStringLiteral(const QString& text)
-{
-    return QLatin1Char('"') + appleScriptEscaped(text) + QLatin1Char('"');
+    const QString literal = ScriptHost::stringLiteral(text);
+    return literal.mid(1, literal.size() - 2);
 }
 
 QString appleScriptNumber(double value)
