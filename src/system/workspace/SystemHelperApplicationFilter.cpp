@@ -1,5 +1,8 @@
 #include "system/workspace/SystemHelperApplicationFilter.h"
 
+#include "platform/ApplicationBundles.h"
+#include "platform/PropertyList.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaType>
@@ -36,27 +39,6 @@ QString parentPath(const QString& path)
     return path.left(slash);
 }
 
-bool isNumber(const QVariant& value)
-{
-    switch (value.metaType().id()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 QString resolvedStandardPath(const QString& rawPath)
@@ -89,22 +71,9 @@ QString resolvedStandardPath(const QUrl& url)
 
 bool isAgentApplication(const QVariantMap& information)
 {
-    for (const char* key : {"LSUIElement", "LSBackgroundOnly"}) {
-        const QVariant value = information.value(QString::fromLatin1(key));
-        if (!value.isValid())
-            continue;
-        if (isNumber(value)) {
-            if (value.toDouble() != 0.0)
-                return true;
-            continue;
-        }
-        if (value.metaType().id() == QMetaType::QString) {
-            const QString text = value.toString().toLower();
-            if (text == QLatin1String("1") || text == QLatin1String("true") || text == QLatin1String("yes"))
-                return true;
-        }
-    }
-    return false;
+    // The bundle reader holds the one rule for agent flags.
+    const auto dictionary = PlistValue::fromVariant(QVariant(information)).toDictionary();
+    return dictionary && ApplicationBundles::isAgentApplication(*dictionary);
 }
 
 bool isSystemHelperApplication(const std::optional<QString>& bundleIdentifier, const QUrl& applicationURL)
