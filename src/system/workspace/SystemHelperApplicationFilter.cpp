@@ -1,6 +1,7 @@
 #include "system/workspace/SystemHelperApplicationFilter.h"
 
 #include "platform/ApplicationBundles.h"
+#include "platform/Files.h"
 #include "platform/PropertyList.h"
 
 #include <QDir>
@@ -43,25 +44,7 @@ QString parentPath(const QString& path)
 
 QString resolvedStandardPath(const QString& rawPath)
 {
-    if (rawPath.isEmpty())
-        return rawPath;
-    const QString path = QDir::cleanPath(rawPath);
-    // Resolve the longest part that exists; what lies beyond it cannot hold links.
-    QString existing = path;
-    QString rest;
-    while (!QFileInfo::exists(existing)) {
-        if (existing == QLatin1String("/") || !existing.contains(QLatin1Char('/')))
-            return path;
-        const QString parent = parentPath(existing);
-        rest = lastComponent(existing) + (rest.isEmpty() ? QString() : QLatin1Char('/') + rest);
-        existing = parent;
-    }
-    QString canonical = QFileInfo(existing).canonicalFilePath();
-    if (canonical.isEmpty())
-        return path;
-    if (rest.isEmpty())
-        return canonical;
-    return canonical == QLatin1String("/") ? QLatin1Char('/') + rest : canonical + QLatin1Char('/') + rest;
+    return Files::resolved(rawPath);
 }
 
 QString resolvedStandardPath(const QUrl& url)
