@@ -1,6 +1,6 @@
 #include "dock/model/DockStore.h"
 #include "dock/model/UserDefaultsDockPersistence.h"
-#include "dock/window/DesktopActivityGate.h"
+#include "system/session/DesktopActivityGate.h"
 #include "integrations/browser/BrowserFaviconService.h"
 #include "platform/SimPlatform.h"
 #include "platform/UserDefaults.h"

@@ -2,7 +2,7 @@
 
 #include "dock/model/DockPersistence.h"
 #include "dock/model/DockStoreTermination.h"
-#include "dock/window/DesktopActivityGate.h"
+#include "system/session/DesktopActivityGate.h"
 #include "dock/window/SystemDockVisibilityService.h"
 #include "foundation/Clock.h"
 #include "foundation/Logging.h"

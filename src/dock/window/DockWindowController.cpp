@@ -2,7 +2,7 @@
 
 #include "dock/interaction/DockInteractionState.h"
 #include "dock/model/DockStore.h"
-#include "dock/window/DesktopActivityGate.h"
+#include "system/session/DesktopActivityGate.h"
 #include "dock/window/DockGeometry.h"
 #include "dock/window/DockSpaceReservation.h"
 #include "dock/window/PointerLocation.h"

@@ -2,7 +2,7 @@
 
 #include "dock/interaction/DockInteractionState.h"
 #include "dock/model/DockStore.h"
-#include "dock/window/DesktopActivityGate.h"
+#include "system/session/DesktopActivityGate.h"
 #include "dock/window/DockHoverRouter.h"
 #include "dock/window/DockSlideAnimator.h"
 #include "dock/window/DockSpaceReservation.h"

@@ -1,6 +1,6 @@
 #include "dock/window/SystemDockVisibilityService.h"
 
-#include "dock/window/DesktopActivityGate.h"
+#include "system/session/DesktopActivityGate.h"
 #include "foundation/SerialWorker.h"
 #include "platform/PropertyList.h"
 #include "platform/ScriptHost.h"

@@ -1,6 +1,6 @@
 #include "integrations/calendar/CalendarEventsService.h"
 
-#include "dock/window/DesktopActivityGate.h"
+#include "system/session/DesktopActivityGate.h"
 
 namespace morvick {
 

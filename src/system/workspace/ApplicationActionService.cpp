@@ -1,7 +1,7 @@
 #include "system/workspace/ApplicationActionService.h"
 
 #include "dock/model/DockApplication.h"
-#include "dock/window/DesktopActivityGate.h"
+#include "system/session/DesktopActivityGate.h"
 #include "foundation/Clock.h"
 #include "foundation/Scheduler.h"
 #include "integrations/browser/BrowserTab.h"

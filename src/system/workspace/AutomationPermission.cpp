@@ -1,6 +1,6 @@
 #include "system/workspace/AutomationPermission.h"
 
-#include "dock/window/DesktopActivityGate.h"
+#include "system/session/DesktopActivityGate.h"
 #include "foundation/SerialWorker.h"
 #include "platform/AutomationConsent.h"
 

@@ -1,6 +1,6 @@
 #include "system/workspace/AutomationService.h"
 
-#include "dock/window/DesktopActivityGate.h"
+#include "system/session/DesktopActivityGate.h"
 #include "integrations/media/MediaArtworkService.h"
 #include "integrations/media/MediaPlaybackService.h"
 #include "platform/AutomationConsent.h"

@@ -1,6 +1,6 @@
 #include "system/workspace/DockBadgeReader.h"
 
-#include "dock/window/DesktopActivityGate.h"
+#include "system/session/DesktopActivityGate.h"
 #include "foundation/Clock.h"
 #include "system/workspace/SystemHelperApplicationFilter.h"
 

@@ -1,7 +1,7 @@
 #include "system/workspace/DockNotificationService.h"
 
 #include "dock/model/DockApplication.h"
-#include "dock/window/DesktopActivityGate.h"
+#include "system/session/DesktopActivityGate.h"
 #include "foundation/Clock.h"
 #include "platform/Accessibility.h"
 #include "platform/Platform.h"

@@ -1,6 +1,6 @@
 #include "system/workspace/NativeAppActivityWatch.h"
 
-#include "dock/window/DesktopActivityGate.h"
+#include "system/session/DesktopActivityGate.h"
 #include "foundation/SerialWorker.h"
 #include "system/workspace/NativeActivityEventCoalescer.h"
 

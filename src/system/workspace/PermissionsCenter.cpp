@@ -1,6 +1,6 @@
 #include "system/workspace/PermissionsCenter.h"
 
-#include "dock/window/DesktopActivityGate.h"
+#include "system/session/DesktopActivityGate.h"
 #include "foundation/Scheduler.h"
 #include "platform/Accessibility.h"
 #include "platform/WindowServer.h"

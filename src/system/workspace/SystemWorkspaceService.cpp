@@ -1,7 +1,7 @@
 #include "system/workspace/SystemWorkspaceService.h"
 
 #include "dock/model/DockApplication.h"
-#include "dock/window/DesktopActivityGate.h"
+#include "system/session/DesktopActivityGate.h"
 #include "foundation/SerialWorker.h"
 #include "platform/Accessibility.h"
 #include "platform/ApplicationBundles.h"

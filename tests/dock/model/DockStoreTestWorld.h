@@ -3,7 +3,7 @@
 #include "dock/model/DockApplication.h"
 #include "dock/model/DockStore.h"
 #include "dock/model/UserDefaultsDockPersistence.h"
-#include "dock/window/DesktopActivityGate.h"
+#include "system/session/DesktopActivityGate.h"
 #include "foundation/Scheduler.h"
 #include "integrations/browser/BrowserFaviconService.h"
 #include "platform/Files.h"

@@ -1,4 +1,4 @@
-#include "dock/window/DesktopActivityGate.h"
+#include "system/session/DesktopActivityGate.h"
 #include "dock/window/SystemDockVisibilityService.h"
 #include "foundation/Scheduler.h"
 #include "platform/ScriptHost.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/window/DesktopActivityGate.h"
+#include "system/session/DesktopActivityGate.h"
 #include "foundation/Clock.h"
 #include "foundation/Scheduler.h"
 #include "platform/SimPlatform.h"

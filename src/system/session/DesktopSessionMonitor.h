@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/window/DesktopSessionState.h"
+#include "system/session/DesktopSessionState.h"
 
 #include <QList>
 #include <QMetaObject>

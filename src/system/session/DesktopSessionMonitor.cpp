@@ -1,6 +1,6 @@
-#include "dock/window/DesktopSessionMonitor.h"
+#include "system/session/DesktopSessionMonitor.h"
 
-#include "dock/window/DesktopActivityGate.h"
+#include "system/session/DesktopActivityGate.h"
 #include "platform/DistributedNotifications.h"
 #include "platform/Workspace.h"
 

@@ -1,4 +1,4 @@
-#include "dock/window/DesktopSessionState.h"
+#include "system/session/DesktopSessionState.h"
 
 #include "platform/SessionState.h"
 

@@ -1,6 +1,6 @@
-#include "dock/window/DesktopActivityGate.h"
+#include "system/session/DesktopActivityGate.h"
 
-#include "dock/window/DesktopSessionState.h"
+#include "system/session/DesktopSessionState.h"
 
 namespace morvick {
 

@@ -1,5 +1,5 @@
-#include "dock/window/DesktopActivityGate.h"
-#include "dock/window/DesktopSessionMonitor.h"
+#include "system/session/DesktopActivityGate.h"
+#include "system/session/DesktopSessionMonitor.h"
 #include "platform/SimPlatform.h"
 #include "platform/sim/SimDesktop.h"
 
