@@ -1,4 +1,300 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="pt">
+<context>
+    <name>Action</name>
+    <message>
+        <source>Build</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Archives</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reopen Closed Tab</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Private Window</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DockAppFolder</name>
+    <message>
+        <source>Apps</source>
+        <comment>Default app folder name</comment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DockStore</name>
+    <message>
+        <source>Could not open %1: %2</source>
+        <comment>Application launch failure</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Focus session finished</source>
+        <comment>Timer notice</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Break finished</source>
+        <comment>Timer notice</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Timer finished</source>
+        <comment>Timer notice</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Short break started</source>
+        <comment>Timer notice</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Long break started</source>
+        <comment>Timer notice</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Focus started</source>
+        <comment>Timer notice</comment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DockWidgetKind</name>
+    <message>
+        <source>Clock Widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calendar Widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quick Note Widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Music Widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Volume Widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Assistant Widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calculator Widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Email Widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading Widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Browser Tabs Widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folders Widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reminder Widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ChatGPT Widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Xcode Widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Claude Code Widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>JW Library Widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quick Settings Widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Terminal Activity Widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shortcuts Widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recent Projects Widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Meeting Widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Analog Clock</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clock with Seconds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stopwatch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Week Calendar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compact Player</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compact Volume</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compact Folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compact Note</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PermissionsCenter</name>
+    <message>
+        <source>Open the app, then try enabling access again.</source>
+        <comment>Permissions</comment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SystemDockImportService</name>
+    <message>
+        <source>The file couldn’t be opened because it isn’t in the correct format.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SystemWorkspaceService</name>
+    <message>
+        <source>The file doesn’t exist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Xcode action</name>
+    <message>
+        <source>%1 requested in %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>morvick::NetworkAccessWindow</name>
+    <message>
+        <source>Allow location access</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>macOS needs location access to show nearby Wi-Fi network names.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Location access is enabled.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open the Wi-Fi banner to see nearby networks.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Waiting for location access…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No permission dialog appeared. Open Location Settings and allow Morvick.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Location Settings…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allow location</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wi-Fi networks</source>
+        <comment>Location permission window</comment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

@@ -53,7 +53,9 @@ Status Translations::setLanguage(const QString& code)
 
     auto translator = std::make_unique<QTranslator>();
     const QString file = QStringLiteral(":/i18n/morvick_%1.qm").arg(language);
-    if (!translator->load(file)) {
+    // English is the language of the source texts: it needs no table, and an
+    // empty translator stands for it.
+    if (language != supportedLanguages().first() && !translator->load(file)) {
         qCWarning(lcLocalisation) << "No translation table at" << file;
         return fail(QString::fromLatin1(localisationErrorDomain), 1,
             QStringLiteral("The %1 translation could not be loaded.").arg(language));
