@@ -146,7 +146,6 @@ private:
     MenuCommandRow* m_updatesRow = nullptr;
     QLabel* m_version = nullptr;
     QAbstractButton* m_quit = nullptr;
-    QLabel* m_quitTitle = nullptr;
 };
 
 } // namespace morvick
