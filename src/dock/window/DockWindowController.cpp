@@ -12,11 +12,11 @@
 #include "foundation/Scheduler.h"
 #include "integrations/clipboard/ClipboardHistoryService.h"
 #include "platform/Accessibility.h"
-#include "platform/Alerts.h"
 #include "platform/Screens.h"
 #include "platform/Workspace.h"
 #include "system/audio_display/DockStatusHUD.h"
 #include "system/audio_display/SystemStatusMonitors.h"
+#include "system/shell/NativeAlertQueue.h"
 #include "system/connectivity/SystemSettingsAction.h"
 #include "system/windows/WindowObserverHub.h"
 #include "system/windows/WindowReservationService.h"
@@ -37,12 +37,6 @@ bool contains(const Rect& rect, const Point& point)
 }
 
 } // namespace
-
-QStringList& DockWindowController::pendingAlertMessages()
-{
-    static QStringList messages;
-    return messages;
-}
 
 DockWindowController::DockWindowController(Dependencies dependencies, std::function<void()> showSettings,
                                            QObject* parent)
@@ -199,27 +193,8 @@ void DockWindowController::storeChanged()
     if (message) {
         store.setErrorMessage(std::nullopt);
         releaseAllFocus();
-        if (!pendingAlertMessages().contains(*message))
-            pendingAlertMessages().append(*message);
-        presentNativeAlert();
+        m_deps.alerts.present(*message);
     }
-}
-
-void DockWindowController::presentNativeAlert()
-{
-    if (m_alertShowing || pendingAlertMessages().isEmpty() || gateSet())
-        return;
-    m_alertShowing = true;
-    const QString message = pendingAlertMessages().takeFirst();
-    QPointer<DockWindowController> self(this);
-    m_deps.scheduler.after(this, 0, [self, message] {
-        if (!self)
-            return;
-        self->m_deps.alerts.runModal(AlertRequest{QStringLiteral("Morvick"), message, {QStringLiteral("OK")},
-                                                  AlertRequest::Style::warning});
-        self->m_alertShowing = false;
-        self->presentNativeAlert();
-    });
 }
 
 // --- Layout key ---

@@ -18,7 +18,6 @@
 namespace morvick {
 
 class Accessibility;
-class Alerts;
 class Appearance;
 class DesktopActivityGate;
 class DisplayBrightness;
@@ -27,6 +26,7 @@ class DockSpaceReservation;
 class DockStatusHUD;
 class DockStore;
 class ExternalDisplayVolume;
+class NativeAlertQueue;
 class PointerLocation;
 class Scheduler;
 class ScreenDockPanel;
@@ -60,7 +60,7 @@ public:
         WindowServer& windowServer;
         Accessibility& accessibility;
         const PointerLocation& pointer;
-        Alerts& alerts;
+        NativeAlertQueue& alerts; // the store's errors go here
         DockPanelWindowFactory makeWindow;
         int ownPid = 0;
         // The overlap monitor's window hub; none: a plain one over accessibility.
@@ -86,11 +86,6 @@ public:
     std::optional<DockHUDEvent> outputDetail(const DockHUDEvent& event) const;
     // The refusal line for a device notice, none for other events.
     static std::optional<QString> skippedNoticeLine(const QString& reason, const DockHUDEvent& event);
-
-    // --- Alerts ---
-    // Waiting alert texts, oldest first.
-    static QStringList& pendingAlertMessages();
-    void presentNativeAlert();
 
     // --- State ---
     bool suspended() const { return m_suspended; }
@@ -138,7 +133,6 @@ private:
     QList<QMetaObject::Connection> m_observers;
     bool m_storePassPending = false;
     std::optional<QString> m_lastErrorSeen;
-    bool m_alertShowing = false;
     int m_syncCount = 0;
     QStringList m_noticeLog;
     std::unique_ptr<DockPreferences> m_lastPreferences;

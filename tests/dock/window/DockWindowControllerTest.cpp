@@ -10,6 +10,7 @@
 #include "platform/Screens.h"
 #include "platform/ScriptHost.h"
 #include "platform/sim/SimAlerts.h"
+#include "system/shell/NativeAlertQueue.h"
 #include "platform/sim/SimScriptWorld.h"
 #include "system/windows/WindowObserverHub.h"
 #include "system/windows/WindowReservationService.h"
@@ -32,6 +33,7 @@ struct DockWindowWorld : ::testing::Test {
     SimDesktop& desktop = world.desktop;
     FakePointer pointer;
     QList<QPointer<ManualFrameClock>> clocks;
+    std::unique_ptr<NativeAlertQueue> alerts;
     std::unique_ptr<DockWindowController> controller;
     quint32 first = desktop.addScreen(
         ScreenInfo{0, QStringLiteral("A"), QStringLiteral("Main"), QRectF(0, 0, 1440, 900), QRectF(0, 0, 1440, 875), 2});
@@ -58,11 +60,12 @@ struct DockWindowWorld : ::testing::Test {
             clocks << QPointer<ManualFrameClock>(clock.get());
             return clock;
         };
+        alerts = std::make_unique<NativeAlertQueue>(platform.alerts(), world.gate, scheduler());
         controller = std::make_unique<DockWindowController>(
             DockWindowController::Dependencies{store(), platform.screens(), platform.workspace(), scheduler(),
                                                world.gate, platform.appearance(), platform.distributedNotifications(),
                                                platform.windowServer(), platform.accessibility(), pointer,
-                                               platform.alerts(),
+                                               *alerts,
                                                DockPanelWidget::factory([screens] { return screens->primaryHeight(); },
                                                                         frameClocks),
                                                99},
@@ -254,7 +257,6 @@ TEST_F(DockWindowWorld, EverythingStandsStillWhileTheDesktopIsInactive)
 TEST_F(DockWindowWorld, StoreErrorsBecomeOneAlertEach)
 {
     make();
-    DockWindowController::pendingAlertMessages().clear();
     store().setErrorMessage(QStringLiteral("Could not open Mail: gone"));
     scheduler().runDue();
     scheduler().runDue();

@@ -14,6 +14,7 @@ namespace morvick {
 std::unique_ptr<DockWindowController> makeDockWindowController(Platform& platform, DockStore& store,
                                                                const DesktopActivityGate& gate,
                                                                const PointerLocation& pointer,
+                                                               NativeAlertQueue& alerts,
                                                                std::function<void()> showSettings)
 {
     Screens* screens = &platform.screens();
@@ -21,7 +22,7 @@ std::unique_ptr<DockWindowController> makeDockWindowController(Platform& platfor
         DockWindowController::Dependencies{
             store, platform.screens(), platform.workspace(), platform.scheduler(), gate, platform.appearance(),
             platform.distributedNotifications(), platform.windowServer(), platform.accessibility(), pointer,
-            platform.alerts(),
+            alerts,
             DockPanelWidget::factory([screens] { return screens->primaryHeight(); }, [] { return makeTimerFrameClock(); }),
             int(QCoreApplication::applicationPid())},
         std::move(showSettings));

@@ -8,6 +8,7 @@ namespace morvick {
 class DesktopActivityGate;
 class DockStore;
 class DockWindowController;
+class NativeAlertQueue;
 class Platform;
 class PointerLocation;
 
@@ -16,6 +17,7 @@ class PointerLocation;
 std::unique_ptr<DockWindowController> makeDockWindowController(Platform& platform, DockStore& store,
                                                                const DesktopActivityGate& gate,
                                                                const PointerLocation& pointer,
+                                                               NativeAlertQueue& alerts,
                                                                std::function<void()> showSettings);
 
 } // namespace morvick

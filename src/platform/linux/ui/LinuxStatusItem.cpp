@@ -20,15 +20,23 @@ LinuxStatusItem::LinuxStatusItem(QObject* parent) : StatusItem(parent)
         return;
     m_tray = new QSystemTrayIcon(this);
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
-            emit clicked();
+        if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::Context)
+            return;
+        // The click on the icon itself took the focus from an open popover
+        // and closed it already; that click was the close.
+        if (m_closedByDeactivation.isValid() && m_closedByDeactivation.elapsed() < 300)
+            return;
+        emit clicked();
     });
-    m_popover = new QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint);
+    // Our own frameless window, not a Qt::Popup: a popup grabs the pointer and
+    // would starve the dock's hover tracking while it is open.
+    m_popover = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    m_popover->setObjectName(QStringLiteral("MorvickPopover"));
     m_popover->setAttribute(Qt::WA_DeleteOnClose, false);
     auto* layout = new QVBoxLayout(m_popover);
     layout->setContentsMargins(0, 0, 0, 0);
     m_popover->installEventFilter(this);
-    m_tray->setVisible(true);
+    // The icon shows once it has an image (setImage).
 }
 
 LinuxStatusItem::~LinuxStatusItem() { delete m_popover.data(); }
@@ -57,6 +65,7 @@ void LinuxStatusItem::setImage(const QImage& image, bool isTemplate)
         painter.fillRect(shown.rect(), QGuiApplication::palette().color(QPalette::WindowText));
     }
     m_tray->setIcon(QIcon(QPixmap::fromImage(shown)));
+    m_tray->setVisible(m_visible && !m_removed);
 }
 
 void LinuxStatusItem::setToolTip(const QString& text)
@@ -133,9 +142,16 @@ void LinuxStatusItem::remove()
 
 bool LinuxStatusItem::eventFilter(QObject* watched, QEvent* event)
 {
-    // Whatever hid the popup (our close, a click elsewhere, Escape) closed it.
-    if (watched == m_popover && event->type() == QEvent::Hide)
-        emit popoverDidClose();
+    if (watched == m_popover) {
+        // A click in another window takes the focus away: the popover is transient.
+        if (event->type() == QEvent::WindowDeactivate && m_popover->isVisible()) {
+            m_closedByDeactivation.start();
+            m_popover->hide();
+        }
+        // Whatever hid it (our close, a click elsewhere, Escape) closed it.
+        if (event->type() == QEvent::Hide)
+            emit popoverDidClose();
+    }
     return StatusItem::eventFilter(watched, event);
 }
 

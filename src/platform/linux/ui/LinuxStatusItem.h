@@ -2,14 +2,16 @@
 
 #include "platform/StatusItem.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 
 class QSystemTrayIcon;
 
 namespace morvick {
 
-// The status item as a system-tray icon, where the desktop has a tray. The
-// popover is a frameless popup below the icon that closes on a click elsewhere.
+// The status item as a system-tray icon (StatusNotifierItem or XEmbed, as Qt
+// finds the desktop's tray). The popover is a frameless window of our own near
+// the icon that closes when another window takes the focus.
 class LinuxStatusItem final : public StatusItem {
     Q_OBJECT
 public:
@@ -36,6 +38,7 @@ private:
     QPointer<QWidget> m_popover;
     bool m_visible = true;
     bool m_removed = false;
+    QElapsedTimer m_closedByDeactivation;
 };
 
 } // namespace morvick

@@ -1,0 +1,414 @@
+#include "app/AppDelegate.h"
+
+#include "app/AppLocalization.h"
+#include "app/MorvickMaintenance.h"
+#include "app/MorvickMenuBarController.h"
+#include "app/ui/ShellWidgets.h"
+#include "dock/model/DockImportCoordinator.h"
+#include "dock/model/DockStore.h"
+#include "dock/model/SystemDockImportService.h"
+#include "dock/model/UserDefaultsDockPersistence.h"
+#include "dock/window/DockSpaceReservation.h"
+#include "dock/window/DockWindowController.h"
+#include "dock/window/PointerLocation.h"
+#include "dock/window/ui/DockWindowControllerFactory.h"
+#include "foundation/Logging.h"
+#include "foundation/Scheduler.h"
+#include "onboarding/WelcomeState.h"
+#include "onboarding/ui/WelcomeWindowController.h"
+#include "platform/Files.h"
+#include "platform/MemoryPressure.h"
+#include "platform/Platform.h"
+#include "platform/UserDefaults.h"
+#include "platform/sim/SimDesktop.h"
+#include "settings/SettingsNavigation.h"
+#include "settings/SettingsRequests.h"
+#include "settings/ui/SettingsWindowController.h"
+#include "system/connectivity/SystemSettingsControls.h"
+#include "system/session/DesktopActivityGate.h"
+#include "system/session/DesktopSessionMonitor.h"
+#include "system/session/DesktopSessionState.h"
+#include "system/shell/MemoryRelief.h"
+#include "system/shell/NativeAlertQueue.h"
+#include "system/windows/DockWindowMinimizer.h"
+#include "system/windows/WindowObserverHub.h"
+#include "system/workspace/DockNotificationService.h"
+#include "system/workspace/SystemWorkspaceService.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <cstdio>
+
+namespace morvick {
+
+namespace {
+constexpr auto bundleIdentifier = "app.morvick.Morvick";
+}
+
+AppDelegate::AppDelegate(Platform& platform, Options options, QObject* parent)
+    : QObject(parent)
+    , m_platform(platform)
+    , m_options(std::move(options))
+    , m_gate(m_options.gate ? *m_options.gate : DesktopActivityGate::shared())
+{
+    // The gate's first use: it starts from the session as it is now.
+    m_gate.primeFromSession(platform.sessionState());
+
+    SimDesktop& desktop = platform.desktop();
+    m_workspace = std::make_unique<SystemWorkspaceService>(SystemWorkspaceService::Dependencies{
+        platform.workspace(), platform.bundles(), platform.images(), platform.windowList(), platform.accessibility(),
+        platform.scheduler(), m_gate, QString::fromLatin1(bundleIdentifier),
+        int(QCoreApplication::applicationPid()),
+        {desktop.applicationsFolder(), desktop.homeFolder() + QStringLiteral("/Applications")}});
+    // Creating the persistence runs the one-time migration, before the store reads.
+    m_persistence = std::make_unique<UserDefaultsDockPersistence>(platform.defaults().standard(), platform.files(),
+                                                                  QString::fromLatin1(bundleIdentifier));
+    m_store = std::make_unique<DockStore>(DockStore::Dependencies{
+        *m_workspace, *m_persistence, platform.workspace(), platform.systemEvents(), platform.scheduler(), m_gate,
+        platform.files(), platform.images(), platform.sounds(), platform.defaults(), platform.accessibility(),
+        platform.keyEvents(), platform.scriptHost(), platform.automationConsent(), platform.windowServer(),
+        desktop.rootFolder()});
+    m_settingsNavigation = std::make_unique<SettingsNavigation>(SettingsSection::appearance);
+    m_desktopSession = std::make_unique<DesktopSessionMonitor>(
+        platform.workspace(), platform.distributedNotifications(),
+        [&platform] { return DesktopSessionState::current(platform.sessionState()); }, m_gate);
+
+    // The process-wide services of the shell.
+    m_alerts = std::make_unique<NativeAlertQueue>(platform.alerts(), m_gate, platform.scheduler());
+    m_memoryRelief = std::make_unique<MemoryRelief>(platform.memoryPressure(), platform.scheduler());
+    m_updates = std::make_unique<MorvickUpdateService>(platform.defaults().standard(), m_gate, m_options.updates,
+                                                       [] { return makeUpdatePanel(); });
+    m_minimizer = std::make_unique<DockWindowMinimizer>(DockWindowMinimizer::Dependencies{
+        platform.defaults().standard(), platform.accessibility(), platform.windowServer(), m_gate,
+        platform.scheduler()});
+
+    QPointer<AppDelegate> self(this);
+    m_checkForUpdatesAction = new QAction(this);
+    m_checkForUpdatesAction->setShortcutContext(Qt::ApplicationShortcut);
+    connect(m_checkForUpdatesAction, &QAction::triggered, this, [self] {
+        if (self)
+            self->m_updates->checkForUpdates();
+    });
+    m_settingsAction = new QAction(this);
+    m_settingsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    m_settingsAction->setShortcutContext(Qt::ApplicationShortcut);
+    m_settingsAction->setMenuRole(QAction::PreferencesRole);
+    connect(m_settingsAction, &QAction::triggered, this, [self] {
+        if (self)
+            self->openSettings(std::nullopt);
+    });
+}
+
+AppDelegate::~AppDelegate()
+{
+    QObject::disconnect(m_settingsSectionObserver);
+    m_desktopSession->stop();
+}
+
+void AppDelegate::trace(const char* step) const
+{
+    if (m_options.trace)
+        m_options.trace(QString::fromLatin1(step));
+}
+
+QList<QAction*> AppDelegate::commands() const
+{
+    m_checkForUpdatesAction->setText(QCoreApplication::translate("AppDelegate", "Check for Updates…"));
+    m_settingsAction->setText(QCoreApplication::translate("AppDelegate", "Settings…"));
+    return {m_checkForUpdatesAction, m_settingsAction};
+}
+
+std::optional<int> AppDelegate::applicationDidFinishLaunching()
+{
+    // 1. An accessory: no entry of its own in the task list, and closing the
+    // last window never ends it.
+    trace("accessory");
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+
+    // 2. The interface language, before any text is made.
+    trace("localization");
+    m_localization = std::make_unique<AppLocalization>(m_platform.defaults().standard(), m_platform.defaults().global());
+
+    // 3. A diagnostic switch replaces everything below.
+    if (auto status = runDiagnosticIfRequested())
+        return status;
+
+    QPointer<AppDelegate> self(this);
+    // 4. The session monitor reports the current state at once.
+    trace("desktopSession.start");
+    m_desktopSession->start([self](bool inactive) {
+        if (self)
+            self->desktopSessionChanged(inactive);
+    });
+
+    // 5. Memory relief and the store.
+    trace("memoryRelief.start");
+    m_memoryRelief->start();
+    trace("store.start");
+    m_store->start();
+
+    // 6. Maintenance, then the update service.
+    trace("maintenance.start");
+    m_maintenance = std::make_unique<MorvickMaintenance>(MorvickMaintenance::Dependencies{
+        m_platform.defaults().standard(), m_platform.networkPath(), m_platform.workspace(),
+        m_platform.systemEvents(), m_platform.scheduler(), m_gate, [self] {
+            if (self)
+                self->m_updates->checkInBackground();
+        }});
+    m_maintenance->start();
+    trace("updates.start");
+    m_updates->start();
+
+    // 7. The dock window controller and the menu-bar controller.
+    auto showSettings = [self] {
+        if (self)
+            self->openSettings(std::nullopt);
+    };
+    trace("dockController.create");
+    if (m_options.makeDockController) {
+        m_dockController = m_options.makeDockController(*m_store, *m_alerts, showSettings);
+    } else {
+        m_pointer = std::make_unique<QtPointerLocation>(m_platform.screens());
+        m_dockController = makeDockWindowController(m_platform, *m_store, m_gate, *m_pointer, *m_alerts, showSettings);
+    }
+    trace("menuBarController.create");
+    Platform& platform = m_platform;
+    const DesktopActivityGate& gate = m_gate;
+    DockStore& store = *m_store;
+    m_menuBarController = std::make_unique<MorvickMenuBarController>(
+        MorvickMenuBarController::Dependencies{store, platform.statusItem(), gate, platform.appearance(),
+                                               platform.scheduler()},
+        showSettings,
+        [self] {
+            if (self)
+                self->m_updates->checkForUpdates();
+        },
+        [self] {
+            if (self)
+                self->applicationShouldTerminate();
+        },
+        [&platform, &gate, &store](const MenuCommands& commands) {
+            return makeMenuView(store, platform, gate, commands);
+        });
+
+    // 8. Pages of the settings asked for by other parts.
+    trace("settingsSection.observe");
+    m_settingsSectionObserver = connect(
+        &SettingsRequests::shared(), &SettingsRequests::showSettingsSection, this,
+        [self](const QVariant& object) {
+            if (self)
+                self->showSettingsSection(object);
+        },
+        Qt::QueuedConnection);
+
+    // 9. The docks.
+    trace("docks.show");
+    m_dockController->showDocks();
+
+    // 10. The minimiser reveals auto-hidden docks before a window flies into them.
+    m_minimizer->willMinimize = [self] {
+        if (self && self->m_dockController)
+            self->m_dockController->revealHiddenDocks();
+    };
+    if (!m_gate.suspended()) {
+        trace("minimizer.refresh");
+        m_minimizer->refresh();
+    }
+
+    // 11. The one-time import of the system Dock.
+    trace("importCoordinator.create");
+    m_importCoordinator = std::make_unique<DockImportCoordinator>(
+        *m_store, std::make_unique<SystemDockImportService>(m_platform.defaults(), m_platform.files()),
+        m_platform.defaults().standard());
+
+    // 12. Once the menu-bar item and the docks are up: the import, then the
+    // onboarding while it is not complete.
+    m_platform.scheduler().after(this, 0.0, [self] {
+        if (self)
+            self->startOnboardingIfNeeded();
+    });
+    m_launched = true;
+    return std::nullopt;
+}
+
+std::optional<int> AppDelegate::runDiagnosticIfRequested()
+{
+    const QStringList& arguments = m_options.arguments;
+    if (SystemSettingsControls::wantsWiFiDiagnostic(arguments)) {
+        trace("diagnostic.wifi");
+        auto output = m_options.diagnosticOutput;
+        if (!output) {
+            output = [](const QByteArray& line) {
+                std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+                std::fflush(stdout);
+            };
+        }
+        return SystemSettingsControls::runWiFiDiagnosis(arguments, m_platform.networkPath(), m_gate, output);
+    }
+    if (DockNotificationService::wantsDiagnostic(arguments)) {
+        trace("diagnostic.badges");
+        return runBadgeDiagnosis(arguments, m_platform);
+    }
+    return std::nullopt;
+}
+
+void AppDelegate::startOnboardingIfNeeded()
+{
+    trace("import");
+    if (m_importCoordinator)
+        m_importCoordinator->importIfNeeded();
+    UserDefaults& defaults = m_platform.defaults().standard();
+    if (WelcomeState(defaults).isCompleted())
+        return;
+    trace("onboarding.show");
+    QPointer<AppDelegate> self(this);
+    m_welcomeController.reset();
+    m_welcomeController = std::make_unique<WelcomeWindowController>(
+        *m_store, defaults, m_gate, m_platform.scheduler(),
+        [self] {
+            if (self)
+                self->showDocks();
+        },
+        [self] {
+            if (self)
+                self->releaseClosedWindowController(ClosedWindow::welcome);
+        },
+        commands());
+    if (!m_welcomeController->state().isCompleted())
+        m_welcomeController->show(false);
+}
+
+void AppDelegate::showDocks()
+{
+    if (m_dockController)
+        m_dockController->showDocks();
+}
+
+void AppDelegate::desktopSessionChanged(bool inactive)
+{
+    trace(inactive ? "session.inactive" : "session.active");
+    m_store->setSuspended(inactive);
+    if (m_maintenance)
+        m_maintenance->setInactive(inactive);
+    m_updates->setDesktopInactive(inactive);
+    if (m_dockController)
+        m_dockController->setSuspended(inactive);
+    if (inactive && m_menuBarController)
+        m_menuBarController->closePopover();
+    if (m_welcomeController)
+        m_welcomeController->setDesktopInactive(inactive);
+    if (inactive) {
+        m_minimizer->stop();
+        m_memoryRelief->requestRelief();
+        return;
+    }
+    if (!m_gate.suspended())
+        m_minimizer->refresh();
+    // Messages that waited while nobody could see them come now.
+    m_alerts->presentNext();
+}
+
+void AppDelegate::openSettings(std::optional<SettingsSection> section)
+{
+    if (m_gate.suspended())
+        return;
+    if (!m_settingsController) {
+        QPointer<AppDelegate> self(this);
+        m_settingsController = std::make_unique<SettingsWindowController>(
+            *m_store, *m_settingsNavigation, m_platform.scheduler(),
+            [self] {
+                if (self)
+                    self->importSettings();
+            },
+            [self] {
+                if (self)
+                    self->releaseClosedWindowController(ClosedWindow::settings);
+            },
+            commands());
+    }
+    m_settingsController->show(section);
+}
+
+void AppDelegate::showSettingsSection(const QVariant& object)
+{
+    std::optional<SettingsSection> section;
+    if (object.typeId() == QMetaType::QString)
+        section = settingsSectionFromRawValue(object.toString());
+    openSettings(section);
+}
+
+bool AppDelegate::applicationShouldHandleReopen()
+{
+    openSettings(std::nullopt);
+    return true;
+}
+
+void AppDelegate::importSettings()
+{
+    if (!m_importCoordinator)
+        return;
+    auto snapshot = m_importCoordinator->service().readSnapshot();
+    if (!snapshot) {
+        m_store->setErrorMessage(snapshot.error().message);
+        return;
+    }
+    m_store->applySystemDockSnapshot(*snapshot);
+}
+
+void AppDelegate::releaseClosedWindowController(ClosedWindow which)
+{
+    bool released = false;
+    if (which == ClosedWindow::settings && m_settingsController && !m_settingsController->isWindowVisible()) {
+        m_settingsController.reset();
+        released = true;
+    }
+    if (which == ClosedWindow::welcome && m_welcomeController && !m_welcomeController->isWindowVisible()) {
+        m_welcomeController.reset();
+        released = true;
+    }
+    if (released)
+        m_memoryRelief->requestRelief();
+}
+
+AppDelegate::TerminateReply AppDelegate::applicationShouldTerminate()
+{
+    if (!m_terminating) {
+        m_terminating = true;
+        trace("store.prepareForTermination");
+        QPointer<AppDelegate> self(this);
+        m_store->prepareForTermination([self] {
+            if (!self)
+                return;
+            self->trace("terminate.now");
+            if (self->m_options.terminateNow)
+                self->m_options.terminateNow();
+        });
+    }
+    return TerminateReply::later;
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    trace("reservation.release");
+    if (m_dockController)
+        m_dockController->spaceReservation().release();
+    trace("desktopSession.stop");
+    m_desktopSession->stop();
+    if (m_maintenance) {
+        trace("maintenance.stop");
+        m_maintenance->stop();
+    }
+    if (m_menuBarController) {
+        trace("menuBar.tearDown");
+        m_menuBarController->tearDown();
+    }
+    trace("minimizer.stop");
+    m_minimizer->stop();
+    trace("store.stop");
+    m_store->stop();
+}
+
+} // namespace morvick

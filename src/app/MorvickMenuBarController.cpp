@@ -1,0 +1,98 @@
+#include "app/MorvickMenuBarController.h"
+
+#include "app/ShellArtwork.h"
+#include "dock/model/DockStore.h"
+#include "foundation/Scheduler.h"
+#include "platform/Appearance.h"
+#include "platform/StatusItem.h"
+#include "system/session/DesktopActivityGate.h"
+
+#include <QPointer>
+
+namespace morvick {
+
+MorvickMenuBarController::MorvickMenuBarController(Dependencies dependencies, std::function<void()> showSettings,
+                                                   std::function<void()> checkForUpdates, std::function<void()> quit,
+                                                   const MenuContentFactory& makeContent, QObject* parent)
+    : QObject(parent), m_deps(dependencies)
+{
+    StatusItem& item = m_deps.item;
+    item.setImage(menuBarIcon(), true);
+    item.setAccessibilityLabel(QStringLiteral("Morvick"));
+    item.setToolTip(QStringLiteral("Morvick"));
+    QPointer<MorvickMenuBarController> self(this);
+    connect(&item, &StatusItem::clicked, this, [self] {
+        if (self)
+            self->toggle();
+    });
+
+    observeStore();
+    refreshStatusItem();
+
+    item.setPopoverContentSize(QSize(popoverWidth, initialPopoverHeight));
+    MenuCommands commands{std::move(showSettings), std::move(checkForUpdates),
+                          [self] {
+                              if (self)
+                                  self->closePopover();
+                          },
+                          std::move(quit)};
+    if (makeContent) {
+        m_content = makeContent(commands);
+        item.setPopoverContent(m_content);
+    }
+}
+
+MorvickMenuBarController::~MorvickMenuBarController() = default;
+
+bool MorvickMenuBarController::reduceMotion() const { return m_deps.appearance.current().reduceMotion; }
+
+void MorvickMenuBarController::observeStore()
+{
+    QPointer<MorvickMenuBarController> self(this);
+    // One refresh, a turn later, covers a burst of preference changes.
+    connect(&m_deps.store, &DockStore::changed, this, [self] {
+        if (!self || !self->m_active || self->m_refreshPending)
+            return;
+        self->m_refreshPending = true;
+        self->m_deps.scheduler.after(self, 0.0, [self] {
+            if (!self)
+                return;
+            self->m_refreshPending = false;
+            if (self->m_active)
+                self->refreshStatusItem();
+        });
+    });
+}
+
+void MorvickMenuBarController::refreshStatusItem()
+{
+    StatusItem& item = m_deps.item;
+    item.setVisible(m_deps.store.preferences().showMenuBarIcon);
+    item.setAccessibilityLabel(QStringLiteral("Morvick"));
+    item.setToolTip(QStringLiteral("Morvick"));
+    if (!item.isVisible())
+        closePopover();
+}
+
+void MorvickMenuBarController::toggle()
+{
+    StatusItem& item = m_deps.item;
+    if (item.isPopoverShown()) {
+        closePopover();
+        return;
+    }
+    if (m_deps.gate.suspended() || !item.isAvailable())
+        return;
+    item.showPopover(!reduceMotion());
+}
+
+void MorvickMenuBarController::closePopover() { m_deps.item.closePopover(false); }
+
+void MorvickMenuBarController::tearDown()
+{
+    m_active = false;
+    closePopover();
+    m_deps.item.remove();
+}
+
+} // namespace morvick

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+class QWidget;
+
+namespace morvick {
+
+class Appearance;
+class DesktopActivityGate;
+class DockStore;
+class Scheduler;
+class StatusItem;
+
+// What the popover's commands do. Every one but `dismiss` closes the popover
+// first and does nothing while the desktop is inactive (the view sees to that).
+struct MenuCommands {
+    std::function<void()> showSettings;
+    std::function<void()> checkForUpdates;
+    std::function<void()> dismiss;
+    std::function<void()> quit;
+};
+
+// Builds the popover's content for the given commands; the status item owns it.
+using MenuContentFactory = std::function<QWidget*(const MenuCommands& commands)>;
+
+// The program's item in the menu bar and the popover that opens from it: the
+// item follows the "show in menu bar" preference, a click opens or closes the
+// popover, and nothing opens while the desktop is inactive. Main thread.
+class MorvickMenuBarController final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int popoverWidth = 352;
+    static constexpr int initialPopoverHeight = 420;
+
+    struct Dependencies {
+        DockStore& store;
+        StatusItem& item;
+        const DesktopActivityGate& gate;
+        Appearance& appearance; // reduce motion
+        Scheduler& scheduler;
+    };
+
+    MorvickMenuBarController(Dependencies dependencies, std::function<void()> showSettings,
+                             std::function<void()> checkForUpdates, std::function<void()> quit,
+                             const MenuContentFactory& makeContent, QObject* parent = nullptr);
+    ~MorvickMenuBarController() override;
+
+    bool active() const { return m_active; }
+    // The item's click: opens a closed popover, closes an open one.
+    void toggle();
+    // Closes at once, without animation.
+    void closePopover();
+    void refreshStatusItem();
+    // At termination: the item leaves the menu bar for good.
+    void tearDown();
+
+    QWidget* content() const { return m_content; }
+
+private:
+    void observeStore();
+    bool reduceMotion() const;
+
+    Dependencies m_deps;
+    bool m_active = true;
+    bool m_refreshPending = false;
+    QWidget* m_content = nullptr; // owned by the status item
+};
+
+} // namespace morvick

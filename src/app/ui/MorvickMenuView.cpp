@@ -1,0 +1,618 @@
+#include "app/ui/MorvickMenuView.h"
+
+#include "app/ShellArtwork.h"
+#include "dock/model/DockPreferences.h"
+#include "dock/model/DockStore.h"
+#include "platform/Appearance.h"
+#include "platform/Images.h"
+#include "platform/Screens.h"
+#include "system/session/DesktopActivityGate.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <array>
+#include <cmath>
+
+namespace morvick {
+
+namespace {
+
+constexpr int tileRadius = 11;
+constexpr double sliderSteps = 100.0;
+
+struct PositionChoice {
+    DockPosition position;
+    const char* symbol;
+    const char* caption;
+};
+constexpr std::array<PositionChoice, 4> positionChoices = {{
+    {DockPosition::left, "rectangle.leadingthird.inset.filled", QT_TRANSLATE_NOOP("morvick::MorvickMenuView", "Left")},
+    {DockPosition::bottom, "rectangle.bottomthird.inset.filled", QT_TRANSLATE_NOOP("morvick::MorvickMenuView", "Bottom")},
+    {DockPosition::right, "rectangle.trailingthird.inset.filled", QT_TRANSLATE_NOOP("morvick::MorvickMenuView", "Right")},
+    {DockPosition::top, "rectangle.topthird.inset.filled", QT_TRANSLATE_NOOP("morvick::MorvickMenuView", "Top")},
+}};
+
+constexpr std::array<const char*, 4> styleCaptions = {
+    QT_TRANSLATE_NOOP("morvick::MorvickMenuView", "macOS"), "Morvick",
+    QT_TRANSLATE_NOOP("morvick::MorvickMenuView", "Tonal"), QT_TRANSLATE_NOOP("morvick::MorvickMenuView", "Contrast")};
+
+// The opaque surface and tile colours of each style, light and dark.
+QColor surfaceColor(DockSurfaceStyle style, bool dark)
+{
+    switch (style) {
+    case DockSurfaceStyle::system: return dark ? QColor(44, 44, 48) : QColor(236, 236, 240);
+    case DockSurfaceStyle::standard: return dark ? QColor(38, 34, 28) : QColor(246, 241, 230);
+    case DockSurfaceStyle::tonal: return dark ? QColor(50, 44, 34) : QColor(232, 222, 202);
+    case DockSurfaceStyle::contrast: return dark ? QColor(12, 12, 12) : QColor(255, 255, 255);
+    }
+    return {};
+}
+
+QColor tileColor(DockSurfaceStyle style, bool dark)
+{
+    switch (style) {
+    case DockSurfaceStyle::system: return dark ? QColor(255, 255, 255, 26) : QColor(255, 255, 255, 87);
+    case DockSurfaceStyle::standard: return dark ? QColor(70, 62, 50) : QColor(226, 214, 190);
+    case DockSurfaceStyle::tonal: return dark ? QColor(88, 74, 52) : QColor(208, 190, 154);
+    case DockSurfaceStyle::contrast: return dark ? QColor(60, 60, 60) : QColor(30, 30, 30);
+    }
+    return {};
+}
+
+QString nativeShortcut(const QKeySequence& sequence) { return sequence.toString(QKeySequence::NativeText); }
+
+} // namespace
+
+// --- MenuTile ---
+
+MenuTile::MenuTile(int height, QWidget* parent) : QAbstractButton(parent), m_height(height)
+{
+    setCheckable(false);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QSize MenuTile::sizeHint() const { return {60, m_height}; }
+
+void MenuTile::setSelected(bool selected)
+{
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
+void MenuTile::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QColor foreground = palette().color(QPalette::WindowText);
+    if (m_selected) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(brandGold);
+        painter.drawRoundedRect(box, tileRadius, tileRadius);
+        foreground = brandInk;
+    } else if (underMouse() || isDown()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(128, 128, 128, isDown() ? 60 : 30));
+        painter.drawRoundedRect(box, tileRadius, tileRadius);
+    }
+    if (hasFocus()) {
+        painter.setPen(QPen(brandGold, 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), tileRadius, tileRadius);
+    }
+    QFont font = this->font();
+    font.setPointSizeF(10);
+    font.setWeight(m_selected ? QFont::DemiBold : QFont::Normal);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font);
+    const QSizeF picture = m_picture.deviceIndependentSize();
+    const double total = picture.height() + 4 + metrics.height();
+    const double top = (height() - total) / 2;
+    painter.drawImage(QPointF((width() - picture.width()) / 2, top), m_picture);
+    painter.setPen(foreground);
+    const QString caption = metrics.elidedText(text(), Qt::ElideRight, width() - 4);
+    painter.drawText(QRectF(0, top + picture.height() + 4, width(), metrics.height()), Qt::AlignCenter, caption);
+}
+
+// --- MenuCommandRow ---
+
+MenuCommandRow::MenuCommandRow(QImage symbol, QImage chevron, QWidget* parent)
+    : QAbstractButton(parent), m_symbol(std::move(symbol)), m_chevron(std::move(chevron))
+{
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_Hover);
+}
+
+void MenuCommandRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (underMouse() || isDown() || hasFocus()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(128, 128, 128, isDown() ? 60 : 30));
+        painter.drawRoundedRect(box, 12, 12);
+    }
+    const QColor foreground = palette().color(QPalette::WindowText);
+    QColor secondary = foreground;
+    secondary.setAlphaF(0.6f);
+    painter.drawImage(QPointF(12 + (22 - m_symbol.deviceIndependentSize().width()) / 2,
+                              (height() - m_symbol.deviceIndependentSize().height()) / 2),
+                      m_symbol);
+    QFont font = this->font();
+    font.setPointSizeF(12);
+    font.setWeight(QFont::Medium);
+    painter.setFont(font);
+    painter.setPen(foreground);
+    painter.drawText(QRectF(46, 0, width() - 120, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    if (!m_hint.isEmpty()) {
+        font.setPointSizeF(11);
+        font.setWeight(QFont::Normal);
+        painter.setFont(font);
+        painter.setPen(secondary);
+        painter.drawText(QRectF(0, 0, width() - 12, height()), Qt::AlignVCenter | Qt::AlignRight, m_hint);
+    } else {
+        const QSizeF size = m_chevron.deviceIndependentSize();
+        painter.drawImage(QPointF(width() - 12 - size.width(), (height() - size.height()) / 2), m_chevron);
+    }
+}
+
+// --- MorvickMenuView ---
+
+MorvickMenuView::MorvickMenuView(Dependencies dependencies, MenuCommands commands, QWidget* parent)
+    : QWidget(parent), m_deps(dependencies), m_commands(std::move(commands))
+{
+    setObjectName(QStringLiteral("MorvickMenuView"));
+    setFixedWidth(MorvickMenuBarController::popoverWidth);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 18, 18, 18);
+    layout->setSpacing(16);
+    layout->addWidget(buildHeader());
+    layout->addWidget(buildPositionSection());
+    layout->addWidget(buildStyleSection());
+    layout->addWidget(buildBehaviorSection());
+    layout->addWidget(buildCommands());
+    layout->addWidget(buildFooter());
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(&m_deps.store, &DockStore::changed, this, [this] { refresh(); });
+    connect(&m_deps.screens, &Screens::changed, this, [this] { refresh(); });
+    connect(&m_deps.appearance, &Appearance::changed, this, [this] { retranslate(); });
+    retranslate();
+}
+
+MorvickMenuView::~MorvickMenuView() = default;
+
+QImage MorvickMenuView::symbol(const QString& name, int points, bool onGold) const
+{
+    const double scale = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
+    const QColor color = onGold ? brandInk : palette().color(QPalette::WindowText);
+    QImage image = m_deps.images.symbol(name, QSize(int(points * scale), int(points * scale)), color);
+    image.setDevicePixelRatio(scale);
+    return image;
+}
+
+QImage MorvickMenuView::swatch(int styleIndex, bool dark) const
+{
+    const auto style = allDockSurfaceStyles.at(size_t(styleIndex));
+    const double scale = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
+    QImage image(int(34 * scale), int(18 * scale), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame(0.25, 0.25, 33.5, 17.5);
+    if (style == DockSurfaceStyle::system) {
+        QLinearGradient gradient(frame.topLeft(), frame.bottomRight());
+        gradient.setColorAt(0, QColor::fromRgbF(1, 1, 1, dark ? 0.28f : 0.85f));
+        gradient.setColorAt(1, QColor::fromRgbF(1, 1, 1, dark ? 0.08f : 0.35f));
+        painter.setBrush(gradient);
+        painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, dark ? 0.3f : 0.9f), 0.5));
+    } else {
+        painter.setBrush(surfaceColor(style, dark));
+        QColor border = palette().color(QPalette::WindowText);
+        border.setAlphaF(0.12f);
+        painter.setPen(QPen(border, 0.5));
+    }
+    painter.drawRoundedRect(frame, 6, 6);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(tileColor(style, dark));
+    painter.drawRoundedRect(QRectF(9, 5, 16, 8), 3, 3);
+    return image;
+}
+
+QLabel* MorvickMenuView::sectionHeader(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    QFont font = label->font();
+    font.setPointSizeF(11);
+    font.setWeight(QFont::DemiBold);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    QColor secondary = palette.color(QPalette::WindowText);
+    secondary.setAlphaF(0.6f);
+    palette.setColor(QPalette::WindowText, secondary);
+    label->setPalette(palette);
+    return label;
+}
+
+QWidget* MorvickMenuView::buildHeader()
+{
+    auto* header = new QWidget(this);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    auto* icon = new QLabel(header);
+    icon->setPixmap(QPixmap::fromImage(brandIcon(42, devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0)));
+    icon->setFixedSize(42, 42);
+    row->addWidget(icon);
+    m_title = new QLabel(QStringLiteral("Morvick"), header);
+    QFont font = m_title->font();
+    font.setPointSizeF(19);
+    font.setWeight(QFont::DemiBold);
+    m_title->setFont(font);
+    row->addWidget(m_title);
+    row->addStretch(1);
+    auto* close = new QToolButton(header);
+    close->setAutoRaise(true);
+    close->setFixedSize(26, 26);
+    close->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(close, &QToolButton::clicked, this, [this] {
+        if (m_commands.dismiss)
+            m_commands.dismiss();
+    });
+    m_close = close;
+    row->addWidget(close);
+    return header;
+}
+
+QWidget* MorvickMenuView::buildPositionSection()
+{
+    auto* section = new QWidget(this);
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* headerRow = new QHBoxLayout;
+    m_positionHeader = sectionHeader(section);
+    headerRow->addWidget(m_positionHeader);
+    headerRow->addStretch(1);
+    m_displayButton = new QToolButton(section);
+    m_displayButton->setAutoRaise(true);
+    m_displayButton->setPopupMode(QToolButton::InstantPopup);
+    m_displayButton->setMenu(new QMenu(m_displayButton));
+    QFont small = m_displayButton->font();
+    small.setPointSizeF(11);
+    m_displayButton->setFont(small);
+    headerRow->addWidget(m_displayButton);
+    column->addLayout(headerRow);
+    auto* tiles = new QHBoxLayout;
+    tiles->setSpacing(6);
+    for (const PositionChoice& choice : positionChoices) {
+        auto* tile = new MenuTile(50, section);
+        const DockPosition position = choice.position;
+        connect(tile, &MenuTile::clicked, this, [this, position] { setPosition(position); });
+        m_positionTiles << tile;
+        tiles->addWidget(tile);
+    }
+    column->addLayout(tiles);
+    m_scopeNote = new QLabel(section);
+    m_scopeNote->setWordWrap(true);
+    QFont noteFont = m_scopeNote->font();
+    noteFont.setPointSizeF(10);
+    m_scopeNote->setFont(noteFont);
+    column->addWidget(m_scopeNote);
+    return section;
+}
+
+QWidget* MorvickMenuView::buildStyleSection()
+{
+    auto* section = new QWidget(this);
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    m_styleHeader = sectionHeader(section);
+    column->addWidget(m_styleHeader);
+    auto* tiles = new QHBoxLayout;
+    tiles->setSpacing(6);
+    for (size_t i = 0; i < allDockSurfaceStyles.size(); ++i) {
+        auto* tile = new MenuTile(54, section);
+        const DockSurfaceStyle style = allDockSurfaceStyles.at(i);
+        connect(tile, &MenuTile::clicked, this, [this, style] {
+            DockPreferences preferences = m_deps.store.preferences();
+            preferences.dockSurfaceStyle = style;
+            m_deps.store.setPreferences(preferences);
+        });
+        m_styleTiles << tile;
+        tiles->addWidget(tile);
+    }
+    column->addLayout(tiles);
+    return section;
+}
+
+QWidget* MorvickMenuView::buildBehaviorSection()
+{
+    auto* section = new QWidget(this);
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    m_behaviorHeader = sectionHeader(section);
+    column->addWidget(m_behaviorHeader);
+    auto* tiles = new QHBoxLayout;
+    tiles->setSpacing(6);
+    auto toggleTile = [this, section, tiles](bool DockPreferences::*field) {
+        auto* tile = new MenuTile(50, section);
+        connect(tile, &MenuTile::clicked, this, [this, field] {
+            DockPreferences preferences = m_deps.store.preferences();
+            preferences.*field = !(preferences.*field);
+            m_deps.store.setPreferences(preferences);
+        });
+        tiles->addWidget(tile);
+        return tile;
+    };
+    m_magnificationTile = toggleTile(&DockPreferences::magnification);
+    m_noticesTile = toggleTile(&DockPreferences::showStatusHUD);
+    column->addLayout(tiles);
+
+    m_amountRow = new QWidget(section);
+    auto* amount = new QHBoxLayout(m_amountRow);
+    amount->setContentsMargins(4, 0, 4, 0);
+    amount->setSpacing(8);
+    auto* minus = new QLabel(m_amountRow);
+    minus->setPixmap(QPixmap::fromImage(symbol(QStringLiteral("minus.magnifyingglass"), 11, false)));
+    auto* plus = new QLabel(m_amountRow);
+    plus->setPixmap(QPixmap::fromImage(symbol(QStringLiteral("plus.magnifyingglass"), 11, false)));
+    m_slider = new QSlider(Qt::Horizontal, m_amountRow);
+    m_slider->setRange(int(std::lround(1.1 * sliderSteps)), int(std::lround(2.5 * sliderSteps)));
+    connect(m_slider, &QSlider::valueChanged, this, [this](int value) {
+        DockPreferences preferences = m_deps.store.preferences();
+        const double scale = value / sliderSteps;
+        if (std::abs(preferences.magnificationScale - scale) < 0.5 / sliderSteps)
+            return;
+        preferences.magnificationScale = scale;
+        m_deps.store.setPreferences(preferences);
+    });
+    amount->addWidget(minus);
+    amount->addWidget(m_slider, 1);
+    amount->addWidget(plus);
+    column->addWidget(m_amountRow);
+    return section;
+}
+
+QWidget* MorvickMenuView::buildCommands()
+{
+    auto* commands = new QWidget(this);
+    auto* column = new QVBoxLayout(commands);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    const QImage chevron = symbol(QStringLiteral("chevron.right"), 9, false);
+    m_settingsRow = new MenuCommandRow(symbol(QStringLiteral("slider.horizontal.3"), 14, false), chevron, commands);
+    m_settingsRow->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    m_settingsRow->setHint(nativeShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma)));
+    connect(m_settingsRow, &QAbstractButton::clicked, this, [this] { runMenuCommand(m_commands.showSettings); });
+    m_updatesRow = new MenuCommandRow(symbol(QStringLiteral("arrow.triangle.2.circlepath"), 14, false), chevron,
+                                      commands);
+    connect(m_updatesRow, &QAbstractButton::clicked, this, [this] { runMenuCommand(m_commands.checkForUpdates); });
+    column->addWidget(m_settingsRow);
+    column->addWidget(m_updatesRow);
+    return commands;
+}
+
+QWidget* MorvickMenuView::buildFooter()
+{
+    auto* footer = new QWidget(this);
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_version = new QLabel(footer);
+    QFont small = m_version->font();
+    small.setPointSizeF(10);
+    m_version->setFont(small);
+    row->addWidget(m_version);
+    row->addStretch(1);
+    auto* quit = new QPushButton(footer);
+    quit->setFlat(true);
+    quit->setFixedHeight(28);
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QFont quitFont = quit->font();
+    quitFont.setPointSizeF(11);
+    quit->setFont(quitFont);
+    connect(quit, &QPushButton::clicked, this, [this] { runMenuCommand(m_commands.quit); });
+    m_quit = quit;
+    row->addWidget(quit);
+    return footer;
+}
+
+void MorvickMenuView::runMenuCommand(const std::function<void()>& command)
+{
+    if (m_deps.gate.suspended())
+        return;
+    if (m_commands.dismiss)
+        m_commands.dismiss();
+    if (command)
+        command();
+}
+
+QList<ScreenInfo> MorvickMenuView::screenChoices() const { return m_deps.screens.screens(); }
+
+void MorvickMenuView::chooseDisplay(const std::optional<QString>& key)
+{
+    m_display = key;
+    m_displayName.clear();
+    if (key) {
+        for (const ScreenInfo& screen : screenChoices()) {
+            if (screen.displayKey() == *key)
+                m_displayName = screen.name;
+        }
+    }
+    refresh();
+}
+
+std::optional<QString> MorvickMenuView::scopedDisplay() const
+{
+    if (!m_display)
+        return std::nullopt;
+    const QList<ScreenInfo> screens = screenChoices();
+    if (screens.size() < 2)
+        return std::nullopt;
+    for (const ScreenInfo& screen : screens) {
+        if (screen.displayKey() == *m_display)
+            return m_display;
+    }
+    return std::nullopt;
+}
+
+QString MorvickMenuView::scopeNote() const
+{
+    if (!m_display || scopedDisplay())
+        return {};
+    for (const ScreenInfo& screen : screenChoices()) {
+        if (screen.displayKey() == *m_display)
+            return {}; // still there: only the menu is gone with a single screen
+    }
+    return tr("The display you chose is not connected. Changes apply to all displays.");
+}
+
+DockPosition MorvickMenuView::effectivePosition() const
+{
+    const DockPreferences& preferences = m_deps.store.preferences();
+    if (const auto key = scopedDisplay()) {
+        const auto entry = preferences.displayPositions.constFind(*key);
+        if (entry != preferences.displayPositions.constEnd())
+            return *entry;
+    }
+    return preferences.position;
+}
+
+void MorvickMenuView::setPosition(DockPosition position)
+{
+    DockPreferences preferences = m_deps.store.preferences();
+    if (const auto key = scopedDisplay()) {
+        preferences.displayPositions.insert(*key, position);
+        m_deps.store.setPreferences(preferences);
+        return;
+    }
+    preferences.position = position;
+    m_deps.store.setPreferences(preferences);
+    // Choosing an edge for every display drops the per-display edges.
+    preferences = m_deps.store.preferences();
+    preferences.displayPositions.clear();
+    m_deps.store.setPreferences(preferences);
+}
+
+MenuTile* MorvickMenuView::positionTile(DockPosition position) const
+{
+    for (size_t i = 0; i < positionChoices.size(); ++i) {
+        if (positionChoices.at(i).position == position)
+            return m_positionTiles.value(qsizetype(i));
+    }
+    return nullptr;
+}
+
+void MorvickMenuView::rebuildDisplayMenu()
+{
+    const QList<ScreenInfo> screens = screenChoices();
+    m_displayButton->setVisible(screens.size() >= 2);
+    QMenu* menu = m_displayButton->menu();
+    menu->clear();
+    const QString all = tr("All displays", "Menu position scope");
+    menu->addAction(all, this, [this] { chooseDisplay(std::nullopt); });
+    menu->addSeparator();
+    QString label = all;
+    for (const ScreenInfo& screen : screens) {
+        const QString key = screen.displayKey();
+        menu->addAction(screen.name, this, [this, key] { chooseDisplay(key); });
+        if (m_display && *m_display == key)
+            label = screen.name;
+    }
+    m_displayButton->setText(label);
+}
+
+void MorvickMenuView::refresh()
+{
+    const DockPreferences& preferences = m_deps.store.preferences();
+    rebuildDisplayMenu();
+    const DockPosition current = effectivePosition();
+    for (size_t i = 0; i < positionChoices.size(); ++i) {
+        MenuTile* tile = m_positionTiles.at(qsizetype(i));
+        const bool selected = positionChoices.at(i).position == current;
+        tile->setSelected(selected);
+        tile->setPicture(symbol(QString::fromLatin1(positionChoices.at(i).symbol), 16, selected));
+    }
+    const QString note = scopeNote();
+    m_scopeNote->setText(note);
+    m_scopeNote->setVisible(!note.isEmpty());
+
+    const bool dark = m_deps.appearance.current().dark;
+    for (qsizetype i = 0; i < m_styleTiles.size(); ++i) {
+        m_styleTiles.at(i)->setSelected(allDockSurfaceStyles.at(size_t(i)) == preferences.dockSurfaceStyle);
+        m_styleTiles.at(i)->setPicture(swatch(int(i), dark));
+    }
+
+    auto showToggle = [this](MenuTile* tile, bool on, const char* name) {
+        tile->setSelected(on);
+        tile->setPicture(symbol(QString::fromLatin1(name), 16, on));
+        tile->setAccessibleDescription(on ? tr("On") : tr("Off"));
+    };
+    showToggle(m_magnificationTile, preferences.magnification, "plus.magnifyingglass");
+    showToggle(m_noticesTile, preferences.showStatusHUD, "speaker.wave.2");
+    m_amountRow->setVisible(preferences.magnification);
+    {
+        const QSignalBlocker block(m_slider);
+        m_slider->setValue(int(std::lround(preferences.magnificationScale * sliderSteps)));
+    }
+    update();
+}
+
+void MorvickMenuView::retranslate()
+{
+    m_close->setAccessibleName(tr("Close"));
+    m_close->setToolTip(tr("Close"));
+    m_close->setIcon(QIcon(QPixmap::fromImage(symbol(QStringLiteral("xmark"), 10, false))));
+    m_positionHeader->setText(tr("Position"));
+    m_displayButton->setAccessibleName(tr("Display"));
+    for (size_t i = 0; i < positionChoices.size(); ++i)
+        m_positionTiles.at(qsizetype(i))->setText(tr(positionChoices.at(i).caption));
+    m_styleHeader->setText(tr("Dock style"));
+    for (size_t i = 0; i < styleCaptions.size(); ++i)
+        m_styleTiles.at(qsizetype(i))->setText(tr(styleCaptions.at(i)));
+    m_behaviorHeader->setText(tr("Behavior"));
+    m_magnificationTile->setText(tr("Magnification"));
+    m_noticesTile->setText(tr("Notices"));
+    m_noticesTile->setToolTip(tr("Show volume and device changes above the Dock"));
+    m_slider->setAccessibleName(tr("Magnification amount"));
+    m_settingsRow->setText(tr("Settings…"));
+    m_updatesRow->setText(tr("Check for Updates…"));
+    const QString version = QCoreApplication::applicationVersion();
+    m_version->setText(version.isEmpty() ? QStringLiteral("Morvick") : tr("Morvick %1").arg(version));
+    m_quit->setText(tr("Quit Morvick") + QStringLiteral("  ") + nativeShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q)));
+    refresh();
+}
+
+void MorvickMenuView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
+}
+
+void MorvickMenuView::paintEvent(QPaintEvent*)
+{
+    // The popover wears the dock's own surface.
+    QPainter painter(this);
+    painter.fillRect(rect(), surfaceColor(m_deps.store.preferences().dockSurfaceStyle, m_deps.appearance.current().dark));
+}
+
+} // namespace morvick

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "app/MorvickMenuBarController.h"
+
+#include <QAbstractButton>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+#include <optional>
+
+class QLabel;
+class QHBoxLayout;
+class QSlider;
+class QToolButton;
+class QVBoxLayout;
+
+namespace morvick {
+
+class Appearance;
+class DesktopActivityGate;
+class DockStore;
+class Images;
+class Screens;
+struct ScreenInfo;
+enum class DockPosition;
+
+// One choice of a popover section: a symbol or swatch over a caption, gold
+// while selected (or on).
+class MenuTile final : public QAbstractButton {
+    Q_OBJECT
+public:
+    MenuTile(int height, QWidget* parent = nullptr);
+    void setPicture(const QImage& picture) { m_picture = picture; update(); }
+    void setSelected(bool selected);
+    bool selected() const { return m_selected; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage m_picture;
+    bool m_selected = false;
+    int m_height;
+};
+
+// A command of the popover: symbol, title and a hint (or a chevron) at the right.
+class MenuCommandRow final : public QAbstractButton {
+    Q_OBJECT
+public:
+    MenuCommandRow(QImage symbol, QImage chevron, QWidget* parent = nullptr);
+    void setHint(const QString& hint) { m_hint = hint; update(); }
+    QSize sizeHint() const override { return {0, 40}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage m_symbol;
+    QImage m_chevron;
+    QString m_hint;
+};
+
+// The menu-bar popover: the product, the dock's position, style and behaviour
+// at a glance, and the commands an accessory program cannot put in a menu bar
+// of its own: Settings, Check for Updates, Quit.
+class MorvickMenuView final : public QWidget {
+    Q_OBJECT
+public:
+    struct Dependencies {
+        DockStore& store;
+        Screens& screens;
+        Appearance& appearance;
+        Images& images;
+        const DesktopActivityGate& gate;
+    };
+
+    MorvickMenuView(Dependencies dependencies, MenuCommands commands, QWidget* parent = nullptr);
+    ~MorvickMenuView() override;
+
+    // The display the Position section works on; none: all displays.
+    const std::optional<QString>& chosenDisplay() const { return m_display; }
+    void chooseDisplay(const std::optional<QString>& key);
+    // The display whose edge the section changes: none when it acts on every
+    // display (nothing chosen, the chosen one gone, or a single screen).
+    std::optional<QString> scopedDisplay() const;
+    DockPosition effectivePosition() const;
+    void setPosition(DockPosition position);
+    // Shown while the chosen display is not connected.
+    QString scopeNote() const;
+
+    // Closes the popover, then runs the command; nothing while the desktop is inactive.
+    void runMenuCommand(const std::function<void()>& command);
+
+    MenuTile* positionTile(DockPosition position) const;
+    MenuTile* styleTile(int index) const { return m_styleTiles.value(index); }
+    MenuTile* magnificationTile() const { return m_magnificationTile; }
+    MenuTile* noticesTile() const { return m_noticesTile; }
+    QSlider* magnificationSlider() const { return m_slider; }
+    QWidget* magnificationRow() const { return m_amountRow; }
+    QToolButton* displayMenuButton() const { return m_displayButton; }
+    MenuCommandRow* settingsRow() const { return m_settingsRow; }
+    MenuCommandRow* updatesRow() const { return m_updatesRow; }
+    QAbstractButton* quitButton() const { return m_quit; }
+    QAbstractButton* closeButton() const { return m_close; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QWidget* buildHeader();
+    QWidget* buildPositionSection();
+    QWidget* buildStyleSection();
+    QWidget* buildBehaviorSection();
+    QWidget* buildCommands();
+    QWidget* buildFooter();
+    QLabel* sectionHeader(QWidget* parent);
+    QImage symbol(const QString& name, int points, bool onGold) const;
+    QImage swatch(int style, bool dark) const;
+
+    void retranslate();
+    void refresh();
+    void rebuildDisplayMenu();
+    QList<ScreenInfo> screenChoices() const;
+
+    Dependencies m_deps;
+    MenuCommands m_commands;
+    std::optional<QString> m_display;
+    QString m_displayName;
+
+    QLabel* m_title = nullptr;
+    QAbstractButton* m_close = nullptr;
+    QLabel* m_positionHeader = nullptr;
+    QToolButton* m_displayButton = nullptr;
+    QLabel* m_scopeNote = nullptr;
+    QList<MenuTile*> m_positionTiles;
+    QLabel* m_styleHeader = nullptr;
+    QList<MenuTile*> m_styleTiles;
+    QLabel* m_behaviorHeader = nullptr;
+    MenuTile* m_magnificationTile = nullptr;
+    MenuTile* m_noticesTile = nullptr;
+    QWidget* m_amountRow = nullptr;
+    QSlider* m_slider = nullptr;
+    MenuCommandRow* m_settingsRow = nullptr;
+    MenuCommandRow* m_updatesRow = nullptr;
+    QLabel* m_version = nullptr;
+    QAbstractButton* m_quit = nullptr;
+};
+
+} // namespace morvick

@@ -1,0 +1,89 @@
+#include "app/ui/ShellTestHooks.h"
+
+#include "app/AppDelegate.h"
+#include "app/MorvickMenuBarController.h"
+#include "app/ui/MorvickMenuView.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <QFile>
+#include <QPointer>
+#include <QTimer>
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+
+namespace morvick {
+
+namespace {
+
+// Milliseconds since the kernel started this process.
+double millisecondsSinceProcessStart()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    // Fields after the command name, which sits in parentheses.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 20)
+        return -1;
+    const double startTicks = fields.at(19).toDouble();
+    timespec boot {};
+    ::clock_gettime(CLOCK_BOOTTIME, &boot);
+    const double now = double(boot.tv_sec) * 1000.0 + double(boot.tv_nsec) / 1e6;
+    return now - startTicks * 1000.0 / double(::sysconf(_SC_CLK_TCK));
+}
+
+class FirstFrameWatch final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The dock panels are the translucent frameless windows of a start.
+        if (event->type() != QEvent::Paint || !watched->isWidgetType())
+            return false;
+        const QWidget* window = static_cast<QWidget*>(watched)->window();
+        if (window->windowFlags().testFlag(Qt::FramelessWindowHint)
+            && window->testAttribute(Qt::WA_TranslucentBackground)) {
+            std::fprintf(stderr, "morvick: first dock frame shown %.0f ms after process start\n",
+                         millisecondsSinceProcessStart());
+            std::fflush(stderr);
+            qApp->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void ShellTestHooks::runPopoverActions(AppDelegate& delegate, const QString& actions)
+{
+    QPointer<AppDelegate> weak(&delegate);
+    int delay = 500;
+    for (const QString& raw : actions.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString action = raw.trimmed();
+        QTimer::singleShot(delay, &delegate, [weak, action] {
+            if (!weak || !weak->menuBarController())
+                return;
+            MorvickMenuBarController& menu = *weak->menuBarController();
+            auto* view = qobject_cast<MorvickMenuView*>(menu.content());
+            if (action == QLatin1String("open")) {
+                menu.toggle();
+            } else if (action == QLatin1String("quit")) {
+                if (view)
+                    view->quitButton()->click();
+            } else if (view) {
+                for (MenuTile* tile : view->findChildren<MenuTile*>()) {
+                    if (tile->text() == action && tile->isVisible())
+                        tile->click();
+                }
+            }
+        });
+        delay += 400;
+    }
+}
+
+void ShellTestHooks::reportFirstDockFrame() { qApp->installEventFilter(new FirstFrameWatch); }
+
+} // namespace morvick

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+
+class QWidget;
+
+namespace morvick {
+
+class DesktopActivityGate;
+class DockStore;
+class Platform;
+class UpdatePanel;
+struct MenuCommands;
+
+// The shell's windows, made here so the composition code includes no widget
+// headers.
+QWidget* makeMenuView(DockStore& store, Platform& platform, const DesktopActivityGate& gate,
+                      const MenuCommands& commands);
+std::unique_ptr<UpdatePanel> makeUpdatePanel();
+
+} // namespace morvick

@@ -1,0 +1,48 @@
+#include "settings/ui/SettingsWindowController.h"
+
+#include "foundation/Scheduler.h"
+#include "settings/SettingsNavigation.h"
+#include "settings/ui/SettingsWindow.h"
+
+#include <QPointer>
+
+namespace morvick {
+
+SettingsWindowController::SettingsWindowController(DockStore& /*store*/, SettingsNavigation& navigation,
+                                                   Scheduler& scheduler, std::function<void()> importSettings,
+                                                   std::function<void()> closed, const QList<QAction*>& commands,
+                                                   QObject* parent)
+    : QObject(parent), m_navigation(navigation)
+{
+    m_window = std::make_unique<SettingsWindow>(navigation, std::move(importSettings));
+    m_window->setMinimumSize(minimumWidth, minimumHeight);
+    m_window->resize(900, 700);
+    m_window->addActions(commands);
+    QPointer<SettingsWindowController> self(this);
+    // Reported one turn later, when the window no longer counts as visible.
+    m_window->willClose = [self, &scheduler, closed = std::move(closed)] {
+        if (!self)
+            return;
+        scheduler.after(self, 0.0, [closed] {
+            if (closed)
+                closed();
+        });
+    };
+}
+
+SettingsWindowController::~SettingsWindowController() = default;
+
+void SettingsWindowController::show(std::optional<SettingsSection> section)
+{
+    if (section)
+        m_navigation.setSelection(*section);
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+bool SettingsWindowController::isWindowVisible() const { return m_window->isVisible(); }
+
+QWidget* SettingsWindowController::window() const { return m_window.get(); }
+
+} // namespace morvick

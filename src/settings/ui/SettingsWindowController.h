@@ -1,0 +1,48 @@
+#pragma once
+
+#include "settings/SettingsSection.h"
+
+#include <QList>
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QWidget;
+
+namespace morvick {
+
+class DockStore;
+class Scheduler;
+class SettingsNavigation;
+class SettingsWindow;
+
+// Builds the settings window, shows it at a page and reports, one turn after
+// it closed, that it is gone, so its owner can release it. Main thread.
+class SettingsWindowController final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int minimumWidth = 840;
+    static constexpr int minimumHeight = 640;
+
+    // `importSettings` imports the system Dock on demand; `closed` runs after
+    // the window closed. `commands` are the application's own commands,
+    // reachable by their shortcuts while the window is in front.
+    SettingsWindowController(DockStore& store, SettingsNavigation& navigation, Scheduler& scheduler,
+                             std::function<void()> importSettings, std::function<void()> closed,
+                             const QList<QAction*>& commands = {}, QObject* parent = nullptr);
+    ~SettingsWindowController() override;
+
+    // Selects the page when one is given and differs, then brings the window
+    // to the front and makes it key.
+    void show(std::optional<SettingsSection> section);
+    bool isWindowVisible() const;
+    QWidget* window() const;
+
+private:
+    SettingsNavigation& m_navigation;
+    std::unique_ptr<SettingsWindow> m_window;
+};
+
+} // namespace morvick

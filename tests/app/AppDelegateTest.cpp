@@ -1,0 +1,317 @@
+#include "ShellTestWorld.h"
+
+#include "app/AppLocalization.h"
+#include "app/MorvickMaintenance.h"
+#include "app/MorvickMenuBarController.h"
+#include "dock/model/DockImportCoordinator.h"
+#include "dock/model/DockStore.h"
+#include "dock/window/DockWindowController.h"
+#include "dock/window/ScreenDockPanel.h"
+#include "onboarding/WelcomeState.h"
+#include "onboarding/ui/WelcomeWindowController.h"
+#include "platform/UserDefaults.h"
+#include "platform/sim/SimAlerts.h"
+#include "settings/SettingsNavigation.h"
+#include "settings/SettingsRequests.h"
+#include "settings/ui/SettingsWindowController.h"
+#include "system/shell/MemoryRelief.h"
+#include "system/shell/NativeAlertQueue.h"
+#include "system/session/DesktopSessionMonitor.h"
+#include "system/windows/DockWindowMinimizer.h"
+#include "system/windows/WindowObserverHub.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace morvick {
+namespace {
+
+using test::ShellTestWorld;
+
+void completeOnboarding(ShellTestWorld& world)
+{
+    world.platform.defaults().standard().set(QString::fromLatin1(WelcomeState::completedKey), PlistValue(true));
+}
+
+bool anyPanelVisible(AppDelegate& delegate)
+{
+    for (ScreenDockPanel* panel : delegate.dockController()->panels()) {
+        if (panel->window().isVisible())
+            return true;
+    }
+    return false;
+}
+
+TEST(AppDelegate, StartsUpInItsOrderAndImportsBeforeTheOnboarding)
+{
+    ShellTestWorld world;
+    QStringList facts;
+    world.atStep = [&](const QString& step) {
+        AppDelegate& d = *world.delegate;
+        if (step == QLatin1String("store.start"))
+            facts << QStringLiteral("store suspended: %1").arg(d.store().isSuspended());
+        if (step == QLatin1String("docks.show"))
+            facts << QStringLiteral("item before docks: %1").arg(world.statusItem().isVisible());
+        if (step == QLatin1String("import"))
+            facts << QStringLiteral("docks before import: %1").arg(anyPanelVisible(d));
+    };
+    AppDelegate& delegate = world.launch();
+    const QStringList launch = {
+        "accessory", "localization", "desktopSession.start", "session.active", "memoryRelief.start",
+        "store.start", "maintenance.start", "updates.start", "dockController.create", "menuBarController.create",
+        "settingsSection.observe", "docks.show", "minimizer.refresh", "importCoordinator.create"};
+    EXPECT_EQ(world.steps, launch);
+    EXPECT_TRUE(delegate.store().started());
+    EXPECT_FALSE(delegate.welcomeController());
+
+    // The import and the onboarding wait for the next turn of the main loop.
+    world.scheduler.runDue();
+    EXPECT_EQ(world.steps.mid(launch.size()), (QStringList{"import", "onboarding.show"}));
+    ASSERT_TRUE(delegate.welcomeController());
+    EXPECT_TRUE(delegate.welcomeController()->isWindowVisible());
+    EXPECT_EQ(facts, (QStringList{"store suspended: 0", "item before docks: 1", "docks before import: 1"}));
+}
+
+TEST(AppDelegate, LaunchingOnALockedScreenHoldsEverythingUntilUnlock)
+{
+    ShellTestWorld world;
+    world.lockBeforeLaunch();
+    AppDelegate& delegate = world.launch();
+    world.scheduler.runDue();
+
+    EXPECT_EQ(world.steps.mid(2, 2), (QStringList{"desktopSession.start", "session.inactive"}));
+    EXPECT_FALSE(world.steps.contains("minimizer.refresh"));
+    EXPECT_TRUE(delegate.store().isSuspended());
+    EXPECT_FALSE(delegate.updates().started());
+    EXPECT_TRUE(delegate.memoryRelief().isPending());
+    EXPECT_FALSE(anyPanelVisible(delegate));
+    ASSERT_TRUE(delegate.welcomeController());
+    EXPECT_FALSE(delegate.welcomeController()->isWindowVisible());
+    EXPECT_TRUE(delegate.welcomeController()->resumeAfterUnlock());
+
+    world.desktop.unlock();
+    world.scheduler.runDue();
+    EXPECT_FALSE(delegate.store().isSuspended());
+    EXPECT_TRUE(delegate.updates().started());
+    EXPECT_TRUE(delegate.welcomeController()->isWindowVisible());
+    EXPECT_TRUE(anyPanelVisible(delegate));
+}
+
+TEST(AppDelegate, CompletedOnboardingStillImportsButOpensNoWindow)
+{
+    ShellTestWorld world;
+    completeOnboarding(world);
+    AppDelegate& delegate = world.launch();
+    world.scheduler.runDue();
+    EXPECT_TRUE(world.steps.contains("import"));
+    EXPECT_FALSE(world.steps.contains("onboarding.show"));
+    EXPECT_FALSE(delegate.welcomeController());
+}
+
+TEST(AppDelegate, ADiagnosticSwitchReplacesTheStartUpAndReportsTheRealSession)
+{
+    const struct {
+        QStringList arguments;
+        bool locked;
+        const char* step;
+    } cases[] = {
+        {{"--diagnose-wifi", "--diagnose-badges"}, true, "diagnostic.wifi"},
+        {{"--diagnose-wifi", "--request-location"}, false, "diagnostic.wifi"},
+    };
+    for (const auto& c : cases) {
+        ShellTestWorld world;
+        if (c.locked)
+            world.lockBeforeLaunch();
+        AppDelegate& delegate = world.make(c.arguments);
+        EXPECT_EQ(delegate.applicationDidFinishLaunching(), std::optional<int>(0));
+        EXPECT_EQ(world.steps, (QStringList{"accessory", "localization", c.step}));
+        EXPECT_FALSE(delegate.store().started());
+        EXPECT_FALSE(delegate.menuBarController());
+        const QJsonObject report = QJsonDocument::fromJson(world.diagnostic).object();
+        EXPECT_EQ(report.value("suspended").toBool(), c.locked) << world.diagnostic.constData();
+        EXPECT_EQ(report.value("locationRequested").toBool(), c.arguments.contains("--request-location"));
+        EXPECT_TRUE(world.diagnostic.endsWith('\n'));
+    }
+}
+
+TEST(AppDelegate, LockAndSleepReachEveryPartAndUnlockBringsThemBack)
+{
+    ShellTestWorld world;
+    AppDelegate& delegate = world.launch();
+    world.scheduler.runDue();
+    delegate.menuBarController()->toggle();
+    ASSERT_TRUE(world.statusItem().isPopoverShown());
+    delegate.minimizer().setEnabled(true);
+    ASSERT_TRUE(delegate.minimizer().active());
+
+    for (auto [goAway, comeBack] : {std::pair{&SimDesktop::lock, &SimDesktop::unlock},
+                                    std::pair{&SimDesktop::sleep, &SimDesktop::wake},
+                                    std::pair{&SimDesktop::startScreenSaver, &SimDesktop::stopScreenSaver}}) {
+        (world.desktop.*goAway)();
+        EXPECT_TRUE(delegate.store().isSuspended());
+        EXPECT_TRUE(delegate.dockController()->suspended());
+        EXPECT_FALSE(world.statusItem().isPopoverShown());
+        EXPECT_FALSE(world.statusItem().lastCloseAnimated());
+        EXPECT_FALSE(delegate.minimizer().active());
+        EXPECT_FALSE(delegate.maintenance()->hasPendingAttempt());
+        EXPECT_FALSE(delegate.welcomeController()->isWindowVisible());
+        EXPECT_TRUE(delegate.memoryRelief().isPending());
+
+        (world.desktop.*comeBack)();
+        world.scheduler.runDue();
+        EXPECT_FALSE(delegate.store().isSuspended());
+        EXPECT_FALSE(delegate.dockController()->suspended());
+        EXPECT_TRUE(delegate.minimizer().active());
+        EXPECT_TRUE(delegate.maintenance()->hasPendingAttempt());
+        EXPECT_TRUE(delegate.welcomeController()->isWindowVisible());
+        // The popover stays closed.
+        EXPECT_FALSE(world.statusItem().isPopoverShown());
+    }
+}
+
+TEST(AppDelegate, AlertsQueuedWhileLockedShowAfterUnlock)
+{
+    ShellTestWorld world;
+    completeOnboarding(world);
+    AppDelegate& delegate = world.launch();
+    world.scheduler.runDue();
+    world.desktop.lock();
+    delegate.store().setErrorMessage(QStringLiteral("Could not open Mail: gone"));
+    world.scheduler.runDue();
+    EXPECT_TRUE(world.platform.simAlerts().shown().isEmpty());
+    EXPECT_EQ(delegate.alerts().pending(), QStringList{"Could not open Mail: gone"});
+
+    world.desktop.unlock();
+    world.scheduler.runDue();
+    ASSERT_EQ(world.platform.simAlerts().shown().size(), 1);
+    EXPECT_EQ(world.platform.simAlerts().shown().first().informativeText, QStringLiteral("Could not open Mail: gone"));
+}
+
+TEST(AppDelegate, TerminationAnswersLaterRunsOneShutdownAndTearsDownInOrder)
+{
+    ShellTestWorld world;
+    completeOnboarding(world);
+    AppDelegate& delegate = world.launch();
+    world.scheduler.runDue();
+    world.steps.clear();
+
+    EXPECT_EQ(delegate.applicationShouldTerminate(), AppDelegate::TerminateReply::later);
+    EXPECT_EQ(delegate.applicationShouldTerminate(), AppDelegate::TerminateReply::later);
+    world.scheduler.advance(DockStore::terminationStepTimeout * 4);
+    EXPECT_EQ(world.terminations, 1);
+    EXPECT_EQ(world.steps, (QStringList{"store.prepareForTermination", "terminate.now"}));
+
+    world.steps.clear();
+    delegate.applicationWillTerminate();
+    EXPECT_EQ(world.steps, (QStringList{"reservation.release", "desktopSession.stop", "maintenance.stop",
+                                        "menuBar.tearDown", "minimizer.stop", "store.stop"}));
+    EXPECT_TRUE(world.statusItem().isRemoved());
+    EXPECT_FALSE(delegate.desktopSession().isRunning());
+    EXPECT_FALSE(delegate.store().started());
+}
+
+TEST(AppDelegate, QuittingWhileLockedStillRunsTheWholeShutdown)
+{
+    ShellTestWorld world;
+    completeOnboarding(world);
+    AppDelegate& delegate = world.launch();
+    world.desktop.lock();
+    delegate.applicationShouldTerminate();
+    world.scheduler.advance(DockStore::terminationStepTimeout * 4);
+    EXPECT_EQ(world.terminations, 1);
+}
+
+TEST(AppDelegate, SettingsOpenAtTheAskedPageAndAreReleasedWhenClosed)
+{
+    ShellTestWorld world;
+    completeOnboarding(world);
+    AppDelegate& delegate = world.launch();
+
+    world.desktop.lock();
+    delegate.openSettings(SettingsSection::widgets);
+    EXPECT_FALSE(delegate.settingsController()); // dropped, not queued
+    world.desktop.unlock();
+
+    delegate.openSettings(std::nullopt);
+    ASSERT_TRUE(delegate.settingsController());
+    EXPECT_EQ(delegate.settingsNavigation().selection(), SettingsSection::appearance);
+
+    const struct {
+        QVariant object;
+        SettingsSection expected;
+    } posts[] = {
+        {QStringLiteral("clipboard"), SettingsSection::clipboard},
+        {QStringLiteral("Widgets"), SettingsSection::clipboard},
+        {42, SettingsSection::clipboard},
+        {QVariant(), SettingsSection::clipboard},
+        {QStringLiteral("applications"), SettingsSection::applications},
+    };
+    for (const auto& post : posts) {
+        SettingsRequests::shared().post(post.object);
+        QCoreApplication::processEvents(); // delivered on the main loop
+        EXPECT_EQ(delegate.settingsNavigation().selection(), post.expected) << post.object.toString().toStdString();
+    }
+
+    SettingsWindowController* first = delegate.settingsController();
+    delegate.openSettings(std::nullopt);
+    EXPECT_EQ(delegate.settingsController(), first); // one window
+
+    first->window()->close();
+    world.scheduler.runDue();
+    EXPECT_FALSE(delegate.settingsController());
+    EXPECT_TRUE(delegate.memoryRelief().isPending());
+
+    EXPECT_TRUE(delegate.applicationShouldHandleReopen());
+    ASSERT_TRUE(delegate.settingsController());
+    EXPECT_TRUE(delegate.settingsController()->isWindowVisible());
+    EXPECT_EQ(delegate.settingsNavigation().selection(), SettingsSection::applications);
+}
+
+TEST(AppDelegate, AWindowReopenedBeforeItsCloseReportKeepsItsController)
+{
+    ShellTestWorld world;
+    completeOnboarding(world);
+    AppDelegate& delegate = world.launch();
+    delegate.openSettings(std::nullopt);
+    delegate.settingsController()->window()->close();
+    delegate.openSettings(SettingsSection::about);
+    world.scheduler.runDue();
+    ASSERT_TRUE(delegate.settingsController());
+    EXPECT_TRUE(delegate.settingsController()->isWindowVisible());
+}
+
+TEST(AppDelegate, SwitchingTheLanguageRetranslatesOpenWindows)
+{
+    ShellTestWorld world;
+    AppDelegate& delegate = world.launch();
+    world.scheduler.runDue();
+    delegate.openSettings(std::nullopt);
+    QWidget* settings = delegate.settingsController()->window();
+    QWidget* welcome = delegate.welcomeController()->window();
+    ASSERT_EQ(settings->windowTitle(), QStringLiteral("Dock Settings"));
+
+    const struct {
+        AppLanguage language;
+        const char* settingsTitle;
+        const char* welcomeTitle;
+    } cases[] = {
+        {AppLanguage::fr, "Réglages du Dock", "Bienvenue dans Morvick"},
+        {AppLanguage::pt, "Definições da Dock", "Bem-vindo ao Morvick"},
+        {AppLanguage::es, "Ajustes del Dock", "Te damos la bienvenida a Morvick"},
+        {AppLanguage::en, "Dock Settings", "Welcome to Morvick"},
+    };
+    for (const auto& c : cases) {
+        delegate.localization()->select(c.language);
+        // Qt posts the change to every window; the main loop delivers it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        EXPECT_EQ(settings->windowTitle(), QString::fromUtf8(c.settingsTitle));
+        EXPECT_EQ(welcome->windowTitle(), QString::fromUtf8(c.welcomeTitle));
+    }
+    delegate.localization()->select(AppLanguage::system);
+}
+
+} // namespace
+} // namespace morvick
