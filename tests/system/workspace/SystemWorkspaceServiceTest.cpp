@@ -4,12 +4,63 @@
 #include "platform/Workspace.h"
 #include "system/workspace/SystemWorkspaceService.h"
 
+#include "support/TestSupport.h"
+
 #include <QDir>
 #include <QFile>
+#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
 
 namespace morvick {
 namespace {
+
+// Accessibility that holds the answer to the first read of an application's
+// windows until the test lets it through; everything else goes to the simulated desktop.
+class HeldAccessibility final : public Accessibility {
+public:
+    explicit HeldAccessibility(Accessibility& inner) : m_inner(inner) {}
+
+    test::Latch entered;
+    test::Latch release;
+    std::atomic<QThread*> thread {nullptr};
+
+    bool isProcessTrusted(bool prompt) override { return m_inner.isProcessTrusted(prompt); }
+    AXResult<AXValue> copyAttributeValue(const AXElement& element, const QString& attribute) override
+    {
+        auto answer = m_inner.copyAttributeValue(element, attribute);
+        if (attribute == QLatin1String(ax::windows) && !m_held.exchange(true)) {
+            thread = QThread::currentThread();
+            entered.open();
+            release.wait();
+        }
+        return answer;
+    }
+    AXResult<QStringList> attributeNames(const AXElement& element) override { return m_inner.attributeNames(element); }
+    AXResult<bool> isAttributeSettable(const AXElement& element, const QString& attribute) override
+    {
+        return m_inner.isAttributeSettable(element, attribute);
+    }
+    AXStatus setAttributeValue(const AXElement& element, const QString& attribute, const AXValue& value) override
+    {
+        return m_inner.setAttributeValue(element, attribute, value);
+    }
+    AXResult<QStringList> actionNames(const AXElement& element) override { return m_inner.actionNames(element); }
+    AXStatus performAction(const AXElement& element, const QString& action) override
+    {
+        return m_inner.performAction(element, action);
+    }
+    AXResult<quint32> windowNumber(const AXElement& element) override { return m_inner.windowNumber(element); }
+    AXStatus setMessagingTimeout(const AXElement& element, double seconds) override
+    {
+        return m_inner.setMessagingTimeout(element, seconds);
+    }
+    AXResult<std::unique_ptr<AXObserver>> createObserver(int pid) override { return m_inner.createObserver(pid); }
+
+private:
+    Accessibility& m_inner;
+    std::atomic<bool> m_held {false};
+};
 
 class SystemWorkspaceServiceTest : public ::testing::Test {
 protected:
@@ -22,12 +73,13 @@ protected:
         makeService();
     }
 
-    void makeService(int ownProcessID = 0)
+    void makeService(int ownProcessID = 0) { makeService(world.accessibility, ownProcessID); }
+    void makeService(Accessibility& accessibility, int ownProcessID = 0)
     {
         service.reset();
         service = std::make_unique<SystemWorkspaceService>(SystemWorkspaceService::Dependencies{
             world.platform.workspace(), world.platform.bundles(), world.platform.images(),
-            world.platform.windowList(), world.accessibility, world.scheduler, world.gate,
+            world.platform.windowList(), accessibility, world.scheduler, world.gate,
             QString::fromLatin1(ownIdentifier), ownProcessID,
             {world.desktop.applicationsFolder(), world.desktop.homeFolder() + QStringLiteral("/Applications")}});
     }
@@ -333,6 +385,44 @@ TEST_F(SystemWorkspaceServiceTest, WindowScanSeesAnAccessoryWindowAppearAndGo)
     world.scheduler.advance(10.0);
     EXPECT_EQ(calls, 4);
     EXPECT_FALSE(service->isWindowScanRunning());
+}
+
+TEST_F(SystemWorkspaceServiceTest, AScanStepInFlightWhenTheScanStopsPublishesNothing)
+{
+    test::ThreadedWorkers threads;
+    HeldAccessibility held(world.accessibility);
+    makeService(held);
+    world.install(QStringLiteral("com.example.menu"), QStringLiteral("Menu Tool"), true);
+    const int menuPid = world.desktop.launch(QStringLiteral("com.example.menu"));
+    const AXElement app = world.axWorld.addApplication(menuPid);
+    const AXElement window = world.axWorld.add(app, QStringLiteral("AXWindow"));
+    world.axWorld.set(window, QStringLiteral("AXSubrole"), AXValue(QStringLiteral("AXStandardWindow")));
+    world.axWorld.set(app, QStringLiteral("AXWindows"), AXValue(QList<AXElement>{window}));
+    const quint32 number = world.addWindow(menuPid);
+
+    // The step's Accessibility half runs on the scan worker and is held there.
+    int stale = 0;
+    service->startWindowScan([&]() { ++stale; });
+    ASSERT_TRUE(held.entered.wait());
+    EXPECT_NE(held.thread.load(), QThread::currentThread());
+    service->stopWindowScan();
+
+    // Meanwhile the menu tool's window closes and Notes opens one.
+    world.desktop.removeWindow(number);
+    world.axWorld.set(app, QStringLiteral("AXWindows"), AXValue(QList<AXElement>{}));
+    const int notesPid = world.desktop.launch(QStringLiteral("com.apple.Notes"));
+    world.addWindow(notesPid);
+    held.release.open();
+
+    // A new scan's step queues behind the held one, so once it publishes, the
+    // stopped step's answer (the menu tool as a window owner) was dropped.
+    int fresh = 0;
+    service->startWindowScan([&]() { ++fresh; });
+    ASSERT_TRUE(test::waitUntil([&]() { return fresh > 0; }));
+    EXPECT_EQ(service->windowPIDs(), QSet<int>{notesPid});
+    EXPECT_EQ(stale, 0);
+    EXPECT_EQ(fresh, 1);
+    service.reset(); // it reads through `held`
 }
 
 TEST_F(SystemWorkspaceServiceTest, RecordsShareMetadataAcrossLinksAndDropHelpersAndMissingBundles)
