@@ -262,7 +262,16 @@ int SimDesktop::launch(const QString& bundleIdentifier, const SimLaunchOptions& 
         return 0;
     SimRunningApplication running;
     RunningApplicationInfo& info = running.info;
-    info.pid = m_nextPid++;
+    if (options.pid) {
+        if (findRunning(*options.pid))
+            return 0;
+        info.pid = *options.pid;
+    } else {
+        // Skips ids given out by hand.
+        while (findRunning(m_nextPid))
+            ++m_nextPid;
+        info.pid = m_nextPid++;
+    }
     info.bundleIdentifier = installed->bundleIdentifier;
     info.bundlePath = installed->path;
     info.executablePath = installed->path + QStringLiteral("/Contents/MacOS/") + installed->executableName();

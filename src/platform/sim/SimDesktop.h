@@ -69,6 +69,9 @@ struct SimRunningApplication {
 struct SimLaunchOptions {
     bool activate = true;
     bool hidden = false;
+    // A process id of its own (this program's real one, or an odd one a test
+    // needs); otherwise the next free one. An id in use fails the launch.
+    std::optional<int> pid{};
 };
 
 // The login session and power state of the simulated machine.
@@ -127,7 +130,7 @@ public:
 
     // --- Running applications ---
     // Starts an instance of an installed application; its pid, or 0 when it is
-    // not installed.
+    // not installed or the id asked for is in use.
     int launch(const QString& bundleIdentifier, const SimLaunchOptions& options = {});
     void activate(int pid);
     void hide(int pid);

@@ -148,6 +148,14 @@ void SimWorkspace::openURLs(const QList<QUrl>& urls, const QString& applicationP
 
 // --- Commands ---
 
+Status SimWorkspace::sendSignal(const QString& operation, int pid, ErrorCode refusal, const QString& refusalMessage,
+                            std::function<void()> effect)
+{
+    if (!mayBeSignalled(pid))
+        return fail(domain, Refused, QStringLiteral("No signal goes to process %1.").arg(pid));
+    return command(operation, pid, refusal, refusalMessage, std::move(effect));
+}
+
 Status SimWorkspace::command(const QString& operation, int pid, ErrorCode refusal, const QString& refusalMessage,
                              std::function<void()> effect)
 {
@@ -216,7 +224,7 @@ Status SimWorkspace::terminate(int pid)
 {
     QPointer<SimDesktop> desktop(&m_desktop);
     QPointer<SimWorkspace> self(this);
-    return command(QStringLiteral("workspace.terminate"), pid, QuitRefused,
+    return sendSignal(QStringLiteral("workspace.terminate"), pid, QuitRefused,
                    QStringLiteral("The application refused the quit request."), [self, desktop, pid]() {
                        if (!self || !desktop)
                            return;
@@ -232,7 +240,7 @@ Status SimWorkspace::forceTerminate(int pid)
 {
     QPointer<SimDesktop> desktop(&m_desktop);
     QPointer<SimWorkspace> self(this);
-    return command(QStringLiteral("workspace.forceTerminate"), pid, ForceQuitFailed,
+    return sendSignal(QStringLiteral("workspace.forceTerminate"), pid, ForceQuitFailed,
                    QStringLiteral("The application could not be forced to quit."), [self, desktop, pid]() {
                        if (self && desktop)
                            self->m_scheduler.after(self, 0.0, [desktop, pid]() { if (desktop) desktop->terminate(pid); });
@@ -243,7 +251,7 @@ Status SimWorkspace::killProcess(int pid)
 {
     QPointer<SimDesktop> desktop(&m_desktop);
     QPointer<SimWorkspace> self(this);
-    return command(QStringLiteral("workspace.kill"), pid, KillFailed,
+    return sendSignal(QStringLiteral("workspace.kill"), pid, KillFailed,
                    QStringLiteral("The process could not be killed."), [self, desktop, pid]() {
                        if (self && desktop)
                            self->m_scheduler.after(self, 0.0, [desktop, pid]() { if (desktop) desktop->terminate(pid); });

@@ -583,7 +583,8 @@ Status SystemWorkspaceService::quit(const QUrl& url)
     auto instance = runningApplication(url);
     if (!instance)
         return {};
-    if (!m_deps.workspace.terminate(instance->pid))
+    if (!Workspace::mayBeSignalled(instance->pid) || instance->pid == m_deps.ownProcessID
+        || !m_deps.workspace.terminate(instance->pid))
         return fail(workspaceError(quitRefused,
                                    "macOS refused the quit request. The app may be waiting for confirmation.",
                                    "Quit failure"));
@@ -652,6 +653,11 @@ Status SystemWorkspaceService::forceQuit(const QUrl& url)
         return {};
     int failures = 0;
     for (const auto& target : targets) {
+        // An id no signal may reach fails here rather than reach a whole group.
+        if (!Workspace::mayBeSignalled(target.pid)) {
+            ++failures;
+            continue;
+        }
         if (m_deps.workspace.forceTerminate(target.pid))
             continue;
         if (!m_deps.workspace.killProcess(target.pid))

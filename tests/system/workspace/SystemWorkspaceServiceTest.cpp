@@ -275,6 +275,32 @@ TEST_F(SystemWorkspaceServiceTest, ForceQuitNeverTargetsThisProgramsOwnProcess)
     EXPECT_NE(world.desktop.application(ownPid), nullptr);
 }
 
+TEST_F(SystemWorkspaceServiceTest, QuitAndForceQuitSendNothingToAGroupIdOrThisProcess)
+{
+    const QString own = world.install(QString::fromLatin1(ownIdentifier), QStringLiteral("Morvick"));
+    const int ownPid = world.desktop.launch(QString::fromLatin1(ownIdentifier));
+    makeService(ownPid);
+    const Error quitRefused{QStringLiteral("Morvick.Workspace"), 1,
+                            QStringLiteral("macOS refused the quit request. The app may be waiting for confirmation.")};
+    const Error forceQuitFailed{QStringLiteral("Morvick.Workspace"), 3, QStringLiteral("macOS refused to force quit the app.")};
+
+    // A listed process without a usable id (a real list shows -1 for one that is gone).
+    const int ghost = world.desktop.launch(QStringLiteral("com.apple.Notes"), {.activate = false, .pid = -1});
+    ASSERT_EQ(ghost, -1);
+    service->refreshRunningApplications();
+    EXPECT_EQ(service->quit(QUrl::fromLocalFile(notes)).error(), quitRefused);
+    EXPECT_EQ(service->forceQuit(QUrl::fromLocalFile(notes)).error(), forceQuitFailed);
+    EXPECT_EQ(service->quit(QUrl::fromLocalFile(own)).error(), quitRefused);
+
+    // Another instance of Notes ends; the one without an id is never signalled.
+    const int notesPid = world.desktop.launch(QStringLiteral("com.apple.Notes"), {.activate = false});
+    EXPECT_TRUE(service->forceQuit(QUrl::fromLocalFile(notes)).has_value());
+    world.scheduler.runDue();
+    EXPECT_EQ(world.desktop.application(notesPid), nullptr);
+    EXPECT_NE(world.desktop.application(ghost), nullptr);
+    EXPECT_NE(world.desktop.application(ownPid), nullptr);
+}
+
 TEST_F(SystemWorkspaceServiceTest, TheRunningListLeavesOutTerminatedAgentsHelpersAndItself)
 {
     world.install(QString::fromLatin1(ownIdentifier), QStringLiteral("Morvick"));
