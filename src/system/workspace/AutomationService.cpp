@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QStringList>
 #include <cmath>
+#include <utility>
 
 namespace morvick {
 
@@ -62,6 +63,21 @@ AutomationService::~AutomationService() = default;
 
 bool AutomationService::desktopInactive() const { return m_gate.suspended(); }
 
+AutomationService::CallerScope::CallerScope(AutomationService& service, const AutomationCancellation& cancellation)
+    : m_service(service)
+    , m_turn(service.m_lock)
+    , m_previous(std::exchange(service.m_caller, cancellation))
+{
+}
+
+AutomationService::CallerScope::~CallerScope() { m_service.m_caller = std::move(m_previous); }
+
+bool AutomationService::callerCancelled() const
+{
+    std::lock_guard guard(m_lock);
+    return m_caller && m_caller->isCancelled();
+}
+
 int AutomationService::cachedScriptCount() const
 {
     std::lock_guard guard(m_lock);
@@ -75,12 +91,18 @@ Error AutomationService::translated(const Error& error) const
     return Error {QString::fromLatin1(errorDomain), error.code, error.message};
 }
 
+Result<ScriptDescriptor> AutomationService::run(const QString& source, const AutomationCancellation& cancellation)
+{
+    const CallerScope caller(*this, cancellation);
+    return run(source);
+}
+
 Result<ScriptDescriptor> AutomationService::run(const QString& source)
 {
     std::lock_guard guard(m_lock);
-    // No Apple event leaves while nobody can see the desktop; the cache and the
-    // target stay untouched.
-    if (desktopInactive())
+    // A superseded request sends nothing; neither does anything while nobody
+    // can see the desktop. The cache and the target stay untouched.
+    if (callerCancelled() || desktopInactive())
         return fail(Error::cancelled());
 
     CompiledScript script;
@@ -277,8 +299,9 @@ Result<XcodeWorkspaceSnapshot> AutomationService::xcodeWorkspaces(bool askUserIf
                                                                   const std::optional<QString>& wanted)
 {
     std::lock_guard guard(m_lock);
-    // Read the gate before the consent query: no prompt over a locked screen.
-    if (desktopInactive())
+    // Read the gate before the consent query: no prompt over a locked screen,
+    // nor for a request that was withdrawn.
+    if (callerCancelled() || desktopInactive())
         return fail(Error::cancelled());
     const int status = m_consent.status(xcode, askUserIfNeeded);
     if (status != 0)
@@ -330,7 +353,7 @@ Result<XcodeWorkspaceSnapshot> AutomationService::xcodeWorkspaces(bool askUserIf
 std::optional<bool> AutomationService::finderTrashHasItems()
 {
     std::lock_guard guard(m_lock);
-    if (desktopInactive())
+    if (callerCancelled() || desktopInactive())
         return std::nullopt;
     if (m_consent.status(finder, false) != 0)
         return std::nullopt;
