@@ -2,6 +2,7 @@
 
 #include "platform/AutomationConsent.h"
 #include "platform/sim/SimAutomationConsent.h"
+#include "platform/sim/SimWorldLoader.h"
 #include "platform/sim/SimScriptWorld.h"
 #include "system/workspace/AutomationPermission.h"
 #include "system/workspace/PermissionsCenter.h"
@@ -56,11 +57,8 @@ protected:
                     identifier, {}, world.desktop.applicationByBundleId(identifier) != nullptr};
             return state;
         });
-        SimInstalledApplication settings;
-        settings.bundleIdentifier = QStringLiteral("com.apple.systempreferences");
-        settings.name = QStringLiteral("System Settings");
-        settings.urlSchemes = {QStringLiteral("x-apple.systempreferences")};
-        world.desktop.addApplication(settings);
+        // System Settings as the default world has it: it answers its settings URLs.
+        world.desktop.addApplication(*SimWorldLoader::defaultApplication(QStringLiteral("com.apple.systempreferences")));
         QDir().mkpath(world.desktop.trashFolder());
         center = std::make_unique<PermissionsCenter>(PermissionsCenter::Dependencies{
             world.platform.workspace(), world.accessibility, world.platform.windowServer(), automation,

@@ -334,6 +334,42 @@ TEST_F(SystemWorkspaceServiceTest, TheRunningListLeavesOutTerminatedAgentsHelper
     Q_UNUSED(mailPid);
 }
 
+TEST_F(SystemWorkspaceServiceTest, AccessoriesAndAgentsShowAsRunningOnlyWhileTheyOwnAWindow)
+{
+    world.install(QStringLiteral("com.example.agent"), QStringLiteral("Agent"), true);
+    const QString agent = world.desktop.installedApplication(QStringLiteral("com.example.agent"))->path;
+    const int notesPid = world.desktop.launch(QStringLiteral("com.apple.Notes"));
+    const int agentPid = world.desktop.launch(QStringLiteral("com.example.agent"));
+    const auto shows = [&](const QString& path) { return shownAfterRefresh().contains(QUrl::fromLocalFile(path)); };
+    ASSERT_TRUE(shows(notes));
+
+    // A regular application that turns accessory leaves the list...
+    world.desktop.setActivationPolicy(notesPid, ActivationPolicy::Accessory);
+    EXPECT_FALSE(shows(notes));
+    // ...and, once seen so, comes back as a regular one only with a window.
+    world.desktop.setActivationPolicy(notesPid, ActivationPolicy::Regular);
+    EXPECT_FALSE(shows(notes));
+    const quint32 notesWindow = world.addWindow(notesPid);
+    EXPECT_TRUE(shows(notes));
+    world.desktop.removeWindow(notesWindow);
+    EXPECT_FALSE(shows(notes));
+
+    // An agent bundle running with the regular policy is still an agent.
+    world.desktop.setActivationPolicy(agentPid, ActivationPolicy::Regular);
+    EXPECT_FALSE(shows(agent));
+    world.addWindow(agentPid);
+    EXPECT_TRUE(shows(agent));
+    // Background-only never shows, window or not.
+    world.desktop.setActivationPolicy(agentPid, ActivationPolicy::Prohibited);
+    EXPECT_FALSE(shows(agent));
+
+    // A fresh process of the same bundle starts with a clean slate.
+    world.desktop.terminate(notesPid);
+    service->refreshRunningApplications();
+    world.desktop.launch(QStringLiteral("com.apple.Notes"));
+    EXPECT_TRUE(shows(notes));
+}
+
 TEST_F(SystemWorkspaceServiceTest, OnlyLargeOpaqueWindowsOnTheNormalLayerMakeAWindowOwner)
 {
     struct Case {
