@@ -103,7 +103,8 @@ void MenuPresser::storeMenuItems(const QList<AXElement>& elements, int pid)
 {
     auto& c = cache();
     std::lock_guard guard(c.lock);
-    if (c.menuItemCache.size() >= cachedProcessLimit)
+    // Emptied wholesale when a new process would pass the limit.
+    if (!c.menuItemCache.contains(pid) && c.menuItemCache.size() >= cachedProcessLimit)
         c.menuItemCache.clear();
     c.menuItemCache.insert(pid, elements.size() > cachedItemsPerProcess ? elements.mid(elements.size() - cachedItemsPerProcess)
                                                                         : elements);
@@ -162,7 +163,7 @@ std::optional<bool> MenuPresser::menuItemState(Accessibility& accessibility, con
     {
         auto& c = cache();
         std::lock_guard guard(c.lock);
-        if (c.menuSearchTimes.size() >= searchTimeKeyLimit)
+        if (!c.menuSearchTimes.contains(key) && c.menuSearchTimes.size() >= searchTimeKeyLimit)
             c.menuSearchTimes.clear();
         c.menuSearchTimes.insert(key, now);
     }

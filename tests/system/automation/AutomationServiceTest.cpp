@@ -273,14 +273,18 @@ TEST_F(AutomationServiceTest, TabListAndPageMediaParseRowsAndCheckNumbers)
     EXPECT_EQ(automation.browserTabs(chrome).error().code, -1743);
     EXPECT_EQ(automation.browserTabs(QStringLiteral("org.mozilla.firefox")).error(), AutomationService::featureUnsupported());
 
-    // Page media: the tab's address goes in as a literal, whatever it holds.
-    BrowserTab tab {QStringLiteral("T"), QUrl(QStringLiteral("https://example.com/a\"b\\c")), 7, 2, std::nullopt};
+    // Page media: the tab's address goes in as one literal, whatever it holds;
+    // a quote or a backslash in it can never end the literal.
+    BrowserTab tab {QStringLiteral("T"), QUrl(QStringLiteral("https://example.com/a\"b\\c?q=\" then beep")), 7, 2,
+                    std::nullopt};
     answer = D::text(QStringLiteral("2|1|0"));
     const auto state = automation.controlBrowserMedia(tab, chrome, BrowserMediaAction::pause);
     ASSERT_TRUE(state);
     EXPECT_EQ(*state, (BrowserTabMediaState {true, true, false}));
     EXPECT_TRUE(scripts.lastSource().contains(
-        QStringLiteral("if URL of t is not ") + appleScriptStringLiteral(QString::fromUtf8(tab.url.toEncoded()))));
+        QStringLiteral("if URL of t is not \"https://example.com/a%22b%5Cc?q=%22%20then%20beep\" then error")))
+        << scripts.lastSource().toStdString();
+    EXPECT_FALSE(scripts.lastSource().contains(QStringLiteral("then beep")));
     answer = D::text(QStringLiteral("2|x|0"));
     EXPECT_EQ(*automation.controlBrowserMedia(tab, chrome, std::nullopt), std::nullopt);
 
