@@ -21,7 +21,8 @@ private:
     QTemporaryDir m_dir;
 };
 
-// The repository's source folder, for tests that read checked-in resources.
+// The repository's source folder, for tests that read checked-in resources:
+// MORVICK_SOURCE_DIR from the environment, else the one the tests were built from.
 QString sourceDir();
 
 // Runs the event loop until `condition` holds or `timeoutMs` passes; for work

@@ -21,6 +21,7 @@
 #include "system/windows/WindowObserverHub.h"
 #include "system/windows/WindowReservationService.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <algorithm>
 
@@ -215,7 +216,7 @@ void DockWindowController::presentNativeAlert()
     m_deps.scheduler.after(this, 0, [self, message] {
         if (!self)
             return;
-        self->m_deps.alerts.runModal(AlertRequest{QStringLiteral("Morvick"), message, {QStringLiteral("OK")},
+        self->m_deps.alerts.runModal(AlertRequest{QStringLiteral("Morvick"), message, {QCoreApplication::translate("DockWindowController", "OK")},
                                                   AlertRequest::Style::warning});
         self->m_alertShowing = false;
         self->presentNativeAlert();

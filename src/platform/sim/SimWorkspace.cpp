@@ -3,6 +3,7 @@
 #include "foundation/Scheduler.h"
 #include "platform/sim/SimDesktop.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPointer>
 
@@ -72,7 +73,7 @@ void SimWorkspace::answer(const QString& operation, QObject* context, OpenComple
     if (fault && (fault->kind == SimFault::Kind::Fail || fault->kind == SimFault::Kind::Refuse)) {
         Error error = fault->error;
         if (error.domain.isEmpty())
-            error = workspaceError(Refused, QStringLiteral("The application could not be opened because permission was denied."));
+            error = workspaceError(Refused, QCoreApplication::translate("SimWorkspace", "The application could not be opened because permission was denied."));
         m_scheduler.after(this, 0.0, [deliver, error]() { deliver(fail(error)); });
         return;
     }
@@ -85,7 +86,7 @@ Result<RunningApplicationInfo> SimWorkspace::open(const QString& applicationPath
     const SimInstalledApplication* installed = m_desktop.installedApplicationAt(applicationPath);
     if (!installed) {
         return fail(domain, ApplicationNotFound,
-                    QStringLiteral("The application at “%1” can't be found.").arg(QDir::toNativeSeparators(applicationPath)));
+                    QCoreApplication::translate("SimWorkspace", "The application at “%1” can’t be found.").arg(QDir::toNativeSeparators(applicationPath)));
     }
     const QString bundleIdentifier = installed->bundleIdentifier;
     const SimRunningApplication* existing = m_desktop.applicationByBundleId(bundleIdentifier);
@@ -101,7 +102,7 @@ Result<RunningApplicationInfo> SimWorkspace::open(const QString& applicationPath
     }
     const SimRunningApplication* running = m_desktop.application(pid);
     if (!running)
-        return fail(domain, LaunchFailed, QStringLiteral("The application quit while it was opening."));
+        return fail(domain, LaunchFailed, QCoreApplication::translate("SimWorkspace", "The application quit while it was opening."));
     return running->info;
 }
 
@@ -138,7 +139,7 @@ void SimWorkspace::openURLs(const QList<QUrl>& urls, const QString& applicationP
                }
                if (!handler) {
                    return fail(domain, OpenFailed,
-                               QStringLiteral("There is no application set to open the URL %1.")
+                               QCoreApplication::translate("SimWorkspace", "There is no application set to open the URL %1.")
                                    .arg(urls.isEmpty() ? QString() : urls.first().toDisplayString()));
                }
                desktop.recordOpenedURLs({urls, handler->bundleIdentifier});

@@ -6,6 +6,7 @@
 #include "platform/AutomationConsent.h"
 #include "system/workspace/AppleScriptLiteral.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringList>
@@ -48,7 +49,8 @@ QList<std::pair<QString, QString>> pairs(const ScriptDescriptor& list)
 Error AutomationService::featureUnsupported()
 {
     return Error {QString::fromLatin1(cocoaErrorDomain), featureUnsupportedCode,
-                  QStringLiteral("The operation couldn\u2019t be completed. This feature is not supported.")};
+                  QCoreApplication::translate("AutomationService",
+                                              "The operation couldn\u2019t be completed. This feature is not supported.")};
 }
 
 AutomationService::AutomationService(ScriptHost& host, AutomationConsent& consent, const DesktopActivityGate& gate)
@@ -116,7 +118,7 @@ Result<ScriptDescriptor> AutomationService::run(const QString& source)
             return fail(translated(compiled.error()));
         if (!compiled->isValid())
             return fail(QString::fromLatin1(cocoaErrorDomain), executableLoadCode,
-                        QStringLiteral("The script could not be loaded."));
+                        QCoreApplication::translate("AutomationService", "The script could not be loaded."));
         // Emptied wholesale: bounded without bookkeeping of use order.
         if (m_compiled.size() >= cacheLimit)
             m_compiled.clear();
@@ -305,10 +307,13 @@ Result<XcodeWorkspaceSnapshot> AutomationService::xcodeWorkspaces(bool askUserIf
         return fail(Error::cancelled());
     const int status = m_consent.status(xcode, askUserIfNeeded);
     if (status != 0)
-        return fail(QString::fromLatin1(errorDomain), status, QStringLiteral("Allow Automation access to connect Xcode."));
+        return fail(QString::fromLatin1(errorDomain), status,
+                    QCoreApplication::translate("AutomationService", "Allow Automation access to connect Xcode."));
 
-    static const QString opening = QStringList {
-        QStringLiteral("if application id \"com.apple.dt.Xcode\" is not running then error \"Open a project in Xcode first.\""),
+    // The error text reaches the user: it follows the interface language.
+    const QString opening = QStringList {
+        QStringLiteral("if application id \"com.apple.dt.Xcode\" is not running then error ")
+            + appleScriptStringLiteral(XcodeSession::openProjectFirstMessage()),
         QStringLiteral("tell application id \"com.apple.dt.Xcode\""),
         QStringLiteral("    set projectList to {}"),
         QStringLiteral("    set nameList to name of every workspace document"),

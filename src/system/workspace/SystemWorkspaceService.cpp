@@ -25,10 +25,9 @@ namespace morvick {
 
 namespace {
 
-Error workspaceError(int code, const char* text, const char* note)
+Error workspaceError(int code, QString message)
 {
-    return Error{QString::fromLatin1(SystemWorkspaceService::errorDomain), code,
-                 QCoreApplication::translate("SystemWorkspaceService", text, note)};
+    return Error{QString::fromLatin1(SystemWorkspaceService::errorDomain), code, std::move(message)};
 }
 
 // What the platform answers for a command on an application that does not run.
@@ -585,9 +584,11 @@ Status SystemWorkspaceService::quit(const QUrl& url)
         return {};
     if (!Workspace::mayBeSignalled(instance->pid) || instance->pid == m_deps.ownProcessID
         || !m_deps.workspace.terminate(instance->pid))
-        return fail(workspaceError(quitRefused,
-                                   "macOS refused the quit request. The app may be waiting for confirmation.",
-                                   "Quit failure"));
+        return fail(workspaceError(
+            quitRefused,
+            QCoreApplication::translate("SystemWorkspaceService",
+                                        "macOS refused the quit request. The app may be waiting for confirmation.",
+                                        "Quit failure")));
     return {};
 }
 
@@ -623,8 +624,10 @@ void SystemWorkspaceService::checkFrontmost(int pid, int check, QPointer<QObject
         return;
     }
     if (!inFront) {
-        completion(fail(workspaceError(activationFailed, "The app could not be activated. Try again.",
-                                       "Hide others")));
+        completion(fail(workspaceError(
+            activationFailed,
+            QCoreApplication::translate("SystemWorkspaceService", "The app could not be activated. Try again.",
+                                        "Hide others"))));
         return;
     }
     for (const auto& application : m_deps.workspace.runningApplications()) {
@@ -664,7 +667,10 @@ Status SystemWorkspaceService::forceQuit(const QUrl& url)
             ++failures;
     }
     if (failures == targets.size())
-        return fail(workspaceError(forceQuitFailed, "macOS refused to force quit the app.", "Force quit failure"));
+        return fail(workspaceError(forceQuitFailed,
+                                   QCoreApplication::translate("SystemWorkspaceService",
+                                                               "macOS refused to force quit the app.",
+                                                               "Force quit failure")));
     return {};
 }
 
