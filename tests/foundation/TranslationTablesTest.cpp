@@ -1,5 +1,4 @@
 #include "foundation/Localization.h"
-
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -84,7 +83,7 @@ Table readTable(const QByteArray& xml)
                     expected.removeAll(QStringLiteral("%n"));
                 if (placeholders(form) != expected)
                     table.problems << where + QStringLiteral(": placeholders differ in \"") + form
-                                          + QLatin1Char('"');
+                            + QLatin1Char('"');
             }
         }
     }
@@ -95,9 +94,10 @@ Table readTable(const QByteArray& xml)
 
 QByteArray fixture(const char* messages)
 {
-    return QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?><!DOCTYPE TS><TS version=\"2.1\" language=\"pt\">"
-                      "<context><name>Demo</name>")
-           + messages + "</context></TS>";
+    return QByteArray(
+               "<?xml version=\"1.0\" encoding=\"utf-8\"?><!DOCTYPE TS><TS version=\"2.1\" language=\"pt\">"
+               "<context><name>Demo</name>")
+        + messages + "</context></TS>";
 }
 
 TEST(TranslationTables, EachFaultIsFound)
@@ -108,30 +108,41 @@ TEST(TranslationTables, EachFaultIsFound)
         int problems;
     };
     const Case cases[] = {
-        {"finished", "<message><source>Could not open %1: %2</source><translation>%2 — %1</translation></message>", 0},
-        {"unfinished", "<message><source>Done</source><translation type=\"unfinished\">OK</translation></message>", 1},
-        {"empty", "<message><source>Done</source><translation></translation></message>", 1},
-        {"placeholder lost", "<message><source>Open %1</source><translation>Abrir</translation></message>", 1},
-        {"placeholder added", "<message><source>Open</source><translation>Abrir %1</translation></message>", 1},
-        {"other style", "<message><source>%1 requested in %2</source><translation>%@ em %@</translation></message>", 1},
-        {"gone from the sources", "<message><source>Old</source><translation type=\"vanished\"></translation></message>", 0},
-        {"count forms",
-         "<message numerus=\"yes\"><source>%n files</source><translation><numerusform>um arquivo</numerusform>"
-         "<numerusform>%n arquivos</numerusform></translation></message>",
-         0},
-        {"count form empty",
-         "<message numerus=\"yes\"><source>%n files in %1</source><translation><numerusform>um em %1</numerusform>"
-         "<numerusform></numerusform></translation></message>",
-         1},
-        {"count form without its folder",
-         "<message numerus=\"yes\"><source>%n files in %1</source><translation><numerusform>um</numerusform>"
-         "<numerusform>%n em %1</numerusform></translation></message>",
-         1},
-        {"broken", "<message><source>Done", 1},
+        { "finished",
+            "<message><source>Could not open %1: %2</source><translation>%2 — %1</translation></message>",
+            0 },
+        { "unfinished",
+            "<message><source>Done</source><translation type=\"unfinished\">OK</translation></message>", 1 },
+        { "empty", "<message><source>Done</source><translation></translation></message>", 1 },
+        { "placeholder lost", "<message><source>Open %1</source><translation>Abrir</translation></message>",
+            1 },
+        { "placeholder added", "<message><source>Open</source><translation>Abrir %1</translation></message>",
+            1 },
+        { "other style",
+            "<message><source>%1 requested in %2</source><translation>%@ em %@</translation></message>", 1 },
+        { "gone from the sources",
+            "<message><source>Old</source><translation type=\"vanished\"></translation></message>", 0 },
+        { "count forms",
+            "<message numerus=\"yes\"><source>%n files</source><translation><numerusform>um "
+            "arquivo</numerusform>"
+            "<numerusform>%n arquivos</numerusform></translation></message>",
+            0 },
+        { "count form empty",
+            "<message numerus=\"yes\"><source>%n files in %1</source><translation><numerusform>um em "
+            "%1</numerusform>"
+            "<numerusform></numerusform></translation></message>",
+            1 },
+        { "count form without its folder",
+            "<message numerus=\"yes\"><source>%n files in "
+            "%1</source><translation><numerusform>um</numerusform>"
+            "<numerusform>%n em %1</numerusform></translation></message>",
+            1 },
+        { "broken", "<message><source>Done", 1 },
     };
     for (const Case& c : cases) {
         const Table table = readTable(fixture(c.messages));
-        EXPECT_EQ(table.problems.size(), c.problems) << c.name << ": " << table.problems.join(u'\n').toStdString();
+        EXPECT_EQ(table.problems.size(), c.problems)
+            << c.name << ": " << table.problems.join(u'\n').toStdString();
     }
 }
 
@@ -139,9 +150,10 @@ TEST(TranslationTables, EveryTableOfTheSourceTreeIsComplete)
 {
     const QDir folder(test::sourceDir() + QStringLiteral("/resources/translations"));
     ASSERT_FALSE(test::sourceDir().isEmpty());
-    const QStringList files = folder.entryList({QStringLiteral("*.ts")}, QDir::Files, QDir::Name);
-    ASSERT_EQ(files, (QStringList{QStringLiteral("morvick_es.ts"), QStringLiteral("morvick_fr.ts"),
-                                  QStringLiteral("morvick_pt.ts")}));
+    const QStringList files = folder.entryList({ QStringLiteral("*.ts") }, QDir::Files, QDir::Name);
+    ASSERT_EQ(files,
+        (QStringList { QStringLiteral("morvick_es.ts"), QStringLiteral("morvick_fr.ts"),
+            QStringLiteral("morvick_pt.ts") }));
     std::optional<QSet<QString>> texts;
     for (const QString& name : files) {
         QFile file(folder.filePath(name));
@@ -164,12 +176,13 @@ TEST(TranslationTables, TheBuiltTablesTranslateAtRunTime)
     const struct {
         const char* language;
         const char* title;
-    } cases[] = {{"pt", "Redes Wi-Fi"}, {"es", "Redes Wi-Fi"}, {"fr", "Réseaux Wi-Fi"}, {"en", "Wi-Fi networks"}};
+    } cases[] = { { "pt", "Redes Wi-Fi" }, { "es", "Redes Wi-Fi" }, { "fr", "Réseaux Wi-Fi" },
+        { "en", "Wi-Fi networks" } };
     for (const auto& c : cases) {
         ASSERT_TRUE(translations.setLanguage(QString::fromLatin1(c.language)));
-        EXPECT_EQ(QCoreApplication::translate("morvick::NetworkAccessWindow", "Wi-Fi networks",
-                                              "Location permission window"),
-                  QString::fromUtf8(c.title))
+        EXPECT_EQ(QCoreApplication::translate(
+                      "morvick::NetworkAccessWindow", "Wi-Fi networks", "Location permission window"),
+            QString::fromUtf8(c.title))
             << c.language;
     }
 }

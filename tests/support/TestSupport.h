@@ -34,7 +34,8 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 // workers are threaded, and keep it for as long as they live.
 class ThreadedWorkers {
 public:
-    ThreadedWorkers() : m_previous(SerialWorker::defaultMode())
+    ThreadedWorkers()
+        : m_previous(SerialWorker::defaultMode())
     {
         SerialWorker::setDefaultMode(SerialWorker::Mode::Threaded);
     }

@@ -441,7 +441,7 @@ bool SimDesktop::attachOwnProcess(const QString& bundleIdentifier, int pid)
 {
     if (m_ownPid != 0 || pid <= 0)
         return false;
-    if (launch(bundleIdentifier, SimLaunchOptions{false, false, pid}) != pid)
+    if (launch(bundleIdentifier, SimLaunchOptions { false, false, pid }) != pid)
         return false;
     m_ownPid = pid;
     return true;

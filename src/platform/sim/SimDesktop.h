@@ -72,7 +72,7 @@ struct SimLaunchOptions {
     bool hidden = false;
     // A process id of its own (this program's real one, or an odd one a test
     // needs); otherwise the next free one. An id in use fails the launch.
-    std::optional<int> pid{};
+    std::optional<int> pid {};
 };
 
 // The login session and power state of the simulated machine.

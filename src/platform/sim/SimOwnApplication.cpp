@@ -4,7 +4,10 @@
 
 namespace morvick {
 
-SimOwnApplication::SimOwnApplication(SimDesktop& desktop) : m_desktop(desktop) {}
+SimOwnApplication::SimOwnApplication(SimDesktop& desktop)
+    : m_desktop(desktop)
+{
+}
 
 QString SimOwnApplication::bundleIdentifier() const
 {
@@ -22,7 +25,7 @@ Status SimOwnApplication::setActivationPolicy(ActivationPolicy policy)
 {
     if (!m_desktop.application(m_desktop.ownProcessID()))
         return fail(QString::fromLatin1(errorDomain), 1,
-                    QStringLiteral("This program is not part of the simulated desktop."));
+            QStringLiteral("This program is not part of the simulated desktop."));
     m_desktop.setActivationPolicy(m_desktop.ownProcessID(), policy);
     return {};
 }

@@ -43,7 +43,7 @@ public:
 private:
     // A command that sends the process a signal: refused for ids no signal may reach.
     Status sendSignal(const QString& operation, int pid, ErrorCode refusal, const QString& refusalMessage,
-                  std::function<void()> effect);
+        std::function<void()> effect);
     // Runs a synchronous command under the fault armed for it.
     Status command(const QString& operation, int pid, ErrorCode refusal, const QString& refusalMessage,
                    std::function<void()> effect);

@@ -135,7 +135,8 @@ Result<WorldApplication> readApplication(const QJsonObject& object, int index)
         return invalid(QStringLiteral("Application %1 has a running state that is neither true/false nor an object.").arg(index + 1));
     }
     if (application.thisProgram && application.running)
-        return invalid(QStringLiteral("Application %1 is this program, which runs by itself.").arg(index + 1));
+        return invalid(
+            QStringLiteral("Application %1 is this program, which runs by itself.").arg(index + 1));
     return application;
 }
 
@@ -252,7 +253,8 @@ Status SimWorldLoader::load(SimDesktop& desktop, const QByteArray& json)
     }
     for (const WorldApplication& application : world->applications) {
         if (application.thisProgram)
-            desktop.attachOwnProcess(application.installed.bundleIdentifier, int(QCoreApplication::applicationPid()));
+            desktop.attachOwnProcess(
+                application.installed.bundleIdentifier, int(QCoreApplication::applicationPid()));
     }
     if (!world->frontmost.isEmpty()) {
         if (const SimRunningApplication* front = desktop.applicationByBundleId(world->frontmost))

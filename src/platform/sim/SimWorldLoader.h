@@ -9,7 +9,6 @@
 
 namespace morvick {
 
-
 // Fills a simulated desktop from a world description (JSON): screens, installed
 // and running applications with their windows, appearance, session, network,
 // permissions and the window server's Dock area. The whole description is

@@ -1,9 +1,9 @@
 #include "system/workspace/AutomationService.h"
 
-#include "system/session/DesktopActivityGate.h"
 #include "integrations/media/MediaArtworkService.h"
 #include "integrations/media/MediaPlaybackService.h"
 #include "platform/AutomationConsent.h"
+#include "system/session/DesktopActivityGate.h"
 #include "system/workspace/AppleScriptLiteral.h"
 
 #include <QCoreApplication>
@@ -48,9 +48,9 @@ QList<std::pair<QString, QString>> pairs(const ScriptDescriptor& list)
 
 Error AutomationService::featureUnsupported()
 {
-    return Error {QString::fromLatin1(cocoaErrorDomain), featureUnsupportedCode,
-                  QCoreApplication::translate("AutomationService",
-                                              "The operation couldn\u2019t be completed. This feature is not supported.")};
+    return Error { QString::fromLatin1(cocoaErrorDomain), featureUnsupportedCode,
+        QCoreApplication::translate("AutomationService",
+            "The operation couldn\u2019t be completed. This feature is not supported.") };
 }
 
 AutomationService::AutomationService(ScriptHost& host, AutomationConsent& consent, const DesktopActivityGate& gate)
@@ -65,14 +65,18 @@ AutomationService::~AutomationService() = default;
 
 bool AutomationService::desktopInactive() const { return m_gate.suspended(); }
 
-AutomationService::CallerScope::CallerScope(AutomationService& service, const AutomationCancellation& cancellation)
+AutomationService::CallerScope::CallerScope(
+    AutomationService& service, const AutomationCancellation& cancellation)
     : m_service(service)
     , m_turn(service.m_lock)
     , m_previous(std::exchange(service.m_caller, cancellation))
 {
 }
 
-AutomationService::CallerScope::~CallerScope() { m_service.m_caller = std::move(m_previous); }
+AutomationService::CallerScope::~CallerScope()
+{
+    m_service.m_caller = std::move(m_previous);
+}
 
 bool AutomationService::callerCancelled() const
 {
@@ -93,7 +97,8 @@ Error AutomationService::translated(const Error& error) const
     return Error {QString::fromLatin1(errorDomain), error.code, error.message};
 }
 
-Result<ScriptDescriptor> AutomationService::run(const QString& source, const AutomationCancellation& cancellation)
+Result<ScriptDescriptor> AutomationService::run(
+    const QString& source, const AutomationCancellation& cancellation)
 {
     const CallerScope caller(*this, cancellation);
     return run(source);
@@ -118,7 +123,7 @@ Result<ScriptDescriptor> AutomationService::run(const QString& source)
             return fail(translated(compiled.error()));
         if (!compiled->isValid())
             return fail(QString::fromLatin1(cocoaErrorDomain), executableLoadCode,
-                        QCoreApplication::translate("AutomationService", "The script could not be loaded."));
+                QCoreApplication::translate("AutomationService", "The script could not be loaded."));
         // Emptied wholesale: bounded without bookkeeping of use order.
         if (m_compiled.size() >= cacheLimit)
             m_compiled.clear();
@@ -308,7 +313,7 @@ Result<XcodeWorkspaceSnapshot> AutomationService::xcodeWorkspaces(bool askUserIf
     const int status = m_consent.status(xcode, askUserIfNeeded);
     if (status != 0)
         return fail(QString::fromLatin1(errorDomain), status,
-                    QCoreApplication::translate("AutomationService", "Allow Automation access to connect Xcode."));
+            QCoreApplication::translate("AutomationService", "Allow Automation access to connect Xcode."));
 
     // The error text reaches the user: it follows the interface language.
     const QString opening = QStringList {

@@ -30,7 +30,10 @@ class DesktopActivityGate;
 // caller usually cancels the one it supersedes.
 class AutomationCancellation {
 public:
-    AutomationCancellation() : m_flag(std::make_shared<std::atomic<bool>>(false)) {}
+    AutomationCancellation()
+        : m_flag(std::make_shared<std::atomic<bool>>(false))
+    {
+    }
     void cancel() { m_flag->store(true); }
     bool isCancelled() const { return m_flag->load(); }
 
@@ -104,8 +107,8 @@ public:
     // only while the context lives. Once `cancellation` is cancelled, every
     // script of the job fails with the cancellation error without being sent.
     template <class R>
-    void perform(QObject* context, AutomationCancellation cancellation, std::function<R(AutomationService&)> job,
-                 std::function<void(R)> done)
+    void perform(QObject* context, AutomationCancellation cancellation,
+        std::function<R(AutomationService&)> job, std::function<void(R)> done)
     {
         m_worker->run<R>(
             context,

@@ -45,8 +45,8 @@ void DockBadgeDiagnosis::run(std::function<void(const QJsonObject&)> done)
 void DockBadgeDiagnosis::poll(bool last)
 {
     if (!m_service)
-        m_service = std::make_unique<DockNotificationService>(m_deps.workspace, m_deps.accessibility, m_deps.gate,
-                                                              m_deps.scheduler);
+        m_service = std::make_unique<DockNotificationService>(
+            m_deps.workspace, m_deps.accessibility, m_deps.gate, m_deps.scheduler);
     QPointer<DockBadgeDiagnosis> self(this);
     m_service->refresh([self, last]() {
         if (!self)
@@ -65,13 +65,14 @@ void DockBadgeDiagnosis::poll(bool last)
 void DockBadgeDiagnosis::finish()
 {
     // Empty unless the program runs from an application bundle.
-    const QString ownBundle = DockBadgeReader::bundlePath(QUrl::fromLocalFile(m_deps.ownApplication.bundlePath()));
+    const QString ownBundle
+        = DockBadgeReader::bundlePath(QUrl::fromLocalFile(m_deps.ownApplication.bundlePath()));
     QJsonObject report;
     report.insert(QStringLiteral("accessibilityTrusted"), m_deps.accessibility.isProcessTrusted(false));
     report.insert(QStringLiteral("count"), int(m_service->labels().size()));
     report.insert(QStringLiteral("suspended"), m_deps.gate.suspended());
     report.insert(QStringLiteral("selfTestBadge"),
-                  ownBundle.isEmpty() ? QString() : m_service->labels().value(ownBundle));
+        ownBundle.isEmpty() ? QString() : m_service->labels().value(ownBundle));
     report.insert(QStringLiteral("diagnostic"), QStringLiteral("badges"));
     if (m_selfTest) {
         m_deps.ownApplication.setDockTileBadgeLabel(QString());
@@ -91,9 +92,9 @@ int runBadgeDiagnosis(const QStringList& arguments, Platform& platform)
 {
     DesktopActivityGate& gate = DesktopActivityGate::shared();
     gate.primeFromSession(platform.sessionState());
-    DockBadgeDiagnosis diagnosis({platform.workspace(), platform.accessibility(), platform.ownApplication(), gate,
-                                  platform.scheduler()},
-                                 arguments.contains(QStringLiteral("--self-test")));
+    DockBadgeDiagnosis diagnosis({ platform.workspace(), platform.accessibility(), platform.ownApplication(),
+                                     gate, platform.scheduler() },
+        arguments.contains(QStringLiteral("--self-test")));
     std::optional<QJsonObject> report;
     QEventLoop loop;
     diagnosis.run([&](const QJsonObject& finished) {

@@ -1,8 +1,8 @@
 #include "system/workspace/DockBadgeReader.h"
 
-#include "system/session/DesktopActivityGate.h"
 #include "foundation/Clock.h"
 #include "platform/Files.h"
+#include "system/session/DesktopActivityGate.h"
 #include "system/workspace/SystemHelperApplicationFilter.h"
 
 #include <QFileInfo>

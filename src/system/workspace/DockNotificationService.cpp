@@ -1,9 +1,9 @@
 #include "system/workspace/DockNotificationService.h"
 
 #include "dock/model/DockApplication.h"
-#include "system/session/DesktopActivityGate.h"
 #include "platform/Accessibility.h"
 #include "platform/Workspace.h"
+#include "system/session/DesktopActivityGate.h"
 #include "system/workspace/DockBadgeReader.h"
 #include "system/workspace/SystemHelperApplicationFilter.h"
 

@@ -17,7 +17,7 @@ const QString actionErrorDomain = QStringLiteral("Morvick.AppActions");
 // QT_TRANSLATE_NOOP in the context "App action error".
 Error actionError(const char* message)
 {
-    return Error {actionErrorDomain, 1, QCoreApplication::translate("App action error", message)};
+    return Error { actionErrorDomain, 1, QCoreApplication::translate("App action error", message) };
 }
 
 struct MenuCache {
@@ -87,13 +87,16 @@ Status MenuPresser::press(Accessibility& accessibility, const Clock& clock, int 
     int budget = pressBudget;
     const auto item = findMenuItem(accessibility, clock, start, titles, 0, budget, clock.uptimeSeconds() + searchSeconds);
     if (!item)
-        return fail(actionError(QT_TRANSLATE_NOOP("App action error", "This action is unavailable in the current app window.")));
+        return fail(actionError(
+            QT_TRANSLATE_NOOP("App action error", "This action is unavailable in the current app window.")));
     // Only a readable "disabled" stops us; an unreadable state is tried.
     const auto enabled = accessibility.copyAttributeValue(*item, QString::fromLatin1(ax::enabled));
     if (enabled && enabled->flag() == false)
-        return fail(actionError(QT_TRANSLATE_NOOP("App action error", "This action is disabled in the current app window.")));
+        return fail(actionError(
+            QT_TRANSLATE_NOOP("App action error", "This action is disabled in the current app window.")));
     if (!accessibility.performAction(*item, QString::fromLatin1(ax::press)))
-        return fail(actionError(QT_TRANSLATE_NOOP("App action error", "The app could not perform this action.")));
+        return fail(
+            actionError(QT_TRANSLATE_NOOP("App action error", "The app could not perform this action.")));
     return {};
 }
 

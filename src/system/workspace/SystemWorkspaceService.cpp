@@ -27,7 +27,7 @@ namespace {
 
 Error workspaceError(int code, QString message)
 {
-    return Error{QString::fromLatin1(SystemWorkspaceService::errorDomain), code, std::move(message)};
+    return Error { QString::fromLatin1(SystemWorkspaceService::errorDomain), code, std::move(message) };
 }
 
 // What the platform answers for a command on an application that does not run.
@@ -584,11 +584,9 @@ Status SystemWorkspaceService::quit(const QUrl& url)
         return {};
     if (!Workspace::mayBeSignalled(instance->pid) || instance->pid == m_deps.ownProcessID
         || !m_deps.workspace.terminate(instance->pid))
-        return fail(workspaceError(
-            quitRefused,
+        return fail(workspaceError(quitRefused,
             QCoreApplication::translate("SystemWorkspaceService",
-                                        "macOS refused the quit request. The app may be waiting for confirmation.",
-                                        "Quit failure")));
+                "macOS refused the quit request. The app may be waiting for confirmation.", "Quit failure")));
     return {};
 }
 
@@ -624,10 +622,9 @@ void SystemWorkspaceService::checkFrontmost(int pid, int check, QPointer<QObject
         return;
     }
     if (!inFront) {
-        completion(fail(workspaceError(
-            activationFailed,
-            QCoreApplication::translate("SystemWorkspaceService", "The app could not be activated. Try again.",
-                                        "Hide others"))));
+        completion(fail(workspaceError(activationFailed,
+            QCoreApplication::translate(
+                "SystemWorkspaceService", "The app could not be activated. Try again.", "Hide others"))));
         return;
     }
     for (const auto& application : m_deps.workspace.runningApplications()) {
@@ -668,9 +665,8 @@ Status SystemWorkspaceService::forceQuit(const QUrl& url)
     }
     if (failures == targets.size())
         return fail(workspaceError(forceQuitFailed,
-                                   QCoreApplication::translate("SystemWorkspaceService",
-                                                               "macOS refused to force quit the app.",
-                                                               "Force quit failure")));
+            QCoreApplication::translate(
+                "SystemWorkspaceService", "macOS refused to force quit the app.", "Force quit failure")));
     return {};
 }
 

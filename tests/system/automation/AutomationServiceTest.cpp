@@ -1,10 +1,9 @@
-#include "AutomationFixture.h"
-
-#include "system/workspace/AppleScriptLiteral.h"
-#include "system/workspace/AutomationPermission.h"
 #include "system/workspace/AutomationService.h"
 
+#include "AutomationFixture.h"
 #include "support/TestSupport.h"
+#include "system/workspace/AppleScriptLiteral.h"
+#include "system/workspace/AutomationPermission.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -106,7 +105,8 @@ TEST_F(AutomationServiceTest, InactiveDesktopRefusesEverythingWithoutTouchingThe
 TEST_F(AutomationServiceTest, AWithdrawnRequestSendsNothing)
 {
     install(QStringLiteral("com.example.app"), QStringLiteral("Example"));
-    scripts.respond(QStringLiteral("com.example.app"), [](const QString&) -> Result<D> { return D::integer(1); });
+    scripts.respond(
+        QStringLiteral("com.example.app"), [](const QString&) -> Result<D> { return D::integer(1); });
     install(QStringLiteral("com.apple.finder"), QStringLiteral("Finder"));
     install(QStringLiteral("com.apple.dt.Xcode"), QStringLiteral("Xcode"));
     scripts.setDefaultConsent(SimScriptWorld::Consent::notDetermined);
@@ -122,7 +122,8 @@ TEST_F(AutomationServiceTest, AWithdrawnRequestSendsNothing)
     automation.perform<bool>(
         &context, withdrawn,
         [](AutomationService& runner) {
-            return runner.finderTrashHasItems().has_value() || runner.xcodeWorkspaces(true, std::nullopt).has_value();
+            return runner.finderTrashHasItems().has_value()
+                || runner.xcodeWorkspaces(true, std::nullopt).has_value();
         },
         [&](bool any) { answered = any; });
     EXPECT_EQ(answered, std::optional<bool>(false));
@@ -143,7 +144,7 @@ TEST_F(AutomationServiceTest, ARequestSupersededWhileItWaitsItsTurnNeverSendsIts
     install(QStringLiteral("com.example.app"), QStringLiteral("Example"));
     test::Latch busy;
     test::Latch release;
-    std::atomic<QThread*> ranOn {nullptr};
+    std::atomic<QThread*> ranOn { nullptr };
     scripts.respond(QStringLiteral("com.example.app"), [&](const QString& source) -> Result<D> {
         ranOn = QThread::currentThread();
         if (source == script(1)) {
@@ -158,7 +159,8 @@ TEST_F(AutomationServiceTest, ARequestSupersededWhileItWaitsItsTurnNeverSendsIts
     std::optional<Result<D>> second;
     const auto send = [&](std::optional<Result<D>>& answer, int n, AutomationCancellation cancellation) {
         threaded.perform<Result<D>>(
-            &context, std::move(cancellation), [n](AutomationService& runner) { return runner.run(script(n)); },
+            &context, std::move(cancellation),
+            [n](AutomationService& runner) { return runner.run(script(n)); },
             [&answer](Result<D> result) { answer = std::move(result); });
     };
     send(first, 1, AutomationCancellation());
@@ -275,14 +277,14 @@ TEST_F(AutomationServiceTest, TabListAndPageMediaParseRowsAndCheckNumbers)
 
     // Page media: the tab's address goes in as one literal, whatever it holds;
     // a quote or a backslash in it can never end the literal.
-    BrowserTab tab {QStringLiteral("T"), QUrl(QStringLiteral("https://example.com/a\"b\\c?q=\" then beep")), 7, 2,
-                    std::nullopt};
+    BrowserTab tab { QStringLiteral("T"), QUrl(QStringLiteral("https://example.com/a\"b\\c?q=\" then beep")),
+        7, 2, std::nullopt };
     answer = D::text(QStringLiteral("2|1|0"));
     const auto state = automation.controlBrowserMedia(tab, chrome, BrowserMediaAction::pause);
     ASSERT_TRUE(state);
     EXPECT_EQ(*state, (BrowserTabMediaState {true, true, false}));
-    EXPECT_TRUE(scripts.lastSource().contains(
-        QStringLiteral("if URL of t is not \"https://example.com/a%22b%5Cc?q=%22%20then%20beep\" then error")))
+    EXPECT_TRUE(scripts.lastSource().contains(QStringLiteral(
+        "if URL of t is not \"https://example.com/a%22b%5Cc?q=%22%20then%20beep\" then error")))
         << scripts.lastSource().toStdString();
     EXPECT_FALSE(scripts.lastSource().contains(QStringLiteral("then beep")));
     answer = D::text(QStringLiteral("2|x|0"));

@@ -31,18 +31,21 @@ protected:
         // As the diagnostic entry does: the gate follows the session first.
         gate.primeFromSession(platform.sessionState());
         diagnosis = std::make_unique<DockBadgeDiagnosis>(
-            DockBadgeDiagnosis::Dependencies{platform.workspace(), platform.accessibility(), own, gate,
-                                             platform.manualScheduler()},
+            DockBadgeDiagnosis::Dependencies {
+                platform.workspace(), platform.accessibility(), own, gate, platform.manualScheduler() },
             selfTest);
         diagnosis->run([this](const QJsonObject& finished) { report = finished; });
         return *diagnosis;
     }
-    QString ownTileLabel() const { return desktop.dockTileBadges().value(QStringLiteral("app.morvick.Morvick")); }
+    QString ownTileLabel() const
+    {
+        return desktop.dockTileBadges().value(QStringLiteral("app.morvick.Morvick"));
+    }
 
     SimPlatform platform;
     SimDesktop& desktop = platform.desktop();
     OwnApplication& own = platform.ownApplication();
-    SimApplications applications{desktop, desktop.scripting(), desktop.accessibility()};
+    SimApplications applications { desktop, desktop.scripting(), desktop.accessibility() };
     DesktopActivityGate gate;
     std::unique_ptr<DockBadgeDiagnosis> diagnosis;
     std::optional<QJsonObject> report;
@@ -72,9 +75,9 @@ TEST_F(DockBadgeDiagnosisTest, TheSelfTestBadgesOurOwnTileAndReadsItBack)
     EXPECT_TRUE(ownTileLabel().isEmpty());
     EXPECT_EQ(own.activationPolicy(), ActivationPolicy::Accessory);
     EXPECT_EQ(DockBadgeDiagnosis::line(*report),
-              QByteArray(R"({"accessibilityTrusted":true,"count":2,"diagnostic":"badges","selfTestBadge":"7",)"
-                         R"("suspended":false})"
-                         "\n"));
+        QByteArray(R"({"accessibilityTrusted":true,"count":2,"diagnostic":"badges","selfTestBadge":"7",)"
+                   R"("suspended":false})"
+                   "\n"));
 }
 
 TEST_F(DockBadgeDiagnosisTest, ALockedScreenReadsNothingAndSaysSo)
@@ -82,7 +85,8 @@ TEST_F(DockBadgeDiagnosisTest, ALockedScreenReadsNothingAndSaysSo)
     desktop.setDockTileBadge(QStringLiteral("com.apple.mail"), QStringLiteral("3"));
     desktop.lock();
     start(true);
-    platform.manualScheduler().advance(DockBadgeDiagnosis::selfTestSeconds + DockBadgeDiagnosis::pollGapSeconds);
+    platform.manualScheduler().advance(
+        DockBadgeDiagnosis::selfTestSeconds + DockBadgeDiagnosis::pollGapSeconds);
     ASSERT_TRUE(report);
     EXPECT_EQ(report->value(QStringLiteral("suspended")).toBool(), true);
     EXPECT_EQ(report->value(QStringLiteral("count")).toInt(-1), 0);

@@ -79,12 +79,10 @@ TEST_F(DockNotificationServiceTest, NumbersReadAsTheirOwnTextAndFolderURLsFindTh
         QString shown; // empty: no badge
     };
     const Case cases[] = {
-        {AXValue(1234567.0), QStringLiteral("1234567")},
-        {AXValue(12.0), QStringLiteral("12")},
-        {AXValue(2.5), QStringLiteral("2.5")},
-        {AXValue(0.0), QString()},
-        {AXValue(-3.0), QStringLiteral("-3")},
-        {AXValue(123456789012345.0), QStringLiteral("123456789012")}, // whole, then cut to 12
+        { AXValue(1234567.0), QStringLiteral("1234567") }, { AXValue(12.0), QStringLiteral("12") },
+        { AXValue(2.5), QStringLiteral("2.5") }, { AXValue(0.0), QString() },
+        { AXValue(-3.0), QStringLiteral("-3") },
+        { AXValue(123456789012345.0), QStringLiteral("123456789012") }, // whole, then cut to 12
     };
     for (const Case& c : cases) {
         const QString path = QStringLiteral("/Applications/App %1.app").arg(&c - cases);

@@ -149,11 +149,11 @@ TEST_F(MenuPresserTest, TheCachesEmptyExactlyWhenTheyWouldPassTheirLimits)
     // Sixteen processes fit; storing for one of them again keeps them all; a
     // seventeenth empties the element cache before its own list goes in.
     for (int p = 1; p <= MenuPresser::cachedProcessLimit; ++p)
-        MenuPresser::storeMenuItems({AXElement::node(p, 1)}, p);
-    MenuPresser::storeMenuItems({AXElement::node(1, 2)}, 1);
+        MenuPresser::storeMenuItems({ AXElement::node(p, 1) }, p);
+    MenuPresser::storeMenuItems({ AXElement::node(1, 2) }, 1);
     for (int p = 1; p <= MenuPresser::cachedProcessLimit; ++p)
         EXPECT_EQ(MenuPresser::cachedMenuItems(p).size(), 1) << p;
-    MenuPresser::storeMenuItems({AXElement::node(17, 1)}, 17);
+    MenuPresser::storeMenuItems({ AXElement::node(17, 1) }, 17);
     EXPECT_TRUE(MenuPresser::cachedMenuItems(1).isEmpty());
     EXPECT_TRUE(MenuPresser::cachedMenuItems(16).isEmpty());
     EXPECT_EQ(MenuPresser::cachedMenuItems(17).size(), 1);
@@ -164,8 +164,9 @@ TEST_F(MenuPresserTest, TheCachesEmptyExactlyWhenTheyWouldPassTheirLimits)
     const AXElement app = axWorld.addApplication(pid, QStringLiteral("Menus"));
     axWorld.set(app, QStringLiteral("AXMenuBar"), axWorld.add(app, QStringLiteral("AXMenuBar")));
     const auto search = [&](int key) {
-        return MenuPresser::menuItemState(ax, platform.workspace(), scheduler().clock(), QStringLiteral("k%1").arg(key),
-                                          {QStringLiteral("Missing")}, QStringLiteral("com.example.menus"));
+        return MenuPresser::menuItemState(ax, platform.workspace(), scheduler().clock(),
+            QStringLiteral("k%1").arg(key), { QStringLiteral("Missing") },
+            QStringLiteral("com.example.menus"));
     };
     for (int key = 1; key <= MenuPresser::searchTimeKeyLimit; ++key)
         EXPECT_EQ(search(key), std::nullopt);

@@ -1,8 +1,8 @@
-#include "system/workspace/WorkspaceTestWorld.h"
+#include "system/workspace/ApplicationIcon.h"
 
 #include "platform/ApplicationBundles.h"
 #include "platform/Images.h"
-#include "system/workspace/ApplicationIcon.h"
+#include "system/workspace/WorkspaceTestWorld.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,7 +37,10 @@ protected:
     test::WorkspaceTestWorld world;
 };
 
-QUrl url(const QString& path) { return QUrl::fromLocalFile(path); }
+QUrl url(const QString& path)
+{
+    return QUrl::fromLocalFile(path);
+}
 
 TEST_F(ApplicationIconTest, AWrappedInnerBundleResolvesToItsOuterBundle)
 {
@@ -48,9 +51,11 @@ TEST_F(ApplicationIconTest, AWrappedInnerBundleResolvesToItsOuterBundle)
         bool resolves;
     };
     const Case cases[] = {
-        {"linked inner bundle", QStringLiteral("Games/Outer.app"), QStringLiteral("Wrapper/Inner.app"), true},
-        {"extension in capitals", QStringLiteral("Games/Shout.APP"), QStringLiteral("Wrapper/Inner.app"), true},
-        {"link to another bundle", QStringLiteral("Games/Other.app"), QStringLiteral("Wrapper"), false},
+        { "linked inner bundle", QStringLiteral("Games/Outer.app"), QStringLiteral("Wrapper/Inner.app"),
+            true },
+        { "extension in capitals", QStringLiteral("Games/Shout.APP"), QStringLiteral("Wrapper/Inner.app"),
+            true },
+        { "link to another bundle", QStringLiteral("Games/Other.app"), QStringLiteral("Wrapper"), false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,7 +70,7 @@ TEST_F(ApplicationIconTest, AWrappedInnerBundleResolvesToItsOuterBundle)
     EXPECT_EQ(resolvedApplicationURL(url(plain)), url(plain));
     // A preferred location wins when something is there, and only then.
     EXPECT_EQ(resolvedApplicationURL(url(plain), url(root() + QStringLiteral("/Games/Outer.app"))),
-              url(root() + QStringLiteral("/Games/Outer.app")));
+        url(root() + QStringLiteral("/Games/Outer.app")));
     EXPECT_EQ(resolvedApplicationURL(url(plain), url(root() + QStringLiteral("/Gone.app"))), url(plain));
 }
 
@@ -84,7 +89,8 @@ TEST_F(ApplicationIconTest, TheIconComesFromWhereTheApplicationLivesAtTheRenderS
     copy.iconColor = QColor(0xe0, 0x30, 0x20);
     const QString copyPath = world.desktop.addApplication(copy).path;
     QFile::remove(copyPath + QStringLiteral("/Contents/Info.plist"));
-    ASSERT_TRUE(QFile::copy(mailPath + QStringLiteral("/Contents/Info.plist"), copyPath + QStringLiteral("/Contents/Info.plist")));
+    ASSERT_TRUE(QFile::copy(mailPath + QStringLiteral("/Contents/Info.plist"),
+        copyPath + QStringLiteral("/Contents/Info.plist")));
 
     Images& images = world.platform.images();
     const Workspace& workspace = world.platform.workspace();
@@ -97,9 +103,9 @@ TEST_F(ApplicationIconTest, TheIconComesFromWhereTheApplicationLivesAtTheRenderS
     const QString outer = wrap(QStringLiteral("Games/Outer.app"), QStringLiteral("Wrapper/Inner.app"));
     QDir().mkpath(outer + QStringLiteral("/Contents/Resources"));
     ASSERT_TRUE(QFile::copy(mailPath + QStringLiteral("/Contents/Resources/AppIcon.png"),
-                            outer + QStringLiteral("/Contents/Resources/AppIcon.png")));
+        outer + QStringLiteral("/Contents/Resources/AppIcon.png")));
     EXPECT_EQ(centre(applicationIcon(url(outer + QStringLiteral("/Wrapper/Inner.app")), workspace, images)),
-              centre(icon));
+        centre(icon));
 
     // Redrawn at 512 once the dock asks for larger icons.
     applicationIconRenderSize.store(512);

@@ -1,8 +1,7 @@
-#include "system/workspace/WorkspaceTestWorld.h"
-
 #include "system/workspace/NativeAppActivityWatch.h"
 
 #include "support/TestSupport.h"
+#include "system/workspace/WorkspaceTestWorld.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -132,9 +131,9 @@ TEST_F(NativeAppActivityWatchTest, AnInactiveDesktopAttachesNothingAndDropsNotif
 TEST_F(NativeAppActivityWatchTest, OnRealThreadsNotificationsAreHeardOnTheMainThreadAndDeliveredOnTheQueue)
 {
     test::ThreadedWorkers threads;
-    NativeAppActivityWatch threaded{world.accessibility, world.scheduler, world.gate};
-    std::atomic<int> delivered {0};
-    std::atomic<QThread*> deliveredOn {nullptr};
+    NativeAppActivityWatch threaded { world.accessibility, world.scheduler, world.gate };
+    std::atomic<int> delivered { 0 };
+    std::atomic<QThread*> deliveredOn { nullptr };
     NativeActivityWatchOptions options;
     options.interval = 0.25;
     threaded.start(pid, options, [&]() {

@@ -1,12 +1,11 @@
-#include "system/workspace/WorkspaceTestWorld.h"
-
-#include "system/workspace/NetworkAccessControls.h"
-#include "system/workspace/VirtualKeyCode.h"
 #include "system/workspace/ui/NetworkAccessWindow.h"
-#include "platform/sim/SimKeyEvents.h"
 
 #include "platform/Appearance.h"
+#include "platform/sim/SimKeyEvents.h"
 #include "platform/sim/SimWorldLoader.h"
+#include "system/workspace/NetworkAccessControls.h"
+#include "system/workspace/VirtualKeyCode.h"
+#include "system/workspace/WorkspaceTestWorld.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -49,12 +48,13 @@ protected:
 
     NetworkAccessWindow::Dependencies dependencies()
     {
-        return {world.scheduler, world.platform.workspace(), world.platform.appearance(), world.platform.images()};
+        return { world.scheduler, world.platform.workspace(), world.platform.appearance(),
+            world.platform.images() };
     }
     QLabel* label(const char* name) { return window.window()->findChild<QLabel*>(QLatin1String(name)); }
 
     test::WorkspaceTestWorld world;
-    NetworkAccessWindow window{dependencies()};
+    NetworkAccessWindow window { dependencies() };
     FakeControls first;
     FakeControls second;
 };
@@ -139,12 +139,14 @@ TEST_F(NetworkAccessWindowTest, OpensCentredAndFollowsTheAppearance)
 // Stands for a language table: every text comes back in capitals.
 class ShoutingTranslator : public QTranslator {
 public:
-    QString translate(const char* context, const char* source, const char* disambiguation, int n) const override
+    QString translate(
+        const char* context, const char* source, const char* disambiguation, int n) const override
     {
         Q_UNUSED(disambiguation);
         Q_UNUSED(n);
-        return QLatin1String(context) == QLatin1String("morvick::NetworkAccessWindow") ? QString::fromUtf8(source).toUpper()
-                                                                                     : QString();
+        return QLatin1String(context) == QLatin1String("morvick::NetworkAccessWindow")
+            ? QString::fromUtf8(source).toUpper()
+            : QString();
     }
     bool isEmpty() const override { return false; }
 };
@@ -165,14 +167,16 @@ TEST_F(NetworkAccessWindowTest, FollowsTheInterfaceLanguageWhileOpen)
 
 TEST_F(NetworkAccessWindowTest, LocationSettingsOpenInSystemSettings)
 {
-    world.desktop.addApplication(*SimWorldLoader::defaultApplication(QStringLiteral("com.apple.systempreferences")));
+    world.desktop.addApplication(
+        *SimWorldLoader::defaultApplication(QStringLiteral("com.apple.systempreferences")));
     open(first);
     button("locationSettings")->click();
     world.scheduler.runDue();
     ASSERT_EQ(world.desktop.openedURLs().size(), 1);
-    EXPECT_EQ(world.desktop.openedURLs().first().bundleIdentifier, QStringLiteral("com.apple.systempreferences"));
+    EXPECT_EQ(
+        world.desktop.openedURLs().first().bundleIdentifier, QStringLiteral("com.apple.systempreferences"));
     EXPECT_EQ(world.desktop.openedURLs().first().urls,
-              QList<QUrl>{QUrl(QString::fromLatin1(NetworkAccessWindow::locationSettingsURL))});
+        QList<QUrl> { QUrl(QString::fromLatin1(NetworkAccessWindow::locationSettingsURL)) });
 }
 
 TEST(VirtualKeyCodeTest, FindsTheKeyOfALetterInEitherCaseOrNone)

@@ -1,16 +1,15 @@
-#include "system/workspace/WorkspaceTestWorld.h"
+#include "system/workspace/PermissionsCenter.h"
 
 #include "platform/AutomationConsent.h"
 #include "platform/sim/SimAutomationConsent.h"
-#include "platform/sim/SimWorldLoader.h"
 #include "platform/sim/SimScriptWorld.h"
-#include "system/workspace/AutomationPermission.h"
-#include "system/workspace/PermissionsCenter.h"
-
+#include "platform/sim/SimWorldLoader.h"
 #include "support/TestSupport.h"
+#include "system/workspace/AutomationPermission.h"
+#include "system/workspace/WorkspaceTestWorld.h"
 
-#include <QDir>
 #include <QCoreApplication>
+#include <QDir>
 #include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -58,7 +57,8 @@ protected:
             return state;
         });
         // System Settings as the default world has it: it answers its settings URLs.
-        world.desktop.addApplication(*SimWorldLoader::defaultApplication(QStringLiteral("com.apple.systempreferences")));
+        world.desktop.addApplication(
+            *SimWorldLoader::defaultApplication(QStringLiteral("com.apple.systempreferences")));
         QDir().mkpath(world.desktop.trashFolder());
         center = std::make_unique<PermissionsCenter>(PermissionsCenter::Dependencies{
             world.platform.workspace(), world.accessibility, world.platform.windowServer(), automation,
@@ -237,8 +237,8 @@ TEST_F(PermissionsCenterTest, AFailedOpeningOrAnOddAnswerLeavesAMessage)
 struct HeldConsent : AutomationConsent {
     test::Latch entered;
     test::Latch release;
-    std::atomic<QThread*> thread {nullptr};
-    std::atomic<bool> answered {false};
+    std::atomic<QThread*> thread { nullptr };
+    std::atomic<bool> answered { false };
 
     int status(const QString&, bool) override
     {
@@ -256,9 +256,9 @@ TEST_F(PermissionsCenterTest, AConsentCheckRunningAtQuitEndsBeforeThePermissionW
     install(IntegrationPermission::mail, true);
     HeldConsent held;
     auto permission = std::make_unique<AutomationPermission>(held, world.gate);
-    auto threaded = std::make_unique<PermissionsCenter>(PermissionsCenter::Dependencies{
+    auto threaded = std::make_unique<PermissionsCenter>(PermissionsCenter::Dependencies {
         world.platform.workspace(), world.accessibility, world.platform.windowServer(), *permission,
-        world.scheduler, world.gate, services, world.desktop.trashFolder()});
+        world.scheduler, world.gate, services, world.desktop.trashFolder() });
     bool refreshed = false;
     threaded->refresh([&]() { refreshed = true; });
     ASSERT_TRUE(held.entered.wait());

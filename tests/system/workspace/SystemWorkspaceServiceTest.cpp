@@ -1,10 +1,9 @@
-#include "system/workspace/WorkspaceTestWorld.h"
+#include "system/workspace/SystemWorkspaceService.h"
 
 #include "dock/model/DockApplication.h"
 #include "platform/Workspace.h"
-#include "system/workspace/SystemWorkspaceService.h"
-
 #include "support/TestSupport.h"
+#include "system/workspace/WorkspaceTestWorld.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,11 +18,14 @@ namespace {
 // windows until the test lets it through; everything else goes to the simulated desktop.
 class HeldAccessibility final : public Accessibility {
 public:
-    explicit HeldAccessibility(Accessibility& inner) : m_inner(inner) {}
+    explicit HeldAccessibility(Accessibility& inner)
+        : m_inner(inner)
+    {
+    }
 
     test::Latch entered;
     test::Latch release;
-    std::atomic<QThread*> thread {nullptr};
+    std::atomic<QThread*> thread { nullptr };
 
     bool isProcessTrusted(bool prompt) override { return m_inner.isProcessTrusted(prompt); }
     AXResult<AXValue> copyAttributeValue(const AXElement& element, const QString& attribute) override
@@ -36,30 +38,43 @@ public:
         }
         return answer;
     }
-    AXResult<QStringList> attributeNames(const AXElement& element) override { return m_inner.attributeNames(element); }
+    AXResult<QStringList> attributeNames(const AXElement& element) override
+    {
+        return m_inner.attributeNames(element);
+    }
     AXResult<bool> isAttributeSettable(const AXElement& element, const QString& attribute) override
     {
         return m_inner.isAttributeSettable(element, attribute);
     }
-    AXStatus setAttributeValue(const AXElement& element, const QString& attribute, const AXValue& value) override
+    AXStatus setAttributeValue(
+        const AXElement& element, const QString& attribute, const AXValue& value) override
     {
         return m_inner.setAttributeValue(element, attribute, value);
     }
-    AXResult<QStringList> actionNames(const AXElement& element) override { return m_inner.actionNames(element); }
+    AXResult<QStringList> actionNames(const AXElement& element) override
+    {
+        return m_inner.actionNames(element);
+    }
     AXStatus performAction(const AXElement& element, const QString& action) override
     {
         return m_inner.performAction(element, action);
     }
-    AXResult<quint32> windowNumber(const AXElement& element) override { return m_inner.windowNumber(element); }
+    AXResult<quint32> windowNumber(const AXElement& element) override
+    {
+        return m_inner.windowNumber(element);
+    }
     AXStatus setMessagingTimeout(const AXElement& element, double seconds) override
     {
         return m_inner.setMessagingTimeout(element, seconds);
     }
-    AXResult<std::unique_ptr<AXObserver>> createObserver(int pid) override { return m_inner.createObserver(pid); }
+    AXResult<std::unique_ptr<AXObserver>> createObserver(int pid) override
+    {
+        return m_inner.createObserver(pid);
+    }
 
 private:
     Accessibility& m_inner;
-    std::atomic<bool> m_held {false};
+    std::atomic<bool> m_held { false };
 };
 
 class SystemWorkspaceServiceTest : public ::testing::Test {
@@ -77,11 +92,12 @@ protected:
     void makeService(Accessibility& accessibility, int ownProcessID = 0)
     {
         service.reset();
-        service = std::make_unique<SystemWorkspaceService>(SystemWorkspaceService::Dependencies{
-            world.platform.workspace(), world.platform.bundles(), world.platform.images(),
-            world.platform.windowList(), accessibility, world.scheduler, world.gate,
-            QString::fromLatin1(ownIdentifier), ownProcessID,
-            {world.desktop.applicationsFolder(), world.desktop.homeFolder() + QStringLiteral("/Applications")}});
+        service = std::make_unique<SystemWorkspaceService>(
+            SystemWorkspaceService::Dependencies { world.platform.workspace(), world.platform.bundles(),
+                world.platform.images(), world.platform.windowList(), accessibility, world.scheduler,
+                world.gate, QString::fromLatin1(ownIdentifier), ownProcessID,
+                { world.desktop.applicationsFolder(),
+                    world.desktop.homeFolder() + QStringLiteral("/Applications") } });
     }
 
     const SimRunningApplication& running(int pid) { return *world.desktop.application(pid); }
@@ -280,12 +296,14 @@ TEST_F(SystemWorkspaceServiceTest, QuitAndForceQuitSendNothingToAGroupIdOrThisPr
     const QString own = world.install(QString::fromLatin1(ownIdentifier), QStringLiteral("Morvick"));
     const int ownPid = world.desktop.launch(QString::fromLatin1(ownIdentifier));
     makeService(ownPid);
-    const Error quitRefused{QStringLiteral("Morvick.Workspace"), 1,
-                            QStringLiteral("macOS refused the quit request. The app may be waiting for confirmation.")};
-    const Error forceQuitFailed{QStringLiteral("Morvick.Workspace"), 3, QStringLiteral("macOS refused to force quit the app.")};
+    const Error quitRefused { QStringLiteral("Morvick.Workspace"), 1,
+        QStringLiteral("macOS refused the quit request. The app may be waiting for confirmation.") };
+    const Error forceQuitFailed { QStringLiteral("Morvick.Workspace"), 3,
+        QStringLiteral("macOS refused to force quit the app.") };
 
     // A listed process without a usable id (a real list shows -1 for one that is gone).
-    const int ghost = world.desktop.launch(QStringLiteral("com.apple.Notes"), {.activate = false, .pid = -1});
+    const int ghost
+        = world.desktop.launch(QStringLiteral("com.apple.Notes"), { .activate = false, .pid = -1 });
     ASSERT_EQ(ghost, -1);
     service->refreshRunningApplications();
     EXPECT_EQ(service->quit(QUrl::fromLocalFile(notes)).error(), quitRefused);
@@ -293,7 +311,7 @@ TEST_F(SystemWorkspaceServiceTest, QuitAndForceQuitSendNothingToAGroupIdOrThisPr
     EXPECT_EQ(service->quit(QUrl::fromLocalFile(own)).error(), quitRefused);
 
     // Another instance of Notes ends; the one without an id is never signalled.
-    const int notesPid = world.desktop.launch(QStringLiteral("com.apple.Notes"), {.activate = false});
+    const int notesPid = world.desktop.launch(QStringLiteral("com.apple.Notes"), { .activate = false });
     EXPECT_TRUE(service->forceQuit(QUrl::fromLocalFile(notes)).has_value());
     world.scheduler.runDue();
     EXPECT_EQ(world.desktop.application(notesPid), nullptr);
@@ -340,7 +358,8 @@ TEST_F(SystemWorkspaceServiceTest, AccessoriesAndAgentsShowAsRunningOnlyWhileThe
     const QString agent = world.desktop.installedApplication(QStringLiteral("com.example.agent"))->path;
     const int notesPid = world.desktop.launch(QStringLiteral("com.apple.Notes"));
     const int agentPid = world.desktop.launch(QStringLiteral("com.example.agent"));
-    const auto shows = [&](const QString& path) { return shownAfterRefresh().contains(QUrl::fromLocalFile(path)); };
+    const auto shows
+        = [&](const QString& path) { return shownAfterRefresh().contains(QUrl::fromLocalFile(path)); };
     ASSERT_TRUE(shows(notes));
 
     // A regular application that turns accessory leaves the list...
@@ -459,7 +478,7 @@ TEST_F(SystemWorkspaceServiceTest, AScanStepInFlightWhenTheScanStopsPublishesNot
     const AXElement app = world.axWorld.addApplication(menuPid);
     const AXElement window = world.axWorld.add(app, QStringLiteral("AXWindow"));
     world.axWorld.set(window, QStringLiteral("AXSubrole"), AXValue(QStringLiteral("AXStandardWindow")));
-    world.axWorld.set(app, QStringLiteral("AXWindows"), AXValue(QList<AXElement>{window}));
+    world.axWorld.set(app, QStringLiteral("AXWindows"), AXValue(QList<AXElement> { window }));
     const quint32 number = world.addWindow(menuPid);
 
     // The step's Accessibility half runs on the scan worker and is held there.
@@ -471,7 +490,7 @@ TEST_F(SystemWorkspaceServiceTest, AScanStepInFlightWhenTheScanStopsPublishesNot
 
     // Meanwhile the menu tool's window closes and Notes opens one.
     world.desktop.removeWindow(number);
-    world.axWorld.set(app, QStringLiteral("AXWindows"), AXValue(QList<AXElement>{}));
+    world.axWorld.set(app, QStringLiteral("AXWindows"), AXValue(QList<AXElement> {}));
     const int notesPid = world.desktop.launch(QStringLiteral("com.apple.Notes"));
     world.addWindow(notesPid);
     held.release.open();
@@ -481,7 +500,7 @@ TEST_F(SystemWorkspaceServiceTest, AScanStepInFlightWhenTheScanStopsPublishesNot
     int fresh = 0;
     service->startWindowScan([&]() { ++fresh; });
     ASSERT_TRUE(test::waitUntil([&]() { return fresh > 0; }));
-    EXPECT_EQ(service->windowPIDs(), QSet<int>{notesPid});
+    EXPECT_EQ(service->windowPIDs(), QSet<int> { notesPid });
     EXPECT_EQ(stale, 0);
     EXPECT_EQ(fresh, 1);
     service.reset(); // it reads through `held`

@@ -139,8 +139,10 @@ void SimApplications::install()
     // The Dock's items follow the regular applications and their badges.
     QObject::connect(&m_desktop, &SimDesktop::applicationLaunched, &m_desktop, [this] { refreshDockTree(); });
     QObject::connect(&m_desktop, &SimDesktop::applicationTerminated, &m_desktop, [this] { refreshDockTree(); });
-    QObject::connect(&m_desktop, &SimDesktop::activationPolicyChanged, &m_desktop, [this] { refreshDockTree(); });
-    QObject::connect(&m_desktop, &SimDesktop::dockTileBadgesChanged, &m_desktop, [this] { refreshDockTree(); });
+    QObject::connect(
+        &m_desktop, &SimDesktop::activationPolicyChanged, &m_desktop, [this] { refreshDockTree(); });
+    QObject::connect(
+        &m_desktop, &SimDesktop::dockTileBadgesChanged, &m_desktop, [this] { refreshDockTree(); });
     refreshDockTree();
 }
 

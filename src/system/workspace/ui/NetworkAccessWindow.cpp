@@ -59,7 +59,7 @@ QPixmap wifiPaneIcon(const Images& images, qreal scale)
     painter.fillPath(square, QColor(0x0a, 0x84, 0xff));
     const int glyph = int(side * 0.6);
     painter.drawImage(QPoint((side - glyph) / 2, (side - glyph) / 2),
-                      images.symbol(QStringLiteral("wifi"), QSize(glyph, glyph), Qt::white));
+        images.symbol(QStringLiteral("wifi"), QSize(glyph, glyph), Qt::white));
     painter.end();
     QPixmap pixmap = QPixmap::fromImage(image);
     pixmap.setDevicePixelRatio(scale);
@@ -69,8 +69,10 @@ QPixmap wifiPaneIcon(const Images& images, qreal scale)
 class NetworkAccessContent : public QWidget {
 public:
     NetworkAccessContent(NetworkAccessControls& controls, const Images& images, std::function<void()> close,
-                         std::function<void()> openSettings)
-        : m_controls(&controls), m_images(images), m_close(std::move(close))
+        std::function<void()> openSettings)
+        : m_controls(&controls)
+        , m_images(images)
+        , m_close(std::move(close))
     {
         setObjectName(QStringLiteral("NetworkAccessContent"));
         setAutoFillBackground(true);
@@ -145,7 +147,8 @@ public:
         auto* buttons = new QHBoxLayout;
         m_settings = new QPushButton;
         m_settings->setObjectName(QStringLiteral("locationSettings"));
-        connect(m_settings, &QPushButton::clicked, this, [openSettings = std::move(openSettings)]() { openSettings(); });
+        connect(m_settings, &QPushButton::clicked, this,
+            [openSettings = std::move(openSettings)]() { openSettings(); });
         buttons->addWidget(m_settings);
         buttons->addStretch(1);
         m_done = new QPushButton;
@@ -223,8 +226,8 @@ private:
         m_enabledLabel->setText(NetworkAccessWindow::tr("Location access is enabled."));
         m_hint->setText(NetworkAccessWindow::tr("Open the Wi-Fi banner to see nearby networks."));
         m_waitingText->setText(NetworkAccessWindow::tr("Waiting for location access…"));
-        m_retry->setText(
-            NetworkAccessWindow::tr("No permission dialog appeared. Open Location Settings and allow Morvick."));
+        m_retry->setText(NetworkAccessWindow::tr(
+            "No permission dialog appeared. Open Location Settings and allow Morvick."));
         m_settings->setText(NetworkAccessWindow::tr("Location Settings…"));
         m_done->setText(NetworkAccessWindow::tr("Done"));
         m_allow->setText(NetworkAccessWindow::tr("Allow location"));
@@ -252,7 +255,8 @@ private:
 } // namespace
 
 NetworkAccessWindow::NetworkAccessWindow(Dependencies dependencies, QObject* parent)
-    : QObject(parent), m_deps(dependencies)
+    : QObject(parent)
+    , m_deps(dependencies)
 {
     connect(&m_deps.appearance, &Appearance::changed, this, &NetworkAccessWindow::followAppearance);
 }
@@ -368,8 +372,8 @@ void NetworkAccessWindow::windowWillClose()
 
 void NetworkAccessWindow::openLocationSettings()
 {
-    m_deps.workspace.openURLs({QUrl(QString::fromLatin1(locationSettingsURL))}, QString(), OpenConfiguration(), this,
-                              [](Result<RunningApplicationInfo>) {});
+    m_deps.workspace.openURLs({ QUrl(QString::fromLatin1(locationSettingsURL)) }, QString(),
+        OpenConfiguration(), this, [](Result<RunningApplicationInfo>) {});
 }
 
 } // namespace morvick
