@@ -5,47 +5,78 @@
     <name>Action</name>
     <message>
         <source>Build</source>
-        <translation type="unfinished"></translation>
+        <translation>Compilar</translation>
     </message>
     <message>
         <source>Archive</source>
-        <translation type="unfinished"></translation>
+        <translation>Archivar</translation>
     </message>
     <message>
         <source>Open Archives</source>
-        <translation type="unfinished"></translation>
+        <translation>Abrir archivos</translation>
     </message>
     <message>
         <source>Run</source>
-        <translation type="unfinished"></translation>
+        <translation>Ejecutar</translation>
     </message>
     <message>
         <source>Pause</source>
-        <translation type="unfinished"></translation>
+        <translation>Pausar</translation>
     </message>
     <message>
         <source>Continue</source>
-        <translation type="unfinished"></translation>
+        <translation>Continuar</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Detener</translation>
     </message>
     <message>
         <source>Test</source>
-        <translation type="unfinished"></translation>
+        <translation>Probar</translation>
     </message>
     <message>
         <source>New Chat</source>
-        <translation type="unfinished"></translation>
+        <translation>Nuevo chat</translation>
     </message>
     <message>
         <source>Reopen Closed Tab</source>
-        <translation type="unfinished"></translation>
+        <translation>Reabrir pestaña cerrada</translation>
     </message>
     <message>
         <source>New Private Window</source>
-        <translation type="unfinished"></translation>
+        <translation>Nueva ventana privada</translation>
+    </message>
+</context>
+<context>
+    <name>App action error</name>
+    <message>
+        <source>Allow Accessibility access to use app actions.</source>
+        <translation>Permite el acceso de Accesibilidad para usar las acciones de apps.</translation>
+    </message>
+    <message>
+        <source>Could not activate the app. Try again.</source>
+        <translation>No se pudo activar la app. Inténtalo de nuevo.</translation>
+    </message>
+    <message>
+        <source>The app could not perform this action.</source>
+        <translation>La app no pudo realizar esta acción.</translation>
+    </message>
+    <message>
+        <source>The Archives section is unavailable in Xcode.</source>
+        <translation>La sección Archivos no está disponible en Xcode.</translation>
+    </message>
+    <message>
+        <source>The app menu is unavailable.</source>
+        <translation>El menú de la app no está disponible.</translation>
+    </message>
+    <message>
+        <source>This action is unavailable in the current app window.</source>
+        <translation>Esta acción no está disponible en la ventana actual de la app.</translation>
+    </message>
+    <message>
+        <source>This action is disabled in the current app window.</source>
+        <translation>Esta acción está desactivada en la ventana actual de la app.</translation>
     </message>
 </context>
 <context>
@@ -68,11 +99,48 @@
     </message>
 </context>
 <context>
+    <name>AutomationService</name>
+    <message>
+        <source>The operation couldn’t be completed. This feature is not supported.</source>
+        <translation>No se pudo completar la operación. Esta función no es compatible.</translation>
+    </message>
+    <message>
+        <source>The script could not be loaded.</source>
+        <translation>No se pudo cargar el script.</translation>
+    </message>
+    <message>
+        <source>Allow Automation access to connect Xcode.</source>
+        <translation>Permite el acceso de Automatización para conectar Xcode.</translation>
+    </message>
+</context>
+<context>
+    <name>BrowserTab</name>
+    <message>
+        <source>The browser is closed.</source>
+        <translation>El navegador está cerrado.</translation>
+    </message>
+    <message>
+        <source>Tab closed. Refresh and try again.</source>
+        <translation>La pestaña se cerró. Actualiza e inténtalo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Tab changed. Refresh and try again.</source>
+        <translation>La pestaña cambió. Actualiza e inténtalo de nuevo.</translation>
+    </message>
+</context>
+<context>
     <name>DockAppFolder</name>
     <message>
         <source>Apps</source>
         <comment>Default app folder name</comment>
-        <translation type="unfinished"></translation>
+        <translation>Apps</translation>
+    </message>
+</context>
+<context>
+    <name>DockPanelWidget</name>
+    <message>
+        <source>Morvick Dock</source>
+        <translation>Dock de Morvick</translation>
     </message>
 </context>
 <context>
@@ -80,160 +148,374 @@
     <message>
         <source>Could not open %1: %2</source>
         <comment>Application launch failure</comment>
-        <translation type="unfinished"></translation>
+        <translation>No se pudo abrir %1: %2</translation>
     </message>
     <message>
         <source>Focus session finished</source>
         <comment>Timer notice</comment>
-        <translation type="unfinished"></translation>
+        <translation>Sesión de concentración terminada</translation>
     </message>
     <message>
         <source>Break finished</source>
         <comment>Timer notice</comment>
-        <translation type="unfinished"></translation>
+        <translation>Descanso terminado</translation>
     </message>
     <message>
         <source>Timer finished</source>
         <comment>Timer notice</comment>
-        <translation type="unfinished"></translation>
+        <translation>Temporizador terminado</translation>
     </message>
     <message>
         <source>Short break started</source>
         <comment>Timer notice</comment>
-        <translation type="unfinished"></translation>
+        <translation>Descanso corto iniciado</translation>
     </message>
     <message>
         <source>Long break started</source>
         <comment>Timer notice</comment>
-        <translation type="unfinished"></translation>
+        <translation>Descanso largo iniciado</translation>
     </message>
     <message>
         <source>Focus started</source>
         <comment>Timer notice</comment>
-        <translation type="unfinished"></translation>
+        <translation>Concentración iniciada</translation>
     </message>
 </context>
 <context>
     <name>DockWidgetKind</name>
     <message>
         <source>Clock Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de reloj</translation>
     </message>
     <message>
         <source>Calendar Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de calendario</translation>
     </message>
     <message>
         <source>Quick Note Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de nota rápida</translation>
     </message>
     <message>
         <source>Music Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de música</translation>
     </message>
     <message>
         <source>Volume Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de volumen</translation>
     </message>
     <message>
         <source>Assistant Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de asistente</translation>
     </message>
     <message>
         <source>Calculator Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de calculadora</translation>
     </message>
     <message>
         <source>Email Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de correo</translation>
     </message>
     <message>
         <source>Reading Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de lectura</translation>
     </message>
     <message>
         <source>Browser Tabs Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de pestañas del navegador</translation>
     </message>
     <message>
         <source>Folders Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de carpetas</translation>
     </message>
     <message>
         <source>Reminder Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de recordatorios</translation>
     </message>
     <message>
         <source>ChatGPT Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de ChatGPT</translation>
     </message>
     <message>
         <source>Xcode Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de Xcode</translation>
     </message>
     <message>
         <source>Claude Code Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de Claude Code</translation>
     </message>
     <message>
         <source>JW Library Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de JW Library</translation>
     </message>
     <message>
         <source>Quick Settings Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de ajustes rápidos</translation>
     </message>
     <message>
         <source>Terminal Activity Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de actividad del terminal</translation>
     </message>
     <message>
         <source>Shortcuts Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de atajos</translation>
     </message>
     <message>
         <source>Recent Projects Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de proyectos recientes</translation>
     </message>
     <message>
         <source>Meeting Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de reunión</translation>
     </message>
     <message>
         <source>Analog Clock</source>
-        <translation type="unfinished"></translation>
+        <translation>Reloj analógico</translation>
     </message>
     <message>
         <source>Clock with Seconds</source>
-        <translation type="unfinished"></translation>
+        <translation>Reloj con segundos</translation>
     </message>
     <message>
         <source>Stopwatch</source>
-        <translation type="unfinished"></translation>
+        <translation>Cronómetro</translation>
     </message>
     <message>
         <source>Week Calendar</source>
-        <translation type="unfinished"></translation>
+        <translation>Calendario semanal</translation>
     </message>
     <message>
         <source>Compact Player</source>
-        <translation type="unfinished"></translation>
+        <translation>Reproductor compacto</translation>
     </message>
     <message>
         <source>Compact Volume</source>
-        <translation type="unfinished"></translation>
+        <translation>Volumen compacto</translation>
     </message>
     <message>
         <source>Compact Folders</source>
-        <translation type="unfinished"></translation>
+        <translation>Carpetas compactas</translation>
     </message>
     <message>
         <source>Compact Note</source>
-        <translation type="unfinished"></translation>
+        <translation>Nota compacta</translation>
     </message>
     <message>
         <source>Timer</source>
-        <translation type="unfinished"></translation>
+        <translation>Temporizador</translation>
+    </message>
+</context>
+<context>
+    <name>Error</name>
+    <message>
+        <source>The operation was cancelled.</source>
+        <translation>La operación se canceló.</translation>
+    </message>
+</context>
+<context>
+    <name>Files</name>
+    <message>
+        <source>Could not read “%1”: %2</source>
+        <translation>No se pudo leer “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Could not write “%1”: %2</source>
+        <translation>No se pudo escribir “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Could not check the copy “%1”: %2</source>
+        <translation>No se pudo comprobar la copia “%1”: %2</translation>
+    </message>
+    <message>
+        <source>The copy “%1” does not match its original.</source>
+        <translation>La copia “%1” no coincide con el original.</translation>
+    </message>
+    <message>
+        <source>Could not create “%1”: %2</source>
+        <translation>No se pudo crear “%1”: %2</translation>
+    </message>
+    <message>
+        <source>“%1” is not a file or folder.</source>
+        <translation>“%1” no es un archivo ni una carpeta.</translation>
+    </message>
+    <message>
+        <source>Could not remove “%1”: %2</source>
+        <translation>No se pudo eliminar “%1”: %2</translation>
+    </message>
+    <message>
+        <source>The folder “%1” could not be removed completely.</source>
+        <translation>No se pudo eliminar la carpeta “%1” por completo.</translation>
+    </message>
+    <message>
+        <source>The folder “%1” does not exist.</source>
+        <translation>La carpeta “%1” no existe.</translation>
+    </message>
+    <message>
+        <source>The folder “%1” cannot be read.</source>
+        <translation>No se puede leer la carpeta “%1”.</translation>
+    </message>
+    <message>
+        <source>The file “%1” could not be read: %2</source>
+        <translation>No se pudo leer el archivo “%1”: %2</translation>
+    </message>
+    <message>
+        <source>The file “%1” is too large.</source>
+        <translation>El archivo “%1” es demasiado grande.</translation>
+    </message>
+    <message>
+        <source>The file “%1” could not be read.</source>
+        <translation>No se pudo leer el archivo “%1”.</translation>
+    </message>
+    <message>
+        <source>The folder “%1” could not be created.</source>
+        <translation>No se pudo crear la carpeta “%1”.</translation>
+    </message>
+    <message>
+        <source>“%1” does not exist.</source>
+        <translation>“%1” no existe.</translation>
+    </message>
+    <message>
+        <source>“%1” already exists.</source>
+        <translation>“%1” ya existe.</translation>
+    </message>
+    <message>
+        <source>Could not move the item to “%1”: %2</source>
+        <translation>No se pudo mover el elemento a “%1”: %2</translation>
+    </message>
+    <message>
+        <source>“%1” was copied to “%2” but could not be removed: %3</source>
+        <translation>“%1” se copió en “%2”, pero no se pudo eliminar: %3</translation>
+    </message>
+    <message>
+        <source>Could not copy the item to “%1”: %2</source>
+        <translation>No se pudo copiar el elemento a “%1”: %2</translation>
+    </message>
+</context>
+<context>
+    <name>FolderContentService</name>
+    <message>
+        <source>The items can’t be placed in this folder because a name is invalid.</source>
+        <translation>No se pueden colocar los elementos en esta carpeta porque un nombre no es válido.</translation>
+    </message>
+    <message>
+        <source>No free name for “%1” in the folder.</source>
+        <translation>No hay un nombre libre para “%1” en la carpeta.</translation>
+    </message>
+</context>
+<context>
+    <name>IntegrationPermission</name>
+    <message>
+        <source>View mailboxes and messages, and open replies in Mail.</source>
+        <translation>Ver buzones y mensajes, y abrir respuestas en Mail.</translation>
+    </message>
+    <message>
+        <source>Read visible conversations and their activity.</source>
+        <translation>Leer las conversaciones visibles y su actividad.</translation>
+    </message>
+    <message>
+        <source>Receive task activity through local Claude Code hooks.</source>
+        <translation>Recibir la actividad de las tareas mediante hooks locales de Claude Code.</translation>
+    </message>
+    <message>
+        <source>View, create and edit your calendar events.</source>
+        <translation>Ver, crear y editar tus eventos del calendario.</translation>
+    </message>
+    <message>
+        <source>Control playback, seeking and player volume.</source>
+        <translation>Controlar la reproducción, el avance y el volumen del reproductor.</translation>
+    </message>
+    <message>
+        <source>Read and manage open browser tabs.</source>
+        <translation>Leer y gestionar las pestañas abiertas del navegador.</translation>
+    </message>
+    <message>
+        <source>Read schemes, run builds and open Archives.</source>
+        <translation>Leer esquemas, ejecutar compilaciones y abrir los archivos.</translation>
+    </message>
+    <message>
+        <source>Show terminal windows and running commands.</source>
+        <translation>Mostrar ventanas del terminal y comandos en ejecución.</translation>
+    </message>
+    <message>
+        <source>Share the calculation in the open Calculator app.</source>
+        <translation>Compartir el cálculo con la app Calculadora abierta.</translation>
+    </message>
+    <message>
+        <source>Read the unified Trash and open it in Finder.</source>
+        <translation>Leer la Papelera unificada y abrirla en el Finder.</translation>
+    </message>
+    <message>
+        <source>Create a note when you submit a draft.</source>
+        <translation>Crear una nota cuando envíes un borrador.</translation>
+    </message>
+    <message>
+        <source>See your open reminders and add new ones.</source>
+        <translation>Ver tus recordatorios pendientes y añadir otros nuevos.</translation>
+    </message>
+    <message>
+        <source>Open daily reading links in JW Library.</source>
+        <translation>Abrir los enlaces de lectura diaria en JW Library.</translation>
+    </message>
+    <message>
+        <source>Hide or restore the original macOS Dock.</source>
+        <translation>Ocultar o restaurar el Dock original de macOS.</translation>
+    </message>
+    <message>
+        <source>Accessibility for window titles</source>
+        <comment>Access label</comment>
+        <translation>Accesibilidad para títulos de ventanas</translation>
+    </message>
+    <message>
+        <source>Local hooks</source>
+        <comment>Access label</comment>
+        <translation>Hooks locales</translation>
+    </message>
+    <message>
+        <source>Calendar access</source>
+        <comment>Access label</comment>
+        <translation>Acceso al calendario</translation>
+    </message>
+    <message>
+        <source>Accessibility + Automation</source>
+        <comment>Access label</comment>
+        <translation>Accesibilidad + Automatización</translation>
+    </message>
+    <message>
+        <source>Accessibility</source>
+        <comment>Access label</comment>
+        <translation>Accesibilidad</translation>
+    </message>
+    <message>
+        <source>Automation</source>
+        <comment>Access label</comment>
+        <translation>Automatización</translation>
+    </message>
+    <message>
+        <source>No permission needed</source>
+        <comment>Access label</comment>
+        <translation>No se necesita permiso</translation>
+    </message>
+</context>
+<context>
+    <name>LinuxLoginItem</name>
+    <message>
+        <source>The program’s location is not an absolute path.</source>
+        <translation>La ubicación del programa no es una ruta absoluta.</translation>
+    </message>
+    <message>
+        <source>The program’s location cannot be used to start it at login.</source>
+        <translation>La ubicación del programa no se puede usar para abrirlo al iniciar sesión.</translation>
+    </message>
+    <message>
+        <source>Morvick could not be found to start it at login.</source>
+        <translation>No se encontró Morvick para abrirlo al iniciar sesión.</translation>
+    </message>
+    <message>
+        <source>The autostart folder could not be created.</source>
+        <translation>No se pudo crear la carpeta de inicio automático.</translation>
+    </message>
+    <message>
+        <source>The autostart entry could not be removed.</source>
+        <translation>No se pudo eliminar la entrada de inicio automático.</translation>
     </message>
 </context>
 <context>
@@ -256,14 +538,21 @@
     <message>
         <source>Open the app, then try enabling access again.</source>
         <comment>Permissions</comment>
-        <translation type="unfinished"></translation>
+        <translation>Abre la app e intenta activar el acceso de nuevo.</translation>
     </message>
 </context>
 <context>
     <name>QObject</name>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Aceptar</translation>
+    </message>
+</context>
+<context>
+    <name>ScriptHost</name>
+    <message>
+        <source>Automation failed</source>
+        <translation>La automatización falló</translation>
     </message>
 </context>
 <context>
@@ -342,24 +631,91 @@
     </message>
 </context>
 <context>
+    <name>SimWorkspace</name>
+    <message>
+        <source>The application could not be opened because permission was denied.</source>
+        <translation>No se pudo abrir la aplicación porque se denegó el permiso.</translation>
+    </message>
+    <message>
+        <source>The application at “%1” can’t be found.</source>
+        <translation>No se encuentra la aplicación en “%1”.</translation>
+    </message>
+    <message>
+        <source>The application quit while it was opening.</source>
+        <translation>La aplicación se cerró mientras se abría.</translation>
+    </message>
+    <message>
+        <source>There is no application set to open the URL %1.</source>
+        <translation>No hay ninguna aplicación definida para abrir la URL %1.</translation>
+    </message>
+</context>
+<context>
     <name>SystemDockImportService</name>
     <message>
         <source>The file couldn’t be opened because it isn’t in the correct format.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pudo abrir el archivo porque no tiene el formato correcto.</translation>
+    </message>
+</context>
+<context>
+    <name>SystemDockVisibilityService</name>
+    <message>
+        <source>The script could not be loaded.</source>
+        <translation>No se pudo cargar el script.</translation>
+    </message>
+    <message>
+        <source>The Dock’s auto-hide setting could not be read.</source>
+        <translation>No se pudo leer el ajuste de ocultación automática del Dock.</translation>
     </message>
 </context>
 <context>
     <name>SystemWorkspaceService</name>
     <message>
         <source>The file doesn’t exist.</source>
-        <translation type="unfinished"></translation>
+        <translation>El archivo no existe.</translation>
+    </message>
+    <message>
+        <source>macOS refused the quit request. The app may be waiting for confirmation.</source>
+        <comment>Quit failure</comment>
+        <translation>macOS rechazó la solicitud de salida. Puede que la app esté esperando una confirmación.</translation>
+    </message>
+    <message>
+        <source>The app could not be activated. Try again.</source>
+        <comment>Hide others</comment>
+        <translation>No se pudo activar la app. Inténtalo de nuevo.</translation>
+    </message>
+    <message>
+        <source>macOS refused to force quit the app.</source>
+        <comment>Force quit failure</comment>
+        <translation>macOS se negó a forzar la salida de la app.</translation>
+    </message>
+</context>
+<context>
+    <name>Translations</name>
+    <message>
+        <source>The %1 translation could not be loaded.</source>
+        <translation>No se pudo cargar la traducción %1.</translation>
+    </message>
+    <message>
+        <source>The %1 translation could not be installed.</source>
+        <translation>No se pudo instalar la traducción %1.</translation>
     </message>
 </context>
 <context>
     <name>Xcode action</name>
     <message>
         <source>%1 requested in %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 solicitado en %2</translation>
+    </message>
+</context>
+<context>
+    <name>XcodeSession</name>
+    <message>
+        <source>Open a project in Xcode first.</source>
+        <translation>Abre primero un proyecto en Xcode.</translation>
+    </message>
+    <message>
+        <source>Wait for Xcode to finish loading the project.</source>
+        <translation>Espera a que Xcode termine de cargar el proyecto.</translation>
     </message>
 </context>
 <context>
@@ -466,44 +822,44 @@
     <name>morvick::NetworkAccessWindow</name>
     <message>
         <source>Allow location access</source>
-        <translation type="unfinished"></translation>
+        <translation>Permitir el acceso a la ubicación</translation>
     </message>
     <message>
         <source>macOS needs location access to show nearby Wi-Fi network names.</source>
-        <translation type="unfinished"></translation>
+        <translation>macOS necesita acceso a la ubicación para mostrar los nombres de las redes Wi-Fi cercanas.</translation>
     </message>
     <message>
         <source>Location access is enabled.</source>
-        <translation type="unfinished"></translation>
+        <translation>El acceso a la ubicación está activado.</translation>
     </message>
     <message>
         <source>Open the Wi-Fi banner to see nearby networks.</source>
-        <translation type="unfinished"></translation>
+        <translation>Abre el banner de Wi-Fi para ver las redes cercanas.</translation>
     </message>
     <message>
         <source>Waiting for location access…</source>
-        <translation type="unfinished"></translation>
+        <translation>Esperando el acceso a la ubicación…</translation>
     </message>
     <message>
         <source>No permission dialog appeared. Open Location Settings and allow Morvick.</source>
-        <translation type="unfinished"></translation>
+        <translation>No apareció ningún cuadro de permiso. Abre los ajustes de Ubicación y permite Morvick.</translation>
     </message>
     <message>
         <source>Location Settings…</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajustes de Ubicación…</translation>
     </message>
     <message>
         <source>Done</source>
-        <translation type="unfinished"></translation>
+        <translation>Listo</translation>
     </message>
     <message>
         <source>Allow location</source>
-        <translation type="unfinished"></translation>
+        <translation>Permitir ubicación</translation>
     </message>
     <message>
         <source>Wi-Fi networks</source>
         <comment>Location permission window</comment>
-        <translation type="unfinished"></translation>
+        <translation>Redes Wi-Fi</translation>
     </message>
 </context>
 <context>

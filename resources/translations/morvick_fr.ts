@@ -5,47 +5,78 @@
     <name>Action</name>
     <message>
         <source>Build</source>
-        <translation type="unfinished"></translation>
+        <translation>Compiler</translation>
     </message>
     <message>
         <source>Archive</source>
-        <translation type="unfinished"></translation>
+        <translation>Archiver</translation>
     </message>
     <message>
         <source>Open Archives</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir les archives</translation>
     </message>
     <message>
         <source>Run</source>
-        <translation type="unfinished"></translation>
+        <translation>Exécuter</translation>
     </message>
     <message>
         <source>Pause</source>
-        <translation type="unfinished"></translation>
+        <translation>Mettre en pause</translation>
     </message>
     <message>
         <source>Continue</source>
-        <translation type="unfinished"></translation>
+        <translation>Continuer</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Arrêter</translation>
     </message>
     <message>
         <source>Test</source>
-        <translation type="unfinished"></translation>
+        <translation>Tester</translation>
     </message>
     <message>
         <source>New Chat</source>
-        <translation type="unfinished"></translation>
+        <translation>Nouvelle discussion</translation>
     </message>
     <message>
         <source>Reopen Closed Tab</source>
-        <translation type="unfinished"></translation>
+        <translation>Rouvrir l’onglet fermé</translation>
     </message>
     <message>
         <source>New Private Window</source>
-        <translation type="unfinished"></translation>
+        <translation>Nouvelle fenêtre privée</translation>
+    </message>
+</context>
+<context>
+    <name>App action error</name>
+    <message>
+        <source>Allow Accessibility access to use app actions.</source>
+        <translation>Autorisez l’accès Accessibilité pour utiliser les actions des apps.</translation>
+    </message>
+    <message>
+        <source>Could not activate the app. Try again.</source>
+        <translation>Impossible d’activer l’app. Réessayez.</translation>
+    </message>
+    <message>
+        <source>The app could not perform this action.</source>
+        <translation>L’app n’a pas pu effectuer cette action.</translation>
+    </message>
+    <message>
+        <source>The Archives section is unavailable in Xcode.</source>
+        <translation>La section Archives n’est pas disponible dans Xcode.</translation>
+    </message>
+    <message>
+        <source>The app menu is unavailable.</source>
+        <translation>Le menu de l’app n’est pas disponible.</translation>
+    </message>
+    <message>
+        <source>This action is unavailable in the current app window.</source>
+        <translation>Cette action n’est pas disponible dans la fenêtre actuelle de l’app.</translation>
+    </message>
+    <message>
+        <source>This action is disabled in the current app window.</source>
+        <translation>Cette action est désactivée dans la fenêtre actuelle de l’app.</translation>
     </message>
 </context>
 <context>
@@ -68,11 +99,48 @@
     </message>
 </context>
 <context>
+    <name>AutomationService</name>
+    <message>
+        <source>The operation couldn’t be completed. This feature is not supported.</source>
+        <translation>Impossible de terminer l’opération. Cette fonctionnalité n’est pas prise en charge.</translation>
+    </message>
+    <message>
+        <source>The script could not be loaded.</source>
+        <translation>Impossible de charger le script.</translation>
+    </message>
+    <message>
+        <source>Allow Automation access to connect Xcode.</source>
+        <translation>Autorisez l’accès Automatisation pour connecter Xcode.</translation>
+    </message>
+</context>
+<context>
+    <name>BrowserTab</name>
+    <message>
+        <source>The browser is closed.</source>
+        <translation>Le navigateur est fermé.</translation>
+    </message>
+    <message>
+        <source>Tab closed. Refresh and try again.</source>
+        <translation>L’onglet a été fermé. Actualisez et réessayez.</translation>
+    </message>
+    <message>
+        <source>Tab changed. Refresh and try again.</source>
+        <translation>L’onglet a changé. Actualisez et réessayez.</translation>
+    </message>
+</context>
+<context>
     <name>DockAppFolder</name>
     <message>
         <source>Apps</source>
         <comment>Default app folder name</comment>
-        <translation type="unfinished"></translation>
+        <translation>Apps</translation>
+    </message>
+</context>
+<context>
+    <name>DockPanelWidget</name>
+    <message>
+        <source>Morvick Dock</source>
+        <translation>Dock de Morvick</translation>
     </message>
 </context>
 <context>
@@ -80,160 +148,374 @@
     <message>
         <source>Could not open %1: %2</source>
         <comment>Application launch failure</comment>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d’ouvrir %1 : %2</translation>
     </message>
     <message>
         <source>Focus session finished</source>
         <comment>Timer notice</comment>
-        <translation type="unfinished"></translation>
+        <translation>Session de concentration terminée</translation>
     </message>
     <message>
         <source>Break finished</source>
         <comment>Timer notice</comment>
-        <translation type="unfinished"></translation>
+        <translation>Pause terminée</translation>
     </message>
     <message>
         <source>Timer finished</source>
         <comment>Timer notice</comment>
-        <translation type="unfinished"></translation>
+        <translation>Minuteur terminé</translation>
     </message>
     <message>
         <source>Short break started</source>
         <comment>Timer notice</comment>
-        <translation type="unfinished"></translation>
+        <translation>Courte pause commencée</translation>
     </message>
     <message>
         <source>Long break started</source>
         <comment>Timer notice</comment>
-        <translation type="unfinished"></translation>
+        <translation>Longue pause commencée</translation>
     </message>
     <message>
         <source>Focus started</source>
         <comment>Timer notice</comment>
-        <translation type="unfinished"></translation>
+        <translation>Concentration commencée</translation>
     </message>
 </context>
 <context>
     <name>DockWidgetKind</name>
     <message>
         <source>Clock Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget Horloge</translation>
     </message>
     <message>
         <source>Calendar Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget Calendrier</translation>
     </message>
     <message>
         <source>Quick Note Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget Note rapide</translation>
     </message>
     <message>
         <source>Music Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget Musique</translation>
     </message>
     <message>
         <source>Volume Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget Volume</translation>
     </message>
     <message>
         <source>Assistant Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget Assistant</translation>
     </message>
     <message>
         <source>Calculator Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget Calculette</translation>
     </message>
     <message>
         <source>Email Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget E-mail</translation>
     </message>
     <message>
         <source>Reading Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget Lecture</translation>
     </message>
     <message>
         <source>Browser Tabs Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget Onglets du navigateur</translation>
     </message>
     <message>
         <source>Folders Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget Dossiers</translation>
     </message>
     <message>
         <source>Reminder Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget Rappels</translation>
     </message>
     <message>
         <source>ChatGPT Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget ChatGPT</translation>
     </message>
     <message>
         <source>Xcode Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget Xcode</translation>
     </message>
     <message>
         <source>Claude Code Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget Claude Code</translation>
     </message>
     <message>
         <source>JW Library Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget JW Library</translation>
     </message>
     <message>
         <source>Quick Settings Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget Réglages rapides</translation>
     </message>
     <message>
         <source>Terminal Activity Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget Activité du terminal</translation>
     </message>
     <message>
         <source>Shortcuts Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget Raccourcis</translation>
     </message>
     <message>
         <source>Recent Projects Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget Projets récents</translation>
     </message>
     <message>
         <source>Meeting Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget Réunion</translation>
     </message>
     <message>
         <source>Analog Clock</source>
-        <translation type="unfinished"></translation>
+        <translation>Horloge analogique</translation>
     </message>
     <message>
         <source>Clock with Seconds</source>
-        <translation type="unfinished"></translation>
+        <translation>Horloge avec secondes</translation>
     </message>
     <message>
         <source>Stopwatch</source>
-        <translation type="unfinished"></translation>
+        <translation>Chronomètre</translation>
     </message>
     <message>
         <source>Week Calendar</source>
-        <translation type="unfinished"></translation>
+        <translation>Calendrier de la semaine</translation>
     </message>
     <message>
         <source>Compact Player</source>
-        <translation type="unfinished"></translation>
+        <translation>Lecteur compact</translation>
     </message>
     <message>
         <source>Compact Volume</source>
-        <translation type="unfinished"></translation>
+        <translation>Volume compact</translation>
     </message>
     <message>
         <source>Compact Folders</source>
-        <translation type="unfinished"></translation>
+        <translation>Dossiers compacts</translation>
     </message>
     <message>
         <source>Compact Note</source>
-        <translation type="unfinished"></translation>
+        <translation>Note compacte</translation>
     </message>
     <message>
         <source>Timer</source>
-        <translation type="unfinished"></translation>
+        <translation>Minuteur</translation>
+    </message>
+</context>
+<context>
+    <name>Error</name>
+    <message>
+        <source>The operation was cancelled.</source>
+        <translation>L’opération a été annulée.</translation>
+    </message>
+</context>
+<context>
+    <name>Files</name>
+    <message>
+        <source>Could not read “%1”: %2</source>
+        <translation>Impossible de lire «&#xa0;%1&#xa0;» : %2</translation>
+    </message>
+    <message>
+        <source>Could not write “%1”: %2</source>
+        <translation>Impossible d’écrire «&#xa0;%1&#xa0;» : %2</translation>
+    </message>
+    <message>
+        <source>Could not check the copy “%1”: %2</source>
+        <translation>Impossible de vérifier la copie «&#xa0;%1&#xa0;» : %2</translation>
+    </message>
+    <message>
+        <source>The copy “%1” does not match its original.</source>
+        <translation>La copie «&#xa0;%1&#xa0;» ne correspond pas à l’original.</translation>
+    </message>
+    <message>
+        <source>Could not create “%1”: %2</source>
+        <translation>Impossible de créer «&#xa0;%1&#xa0;» : %2</translation>
+    </message>
+    <message>
+        <source>“%1” is not a file or folder.</source>
+        <translation>«&#xa0;%1&#xa0;» n’est ni un fichier ni un dossier.</translation>
+    </message>
+    <message>
+        <source>Could not remove “%1”: %2</source>
+        <translation>Impossible de supprimer «&#xa0;%1&#xa0;» : %2</translation>
+    </message>
+    <message>
+        <source>The folder “%1” could not be removed completely.</source>
+        <translation>Le dossier «&#xa0;%1&#xa0;» n’a pas pu être supprimé entièrement.</translation>
+    </message>
+    <message>
+        <source>The folder “%1” does not exist.</source>
+        <translation>Le dossier «&#xa0;%1&#xa0;» n’existe pas.</translation>
+    </message>
+    <message>
+        <source>The folder “%1” cannot be read.</source>
+        <translation>Le dossier «&#xa0;%1&#xa0;» ne peut pas être lu.</translation>
+    </message>
+    <message>
+        <source>The file “%1” could not be read: %2</source>
+        <translation>Le fichier «&#xa0;%1&#xa0;» n’a pas pu être lu : %2</translation>
+    </message>
+    <message>
+        <source>The file “%1” is too large.</source>
+        <translation>Le fichier «&#xa0;%1&#xa0;» est trop volumineux.</translation>
+    </message>
+    <message>
+        <source>The file “%1” could not be read.</source>
+        <translation>Le fichier «&#xa0;%1&#xa0;» n’a pas pu être lu.</translation>
+    </message>
+    <message>
+        <source>The folder “%1” could not be created.</source>
+        <translation>Le dossier «&#xa0;%1&#xa0;» n’a pas pu être créé.</translation>
+    </message>
+    <message>
+        <source>“%1” does not exist.</source>
+        <translation>«&#xa0;%1&#xa0;» n’existe pas.</translation>
+    </message>
+    <message>
+        <source>“%1” already exists.</source>
+        <translation>«&#xa0;%1&#xa0;» existe déjà.</translation>
+    </message>
+    <message>
+        <source>Could not move the item to “%1”: %2</source>
+        <translation>Impossible de déplacer l’élément vers «&#xa0;%1&#xa0;» : %2</translation>
+    </message>
+    <message>
+        <source>“%1” was copied to “%2” but could not be removed: %3</source>
+        <translation>«&#xa0;%1&#xa0;» a été copié vers «&#xa0;%2&#xa0;», mais n’a pas pu être supprimé : %3</translation>
+    </message>
+    <message>
+        <source>Could not copy the item to “%1”: %2</source>
+        <translation>Impossible de copier l’élément vers «&#xa0;%1&#xa0;» : %2</translation>
+    </message>
+</context>
+<context>
+    <name>FolderContentService</name>
+    <message>
+        <source>The items can’t be placed in this folder because a name is invalid.</source>
+        <translation>Impossible de placer les éléments dans ce dossier, car un nom n’est pas valide.</translation>
+    </message>
+    <message>
+        <source>No free name for “%1” in the folder.</source>
+        <translation>Aucun nom libre pour «&#xa0;%1&#xa0;» dans le dossier.</translation>
+    </message>
+</context>
+<context>
+    <name>IntegrationPermission</name>
+    <message>
+        <source>View mailboxes and messages, and open replies in Mail.</source>
+        <translation>Afficher les boîtes aux lettres et les messages, et ouvrir les réponses dans Mail.</translation>
+    </message>
+    <message>
+        <source>Read visible conversations and their activity.</source>
+        <translation>Lire les conversations visibles et leur activité.</translation>
+    </message>
+    <message>
+        <source>Receive task activity through local Claude Code hooks.</source>
+        <translation>Recevoir l’activité des tâches par des hooks locaux de Claude Code.</translation>
+    </message>
+    <message>
+        <source>View, create and edit your calendar events.</source>
+        <translation>Afficher, créer et modifier vos événements de calendrier.</translation>
+    </message>
+    <message>
+        <source>Control playback, seeking and player volume.</source>
+        <translation>Contrôler la lecture, la position et le volume du lecteur.</translation>
+    </message>
+    <message>
+        <source>Read and manage open browser tabs.</source>
+        <translation>Lire et gérer les onglets ouverts du navigateur.</translation>
+    </message>
+    <message>
+        <source>Read schemes, run builds and open Archives.</source>
+        <translation>Lire les schémas, lancer des compilations et ouvrir les archives.</translation>
+    </message>
+    <message>
+        <source>Show terminal windows and running commands.</source>
+        <translation>Afficher les fenêtres du terminal et les commandes en cours.</translation>
+    </message>
+    <message>
+        <source>Share the calculation in the open Calculator app.</source>
+        <translation>Partager le calcul avec l’app Calculette ouverte.</translation>
+    </message>
+    <message>
+        <source>Read the unified Trash and open it in Finder.</source>
+        <translation>Lire la Corbeille unifiée et l’ouvrir dans le Finder.</translation>
+    </message>
+    <message>
+        <source>Create a note when you submit a draft.</source>
+        <translation>Créer une note lorsque vous envoyez un brouillon.</translation>
+    </message>
+    <message>
+        <source>See your open reminders and add new ones.</source>
+        <translation>Voir vos rappels en cours et en ajouter de nouveaux.</translation>
+    </message>
+    <message>
+        <source>Open daily reading links in JW Library.</source>
+        <translation>Ouvrir les liens de lecture quotidienne dans JW Library.</translation>
+    </message>
+    <message>
+        <source>Hide or restore the original macOS Dock.</source>
+        <translation>Masquer ou rétablir le Dock d’origine de macOS.</translation>
+    </message>
+    <message>
+        <source>Accessibility for window titles</source>
+        <comment>Access label</comment>
+        <translation>Accessibilité pour les titres de fenêtres</translation>
+    </message>
+    <message>
+        <source>Local hooks</source>
+        <comment>Access label</comment>
+        <translation>Hooks locaux</translation>
+    </message>
+    <message>
+        <source>Calendar access</source>
+        <comment>Access label</comment>
+        <translation>Accès au calendrier</translation>
+    </message>
+    <message>
+        <source>Accessibility + Automation</source>
+        <comment>Access label</comment>
+        <translation>Accessibilité + Automatisation</translation>
+    </message>
+    <message>
+        <source>Accessibility</source>
+        <comment>Access label</comment>
+        <translation>Accessibilité</translation>
+    </message>
+    <message>
+        <source>Automation</source>
+        <comment>Access label</comment>
+        <translation>Automatisation</translation>
+    </message>
+    <message>
+        <source>No permission needed</source>
+        <comment>Access label</comment>
+        <translation>Aucune autorisation nécessaire</translation>
+    </message>
+</context>
+<context>
+    <name>LinuxLoginItem</name>
+    <message>
+        <source>The program’s location is not an absolute path.</source>
+        <translation>L’emplacement du programme n’est pas un chemin absolu.</translation>
+    </message>
+    <message>
+        <source>The program’s location cannot be used to start it at login.</source>
+        <translation>L’emplacement du programme ne peut pas servir à le lancer à l’ouverture de session.</translation>
+    </message>
+    <message>
+        <source>Morvick could not be found to start it at login.</source>
+        <translation>Morvick est introuvable pour le lancer à l’ouverture de session.</translation>
+    </message>
+    <message>
+        <source>The autostart folder could not be created.</source>
+        <translation>Impossible de créer le dossier de démarrage automatique.</translation>
+    </message>
+    <message>
+        <source>The autostart entry could not be removed.</source>
+        <translation>Impossible de supprimer l’entrée de démarrage automatique.</translation>
     </message>
 </context>
 <context>
@@ -256,14 +538,21 @@
     <message>
         <source>Open the app, then try enabling access again.</source>
         <comment>Permissions</comment>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrez l’app, puis essayez à nouveau d’activer l’accès.</translation>
     </message>
 </context>
 <context>
     <name>QObject</name>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ScriptHost</name>
+    <message>
+        <source>Automation failed</source>
+        <translation>L’automatisation a échoué</translation>
     </message>
 </context>
 <context>
@@ -342,24 +631,91 @@
     </message>
 </context>
 <context>
+    <name>SimWorkspace</name>
+    <message>
+        <source>The application could not be opened because permission was denied.</source>
+        <translation>Impossible d’ouvrir l’application, car l’autorisation a été refusée.</translation>
+    </message>
+    <message>
+        <source>The application at “%1” can’t be found.</source>
+        <translation>L’application située à «&#xa0;%1&#xa0;» est introuvable.</translation>
+    </message>
+    <message>
+        <source>The application quit while it was opening.</source>
+        <translation>L’application s’est fermée pendant son ouverture.</translation>
+    </message>
+    <message>
+        <source>There is no application set to open the URL %1.</source>
+        <translation>Aucune application n’est définie pour ouvrir l’URL %1.</translation>
+    </message>
+</context>
+<context>
     <name>SystemDockImportService</name>
     <message>
         <source>The file couldn’t be opened because it isn’t in the correct format.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d’ouvrir le fichier, car son format n’est pas correct.</translation>
+    </message>
+</context>
+<context>
+    <name>SystemDockVisibilityService</name>
+    <message>
+        <source>The script could not be loaded.</source>
+        <translation>Impossible de charger le script.</translation>
+    </message>
+    <message>
+        <source>The Dock’s auto-hide setting could not be read.</source>
+        <translation>Impossible de lire le réglage de masquage automatique du Dock.</translation>
     </message>
 </context>
 <context>
     <name>SystemWorkspaceService</name>
     <message>
         <source>The file doesn’t exist.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier n’existe pas.</translation>
+    </message>
+    <message>
+        <source>macOS refused the quit request. The app may be waiting for confirmation.</source>
+        <comment>Quit failure</comment>
+        <translation>macOS a refusé la demande de fermeture. L’app attend peut-être une confirmation.</translation>
+    </message>
+    <message>
+        <source>The app could not be activated. Try again.</source>
+        <comment>Hide others</comment>
+        <translation>Impossible d’activer l’app. Réessayez.</translation>
+    </message>
+    <message>
+        <source>macOS refused to force quit the app.</source>
+        <comment>Force quit failure</comment>
+        <translation>macOS a refusé de forcer la fermeture de l’app.</translation>
+    </message>
+</context>
+<context>
+    <name>Translations</name>
+    <message>
+        <source>The %1 translation could not be loaded.</source>
+        <translation>Impossible de charger la traduction %1.</translation>
+    </message>
+    <message>
+        <source>The %1 translation could not be installed.</source>
+        <translation>Impossible d’installer la traduction %1.</translation>
     </message>
 </context>
 <context>
     <name>Xcode action</name>
     <message>
         <source>%1 requested in %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 demandé dans %2</translation>
+    </message>
+</context>
+<context>
+    <name>XcodeSession</name>
+    <message>
+        <source>Open a project in Xcode first.</source>
+        <translation>Ouvrez d’abord un projet dans Xcode.</translation>
+    </message>
+    <message>
+        <source>Wait for Xcode to finish loading the project.</source>
+        <translation>Attendez que Xcode ait fini de charger le projet.</translation>
     </message>
 </context>
 <context>
@@ -466,44 +822,44 @@
     <name>morvick::NetworkAccessWindow</name>
     <message>
         <source>Allow location access</source>
-        <translation type="unfinished"></translation>
+        <translation>Autoriser l’accès à la position</translation>
     </message>
     <message>
         <source>macOS needs location access to show nearby Wi-Fi network names.</source>
-        <translation type="unfinished"></translation>
+        <translation>macOS a besoin d’accéder à la position pour afficher le nom des réseaux Wi-Fi à proximité.</translation>
     </message>
     <message>
         <source>Location access is enabled.</source>
-        <translation type="unfinished"></translation>
+        <translation>L’accès à la position est activé.</translation>
     </message>
     <message>
         <source>Open the Wi-Fi banner to see nearby networks.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrez la bannière Wi-Fi pour voir les réseaux à proximité.</translation>
     </message>
     <message>
         <source>Waiting for location access…</source>
-        <translation type="unfinished"></translation>
+        <translation>En attente de l’accès à la position…</translation>
     </message>
     <message>
         <source>No permission dialog appeared. Open Location Settings and allow Morvick.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune demande d’autorisation n’est apparue. Ouvrez les réglages de localisation et autorisez Morvick.</translation>
     </message>
     <message>
         <source>Location Settings…</source>
-        <translation type="unfinished"></translation>
+        <translation>Réglages de localisation…</translation>
     </message>
     <message>
         <source>Done</source>
-        <translation type="unfinished"></translation>
+        <translation>Terminé</translation>
     </message>
     <message>
         <source>Allow location</source>
-        <translation type="unfinished"></translation>
+        <translation>Autoriser la position</translation>
     </message>
     <message>
         <source>Wi-Fi networks</source>
         <comment>Location permission window</comment>
-        <translation type="unfinished"></translation>
+        <translation>Réseaux Wi-Fi</translation>
     </message>
 </context>
 <context>

@@ -5,47 +5,78 @@
     <name>Action</name>
     <message>
         <source>Build</source>
-        <translation type="unfinished"></translation>
+        <translation>Compilar</translation>
     </message>
     <message>
         <source>Archive</source>
-        <translation type="unfinished"></translation>
+        <translation>Arquivar</translation>
     </message>
     <message>
         <source>Open Archives</source>
-        <translation type="unfinished"></translation>
+        <translation>Abrir arquivos</translation>
     </message>
     <message>
         <source>Run</source>
-        <translation type="unfinished"></translation>
+        <translation>Executar</translation>
     </message>
     <message>
         <source>Pause</source>
-        <translation type="unfinished"></translation>
+        <translation>Pausar</translation>
     </message>
     <message>
         <source>Continue</source>
-        <translation type="unfinished"></translation>
+        <translation>Continuar</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Parar</translation>
     </message>
     <message>
         <source>Test</source>
-        <translation type="unfinished"></translation>
+        <translation>Testar</translation>
     </message>
     <message>
         <source>New Chat</source>
-        <translation type="unfinished"></translation>
+        <translation>Novo chat</translation>
     </message>
     <message>
         <source>Reopen Closed Tab</source>
-        <translation type="unfinished"></translation>
+        <translation>Reabrir aba fechada</translation>
     </message>
     <message>
         <source>New Private Window</source>
-        <translation type="unfinished"></translation>
+        <translation>Nova janela privada</translation>
+    </message>
+</context>
+<context>
+    <name>App action error</name>
+    <message>
+        <source>Allow Accessibility access to use app actions.</source>
+        <translation>Permita o acesso de Acessibilidade para usar as ações de apps.</translation>
+    </message>
+    <message>
+        <source>Could not activate the app. Try again.</source>
+        <translation>Não foi possível ativar o app. Tente novamente.</translation>
+    </message>
+    <message>
+        <source>The app could not perform this action.</source>
+        <translation>O app não conseguiu realizar esta ação.</translation>
+    </message>
+    <message>
+        <source>The Archives section is unavailable in Xcode.</source>
+        <translation>A seção Arquivos não está disponível no Xcode.</translation>
+    </message>
+    <message>
+        <source>The app menu is unavailable.</source>
+        <translation>O menu do app não está disponível.</translation>
+    </message>
+    <message>
+        <source>This action is unavailable in the current app window.</source>
+        <translation>Esta ação não está disponível na janela atual do app.</translation>
+    </message>
+    <message>
+        <source>This action is disabled in the current app window.</source>
+        <translation>Esta ação está desativada na janela atual do app.</translation>
     </message>
 </context>
 <context>
@@ -68,11 +99,48 @@
     </message>
 </context>
 <context>
+    <name>AutomationService</name>
+    <message>
+        <source>The operation couldn’t be completed. This feature is not supported.</source>
+        <translation>Não foi possível concluir a operação. Este recurso não é compatível.</translation>
+    </message>
+    <message>
+        <source>The script could not be loaded.</source>
+        <translation>Não foi possível carregar o script.</translation>
+    </message>
+    <message>
+        <source>Allow Automation access to connect Xcode.</source>
+        <translation>Permita o acesso de Automação para conectar o Xcode.</translation>
+    </message>
+</context>
+<context>
+    <name>BrowserTab</name>
+    <message>
+        <source>The browser is closed.</source>
+        <translation>O navegador está fechado.</translation>
+    </message>
+    <message>
+        <source>Tab closed. Refresh and try again.</source>
+        <translation>A aba foi fechada. Atualize e tente novamente.</translation>
+    </message>
+    <message>
+        <source>Tab changed. Refresh and try again.</source>
+        <translation>A aba mudou. Atualize e tente novamente.</translation>
+    </message>
+</context>
+<context>
     <name>DockAppFolder</name>
     <message>
         <source>Apps</source>
         <comment>Default app folder name</comment>
-        <translation type="unfinished"></translation>
+        <translation>Apps</translation>
+    </message>
+</context>
+<context>
+    <name>DockPanelWidget</name>
+    <message>
+        <source>Morvick Dock</source>
+        <translation>Dock do Morvick</translation>
     </message>
 </context>
 <context>
@@ -80,160 +148,374 @@
     <message>
         <source>Could not open %1: %2</source>
         <comment>Application launch failure</comment>
-        <translation type="unfinished"></translation>
+        <translation>Não foi possível abrir %1: %2</translation>
     </message>
     <message>
         <source>Focus session finished</source>
         <comment>Timer notice</comment>
-        <translation type="unfinished"></translation>
+        <translation>Sessão de foco concluída</translation>
     </message>
     <message>
         <source>Break finished</source>
         <comment>Timer notice</comment>
-        <translation type="unfinished"></translation>
+        <translation>Pausa concluída</translation>
     </message>
     <message>
         <source>Timer finished</source>
         <comment>Timer notice</comment>
-        <translation type="unfinished"></translation>
+        <translation>Timer concluído</translation>
     </message>
     <message>
         <source>Short break started</source>
         <comment>Timer notice</comment>
-        <translation type="unfinished"></translation>
+        <translation>Pausa curta iniciada</translation>
     </message>
     <message>
         <source>Long break started</source>
         <comment>Timer notice</comment>
-        <translation type="unfinished"></translation>
+        <translation>Pausa longa iniciada</translation>
     </message>
     <message>
         <source>Focus started</source>
         <comment>Timer notice</comment>
-        <translation type="unfinished"></translation>
+        <translation>Foco iniciado</translation>
     </message>
 </context>
 <context>
     <name>DockWidgetKind</name>
     <message>
         <source>Clock Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de relógio</translation>
     </message>
     <message>
         <source>Calendar Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de calendário</translation>
     </message>
     <message>
         <source>Quick Note Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de nota rápida</translation>
     </message>
     <message>
         <source>Music Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de música</translation>
     </message>
     <message>
         <source>Volume Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de volume</translation>
     </message>
     <message>
         <source>Assistant Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de assistente</translation>
     </message>
     <message>
         <source>Calculator Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de calculadora</translation>
     </message>
     <message>
         <source>Email Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de e-mail</translation>
     </message>
     <message>
         <source>Reading Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de leitura</translation>
     </message>
     <message>
         <source>Browser Tabs Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de abas do navegador</translation>
     </message>
     <message>
         <source>Folders Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de pastas</translation>
     </message>
     <message>
         <source>Reminder Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de lembretes</translation>
     </message>
     <message>
         <source>ChatGPT Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget do ChatGPT</translation>
     </message>
     <message>
         <source>Xcode Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget do Xcode</translation>
     </message>
     <message>
         <source>Claude Code Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget do Claude Code</translation>
     </message>
     <message>
         <source>JW Library Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget do JW Library</translation>
     </message>
     <message>
         <source>Quick Settings Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de ajustes rápidos</translation>
     </message>
     <message>
         <source>Terminal Activity Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de atividade do terminal</translation>
     </message>
     <message>
         <source>Shortcuts Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de atalhos</translation>
     </message>
     <message>
         <source>Recent Projects Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de projetos recentes</translation>
     </message>
     <message>
         <source>Meeting Widget</source>
-        <translation type="unfinished"></translation>
+        <translation>Widget de reunião</translation>
     </message>
     <message>
         <source>Analog Clock</source>
-        <translation type="unfinished"></translation>
+        <translation>Relógio analógico</translation>
     </message>
     <message>
         <source>Clock with Seconds</source>
-        <translation type="unfinished"></translation>
+        <translation>Relógio com segundos</translation>
     </message>
     <message>
         <source>Stopwatch</source>
-        <translation type="unfinished"></translation>
+        <translation>Cronômetro</translation>
     </message>
     <message>
         <source>Week Calendar</source>
-        <translation type="unfinished"></translation>
+        <translation>Calendário semanal</translation>
     </message>
     <message>
         <source>Compact Player</source>
-        <translation type="unfinished"></translation>
+        <translation>Player compacto</translation>
     </message>
     <message>
         <source>Compact Volume</source>
-        <translation type="unfinished"></translation>
+        <translation>Volume compacto</translation>
     </message>
     <message>
         <source>Compact Folders</source>
-        <translation type="unfinished"></translation>
+        <translation>Pastas compactas</translation>
     </message>
     <message>
         <source>Compact Note</source>
-        <translation type="unfinished"></translation>
+        <translation>Nota compacta</translation>
     </message>
     <message>
         <source>Timer</source>
-        <translation type="unfinished"></translation>
+        <translation>Timer</translation>
+    </message>
+</context>
+<context>
+    <name>Error</name>
+    <message>
+        <source>The operation was cancelled.</source>
+        <translation>A operação foi cancelada.</translation>
+    </message>
+</context>
+<context>
+    <name>Files</name>
+    <message>
+        <source>Could not read “%1”: %2</source>
+        <translation>Não foi possível ler “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Could not write “%1”: %2</source>
+        <translation>Não foi possível gravar “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Could not check the copy “%1”: %2</source>
+        <translation>Não foi possível verificar a cópia “%1”: %2</translation>
+    </message>
+    <message>
+        <source>The copy “%1” does not match its original.</source>
+        <translation>A cópia “%1” não corresponde ao original.</translation>
+    </message>
+    <message>
+        <source>Could not create “%1”: %2</source>
+        <translation>Não foi possível criar “%1”: %2</translation>
+    </message>
+    <message>
+        <source>“%1” is not a file or folder.</source>
+        <translation>“%1” não é um arquivo nem uma pasta.</translation>
+    </message>
+    <message>
+        <source>Could not remove “%1”: %2</source>
+        <translation>Não foi possível remover “%1”: %2</translation>
+    </message>
+    <message>
+        <source>The folder “%1” could not be removed completely.</source>
+        <translation>Não foi possível remover a pasta “%1” por completo.</translation>
+    </message>
+    <message>
+        <source>The folder “%1” does not exist.</source>
+        <translation>A pasta “%1” não existe.</translation>
+    </message>
+    <message>
+        <source>The folder “%1” cannot be read.</source>
+        <translation>Não é possível ler a pasta “%1”.</translation>
+    </message>
+    <message>
+        <source>The file “%1” could not be read: %2</source>
+        <translation>Não foi possível ler o arquivo “%1”: %2</translation>
+    </message>
+    <message>
+        <source>The file “%1” is too large.</source>
+        <translation>O arquivo “%1” é grande demais.</translation>
+    </message>
+    <message>
+        <source>The file “%1” could not be read.</source>
+        <translation>Não foi possível ler o arquivo “%1”.</translation>
+    </message>
+    <message>
+        <source>The folder “%1” could not be created.</source>
+        <translation>Não foi possível criar a pasta “%1”.</translation>
+    </message>
+    <message>
+        <source>“%1” does not exist.</source>
+        <translation>“%1” não existe.</translation>
+    </message>
+    <message>
+        <source>“%1” already exists.</source>
+        <translation>“%1” já existe.</translation>
+    </message>
+    <message>
+        <source>Could not move the item to “%1”: %2</source>
+        <translation>Não foi possível mover o item para “%1”: %2</translation>
+    </message>
+    <message>
+        <source>“%1” was copied to “%2” but could not be removed: %3</source>
+        <translation>“%1” foi copiado para “%2”, mas não pôde ser removido: %3</translation>
+    </message>
+    <message>
+        <source>Could not copy the item to “%1”: %2</source>
+        <translation>Não foi possível copiar o item para “%1”: %2</translation>
+    </message>
+</context>
+<context>
+    <name>FolderContentService</name>
+    <message>
+        <source>The items can’t be placed in this folder because a name is invalid.</source>
+        <translation>Não é possível colocar os itens nesta pasta porque um nome é inválido.</translation>
+    </message>
+    <message>
+        <source>No free name for “%1” in the folder.</source>
+        <translation>Não há um nome livre para “%1” na pasta.</translation>
+    </message>
+</context>
+<context>
+    <name>IntegrationPermission</name>
+    <message>
+        <source>View mailboxes and messages, and open replies in Mail.</source>
+        <translation>Ver caixas de correio e mensagens, e abrir respostas no Mail.</translation>
+    </message>
+    <message>
+        <source>Read visible conversations and their activity.</source>
+        <translation>Ler as conversas visíveis e sua atividade.</translation>
+    </message>
+    <message>
+        <source>Receive task activity through local Claude Code hooks.</source>
+        <translation>Receber a atividade das tarefas por hooks locais do Claude Code.</translation>
+    </message>
+    <message>
+        <source>View, create and edit your calendar events.</source>
+        <translation>Ver, criar e editar seus eventos do calendário.</translation>
+    </message>
+    <message>
+        <source>Control playback, seeking and player volume.</source>
+        <translation>Controlar a reprodução, o avanço e o volume do player.</translation>
+    </message>
+    <message>
+        <source>Read and manage open browser tabs.</source>
+        <translation>Ler e gerenciar as abas abertas do navegador.</translation>
+    </message>
+    <message>
+        <source>Read schemes, run builds and open Archives.</source>
+        <translation>Ler esquemas, executar compilações e abrir os arquivos.</translation>
+    </message>
+    <message>
+        <source>Show terminal windows and running commands.</source>
+        <translation>Mostrar janelas do terminal e comandos em execução.</translation>
+    </message>
+    <message>
+        <source>Share the calculation in the open Calculator app.</source>
+        <translation>Compartilhar o cálculo com o app Calculadora aberto.</translation>
+    </message>
+    <message>
+        <source>Read the unified Trash and open it in Finder.</source>
+        <translation>Ler o Lixo unificado e abri-lo no Finder.</translation>
+    </message>
+    <message>
+        <source>Create a note when you submit a draft.</source>
+        <translation>Criar uma nota quando você enviar um rascunho.</translation>
+    </message>
+    <message>
+        <source>See your open reminders and add new ones.</source>
+        <translation>Ver seus lembretes abertos e adicionar novos.</translation>
+    </message>
+    <message>
+        <source>Open daily reading links in JW Library.</source>
+        <translation>Abrir os links de leitura diária no JW Library.</translation>
+    </message>
+    <message>
+        <source>Hide or restore the original macOS Dock.</source>
+        <translation>Ocultar ou restaurar o Dock original do macOS.</translation>
+    </message>
+    <message>
+        <source>Accessibility for window titles</source>
+        <comment>Access label</comment>
+        <translation>Acessibilidade para títulos de janelas</translation>
+    </message>
+    <message>
+        <source>Local hooks</source>
+        <comment>Access label</comment>
+        <translation>Hooks locais</translation>
+    </message>
+    <message>
+        <source>Calendar access</source>
+        <comment>Access label</comment>
+        <translation>Acesso ao calendário</translation>
+    </message>
+    <message>
+        <source>Accessibility + Automation</source>
+        <comment>Access label</comment>
+        <translation>Acessibilidade + Automação</translation>
+    </message>
+    <message>
+        <source>Accessibility</source>
+        <comment>Access label</comment>
+        <translation>Acessibilidade</translation>
+    </message>
+    <message>
+        <source>Automation</source>
+        <comment>Access label</comment>
+        <translation>Automação</translation>
+    </message>
+    <message>
+        <source>No permission needed</source>
+        <comment>Access label</comment>
+        <translation>Nenhuma permissão necessária</translation>
+    </message>
+</context>
+<context>
+    <name>LinuxLoginItem</name>
+    <message>
+        <source>The program’s location is not an absolute path.</source>
+        <translation>O local do programa não é um caminho absoluto.</translation>
+    </message>
+    <message>
+        <source>The program’s location cannot be used to start it at login.</source>
+        <translation>O local do programa não pode ser usado para abri-lo no login.</translation>
+    </message>
+    <message>
+        <source>Morvick could not be found to start it at login.</source>
+        <translation>O Morvick não foi encontrado para ser aberto no login.</translation>
+    </message>
+    <message>
+        <source>The autostart folder could not be created.</source>
+        <translation>Não foi possível criar a pasta de início automático.</translation>
+    </message>
+    <message>
+        <source>The autostart entry could not be removed.</source>
+        <translation>Não foi possível remover a entrada de início automático.</translation>
     </message>
 </context>
 <context>
@@ -256,14 +538,21 @@
     <message>
         <source>Open the app, then try enabling access again.</source>
         <comment>Permissions</comment>
-        <translation type="unfinished"></translation>
+        <translation>Abra o app e tente ativar o acesso novamente.</translation>
     </message>
 </context>
 <context>
     <name>QObject</name>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ScriptHost</name>
+    <message>
+        <source>Automation failed</source>
+        <translation>A automação falhou</translation>
     </message>
 </context>
 <context>
@@ -342,24 +631,91 @@
     </message>
 </context>
 <context>
+    <name>SimWorkspace</name>
+    <message>
+        <source>The application could not be opened because permission was denied.</source>
+        <translation>Não foi possível abrir o aplicativo porque a permissão foi negada.</translation>
+    </message>
+    <message>
+        <source>The application at “%1” can’t be found.</source>
+        <translation>O aplicativo em “%1” não foi encontrado.</translation>
+    </message>
+    <message>
+        <source>The application quit while it was opening.</source>
+        <translation>O aplicativo foi encerrado enquanto abria.</translation>
+    </message>
+    <message>
+        <source>There is no application set to open the URL %1.</source>
+        <translation>Não há um aplicativo definido para abrir a URL %1.</translation>
+    </message>
+</context>
+<context>
     <name>SystemDockImportService</name>
     <message>
         <source>The file couldn’t be opened because it isn’t in the correct format.</source>
-        <translation type="unfinished"></translation>
+        <translation>Não foi possível abrir o arquivo porque ele não está no formato correto.</translation>
+    </message>
+</context>
+<context>
+    <name>SystemDockVisibilityService</name>
+    <message>
+        <source>The script could not be loaded.</source>
+        <translation>Não foi possível carregar o script.</translation>
+    </message>
+    <message>
+        <source>The Dock’s auto-hide setting could not be read.</source>
+        <translation>Não foi possível ler o ajuste de ocultar automaticamente do Dock.</translation>
     </message>
 </context>
 <context>
     <name>SystemWorkspaceService</name>
     <message>
         <source>The file doesn’t exist.</source>
-        <translation type="unfinished"></translation>
+        <translation>O arquivo não existe.</translation>
+    </message>
+    <message>
+        <source>macOS refused the quit request. The app may be waiting for confirmation.</source>
+        <comment>Quit failure</comment>
+        <translation>O macOS recusou o pedido para encerrar. O app pode estar aguardando confirmação.</translation>
+    </message>
+    <message>
+        <source>The app could not be activated. Try again.</source>
+        <comment>Hide others</comment>
+        <translation>Não foi possível ativar o app. Tente novamente.</translation>
+    </message>
+    <message>
+        <source>macOS refused to force quit the app.</source>
+        <comment>Force quit failure</comment>
+        <translation>O macOS recusou forçar o encerramento do app.</translation>
+    </message>
+</context>
+<context>
+    <name>Translations</name>
+    <message>
+        <source>The %1 translation could not be loaded.</source>
+        <translation>Não foi possível carregar a tradução %1.</translation>
+    </message>
+    <message>
+        <source>The %1 translation could not be installed.</source>
+        <translation>Não foi possível instalar a tradução %1.</translation>
     </message>
 </context>
 <context>
     <name>Xcode action</name>
     <message>
         <source>%1 requested in %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 solicitado em %2</translation>
+    </message>
+</context>
+<context>
+    <name>XcodeSession</name>
+    <message>
+        <source>Open a project in Xcode first.</source>
+        <translation>Abra um projeto no Xcode primeiro.</translation>
+    </message>
+    <message>
+        <source>Wait for Xcode to finish loading the project.</source>
+        <translation>Aguarde o Xcode terminar de carregar o projeto.</translation>
     </message>
 </context>
 <context>
@@ -466,44 +822,44 @@
     <name>morvick::NetworkAccessWindow</name>
     <message>
         <source>Allow location access</source>
-        <translation type="unfinished"></translation>
+        <translation>Permitir acesso à localização</translation>
     </message>
     <message>
         <source>macOS needs location access to show nearby Wi-Fi network names.</source>
-        <translation type="unfinished"></translation>
+        <translation>O macOS precisa de acesso à localização para mostrar os nomes das redes Wi-Fi próximas.</translation>
     </message>
     <message>
         <source>Location access is enabled.</source>
-        <translation type="unfinished"></translation>
+        <translation>O acesso à localização está ativado.</translation>
     </message>
     <message>
         <source>Open the Wi-Fi banner to see nearby networks.</source>
-        <translation type="unfinished"></translation>
+        <translation>Abra o banner do Wi-Fi para ver as redes próximas.</translation>
     </message>
     <message>
         <source>Waiting for location access…</source>
-        <translation type="unfinished"></translation>
+        <translation>Aguardando acesso à localização…</translation>
     </message>
     <message>
         <source>No permission dialog appeared. Open Location Settings and allow Morvick.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nenhuma janela de permissão apareceu. Abra os Ajustes de Localização e permita o Morvick.</translation>
     </message>
     <message>
         <source>Location Settings…</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajustes de Localização…</translation>
     </message>
     <message>
         <source>Done</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Allow location</source>
-        <translation type="unfinished"></translation>
+        <translation>Permitir localização</translation>
     </message>
     <message>
         <source>Wi-Fi networks</source>
         <comment>Location permission window</comment>
-        <translation type="unfinished"></translation>
+        <translation>Redes Wi-Fi</translation>
     </message>
 </context>
 <context>

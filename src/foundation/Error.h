@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <expected>
 #include <utility>
@@ -16,7 +17,8 @@ struct Error {
     // The one error that means "nobody wants this result any more": superseded
     // requests, a desktop that went inactive, an owner that went away.
     static constexpr const char* cancellationDomain = "Morvick.Cancelled";
-    static Error cancelled(QString message = QStringLiteral("The operation was cancelled."))
+    static Error cancelled() { return cancelled(QCoreApplication::translate("Error", "The operation was cancelled.")); }
+    static Error cancelled(QString message)
     {
         return Error{QString::fromLatin1(cancellationDomain), -128, std::move(message)};
     }

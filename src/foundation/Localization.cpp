@@ -58,7 +58,7 @@ Status Translations::setLanguage(const QString& code)
     if (language != supportedLanguages().first() && !translator->load(file)) {
         qCWarning(lcLocalisation) << "No translation table at" << file;
         return fail(QString::fromLatin1(localisationErrorDomain), 1,
-            QStringLiteral("The %1 translation could not be loaded.").arg(language));
+            QCoreApplication::translate("Translations", "The %1 translation could not be loaded.").arg(language));
     }
     // Qt refuses to install a table with no entries (English needs none); it
     // is kept all the same so the language still counts as set.
@@ -66,7 +66,7 @@ Status Translations::setLanguage(const QString& code)
     if (!translator->isEmpty()) {
         if (!QCoreApplication::installTranslator(translator.get()))
             return fail(QString::fromLatin1(localisationErrorDomain), 2,
-                QStringLiteral("The %1 translation could not be installed.").arg(language));
+                QCoreApplication::translate("Translations", "The %1 translation could not be installed.").arg(language));
         notified = true;
     }
     if (m_translator && QCoreApplication::removeTranslator(m_translator.get()))

@@ -8,6 +8,7 @@
 #include "platform/AutomationConsent.h"
 #include "platform/Files.h"
 #include "platform/Images.h"
+#include "platform/OwnApplication.h"
 #include "platform/ScriptHost.h"
 #include "platform/StatusItem.h"
 #include "platform/PlatformWidgets.h"
@@ -24,6 +25,7 @@
 #include "platform/sim/SimDistributedNotifications.h"
 #include "platform/sim/SimKeyEvents.h"
 #include "platform/sim/SimNetworkPath.h"
+#include "platform/sim/SimOwnApplication.h"
 #include "platform/sim/SimScriptHost.h"
 #include "platform/sim/SimSessionState.h"
 #include "platform/sim/SimSystemEvents.h"
@@ -91,6 +93,7 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder)
     m_windowList = std::make_unique<SimWindowList>(desktop);
     m_windowServer = std::make_unique<SimWindowServer>(desktop);
     m_images = std::make_unique<Images>();
+    m_ownApplication = std::make_unique<SimOwnApplication>(desktop);
     m_applications = std::make_unique<SimApplications>(desktop, desktop.scripting(), desktop.accessibility());
     m_applications->install();
 }

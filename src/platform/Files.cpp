@@ -2,6 +2,7 @@
 
 #include "foundation/AtomicFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,7 +32,9 @@ std::unexpected<Error> fileError(int code, const QString& message)
     return fail(QString::fromLatin1(Files::errorDomain), code, message);
 }
 
-std::unexpected<Error> errnoError(int err, const QString& what, const QString& path)
+// `sentence` holds "%1" for the path and "%2" for the system's reason, and is
+// marked with QT_TRANSLATE_NOOP in the context "Files".
+std::unexpected<Error> errnoError(int err, const char* sentence, const QString& path)
 {
     int code = Files::IoFailure;
     if (err == ENOENT || err == ENOTDIR)
@@ -40,8 +43,7 @@ std::unexpected<Error> errnoError(int err, const QString& what, const QString& p
         code = Files::AlreadyExists;
     else if (err == EACCES || err == EPERM || err == EROFS)
         code = Files::NotPermitted;
-    return fileError(
-        code, QStringLiteral("%1 \"%2\" failed: %3").arg(what, path, QString::fromLocal8Bit(strerror(err))));
+    return fileError(code, QCoreApplication::translate("Files", sentence).arg(path, QString::fromLocal8Bit(strerror(err))));
 }
 
 bool lexists(const QString& path)
@@ -130,31 +132,31 @@ Status copyContents(const QString& from, int out, const QString& to)
 {
     Fd in { ::open(native(from).constData(), O_RDONLY | O_CLOEXEC) };
     if (in.fd < 0)
-        return errnoError(errno, QStringLiteral("Reading"), from);
+        return errnoError(errno, QT_TRANSLATE_NOOP("Files", "Could not read “%1”: %2"), from);
     std::vector<char> buffer(256 * 1024);
     for (;;) {
         const ssize_t n = readSome(in.fd, buffer.data(), buffer.size());
         if (n < 0)
-            return errnoError(errno, QStringLiteral("Reading"), from);
+            return errnoError(errno, QT_TRANSLATE_NOOP("Files", "Could not read “%1”: %2"), from);
         if (n == 0)
             break;
         if (!writeAll(out, buffer.data(), size_t(n)))
-            return errnoError(errno, QStringLiteral("Writing"), to);
+            return errnoError(errno, QT_TRANSLATE_NOOP("Files", "Could not write “%1”: %2"), to);
     }
     if (::fsync(out) != 0)
-        return errnoError(errno, QStringLiteral("Writing"), to);
+        return errnoError(errno, QT_TRANSLATE_NOOP("Files", "Could not write “%1”: %2"), to);
 
     if (::lseek(in.fd, 0, SEEK_SET) < 0 || ::lseek(out, 0, SEEK_SET) < 0)
-        return errnoError(errno, QStringLiteral("Checking"), to);
+        return errnoError(errno, QT_TRANSLATE_NOOP("Files", "Could not check the copy “%1”: %2"), to);
     std::vector<char> other(buffer.size());
     for (;;) {
         const ssize_t a = readFull(in.fd, buffer.data(), buffer.size());
         const ssize_t b = readFull(out, other.data(), other.size());
         if (a < 0 || b < 0)
-            return errnoError(errno, QStringLiteral("Checking"), to);
+            return errnoError(errno, QT_TRANSLATE_NOOP("Files", "Could not check the copy “%1”: %2"), to);
         if (a != b || std::memcmp(buffer.data(), other.data(), size_t(a)) != 0)
             return fileError(Files::VerificationFailed,
-                QStringLiteral("The copy \"%1\" does not match its original.").arg(to));
+                QCoreApplication::translate("Files", "The copy “%1” does not match its original.").arg(to));
         if (a == 0)
             return {};
     }
@@ -167,27 +169,27 @@ Status copyItem(const QString& from, const QString& to)
 {
     struct stat st;
     if (::lstat(native(from).constData(), &st) != 0)
-        return errnoError(errno, QStringLiteral("Reading"), from);
+        return errnoError(errno, QT_TRANSLATE_NOOP("Files", "Could not read “%1”: %2"), from);
     if (S_ISLNK(st.st_mode)) {
         QByteArray target(PATH_MAX, '\0');
         const ssize_t n = ::readlink(native(from).constData(), target.data(), size_t(target.size()));
         if (n < 0)
-            return errnoError(errno, QStringLiteral("Reading"), from);
+            return errnoError(errno, QT_TRANSLATE_NOOP("Files", "Could not read “%1”: %2"), from);
         target.truncate(n);
         if (::symlink(target.constData(), native(to).constData()) != 0)
-            return errnoError(errno, QStringLiteral("Creating"), to);
+            return errnoError(errno, QT_TRANSLATE_NOOP("Files", "Could not create “%1”: %2"), to);
         return {};
     }
     if (S_ISDIR(st.st_mode)) {
         if (::mkdir(native(to).constData(), (st.st_mode & 07777) | S_IRWXU) != 0)
-            return errnoError(errno, QStringLiteral("Creating"), to);
+            return errnoError(errno, QT_TRANSLATE_NOOP("Files", "Could not create “%1”: %2"), to);
         return copyTree(from, to);
     }
     if (!S_ISREG(st.st_mode))
-        return fileError(Files::NotPermitted, QStringLiteral("\"%1\" is not a file or folder.").arg(from));
+        return fileError(Files::NotPermitted, QCoreApplication::translate("Files", "“%1” is not a file or folder.").arg(from));
     Fd out { ::open(native(to).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777) };
     if (out.fd < 0)
-        return errnoError(errno, QStringLiteral("Creating"), to);
+        return errnoError(errno, QT_TRANSLATE_NOOP("Files", "Could not create “%1”: %2"), to);
     return copyContents(from, out.fd, to);
 }
 
@@ -195,7 +197,7 @@ Status copyTree(const QString& from, const QString& to)
 {
     DIR* dir = ::opendir(native(from).constData());
     if (!dir)
-        return errnoError(errno, QStringLiteral("Reading"), from);
+        return errnoError(errno, QT_TRANSLATE_NOOP("Files", "Could not read “%1”: %2"), from);
     QStringList names;
     while (dirent* entry = ::readdir(dir)) {
         const QString name = QFile::decodeName(entry->d_name);
@@ -214,16 +216,16 @@ Status removeItem(const QString& path)
 {
     struct stat st;
     if (::lstat(native(path).constData(), &st) != 0)
-        return errnoError(errno, QStringLiteral("Removing"), path);
+        return errnoError(errno, QT_TRANSLATE_NOOP("Files", "Could not remove “%1”: %2"), path);
     if (S_ISDIR(st.st_mode)) {
         // QDir removes links inside the tree, never what they point to.
         if (!QDir(path).removeRecursively())
             return fileError(Files::IoFailure,
-                QStringLiteral("The folder \"%1\" could not be removed completely.").arg(path));
+                QCoreApplication::translate("Files", "The folder “%1” could not be removed completely.").arg(path));
         return {};
     }
     if (::unlink(native(path).constData()) != 0)
-        return errnoError(errno, QStringLiteral("Removing"), path);
+        return errnoError(errno, QT_TRANSLATE_NOOP("Files", "Could not remove “%1”: %2"), path);
     return {};
 }
 
@@ -308,9 +310,9 @@ Result<QStringList> Files::list(const QString& folder) const
 {
     QDir dir(folder);
     if (!dir.exists())
-        return fileError(NotFound, QStringLiteral("The folder \"%1\" does not exist.").arg(folder));
+        return fileError(NotFound, QCoreApplication::translate("Files", "The folder “%1” does not exist.").arg(folder));
     if (!isReadable(folder))
-        return fileError(NotPermitted, QStringLiteral("The folder \"%1\" cannot be read.").arg(folder));
+        return fileError(NotPermitted, QCoreApplication::translate("Files", "The folder “%1” cannot be read.").arg(folder));
     QStringList paths;
     const QStringList names
         = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
@@ -325,12 +327,12 @@ Result<QByteArray> Files::readFile(const QString& path, qint64 maximumBytes) con
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fileError(exists(path) ? NotPermitted : NotFound,
-            QStringLiteral("The file \"%1\" could not be read: %2").arg(path, file.errorString()));
+            QCoreApplication::translate("Files", "The file “%1” could not be read: %2").arg(path, file.errorString()));
     if (file.size() > maximumBytes)
-        return fileError(IoFailure, QStringLiteral("The file \"%1\" is too large.").arg(path));
+        return fileError(IoFailure, QCoreApplication::translate("Files", "The file “%1” is too large.").arg(path));
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError || bytes.size() > maximumBytes)
-        return fileError(IoFailure, QStringLiteral("The file \"%1\" could not be read.").arg(path));
+        return fileError(IoFailure, QCoreApplication::translate("Files", "The file “%1” could not be read.").arg(path));
     return bytes;
 }
 
@@ -346,27 +348,27 @@ Status Files::createFolder(const QString& path) const
     if (QFileInfo(path).isDir())
         return {};
     if (!QDir().mkpath(path))
-        return fileError(IoFailure, QStringLiteral("The folder \"%1\" could not be created.").arg(path));
+        return fileError(IoFailure, QCoreApplication::translate("Files", "The folder “%1” could not be created.").arg(path));
     return {};
 }
 
 Status Files::move(const QString& from, const QString& to) const
 {
     if (!lexists(from))
-        return fileError(NotFound, QStringLiteral("\"%1\" does not exist.").arg(from));
+        return fileError(NotFound, QCoreApplication::translate("Files", "“%1” does not exist.").arg(from));
     if (lexists(to))
-        return fileError(AlreadyExists, QStringLiteral("\"%1\" already exists.").arg(to));
+        return fileError(AlreadyExists, QCoreApplication::translate("Files", "“%1” already exists.").arg(to));
     const int err = renameNoReplace(from, to);
     if (err == 0)
         return {};
     if (err != EXDEV)
-        return errnoError(err, QStringLiteral("Moving to"), to);
+        return errnoError(err, QT_TRANSLATE_NOOP("Files", "Could not move the item to “%1”: %2"), to);
     // Another file system: copy, checked, then let go of the original.
     if (auto copied = copy(from, to); !copied)
         return copied;
     if (auto removed = removeItem(from); !removed)
         return fileError(IoFailure,
-            QStringLiteral("\"%1\" was copied to \"%2\" but could not be removed: %3")
+            QCoreApplication::translate("Files", "“%1” was copied to “%2” but could not be removed: %3")
                 .arg(from, to, removed.error().message));
     return {};
 }
@@ -374,9 +376,9 @@ Status Files::move(const QString& from, const QString& to) const
 Status Files::copy(const QString& from, const QString& to) const
 {
     if (!lexists(from))
-        return fileError(NotFound, QStringLiteral("\"%1\" does not exist.").arg(from));
+        return fileError(NotFound, QCoreApplication::translate("Files", "“%1” does not exist.").arg(from));
     if (lexists(to))
-        return fileError(AlreadyExists, QStringLiteral("\"%1\" already exists.").arg(to));
+        return fileError(AlreadyExists, QCoreApplication::translate("Files", "“%1” already exists.").arg(to));
     const QString staging = stagingPath(to);
     if (auto copied = copyItem(from, staging); !copied) {
         if (lexists(staging))
@@ -385,7 +387,7 @@ Status Files::copy(const QString& from, const QString& to) const
     }
     if (const int err = renameNoReplace(staging, to); err != 0) {
         (void)removeItem(staging);
-        return errnoError(err, QStringLiteral("Copying to"), to);
+        return errnoError(err, QT_TRANSLATE_NOOP("Files", "Could not copy the item to “%1”: %2"), to);
     }
     return {};
 }

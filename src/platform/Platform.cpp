@@ -14,6 +14,7 @@
 #include "platform/LoginItem.h"
 #include "platform/MemoryPressure.h"
 #include "platform/NetworkPath.h"
+#include "platform/OwnApplication.h"
 #include "platform/Screens.h"
 #include "platform/ScriptHost.h"
 #include "platform/SessionState.h"

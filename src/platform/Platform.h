@@ -29,6 +29,7 @@ class WindowServer;
 class StatusItem;
 class Alerts;
 class Images;
+class OwnApplication;
 class SimDesktop;
 
 // One implementation of every outside facility. Only the composition root and
@@ -61,6 +62,7 @@ public:
     StatusItem& statusItem() const { return *m_statusItem; }
     Alerts& alerts() const { return *m_alerts; }
     Images& images() const { return *m_images; }
+    OwnApplication& ownApplication() const { return *m_ownApplication; }
 
     // The simulated world behind the simulated facilities (both bundles have one:
     // the desktop bundle simulates what only the other operating system has).
@@ -95,6 +97,7 @@ protected:
     std::unique_ptr<StatusItem> m_statusItem;
     std::unique_ptr<Alerts> m_alerts;
     std::unique_ptr<Images> m_images;
+    std::unique_ptr<OwnApplication> m_ownApplication;
 };
 
 } // namespace morvick

@@ -1,5 +1,6 @@
 #include "platform/ScriptHost.h"
 
+#include <QCoreApplication>
 #include <cmath>
 #include <limits>
 
@@ -198,10 +199,15 @@ bool ScriptDescriptor::operator==(const ScriptDescriptor& other) const
 
 ScriptHost::~ScriptHost() = default;
 
+QString ScriptHost::unknownErrorText()
+{
+    return QCoreApplication::translate("ScriptHost", "Automation failed");
+}
+
 Error ScriptHost::scriptError(std::optional<int> number, std::optional<QString> message)
 {
     return Error{QString::fromLatin1(errorDomain), number.value_or(unknownErrorNumber),
-                 message.value_or(QString::fromLatin1(unknownErrorMessage))};
+                 message.value_or(unknownErrorText())};
 }
 
 QString ScriptHost::stringLiteral(const QString& text)

@@ -103,6 +103,8 @@ public:
     // Given to an error that came without a number / without a message.
     static constexpr int unknownErrorNumber = -1;
     static constexpr const char* unknownErrorMessage = "Automation failed";
+    // That message in the interface language.
+    static QString unknownErrorText();
 
     // Error numbers callers single out.
     enum ErrorNumber {

@@ -10,6 +10,7 @@
 #include "platform/Images.h"
 #include "platform/LoginItem.h"
 #include "platform/MemoryPressure.h"
+#include "platform/OwnApplication.h"
 #include "platform/ScriptHost.h"
 #include "platform/StatusItem.h"
 #include "platform/PlatformWidgets.h"
@@ -22,6 +23,7 @@
 #include "platform/sim/SimDistributedNotifications.h"
 #include "platform/sim/SimKeyEvents.h"
 #include "platform/sim/SimNetworkPath.h"
+#include "platform/sim/SimOwnApplication.h"
 #include "platform/sim/SimScriptHost.h"
 #include "platform/sim/SimScreens.h"
 #include "platform/sim/SimSessionState.h"
@@ -51,6 +53,7 @@ SimPlatform::SimPlatform(const QString& rootFolder) : m_root(QDir::cleanPath(roo
 SimPlatform::~SimPlatform()
 {
     // The facilities go before the folder they live in.
+    m_ownApplication.reset();
     m_images.reset();
     m_alerts.reset();
     m_statusItem.reset();
@@ -109,6 +112,7 @@ void SimPlatform::build()
     m_statusItem = makeSimStatusItem();
     m_alerts = std::make_unique<SimAlerts>();
     m_images = std::make_unique<Images>();
+    m_ownApplication = std::make_unique<SimOwnApplication>(desktop);
 }
 
 ManualScheduler& SimPlatform::manualScheduler() const { return static_cast<ManualScheduler&>(*m_scheduler); }

@@ -1,5 +1,7 @@
 #include "platform/Workspace.h"
 
+#include <QCoreApplication>
+
 namespace morvick {
 
 Workspace::~Workspace() = default;
@@ -12,6 +14,11 @@ QList<RunningApplicationInfo> Workspace::runningApplications(const QString& bund
             matching.append(application);
     }
     return matching;
+}
+
+bool Workspace::mayBeSignalled(int pid)
+{
+    return pid > 0 && pid != QCoreApplication::applicationPid();
 }
 
 } // namespace morvick

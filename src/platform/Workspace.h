@@ -98,10 +98,16 @@ public:
     // Hides every regular application but this one.
     virtual Status hideOtherApplications(int pid) = 0;
     // Asks politely; the application may refuse (unsaved work, a sheet open).
+    // These three refuse a process id that mayBeSignalled() rejects.
     virtual Status terminate(int pid) = 0;
     virtual Status forceTerminate(int pid) = 0;
     // The last resort after a failed forced termination: the kill signal.
     virtual Status killProcess(int pid) = 0;
+
+    // Whether a signal may go to this process id at all: never to 0 or a
+    // negative id (kill() takes those for whole process groups), nor to this
+    // program's own process.
+    static bool mayBeSignalled(int pid);
     // Shows the file manager with these items selected.
     virtual Status activateFileViewerSelecting(const QStringList& paths) = 0;
 

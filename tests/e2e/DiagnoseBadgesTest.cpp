@@ -31,8 +31,10 @@ TEST(DiagnoseBadges, SelfTestPrintsOneJsonDocumentAndExitsZero)
                                            QStringLiteral("diagnostic"), QStringLiteral("selfTestBadge"),
                                            QStringLiteral("suspended")}));
     EXPECT_EQ(object.value(QStringLiteral("diagnostic")).toString(), QStringLiteral("badges"));
-    EXPECT_TRUE(object.value(QStringLiteral("accessibilityTrusted")).isBool());
-    EXPECT_TRUE(object.value(QStringLiteral("count")).isDouble());
-    EXPECT_TRUE(object.value(QStringLiteral("selfTestBadge")).isString());
-    EXPECT_TRUE(object.value(QStringLiteral("suspended")).isBool());
+    // The simulated desktop trusts us, is unlocked and holds this program,
+    // whose own tile carried "7" while the self-test ran.
+    EXPECT_EQ(object.value(QStringLiteral("accessibilityTrusted")), QJsonValue(true));
+    EXPECT_GE(object.value(QStringLiteral("count")).toInt(), 1);
+    EXPECT_EQ(object.value(QStringLiteral("selfTestBadge")), QJsonValue(QStringLiteral("7")));
+    EXPECT_EQ(object.value(QStringLiteral("suspended")), QJsonValue(false));
 }

@@ -16,29 +16,7 @@ namespace {
 
 using Mode = SerialWorker::Mode;
 
-// A one-way latch with a generous limit, so a faulty worker fails the test
-// rather than hanging it.
-class Gate {
-public:
-    void open()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_open = true;
-        }
-        m_condition.notify_all();
-    }
-    bool wait()
-    {
-        std::unique_lock lock(m_mutex);
-        return m_condition.wait_for(lock, std::chrono::seconds(10), [this] { return m_open; });
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_condition;
-    bool m_open = false;
-};
+using Gate = test::Latch;
 
 TEST(SerialWorker, RunsOneJobAtATimeInOrderOnItsNamedThread)
 {

@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 using namespace morvick;
@@ -204,6 +205,28 @@ TEST_F(SimWorkspaceTest, HideOthersLeavesAccessoryApplicationsAlone)
     EXPECT_FALSE(workspace.runningApplication(helper)->isHidden);
     EXPECT_FALSE(workspace.runningApplication(safari)->isHidden);
     EXPECT_TRUE(workspace.runningApplication(safari)->isActive);
+}
+
+TEST_F(SimWorkspaceTest, NoSignalReachesAGroupIdOrThisProcess)
+{
+    const int own = int(QCoreApplication::applicationPid());
+    for (const int pid : {0, -1, own}) {
+        SCOPED_TRACE(pid);
+        ASSERT_EQ(desktop.launch("com.apple.Safari", {.activate = false, .pid = pid}), pid);
+        EXPECT_FALSE(Workspace::mayBeSignalled(pid));
+        for (const auto& send : {&Workspace::terminate, &Workspace::forceTerminate, &Workspace::killProcess}) {
+            const Status sent = (workspace.*send)(pid);
+            ASSERT_FALSE(sent);
+            EXPECT_EQ(sent.error().code, Workspace::Refused);
+        }
+        scheduler.runDue();
+        EXPECT_TRUE(workspace.runningApplication(pid));
+        desktop.terminate(pid);
+    }
+    EXPECT_TRUE(Workspace::mayBeSignalled(1));
+    // An id given by hand is never handed out again while it runs.
+    EXPECT_EQ(desktop.launch("com.apple.Safari", {.pid = own}), own);
+    EXPECT_EQ(desktop.launch("com.apple.Safari", {.pid = own}), 0);
 }
 
 TEST_F(SimWorkspaceTest, OpensURLsWithTheirHandlerAndRevealsInTheFileManager)

@@ -1,8 +1,12 @@
 #include "foundation/Clock.h"
+#include "foundation/Scheduler.h"
+#include "platform/OwnApplication.h"
+#include "platform/SimPlatform.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimWorldLoader.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -29,6 +33,62 @@ TEST(SimWorldLoaderTest, TheDefaultWorldHasTwoScreensAndRunningApplications)
     ASSERT_TRUE(finder);
     EXPECT_TRUE(QFileInfo::exists(finder->infoPlistPath()));
     EXPECT_EQ(desktop.applicationByBundleId("com.apple.dock")->info.activationPolicy, ActivationPolicy::Prohibited);
+
+    // This program runs in it as itself: this process, an accessory.
+    const SimRunningApplication* own = desktop.applicationByBundleId("app.morvick.Morvick");
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->info.pid, QCoreApplication::applicationPid());
+    EXPECT_EQ(desktop.ownProcessID(), own->info.pid);
+    EXPECT_EQ(own->info.activationPolicy, ActivationPolicy::Accessory);
+    EXPECT_FALSE(own->info.isActive);
+    EXPECT_TRUE(own->info.bundlePath.endsWith("/Applications/Morvick.app"));
+}
+
+TEST(SimWorldLoaderTest, SystemSettingsOfTheDefaultWorldOpensItsPanes)
+{
+    const auto settings = SimWorldLoader::defaultApplication("com.apple.systempreferences");
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->name, "System Settings");
+    EXPECT_EQ(settings->urlSchemes, QStringList{"x-apple.systempreferences"});
+    EXPECT_FALSE(SimWorldLoader::defaultApplication("com.example.unknown"));
+
+    SimPlatform platform;
+    ASSERT_TRUE(SimWorldLoader::loadFile(platform.desktop(), SimWorldLoader::defaultWorldResource));
+    std::optional<Result<RunningApplicationInfo>> opened;
+    const QUrl pane("x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility");
+    platform.workspace().openURLs({pane}, {}, {}, nullptr,
+                                  [&](Result<RunningApplicationInfo> result) { opened = std::move(result); });
+    platform.manualScheduler().runDue();
+    ASSERT_TRUE(opened && opened->has_value());
+    EXPECT_EQ((*opened)->bundleIdentifier, "com.apple.systempreferences");
+    ASSERT_EQ(platform.desktop().openedURLs().size(), 1);
+    EXPECT_EQ(platform.desktop().openedURLs().first().urls, QList<QUrl>{pane});
+}
+
+TEST(SimWorldLoaderTest, ThisProgramCanTurnRegularAndBadgeItsTile)
+{
+    SimPlatform platform;
+    OwnApplication& own = platform.ownApplication();
+    // Outside a world that holds it: no bundle, no tile, nothing to switch.
+    EXPECT_TRUE(own.bundlePath().isEmpty());
+    EXPECT_FALSE(own.setActivationPolicy(ActivationPolicy::Regular));
+    own.setDockTileBadgeLabel("1");
+    EXPECT_TRUE(platform.desktop().dockTileBadges().isEmpty());
+
+    ASSERT_TRUE(SimWorldLoader::loadFile(platform.desktop(), SimWorldLoader::defaultWorldResource));
+    EXPECT_TRUE(own.bundlePath().endsWith("/Morvick.app"));
+    EXPECT_EQ(own.activationPolicy(), ActivationPolicy::Accessory);
+    QList<ActivationPolicy> changes;
+    QObject::connect(&platform.desktop(), &SimDesktop::activationPolicyChanged, &platform.desktop(),
+                     [&](const RunningApplicationInfo& info) { changes << info.activationPolicy; });
+    ASSERT_TRUE(own.setActivationPolicy(ActivationPolicy::Regular));
+    own.setDockTileBadgeLabel("7");
+    EXPECT_EQ(own.dockTileBadgeLabel(), "7");
+    EXPECT_EQ(platform.desktop().dockTileBadges().value("app.morvick.Morvick"), "7");
+    own.setDockTileBadgeLabel({});
+    ASSERT_TRUE(own.setActivationPolicy(ActivationPolicy::Accessory));
+    EXPECT_TRUE(platform.desktop().dockTileBadges().isEmpty());
+    EXPECT_EQ(changes, (QList<ActivationPolicy>{ActivationPolicy::Regular, ActivationPolicy::Accessory}));
 }
 
 TEST(SimWorldLoaderTest, ABadDescriptionIsRefusedAndChangesNothing)
@@ -53,6 +113,15 @@ TEST(SimWorldLoaderTest, ABadDescriptionIsRefusedAndChangesNothing)
         EXPECT_TRUE(desktop.screens().isEmpty());
         EXPECT_TRUE(desktop.installedApplications().isEmpty());
         EXPECT_TRUE(desktop.runningApplications().isEmpty());
+    }
+    const char* twoPrograms = R"({"applications": [{"bundleIdentifier": "a.b", "name": "A", "thisProgram": true},)"
+                              R"({"bundleIdentifier": "c.d", "name": "C", "thisProgram": true}]})";
+    const char* startedProgram = R"({"applications": [{"bundleIdentifier": "a.b", "name": "A", "thisProgram": true,)"
+                                 R"( "running": true}]})";
+    for (const char* bad : {twoPrograms, startedProgram}) {
+        EXPECT_FALSE(SimWorldLoader::load(desktop, bad));
+        EXPECT_TRUE(desktop.installedApplications().isEmpty());
+        EXPECT_EQ(desktop.ownProcessID(), 0);
     }
     EXPECT_FALSE(SimWorldLoader::load(desktop, "{not json"));
     EXPECT_FALSE(SimWorldLoader::loadFile(desktop, folder.file("missing.json")));

@@ -8,7 +8,8 @@ namespace morvick::test {
 
 QString sourceDir()
 {
-    return qEnvironmentVariable("MORVICK_SOURCE_DIR");
+    const QString named = qEnvironmentVariable("MORVICK_SOURCE_DIR");
+    return named.isEmpty() ? QStringLiteral(MORVICK_SOURCE_DIR) : named;
 }
 
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs)

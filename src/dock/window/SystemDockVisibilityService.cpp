@@ -7,6 +7,8 @@
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 
+#include <QCoreApplication>
+
 namespace morvick {
 
 namespace {
@@ -20,7 +22,7 @@ Error dockError(const Error& scriptError)
     if (!ScriptHost::isScriptError(scriptError))
         return scriptError;
     return Error{QString::fromLatin1(SystemDockVisibilityService::errorDomain), scriptError.code,
-                 scriptError.message.isEmpty() ? QString::fromLatin1(ScriptHost::unknownErrorMessage)
+                 scriptError.message.isEmpty() ? ScriptHost::unknownErrorText()
                                                : scriptError.message};
 }
 
@@ -122,7 +124,8 @@ void SystemDockVisibilityService::runScript(const QString& source, std::function
             Result<CompiledScript> compiled = host->compile(source);
             if (!compiled || !compiled->isValid())
                 return fail(QString::fromLatin1(cocoaErrorDomain), executableLoadError,
-                            QStringLiteral("The script could not be loaded."));
+                            QCoreApplication::translate("SystemDockVisibilityService",
+                                                        "The script could not be loaded."));
             Result<ScriptDescriptor> result = host->execute(*compiled);
             if (!result)
                 return fail(dockError(result.error()));
@@ -155,7 +158,8 @@ void SystemDockVisibilityService::applyAutohide(bool hidden, QSet<QString> edges
             // be a guess that the restore later writes back as theirs.
             if (result->type() != ScriptDescriptor::Type::boolean)
                 return done(fail(QString::fromLatin1(errorDomain), ScriptHost::unknownErrorNumber,
-                                 QStringLiteral("The Dock's auto-hide setting could not be read.")));
+                                 QCoreApplication::translate("SystemDockVisibilityService",
+                                                             "The Dock’s auto-hide setting could not be read.")));
             self->markers().set(QString::fromLatin1(marker), PlistValue(*result->booleanValue()));
             (void)self->markers().synchronize();
             hide();

@@ -2,6 +2,8 @@
 
 #include "system/workspace/AppleScriptLiteral.h"
 
+#include <QCoreApplication>
+
 namespace morvick {
 
 namespace {
@@ -36,7 +38,9 @@ QString failingGuard(const QString& b)
 {
     const QString id = appleScriptEscaped(b);
     return QStringLiteral("if application id \"") + id
-        + QStringLiteral("\" is not running then error \"The browser is closed.\"\ntell application id \"") + id;
+        + QStringLiteral("\" is not running then error ")
+        + appleScriptStringLiteral(QCoreApplication::translate("BrowserTab", "The browser is closed."))
+        + QStringLiteral("\ntell application id \"") + id;
 }
 
 } // namespace
@@ -136,7 +140,8 @@ std::optional<QString> BrowserTab::javaScriptScript(const BrowserTab& tab, const
     if (chromium && tab.nativeID) {
         locator = QStringLiteral("set t to missing value\nrepeat with candidate in tabs of w\n    if (id of candidate as integer) is ")
             + QString::number(*tab.nativeID)
-            + QStringLiteral(" then\n        set t to contents of candidate\n        exit repeat\n    end if\nend repeat\nif t is missing value then error \"Tab closed. Refresh and try again.\"");
+            + QStringLiteral(" then\n        set t to contents of candidate\n        exit repeat\n    end if\nend repeat\nif t is missing value then error ")
+            + appleScriptStringLiteral(QCoreApplication::translate("BrowserTab", "Tab closed. Refresh and try again."));
     } else {
         locator = QStringLiteral("set t to tab ") + QString::number(tab.index) + QStringLiteral(" of w");
     }
@@ -145,7 +150,9 @@ std::optional<QString> BrowserTab::javaScriptScript(const BrowserTab& tab, const
     return failingGuard(b) + QStringLiteral("\"\n    set w to window id ") + QString::number(tab.windowID)
         + QStringLiteral("\n    ") + locator + QStringLiteral("\n    if URL of t is not ")
         + appleScriptStringLiteral(QString::fromUtf8(tab.url.toEncoded()))
-        + QStringLiteral(" then error \"Tab changed. Refresh and try again.\"\n    ") + run + QLatin1Char(' ')
+        + QStringLiteral(" then error ")
+        + appleScriptStringLiteral(QCoreApplication::translate("BrowserTab", "Tab changed. Refresh and try again."))
+        + QStringLiteral("\n    ") + run + QLatin1Char(' ')
         + appleScriptStringLiteral(mediaJavaScript(action)) + tail + QStringLiteral("\nend tell");
 }
 

@@ -4,9 +4,20 @@
 
 #include "system/workspace/AppleScriptLiteral.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace morvick {
+
+QString XcodeSession::openProjectFirstMessage()
+{
+    return QCoreApplication::translate("XcodeSession", "Open a project in Xcode first.");
+}
+
+QString XcodeSession::stillLoadingMessage()
+{
+    return QCoreApplication::translate("XcodeSession", "Wait for Xcode to finish loading the project.");
+}
 
 QString XcodeSession::workspaceLookupScript(const std::optional<QString>& wanted)
 {
@@ -27,8 +38,8 @@ QString XcodeSession::workspaceLookupScript(const std::optional<QString>& wanted
               << QStringLiteral("end repeat");
     }
     lines << QStringLiteral("if w is missing value then set w to active workspace document")
-          << QStringLiteral("if w is missing value then error \"Open a project in Xcode first.\"")
-          << QStringLiteral("if not loaded of w then error \"Wait for Xcode to finish loading the project.\"");
+          << QStringLiteral("if w is missing value then error ") + appleScriptStringLiteral(openProjectFirstMessage())
+          << QStringLiteral("if not loaded of w then error ") + appleScriptStringLiteral(stillLoadingMessage());
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -38,9 +49,9 @@ std::optional<QString> XcodeSession::actionScript(const QString& command, const 
                                        QStringLiteral("test")};
     if (!commands.contains(command))
         return std::nullopt;
-    return QStringLiteral("if application id \"com.apple.dt.Xcode\" is not running then error \"Open a project in Xcode first.\"\n"
-                          "tell application id \"com.apple.dt.Xcode\"\n")
-        + workspaceLookupScript(workspace) + QLatin1Char('\n') + command + QStringLiteral(" w\nreturn name of w\nend tell");
+    return QStringLiteral("if application id \"com.apple.dt.Xcode\" is not running then error ")
+        + appleScriptStringLiteral(openProjectFirstMessage())
+        + QStringLiteral("\ntell application id \"com.apple.dt.Xcode\"\n") + workspaceLookupScript(workspace) + QLatin1Char('\n') + command + QStringLiteral(" w\nreturn name of w\nend tell");
 }
 
 XcodeSession::XcodeSession(UserDefaults& defaults, QObject* parent)

@@ -57,6 +57,9 @@ public:
     // "build", "run", "stop" or "test" on the wanted (else active) workspace,
     // answering its name; none for any other command.
     static std::optional<QString> actionScript(const QString& command, const std::optional<QString>& workspace);
+    // The errors those scripts raise for the user, in the interface language.
+    static QString openProjectFirstMessage();
+    static QString stillLoadingMessage();
 
 private:
     XcodeWorkspaceSnapshot m_snapshot;

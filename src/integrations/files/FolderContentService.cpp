@@ -3,6 +3,7 @@
 #include "dock/model/DockShortcut.h"
 #include "platform/Files.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSet>
 
@@ -29,7 +30,7 @@ Status FolderContentService::moveItems(const QList<QUrl>& items, const QUrl& fol
 {
     if (!canAccept(items, folder))
         return fail(QString::fromLatin1(Files::errorDomain), Files::InvalidName,
-                    QStringLiteral("The items can't be placed in this folder because a name is invalid."));
+                    QCoreApplication::translate("FolderContentService", "The items can’t be placed in this folder because a name is invalid."));
     const QString folderPath = Files::resolved(folder.toLocalFile());
     QSet<QUrl> done;
     for (const QUrl& item : items) {
@@ -58,7 +59,7 @@ Status FolderContentService::place(const QString& source, const QString& folder,
             return result;
     }
     return fail(QString::fromLatin1(Files::errorDomain), Files::AlreadyExists,
-                QStringLiteral("No free name for \"%1\" in the folder.").arg(info.fileName()));
+                QCoreApplication::translate("FolderContentService", "No free name for “%1” in the folder.").arg(info.fileName()));
 }
 
 } // namespace morvick

@@ -2,6 +2,7 @@
 
 #include "foundation/AtomicFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -51,12 +52,12 @@ QString LinuxLoginItem::entryPath() const
 Result<QByteArray> LinuxLoginItem::desktopEntry(const QString& executable)
 {
     if (!QDir::isAbsolutePath(executable))
-        return loginError(1, QStringLiteral("The program's location is not an absolute path."));
+        return loginError(1, QCoreApplication::translate("LinuxLoginItem", "The program’s location is not an absolute path."));
     for (QChar c : executable) {
         // A line break would start a new key in the entry.
         if (c.category() == QChar::Other_Control)
             return loginError(
-                1, QStringLiteral("The program's location cannot be used to start it at login."));
+                1, QCoreApplication::translate("LinuxLoginItem", "The program’s location cannot be used to start it at login."));
     }
     const QString text = QStringLiteral("[Desktop Entry]\n"
                                         "Type=Application\n"
@@ -88,13 +89,13 @@ LoginItem::Status LinuxLoginItem::status() const
 morvick::Status LinuxLoginItem::registerItem()
 {
     if (m_executable.isEmpty() || !QFileInfo(m_executable).isExecutable())
-        return loginError(2, QStringLiteral("Morvick could not be found to start it at login."));
+        return loginError(2, QCoreApplication::translate("LinuxLoginItem", "Morvick could not be found to start it at login."));
     auto entry = desktopEntry(m_executable);
     if (!entry)
         return fail(entry.error());
     const QString path = entryPath();
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return loginError(3, QStringLiteral("The autostart folder could not be created."));
+        return loginError(3, QCoreApplication::translate("LinuxLoginItem", "The autostart folder could not be created."));
     const Status before = status();
     AtomicWriteOptions options;
     options.newFileMode = 0644;
@@ -110,7 +111,7 @@ morvick::Status LinuxLoginItem::unregisterItem()
     const QString path = entryPath();
     const Status before = status();
     if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
-        return loginError(3, QStringLiteral("The autostart entry could not be removed."));
+        return loginError(3, QCoreApplication::translate("LinuxLoginItem", "The autostart entry could not be removed."));
     if (before == Status::Enabled)
         emit statusChanged();
     return {};

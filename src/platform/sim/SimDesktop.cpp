@@ -262,7 +262,16 @@ int SimDesktop::launch(const QString& bundleIdentifier, const SimLaunchOptions& 
         return 0;
     SimRunningApplication running;
     RunningApplicationInfo& info = running.info;
-    info.pid = m_nextPid++;
+    if (options.pid) {
+        if (findRunning(*options.pid))
+            return 0;
+        info.pid = *options.pid;
+    } else {
+        // Skips ids given out by hand.
+        while (findRunning(m_nextPid))
+            ++m_nextPid;
+        info.pid = m_nextPid++;
+    }
     info.bundleIdentifier = installed->bundleIdentifier;
     info.bundlePath = installed->path;
     info.executablePath = installed->path + QStringLiteral("/Contents/MacOS/") + installed->executableName();
@@ -399,6 +408,8 @@ void SimDesktop::terminate(int pid)
     info.isActive = false;
     info.ownsMenuBar = false;
     m_running.removeIf([pid](const SimRunningApplication& application) { return application.info.pid == pid; });
+    if (pid == m_ownPid)
+        m_ownPid = 0;
     if (m_windows.removeIf([pid](const SimWindow& window) { return window.ownerPid == pid; }) > 0)
         emit windowsChanged();
     emit applicationTerminated(info);
@@ -410,6 +421,40 @@ void SimDesktop::setRefusesToQuit(int pid, bool refuses)
 {
     if (SimRunningApplication* running = findRunning(pid))
         running->refusesToQuit = refuses;
+}
+
+void SimDesktop::setActivationPolicy(int pid, ActivationPolicy policy)
+{
+    SimRunningApplication* running = findRunning(pid);
+    if (!running || running->info.activationPolicy == policy)
+        return;
+    running->info.activationPolicy = policy;
+    running->info.ownsMenuBar = running->info.isActive && policy == ActivationPolicy::Regular;
+    const RunningApplicationInfo info = running->info;
+    emit activationPolicyChanged(info);
+    // Nothing background-only stays in front.
+    if (info.isActive && policy == ActivationPolicy::Prohibited)
+        activateNext(pid);
+}
+
+bool SimDesktop::attachOwnProcess(const QString& bundleIdentifier, int pid)
+{
+    if (m_ownPid != 0 || pid <= 0)
+        return false;
+    if (launch(bundleIdentifier, SimLaunchOptions { false, false, pid }) != pid)
+        return false;
+    m_ownPid = pid;
+    return true;
+}
+
+void SimDesktop::setDockTileBadge(const QString& bundleIdentifier, const QString& label)
+{
+    if (label.isEmpty() ? m_dockTileBadges.remove(bundleIdentifier) == 0
+                        : m_dockTileBadges.value(bundleIdentifier) == label)
+        return;
+    if (!label.isEmpty())
+        m_dockTileBadges.insert(bundleIdentifier, label);
+    emit dockTileBadgesChanged();
 }
 
 // --- Windows ---

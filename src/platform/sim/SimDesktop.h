@@ -8,6 +8,7 @@
 #include "platform/sim/SimFaults.h"
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QRectF>
@@ -69,6 +70,9 @@ struct SimRunningApplication {
 struct SimLaunchOptions {
     bool activate = true;
     bool hidden = false;
+    // A process id of its own (this program's real one, or an odd one a test
+    // needs); otherwise the next free one. An id in use fails the launch.
+    std::optional<int> pid {};
 };
 
 // The login session and power state of the simulated machine.
@@ -127,7 +131,7 @@ public:
 
     // --- Running applications ---
     // Starts an instance of an installed application; its pid, or 0 when it is
-    // not installed.
+    // not installed or the id asked for is in use.
     int launch(const QString& bundleIdentifier, const SimLaunchOptions& options = {});
     void activate(int pid);
     void hide(int pid);
@@ -135,6 +139,17 @@ public:
     // Ends the process (no refusal here; see SimWorkspace for polite quits).
     void terminate(int pid);
     void setRefusesToQuit(int pid, bool refuses);
+    // A running application changes how it takes part in the desktop (as one
+    // may at any time, say to show a window or a Dock tile for a while).
+    void setActivationPolicy(int pid, ActivationPolicy policy);
+
+    // --- This program ---
+    // This program joins the world as one of its running applications: the
+    // installed one with this bundle identifier, running as process `pid`
+    // (the program's real one). False when it is not installed or the id is taken.
+    bool attachOwnProcess(const QString& bundleIdentifier, int pid);
+    // 0 while the program is not part of the world.
+    int ownProcessID() const { return m_ownPid; }
 
     const SimRunningApplication* application(int pid) const;
     // The oldest running instance of this bundle identifier / localised name.
@@ -190,6 +205,11 @@ public:
     // Another party (the system Dock) moves the area; registered listeners hear it.
     void moveDockArea(const QRectF& rect);
 
+    // --- Badges on the system Dock's tiles, by bundle identifier ---
+    // An empty label removes the badge.
+    void setDockTileBadge(const QString& bundleIdentifier, const QString& label);
+    const QHash<QString, QString>& dockTileBadges() const { return m_dockTileBadges; }
+
     // --- Distributed notifications ---
     void postDistributedNotification(const QString& name, const QVariantMap& userInfo = {});
 
@@ -214,6 +234,8 @@ signals:
     void applicationDeactivated(const morvick::RunningApplicationInfo& application);
     void applicationHidden(const morvick::RunningApplicationInfo& application);
     void applicationUnhidden(const morvick::RunningApplicationInfo& application);
+    void activationPolicyChanged(const morvick::RunningApplicationInfo& application);
+    void dockTileBadgesChanged();
     void windowsChanged();
     void screensChanged();
     void appearanceChanged();
@@ -253,6 +275,8 @@ private:
     SimDockServer m_dockServer;
     QList<OpenedURLs> m_opened;
     QList<QStringList> m_revealed;
+    QHash<QString, QString> m_dockTileBadges;
+    int m_ownPid = 0;
     int m_nextPid = 400;
     quint32 m_nextWindow = 100;
     quint32 m_nextDisplay = 1;

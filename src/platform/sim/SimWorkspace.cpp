@@ -3,6 +3,7 @@
 #include "foundation/Scheduler.h"
 #include "platform/sim/SimDesktop.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPointer>
 
@@ -72,7 +73,9 @@ void SimWorkspace::answer(const QString& operation, QObject* context, OpenComple
     if (fault && (fault->kind == SimFault::Kind::Fail || fault->kind == SimFault::Kind::Refuse)) {
         Error error = fault->error;
         if (error.domain.isEmpty())
-            error = workspaceError(Refused, QStringLiteral("The application could not be opened because permission was denied."));
+            error = workspaceError(Refused,
+                QCoreApplication::translate(
+                    "SimWorkspace", "The application could not be opened because permission was denied."));
         m_scheduler.after(this, 0.0, [deliver, error]() { deliver(fail(error)); });
         return;
     }
@@ -85,7 +88,8 @@ Result<RunningApplicationInfo> SimWorkspace::open(const QString& applicationPath
     const SimInstalledApplication* installed = m_desktop.installedApplicationAt(applicationPath);
     if (!installed) {
         return fail(domain, ApplicationNotFound,
-                    QStringLiteral("The application at “%1” can't be found.").arg(QDir::toNativeSeparators(applicationPath)));
+            QCoreApplication::translate("SimWorkspace", "The application at “%1” can’t be found.")
+                .arg(QDir::toNativeSeparators(applicationPath)));
     }
     const QString bundleIdentifier = installed->bundleIdentifier;
     const SimRunningApplication* existing = m_desktop.applicationByBundleId(bundleIdentifier);
@@ -101,7 +105,8 @@ Result<RunningApplicationInfo> SimWorkspace::open(const QString& applicationPath
     }
     const SimRunningApplication* running = m_desktop.application(pid);
     if (!running)
-        return fail(domain, LaunchFailed, QStringLiteral("The application quit while it was opening."));
+        return fail(domain, LaunchFailed,
+            QCoreApplication::translate("SimWorkspace", "The application quit while it was opening."));
     return running->info;
 }
 
@@ -138,8 +143,9 @@ void SimWorkspace::openURLs(const QList<QUrl>& urls, const QString& applicationP
                }
                if (!handler) {
                    return fail(domain, OpenFailed,
-                               QStringLiteral("There is no application set to open the URL %1.")
-                                   .arg(urls.isEmpty() ? QString() : urls.first().toDisplayString()));
+                       QCoreApplication::translate(
+                           "SimWorkspace", "There is no application set to open the URL %1.")
+                           .arg(urls.isEmpty() ? QString() : urls.first().toDisplayString()));
                }
                desktop.recordOpenedURLs({urls, handler->bundleIdentifier});
                return self->open(handler->path, configuration);
@@ -147,6 +153,14 @@ void SimWorkspace::openURLs(const QList<QUrl>& urls, const QString& applicationP
 }
 
 // --- Commands ---
+
+Status SimWorkspace::sendSignal(const QString& operation, int pid, ErrorCode refusal,
+    const QString& refusalMessage, std::function<void()> effect)
+{
+    if (!mayBeSignalled(pid))
+        return fail(domain, Refused, QStringLiteral("No signal goes to process %1.").arg(pid));
+    return command(operation, pid, refusal, refusalMessage, std::move(effect));
+}
 
 Status SimWorkspace::command(const QString& operation, int pid, ErrorCode refusal, const QString& refusalMessage,
                              std::function<void()> effect)
@@ -216,38 +230,47 @@ Status SimWorkspace::terminate(int pid)
 {
     QPointer<SimDesktop> desktop(&m_desktop);
     QPointer<SimWorkspace> self(this);
-    return command(QStringLiteral("workspace.terminate"), pid, QuitRefused,
-                   QStringLiteral("The application refused the quit request."), [self, desktop, pid]() {
-                       if (!self || !desktop)
-                           return;
-                       const SimRunningApplication* running = desktop->application(pid);
-                       // Unsaved work: the application asks its user instead of quitting.
-                       if (!running || running->refusesToQuit)
-                           return;
-                       self->m_scheduler.after(self, 0.0, [desktop, pid]() { if (desktop) desktop->terminate(pid); });
-                   });
+    return sendSignal(QStringLiteral("workspace.terminate"), pid, QuitRefused,
+        QStringLiteral("The application refused the quit request."), [self, desktop, pid]() {
+            if (!self || !desktop)
+                return;
+            const SimRunningApplication* running = desktop->application(pid);
+            // Unsaved work: the application asks its user instead of quitting.
+            if (!running || running->refusesToQuit)
+                return;
+            self->m_scheduler.after(self, 0.0, [desktop, pid]() {
+                if (desktop)
+                    desktop->terminate(pid);
+            });
+        });
 }
 
 Status SimWorkspace::forceTerminate(int pid)
 {
     QPointer<SimDesktop> desktop(&m_desktop);
     QPointer<SimWorkspace> self(this);
-    return command(QStringLiteral("workspace.forceTerminate"), pid, ForceQuitFailed,
-                   QStringLiteral("The application could not be forced to quit."), [self, desktop, pid]() {
-                       if (self && desktop)
-                           self->m_scheduler.after(self, 0.0, [desktop, pid]() { if (desktop) desktop->terminate(pid); });
-                   });
+    return sendSignal(QStringLiteral("workspace.forceTerminate"), pid, ForceQuitFailed,
+        QStringLiteral("The application could not be forced to quit."), [self, desktop, pid]() {
+            if (self && desktop)
+                self->m_scheduler.after(self, 0.0, [desktop, pid]() {
+                    if (desktop)
+                        desktop->terminate(pid);
+                });
+        });
 }
 
 Status SimWorkspace::killProcess(int pid)
 {
     QPointer<SimDesktop> desktop(&m_desktop);
     QPointer<SimWorkspace> self(this);
-    return command(QStringLiteral("workspace.kill"), pid, KillFailed,
-                   QStringLiteral("The process could not be killed."), [self, desktop, pid]() {
-                       if (self && desktop)
-                           self->m_scheduler.after(self, 0.0, [desktop, pid]() { if (desktop) desktop->terminate(pid); });
-                   });
+    return sendSignal(QStringLiteral("workspace.kill"), pid, KillFailed,
+        QStringLiteral("The process could not be killed."), [self, desktop, pid]() {
+            if (self && desktop)
+                self->m_scheduler.after(self, 0.0, [desktop, pid]() {
+                    if (desktop)
+                        desktop->terminate(pid);
+                });
+        });
 }
 
 Status SimWorkspace::activateFileViewerSelecting(const QStringList& paths)

@@ -41,6 +41,9 @@ public:
     Status activateFileViewerSelecting(const QStringList& paths) override;
 
 private:
+    // A command that sends the process a signal: refused for ids no signal may reach.
+    Status sendSignal(const QString& operation, int pid, ErrorCode refusal, const QString& refusalMessage,
+        std::function<void()> effect);
     // Runs a synchronous command under the fault armed for it.
     Status command(const QString& operation, int pid, ErrorCode refusal, const QString& refusalMessage,
                    std::function<void()> effect);

@@ -2,6 +2,7 @@
 
 #include "platform/sim/SimDesktop.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,6 +21,7 @@ struct WorldWindow {
 
 struct WorldApplication {
     SimInstalledApplication installed;
+    bool thisProgram = false; // runs as this very process
     bool running = false;
     bool hidden = false;
     QList<WorldWindow> windows;
@@ -107,6 +109,7 @@ Result<WorldApplication> readApplication(const QJsonObject& object, int index)
     for (const QJsonValue& scheme : object.value(QStringLiteral("urlSchemes")).toArray())
         installed.urlSchemes.append(scheme.toString());
 
+    application.thisProgram = object.value(QStringLiteral("thisProgram")).toBool();
     const QJsonValue running = object.value(QStringLiteral("running"));
     if (running.isBool()) {
         application.running = running.toBool();
@@ -131,6 +134,9 @@ Result<WorldApplication> readApplication(const QJsonObject& object, int index)
     } else if (!running.isUndefined()) {
         return invalid(QStringLiteral("Application %1 has a running state that is neither true/false nor an object.").arg(index + 1));
     }
+    if (application.thisProgram && application.running)
+        return invalid(
+            QStringLiteral("Application %1 is this program, which runs by itself.").arg(index + 1));
     return application;
 }
 
@@ -153,12 +159,16 @@ Result<World> readWorld(const QByteArray& json)
         world.screens.append(*screen);
     }
     const QJsonArray applications = root.value(QStringLiteral("applications")).toArray();
+    int programs = 0;
     for (qsizetype i = 0; i < applications.size(); ++i) {
         auto application = readApplication(applications[i].toObject(), int(i));
         if (!application)
             return fail(application.error());
+        programs += application->thisProgram;
         world.applications.append(*application);
     }
+    if (programs > 1)
+        return invalid(QStringLiteral("Only one application can be this program."));
     world.frontmost = root.value(QStringLiteral("frontmost")).toString();
 
     if (root.contains(QStringLiteral("appearance"))) {
@@ -241,11 +251,31 @@ Status SimWorldLoader::load(SimDesktop& desktop, const QByteArray& json)
         if (application.hidden)
             desktop.hide(pid);
     }
+    for (const WorldApplication& application : world->applications) {
+        if (application.thisProgram)
+            desktop.attachOwnProcess(
+                application.installed.bundleIdentifier, int(QCoreApplication::applicationPid()));
+    }
     if (!world->frontmost.isEmpty()) {
         if (const SimRunningApplication* front = desktop.applicationByBundleId(world->frontmost))
             desktop.activate(front->info.pid);
     }
     return {};
+}
+
+std::optional<SimInstalledApplication> SimWorldLoader::defaultApplication(const QString& bundleIdentifier)
+{
+    QFile file(QString::fromLatin1(defaultWorldResource));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const auto world = readWorld(file.readAll());
+    if (!world)
+        return std::nullopt;
+    for (const WorldApplication& application : world->applications) {
+        if (application.installed.bundleIdentifier == bundleIdentifier)
+            return application.installed;
+    }
+    return std::nullopt;
 }
 
 Status SimWorldLoader::loadFile(SimDesktop& desktop, const QString& path)

@@ -58,6 +58,7 @@ const QList<ActionRow>& actionRows()
 
 const ActionRow& rowOf(ApplicationActionService::Action action) { return actionRows()[int(action)]; }
 
+// `message` is marked with QT_TRANSLATE_NOOP in the context "App action error".
 Error actionError(const char* message)
 {
     return Error {QString::fromLatin1(ApplicationActionService::errorDomain), 1,
@@ -190,7 +191,9 @@ void ApplicationActionService::perform(Action action, const DockApplication& app
             QSet<QString> required = self->m_accessibilityRequired;
             required.insert(run->id);
             self->set(self->m_accessibilityRequired, std::move(required));
-            self->recordFailure(run, actionError("Allow Accessibility access to use app actions."));
+            self->recordFailure(run,
+                actionError(
+                    QT_TRANSLATE_NOOP("App action error", "Allow Accessibility access to use app actions.")));
             return;
         }
         if (xcode) {
@@ -273,7 +276,8 @@ void ApplicationActionService::waitUntilActive(std::shared_ptr<Run> run, int pau
         return;
     }
     if (!active) {
-        recordFailure(run, actionError("Could not activate the app. Try again."));
+        recordFailure(run,
+            actionError(QT_TRANSLATE_NOOP("App action error", "Could not activate the app. Try again.")));
         return;
     }
     performInFront(run);
@@ -291,7 +295,8 @@ bool ApplicationActionService::postShortcut(const std::shared_ptr<Run>& run)
         return false;
     const KeyModifiers modifiers = KeyModifier::command | KeyModifier::shift;
     if (!m_deps.keyEvents.postKeyStroke(run->pid, *key, modifiers)) {
-        recordFailure(run, actionError("The app could not perform this action."));
+        recordFailure(run,
+            actionError(QT_TRANSLATE_NOOP("App action error", "The app could not perform this action.")));
         return true;
     }
     succeed(run, localizedTitle(run->action) + QStringLiteral(" \u2713"));
@@ -321,7 +326,9 @@ void ApplicationActionService::performInFront(std::shared_ptr<Run> run)
 void ApplicationActionService::selectOrganizerArchives(std::shared_ptr<Run> run, int attempt)
 {
     if (attempt >= archivesAttempts) {
-        recordFailure(run, actionError("The Archives section is unavailable in Xcode."));
+        recordFailure(run,
+            actionError(
+                QT_TRANSLATE_NOOP("App action error", "The Archives section is unavailable in Xcode.")));
         return;
     }
     if (m_deps.gate.suspended()) {

@@ -24,6 +24,9 @@ AutomationPermission::~AutomationPermission()
 {
     AutomationPermission* self = this;
     sharedInstance.compare_exchange_strong(self, nullptr);
+    // A consent check may still run at quit, holding the query lock: the worker
+    // lets it finish before the lock and the other members go.
+    m_worker.reset();
 }
 
 AutomationPermission* AutomationPermission::shared() { return sharedInstance.load(); }

@@ -44,9 +44,10 @@ public:
 private:
     AutomationConsent& m_consent;
     const DesktopActivityGate& m_gate;
-    std::unique_ptr<SerialWorker> m_worker;
     // Serialises direct queries with the worker's, one prompt at a time.
     std::mutex m_queryLock;
+    // Last, so it goes first: its running job uses everything above.
+    std::unique_ptr<SerialWorker> m_worker;
 };
 
 } // namespace morvick

@@ -1,15 +1,17 @@
 #include "system/workspace/AutomationService.h"
 
-#include "system/session/DesktopActivityGate.h"
 #include "integrations/media/MediaArtworkService.h"
 #include "integrations/media/MediaPlaybackService.h"
 #include "platform/AutomationConsent.h"
+#include "system/session/DesktopActivityGate.h"
 #include "system/workspace/AppleScriptLiteral.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringList>
 #include <cmath>
+#include <utility>
 
 namespace morvick {
 
@@ -46,8 +48,9 @@ QList<std::pair<QString, QString>> pairs(const ScriptDescriptor& list)
 
 Error AutomationService::featureUnsupported()
 {
-    return Error {QString::fromLatin1(cocoaErrorDomain), featureUnsupportedCode,
-                  QStringLiteral("The operation couldn\u2019t be completed. This feature is not supported.")};
+    return Error { QString::fromLatin1(cocoaErrorDomain), featureUnsupportedCode,
+        QCoreApplication::translate("AutomationService",
+            "The operation couldn\u2019t be completed. This feature is not supported.") };
 }
 
 AutomationService::AutomationService(ScriptHost& host, AutomationConsent& consent, const DesktopActivityGate& gate)
@@ -62,6 +65,25 @@ AutomationService::~AutomationService() = default;
 
 bool AutomationService::desktopInactive() const { return m_gate.suspended(); }
 
+AutomationService::CallerScope::CallerScope(
+    AutomationService& service, const AutomationCancellation& cancellation)
+    : m_service(service)
+    , m_turn(service.m_lock)
+    , m_previous(std::exchange(service.m_caller, cancellation))
+{
+}
+
+AutomationService::CallerScope::~CallerScope()
+{
+    m_service.m_caller = std::move(m_previous);
+}
+
+bool AutomationService::callerCancelled() const
+{
+    std::lock_guard guard(m_lock);
+    return m_caller && m_caller->isCancelled();
+}
+
 int AutomationService::cachedScriptCount() const
 {
     std::lock_guard guard(m_lock);
@@ -75,12 +97,19 @@ Error AutomationService::translated(const Error& error) const
     return Error {QString::fromLatin1(errorDomain), error.code, error.message};
 }
 
+Result<ScriptDescriptor> AutomationService::run(
+    const QString& source, const AutomationCancellation& cancellation)
+{
+    const CallerScope caller(*this, cancellation);
+    return run(source);
+}
+
 Result<ScriptDescriptor> AutomationService::run(const QString& source)
 {
     std::lock_guard guard(m_lock);
-    // No Apple event leaves while nobody can see the desktop; the cache and the
-    // target stay untouched.
-    if (desktopInactive())
+    // A superseded request sends nothing; neither does anything while nobody
+    // can see the desktop. The cache and the target stay untouched.
+    if (callerCancelled() || desktopInactive())
         return fail(Error::cancelled());
 
     CompiledScript script;
@@ -94,7 +123,7 @@ Result<ScriptDescriptor> AutomationService::run(const QString& source)
             return fail(translated(compiled.error()));
         if (!compiled->isValid())
             return fail(QString::fromLatin1(cocoaErrorDomain), executableLoadCode,
-                        QStringLiteral("The script could not be loaded."));
+                QCoreApplication::translate("AutomationService", "The script could not be loaded."));
         // Emptied wholesale: bounded without bookkeeping of use order.
         if (m_compiled.size() >= cacheLimit)
             m_compiled.clear();
@@ -277,15 +306,19 @@ Result<XcodeWorkspaceSnapshot> AutomationService::xcodeWorkspaces(bool askUserIf
                                                                   const std::optional<QString>& wanted)
 {
     std::lock_guard guard(m_lock);
-    // Read the gate before the consent query: no prompt over a locked screen.
-    if (desktopInactive())
+    // Read the gate before the consent query: no prompt over a locked screen,
+    // nor for a request that was withdrawn.
+    if (callerCancelled() || desktopInactive())
         return fail(Error::cancelled());
     const int status = m_consent.status(xcode, askUserIfNeeded);
     if (status != 0)
-        return fail(QString::fromLatin1(errorDomain), status, QStringLiteral("Allow Automation access to connect Xcode."));
+        return fail(QString::fromLatin1(errorDomain), status,
+            QCoreApplication::translate("AutomationService", "Allow Automation access to connect Xcode."));
 
-    static const QString opening = QStringList {
-        QStringLiteral("if application id \"com.apple.dt.Xcode\" is not running then error \"Open a project in Xcode first.\""),
+    // The error text reaches the user: it follows the interface language.
+    const QString opening = QStringList {
+        QStringLiteral("if application id \"com.apple.dt.Xcode\" is not running then error ")
+            + appleScriptStringLiteral(XcodeSession::openProjectFirstMessage()),
         QStringLiteral("tell application id \"com.apple.dt.Xcode\""),
         QStringLiteral("    set projectList to {}"),
         QStringLiteral("    set nameList to name of every workspace document"),
@@ -330,7 +363,7 @@ Result<XcodeWorkspaceSnapshot> AutomationService::xcodeWorkspaces(bool askUserIf
 std::optional<bool> AutomationService::finderTrashHasItems()
 {
     std::lock_guard guard(m_lock);
-    if (desktopInactive())
+    if (callerCancelled() || desktopInactive())
         return std::nullopt;
     if (m_consent.status(finder, false) != 0)
         return std::nullopt;

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -22,6 +23,23 @@ namespace morvick {
 
 class AutomationConsent;
 class DesktopActivityGate;
+
+// A caller's hold on its request. Cancelling it, from any thread, withdraws
+// the request: the runner sends nothing more for it and answers the
+// cancellation error. Copies share one flag; a newer request of the same
+// caller usually cancels the one it supersedes.
+class AutomationCancellation {
+public:
+    AutomationCancellation()
+        : m_flag(std::make_shared<std::atomic<bool>>(false))
+    {
+    }
+    void cancel() { m_flag->store(true); }
+    bool isCancelled() const { return m_flag->load(); }
+
+private:
+    std::shared_ptr<std::atomic<bool>> m_flag;
+};
 
 // The one road for every script Morvick sends to another application. It
 // keeps compiled scripts by their exact text, turns script failures into
@@ -59,8 +77,11 @@ public:
     AutomationService(const AutomationService&) = delete;
     AutomationService& operator=(const AutomationService&) = delete;
 
-    // Compiles (or takes from the cache) and executes one script.
+    // Compiles (or takes from the cache) and executes one script, unless the
+    // calling request has been cancelled.
     Result<ScriptDescriptor> run(const QString& source);
+    // The same for a caller on a worker of its own, with its request's hold.
+    Result<ScriptDescriptor> run(const QString& source, const AutomationCancellation& cancellation);
 
     // --- Script operations of the integrations ---
     Status sendPlayerCommand(const QString& playerBundleIdentifier, Command command);
@@ -83,25 +104,55 @@ public:
     static bool isAcceptedPlayer(const QString& bundleIdentifier);
 
     // Runs `job` on this runner's worker; `done` runs on the context's thread,
-    // only while the context lives.
+    // only while the context lives. Once `cancellation` is cancelled, every
+    // script of the job fails with the cancellation error without being sent.
+    template <class R>
+    void perform(QObject* context, AutomationCancellation cancellation,
+        std::function<R(AutomationService&)> job, std::function<void(R)> done)
+    {
+        m_worker->run<R>(
+            context,
+            [this, cancellation = std::move(cancellation), job = std::move(job)]() {
+                const CallerScope caller(*this, cancellation);
+                return job(*this);
+            },
+            std::move(done));
+    }
     template <class R>
     void perform(QObject* context, std::function<R(AutomationService&)> job, std::function<void(R)> done)
     {
-        m_worker->run<R>(context, [this, job = std::move(job)]() { return job(*this); }, std::move(done));
+        perform<R>(context, AutomationCancellation(), std::move(job), std::move(done));
     }
 
     // For tests and diagnostics.
     int cachedScriptCount() const;
 
 private:
+    // The request being served, for as long as one call of it runs; calls of
+    // one runner take turns, so there is one at a time.
+    class CallerScope {
+    public:
+        CallerScope(AutomationService& service, const AutomationCancellation& cancellation);
+        ~CallerScope();
+        CallerScope(const CallerScope&) = delete;
+        CallerScope& operator=(const CallerScope&) = delete;
+
+    private:
+        AutomationService& m_service;
+        std::unique_lock<std::recursive_mutex> m_turn;
+        std::optional<AutomationCancellation> m_previous;
+    };
+
     Error translated(const Error& scriptError) const;
     bool desktopInactive() const;
+    bool callerCancelled() const;
 
     ScriptHost& m_host;
     AutomationConsent& m_consent;
     const DesktopActivityGate& m_gate;
     mutable std::recursive_mutex m_lock; // one call at a time per runner
     QHash<QString, CompiledScript> m_compiled;
+    std::optional<AutomationCancellation> m_caller; // under m_lock
     std::unique_ptr<SerialWorker> m_worker;
 };
 

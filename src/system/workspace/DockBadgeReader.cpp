@@ -1,10 +1,13 @@
 #include "system/workspace/DockBadgeReader.h"
 
-#include "system/session/DesktopActivityGate.h"
 #include "foundation/Clock.h"
+#include "platform/Files.h"
+#include "system/session/DesktopActivityGate.h"
 #include "system/workspace/SystemHelperApplicationFilter.h"
 
 #include <QFileInfo>
+#include <QLocale>
+#include <cmath>
 
 namespace morvick {
 
@@ -12,12 +15,22 @@ namespace {
 
 bool isQuietError(AXError error) { return error == AXError::noValue || error == AXError::attributeUnsupported; }
 
+// A number as its own text: whole numbers without a fraction or an exponent
+// ("1234567"), others in their shortest exact form.
+QString numberText(double number)
+{
+    constexpr double wholeLimit = 9007199254740992.0; // 2^53: every whole double below is exact
+    if (std::isfinite(number) && number == std::trunc(number) && std::abs(number) < wholeLimit)
+        return QString::number(qint64(number));
+    return QString::number(number, 'g', QLocale::FloatingPointShortest);
+}
+
 QString labelText(const AXValue& value)
 {
     if (const auto text = value.text())
         return text->trimmed();
     if (const auto number = value.number())
-        return QString::number(*number).trimmed();
+        return numberText(*number);
     return {};
 }
 
@@ -34,7 +47,8 @@ QString DockBadgeReader::bundlePath(const QUrl& url)
 {
     if (!url.isLocalFile())
         return {};
-    if (QFileInfo(url.toLocalFile()).suffix().toLower() != QLatin1String("app"))
+    // The Dock gives bundles as folder URLs, with a trailing "/".
+    if (QFileInfo(Files::standardized(url.toLocalFile())).suffix().toLower() != QLatin1String("app"))
         return {};
     return resolvedStandardPath(url);
 }

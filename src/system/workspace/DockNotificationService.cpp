@@ -1,22 +1,13 @@
 #include "system/workspace/DockNotificationService.h"
 
 #include "dock/model/DockApplication.h"
-#include "system/session/DesktopActivityGate.h"
-#include "foundation/Clock.h"
 #include "platform/Accessibility.h"
-#include "platform/Platform.h"
 #include "platform/Workspace.h"
+#include "system/session/DesktopActivityGate.h"
 #include "system/workspace/DockBadgeReader.h"
 #include "system/workspace/SystemHelperApplicationFilter.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPointer>
-#include <QTimer>
-#include <cstdio>
 
 namespace morvick {
 
@@ -110,66 +101,6 @@ void DockNotificationService::apply(const DockBadgeReading& reading)
             next.remove(path);
     }
     set(m_labels, std::move(next));
-}
-
-namespace {
-
-void wait(double seconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-void pollAndWait(DockNotificationService& service)
-{
-    bool finished = false;
-    QEventLoop loop;
-    service.refresh([&finished, &loop] {
-        finished = true;
-        loop.quit();
-    });
-    if (!finished)
-        loop.exec();
-}
-
-} // namespace
-
-int runBadgeDiagnosis(const QStringList& arguments, Platform& platform)
-{
-    const bool selfTest = arguments.contains(QStringLiteral("--self-test"));
-    // This program has no system Dock tile of its own on this desktop, so the
-    // self-test only keeps its timing: the tile would need a moment to redraw.
-    if (selfTest)
-        wait(3.0);
-
-    const DesktopActivityGate& gate = DesktopActivityGate::shared();
-    DockNotificationService service(platform.workspace(), platform.accessibility(), gate, platform.scheduler());
-    pollAndWait(service);
-    wait(0.35);
-    pollAndWait(service);
-
-    QString ownBundle;
-    const QString ownPath = QFileInfo(QCoreApplication::applicationDirPath()).absoluteFilePath();
-    for (QString path = ownPath; !path.isEmpty() && path != QLatin1String("/"); path = QFileInfo(path).path()) {
-        if (QFileInfo(path).suffix().toLower() == QLatin1String("app")) {
-            ownBundle = resolvedStandardPath(path);
-            break;
-        }
-    }
-
-    QJsonObject object;
-    object.insert(QStringLiteral("accessibilityTrusted"), platform.accessibility().isProcessTrusted(false));
-    object.insert(QStringLiteral("count"), int(service.labels().size()));
-    object.insert(QStringLiteral("suspended"), gate.suspended());
-    object.insert(QStringLiteral("selfTestBadge"), ownBundle.isEmpty() ? QString() : service.labels().value(ownBundle));
-    object.insert(QStringLiteral("diagnostic"), QStringLiteral("badges"));
-    // QJsonObject keeps its keys sorted.
-    const QByteArray json = QJsonDocument(object).toJson(QJsonDocument::Compact);
-    std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-    return 0;
 }
 
 } // namespace morvick

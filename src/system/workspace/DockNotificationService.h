@@ -60,8 +60,9 @@ private:
     Generation m_generation;
 };
 
-// "--diagnose-badges" (with "--self-test"): polls the system Dock twice and
-// prints one JSON object to standard output; answers the exit status (0).
+// "--diagnose-badges" (with "--self-test"): runs the DockBadgeDiagnosis on
+// the event loop and prints its report to standard output; answers the exit
+// status (0).
 int runBadgeDiagnosis(const QStringList& arguments, Platform& platform);
 
 } // namespace morvick

@@ -1,5 +1,7 @@
 #include "system/workspace/IntegrationPermission.h"
 
+#include <QCoreApplication>
+
 namespace morvick {
 
 namespace {
@@ -15,34 +17,56 @@ struct Row {
 
 // Declaration order; the columns the settings page and onboarding show.
 constexpr Row rows[IntegrationPermission::caseCount] = {
-    {"mail", "Mail", "com.apple.mail", true, false,
-     "View mailboxes and messages, and open replies in Mail."},
-    {"chatGPT", "ChatGPT", "com.openai.chat", false, true, "Read visible conversations and their activity."},
-    {"claude", "Claude Code", "com.anthropic.claudefordesktop", false, false,
-     "Receive task activity through local Claude Code hooks."},
-    {"calendar", "Calendar", "com.apple.iCal", false, false, "View, create and edit your calendar events."},
-    {"spotify", "Spotify", "com.spotify.client", true, false, "Control playback, seeking and player volume."},
-    {"music", "Music", "com.apple.Music", true, false, "Control playback, seeking and player volume."},
-    {"safari", "Safari", "com.apple.Safari", true, false, "Read and manage open browser tabs."},
-    {"chrome", "Google Chrome", "com.google.Chrome", true, false, "Read and manage open browser tabs."},
-    {"brave", "Brave Browser", "com.brave.Browser", true, false, "Read and manage open browser tabs."},
-    {"edge", "Microsoft Edge", "com.microsoft.edgemac", true, false, "Read and manage open browser tabs."},
-    {"vivaldi", "Vivaldi", "com.vivaldi.Vivaldi", true, false, "Read and manage open browser tabs."},
-    {"opera", "Opera", "com.operasoftware.Opera", true, false, "Read and manage open browser tabs."},
-    {"arc", "Arc", "company.thebrowser.Browser", true, false, "Read and manage open browser tabs."},
-    {"xcode", "Xcode", "com.apple.dt.Xcode", true, true, "Read schemes, run builds and open Archives."},
-    {"terminal", "Terminal", "com.apple.Terminal", false, true, "Show terminal windows and running commands."},
-    {"iTerm", "iTerm", "com.googlecode.iterm2", false, true, "Show terminal windows and running commands."},
+    { "mail", "Mail", "com.apple.mail", true, false,
+        QT_TRANSLATE_NOOP(
+            "IntegrationPermission", "View mailboxes and messages, and open replies in Mail.") },
+    { "chatGPT", "ChatGPT", "com.openai.chat", false, true,
+        QT_TRANSLATE_NOOP("IntegrationPermission", "Read visible conversations and their activity.") },
+    { "claude", "Claude Code", "com.anthropic.claudefordesktop", false, false,
+        QT_TRANSLATE_NOOP(
+            "IntegrationPermission", "Receive task activity through local Claude Code hooks.") },
+    { "calendar", "Calendar", "com.apple.iCal", false, false,
+        QT_TRANSLATE_NOOP("IntegrationPermission", "View, create and edit your calendar events.") },
+    { "spotify", "Spotify", "com.spotify.client", true, false,
+        QT_TRANSLATE_NOOP("IntegrationPermission", "Control playback, seeking and player volume.") },
+    { "music", "Music", "com.apple.Music", true, false,
+        QT_TRANSLATE_NOOP("IntegrationPermission", "Control playback, seeking and player volume.") },
+    { "safari", "Safari", "com.apple.Safari", true, false,
+        QT_TRANSLATE_NOOP("IntegrationPermission", "Read and manage open browser tabs.") },
+    { "chrome", "Google Chrome", "com.google.Chrome", true, false,
+        QT_TRANSLATE_NOOP("IntegrationPermission", "Read and manage open browser tabs.") },
+    { "brave", "Brave Browser", "com.brave.Browser", true, false,
+        QT_TRANSLATE_NOOP("IntegrationPermission", "Read and manage open browser tabs.") },
+    { "edge", "Microsoft Edge", "com.microsoft.edgemac", true, false,
+        QT_TRANSLATE_NOOP("IntegrationPermission", "Read and manage open browser tabs.") },
+    { "vivaldi", "Vivaldi", "com.vivaldi.Vivaldi", true, false,
+        QT_TRANSLATE_NOOP("IntegrationPermission", "Read and manage open browser tabs.") },
+    { "opera", "Opera", "com.operasoftware.Opera", true, false,
+        QT_TRANSLATE_NOOP("IntegrationPermission", "Read and manage open browser tabs.") },
+    { "arc", "Arc", "company.thebrowser.Browser", true, false,
+        QT_TRANSLATE_NOOP("IntegrationPermission", "Read and manage open browser tabs.") },
+    { "xcode", "Xcode", "com.apple.dt.Xcode", true, true,
+        QT_TRANSLATE_NOOP("IntegrationPermission", "Read schemes, run builds and open Archives.") },
+    { "terminal", "Terminal", "com.apple.Terminal", false, true,
+        QT_TRANSLATE_NOOP("IntegrationPermission", "Show terminal windows and running commands.") },
+    { "iTerm", "iTerm", "com.googlecode.iterm2", false, true,
+        QT_TRANSLATE_NOOP("IntegrationPermission", "Show terminal windows and running commands.") },
     // The identifier the Ghostty terminal publishes for itself.
-    {"ghostty", "Ghostty", "com.mitchellh.ghostty", false, true, "Show terminal windows and running commands."},
-    {"calculator", "Calculator", "com.apple.calculator", false, true,
-     "Share the calculation in the open Calculator app."},
-    {"finder", "Finder", "com.apple.finder", true, false, "Read the unified Trash and open it in Finder."},
-    {"notes", "Notes", "com.apple.Notes", true, false, "Create a note when you submit a draft."},
-    {"reminders", "Reminders", "com.apple.reminders", false, false, "See your open reminders and add new ones."},
-    {"jwLibrary", "JW Library", "org.jw.jwlibrary", false, false, "Open daily reading links in JW Library."},
+    { "ghostty", "Ghostty", "com.mitchellh.ghostty", false, true,
+        QT_TRANSLATE_NOOP("IntegrationPermission", "Show terminal windows and running commands.") },
+    { "calculator", "Calculator", "com.apple.calculator", false, true,
+        QT_TRANSLATE_NOOP("IntegrationPermission", "Share the calculation in the open Calculator app.") },
+    { "finder", "Finder", "com.apple.finder", true, false,
+        QT_TRANSLATE_NOOP("IntegrationPermission", "Read the unified Trash and open it in Finder.") },
+    { "notes", "Notes", "com.apple.Notes", true, false,
+        QT_TRANSLATE_NOOP("IntegrationPermission", "Create a note when you submit a draft.") },
+    { "reminders", "Reminders", "com.apple.reminders", false, false,
+        QT_TRANSLATE_NOOP("IntegrationPermission", "See your open reminders and add new ones.") },
+    { "jwLibrary", "JW Library", "org.jw.jwlibrary", false, false,
+        QT_TRANSLATE_NOOP("IntegrationPermission", "Open daily reading links in JW Library.") },
     // The system Dock is reached through System Events.
-    {"systemDock", "macOS Dock", "com.apple.systemevents", true, false, "Hide or restore the original macOS Dock."},
+    { "systemDock", "macOS Dock", "com.apple.systemevents", true, false,
+        QT_TRANSLATE_NOOP("IntegrationPermission", "Hide or restore the original macOS Dock.") },
 };
 
 const Row& row(IntegrationPermission permission) { return rows[permission.value()]; }
@@ -79,7 +103,10 @@ bool IntegrationPermission::usesAutomation() const { return row(*this).automatio
 
 bool IntegrationPermission::usesAccessibility() const { return row(*this).accessibility; }
 
-QString IntegrationPermission::purpose() const { return QString::fromLatin1(row(*this).purpose); }
+QString IntegrationPermission::purpose() const
+{
+    return QCoreApplication::translate("IntegrationPermission", row(*this).purpose);
+}
 
 QString IntegrationPermission::accessKind() const
 {
@@ -87,21 +114,23 @@ QString IntegrationPermission::accessKind() const
     case terminal:
     case iTerm:
     case ghostty:
-        return QStringLiteral("Accessibility for window titles");
+        return QCoreApplication::translate(
+            "IntegrationPermission", "Accessibility for window titles", "Access label");
     case claude:
-        return QStringLiteral("Local hooks");
+        return QCoreApplication::translate("IntegrationPermission", "Local hooks", "Access label");
     case calendar:
-        return QStringLiteral("Calendar access");
+        return QCoreApplication::translate("IntegrationPermission", "Calendar access", "Access label");
     default:
         break;
     }
     if (usesAccessibility() && usesAutomation())
-        return QStringLiteral("Accessibility + Automation");
+        return QCoreApplication::translate(
+            "IntegrationPermission", "Accessibility + Automation", "Access label");
     if (usesAccessibility())
-        return QStringLiteral("Accessibility");
+        return QCoreApplication::translate("IntegrationPermission", "Accessibility", "Access label");
     if (usesAutomation())
-        return QStringLiteral("Automation");
-    return QStringLiteral("No permission needed");
+        return QCoreApplication::translate("IntegrationPermission", "Automation", "Access label");
+    return QCoreApplication::translate("IntegrationPermission", "No permission needed", "Access label");
 }
 
 } // namespace morvick

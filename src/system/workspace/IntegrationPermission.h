@@ -55,7 +55,7 @@ public:
     QString title() const;
     bool usesAutomation() const;
     bool usesAccessibility() const;
-    // English source texts; views translate them.
+    // What Morvick does with it and the access it needs, in the interface language.
     QString purpose() const;
     QString accessKind() const;
 

@@ -3,6 +3,7 @@
 #include "foundation/Clock.h"
 #include "platform/Workspace.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <mutex>
 
@@ -12,9 +13,11 @@ namespace {
 
 const QString actionErrorDomain = QStringLiteral("Morvick.AppActions");
 
+// Failures of the application-action domain; `message` is marked with
+// QT_TRANSLATE_NOOP in the context "App action error".
 Error actionError(const char* message)
 {
-    return Error {actionErrorDomain, 1, QString::fromUtf8(message)};
+    return Error { actionErrorDomain, 1, QCoreApplication::translate("App action error", message) };
 }
 
 struct MenuCache {
@@ -69,7 +72,7 @@ Status MenuPresser::press(Accessibility& accessibility, const Clock& clock, int 
     accessibility.setMessagingTimeout(application, pressTimeout);
     const auto menuBar = accessibility.element(application, QString::fromLatin1(ax::menuBar));
     if (!menuBar)
-        return fail(actionError("The app menu is unavailable."));
+        return fail(actionError(QT_TRANSLATE_NOOP("App action error", "The app menu is unavailable.")));
 
     AXElement start = *menuBar;
     if (windowMenu) {
@@ -84,13 +87,16 @@ Status MenuPresser::press(Accessibility& accessibility, const Clock& clock, int 
     int budget = pressBudget;
     const auto item = findMenuItem(accessibility, clock, start, titles, 0, budget, clock.uptimeSeconds() + searchSeconds);
     if (!item)
-        return fail(actionError("This action is unavailable in the current app window."));
+        return fail(actionError(
+            QT_TRANSLATE_NOOP("App action error", "This action is unavailable in the current app window.")));
     // Only a readable "disabled" stops us; an unreadable state is tried.
     const auto enabled = accessibility.copyAttributeValue(*item, QString::fromLatin1(ax::enabled));
     if (enabled && enabled->flag() == false)
-        return fail(actionError("This action is disabled in the current app window."));
+        return fail(actionError(
+            QT_TRANSLATE_NOOP("App action error", "This action is disabled in the current app window.")));
     if (!accessibility.performAction(*item, QString::fromLatin1(ax::press)))
-        return fail(actionError("The app could not perform this action."));
+        return fail(
+            actionError(QT_TRANSLATE_NOOP("App action error", "The app could not perform this action.")));
     return {};
 }
 
@@ -103,7 +109,8 @@ void MenuPresser::storeMenuItems(const QList<AXElement>& elements, int pid)
 {
     auto& c = cache();
     std::lock_guard guard(c.lock);
-    if (c.menuItemCache.size() >= cachedProcessLimit)
+    // Emptied wholesale when a new process would pass the limit.
+    if (!c.menuItemCache.contains(pid) && c.menuItemCache.size() >= cachedProcessLimit)
         c.menuItemCache.clear();
     c.menuItemCache.insert(pid, elements.size() > cachedItemsPerProcess ? elements.mid(elements.size() - cachedItemsPerProcess)
                                                                         : elements);
@@ -162,7 +169,7 @@ std::optional<bool> MenuPresser::menuItemState(Accessibility& accessibility, con
     {
         auto& c = cache();
         std::lock_guard guard(c.lock);
-        if (c.menuSearchTimes.size() >= searchTimeKeyLimit)
+        if (!c.menuSearchTimes.contains(key) && c.menuSearchTimes.size() >= searchTimeKeyLimit)
             c.menuSearchTimes.clear();
         c.menuSearchTimes.insert(key, now);
     }

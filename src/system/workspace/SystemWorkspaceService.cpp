@@ -25,10 +25,9 @@ namespace morvick {
 
 namespace {
 
-Error workspaceError(int code, const char* text, const char* note)
+Error workspaceError(int code, QString message)
 {
-    return Error{QString::fromLatin1(SystemWorkspaceService::errorDomain), code,
-                 QCoreApplication::translate("SystemWorkspaceService", text, note)};
+    return Error { QString::fromLatin1(SystemWorkspaceService::errorDomain), code, std::move(message) };
 }
 
 // What the platform answers for a command on an application that does not run.
@@ -583,10 +582,11 @@ Status SystemWorkspaceService::quit(const QUrl& url)
     auto instance = runningApplication(url);
     if (!instance)
         return {};
-    if (!m_deps.workspace.terminate(instance->pid))
+    if (!Workspace::mayBeSignalled(instance->pid) || instance->pid == m_deps.ownProcessID
+        || !m_deps.workspace.terminate(instance->pid))
         return fail(workspaceError(quitRefused,
-                                   "macOS refused the quit request. The app may be waiting for confirmation.",
-                                   "Quit failure"));
+            QCoreApplication::translate("SystemWorkspaceService",
+                "macOS refused the quit request. The app may be waiting for confirmation.", "Quit failure")));
     return {};
 }
 
@@ -622,8 +622,9 @@ void SystemWorkspaceService::checkFrontmost(int pid, int check, QPointer<QObject
         return;
     }
     if (!inFront) {
-        completion(fail(workspaceError(activationFailed, "The app could not be activated. Try again.",
-                                       "Hide others")));
+        completion(fail(workspaceError(activationFailed,
+            QCoreApplication::translate(
+                "SystemWorkspaceService", "The app could not be activated. Try again.", "Hide others"))));
         return;
     }
     for (const auto& application : m_deps.workspace.runningApplications()) {
@@ -652,13 +653,20 @@ Status SystemWorkspaceService::forceQuit(const QUrl& url)
         return {};
     int failures = 0;
     for (const auto& target : targets) {
+        // An id no signal may reach fails here rather than reach a whole group.
+        if (!Workspace::mayBeSignalled(target.pid)) {
+            ++failures;
+            continue;
+        }
         if (m_deps.workspace.forceTerminate(target.pid))
             continue;
         if (!m_deps.workspace.killProcess(target.pid))
             ++failures;
     }
     if (failures == targets.size())
-        return fail(workspaceError(forceQuitFailed, "macOS refused to force quit the app.", "Force quit failure"));
+        return fail(workspaceError(forceQuitFailed,
+            QCoreApplication::translate(
+                "SystemWorkspaceService", "macOS refused to force quit the app.", "Force quit failure")));
     return {};
 }
 

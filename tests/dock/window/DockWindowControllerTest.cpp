@@ -7,6 +7,7 @@
 #include "dock/window/ShelfOverlapMonitor.h"
 #include "dock/window/ui/DockPanelWidget.h"
 #include "foundation/FrameClock.h"
+#include "platform/Alerts.h"
 #include "platform/Screens.h"
 #include "platform/ScriptHost.h"
 #include "platform/sim/SimAlerts.h"
@@ -257,11 +258,41 @@ TEST_F(DockWindowWorld, EverythingStandsStillWhileTheDesktopIsInactive)
 TEST_F(DockWindowWorld, StoreErrorsBecomeOneAlertEach)
 {
     make();
-    store().setErrorMessage(QStringLiteral("Could not open Mail: gone"));
+    const auto raise = [&](const QString& message) {
+        store().setErrorMessage(message);
+        scheduler().runDue();
+        scheduler().runDue();
+        EXPECT_FALSE(store().errorMessage().has_value()) << message.toStdString(); // taken and cleared
+    };
+    const auto shown = [&]() {
+        QStringList messages;
+        for (const AlertRequest& alert : platform.simAlerts().shown())
+            messages << alert.informativeText;
+        return messages;
+    };
+    raise(QStringLiteral("Could not open Mail: gone"));
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("Could not open Mail: gone")});
+
+    // While alerts wait (nobody can see them on a locked screen), a text raised
+    // again while an equal one waits is queued once.
+    world.gate.setSuspended(true);
+    raise(QStringLiteral("A"));
+    raise(QStringLiteral("B"));
+    raise(QStringLiteral("A"));
+    EXPECT_EQ(alerts->pending(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_EQ(shown().size(), 1);
+
+    // Back at the desktop, every waiting one shows, one alert each.
+    world.gate.setSuspended(false);
+    alerts->presentNext();
+    raise(QStringLiteral("C"));
     scheduler().runDue();
     scheduler().runDue();
-    EXPECT_FALSE(store().errorMessage().has_value());
-    EXPECT_EQ(platform.simAlerts().shown().size(), 1);
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("Could not open Mail: gone"), QStringLiteral("A"), QStringLiteral("B"),
+                                    QStringLiteral("C")}));
+    // Once shown, the same text may come again.
+    raise(QStringLiteral("A"));
+    EXPECT_EQ(shown().size(), 5);
 }
 
 } // namespace

@@ -1,8 +1,13 @@
-#include "AutomationFixture.h"
+#include "system/workspace/AutomationService.h"
 
+#include "AutomationFixture.h"
+#include "support/TestSupport.h"
 #include "system/workspace/AppleScriptLiteral.h"
 #include "system/workspace/AutomationPermission.h"
-#include "system/workspace/AutomationService.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <atomic>
 
 using namespace morvick;
 using D = ScriptDescriptor;
@@ -95,6 +100,83 @@ TEST_F(AutomationServiceTest, InactiveDesktopRefusesEverythingWithoutTouchingThe
     AutomationPermission permission(consent, gate);
     EXPECT_EQ(permission.statusNow(QStringLiteral("com.apple.dt.Xcode"), true), -128);
     EXPECT_TRUE(scripts.prompts().isEmpty());
+}
+
+TEST_F(AutomationServiceTest, AWithdrawnRequestSendsNothing)
+{
+    install(QStringLiteral("com.example.app"), QStringLiteral("Example"));
+    scripts.respond(
+        QStringLiteral("com.example.app"), [](const QString&) -> Result<D> { return D::integer(1); });
+    install(QStringLiteral("com.apple.finder"), QStringLiteral("Finder"));
+    install(QStringLiteral("com.apple.dt.Xcode"), QStringLiteral("Xcode"));
+    scripts.setDefaultConsent(SimScriptWorld::Consent::notDetermined);
+
+    AutomationCancellation withdrawn;
+    withdrawn.cancel();
+    const auto result = automation.run(script(1), withdrawn);
+    ASSERT_FALSE(result);
+    EXPECT_TRUE(result.error().isCancellation());
+    // Nor do the operations that ask for consent first: no prompt for nobody.
+    QObject context;
+    std::optional<bool> answered;
+    automation.perform<bool>(
+        &context, withdrawn,
+        [](AutomationService& runner) {
+            return runner.finderTrashHasItems().has_value()
+                || runner.xcodeWorkspaces(true, std::nullopt).has_value();
+        },
+        [&](bool any) { answered = any; });
+    EXPECT_EQ(answered, std::optional<bool>(false));
+    EXPECT_EQ(scripts.compileCount(), 0);
+    EXPECT_EQ(scripts.executionCount(), 0);
+    EXPECT_TRUE(scripts.prompts().isEmpty());
+
+    // The same runner serves a live request as before.
+    EXPECT_TRUE(automation.run(script(1), AutomationCancellation()));
+    EXPECT_TRUE(automation.run(script(1)));
+    EXPECT_EQ(scripts.executionCount(), 2);
+}
+
+TEST_F(AutomationServiceTest, ARequestSupersededWhileItWaitsItsTurnNeverSendsItsEvent)
+{
+    test::ThreadedWorkers threads;
+    AutomationService threaded(host, consent, gate);
+    install(QStringLiteral("com.example.app"), QStringLiteral("Example"));
+    test::Latch busy;
+    test::Latch release;
+    std::atomic<QThread*> ranOn { nullptr };
+    scripts.respond(QStringLiteral("com.example.app"), [&](const QString& source) -> Result<D> {
+        ranOn = QThread::currentThread();
+        if (source == script(1)) {
+            busy.open();
+            release.wait();
+        }
+        return D::integer(1);
+    });
+
+    QObject context;
+    std::optional<Result<D>> first;
+    std::optional<Result<D>> second;
+    const auto send = [&](std::optional<Result<D>>& answer, int n, AutomationCancellation cancellation) {
+        threaded.perform<Result<D>>(
+            &context, std::move(cancellation),
+            [n](AutomationService& runner) { return runner.run(script(n)); },
+            [&answer](Result<D> result) { answer = std::move(result); });
+    };
+    send(first, 1, AutomationCancellation());
+    ASSERT_TRUE(busy.wait());
+    AutomationCancellation older;
+    send(second, 2, older);
+    older.cancel(); // a newer request took its place before its turn came
+    release.open();
+
+    ASSERT_TRUE(test::waitUntil([&]() { return first && second; }));
+    EXPECT_TRUE(first->has_value());
+    ASSERT_FALSE(second->has_value());
+    EXPECT_TRUE(second->error().isCancellation());
+    EXPECT_EQ(scripts.executionCount(), 1);
+    EXPECT_EQ(scripts.lastSource(), script(1));
+    EXPECT_NE(ranOn.load(), QThread::currentThread());
 }
 
 TEST_F(AutomationServiceTest, ScriptOperationsSendExactTextsAndParseTheirAnswers)
@@ -193,14 +275,18 @@ TEST_F(AutomationServiceTest, TabListAndPageMediaParseRowsAndCheckNumbers)
     EXPECT_EQ(automation.browserTabs(chrome).error().code, -1743);
     EXPECT_EQ(automation.browserTabs(QStringLiteral("org.mozilla.firefox")).error(), AutomationService::featureUnsupported());
 
-    // Page media: the tab's address goes in as a literal, whatever it holds.
-    BrowserTab tab {QStringLiteral("T"), QUrl(QStringLiteral("https://example.com/a\"b\\c")), 7, 2, std::nullopt};
+    // Page media: the tab's address goes in as one literal, whatever it holds;
+    // a quote or a backslash in it can never end the literal.
+    BrowserTab tab { QStringLiteral("T"), QUrl(QStringLiteral("https://example.com/a\"b\\c?q=\" then beep")),
+        7, 2, std::nullopt };
     answer = D::text(QStringLiteral("2|1|0"));
     const auto state = automation.controlBrowserMedia(tab, chrome, BrowserMediaAction::pause);
     ASSERT_TRUE(state);
     EXPECT_EQ(*state, (BrowserTabMediaState {true, true, false}));
-    EXPECT_TRUE(scripts.lastSource().contains(
-        QStringLiteral("if URL of t is not ") + appleScriptStringLiteral(QString::fromUtf8(tab.url.toEncoded()))));
+    EXPECT_TRUE(scripts.lastSource().contains(QStringLiteral(
+        "if URL of t is not \"https://example.com/a%22b%5Cc?q=%22%20then%20beep\" then error")))
+        << scripts.lastSource().toStdString();
+    EXPECT_FALSE(scripts.lastSource().contains(QStringLiteral("then beep")));
     answer = D::text(QStringLiteral("2|x|0"));
     EXPECT_EQ(*automation.controlBrowserMedia(tab, chrome, std::nullopt), std::nullopt);
 

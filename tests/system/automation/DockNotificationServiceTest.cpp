@@ -72,6 +72,33 @@ TEST_F(DockNotificationServiceTest, LabelsFollowTheDockAppearingChangingAndGoing
     EXPECT_EQ(labels.value(slack), QStringLiteral("a very long "));
 }
 
+TEST_F(DockNotificationServiceTest, NumbersReadAsTheirOwnTextAndFolderURLsFindTheirBundle)
+{
+    struct Case {
+        AXValue label;
+        QString shown; // empty: no badge
+    };
+    const Case cases[] = {
+        { AXValue(1234567.0), QStringLiteral("1234567") }, { AXValue(12.0), QStringLiteral("12") },
+        { AXValue(2.5), QStringLiteral("2.5") }, { AXValue(0.0), QString() },
+        { AXValue(-3.0), QStringLiteral("-3") },
+        { AXValue(123456789012345.0), QStringLiteral("123456789012") }, // whole, then cut to 12
+    };
+    for (const Case& c : cases) {
+        const QString path = QStringLiteral("/Applications/App %1.app").arg(&c - cases);
+        // The Dock hands out bundle URLs as folders, ending in "/".
+        const AXElement item = axWorld.add(list, QStringLiteral("AXDockItem"));
+        axWorld.set(item, QStringLiteral("AXURL"), QUrl::fromLocalFile(path + QLatin1Char('/')));
+        axWorld.set(item, QStringLiteral("AXStatusLabel"), c.label);
+    }
+    const auto labels = poll();
+    for (const Case& c : cases) {
+        const QString path = QStringLiteral("/Applications/App %1.app").arg(&c - cases);
+        EXPECT_EQ(labels.value(path), c.shown) << path.toStdString();
+    }
+    EXPECT_EQ(labels.size(), 5);
+}
+
 TEST_F(DockNotificationServiceTest, NothingIsReadWhileInactiveOrUntrusted)
 {
     addItem(mail, AXValue(QStringLiteral("1")));

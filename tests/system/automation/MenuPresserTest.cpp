@@ -137,13 +137,43 @@ TEST_F(MenuPresserTest, StateQueriesUseTheCacheAndSearchAtMostEveryThirtySeconds
                                                       QStringLiteral("com.example.notRunning")),
               std::nullopt);
 
-    // Seventeen processes, sixty-five keys: the caches are emptied, never unbounded.
-    for (int p = 1; p <= 17; ++p)
-        MenuPresser::storeMenuItems({AXElement::node(p, 1)}, p);
-    EXPECT_LE(MenuPresser::cachedMenuItems(1).size() + MenuPresser::cachedMenuItems(17).size(), 1);
     QList<AXElement> many;
     for (int i = 0; i < 12; ++i)
         many.append(AXElement::node(99, quint64(i)));
     MenuPresser::storeMenuItems(many, 99);
     EXPECT_EQ(MenuPresser::cachedMenuItems(99), many.mid(4));
+}
+
+TEST_F(MenuPresserTest, TheCachesEmptyExactlyWhenTheyWouldPassTheirLimits)
+{
+    // Sixteen processes fit; storing for one of them again keeps them all; a
+    // seventeenth empties the element cache before its own list goes in.
+    for (int p = 1; p <= MenuPresser::cachedProcessLimit; ++p)
+        MenuPresser::storeMenuItems({ AXElement::node(p, 1) }, p);
+    MenuPresser::storeMenuItems({ AXElement::node(1, 2) }, 1);
+    for (int p = 1; p <= MenuPresser::cachedProcessLimit; ++p)
+        EXPECT_EQ(MenuPresser::cachedMenuItems(p).size(), 1) << p;
+    MenuPresser::storeMenuItems({ AXElement::node(17, 1) }, 17);
+    EXPECT_TRUE(MenuPresser::cachedMenuItems(1).isEmpty());
+    EXPECT_TRUE(MenuPresser::cachedMenuItems(16).isEmpty());
+    EXPECT_EQ(MenuPresser::cachedMenuItems(17).size(), 1);
+
+    // Search times: sixty-four keys fit, a search again under a known key keeps
+    // them, the sixty-fifth key empties them before it is recorded.
+    const int pid = install(QStringLiteral("com.example.menus"), QStringLiteral("Menus"));
+    const AXElement app = axWorld.addApplication(pid, QStringLiteral("Menus"));
+    axWorld.set(app, QStringLiteral("AXMenuBar"), axWorld.add(app, QStringLiteral("AXMenuBar")));
+    const auto search = [&](int key) {
+        return MenuPresser::menuItemState(ax, platform.workspace(), scheduler().clock(),
+            QStringLiteral("k%1").arg(key), { QStringLiteral("Missing") },
+            QStringLiteral("com.example.menus"));
+    };
+    for (int key = 1; key <= MenuPresser::searchTimeKeyLimit; ++key)
+        EXPECT_EQ(search(key), std::nullopt);
+    EXPECT_EQ(MenuPresser::searchTimeCount(), 64);
+    scheduler().advance(MenuPresser::stateSearchInterval);
+    search(1);
+    EXPECT_EQ(MenuPresser::searchTimeCount(), 64);
+    search(65);
+    EXPECT_EQ(MenuPresser::searchTimeCount(), 1);
 }

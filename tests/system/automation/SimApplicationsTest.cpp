@@ -32,11 +32,22 @@ TEST_F(SimApplicationsTest, SimulatedApplicationsAnswerOurScriptsAndBadgeReads)
     EXPECT_EQ(apps.notes(), QStringList {QStringLiteral("Say \"hi\"<br>then \\ go")});
 
     DockNotificationService badges(platform.workspace(), ax, gate, scheduler());
-    apps.setBadge(QStringLiteral("com.apple.mail"), QStringLiteral("4"));
+    desktop().setDockTileBadge(QStringLiteral("com.apple.mail"), QStringLiteral("4"));
     badges.refresh();
     const QString mailPath = desktop().installedApplication(QStringLiteral("com.apple.mail"))->path;
     EXPECT_EQ(badges.labels().value(QFileInfo(mailPath).canonicalFilePath()), QStringLiteral("4"));
-    apps.setBadge(QStringLiteral("com.apple.mail"), {});
+    desktop().setDockTileBadge(QStringLiteral("com.apple.mail"), {});
     badges.refresh();
     EXPECT_TRUE(badges.labels().isEmpty());
+
+    // Only regular applications have a tile: one that turns accessory loses it
+    // (and its badge), and gets both back when it turns regular again.
+    const int mailPid = desktop().applicationByBundleId(QStringLiteral("com.apple.mail"))->info.pid;
+    desktop().setDockTileBadge(QStringLiteral("com.apple.mail"), QStringLiteral("2"));
+    desktop().setActivationPolicy(mailPid, ActivationPolicy::Accessory);
+    badges.refresh();
+    EXPECT_TRUE(badges.labels().isEmpty());
+    desktop().setActivationPolicy(mailPid, ActivationPolicy::Regular);
+    badges.refresh();
+    EXPECT_EQ(badges.labels().value(QFileInfo(mailPath).canonicalFilePath()), QStringLiteral("2"));
 }

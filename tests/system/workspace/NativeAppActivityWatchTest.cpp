@@ -1,7 +1,11 @@
-#include "system/workspace/WorkspaceTestWorld.h"
-
 #include "system/workspace/NativeAppActivityWatch.h"
 
+#include "support/TestSupport.h"
+#include "system/workspace/WorkspaceTestWorld.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
 
 namespace morvick {
@@ -122,6 +126,46 @@ TEST_F(NativeAppActivityWatchTest, AnInactiveDesktopAttachesNothingAndDropsNotif
     for (const auto& write : world.axWorld.attributeWrites())
         written << write.attribute;
     EXPECT_EQ(written, (QStringList{QStringLiteral("AXManualAccessibility"), QStringLiteral("AXEnhancedUserInterface")}));
+}
+
+TEST_F(NativeAppActivityWatchTest, OnRealThreadsNotificationsAreHeardOnTheMainThreadAndDeliveredOnTheQueue)
+{
+    test::ThreadedWorkers threads;
+    NativeAppActivityWatch threaded { world.accessibility, world.scheduler, world.gate };
+    std::atomic<int> delivered { 0 };
+    std::atomic<QThread*> deliveredOn { nullptr };
+    NativeActivityWatchOptions options;
+    options.interval = 0.25;
+    threaded.start(pid, options, [&]() {
+        deliveredOn = QThread::currentThread();
+        ++delivered;
+    });
+
+    // The attachment runs on the watch's queue; once it is in place, a
+    // notification heard on the main thread arms the coalescing timer there.
+    const int pending = world.scheduler.pendingCount();
+    ASSERT_TRUE(test::waitUntil([&]() {
+        title(window);
+        return world.scheduler.pendingCount() > pending;
+    }));
+    for (int i = 0; i < 5; ++i)
+        title(window);
+    QCoreApplication::processEvents();
+    world.scheduler.advance(0.25);
+    ASSERT_TRUE(test::waitUntil([&]() { return delivered.load() > 0; }));
+    EXPECT_EQ(delivered.load(), 1);
+    ASSERT_NE(deliveredOn.load(), nullptr);
+    EXPECT_NE(deliveredOn.load(), QThread::currentThread());
+    EXPECT_EQ(deliveredOn.load()->objectName(), QString::fromLatin1(NativeAppActivityWatch::queueName));
+
+    // Stopped with nothing pending: later notifications reach nobody.
+    threaded.stop();
+    title(window);
+    QCoreApplication::processEvents();
+    world.scheduler.advance(1.0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(delivered.load(), 1);
+    EXPECT_EQ(calls, 0); // the fixture's own watch never started
 }
 
 } // namespace

@@ -1,11 +1,17 @@
-#include "system/workspace/WorkspaceTestWorld.h"
+#include "system/workspace/ui/NetworkAccessWindow.h"
 
+#include "platform/Appearance.h"
+#include "platform/sim/SimKeyEvents.h"
+#include "platform/sim/SimWorldLoader.h"
 #include "system/workspace/NetworkAccessControls.h"
 #include "system/workspace/VirtualKeyCode.h"
-#include "system/workspace/ui/NetworkAccessWindow.h"
-#include "platform/sim/SimKeyEvents.h"
+#include "system/workspace/WorkspaceTestWorld.h"
 
+#include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QTranslator>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -40,8 +46,15 @@ protected:
     }
     QPushButton* button(const char* name) { return window.window()->findChild<QPushButton*>(QLatin1String(name)); }
 
+    NetworkAccessWindow::Dependencies dependencies()
+    {
+        return { world.scheduler, world.platform.workspace(), world.platform.appearance(),
+            world.platform.images() };
+    }
+    QLabel* label(const char* name) { return window.window()->findChild<QLabel*>(QLatin1String(name)); }
+
     test::WorkspaceTestWorld world;
-    NetworkAccessWindow window{world.scheduler, world.platform.workspace()};
+    NetworkAccessWindow window { dependencies() };
     FakeControls first;
     FakeControls second;
 };
@@ -80,6 +93,90 @@ TEST_F(NetworkAccessWindowTest, ClosingWithinTheDelayMeansNoRequest)
     world.scheduler.advance(1.0);
     EXPECT_EQ(first.requests, 0);
     EXPECT_FALSE(first.presented);
+}
+
+TEST_F(NetworkAccessWindowTest, OneWindowServesTheWholeProcess)
+{
+    NetworkAccessWindow& shared = NetworkAccessWindow::shared(dependencies());
+    EXPECT_EQ(&NetworkAccessWindow::shared(dependencies()), &shared);
+    EXPECT_EQ(shared.parent(), QCoreApplication::instance()); // it goes with the application
+    delete &shared;
+    NetworkAccessWindow& again = NetworkAccessWindow::shared(dependencies());
+    EXPECT_FALSE(again.isVisible());
+    delete &again;
+}
+
+TEST_F(NetworkAccessWindowTest, OpensCentredAndFollowsTheAppearance)
+{
+    AppearanceSettings dark = world.desktop.appearance();
+    dark.dark = true;
+    world.desktop.setAppearance(dark);
+    open(first);
+    QWidget* shown = window.window();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((shown->geometry().center() - screen.center()).manhattanLength(), 2);
+    EXPECT_EQ(shown->size(), QSize(420, 300));
+    EXPECT_EQ(shown->palette().color(QPalette::Window), NetworkAccessWindow::settingsCanvasColor(true));
+
+    // The success line carries the checkmark symbol in the readable success colour.
+    const auto symbolColour = [&]() {
+        const QImage symbol = label("enabledSymbol")->pixmap().toImage();
+        for (int y = 0; y < symbol.height(); ++y)
+            for (int x = 0; x < symbol.width(); ++x)
+                if (qAlpha(symbol.pixel(x, y)) == 255)
+                    return QColor(symbol.pixel(x, y)).rgb();
+        return QColor().rgb();
+    };
+    EXPECT_EQ(symbolColour(), NetworkAccessWindow::readableSuccessColor(true).rgb());
+
+    // A change of appearance while it is open shows at once.
+    dark.dark = false;
+    world.desktop.setAppearance(dark);
+    EXPECT_EQ(shown->palette().color(QPalette::Window), NetworkAccessWindow::settingsCanvasColor(false));
+    EXPECT_EQ(symbolColour(), NetworkAccessWindow::readableSuccessColor(false).rgb());
+}
+
+// Stands for a language table: every text comes back in capitals.
+class ShoutingTranslator : public QTranslator {
+public:
+    QString translate(
+        const char* context, const char* source, const char* disambiguation, int n) const override
+    {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        return QLatin1String(context) == QLatin1String("morvick::NetworkAccessWindow")
+            ? QString::fromUtf8(source).toUpper()
+            : QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+TEST_F(NetworkAccessWindowTest, FollowsTheInterfaceLanguageWhileOpen)
+{
+    open(first);
+    ShoutingTranslator shouting;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&shouting));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.window()->windowTitle(), QStringLiteral("WI-FI NETWORKS"));
+    EXPECT_EQ(button("allow")->text(), QStringLiteral("ALLOW LOCATION"));
+    EXPECT_EQ(label("enabledLabel")->text(), QStringLiteral("LOCATION ACCESS IS ENABLED."));
+    QCoreApplication::removeTranslator(&shouting);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.window()->windowTitle(), QStringLiteral("Wi-Fi networks"));
+}
+
+TEST_F(NetworkAccessWindowTest, LocationSettingsOpenInSystemSettings)
+{
+    world.desktop.addApplication(
+        *SimWorldLoader::defaultApplication(QStringLiteral("com.apple.systempreferences")));
+    open(first);
+    button("locationSettings")->click();
+    world.scheduler.runDue();
+    ASSERT_EQ(world.desktop.openedURLs().size(), 1);
+    EXPECT_EQ(
+        world.desktop.openedURLs().first().bundleIdentifier, QStringLiteral("com.apple.systempreferences"));
+    EXPECT_EQ(world.desktop.openedURLs().first().urls,
+        QList<QUrl> { QUrl(QString::fromLatin1(NetworkAccessWindow::locationSettingsURL)) });
 }
 
 TEST(VirtualKeyCodeTest, FindsTheKeyOfALetterInEitherCaseOrNone)

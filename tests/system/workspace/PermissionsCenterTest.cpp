@@ -1,12 +1,19 @@
-#include "system/workspace/WorkspaceTestWorld.h"
-
-#include "platform/sim/SimAutomationConsent.h"
-#include "platform/sim/SimScriptWorld.h"
-#include "system/workspace/AutomationPermission.h"
 #include "system/workspace/PermissionsCenter.h"
 
+#include "platform/AutomationConsent.h"
+#include "platform/sim/SimAutomationConsent.h"
+#include "platform/sim/SimScriptWorld.h"
+#include "platform/sim/SimWorldLoader.h"
+#include "support/TestSupport.h"
+#include "system/workspace/AutomationPermission.h"
+#include "system/workspace/WorkspaceTestWorld.h"
+
+#include <QCoreApplication>
 #include <QDir>
+#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace morvick {
 namespace {
@@ -49,11 +56,9 @@ protected:
                     identifier, {}, world.desktop.applicationByBundleId(identifier) != nullptr};
             return state;
         });
-        SimInstalledApplication settings;
-        settings.bundleIdentifier = QStringLiteral("com.apple.systempreferences");
-        settings.name = QStringLiteral("System Settings");
-        settings.urlSchemes = {QStringLiteral("x-apple.systempreferences")};
-        world.desktop.addApplication(settings);
+        // System Settings as the default world has it: it answers its settings URLs.
+        world.desktop.addApplication(
+            *SimWorldLoader::defaultApplication(QStringLiteral("com.apple.systempreferences")));
         QDir().mkpath(world.desktop.trashFolder());
         center = std::make_unique<PermissionsCenter>(PermissionsCenter::Dependencies{
             world.platform.workspace(), world.accessibility, world.platform.windowServer(), automation,
@@ -226,6 +231,52 @@ TEST_F(PermissionsCenterTest, AFailedOpeningOrAnOddAnswerLeavesAMessage)
     world.scheduler.advance(0.35);
     EXPECT_EQ(center->error(), std::optional<QString>(QStringLiteral("Open the app, then try enabling access again.")));
     EXPECT_FALSE(center->busy());
+}
+
+// A consent query that holds its worker until the test lets it answer.
+struct HeldConsent : AutomationConsent {
+    test::Latch entered;
+    test::Latch release;
+    std::atomic<QThread*> thread { nullptr };
+    std::atomic<bool> answered { false };
+
+    int status(const QString&, bool) override
+    {
+        thread = QThread::currentThread();
+        entered.open();
+        release.wait();
+        answered = true;
+        return allowed;
+    }
+};
+
+TEST_F(PermissionsCenterTest, AConsentCheckRunningAtQuitEndsBeforeThePermissionWorkerGoes)
+{
+    test::ThreadedWorkers threads;
+    install(IntegrationPermission::mail, true);
+    HeldConsent held;
+    auto permission = std::make_unique<AutomationPermission>(held, world.gate);
+    auto threaded = std::make_unique<PermissionsCenter>(PermissionsCenter::Dependencies {
+        world.platform.workspace(), world.accessibility, world.platform.windowServer(), *permission,
+        world.scheduler, world.gate, services, world.desktop.trashFolder() });
+    bool refreshed = false;
+    threaded->refresh([&]() { refreshed = true; });
+    ASSERT_TRUE(held.entered.wait());
+    EXPECT_NE(held.thread.load(), QThread::currentThread());
+
+    // Quit: the centre goes, then the permission worker while its check runs.
+    test::Latch quitting;
+    std::thread user([&]() {
+        quitting.wait();
+        held.release.open();
+    });
+    threaded.reset();
+    quitting.open();
+    permission.reset();
+    EXPECT_TRUE(held.answered); // the worker waited for the check
+    user.join();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(refreshed); // its answer had nobody left to reach
 }
 
 } // namespace

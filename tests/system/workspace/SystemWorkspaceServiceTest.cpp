@@ -1,15 +1,81 @@
-#include "system/workspace/WorkspaceTestWorld.h"
+#include "system/workspace/SystemWorkspaceService.h"
 
 #include "dock/model/DockApplication.h"
 #include "platform/Workspace.h"
-#include "system/workspace/SystemWorkspaceService.h"
+#include "support/TestSupport.h"
+#include "system/workspace/WorkspaceTestWorld.h"
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
 
 namespace morvick {
 namespace {
+
+// Accessibility that holds the answer to the first read of an application's
+// windows until the test lets it through; everything else goes to the simulated desktop.
+class HeldAccessibility final : public Accessibility {
+public:
+    explicit HeldAccessibility(Accessibility& inner)
+        : m_inner(inner)
+    {
+    }
+
+    test::Latch entered;
+    test::Latch release;
+    std::atomic<QThread*> thread { nullptr };
+
+    bool isProcessTrusted(bool prompt) override { return m_inner.isProcessTrusted(prompt); }
+    AXResult<AXValue> copyAttributeValue(const AXElement& element, const QString& attribute) override
+    {
+        auto answer = m_inner.copyAttributeValue(element, attribute);
+        if (attribute == QLatin1String(ax::windows) && !m_held.exchange(true)) {
+            thread = QThread::currentThread();
+            entered.open();
+            release.wait();
+        }
+        return answer;
+    }
+    AXResult<QStringList> attributeNames(const AXElement& element) override
+    {
+        return m_inner.attributeNames(element);
+    }
+    AXResult<bool> isAttributeSettable(const AXElement& element, const QString& attribute) override
+    {
+        return m_inner.isAttributeSettable(element, attribute);
+    }
+    AXStatus setAttributeValue(
+        const AXElement& element, const QString& attribute, const AXValue& value) override
+    {
+        return m_inner.setAttributeValue(element, attribute, value);
+    }
+    AXResult<QStringList> actionNames(const AXElement& element) override
+    {
+        return m_inner.actionNames(element);
+    }
+    AXStatus performAction(const AXElement& element, const QString& action) override
+    {
+        return m_inner.performAction(element, action);
+    }
+    AXResult<quint32> windowNumber(const AXElement& element) override
+    {
+        return m_inner.windowNumber(element);
+    }
+    AXStatus setMessagingTimeout(const AXElement& element, double seconds) override
+    {
+        return m_inner.setMessagingTimeout(element, seconds);
+    }
+    AXResult<std::unique_ptr<AXObserver>> createObserver(int pid) override
+    {
+        return m_inner.createObserver(pid);
+    }
+
+private:
+    Accessibility& m_inner;
+    std::atomic<bool> m_held { false };
+};
 
 class SystemWorkspaceServiceTest : public ::testing::Test {
 protected:
@@ -22,14 +88,16 @@ protected:
         makeService();
     }
 
-    void makeService(int ownProcessID = 0)
+    void makeService(int ownProcessID = 0) { makeService(world.accessibility, ownProcessID); }
+    void makeService(Accessibility& accessibility, int ownProcessID = 0)
     {
         service.reset();
-        service = std::make_unique<SystemWorkspaceService>(SystemWorkspaceService::Dependencies{
-            world.platform.workspace(), world.platform.bundles(), world.platform.images(),
-            world.platform.windowList(), world.accessibility, world.scheduler, world.gate,
-            QString::fromLatin1(ownIdentifier), ownProcessID,
-            {world.desktop.applicationsFolder(), world.desktop.homeFolder() + QStringLiteral("/Applications")}});
+        service = std::make_unique<SystemWorkspaceService>(
+            SystemWorkspaceService::Dependencies { world.platform.workspace(), world.platform.bundles(),
+                world.platform.images(), world.platform.windowList(), accessibility, world.scheduler,
+                world.gate, QString::fromLatin1(ownIdentifier), ownProcessID,
+                { world.desktop.applicationsFolder(),
+                    world.desktop.homeFolder() + QStringLiteral("/Applications") } });
     }
 
     const SimRunningApplication& running(int pid) { return *world.desktop.application(pid); }
@@ -223,6 +291,34 @@ TEST_F(SystemWorkspaceServiceTest, ForceQuitNeverTargetsThisProgramsOwnProcess)
     EXPECT_NE(world.desktop.application(ownPid), nullptr);
 }
 
+TEST_F(SystemWorkspaceServiceTest, QuitAndForceQuitSendNothingToAGroupIdOrThisProcess)
+{
+    const QString own = world.install(QString::fromLatin1(ownIdentifier), QStringLiteral("Morvick"));
+    const int ownPid = world.desktop.launch(QString::fromLatin1(ownIdentifier));
+    makeService(ownPid);
+    const Error quitRefused { QStringLiteral("Morvick.Workspace"), 1,
+        QStringLiteral("macOS refused the quit request. The app may be waiting for confirmation.") };
+    const Error forceQuitFailed { QStringLiteral("Morvick.Workspace"), 3,
+        QStringLiteral("macOS refused to force quit the app.") };
+
+    // A listed process without a usable id (a real list shows -1 for one that is gone).
+    const int ghost
+        = world.desktop.launch(QStringLiteral("com.apple.Notes"), { .activate = false, .pid = -1 });
+    ASSERT_EQ(ghost, -1);
+    service->refreshRunningApplications();
+    EXPECT_EQ(service->quit(QUrl::fromLocalFile(notes)).error(), quitRefused);
+    EXPECT_EQ(service->forceQuit(QUrl::fromLocalFile(notes)).error(), forceQuitFailed);
+    EXPECT_EQ(service->quit(QUrl::fromLocalFile(own)).error(), quitRefused);
+
+    // Another instance of Notes ends; the one without an id is never signalled.
+    const int notesPid = world.desktop.launch(QStringLiteral("com.apple.Notes"), { .activate = false });
+    EXPECT_TRUE(service->forceQuit(QUrl::fromLocalFile(notes)).has_value());
+    world.scheduler.runDue();
+    EXPECT_EQ(world.desktop.application(notesPid), nullptr);
+    EXPECT_NE(world.desktop.application(ghost), nullptr);
+    EXPECT_NE(world.desktop.application(ownPid), nullptr);
+}
+
 TEST_F(SystemWorkspaceServiceTest, TheRunningListLeavesOutTerminatedAgentsHelpersAndItself)
 {
     world.install(QString::fromLatin1(ownIdentifier), QStringLiteral("Morvick"));
@@ -254,6 +350,43 @@ TEST_F(SystemWorkspaceServiceTest, TheRunningListLeavesOutTerminatedAgentsHelper
     EXPECT_FALSE(service->terminatedProcessIDs().contains(notesPid));
     EXPECT_TRUE(service->makeApplication(QUrl::fromLocalFile(mail), false)->isRunning);
     Q_UNUSED(mailPid);
+}
+
+TEST_F(SystemWorkspaceServiceTest, AccessoriesAndAgentsShowAsRunningOnlyWhileTheyOwnAWindow)
+{
+    world.install(QStringLiteral("com.example.agent"), QStringLiteral("Agent"), true);
+    const QString agent = world.desktop.installedApplication(QStringLiteral("com.example.agent"))->path;
+    const int notesPid = world.desktop.launch(QStringLiteral("com.apple.Notes"));
+    const int agentPid = world.desktop.launch(QStringLiteral("com.example.agent"));
+    const auto shows
+        = [&](const QString& path) { return shownAfterRefresh().contains(QUrl::fromLocalFile(path)); };
+    ASSERT_TRUE(shows(notes));
+
+    // A regular application that turns accessory leaves the list...
+    world.desktop.setActivationPolicy(notesPid, ActivationPolicy::Accessory);
+    EXPECT_FALSE(shows(notes));
+    // ...and, once seen so, comes back as a regular one only with a window.
+    world.desktop.setActivationPolicy(notesPid, ActivationPolicy::Regular);
+    EXPECT_FALSE(shows(notes));
+    const quint32 notesWindow = world.addWindow(notesPid);
+    EXPECT_TRUE(shows(notes));
+    world.desktop.removeWindow(notesWindow);
+    EXPECT_FALSE(shows(notes));
+
+    // An agent bundle running with the regular policy is still an agent.
+    world.desktop.setActivationPolicy(agentPid, ActivationPolicy::Regular);
+    EXPECT_FALSE(shows(agent));
+    world.addWindow(agentPid);
+    EXPECT_TRUE(shows(agent));
+    // Background-only never shows, window or not.
+    world.desktop.setActivationPolicy(agentPid, ActivationPolicy::Prohibited);
+    EXPECT_FALSE(shows(agent));
+
+    // A fresh process of the same bundle starts with a clean slate.
+    world.desktop.terminate(notesPid);
+    service->refreshRunningApplications();
+    world.desktop.launch(QStringLiteral("com.apple.Notes"));
+    EXPECT_TRUE(shows(notes));
 }
 
 TEST_F(SystemWorkspaceServiceTest, OnlyLargeOpaqueWindowsOnTheNormalLayerMakeAWindowOwner)
@@ -333,6 +466,44 @@ TEST_F(SystemWorkspaceServiceTest, WindowScanSeesAnAccessoryWindowAppearAndGo)
     world.scheduler.advance(10.0);
     EXPECT_EQ(calls, 4);
     EXPECT_FALSE(service->isWindowScanRunning());
+}
+
+TEST_F(SystemWorkspaceServiceTest, AScanStepInFlightWhenTheScanStopsPublishesNothing)
+{
+    test::ThreadedWorkers threads;
+    HeldAccessibility held(world.accessibility);
+    makeService(held);
+    world.install(QStringLiteral("com.example.menu"), QStringLiteral("Menu Tool"), true);
+    const int menuPid = world.desktop.launch(QStringLiteral("com.example.menu"));
+    const AXElement app = world.axWorld.addApplication(menuPid);
+    const AXElement window = world.axWorld.add(app, QStringLiteral("AXWindow"));
+    world.axWorld.set(window, QStringLiteral("AXSubrole"), AXValue(QStringLiteral("AXStandardWindow")));
+    world.axWorld.set(app, QStringLiteral("AXWindows"), AXValue(QList<AXElement> { window }));
+    const quint32 number = world.addWindow(menuPid);
+
+    // The step's Accessibility half runs on the scan worker and is held there.
+    int stale = 0;
+    service->startWindowScan([&]() { ++stale; });
+    ASSERT_TRUE(held.entered.wait());
+    EXPECT_NE(held.thread.load(), QThread::currentThread());
+    service->stopWindowScan();
+
+    // Meanwhile the menu tool's window closes and Notes opens one.
+    world.desktop.removeWindow(number);
+    world.axWorld.set(app, QStringLiteral("AXWindows"), AXValue(QList<AXElement> {}));
+    const int notesPid = world.desktop.launch(QStringLiteral("com.apple.Notes"));
+    world.addWindow(notesPid);
+    held.release.open();
+
+    // A new scan's step queues behind the held one, so once it publishes, the
+    // stopped step's answer (the menu tool as a window owner) was dropped.
+    int fresh = 0;
+    service->startWindowScan([&]() { ++fresh; });
+    ASSERT_TRUE(test::waitUntil([&]() { return fresh > 0; }));
+    EXPECT_EQ(service->windowPIDs(), QSet<int> { notesPid });
+    EXPECT_EQ(stale, 0);
+    EXPECT_EQ(fresh, 1);
+    service.reset(); // it reads through `held`
 }
 
 TEST_F(SystemWorkspaceServiceTest, RecordsShareMetadataAcrossLinksAndDropHelpersAndMissingBundles)

@@ -5,6 +5,7 @@
 #include "dock/window/DockSlideLayer.h"
 #include "dock/window/ui/DockSurfaceAnchor.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -68,7 +69,7 @@ DockPanelWidget::DockPanelWidget(std::function<double()> primaryMaxY, FrameClock
     m_window->setAttribute(Qt::WA_TranslucentBackground);
     m_window->setAttribute(Qt::WA_ShowWithoutActivating);
     m_window->setAttribute(Qt::WA_NoSystemBackground);
-    m_window->setWindowTitle(QStringLiteral("Morvick Dock"));
+    m_window->setWindowTitle(QCoreApplication::translate("DockPanelWidget", "Morvick Dock"));
 }
 
 DockPanelWidget::~DockPanelWidget() = default;

@@ -136,17 +136,13 @@ void SimApplications::install()
         return D::missingValue();
     });
 
+    // The Dock's items follow the regular applications and their badges.
     QObject::connect(&m_desktop, &SimDesktop::applicationLaunched, &m_desktop, [this] { refreshDockTree(); });
     QObject::connect(&m_desktop, &SimDesktop::applicationTerminated, &m_desktop, [this] { refreshDockTree(); });
-    refreshDockTree();
-}
-
-void SimApplications::setBadge(const QString& bundleIdentifier, const QString& label)
-{
-    if (label.isEmpty())
-        m_badges.remove(bundleIdentifier);
-    else
-        m_badges.insert(bundleIdentifier, label);
+    QObject::connect(
+        &m_desktop, &SimDesktop::activationPolicyChanged, &m_desktop, [this] { refreshDockTree(); });
+    QObject::connect(
+        &m_desktop, &SimDesktop::dockTileBadgesChanged, &m_desktop, [this] { refreshDockTree(); });
     refreshDockTree();
 }
 
@@ -167,7 +163,8 @@ void SimApplications::refreshDockTree()
         const AXElement item = m_accessibility.add(list, QStringLiteral("AXDockItem"), info.localizedName);
         m_accessibility.set(item, QStringLiteral("AXSubrole"), QStringLiteral("AXApplicationDockItem"));
         m_accessibility.set(item, QStringLiteral("AXURL"), QUrl::fromLocalFile(info.bundlePath));
-        if (const auto badge = m_badges.constFind(info.bundleIdentifier); badge != m_badges.constEnd())
+        const QHash<QString, QString>& badges = m_desktop.dockTileBadges();
+        if (const auto badge = badges.constFind(info.bundleIdentifier); badge != badges.constEnd())
             m_accessibility.set(item, QStringLiteral("AXStatusLabel"), *badge);
     }
     const AXElement trash = m_accessibility.add(list, QStringLiteral("AXDockItem"), QStringLiteral("Trash"));

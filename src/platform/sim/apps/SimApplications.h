@@ -35,10 +35,9 @@ public:
 
     // Registers every responder. Call once.
     void install();
-    // Rebuilds the system Dock's item list from the running applications.
+    // Rebuilds the system Dock's item list from the regular running
+    // applications and the badges on their tiles (SimDesktop::setDockTileBadge).
     void refreshDockTree();
-    // A badge on the system Dock's tile of this application (empty removes it).
-    void setBadge(const QString& bundleIdentifier, const QString& label);
 
     Player& player(const QString& bundleIdentifier) { return m_players[bundleIdentifier]; }
     QStringList notes() const { return m_notes; }
@@ -48,7 +47,6 @@ private:
     SimScriptWorld& m_scripts;
     SimAccessibilityWorld& m_accessibility;
     QHash<QString, Player> m_players;
-    QHash<QString, QString> m_badges;
     QStringList m_notes;
     bool m_dockAutohide = false;
 };
