@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace morvick::DockTileMetrics {
 
@@ -104,6 +105,25 @@ Rect minimizerTarget(const Rect& frame, bool widget, double u, DockPosition posi
     case DockPosition::right: return {frame.maxX() - margin - lead - s, frame.midY() - s / 2, s, s};
     }
     return frame;
+}
+
+double launchBounce(double elapsed)
+{
+    // (peak, seconds) of each segment; cubic easing between the keyframes.
+    constexpr std::pair<double, double> segments[] = {{0.55, 0.25}, {0, 0.23}, {0.32, 0.21},
+                                                      {0, 0.20},    {0.15, 0.17}, {0, 0.17}};
+    if (!(elapsed > 0) || elapsed >= launchBounceDuration)
+        return 0;
+    double start = 0, from = 0;
+    for (const auto& [peak, duration] : segments) {
+        if (elapsed <= start + duration) {
+            const double t = (elapsed - start) / duration;
+            return from + (peak - from) * t * t * (3 - 2 * t);
+        }
+        start += duration;
+        from = peak;
+    }
+    return 0;
 }
 
 } // namespace morvick::DockTileMetrics

@@ -60,6 +60,11 @@ QMarginsF viewportInsets(bool widget, double iconSize, DockPosition position);
 // square of four fifths of the icon near the widget's leading end.
 Rect minimizerTarget(const Rect& tileFrame, bool widget, double iconSize, DockPosition position);
 
+// The launch bounce: three hops away from the screen edge, falling, as a
+// fraction of the amplitude at `elapsed` seconds; 0 before and after.
+inline constexpr double launchBounceDuration = 1.23;
+double launchBounce(double elapsed);
+
 } // namespace DockTileMetrics
 
 } // namespace morvick
