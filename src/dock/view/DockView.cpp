@@ -150,6 +150,13 @@ DockView::DockView(Services services, QWidget* parent)
 
 DockView::~DockView()
 {
+    // Closing cards below reports to the interaction state; nothing here
+    // may answer any more.
+    m_destroying = true;
+    m_applicationCard.reset();
+    m_folderCard.reset();
+    m_stackCard.reset();
+    m_clipboardCard.reset();
     m_sampler->detach();
     m_deps.magnifier.clear(false);
     m_deps.magnifier.drawnTileAt = nullptr;
@@ -197,6 +204,8 @@ QColor DockView::accent() const
 
 void DockView::storeChanged()
 {
+    if (m_destroying)
+        return;
     DockStore& store = m_deps.store;
     const bool paused = store.clipboard().paused();
     if (paused != m_lastPaused) {
@@ -218,6 +227,8 @@ void DockView::storeChanged()
 
 void DockView::interactionChanged()
 {
+    if (m_destroying)
+        return;
     const DockInteractionState& state = m_deps.interaction;
     if (state.sessionRestoring() != m_lastRestoring) {
         m_lastRestoring = state.sessionRestoring();
@@ -287,13 +298,16 @@ QPointF DockView::stackOrigin() const
     const double f = viewScale();
     const QSizeF scaled = m_stackSize * f;
     const double w = width(), h = height();
+    QPointF origin;
     switch (m_content.position) {
-    case DockPosition::bottom: return {(w - scaled.width()) / 2, h - 12 - scaled.height()};
-    case DockPosition::top: return {(w - scaled.width()) / 2, 12};
-    case DockPosition::left: return {12, (h - scaled.height()) / 2};
-    case DockPosition::right: return {w - 12 - scaled.width(), (h - scaled.height()) / 2};
+    case DockPosition::bottom: origin = {(w - scaled.width()) / 2, h - 12 - scaled.height()}; break;
+    case DockPosition::top: origin = {(w - scaled.width()) / 2, 12}; break;
+    case DockPosition::left: origin = {12, (h - scaled.height()) / 2}; break;
+    case DockPosition::right: origin = {w - 12 - scaled.width(), (h - scaled.height()) / 2}; break;
     }
-    return {};
+    // On whole device pixels, so resting tiles never share a pixel.
+    const double dpr = m_content.displayScale > 0 ? m_content.displayScale : 1;
+    return {std::round(origin.x() * dpr) / dpr, std::round(origin.y() * dpr) / dpr};
 }
 
 QRectF DockView::toView(const QRectF& r) const
@@ -305,7 +319,7 @@ QRectF DockView::toView(const QRectF& r) const
 
 void DockView::rebuild()
 {
-    if (!m_hasContent || m_rebuilding)
+    if (!m_hasContent || m_rebuilding || m_destroying)
         return;
     m_rebuilding = true;
     DockStore& store = m_deps.store;
@@ -547,9 +561,10 @@ void DockView::rebuildFaces()
         const double iconSide = DockTileMetrics::snappedIconSide(m_content.iconSize * viewScale(), m_content.displayScale);
         node.bitmaps.layout(iconSide, m_content.displayScale > 0 ? m_content.displayScale : 1);
         if (!(face == node.face)) {
+            const QRectF before = dirtyBounds(node);
             node.face = face;
             node.widgetFace = QImage();
-            invalidateNode(node, dirtyBounds(node));
+            invalidateNode(node, before);
         }
     }
 }
@@ -639,13 +654,49 @@ QRectF DockView::drawnFrame(const DockTileNode& node) const
     return drawn;
 }
 
+QRectF DockView::iconRect(const DockTileNode& node) const
+{
+    const QRectF drawn = drawnFrame(node);
+    const double f = viewScale();
+    const double s = node.scale * node.face.fixedScale;
+    const double margin = 8 * f * s;
+    const double u = m_content.iconSize * f * s;
+    switch (m_content.position) {
+    case DockPosition::bottom: return QRectF(drawn.center().x() - u / 2, drawn.bottom() - margin - u, u, u);
+    case DockPosition::top: return QRectF(drawn.center().x() - u / 2, drawn.top() + margin, u, u);
+    case DockPosition::left: return QRectF(drawn.left() + margin, drawn.center().y() - u / 2, u, u);
+    case DockPosition::right: return QRectF(drawn.right() - margin - u, drawn.center().y() - u / 2, u, u);
+    }
+    return drawn;
+}
+
+QRectF DockView::badgeRect(const DockTileNode& node) const
+{
+    if (node.face.badge.isEmpty())
+        return {};
+    const auto metrics = DockTileMetrics::badge(m_content.iconSize);
+    const double f = viewScale();
+    const double k = f * node.scale;
+    QFont font = this->font();
+    font.setPixelSize(std::max(1, int(std::lround(metrics.fontSize * k))));
+    font.setBold(true);
+    const QFontMetricsF fm(font);
+    const double w = std::max(metrics.minimum * k, fm.horizontalAdvance(node.face.badge) + 2 * metrics.margin * k);
+    const double h = metrics.minimum * k;
+    const double shift = DockTileMetrics::badgeShift(node.scale) * f;
+    // The widget tile's badge sits at its content's corner.
+    const QRectF anchor = node.face.widget ? drawnFrame(node) : iconRect(node);
+    return QRectF(anchor.right() + shift - w * 0.75, anchor.top() - shift - h * 0.25, w, h);
+}
+
 QRectF DockView::dirtyBounds(const DockTileNode& node) const
 {
-    if (node.frame.isNull() && node.frame.isEmpty())
+    if (node.frame.isEmpty() && node.slot.kind != DockSlot::Kind::separator)
         return {};
-    // Badges stand out of the tile's corner; dots sit in its margin.
-    const double pad = 0.3 * m_content.iconSize * viewScale() * std::max(node.scale, 1.0) + 2;
-    return drawnFrame(node).adjusted(-pad, -pad, pad, pad);
+    // The tile's own rectangle as drawn, and its badge where it stands out.
+    const QRectF drawn = drawnFrame(node);
+    const QRectF badge = badgeRect(node);
+    return badge.isEmpty() ? drawn : drawn.united(badge);
 }
 
 void DockView::invalidateNode(DockTileNode& node, const QRectF& before)
@@ -777,15 +828,8 @@ void DockView::paintIconTile(QPainter& painter, DockTileNode& node, const QRectF
     const double dpr = m_content.displayScale > 0 ? m_content.displayScale : 1;
     const double f = viewScale();
     const double s = node.scale * node.face.fixedScale;
-    const double margin = 8 * f * s;
     const double u = m_content.iconSize * f * s;
-    QRectF icon;
-    switch (m_content.position) {
-    case DockPosition::bottom: icon = QRectF(drawn.center().x() - u / 2, drawn.bottom() - margin - u, u, u); break;
-    case DockPosition::top: icon = QRectF(drawn.center().x() - u / 2, drawn.top() + margin, u, u); break;
-    case DockPosition::left: icon = QRectF(drawn.left() + margin, drawn.center().y() - u / 2, u, u); break;
-    case DockPosition::right: icon = QRectF(drawn.right() - margin - u, drawn.center().y() - u / 2, u, u); break;
-    }
+    const QRectF icon = iconRect(node);
     if (node.face.highlighted) {
         QPainterPath plate;
         plate.addRoundedRect(drawn, 12 * f, 12 * f);
@@ -807,41 +851,49 @@ void DockView::paintIconTile(QPainter& painter, DockTileNode& node, const QRectF
             painter.drawImage(at, shade);
         }
     }
-    // The running dot: in the margin, moved with the tile but never scaled.
-    if (node.face.running) {
-        const double side = DockTileMetrics::runningDotSide(dpr) * f;
-        const double white = DockTileMetrics::runningDotWhite(node.face.dark);
-        QRectF rest = node.frame;
-        const double m = 8 * f;
-        QPointF centre;
-        switch (m_content.position) {
-        case DockPosition::bottom: centre = {rest.center().x() + node.offset, rest.bottom() - m / 2}; break;
-        case DockPosition::top: centre = {rest.center().x() + node.offset, rest.top() + m / 2}; break;
-        case DockPosition::left: centre = {rest.left() + m / 2, rest.center().y() + node.offset}; break;
-        case DockPosition::right: centre = {rest.right() - m / 2, rest.center().y() + node.offset}; break;
-        }
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgbF(float(white), float(white), float(white)));
-        painter.drawEllipse(centre, side / 2, side / 2);
+    paintDot(painter, node);
+    paintBadge(painter, node);
+}
+
+void DockView::paintDot(QPainter& painter, const DockTileNode& node)
+{
+    if (!node.face.running)
+        return;
+    // In the margin at the screen edge, moved with the tile but never scaled.
+    const double dpr = m_content.displayScale > 0 ? m_content.displayScale : 1;
+    const double f = viewScale();
+    const double side = DockTileMetrics::runningDotSide(dpr) * f;
+    const double white = DockTileMetrics::runningDotWhite(node.face.dark);
+    const QRectF& rest = node.frame;
+    const double m = 8 * f;
+    QPointF centre;
+    switch (m_content.position) {
+    case DockPosition::bottom: centre = {rest.center().x() + node.offset, rest.bottom() - m / 2}; break;
+    case DockPosition::top: centre = {rest.center().x() + node.offset, rest.top() + m / 2}; break;
+    case DockPosition::left: centre = {rest.left() + m / 2, rest.center().y() + node.offset}; break;
+    case DockPosition::right: centre = {rest.right() - m / 2, rest.center().y() + node.offset}; break;
     }
-    if (!node.face.badge.isEmpty()) {
-        const auto metrics = DockTileMetrics::badge(m_content.iconSize);
-        const double k = f * s;
-        QFont font = painter.font();
-        font.setPixelSize(std::max(1, int(std::lround(metrics.fontSize * k))));
-        font.setBold(true);
-        const QFontMetricsF fm(font);
-        const double w = std::max(metrics.minimum * k, fm.horizontalAdvance(node.face.badge) + 2 * metrics.margin * k);
-        const double h = metrics.minimum * k;
-        const double shift = DockTileMetrics::badgeShift(s) * f;
-        const QRectF pill(icon.right() + shift - w * 0.75, icon.top() - shift - h * 0.25, w, h);
-        QPainterPath capsule;
-        capsule.addRoundedRect(pill, h / 2, h / 2);
-        painter.fillPath(capsule, QColor(0xFF, 0x3B, 0x30));
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(pill.translated(0, -0.5 * k), Qt::AlignCenter, node.face.badge);
-    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgbF(float(white), float(white), float(white)));
+    painter.drawEllipse(centre, side / 2, side / 2);
+}
+
+void DockView::paintBadge(QPainter& painter, const DockTileNode& node)
+{
+    const QRectF pill = badgeRect(node);
+    if (pill.isEmpty())
+        return;
+    const auto metrics = DockTileMetrics::badge(m_content.iconSize);
+    const double k = viewScale() * node.scale;
+    QFont font = this->font();
+    font.setPixelSize(std::max(1, int(std::lround(metrics.fontSize * k))));
+    font.setBold(true);
+    QPainterPath capsule;
+    capsule.addRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+    painter.fillPath(capsule, QColor(0xFF, 0x3B, 0x30));
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(pill.translated(0, -0.5 * k), Qt::AlignCenter, node.face.badge);
 }
 
 void DockView::paintWidgetTile(QPainter& painter, DockTileNode& node, const QRectF& drawn)
@@ -878,20 +930,8 @@ void DockView::paintWidgetTile(QPainter& painter, DockTileNode& node, const QRec
         node.widgetFace = face;
     }
     painter.drawImage(QPointF(std::round(target.x() * dpr) / dpr, std::round(target.y() * dpr) / dpr), node.widgetFace);
-    if (node.face.running) {
-        const double side = DockTileMetrics::runningDotSide(dpr) * f;
-        const double white = DockTileMetrics::runningDotWhite(node.face.dark);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgbF(float(white), float(white), float(white)));
-        QPointF centre = node.frame.center();
-        switch (m_content.position) {
-        case DockPosition::bottom: centre = {centre.x() + node.offset, node.frame.bottom() - 4 * f}; break;
-        case DockPosition::top: centre = {centre.x() + node.offset, node.frame.top() + 4 * f}; break;
-        case DockPosition::left: centre = {node.frame.left() + 4 * f, centre.y() + node.offset}; break;
-        case DockPosition::right: centre = {node.frame.right() - 4 * f, centre.y() + node.offset}; break;
-        }
-        painter.drawEllipse(centre, side / 2, side / 2);
-    }
+    paintDot(painter, node);
+    paintBadge(painter, node);
 }
 
 // --- Coordinates ---

@@ -220,6 +220,10 @@ private:
     void paintNode(QPainter& painter, DockTileNode& node);
     void paintIconTile(QPainter& painter, DockTileNode& node, const QRectF& drawn);
     void paintWidgetTile(QPainter& painter, DockTileNode& node, const QRectF& drawn);
+    void paintDot(QPainter& painter, const DockTileNode& node);
+    void paintBadge(QPainter& painter, const DockTileNode& node);
+    QRectF iconRect(const DockTileNode& node) const;
+    QRectF badgeRect(const DockTileNode& node) const;
     void paintShelf(QPainter& painter);
     QPointF stackOrigin() const;
     QRectF toView(const QRectF& stackRect) const;
@@ -299,6 +303,7 @@ private:
     QStringList m_lastApplicationIDs;
     QStringList m_lastOtherIDs;
     bool m_rebuilding = false;
+    bool m_destroying = false;
 };
 
 } // namespace morvick

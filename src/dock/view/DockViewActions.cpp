@@ -263,6 +263,8 @@ QMenu* DockView::menuForTile(std::optional<int> index)
 
 void DockView::syncCards()
 {
+    if (m_destroying)
+        return;
     DockStore& store = m_deps.store;
     const DockPosition position = m_content.position;
     const DockSurfaceStyle style = store.preferences().dockSurfaceStyle;

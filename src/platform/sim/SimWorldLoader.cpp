@@ -106,6 +106,7 @@ Result<WorldApplication> readApplication(const QJsonObject& object, int index)
     }
     for (const QJsonValue& scheme : object.value(QStringLiteral("urlSchemes")).toArray())
         installed.urlSchemes.append(scheme.toString());
+    installed.badge = object.value(QStringLiteral("badge")).toString();
 
     const QJsonValue running = object.value(QStringLiteral("running"));
     if (running.isBool()) {

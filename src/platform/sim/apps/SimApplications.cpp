@@ -167,8 +167,13 @@ void SimApplications::refreshDockTree()
         const AXElement item = m_accessibility.add(list, QStringLiteral("AXDockItem"), info.localizedName);
         m_accessibility.set(item, QStringLiteral("AXSubrole"), QStringLiteral("AXApplicationDockItem"));
         m_accessibility.set(item, QStringLiteral("AXURL"), QUrl::fromLocalFile(info.bundlePath));
-        if (const auto badge = m_badges.constFind(info.bundleIdentifier); badge != m_badges.constEnd())
-            m_accessibility.set(item, QStringLiteral("AXStatusLabel"), *badge);
+        QString badge = m_badges.value(info.bundleIdentifier);
+        // A badge set on the application in the world shows until one is set here.
+        if (badge.isEmpty() && !m_badges.contains(info.bundleIdentifier))
+            if (const SimInstalledApplication* installed = m_desktop.installedApplication(info.bundleIdentifier))
+                badge = installed->badge;
+        if (!badge.isEmpty())
+            m_accessibility.set(item, QStringLiteral("AXStatusLabel"), badge);
     }
     const AXElement trash = m_accessibility.add(list, QStringLiteral("AXDockItem"), QStringLiteral("Trash"));
     m_accessibility.set(trash, QStringLiteral("AXURL"), QUrl::fromLocalFile(m_desktop.trashFolder()));
