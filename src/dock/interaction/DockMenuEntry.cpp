@@ -9,12 +9,6 @@
 
 namespace morvick {
 
-namespace {
-
-QString tr(const char* text) { return QCoreApplication::translate("DockMenu", text); }
-
-} // namespace
-
 DockMenuEntry DockMenuEntry::item(QString title, std::function<void()> action, bool checked, bool enabled)
 {
     DockMenuEntry entry;
@@ -49,12 +43,12 @@ QList<DockMenuEntry> makeApplicationMenuEntries(const DockApplication& applicati
     const QList<DockWidgetKind> kinds = supportedWidgetKinds(application.bundleIdentifier, application.name);
     if (!kinds.isEmpty()) {
         if (actions.showCard)
-            entries.append(DockMenuEntry::item(tr("Show Controls"), actions.showCard));
+            entries.append(DockMenuEntry::item(QCoreApplication::translate("DockMenu", "Show Controls"), actions.showCard));
         const std::optional<DockWidgetKind> current = store.widgetModes().contains(application.id)
             ? std::optional(store.widgetModes().value(application.id))
             : std::nullopt;
         QList<DockMenuEntry> widgets;
-        widgets.append(DockMenuEntry::item(tr("Icon"), [weak, app] {
+        widgets.append(DockMenuEntry::item(QCoreApplication::translate("DockMenu", "Icon"), [weak, app] {
             if (weak)
                 weak->setWidget(app, std::nullopt);
         }, !current));
@@ -64,31 +58,31 @@ QList<DockMenuEntry> makeApplicationMenuEntries(const DockApplication& applicati
                     weak->setWidget(app, kind);
             }, current == kind));
         }
-        entries.append(DockMenuEntry::submenu(tr("Live Widget"), widgets));
+        entries.append(DockMenuEntry::submenu(QCoreApplication::translate("DockMenu", "Live Widget"), widgets));
         entries.append(DockMenuEntry::divider());
     }
     QList<DockMenuEntry> options;
-    options.append(DockMenuEntry::item(tr("Keep in Dock"), [weak, app] {
+    options.append(DockMenuEntry::item(QCoreApplication::translate("DockMenu", "Keep in Dock"), [weak, app] {
         if (weak)
             weak->togglePinned(app);
     }, application.isPinned));
-    options.append(DockMenuEntry::item(tr("Show in Finder"), [weak, app] {
+    options.append(DockMenuEntry::item(QCoreApplication::translate("DockMenu", "Show in Finder"), [weak, app] {
         if (weak)
             weak->revealApplication(app);
     }));
-    entries.append(DockMenuEntry::submenu(tr("Options"), options));
+    entries.append(DockMenuEntry::submenu(QCoreApplication::translate("DockMenu", "Options"), options));
     entries.append(DockMenuEntry::divider());
     if (application.isRunning) {
-        entries.append(DockMenuEntry::item(tr("Hide"), [weak, app] {
+        entries.append(DockMenuEntry::item(QCoreApplication::translate("DockMenu", "Hide"), [weak, app] {
             if (weak)
                 weak->hideApplication(app);
         }));
-        entries.append(DockMenuEntry::item(tr("Quit"), [weak, app] {
+        entries.append(DockMenuEntry::item(QCoreApplication::translate("DockMenu", "Quit"), [weak, app] {
             if (weak)
                 weak->quitApplication(app);
         }));
     } else if (actions.open) {
-        entries.append(DockMenuEntry::item(tr("Open"), actions.open));
+        entries.append(DockMenuEntry::item(QCoreApplication::translate("DockMenu", "Open"), actions.open));
     }
     return entries;
 }
@@ -99,15 +93,15 @@ QList<DockMenuEntry> makeShortcutMenuEntries(const DockShortcut& shortcut, DockS
     QPointer<DockStore> weak(&store);
     const DockShortcut item = shortcut;
     QList<DockMenuEntry> entries;
-    entries.append(DockMenuEntry::item(tr("Open"), std::move(open)));
+    entries.append(DockMenuEntry::item(QCoreApplication::translate("DockMenu", "Open"), std::move(open)));
     if (shortcut.url.isLocalFile()) {
-        entries.append(DockMenuEntry::item(tr("Show in Finder"), [weak, item] {
+        entries.append(DockMenuEntry::item(QCoreApplication::translate("DockMenu", "Show in Finder"), [weak, item] {
             if (weak)
                 weak->revealShortcut(item);
         }));
     }
     entries.append(DockMenuEntry::divider());
-    entries.append(DockMenuEntry::item(tr("Remove from Dock"), [weak, item] {
+    entries.append(DockMenuEntry::item(QCoreApplication::translate("DockMenu", "Remove from Dock"), [weak, item] {
         if (weak)
             weak->removeShortcut(item.id);
     }));

@@ -616,7 +616,10 @@ void DockView::applyWave()
     }
     // The shelf stretches with the wave.
     const QRectF shelf = shelfRect();
-    update(m_shelf.united(shelf).adjusted(-2, -2, 2, 2).toAlignedRect());
+    if (shelf != m_drawnShelf) {
+        update(m_drawnShelf.united(shelf).adjusted(-2, -2, 2, 2).toAlignedRect());
+        m_drawnShelf = shelf;
+    }
 }
 
 QRectF DockView::shelfRect() const

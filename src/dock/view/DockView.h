@@ -268,6 +268,7 @@ private:
     QHash<QString, DockTileNode*> m_byKey;
     QHash<int, DockTileNode*> m_byIndex;
     QRectF m_shelf;
+    QRectF m_drawnShelf; // as last drawn, with the wave
     int m_tilePaints = 0;
 
     // View-local state.

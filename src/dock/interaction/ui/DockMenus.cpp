@@ -6,12 +6,6 @@
 
 namespace morvick {
 
-namespace {
-
-QString tr(const char* text) { return QCoreApplication::translate("DockMenu", text); }
-
-} // namespace
-
 DockMenuTracking& DockMenuTracking::shared()
 {
     static DockMenuTracking* tracking = new DockMenuTracking(QCoreApplication::instance());
@@ -61,15 +55,15 @@ TrackingDockMenu::TrackingDockMenu(DockInteractionState* interaction, QWidget* p
 QMenu* makeTrashMenu(std::function<void()> open, std::function<void()> empty, DockInteractionState* interaction)
 {
     auto* menu = new TrackingDockMenu(interaction);
-    populateMenu(menu, {DockMenuEntry::item(tr("Open"), std::move(open)),
-                        DockMenuEntry::item(tr("Empty Trash"), empty, false, bool(empty))});
+    populateMenu(menu, {DockMenuEntry::item(QCoreApplication::translate("DockMenu", "Open"), std::move(open)),
+                        DockMenuEntry::item(QCoreApplication::translate("DockMenu", "Empty Trash"), empty, false, bool(empty))});
     return menu;
 }
 
 QMenu* makeSpacerMenu(std::function<void()> remove, DockInteractionState* interaction)
 {
     auto* menu = new TrackingDockMenu(interaction);
-    populateMenu(menu, {DockMenuEntry::item(tr("Remove Spacer"), std::move(remove))});
+    populateMenu(menu, {DockMenuEntry::item(QCoreApplication::translate("DockMenu", "Remove Spacer"), std::move(remove))});
     return menu;
 }
 
