@@ -531,8 +531,7 @@ void DockView::rebuildFaces()
             face.id = folder.id;
             face.name = folder.name;
             face.icon = folderIcon(folder);
-            face.highlighted =
-                m_targetedFolderID == QUrl::fromLocalFile(QStringLiteral("/morvick/app-folder/") + folder.id).path();
+            face.highlighted = m_targetedFolderID == appFolderPath(folder.id);
             break;
         }
         case DockSlot::Kind::shortcut: {

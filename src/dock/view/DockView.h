@@ -177,6 +177,8 @@ public:
     std::optional<DockInsertion> reorderInsertion(const QUrl& url) const;
     void dragStateChanged(bool started, const QUrl& url);
     static bool acceptsApplicationBundles(const QList<QUrl>& urls);
+    // The pseudo path that names an app folder: "/morvick/app-folder/<id>".
+    static QString appFolderPath(const QString& folderID);
     static bool acceptsFileURLs(const QList<QUrl>& urls);
 
     // The tile's screen frame for the window minimiser (screen coordinates).

@@ -54,14 +54,17 @@ const FolderContentService& folders()
     return service;
 }
 
-QString appFolderPath(const QString& id) { return QUrl::fromLocalFile(QStringLiteral("/morvick/app-folder/") + id).path(); }
-
 int toStoreOperation(Qt::DropAction action)
 {
     return action == Qt::MoveAction ? DockStore::dragOperationMove : DockStore::dragOperationCopy;
 }
 
 } // namespace
+
+QString DockView::appFolderPath(const QString& folderID)
+{
+    return QUrl::fromLocalFile(QStringLiteral("/morvick/app-folder/") + folderID).path();
+}
 
 bool DockView::acceptsApplicationBundles(const QList<QUrl>& urls)
 {
