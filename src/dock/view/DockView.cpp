@@ -171,6 +171,7 @@ void DockView::setContent(const DockPanelContent& content)
         return;
     m_content = content;
     m_hasContent = true;
+    m_contentChanged = true;
     // A new scale or size redraws everything.
     for (auto& node : m_nodes)
         node->face = {};
@@ -364,6 +365,16 @@ void DockView::rebuild()
         const QRectF frame = toView(piece.frame);
         const QRectF content = toView(piece.content);
         const bool moved = frame != node->frame || content != node->content;
+        // Tiles that change place glide there with the dock spring; a new
+        // scale or panel, and a dock without animations, jump.
+        if (moved && m_laidOut && !node->frame.isNull() && animationsAllowed() && !m_contentChanged) {
+            node->movingFrom = node->standing();
+            node->shown = *node->movingFrom;
+            node->moveStart = -1;
+            m_animationClock->start();
+        } else if (moved) {
+            node->movingFrom.reset();
+        }
         node->frame = frame;
         node->content = content;
         if (moved)
@@ -379,6 +390,8 @@ void DockView::rebuild()
     m_nodes = std::move(nodes);
     m_byKey = std::move(byKey);
 
+    m_laidOut = true;
+    m_contentChanged = false;
     rebuildFaces();
     updateMagnifierGeometry();
     applyWave();
@@ -633,7 +646,7 @@ QRectF DockView::shelfRect() const
 QRectF DockView::drawnFrame(const DockTileNode& node) const
 {
     const double s = node.scale * node.face.fixedScale;
-    const QRectF r = node.frame;
+    const QRectF r = node.standing();
     QRectF drawn = r;
     if (s != 1) {
         // Scaled about the middle of the side at the screen edge.
@@ -803,7 +816,7 @@ void DockView::paintNode(QPainter& painter, DockTileNode& node)
     painter.setOpacity(node.face.opacity);
     switch (node.slot.kind) {
     case DockSlot::Kind::separator: {
-        QRectF line = toView(node.slot.content);
+        QRectF line = toView(node.slot.content).translated(node.standing().topLeft() - node.frame.topLeft());
         const bool vertical = isVertical(m_content.position);
         line.translate(vertical ? 0 : node.offset, vertical ? node.offset : 0);
         painter.fillRect(line, node.face.dark ? QColor(255, 255, 255, 71) : QColor(0, 0, 0, 71));
@@ -866,7 +879,7 @@ void DockView::paintDot(QPainter& painter, const DockTileNode& node)
     const double f = viewScale();
     const double side = DockTileMetrics::runningDotSide(dpr) * f;
     const double white = DockTileMetrics::runningDotWhite(node.face.dark);
-    const QRectF& rest = node.frame;
+    const QRectF& rest = node.standing();
     const double m = 8 * f;
     QPointF centre;
     switch (m_content.position) {
@@ -912,7 +925,7 @@ void DockView::paintWidgetTile(QPainter& painter, DockTileNode& node, const QRec
     case DockPosition::left: content.adjust(inset, 4 * f, 0, -4 * f); break;
     case DockPosition::right: content.adjust(0, 4 * f, -inset, -4 * f); break;
     }
-    const QPointF anchor = node.frame.center();
+    const QPointF anchor = node.standing().center();
     const QPointF drawnCentre = drawn.center();
     QRectF target(0, 0, content.width() * s, content.height() * s);
     target.moveCenter(drawnCentre + (content.center() - anchor) * s);

@@ -66,6 +66,11 @@ struct DockTileNode {
     double scale = 1;
     double offset = 0; // view points along the axis
     double bounce = 0; // view points away from the screen edge
+    // While the layout changes, the tile glides from where it stood.
+    std::optional<QRectF> movingFrom;
+    double moveStart = -1; // frame-clock time; -1 until the first frame
+    QRectF shown;          // where it stands now while moving
+    const QRectF& standing() const { return movingFrom ? shown : frame; }
     DockTileFace face;
     DockIconBitmaps bitmaps;
     QImage widgetFace; // a widget tile's face at its current device size
@@ -236,6 +241,7 @@ private:
     void stateChanged();
     void syncCards();
     void startBounce(const QString& key);
+    bool stepMoves(double timestamp);
     void animationFrame(double timestamp);
     void storeChanged();
     void interactionChanged();
@@ -292,6 +298,8 @@ private:
     double m_dragGrabFraction = 0.5;
     QHash<QString, int> m_bounces;
     QHash<QString, double> m_bounceStarts; // node key → animation start
+    bool m_laidOut = false;
+    bool m_contentChanged = false;
     std::unique_ptr<FrameClock> m_animationClock;
     std::unique_ptr<DockTooltipWindow> m_tooltip;
     std::unique_ptr<DockCardAnchor> m_applicationCard;

@@ -24,6 +24,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <cmath>
+#include <numbers>
 
 namespace morvick {
 
@@ -364,8 +365,43 @@ void DockView::startBounce(const QString& key)
     m_animationClock->start();
 }
 
+bool DockView::stepMoves(double timestamp)
+{
+    // The dock layout spring: response 0.5 s, bounce 0.1.
+    constexpr double response = DockView::dockSpringDuration;
+    constexpr double damping = 0.9;
+    const double omega = 2 * std::numbers::pi / response;
+    const double damped = omega * std::sqrt(1 - damping * damping);
+    bool moving = false;
+    for (auto& owned : m_nodes) {
+        DockTileNode& node = *owned;
+        if (!node.movingFrom)
+            continue;
+        if (node.moveStart < 0)
+            node.moveStart = timestamp;
+        const double t = timestamp - node.moveStart;
+        const double decay = std::exp(-damping * omega * t);
+        const double progress =
+            1 - decay * (std::cos(damped * t) + damping * omega / damped * std::sin(damped * t));
+        const QRectF before = dirtyBounds(node);
+        const QRectF& a = *node.movingFrom;
+        const QRectF& b = node.frame;
+        if (t >= 3 * response || std::abs(1 - progress) < 0.001) {
+            node.movingFrom.reset();
+        } else {
+            node.shown = QRectF(a.x() + (b.x() - a.x()) * progress, a.y() + (b.y() - a.y()) * progress,
+                                a.width() + (b.width() - a.width()) * progress,
+                                a.height() + (b.height() - a.height()) * progress);
+            moving = true;
+        }
+        invalidateNode(node, before);
+    }
+    return moving;
+}
+
 void DockView::animationFrame(double timestamp)
 {
+    const bool moving = stepMoves(timestamp);
     for (auto it = m_bounceStarts.begin(); it != m_bounceStarts.end();) {
         if (it.value() < 0)
             it.value() = timestamp;
@@ -381,7 +417,7 @@ void DockView::animationFrame(double timestamp)
         }
         it = done ? m_bounceStarts.erase(it) : std::next(it);
     }
-    if (m_bounceStarts.isEmpty())
+    if (m_bounceStarts.isEmpty() && !moving)
         m_animationClock->stop();
 }
 

@@ -67,8 +67,9 @@ TEST_F(DockViewFixture, LaysTheSectionsOutInOrderAlongTheEdge)
         EXPECT_DOUBLE_EQ(node->frame.bottom(), 200 - 12 - 10) << node->key.toStdString();
         const double expected = node->key == spacer ? 30 : node->slot.kind == DockSlot::Kind::separator ? 11 : 60;
         EXPECT_DOUBLE_EQ(node->frame.width(), expected) << node->key.toStdString();
-        if (node->slot.kind != DockSlot::Kind::separator)
+        if (node->slot.kind != DockSlot::Kind::separator) {
             EXPECT_DOUBLE_EQ(node->frame.height(), 68) << node->key.toStdString();
+        }
         x = node->frame.right();
     }
     ASSERT_TRUE(dock.contentSize());
@@ -281,4 +282,30 @@ TEST_F(DockViewFixture, CollapsesADraggedTileWhileItsGapShows)
     for (const auto& node : view->nodes())
         gaps += node->slot.kind == DockSlot::Kind::gap;
     EXPECT_EQ(gaps, 1) << "only the gap the insertion names";
+}
+
+TEST_F(DockViewFixture, TilesGlideToTheirNewPlacesWithTheDockSpring)
+{
+    populate();
+    DockView& dock = makeView();
+    const double trashBefore = at("trash").frame.center().x();
+    world.store->addApplications({calendar});
+    const DockTileNode& trash = at("trash");
+    const double trashAfter = trash.frame.center().x();
+    ASSERT_GT(std::abs(trashAfter - trashBefore), 20) << "the layout makes room at once";
+    EXPECT_DOUBLE_EQ(trash.standing().center().x(), trashBefore) << "the tile still stands where it was";
+    tick(6);
+    const double midway = trash.standing().center().x();
+    EXPECT_GT(std::abs(midway - trashBefore), 1);
+    EXPECT_GT(std::abs(midway - trashAfter), 1);
+    tick(120);
+    EXPECT_DOUBLE_EQ(trash.standing().center().x(), trashAfter);
+    EXPECT_FALSE(dock.isAnimating()) << "the clock stops once everything stands";
+
+    // Without animations tiles jump.
+    DockPreferences preferences = world.store->preferences();
+    preferences.animationsEnabled = false;
+    world.store->setPreferences(preferences);
+    world.store->removeItem(calendar);
+    EXPECT_DOUBLE_EQ(at("trash").standing().center().x(), trashBefore);
 }
