@@ -8,7 +8,7 @@ packages=(
   qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools libgl-dev
   libssl-dev libsqlite3-dev libxml2-dev libplist-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xcompmgr hsetroot x11-utils trayer imagemagick adwaita-icon-theme fonts-noto-core
+  xvfb xauth xcompmgr hsetroot x11-utils trayer imagemagick adwaita-icon-theme papirus-icon-theme fonts-noto-core
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -137,6 +137,57 @@
     </message>
 </context>
 <context>
+    <name>DockMenu</name>
+    <message>
+        <source>Show Controls</source>
+        <translation>Mostrar controles</translation>
+    </message>
+    <message>
+        <source>Icon</source>
+        <translation>Icono</translation>
+    </message>
+    <message>
+        <source>Live Widget</source>
+        <translation>Widget en vivo</translation>
+    </message>
+    <message>
+        <source>Keep in Dock</source>
+        <translation>Mantener en el Dock</translation>
+    </message>
+    <message>
+        <source>Show in Finder</source>
+        <translation>Mostrar en el Finder</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opciones</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Ocultar</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Remove from Dock</source>
+        <translation>Eliminar del Dock</translation>
+    </message>
+    <message>
+        <source>Empty Trash</source>
+        <translation>Vaciar Papelera</translation>
+    </message>
+    <message>
+        <source>Remove Spacer</source>
+        <translation>Eliminar separador</translation>
+    </message>
+</context>
+<context>
     <name>DockPanelWidget</name>
     <message>
         <source>Morvick Dock</source>
@@ -716,6 +767,72 @@
     <message>
         <source>Wait for Xcode to finish loading the project.</source>
         <translation>Espera a que Xcode termine de cargar el proyecto.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::DockView</name>
+    <message>
+        <source>Clipboard History</source>
+        <comment>Dock</comment>
+        <translation>Historial del portapapeles</translation>
+    </message>
+    <message>
+        <source>Trash</source>
+        <comment>Dock item</comment>
+        <translation>Papelera</translation>
+    </message>
+    <message>
+        <source>Apps</source>
+        <comment>Default app folder name</comment>
+        <translation>Apps</translation>
+    </message>
+    <message>
+        <source>New App Folder</source>
+        <translation>Nueva carpeta de apps</translation>
+    </message>
+    <message>
+        <source>Add Spacer</source>
+        <translation>Añadir separador</translation>
+    </message>
+    <message>
+        <source>Large Spacer</source>
+        <translation>Separador grande</translation>
+    </message>
+    <message>
+        <source>Small Spacer</source>
+        <translation>Separador pequeño</translation>
+    </message>
+    <message>
+        <source>Dock Settings…</source>
+        <translation>Ajustes del Dock…</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Edit Folder…</source>
+        <translation>Editar carpeta…</translation>
+    </message>
+    <message>
+        <source>Remove from Dock</source>
+        <translation>Eliminar del Dock</translation>
+    </message>
+    <message>
+        <source>Use Live Widget</source>
+        <translation>Usar widget en vivo</translation>
+    </message>
+    <message>
+        <source>No Applications</source>
+        <translation>Ninguna app</translation>
+    </message>
+    <message>
+        <source>No Items</source>
+        <translation>Ningún elemento</translation>
+    </message>
+    <message>
+        <source>Nothing copied yet</source>
+        <translation>Aún no se ha copiado nada</translation>
     </message>
 </context>
 <context>

@@ -137,6 +137,57 @@
     </message>
 </context>
 <context>
+    <name>DockMenu</name>
+    <message>
+        <source>Show Controls</source>
+        <translation>Afficher les commandes</translation>
+    </message>
+    <message>
+        <source>Icon</source>
+        <translation>Icône</translation>
+    </message>
+    <message>
+        <source>Live Widget</source>
+        <translation>Widget en direct</translation>
+    </message>
+    <message>
+        <source>Keep in Dock</source>
+        <translation>Garder dans le Dock</translation>
+    </message>
+    <message>
+        <source>Show in Finder</source>
+        <translation>Afficher dans le Finder</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Masquer</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Remove from Dock</source>
+        <translation>Supprimer du Dock</translation>
+    </message>
+    <message>
+        <source>Empty Trash</source>
+        <translation>Vider la corbeille</translation>
+    </message>
+    <message>
+        <source>Remove Spacer</source>
+        <translation>Supprimer l’espace</translation>
+    </message>
+</context>
+<context>
     <name>DockPanelWidget</name>
     <message>
         <source>Morvick Dock</source>
@@ -716,6 +767,72 @@
     <message>
         <source>Wait for Xcode to finish loading the project.</source>
         <translation>Attendez que Xcode ait fini de charger le projet.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::DockView</name>
+    <message>
+        <source>Clipboard History</source>
+        <comment>Dock</comment>
+        <translation>Historique du presse-papiers</translation>
+    </message>
+    <message>
+        <source>Trash</source>
+        <comment>Dock item</comment>
+        <translation>Corbeille</translation>
+    </message>
+    <message>
+        <source>Apps</source>
+        <comment>Default app folder name</comment>
+        <translation>Apps</translation>
+    </message>
+    <message>
+        <source>New App Folder</source>
+        <translation>Nouveau dossier d’apps</translation>
+    </message>
+    <message>
+        <source>Add Spacer</source>
+        <translation>Ajouter un espace</translation>
+    </message>
+    <message>
+        <source>Large Spacer</source>
+        <translation>Grand espace</translation>
+    </message>
+    <message>
+        <source>Small Spacer</source>
+        <translation>Petit espace</translation>
+    </message>
+    <message>
+        <source>Dock Settings…</source>
+        <translation>Réglages du Dock…</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Edit Folder…</source>
+        <translation>Modifier le dossier…</translation>
+    </message>
+    <message>
+        <source>Remove from Dock</source>
+        <translation>Supprimer du Dock</translation>
+    </message>
+    <message>
+        <source>Use Live Widget</source>
+        <translation>Utiliser le widget en direct</translation>
+    </message>
+    <message>
+        <source>No Applications</source>
+        <translation>Aucune app</translation>
+    </message>
+    <message>
+        <source>No Items</source>
+        <translation>Aucun élément</translation>
+    </message>
+    <message>
+        <source>Nothing copied yet</source>
+        <translation>Rien n’a encore été copié</translation>
     </message>
 </context>
 <context>

@@ -137,6 +137,57 @@
     </message>
 </context>
 <context>
+    <name>DockMenu</name>
+    <message>
+        <source>Show Controls</source>
+        <translation>Mostrar controles</translation>
+    </message>
+    <message>
+        <source>Icon</source>
+        <translation>Ícone</translation>
+    </message>
+    <message>
+        <source>Live Widget</source>
+        <translation>Widget ao vivo</translation>
+    </message>
+    <message>
+        <source>Keep in Dock</source>
+        <translation>Manter no Dock</translation>
+    </message>
+    <message>
+        <source>Show in Finder</source>
+        <translation>Mostrar no Finder</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opções</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Ocultar</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Encerrar</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Remove from Dock</source>
+        <translation>Remover do Dock</translation>
+    </message>
+    <message>
+        <source>Empty Trash</source>
+        <translation>Esvaziar Lixo</translation>
+    </message>
+    <message>
+        <source>Remove Spacer</source>
+        <translation>Remover espaçador</translation>
+    </message>
+</context>
+<context>
     <name>DockPanelWidget</name>
     <message>
         <source>Morvick Dock</source>
@@ -716,6 +767,72 @@
     <message>
         <source>Wait for Xcode to finish loading the project.</source>
         <translation>Aguarde o Xcode terminar de carregar o projeto.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::DockView</name>
+    <message>
+        <source>Clipboard History</source>
+        <comment>Dock</comment>
+        <translation>Histórico da área de transferência</translation>
+    </message>
+    <message>
+        <source>Trash</source>
+        <comment>Dock item</comment>
+        <translation>Lixo</translation>
+    </message>
+    <message>
+        <source>Apps</source>
+        <comment>Default app folder name</comment>
+        <translation>Apps</translation>
+    </message>
+    <message>
+        <source>New App Folder</source>
+        <translation>Nova pasta de apps</translation>
+    </message>
+    <message>
+        <source>Add Spacer</source>
+        <translation>Adicionar espaçador</translation>
+    </message>
+    <message>
+        <source>Large Spacer</source>
+        <translation>Espaçador grande</translation>
+    </message>
+    <message>
+        <source>Small Spacer</source>
+        <translation>Espaçador pequeno</translation>
+    </message>
+    <message>
+        <source>Dock Settings…</source>
+        <translation>Ajustes do Dock…</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Edit Folder…</source>
+        <translation>Editar pasta…</translation>
+    </message>
+    <message>
+        <source>Remove from Dock</source>
+        <translation>Remover do Dock</translation>
+    </message>
+    <message>
+        <source>Use Live Widget</source>
+        <translation>Usar widget ao vivo</translation>
+    </message>
+    <message>
+        <source>No Applications</source>
+        <translation>Nenhum app</translation>
+    </message>
+    <message>
+        <source>No Items</source>
+        <translation>Nenhum item</translation>
+    </message>
+    <message>
+        <source>Nothing copied yet</source>
+        <translation>Nada copiado ainda</translation>
     </message>
 </context>
 <context>

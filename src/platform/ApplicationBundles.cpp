@@ -72,7 +72,9 @@ std::optional<QString> ApplicationBundles::executableName(const QString& bundleP
 QString ApplicationBundles::displayName(const QString& bundlePath)
 {
     QString name = QFileInfo(QDir::cleanPath(bundlePath)).fileName();
-    name.remove(QLatin1String(".app"));
+    // Only the bundle's own extension goes: "Foo.app.app" shows as "Foo.app".
+    if (name.endsWith(QLatin1String(".app")))
+        name.chop(4);
     return name;
 }
 

@@ -33,7 +33,7 @@ public:
     static std::optional<QString> bundleIdentifier(const QString& bundlePath);
     static std::optional<QString> shortVersion(const QString& bundlePath);
     static std::optional<QString> executableName(const QString& bundlePath);
-    // The name the file manager shows: the folder's name with every ".app" removed.
+    // The name the file manager shows: the folder's name without one trailing ".app".
     static QString displayName(const QString& bundlePath);
     // The bundle's own name for itself: CFBundleDisplayName, else CFBundleName,
     // else the display name.

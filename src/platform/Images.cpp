@@ -147,9 +147,11 @@ QString bundleIconName(const QString& bundlePath)
 
 } // namespace
 
-Images::Images(QStringList symbolFolders)
-    : m_folders(std::move(symbolFolders))
+Images::Images(QStringList symbolFolders, QStringList themeIconFolders)
+    : m_folders(std::move(symbolFolders)), m_themeFolders(std::move(themeIconFolders))
 {
+    if (m_themeFolders.isEmpty())
+        m_themeFolders = defaultThemeIconFolders();
     if (m_folders.isEmpty())
         m_folders = { QStringLiteral("/usr/share/icons/Adwaita/scalable"),
             QStringLiteral("/usr/share/icons/Adwaita/symbolic") };
@@ -163,18 +165,74 @@ QImage Images::applicationIcon(const QString& bundlePath, QSize pixelSize) const
     QStringList candidates;
     if (const QString name = bundleIconName(bundlePath); !name.isEmpty()) {
         const QString base = QFileInfo(name).completeBaseName();
-        candidates << name << base + QStringLiteral(".png");
+        candidates << name << base + QStringLiteral(".png") << base + QStringLiteral(".svg");
     }
-    candidates << QStringLiteral("AppIcon.png");
+    candidates << QStringLiteral("AppIcon.png") << QStringLiteral("AppIcon.svg");
     for (const QString& candidate : std::as_const(candidates)) {
-        if (!candidate.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
-            continue;
-        QImage image(resources.filePath(candidate));
+        const QImage image = renderIconFile(resources.filePath(candidate), pixelSize);
         if (!image.isNull())
-            return image.scaled(pixelSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            return image;
     }
     return placeholderIcon(pixelSize, ApplicationBundles::displayName(bundlePath));
+}
+
+QStringList Images::defaultThemeIconFolders()
+{
+    QStringList folders;
+    for (const char* category : {"apps", "places", "devices", "mimetypes"})
+        folders << QStringLiteral("/usr/share/icons/Papirus/64x64/") + QLatin1String(category);
+    for (const char* category : {"places", "devices", "mimetypes", "status"})
+        folders << QStringLiteral("/usr/share/icons/Adwaita/512x512/") + QLatin1String(category);
+    folders << QStringLiteral("/usr/share/icons/hicolor/scalable/apps");
+    return folders;
+}
+
+std::optional<QString> Images::themeIconPath(const QString& name) const
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
+        return std::nullopt;
+    for (const QString& folder : m_themeFolders) {
+        for (const char* suffix : {".svg", ".png"}) {
+            const QString path = folder + QLatin1Char('/') + name + QLatin1String(suffix);
+            if (QFileInfo(path).isFile())
+                return path;
+        }
+    }
+    return std::nullopt;
+}
+
+QImage Images::themeIcon(const QString& name, QSize pixelSize) const
+{
+    if (pixelSize.isEmpty())
+        return {};
+    const auto path = themeIconPath(name);
+    return path ? renderIconFile(*path, pixelSize) : QImage();
+}
+
+QImage Images::renderIconFile(const QString& path, QSize pixelSize)
+{
+    if (pixelSize.isEmpty() || !QFileInfo(path).isFile())
+        return {};
+    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+        QSvgRenderer renderer(path);
+        if (!renderer.isValid())
+            return {};
+        QImage image(pixelSize, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QSizeF drawn = renderer.defaultSize();
+        drawn.scale(QSizeF(pixelSize), Qt::KeepAspectRatio);
+        QPainter painter(&image);
+        renderer.render(&painter, QRectF(QPointF((pixelSize.width() - drawn.width()) / 2,
+                                                 (pixelSize.height() - drawn.height()) / 2), drawn));
+        return image;
+    }
+    if (!path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+        return {};
+    const QImage image(path);
+    if (image.isNull())
+        return {};
+    return image.scaled(pixelSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 QStringList Images::themeNamesFor(const QString& symbolName)

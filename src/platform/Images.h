@@ -16,11 +16,22 @@ class Images {
 public:
     // Theme folders searched for "<name>-symbolic.svg", each one level deep
     // (the category folders). Empty: the installed Adwaita theme.
-    explicit Images(QStringList symbolFolders = {});
+    explicit Images(QStringList symbolFolders = {}, QStringList themeIconFolders = {});
     virtual ~Images() = default;
 
-    // Contents/Resources/<CFBundleIconFile>.png, else AppIcon.png, else a placeholder.
+    // Contents/Resources/<CFBundleIconFile> (an SVG or PNG file, or the name
+    // with ".png" or ".svg" added), else AppIcon.png, else a placeholder.
     virtual QImage applicationIcon(const QString& bundlePath, QSize pixelSize) const;
+    // A full-colour icon of the installed icon themes by its theme name
+    // ("user-trash", "folder", "firefox"): Papirus's SVG art first, then
+    // Adwaita's large PNGs. Null when no theme has it.
+    virtual QImage themeIcon(const QString& name, QSize pixelSize) const;
+    std::optional<QString> themeIconPath(const QString& name) const;
+    // The theme folders searched by themeIconPath, best first.
+    static QStringList defaultThemeIconFolders();
+    // An SVG or PNG file drawn into a square of `pixelSize`, aspect kept;
+    // null when the file cannot be read.
+    static QImage renderIconFile(const QString& path, QSize pixelSize);
     // A symbol tinted in `color`; a placeholder for an unknown name.
     virtual QImage symbol(const QString& name, QSize pixelSize, const QColor& color = Qt::black) const;
     // The SVG file a symbol name maps to, if the theme has one.
@@ -33,6 +44,7 @@ public:
 
 private:
     QStringList m_folders;
+    QStringList m_themeFolders;
 };
 
 } // namespace morvick

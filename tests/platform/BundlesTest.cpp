@@ -1,6 +1,9 @@
 #include "platform/ApplicationBundles.h"
 #include "platform/Images.h"
 #include "platform/PropertyList.h"
+#include "platform/sim/SimDesktop.h"
+#include "foundation/Clock.h"
+#include <QFileInfo>
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -56,7 +59,9 @@ TEST(Bundles, ReadsAMaterialisedBundle)
     EXPECT_EQ(ApplicationBundles::displayName(safari), QStringLiteral("Safari"));
     EXPECT_EQ(ApplicationBundles::bundleName(safari), QStringLiteral("Safari Browser"));
     EXPECT_EQ(ApplicationBundles::bundleName(monitor), QStringLiteral("Activity Monitor"));
-    EXPECT_EQ(ApplicationBundles::displayName("/x/My.app.app/"), QStringLiteral("My"));
+    // Only the bundle's own extension goes.
+    EXPECT_EQ(ApplicationBundles::displayName("/x/My.app.app/"), QStringLiteral("My.app"));
+    EXPECT_EQ(ApplicationBundles::displayName("/x/Web.application.app"), QStringLiteral("Web.application"));
 
     ApplicationBundles bundles({ apps, root.file("missing") });
     EXPECT_EQ(bundles.installedApplications(), QStringList({ safari, monitor }));
@@ -139,4 +144,40 @@ TEST(Images, SymbolsMapToTheThemeOrAPlaceholder)
     const QImage missing = images.symbol("no.such.symbol", QSize(16, 16), Qt::green);
     EXPECT_EQ(missing.size(), QSize(16, 16));
     EXPECT_EQ(missing.pixelColor(8, 8).alpha(), 0); // an outline, not a filled square
+}
+
+TEST(Bundles, SimulatedApplicationsCarryTheIconThemesArt)
+{
+    test::TempFolder root;
+    ManualClock clock;
+    SimDesktop desktop(root.path(), clock);
+    const Images images;
+    // Papirus draws Firefox as SVG; an application it does not know gets the
+    // generic application icon, a PNG of the Adwaita theme.
+    struct Case {
+        const char* identifier;
+        const char* name;
+        const char* extension;
+    };
+    for (const Case& c : {Case{"org.mozilla.firefox", "Firefox", "svg"}, Case{"com.example.unknown", "Quuxly", "png"}}) {
+        SimInstalledApplication application;
+        application.bundleIdentifier = c.identifier;
+        application.name = c.name;
+        const QString path = desktop.addApplication(application).path;
+        const QFileInfo link(ApplicationBundles::resourcesPath(path) + "/AppIcon." + c.extension);
+        ASSERT_TRUE(link.isSymLink()) << c.name;
+        EXPECT_TRUE(link.symLinkTarget().startsWith("/usr/share/icons/")) << "linked, never copied";
+        for (int side : {32, 256}) {
+            const QImage icon = images.applicationIcon(path, QSize(side, side));
+            ASSERT_EQ(icon.size(), QSize(side, side));
+            EXPECT_GT(icon.pixelColor(side / 2, side / 2).alpha(), 200) << c.name << " at " << side;
+            EXPECT_NE(icon, Images::placeholderIcon(QSize(side, side), c.name));
+        }
+        // Writing the world again keeps the link.
+        desktop.addApplication(application);
+        EXPECT_TRUE(QFileInfo(link.filePath()).isSymLink());
+    }
+    EXPECT_TRUE(images.themeIcon("user-trash-full", QSize(64, 64)).pixelColor(32, 40).alpha() > 0);
+    EXPECT_TRUE(images.themeIcon("no-such-icon-anywhere", QSize(64, 64)).isNull());
+    EXPECT_FALSE(images.themeIconPath("../apps/firefox"));
 }

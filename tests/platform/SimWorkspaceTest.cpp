@@ -1,3 +1,4 @@
+#include "platform/Images.h"
 #include "foundation/Clock.h"
 #include "foundation/Scheduler.h"
 #include "platform/ApplicationBundles.h"
@@ -91,8 +92,10 @@ TEST_F(SimWorkspaceTest, InstalledApplicationsAreRealBundles)
     EXPECT_EQ(info->value("CFBundleIdentifier").toString(), "com.example.menu");
     EXPECT_EQ(info->value("LSUIElement").toBool(), true);
     EXPECT_TRUE(ApplicationBundles::isAgentApplication(*info->toDictionary()));
-    const QImage icon(helper->iconPath());
-    EXPECT_EQ(icon.size(), QSize(256, 256));
+    // Its icon is the icon theme's art (here the generic application icon).
+    const QImage icon = Images().applicationIcon(helper->path, QSize(64, 64));
+    EXPECT_EQ(icon.size(), QSize(64, 64));
+    EXPECT_GT(icon.pixelColor(32, 32).alpha(), 0);
 
     const QString bundle = helper->path;
     desktop.removeApplication("com.example.menu");

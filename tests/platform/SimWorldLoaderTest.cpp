@@ -87,7 +87,7 @@ TEST(SimWorldLoaderTest, ThisProgramCanTurnRegularAndBadgeItsTile)
     EXPECT_EQ(platform.desktop().dockTileBadges().value("app.morvick.Morvick"), "7");
     own.setDockTileBadgeLabel({});
     ASSERT_TRUE(own.setActivationPolicy(ActivationPolicy::Accessory));
-    EXPECT_TRUE(platform.desktop().dockTileBadges().isEmpty());
+    EXPECT_FALSE(platform.desktop().dockTileBadges().contains("app.morvick.Morvick"));
     EXPECT_EQ(changes, (QList<ActivationPolicy>{ActivationPolicy::Regular, ActivationPolicy::Accessory}));
 }
 

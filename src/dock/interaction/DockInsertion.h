@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace morvick {
@@ -15,6 +16,20 @@ struct DockInsertion {
     Section section = Section::applications;
 
     bool operator==(const DockInsertion&) const = default;
+
+    // "After an item" becomes "before the item that follows it"; after the
+    // last item it is the end of the section (after, no target).
+    DockInsertion normalized(const QStringList& ids) const
+    {
+        if (!after || !target)
+            return *this;
+        const qsizetype index = ids.indexOf(*target);
+        if (index < 0)
+            return *this;
+        if (index + 1 < ids.size())
+            return {ids[index + 1], false, section};
+        return {std::nullopt, true, section};
+    }
 };
 
 } // namespace morvick

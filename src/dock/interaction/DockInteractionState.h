@@ -5,20 +5,24 @@
 #include "foundation/Observable.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace morvick {
+
+class Scheduler;
 
 // What one dock panel's pieces tell each other: whether the dock is on screen,
 // what the user is doing with it (menus, drags, drops, editing, cards) and
 // where its surface is drawn. One per panel; main thread. Every write notifies
 // only on a real change.
 //
-// Only the part the dock window uses so far; hover, insertion timing and
-// spring loading come with the dock interaction.
+// Spring loading comes with the dock interaction; the insertion reset runs on
+// the scheduler the dock view gives it.
 class DockInteractionState final : public Observable {
     Q_OBJECT
 public:
@@ -49,6 +53,24 @@ public:
     // Without a target only clears it (spring loading comes with the dock interaction).
     void setDropTarget(const std::optional<QString>& target) { set(m_dropTargetID, target); }
 
+    int menuTrackingDepth() const { return m_menuTrackingDepth; }
+    void setMenuTrackingDepth(int value) { set(m_menuTrackingDepth, value); }
+    bool hoverCardPinned() const { return m_hoverCardPinned; }
+    void setHoverCardPinned(bool value) { set(m_hoverCardPinned, value); }
+    // The URL of the dock tile being dragged.
+    const std::optional<QUrl>& draggedURL() const { return m_draggedURL; }
+    void setDraggedURL(const std::optional<QUrl>& value) { set(m_draggedURL, value); }
+
+    // Where the insertion reset is timed; none resets at once.
+    void setScheduler(Scheduler* scheduler) { m_scheduler = scheduler; }
+    // A drag update at `screenPoint`: a drop is being received; a different
+    // insertion is taken only once the pointer moved 6 points since the last.
+    void updateInsertion(const DockInsertion& insertion, Point screenPoint);
+    // Clears the insertion 0.09 s later unless another update comes first.
+    void scheduleInsertionReset();
+    static constexpr double insertionResetDelay = 0.09;
+    static constexpr double insertionHysteresis = 6;
+
     // Slots the panel fills in.
     std::function<void()> releaseKeyboardFocus;
     std::function<bool()> isSliding = [] { return false; };
@@ -67,6 +89,12 @@ private:
     Rect m_dockScreenFrame;
     std::optional<DockInsertion> m_insertion;
     std::optional<QString> m_dropTargetID;
+    int m_menuTrackingDepth = 0;
+    bool m_hoverCardPinned = false;
+    std::optional<QUrl> m_draggedURL;
+    Scheduler* m_scheduler = nullptr;
+    std::optional<Point> m_insertionPoint;
+    std::shared_ptr<int> m_resetGeneration = std::make_shared<int>(0);
 };
 
 } // namespace morvick

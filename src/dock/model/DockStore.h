@@ -234,6 +234,13 @@ public:
     // `done` (optional) runs when the activation ended.
     void activateApplication(const DockApplication& application, std::function<void()> done = {});
     void refreshAfterQuit(const DockApplication& application);
+    // Tile and shortcut menu commands; a failure becomes the error message.
+    void hideApplication(const DockApplication& application);
+    void quitApplication(const DockApplication& application);
+    void revealApplication(const DockApplication& application);
+    void revealShortcut(const DockShortcut& shortcut);
+    // Opens a pinned file or link with its default application.
+    void openShortcut(const DockShortcut& shortcut);
 
     // --- Widgets and application services ---
     DockItemConfiguration itemConfiguration(const DockApplication& application) const;

@@ -10,6 +10,7 @@ namespace morvick {
 
 enum class DockPosition;
 class DockHoverRouter;
+class DockInteractionState;
 class DockSlideLayer;
 
 // What the panel hands its hosted dock content on every layout; the content
@@ -56,6 +57,8 @@ public:
     // The hosted content's slide layer; none before there is content.
     virtual DockSlideLayer* slideLayer() = 0;
     virtual void setHoverRouter(DockHoverRouter* router) = 0;
+    // The panel's interaction state, for the hosted dock view.
+    virtual void setInteractionState(DockInteractionState* state) { Q_UNUSED(state); }
     // Drops the content and closes the window for good.
     virtual void close() = 0;
 

@@ -71,6 +71,7 @@ ScreenDockPanel::ScreenDockPanel(Dependencies dependencies, std::function<void()
     m_window = m_deps.makeWindow();
     m_window->setDarkAppearance(m_deps.appearance.current().dark);
     m_window->setHoverRouter(m_hover.get());
+    m_window->setInteractionState(m_interaction.get());
 
     QPointer<ScreenDockPanel> self(this);
     m_interaction->releaseKeyboardFocus = [self] {

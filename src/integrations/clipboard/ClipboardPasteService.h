@@ -14,9 +14,14 @@ public:
     void start() { set(m_started, true); }
     void stop() { set(m_started, false); }
     bool isStarted() const { return m_started; }
+    // The clipboard card opens: the application in front becomes the target
+    // of a later paste. Only counted until pasting comes with the widget.
+    void captureDestination() { ++m_captures; }
+    int destinationCaptures() const { return m_captures; }
 
 private:
     bool m_started = false;
+    int m_captures = 0;
 };
 
 } // namespace morvick

@@ -14,6 +14,16 @@ void TrashService::start()
     if (m_started)
         return;
     set(m_started, true);
+    requestRefresh();
+}
+
+const QString& TrashService::trashFolder() const { return m_files.trashFolder(); }
+
+void TrashService::requestRefresh(bool includingFinder)
+{
+    Q_UNUSED(includingFinder);
+    const auto entries = m_files.list(m_files.trashFolder());
+    set(m_isFull, entries && !entries->isEmpty());
 }
 
 void TrashService::stop()
@@ -47,6 +57,8 @@ void TrashService::recycle(const QList<QUrl>& urls)
     }
     set(m_lastError, failure);
     set(m_inFlight, m_inFlight - 1);
+    set(m_visualRevision, m_visualRevision + 1);
+    requestRefresh();
 }
 
 } // namespace morvick

@@ -26,6 +26,13 @@ public:
     // Moves the file URLs (each once) to the Trash; others are ignored.
     void recycle(const QList<QUrl>& urls);
     int operationsInFlight() const { return m_inFlight; }
+    // The Trash holds something; known after a refresh.
+    bool isFull() const { return m_isFull; }
+    // Goes up each time the trash tile should play its motion once.
+    int visualRevision() const { return m_visualRevision; }
+    const QString& trashFolder() const;
+    // Recounts the Trash (Finder is not asked here).
+    void requestRefresh(bool includingFinder = false);
     const QString& lastError() const { return m_lastError; }
 
 private:
@@ -34,6 +41,8 @@ private:
     quint64 m_generation = 0;
     int m_inFlight = 0;
     QString m_lastError;
+    bool m_isFull = false;
+    int m_visualRevision = 0;
 };
 
 } // namespace morvick

@@ -3,6 +3,7 @@
 #include "foundation/Clock.h"
 #include "platform/PropertyList.h"
 #include "platform/sim/SimAccessibilityWorld.h"
+#include "platform/sim/SimApplicationIcons.h"
 #include "platform/sim/SimScriptWorld.h"
 
 #include <QBuffer>
@@ -133,6 +134,9 @@ const SimInstalledApplication& SimDesktop::addApplication(SimInstalledApplicatio
         application.path = m_root + QLatin1Char('/') + application.path;
     application.path = QDir::cleanPath(application.path);
     writeBundle(application);
+    // A badge given in the world shows on the system Dock's tile from the start.
+    if (!application.badge.isEmpty())
+        setDockTileBadge(application.bundleIdentifier, application.badge);
 
     for (SimInstalledApplication& existing : m_installed) {
         if (existing.bundleIdentifier == application.bundleIdentifier) {
@@ -152,14 +156,28 @@ void SimDesktop::writeBundle(const SimInstalledApplication& application)
         return;
     }
     const QByteArray plist = infoPlist(application);
+    // A theme's icon is linked in as AppIcon.svg or AppIcon.png; without one
+    // the bundle gets a drawn AppIcon.png.
+    const std::optional<QString> themeIcon = simApplicationIconPath(application.bundleIdentifier, application.name);
+    const QString resources = contents + QStringLiteral("/Resources/");
+    const QString iconFile =
+        themeIcon ? resources + QStringLiteral("AppIcon.") + QFileInfo(*themeIcon).suffix() : application.iconPath();
     QFile current(application.infoPlistPath());
     // A world loaded at every start finds its bundles already written.
-    const bool unchanged = current.open(QIODevice::ReadOnly) && current.readAll() == plist
-                           && QFileInfo::exists(application.iconPath());
+    const bool iconCurrent = themeIcon ? QFileInfo(iconFile).symLinkTarget() == *themeIcon
+                                       : QFileInfo(iconFile).isFile() && !QFileInfo(iconFile).isSymLink();
+    const bool unchanged = current.open(QIODevice::ReadOnly) && current.readAll() == plist && iconCurrent;
     if (unchanged)
         return;
     if (!writeAtomically(application.infoPlistPath(), plist))
         qCWarning(lcSimDesktop) << "Cannot write" << application.infoPlistPath();
+    for (const char* stale : {"AppIcon.png", "AppIcon.svg"})
+        QFile::remove(resources + QLatin1String(stale));
+    if (themeIcon) {
+        if (!QFile::link(*themeIcon, iconFile))
+            qCWarning(lcSimDesktop) << "Cannot link" << iconFile;
+        return;
+    }
     QByteArray png;
     {
         QBuffer buffer(&png);

@@ -38,6 +38,7 @@ struct SimInstalledApplication {
     bool backgroundOnly = false; // no user interface at all (prohibited)
     QColor iconColor = QColor(0x4a, 0x90, 0xe2);
     QStringList urlSchemes{};      // schemes it handles ("http", "mailto" …)
+    QString badge{};               // the system Dock's first badge (see setDockTileBadge)
 
     QString executableName() const { return name; }
     QString infoPlistPath() const { return path + QStringLiteral("/Contents/Info.plist"); }

@@ -108,6 +108,7 @@ Result<WorldApplication> readApplication(const QJsonObject& object, int index)
     }
     for (const QJsonValue& scheme : object.value(QStringLiteral("urlSchemes")).toArray())
         installed.urlSchemes.append(scheme.toString());
+    installed.badge = object.value(QStringLiteral("badge")).toString();
 
     application.thisProgram = object.value(QStringLiteral("thisProgram")).toBool();
     const QJsonValue running = object.value(QStringLiteral("running"));

@@ -54,6 +54,8 @@ protected:
 TEST_F(DockBadgeDiagnosisTest, TheSelfTestBadgesOurOwnTileAndReadsItBack)
 {
     desktop.setDockTileBadge(QStringLiteral("com.apple.mail"), QStringLiteral("3"));
+    // Every other tile with a badge, and ourselves.
+    const int expectedCount = int(desktop.dockTileBadges().size()) + 1;
     ASSERT_EQ(own.activationPolicy(), ActivationPolicy::Accessory);
     start(true);
 
@@ -66,7 +68,7 @@ TEST_F(DockBadgeDiagnosisTest, TheSelfTestBadgesOurOwnTileAndReadsItBack)
     platform.manualScheduler().advance(0.1 + DockBadgeDiagnosis::pollGapSeconds);
     ASSERT_TRUE(report);
     EXPECT_EQ(report->value(QStringLiteral("selfTestBadge")).toString(), QStringLiteral("7"));
-    EXPECT_EQ(report->value(QStringLiteral("count")).toInt(), 2); // Mail and ourselves
+    EXPECT_EQ(report->value(QStringLiteral("count")).toInt(), expectedCount);
     EXPECT_EQ(report->value(QStringLiteral("suspended")).toBool(true), false);
     EXPECT_EQ(report->value(QStringLiteral("accessibilityTrusted")).toBool(), true);
     EXPECT_EQ(report->value(QStringLiteral("diagnostic")).toString(), QStringLiteral("badges"));
@@ -75,9 +77,8 @@ TEST_F(DockBadgeDiagnosisTest, TheSelfTestBadgesOurOwnTileAndReadsItBack)
     EXPECT_TRUE(ownTileLabel().isEmpty());
     EXPECT_EQ(own.activationPolicy(), ActivationPolicy::Accessory);
     EXPECT_EQ(DockBadgeDiagnosis::line(*report),
-        QByteArray(R"({"accessibilityTrusted":true,"count":2,"diagnostic":"badges","selfTestBadge":"7",)"
-                   R"("suspended":false})"
-                   "\n"));
+        QByteArray(R"({"accessibilityTrusted":true,"count":)") + QByteArray::number(expectedCount)
+            + QByteArray(R"(,"diagnostic":"badges","selfTestBadge":"7","suspended":false})" "\n"));
 }
 
 TEST_F(DockBadgeDiagnosisTest, ALockedScreenReadsNothingAndSaysSo)

@@ -102,8 +102,12 @@ TEST_F(ApplicationIconTest, TheIconComesFromWhereTheApplicationLivesAtTheRenderS
     // The inner bundle of a wrapped application shows the outer bundle's icon.
     const QString outer = wrap(QStringLiteral("Games/Outer.app"), QStringLiteral("Wrapper/Inner.app"));
     QDir().mkpath(outer + QStringLiteral("/Contents/Resources"));
-    ASSERT_TRUE(QFile::copy(mailPath + QStringLiteral("/Contents/Resources/AppIcon.png"),
-        outer + QStringLiteral("/Contents/Resources/AppIcon.png")));
+    // Mail's art may be a drawn PNG or a theme's SVG; the outer bundle gets the same file.
+    const QString mailResources = mailPath + QStringLiteral("/Contents/Resources/");
+    const QStringList iconFiles = QDir(mailResources).entryList({QStringLiteral("AppIcon.*")}, QDir::Files);
+    ASSERT_EQ(iconFiles.size(), 1);
+    ASSERT_TRUE(QFile::copy(mailResources + iconFiles.first(),
+        outer + QStringLiteral("/Contents/Resources/") + iconFiles.first()));
     EXPECT_EQ(centre(applicationIcon(url(outer + QStringLiteral("/Wrapper/Inner.app")), workspace, images)),
         centre(icon));
 

@@ -517,9 +517,10 @@ TEST_F(SystemWorkspaceServiceTest, RecordsShareMetadataAcrossLinksAndDropHelpers
     EXPECT_EQ(linked->url, QUrl::fromLocalFile(link));
     EXPECT_EQ(service->metadata().count(), 1);
 
-    // Every ".app" in a name goes; a removed bundle still answers from the cache.
+    // Only the bundle's own trailing ".app" goes; a removed bundle still
+    // answers from the cache.
     const QString odd = world.install(QStringLiteral("com.example.odd"), QStringLiteral("My.app Tool"));
-    EXPECT_EQ(service->makeApplication(QUrl::fromLocalFile(odd), false)->name, QStringLiteral("My Tool"));
+    EXPECT_EQ(service->makeApplication(QUrl::fromLocalFile(odd), false)->name, QStringLiteral("My.app Tool"));
     world.desktop.removeApplication(QStringLiteral("com.example.odd"));
     EXPECT_TRUE(service->makeApplication(QUrl::fromLocalFile(odd), false));
 

@@ -3,9 +3,14 @@
 #include "dock/model/DockPreferences.h"
 #include "dock/window/DockHoverRouter.h"
 #include "dock/window/DockSlideLayer.h"
+#include "dock/interaction/DockInteractionState.h"
+#include "dock/interaction/DockMagnifier.h"
+#include "dock/view/DockView.h"
 #include "dock/window/ui/DockSurfaceAnchor.h"
 
 #include <QCoreApplication>
+#include <QCursor>
+
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -61,8 +66,12 @@ private:
     }
 };
 
-DockPanelWidget::DockPanelWidget(std::function<double()> primaryMaxY, FrameClockFactory frameClocks, QObject* parent)
-    : DockPanelWindow(parent), m_primaryMaxY(std::move(primaryMaxY)), m_frameClocks(std::move(frameClocks))
+DockPanelWidget::DockPanelWidget(std::function<double()> primaryMaxY, FrameClockFactory frameClocks,
+                                 std::optional<DockViewHosting> hosting, QObject* parent)
+    : DockPanelWindow(parent)
+    , m_primaryMaxY(std::move(primaryMaxY))
+    , m_frameClocks(std::move(frameClocks))
+    , m_hosting(std::move(hosting))
 {
     m_window = std::make_unique<QWidget>(nullptr, Qt::WindowDoesNotAcceptFocus | Qt::FramelessWindowHint
                                                       | Qt::WindowStaysOnTopHint | Qt::Tool);
@@ -72,12 +81,20 @@ DockPanelWidget::DockPanelWidget(std::function<double()> primaryMaxY, FrameClock
     m_window->setWindowTitle(QCoreApplication::translate("DockPanelWidget", "Morvick Dock"));
 }
 
-DockPanelWidget::~DockPanelWidget() = default;
-
-DockPanelWindowFactory DockPanelWidget::factory(std::function<double()> primaryMaxY, FrameClockFactory frameClocks)
+DockPanelWidget::~DockPanelWidget()
 {
-    return [primaryMaxY = std::move(primaryMaxY), frameClocks = std::move(frameClocks)]() -> std::unique_ptr<DockPanelWindow> {
-        return std::make_unique<DockPanelWidget>(primaryMaxY, frameClocks);
+    // The view holds the magnifier: it goes first.
+    delete m_view;
+    m_view = nullptr;
+    m_window.reset();
+}
+
+DockPanelWindowFactory DockPanelWidget::factory(std::function<double()> primaryMaxY, FrameClockFactory frameClocks,
+                                                std::optional<DockViewHosting> hosting)
+{
+    return [primaryMaxY = std::move(primaryMaxY), frameClocks = std::move(frameClocks),
+            hosting = std::move(hosting)]() -> std::unique_ptr<DockPanelWindow> {
+        return std::make_unique<DockPanelWidget>(primaryMaxY, frameClocks, hosting);
     };
 }
 
@@ -93,6 +110,10 @@ void DockPanelWidget::setFrame(const Rect& frame)
     const QRect geometry(int(std::floor(qt.x)), int(std::floor(qt.y)), int(std::ceil(qt.width)),
                          int(std::ceil(qt.height)));
     m_window->setGeometry(geometry);
+    if (m_view) {
+        m_view->resize(geometry.size());
+        placeAnchor();
+    }
     if (m_host) {
         m_host->setGeometry(QRect(QPoint(0, 0), geometry.size()));
         placeSurface();
@@ -148,9 +169,19 @@ void DockPanelWidget::clearBackground()
 
 void DockPanelWidget::setContent(const DockPanelContent& content, bool animated)
 {
-    Q_UNUSED(animated); // the plain surface has nothing to animate yet
+    Q_UNUSED(animated);
     if (!m_window)
         return;
+    if (hostsView()) {
+        if (!m_view)
+            createView(content);
+        m_content = content;
+        m_hasContent = true;
+        m_view->resize(m_window->size());
+        m_view->setContent(content);
+        placeAnchor();
+        return;
+    }
     if (!m_host) {
         m_host = new DockPanelHost(m_window.get());
         m_host->hover = m_hover;
@@ -183,7 +214,68 @@ void DockPanelWidget::setContent(const DockPanelContent& content, bool animated)
     m_host->setGeometry(QRect(QPoint(0, 0), m_window->size()));
 }
 
-QRectF DockPanelWidget::surfaceRect() const { return m_host ? m_host->surface : QRectF(); }
+QRectF DockPanelWidget::surfaceRect() const
+{
+    if (m_view)
+        return m_view->shelfRect();
+    return m_host ? m_host->surface : QRectF();
+}
+
+void DockPanelWidget::createView(const DockPanelContent& content)
+{
+    Q_UNUSED(content);
+    FrameClockFactory clocks = m_frameClocks ? m_frameClocks : FrameClockFactory(&makeTimerFrameClock);
+    m_magnifier = std::make_unique<DockMagnifier>(clocks());
+    if (!m_hover)
+        m_hover = new DockHoverRouter(this);
+    std::function<double()> primaryMaxY = m_primaryMaxY;
+    DockView::Services services{*m_hosting->store,
+                                *m_interaction,
+                                *m_magnifier,
+                                *m_hover,
+                                *m_hosting->scheduler,
+                                *m_hosting->images,
+                                m_hosting->appearance,
+                                clocks,
+                                m_hosting->showSettings,
+                                [primaryMaxY] {
+                                    const QPoint pos = QCursor::pos();
+                                    return flippedVertically(Point{double(pos.x()), double(pos.y())},
+                                                             primaryMaxY ? primaryMaxY() : 0.0);
+                                },
+                                primaryMaxY,
+                                m_hosting->showApplicationsSettings};
+    m_view = new DockView(std::move(services), m_window.get());
+    m_view->setGeometry(QRect(QPoint(0, 0), m_window->size()));
+    m_anchor = new DockSurfaceAnchor(m_primaryMaxY, m_view);
+    m_anchor->changed = [this](const Rect& frame) { emit surfaceFrameChanged(frame); };
+    connect(m_view, &DockView::shelfChanged, this, [this] { placeAnchor(); });
+    m_slideLayer = new DockSlideLayer(clocks(), this);
+    QPointer<DockView> view(m_view);
+    DockSlideLayer* layer = m_slideLayer;
+    connect(layer, &DockSlideLayer::translationChanged, this, [view, layer] {
+        if (view)
+            view->move(layer->qtTranslation().toPoint());
+    });
+    // The panel's router and interaction state may go before this window.
+    auto dropView = [this] {
+        delete m_view;
+        m_view = nullptr;
+        m_anchor = nullptr;
+    };
+    connect(m_hover, &QObject::destroyed, this, dropView);
+    connect(m_interaction, &QObject::destroyed, this, dropView);
+    m_view->show();
+}
+
+void DockPanelWidget::placeAnchor()
+{
+    if (!m_view || !m_anchor)
+        return;
+    m_anchor->setGeometry(m_view->shelfRect().toAlignedRect());
+    m_anchor->lower();
+    m_anchor->publishScreenFrame();
+}
 
 void DockPanelWidget::placeSurface()
 {
@@ -210,6 +302,8 @@ void DockPanelWidget::placeSurface()
 
 DockSlideLayer* DockPanelWidget::slideLayer() { return m_slideLayer; }
 
+void DockPanelWidget::setInteractionState(DockInteractionState* state) { m_interaction = state; }
+
 void DockPanelWidget::setHoverRouter(DockHoverRouter* router)
 {
     m_hover = router;
@@ -219,6 +313,7 @@ void DockPanelWidget::setHoverRouter(DockHoverRouter* router)
 
 void DockPanelWidget::close()
 {
+    m_view = nullptr;
     m_slideLayer = nullptr;
     m_anchor = nullptr;
     m_host = nullptr;
@@ -228,5 +323,11 @@ void DockPanelWidget::close()
     }
     m_hasContent = false;
 }
+
+} // namespace morvick
+
+namespace morvick {
+
+bool DockPanelWidget::hostsView() const { return m_hosting && m_hosting->store && m_interaction; }
 
 } // namespace morvick

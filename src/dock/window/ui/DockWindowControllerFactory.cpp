@@ -18,12 +18,17 @@ std::unique_ptr<DockWindowController> makeDockWindowController(Platform& platfor
                                                                std::function<void()> showSettings)
 {
     Screens* screens = &platform.screens();
+    // The dock's menus open the settings window too (its applications page
+    // once the settings window takes sections).
+    const std::function<void()> settings = showSettings;
     return std::make_unique<DockWindowController>(
         DockWindowController::Dependencies{
             store, platform.screens(), platform.workspace(), platform.scheduler(), gate, platform.appearance(),
             platform.distributedNotifications(), platform.windowServer(), platform.accessibility(), pointer,
             alerts,
-            DockPanelWidget::factory([screens] { return screens->primaryHeight(); }, [] { return makeTimerFrameClock(); }),
+            DockPanelWidget::factory([screens] { return screens->primaryHeight(); }, [] { return makeTimerFrameClock(); },
+                                     DockViewHosting{&store, &platform.scheduler(), &platform.images(),
+                                                     &platform.appearance(), settings, settings}),
             int(QCoreApplication::applicationPid())},
         std::move(showSettings));
 }

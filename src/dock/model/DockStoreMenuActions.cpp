@@ -1,0 +1,64 @@
+#include "dock/model/DockStore.h"
+
+#include "platform/Workspace.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include "system/session/DesktopActivityGate.h"
+#include "system/workspace/WorkspaceService.h"
+
+namespace morvick {
+
+void DockStore::hideApplication(const DockApplication& application)
+{
+    if (desktopInactive())
+        return;
+    m_deps.workspace.hide(application.url);
+}
+
+void DockStore::quitApplication(const DockApplication& application)
+{
+    if (desktopInactive())
+        return;
+    if (const Status quit = m_deps.workspace.quit(application.url); !quit)
+        setErrorMessage(quit.error().message);
+    else
+        refreshAfterQuit(application);
+}
+
+void DockStore::revealApplication(const DockApplication& application)
+{
+    if (desktopInactive())
+        return;
+    if (willActivateExternalItem)
+        willActivateExternalItem();
+    m_deps.workspace.revealInFinder(application.url);
+}
+
+void DockStore::revealShortcut(const DockShortcut& shortcut)
+{
+    if (desktopInactive() || !shortcut.url.isLocalFile())
+        return;
+    if (willActivateExternalItem)
+        willActivateExternalItem();
+    m_deps.notificationCenter.activateFileViewerSelecting({shortcut.url.toLocalFile()});
+}
+
+void DockStore::openShortcut(const DockShortcut& shortcut)
+{
+    if (desktopInactive())
+        return;
+    if (willActivateExternalItem)
+        willActivateExternalItem();
+    QPointer<DockStore> self(this);
+    const QString name = shortcut.name;
+    m_deps.notificationCenter.openURLs({shortcut.url}, QString(), OpenConfiguration{}, this,
+                                       [self, name](const auto& result) {
+                                           if (self && !result)
+                                               self->setErrorMessage(
+                                                   QCoreApplication::translate("DockStore", "Could not open %1: %2", "Application launch failure")
+                                                       .arg(name, result.error().message));
+                                       });
+}
+
+} // namespace morvick

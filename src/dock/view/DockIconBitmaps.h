@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <functional>
+
+namespace morvick {
+
+// The bitmaps behind one drawn icon. The icon is rendered once into a bitmap
+// whose side is the power of two covering its drawn size (times the render
+// zoom while its tile is magnified), at most two such sizes kept; the faces
+// actually drawn are cut from it at their exact device size, once per size,
+// so frames of the magnification wave only place ready images at whole
+// device pixels and never scale a large source.
+class DockIconBitmaps {
+public:
+    // Draws the source into a square bitmap of `side` pixels; null on failure.
+    using Renderer = std::function<QImage(const QImage& source, int side)>;
+    explicit DockIconBitmaps(Renderer renderer = {});
+
+    // A new image (by identity) drops every bitmap; a new render zoom only
+    // matters while magnified.
+    void apply(const QImage& image, double renderZoom);
+    // Told by the magnifier: the tile is drawn above its resting size.
+    void setDetailed(bool magnified);
+    // The icon's side in points and the backing scale; re-chooses the bitmap.
+    void layout(double side, double backingScale);
+
+    const QImage& contents() const { return m_contents; }
+    int renderedSide() const { return m_renderedSide; }
+    int cachedSides() const { return int(m_bitmaps.size()); }
+    bool magnified() const { return m_magnified; }
+
+    // The icon at exactly `pixels` device pixels square, its device pixel
+    // ratio set to the backing scale; null without contents.
+    QImage face(int pixels);
+
+    static QImage defaultRender(const QImage& source, int side);
+
+private:
+    void updateContents();
+
+    Renderer m_render;
+    QImage m_image;
+    double m_renderZoom = 1;
+    bool m_magnified = false;
+    double m_side = 0;
+    double m_backing = 2;
+    QHash<int, QImage> m_bitmaps;
+    int m_renderedSide = 0;
+    QImage m_contents;
+    // Faces: the resting one and the last other size asked for.
+    qint64 m_facesOf = 0;
+    int m_restingPixels = 0;
+    QImage m_restingFace;
+    QImage m_otherFace;
+};
+
+} // namespace morvick

@@ -1,0 +1,1053 @@
+#include "dock/view/DockView.h"
+
+#include "dock/interaction/DockInteractionState.h"
+#include "dock/interaction/ui/DockMenus.h"
+#include "dock/interaction/ui/DockTooltipWindow.h"
+#include "dock/model/DockItemURL.h"
+#include "dock/model/DockStore.h"
+#include "dock/view/DockColors.h"
+#include "dock/view/DockTileMetrics.h"
+#include "integrations/clipboard/ClipboardHistoryService.h"
+#include "integrations/files/TrashService.h"
+#include "platform/Appearance.h"
+#include "platform/Files.h"
+#include "platform/Images.h"
+#include "system/windows/WindowManagementService.h"
+#include "system/workspace/DockNotificationService.h"
+#include "widgets/framework/DockCardHoverIntent.h"
+#include "widgets/framework/ui/DockCardAnchor.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPaintEvent>
+#include <cmath>
+
+namespace morvick {
+
+namespace {
+
+QString nodeKey(const DockSlot& slot, const DockLayoutInput& input)
+{
+    switch (slot.kind) {
+    case DockSlot::Kind::clipboard: return QStringLiteral("clipboard");
+    case DockSlot::Kind::application:
+    case DockSlot::Kind::spacer: return QStringLiteral("app:") + input.applications[slot.offset].id;
+    case DockSlot::Kind::separator: return QStringLiteral("separator:") + QString::number(slot.index);
+    case DockSlot::Kind::gap:
+        return QStringLiteral("gap:%1:%2:%3")
+            .arg(slot.gap.target.value_or(QString()))
+            .arg(slot.gap.after)
+            .arg(int(slot.gap.section));
+    case DockSlot::Kind::appFolder: return QStringLiteral("folder:") + input.appFolderIDs[slot.offset];
+    case DockSlot::Kind::shortcut: return QStringLiteral("shortcut:") + input.shortcutIDs[slot.offset];
+    case DockSlot::Kind::trash: return QStringLiteral("trash");
+    }
+    return {};
+}
+
+bool isTile(DockSlot::Kind kind)
+{
+    return kind != DockSlot::Kind::separator && kind != DockSlot::Kind::gap;
+}
+
+} // namespace
+
+bool DockTileFace::operator==(const DockTileFace& other) const
+{
+    return kind == other.kind && id == other.id && name == other.name && icon.cacheKey() == other.icon.cacheKey()
+        && running == other.running && badge == other.badge && dropTargeted == other.dropTargeted
+        && highlighted == other.highlighted && opacity == other.opacity && fixedScale == other.fixedScale
+        && dark == other.dark && widget.has_value() == other.widget.has_value()
+        && (!widget
+            || (widget->kind == other.widget->kind && widget->applicationName == other.widget->applicationName
+                && widget->icon.cacheKey() == other.widget->icon.cacheKey() && widget->iconSize == other.widget->iconSize
+                && widget->style == other.widget->style && widget->dark == other.widget->dark
+                && widget->reduceTransparency == other.widget->reduceTransparency
+                && widget->accent == other.widget->accent));
+}
+
+DockView::DockView(Services services, QWidget* parent)
+    : QWidget(parent), m_deps(std::move(services))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    setAcceptDrops(true);
+    FrameClockFactory clocks = m_deps.frameClocks ? m_deps.frameClocks : FrameClockFactory(&makeTimerFrameClock);
+    m_sampler = std::make_unique<DockHoverSampler>(clocks());
+    m_pointer = std::make_unique<DockPointer>();
+    m_pointer->present = [this](std::optional<int> index, const DockPointer::Label& label) {
+        presentTooltip(index, label);
+    };
+    m_hoverIntent = std::make_unique<DockCardHoverIntent>(m_deps.scheduler);
+    m_animationClock = clocks();
+    m_animationClock->setPreferredFrameRate(60, 120);
+    connect(m_animationClock.get(), &FrameClock::frame, this, &DockView::animationFrame);
+
+    auto makeCard = [this](std::function<void()> closed) {
+        auto card = std::make_unique<DockCardAnchor>(&m_deps.interaction);
+        card->onClose = std::move(closed);
+        return card;
+    };
+    // Closing a card clears only the state that still names it.
+    m_applicationCard = makeCard([this] {
+        if (m_selectedApplicationID) {
+            const DockApplication* application = applicationByID(*m_selectedApplicationID);
+            if (application)
+                m_deps.store.cardDidClose(*application);
+            m_selectedApplicationID.reset();
+            m_hoverOpenedID.reset();
+            stateChanged();
+        }
+    });
+    m_applicationCard->onOpen = [this] {
+        if (m_selectedApplicationID)
+            if (const DockApplication* application = applicationByID(*m_selectedApplicationID))
+                m_deps.store.cardDidOpen(*application);
+    };
+    m_folderCard = makeCard([this] {
+        m_presentedFolderID.reset();
+        stateChanged();
+    });
+    m_stackCard = makeCard([this] {
+        m_selectedShortcutID.reset();
+        stateChanged();
+    });
+    m_clipboardCard = makeCard([this] {
+        m_showingClipboard = false;
+        stateChanged();
+    });
+
+    m_deps.interaction.setScheduler(&m_deps.scheduler);
+    m_hoverRouter = &m_deps.hover;
+    m_deps.hover.handler = [this](const HoverPhase& phase) { handleHover(phase); };
+    m_deps.magnifier.drawnTileAt = [this](Point point) { return tileAt(point.toQPointF(), true); };
+    connect(&m_deps.magnifier, &DockMagnifier::waveChanged, this, &DockView::applyWave);
+    connect(&m_deps.store, &Observable::changed, this, &DockView::storeChanged);
+    connect(&m_deps.interaction, &Observable::changed, this, &DockView::interactionChanged);
+    connect(&m_deps.store.notificationBadges(), &Observable::changed, this, &DockView::rebuild);
+    connect(&m_deps.store.clipboard(), &Observable::changed, this, &DockView::storeChanged);
+    connect(&m_deps.store.trash(), &Observable::changed, this, &DockView::rebuild);
+    if (m_deps.appearance)
+        connect(m_deps.appearance, &Appearance::changed, this, &DockView::rebuild);
+    connect(&DockMenuTracking::shared(), &DockMenuTracking::began, this, [this] {
+        m_deps.interaction.setMenuTrackingDepth(m_deps.interaction.menuTrackingDepth() + 1);
+        m_deps.interaction.setMenuPresented(true);
+        m_pointer->update();
+    });
+    connect(&DockMenuTracking::shared(), &DockMenuTracking::ended, this, [this] {
+        const int depth = std::max(m_deps.interaction.menuTrackingDepth() - 1, 0);
+        m_deps.interaction.setMenuTrackingDepth(depth);
+        m_deps.interaction.setMenuPresented(depth > 0);
+        m_pointer->update();
+    });
+    m_lastPaused = m_deps.store.clipboard().paused();
+    m_lastRestoring = m_deps.interaction.sessionRestoring();
+    m_lastPopoverDepth = m_deps.interaction.popoverDepth();
+}
+
+DockView::~DockView()
+{
+    // Closing cards below reports to the interaction state; nothing here
+    // may answer any more.
+    m_destroying = true;
+    m_applicationCard.reset();
+    m_folderCard.reset();
+    m_stackCard.reset();
+    m_clipboardCard.reset();
+    m_sampler->detach();
+    m_deps.magnifier.clear(false);
+    m_deps.magnifier.drawnTileAt = nullptr;
+    if (m_hoverRouter)
+        m_hoverRouter->handler = nullptr;
+    m_pointer->present = nullptr;
+}
+
+void DockView::setContent(const DockPanelContent& content)
+{
+    if (m_hasContent && content == m_content)
+        return;
+    m_content = content;
+    m_hasContent = true;
+    m_contentChanged = true;
+    // A new scale or size redraws everything.
+    for (auto& node : m_nodes)
+        node->face = {};
+    rebuild();
+    update();
+}
+
+bool DockView::animationsAllowed() const
+{
+    const bool reduceMotion = m_deps.appearance && m_deps.appearance->current().reduceMotion;
+    return m_deps.store.preferences().animationsEnabled && !reduceMotion && !m_deps.interaction.sessionRestoring()
+        && !m_deps.store.isSuspended();
+}
+
+double DockView::iconRenderZoom() const { return DockLayout::iconRenderZoom(m_deps.store.preferences()); }
+
+bool DockView::dark() const
+{
+    return m_content.dark || (m_deps.appearance && m_deps.appearance->current().dark);
+}
+
+QColor DockView::accent() const
+{
+    std::optional<int> system;
+    if (m_deps.appearance)
+        system = m_deps.appearance->current().accentColor;
+    return DockColors::accentColor(m_deps.store.preferences(), system, dark());
+}
+
+// --- Store and interaction changes ---
+
+void DockView::storeChanged()
+{
+    if (m_destroying)
+        return;
+    DockStore& store = m_deps.store;
+    const bool paused = store.clipboard().paused();
+    if (paused != m_lastPaused) {
+        m_lastPaused = paused;
+        if (paused)
+            m_showingClipboard = false;
+        resetHover();
+    }
+    // Service failures reach the user through the store's message.
+    if (store.hasCreated("windows")) {
+        WindowManagementService& windows = store.windows();
+        if (const auto message = windows.errorMessage()) {
+            store.setErrorMessage(*message);
+            windows.setErrorMessage(std::nullopt);
+        }
+    }
+    rebuild();
+}
+
+void DockView::interactionChanged()
+{
+    if (m_destroying)
+        return;
+    const DockInteractionState& state = m_deps.interaction;
+    if (state.sessionRestoring() != m_lastRestoring) {
+        m_lastRestoring = state.sessionRestoring();
+        if (m_lastRestoring) {
+            resetHover();
+            m_selectedApplicationID.reset();
+            m_previewApplicationID.reset();
+            m_selectedShortcutID.reset();
+            m_presentedFolderID.reset();
+            m_showingClipboard = false;
+            syncCards();
+        }
+    }
+    const bool dragging = state.isDragging() || state.isReceivingDrop();
+    if (dragging != m_lastDragging) {
+        m_lastDragging = dragging;
+        if (dragging)
+            resetHover();
+    }
+    if (state.popoverDepth() != m_lastPopoverDepth) {
+        m_lastPopoverDepth = state.popoverDepth();
+        m_hoverIntent->cancel();
+        m_pointer->update();
+        if (m_lastPopoverDepth >= 1) {
+            m_sampler->pause();
+        } else {
+            const Point mouse = m_deps.mouseLocation ? m_deps.mouseLocation() : Point{};
+            const Rect& frame = state.dockScreenFrame();
+            const bool inside = mouse.x >= frame.minX() && mouse.x <= frame.maxX() && mouse.y >= frame.minY()
+                && mouse.y <= frame.maxY();
+            if (!inside)
+                endHover();
+        }
+    }
+    rebuild();
+}
+
+void DockView::startWidgetTransition()
+{
+    m_widgetTransitionActive = true;
+    resetHover();
+    QPointer<DockView> self(this);
+    m_transitionTask.replace(m_deps.scheduler.after(this, dockSpringDuration, [self] {
+        if (self)
+            self->m_widgetTransitionActive = false;
+    }));
+}
+
+void DockView::setState(std::optional<QString>& field, const std::optional<QString>& value)
+{
+    if (field == value)
+        return;
+    field = value;
+    stateChanged();
+}
+
+void DockView::stateChanged()
+{
+    syncCards();
+    rebuild();
+}
+
+// --- Layout ---
+
+QPointF DockView::stackOrigin() const
+{
+    const double f = viewScale();
+    const QSizeF scaled = m_stackSize * f;
+    const double w = width(), h = height();
+    QPointF origin;
+    switch (m_content.position) {
+    case DockPosition::bottom: origin = {(w - scaled.width()) / 2, h - 12 - scaled.height()}; break;
+    case DockPosition::top: origin = {(w - scaled.width()) / 2, 12}; break;
+    case DockPosition::left: origin = {12, (h - scaled.height()) / 2}; break;
+    case DockPosition::right: origin = {w - 12 - scaled.width(), (h - scaled.height()) / 2}; break;
+    }
+    // On whole device pixels, so resting tiles never share a pixel.
+    const double dpr = m_content.displayScale > 0 ? m_content.displayScale : 1;
+    return {std::round(origin.x() * dpr) / dpr, std::round(origin.y() * dpr) / dpr};
+}
+
+QRectF DockView::toView(const QRectF& r) const
+{
+    const double f = viewScale();
+    const QPointF origin = stackOrigin();
+    return {origin.x() + r.x() * f, origin.y() + r.y() * f, r.width() * f, r.height() * f};
+}
+
+void DockView::rebuild()
+{
+    if (!m_hasContent || m_rebuilding || m_destroying)
+        return;
+    m_rebuilding = true;
+    DockStore& store = m_deps.store;
+    const DockInteractionState& interaction = m_deps.interaction;
+    m_input = DockLayoutInput::from(store, m_content.iconSize, m_content.position);
+    m_input.insertion = interaction.insertion();
+    if (interaction.isDragging() && interaction.draggedURL()) {
+        for (const DockLayoutItem& item : std::as_const(m_input.applications))
+            if (item.url == *interaction.draggedURL())
+                m_input.collapsedID = item.id;
+    }
+    m_input.gapLength = DockLayout::insertionGapLength(m_input, interaction.draggedURL());
+
+    const DockLayoutKey key = DockLayout::layoutKey(m_input);
+    if (m_hasKey && key.key != m_key.key)
+        startWidgetTransition();
+    m_key = key;
+    m_hasKey = true;
+    m_contentSize = DockLayout::contentSize(m_input, m_key, m_content.restingSize.width > 0);
+    const DockStackLayout stack = DockLayout::stack(m_input);
+    m_stackSize = stack.size;
+
+    std::vector<std::unique_ptr<DockTileNode>> nodes;
+    nodes.reserve(stack.pieces.size());
+    QHash<QString, DockTileNode*> byKey;
+    m_byIndex.clear();
+    for (const DockSlot& piece : stack.pieces) {
+        const QString key = nodeKey(piece, m_input);
+        std::unique_ptr<DockTileNode> node;
+        for (auto& existing : m_nodes) {
+            if (existing && existing->key == key) {
+                node = std::move(existing);
+                break;
+            }
+        }
+        const QRectF before = node ? dirtyBounds(*node) : QRectF();
+        if (!node) {
+            node = std::make_unique<DockTileNode>();
+            node->key = key;
+        }
+        node->slot = piece;
+        const QRectF frame = toView(piece.frame);
+        const QRectF content = toView(piece.content);
+        const bool moved = frame != node->frame || content != node->content;
+        // Tiles that change place glide there with the dock spring; a new
+        // scale or panel, and a dock without animations, jump.
+        if (moved && m_laidOut && !node->frame.isNull() && animationsAllowed() && !m_contentChanged) {
+            node->movingFrom = node->standing();
+            node->shown = *node->movingFrom;
+            node->moveStart = -1;
+            m_animationClock->start();
+        } else if (moved) {
+            node->movingFrom.reset();
+        }
+        node->frame = frame;
+        node->content = content;
+        if (moved)
+            invalidateNode(*node, before);
+        byKey.insert(key, node.get());
+        if (isTile(piece.kind))
+            m_byIndex.insert(piece.index, node.get());
+        nodes.push_back(std::move(node));
+    }
+    for (auto& gone : m_nodes)
+        if (gone)
+            update(dirtyBounds(*gone).toAlignedRect());
+    m_nodes = std::move(nodes);
+    m_byKey = std::move(byKey);
+
+    m_laidOut = true;
+    m_contentChanged = false;
+    rebuildFaces();
+    updateMagnifierGeometry();
+    applyWave();
+    updateTooltipLabels();
+
+    const QRectF shelf = toView(QRectF(QPointF(), m_stackSize));
+    if (shelf != m_shelf) {
+        update(m_shelf.adjusted(-2, -2, 2, 2).toAlignedRect());
+        update(shelf.adjusted(-2, -2, 2, 2).toAlignedRect());
+        m_shelf = shelf;
+        emit shelfChanged(m_shelf);
+    }
+    m_rebuilding = false;
+}
+
+QImage DockView::clipboardIcon() const
+{
+    auto found = m_iconCache.constFind(QStringLiteral("clipboard"));
+    if (found != m_iconCache.constEnd())
+        return *found;
+    QImage icon;
+    for (const char* name : {"com.github.davidmhewitt.clipped", "diodon", "copyq"}) {
+        icon = m_deps.images.themeIcon(QString::fromLatin1(name), QSize(256, 256));
+        if (!icon.isNull())
+            break;
+    }
+    if (icon.isNull())
+        icon = m_deps.images.symbol(QStringLiteral("clipboard"), QSize(256, 256), QColor(0x55, 0x55, 0x5a));
+    m_iconCache.insert(QStringLiteral("clipboard"), icon);
+    return icon;
+}
+
+QImage DockView::trashIcon(bool full) const
+{
+    // One image per fullness and appearance, kept for the life of the view.
+    const QString key = QStringLiteral("trash:%1%2").arg(full ? "true" : "false", dark() ? "DarkAqua" : "Aqua");
+    auto found = m_iconCache.constFind(key);
+    if (found != m_iconCache.constEnd())
+        return *found;
+    QImage icon = m_deps.images.themeIcon(full ? QStringLiteral("user-trash-full") : QStringLiteral("user-trash"),
+                                          QSize(256, 256));
+    if (icon.isNull())
+        icon = m_deps.images.symbol(full ? QStringLiteral("trash.fill") : QStringLiteral("trash"), QSize(256, 256),
+                                    dark() ? QColor(0xdd, 0xdd, 0xdd) : QColor(0x55, 0x55, 0x5a));
+    m_iconCache.insert(key, icon);
+    return icon;
+}
+
+QImage DockView::shortcutIcon(const DockShortcut& shortcut) const
+{
+    const QString key = QStringLiteral("shortcut:") + shortcut.id;
+    auto found = m_iconCache.constFind(key);
+    if (found != m_iconCache.constEnd())
+        return *found;
+    QImage icon;
+    if (shortcut.isFolder)
+        icon = m_deps.images.themeIcon(QStringLiteral("folder"), QSize(256, 256));
+    else if (DockShortcut::isWebLink(shortcut.url))
+        icon = m_deps.images.themeIcon(QStringLiteral("web-browser"), QSize(256, 256));
+    else if (shortcut.url.isLocalFile() && !hasApplicationExtension(shortcut.url))
+        icon = m_deps.images.themeIcon(QStringLiteral("text-x-generic"), QSize(256, 256));
+    if (icon.isNull())
+        icon = shortcut.icon;
+    m_iconCache.insert(key, icon);
+    return icon;
+}
+
+QImage DockView::folderIcon(const DockAppFolder& folder) const
+{
+    const QString key = QStringLiteral("appfolder:") + DockAppFolder::iconKey(folder.applications);
+    auto found = m_iconCache.constFind(key);
+    if (found != m_iconCache.constEnd())
+        return *found;
+    // A rounded plate holding up to nine of its applications, as a grid.
+    constexpr int side = 256;
+    QImage icon(side, side, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath plate;
+    plate.addRoundedRect(QRectF(16, 16, side - 32, side - 32), 52, 52);
+    painter.fillPath(plate, QColor(255, 255, 255, 110));
+    painter.setPen(QPen(QColor(0, 0, 0, 40), 3));
+    painter.drawPath(plate);
+    const QList<DockApplication> members = m_deps.store.makeApplications(folder.applications.mid(0, 9));
+    const double cell = (side - 64) / 3.0;
+    for (int i = 0; i < members.size(); ++i) {
+        const QRectF target(32 + (i % 3) * cell + 6, 32 + (i / 3) * cell + 6, cell - 12, cell - 12);
+        painter.drawImage(target, members[i].icon);
+    }
+    painter.end();
+    m_iconCache.insert(key, icon);
+    return icon;
+}
+
+void DockView::rebuildFaces()
+{
+    DockStore& store = m_deps.store;
+    const DockInteractionState& interaction = m_deps.interaction;
+    const DockPreferences& preferences = store.preferences();
+    const bool isDark = dark();
+    const bool reduceTransparency = m_deps.appearance && m_deps.appearance->current().reduceTransparency;
+    const QColor accentColor = accent();
+    const double zoom = iconRenderZoom();
+    for (auto& owned : m_nodes) {
+        DockTileNode& node = *owned;
+        DockTileFace face;
+        face.kind = node.slot.kind;
+        face.dark = isDark;
+        switch (node.slot.kind) {
+        case DockSlot::Kind::clipboard:
+            face.id = QStringLiteral("/morvick/clipboard");
+            face.name = tr("Clipboard History", "Dock");
+            face.icon = clipboardIcon();
+            break;
+        case DockSlot::Kind::application: {
+            const DockApplication& application = store.applications()[node.slot.offset];
+            face.id = application.id;
+            face.name = application.name;
+            face.icon = application.icon;
+            face.running = application.isRunning && preferences.showIndicators;
+            face.badge = store.notificationBadges().badgeLabel(application).value_or(QString());
+            face.dropTargeted = interaction.dropTargetID() == application.id;
+            if (node.slot.collapsed)
+                face.opacity = 0;
+            else if (interaction.isDragging() && interaction.draggedURL() == application.url)
+                face.opacity = 0.35;
+            if (const auto kind = store.widgetKind(application)) {
+                DockWidgetView::Face widget;
+                widget.kind = *kind;
+                widget.applicationName = application.name;
+                widget.icon = application.icon;
+                widget.iconSize = m_content.iconSize;
+                widget.style = preferences.dockSurfaceStyle;
+                widget.dark = isDark;
+                widget.reduceTransparency = reduceTransparency;
+                widget.accent = accentColor;
+                face.widget = widget;
+            }
+            break;
+        }
+        case DockSlot::Kind::spacer:
+            face.id = m_input.applications[node.slot.offset].id;
+            if (interaction.isDragging() && interaction.draggedURL() == m_input.applications[node.slot.offset].url)
+                face.opacity = 0.35;
+            break;
+        case DockSlot::Kind::appFolder: {
+            const DockAppFolder& folder = store.appFolders()[node.slot.offset];
+            face.id = folder.id;
+            face.name = folder.name;
+            face.icon = folderIcon(folder);
+            face.highlighted = m_targetedFolderID == appFolderPath(folder.id);
+            break;
+        }
+        case DockSlot::Kind::shortcut: {
+            const DockShortcut& shortcut = store.shortcuts()[node.slot.offset];
+            face.id = shortcut.id;
+            face.name = shortcut.name;
+            face.icon = shortcutIcon(shortcut);
+            face.highlighted = m_targetedFolderID == shortcut.id;
+            if (interaction.isDragging() && interaction.draggedURL() == shortcut.url)
+                face.opacity = 0.35;
+            break;
+        }
+        case DockSlot::Kind::trash:
+            face.id = QStringLiteral("trash");
+            face.name = tr("Trash", "Dock item");
+            face.icon = trashIcon(store.trash().isFull());
+            face.highlighted = m_trashTargeted;
+            face.fixedScale = m_trashTargeted ? 1.06 : 1;
+            break;
+        case DockSlot::Kind::separator:
+        case DockSlot::Kind::gap:
+            break;
+        }
+        if (!face.icon.isNull())
+            node.bitmaps.apply(face.icon, zoom);
+        const double iconSide = DockTileMetrics::snappedIconSide(m_content.iconSize * viewScale(), m_content.displayScale);
+        node.bitmaps.layout(iconSide, m_content.displayScale > 0 ? m_content.displayScale : 1);
+        if (!(face == node.face)) {
+            const QRectF before = dirtyBounds(node);
+            node.face = face;
+            node.widgetFace = QImage();
+            invalidateNode(node, before);
+        }
+    }
+}
+
+void DockView::updateMagnifierGeometry()
+{
+    const DockTileSpans spans = DockLayout::tileSpans(m_input);
+    const DockPreferences& preferences = m_deps.store.preferences();
+    DockMagnifier::Geometry geometry;
+    geometry.spans = spans.spans;
+    geometry.separatorsBefore = spans.separatorsBefore;
+    geometry.position = m_content.position;
+    geometry.maximum = preferences.magnificationScale;
+    const bool reduceMotion = m_deps.appearance && m_deps.appearance->current().reduceMotion;
+    geometry.enabled = preferences.magnification && !m_deps.interaction.isDragging()
+        && !m_deps.interaction.isReceivingDrop() && !reduceMotion;
+    geometry.budget = DockLayout::magnificationBudget(m_contentSize, Size{double(width()), double(height())},
+                                                      m_content.fittingScale, m_content.position);
+    geometry.iconSize = m_content.iconSize;
+    geometry.fittingScale = m_content.fittingScale;
+    m_deps.magnifier.update(geometry);
+}
+
+void DockView::applyWave()
+{
+    const auto& wave = m_deps.magnifier.wave();
+    const double f = viewScale();
+    for (auto& owned : m_nodes) {
+        DockTileNode& node = *owned;
+        double scale = 1;
+        double offset = 0;
+        if (wave) {
+            if (node.slot.kind == DockSlot::Kind::separator) {
+                if (node.slot.index >= 0 && std::size_t(node.slot.index) < wave->separatorOffsets.size())
+                    offset = wave->separatorOffsets[std::size_t(node.slot.index)] * f;
+            } else if (isTile(node.slot.kind) && node.slot.index >= 0
+                       && std::size_t(node.slot.index) < wave->scales.size()) {
+                scale = wave->scales[std::size_t(node.slot.index)];
+                offset = wave->offsets[std::size_t(node.slot.index)] * f;
+            }
+        }
+        if (scale == node.scale && offset == node.offset)
+            continue;
+        const QRectF before = dirtyBounds(node);
+        node.scale = scale;
+        node.offset = offset;
+        node.bitmaps.setDetailed(scale > 1);
+        invalidateNode(node, before);
+    }
+    // The shelf stretches with the wave.
+    const QRectF shelf = shelfRect();
+    if (shelf != m_drawnShelf) {
+        update(m_drawnShelf.united(shelf).adjusted(-2, -2, 2, 2).toAlignedRect());
+        m_drawnShelf = shelf;
+    }
+}
+
+QRectF DockView::shelfRect() const
+{
+    const auto& wave = m_deps.magnifier.wave();
+    if (!wave || m_shelf.isEmpty())
+        return m_shelf;
+    const double grow = wave->expansion * viewScale() / 2;
+    return isVertical(m_content.position) ? m_shelf.adjusted(0, -grow, 0, grow) : m_shelf.adjusted(-grow, 0, grow, 0);
+}
+
+QRectF DockView::drawnFrame(const DockTileNode& node) const
+{
+    const double s = node.scale * node.face.fixedScale;
+    const QRectF r = node.standing();
+    QRectF drawn = r;
+    if (s != 1) {
+        // Scaled about the middle of the side at the screen edge.
+        const double w = r.width() * s, h = r.height() * s;
+        switch (m_content.position) {
+        case DockPosition::bottom: drawn = QRectF(r.center().x() - w / 2, r.bottom() - h, w, h); break;
+        case DockPosition::top: drawn = QRectF(r.center().x() - w / 2, r.top(), w, h); break;
+        case DockPosition::left: drawn = QRectF(r.left(), r.center().y() - h / 2, w, h); break;
+        case DockPosition::right: drawn = QRectF(r.right() - w, r.center().y() - h / 2, w, h); break;
+        }
+    }
+    const double along = node.offset;
+    const double away = node.bounce;
+    switch (m_content.position) {
+    case DockPosition::bottom: return drawn.translated(along, -away);
+    case DockPosition::top: return drawn.translated(along, away);
+    case DockPosition::left: return drawn.translated(away, along);
+    case DockPosition::right: return drawn.translated(-away, along);
+    }
+    return drawn;
+}
+
+QRectF DockView::iconRect(const DockTileNode& node) const
+{
+    const QRectF drawn = drawnFrame(node);
+    const double f = viewScale();
+    const double s = node.scale * node.face.fixedScale;
+    const double margin = 8 * f * s;
+    const double u = m_content.iconSize * f * s;
+    switch (m_content.position) {
+    case DockPosition::bottom: return QRectF(drawn.center().x() - u / 2, drawn.bottom() - margin - u, u, u);
+    case DockPosition::top: return QRectF(drawn.center().x() - u / 2, drawn.top() + margin, u, u);
+    case DockPosition::left: return QRectF(drawn.left() + margin, drawn.center().y() - u / 2, u, u);
+    case DockPosition::right: return QRectF(drawn.right() - margin - u, drawn.center().y() - u / 2, u, u);
+    }
+    return drawn;
+}
+
+QRectF DockView::badgeRect(const DockTileNode& node) const
+{
+    if (node.face.badge.isEmpty())
+        return {};
+    const auto metrics = DockTileMetrics::badge(m_content.iconSize);
+    const double f = viewScale();
+    const double k = f * node.scale;
+    QFont font = this->font();
+    font.setPixelSize(std::max(1, int(std::lround(metrics.fontSize * k))));
+    font.setBold(true);
+    const QFontMetricsF fm(font);
+    const double w = std::max(metrics.minimum * k, fm.horizontalAdvance(node.face.badge) + 2 * metrics.margin * k);
+    const double h = metrics.minimum * k;
+    const double shift = DockTileMetrics::badgeShift(node.scale) * f;
+    // The widget tile's badge sits at its content's corner.
+    const QRectF anchor = node.face.widget ? drawnFrame(node) : iconRect(node);
+    return QRectF(anchor.right() + shift - w * 0.75, anchor.top() - shift - h * 0.25, w, h);
+}
+
+QRectF DockView::dirtyBounds(const DockTileNode& node) const
+{
+    if (node.frame.isEmpty() && node.slot.kind != DockSlot::Kind::separator)
+        return {};
+    // The tile's own rectangle as drawn, and its badge where it stands out.
+    const QRectF drawn = drawnFrame(node);
+    const QRectF badge = badgeRect(node);
+    return badge.isEmpty() ? drawn : drawn.united(badge);
+}
+
+void DockView::invalidateNode(DockTileNode& node, const QRectF& before)
+{
+    if (!before.isEmpty())
+        update(before.toAlignedRect());
+    const QRectF after = dirtyBounds(node);
+    if (!after.isEmpty())
+        update(after.toAlignedRect());
+}
+
+const DockTileNode* DockView::node(const QString& key) const { return m_byKey.value(key); }
+const DockTileNode* DockView::tileNode(int index) const { return m_byIndex.value(index); }
+
+std::optional<int> DockView::tileAt(QPointF point, bool drawn) const
+{
+    for (const auto& owned : m_nodes) {
+        const DockTileNode& node = *owned;
+        if (!isTile(node.slot.kind) || node.slot.collapsed)
+            continue;
+        const QRectF rect = drawn ? drawnFrame(node) : node.frame;
+        if (rect.contains(point))
+            return node.slot.index;
+    }
+    return std::nullopt;
+}
+
+DockTileNode* DockView::nodeAt(QPointF point) const
+{
+    for (const auto& owned : m_nodes)
+        if (owned->frame.contains(point))
+            return owned.get();
+    return nullptr;
+}
+
+// --- Painting ---
+
+void DockView::resetPaintCounts()
+{
+    m_tilePaints = 0;
+    for (auto& node : m_nodes)
+        node->paints = 0;
+}
+
+void DockView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    paintScene(painter, event->rect());
+}
+
+void DockView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    rebuild();
+}
+
+void DockView::paintScene(QPainter& painter, const QRectF& region)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (shelfRect().intersects(region))
+        paintShelf(painter);
+    for (auto& owned : m_nodes) {
+        DockTileNode& node = *owned;
+        if (node.slot.kind == DockSlot::Kind::gap || node.face.opacity <= 0)
+            continue;
+        if (!dirtyBounds(node).intersects(region))
+            continue;
+        paintNode(painter, node);
+    }
+}
+
+void DockView::paintShelf(QPainter& painter)
+{
+    const DockSurfaceStyle style = m_deps.store.preferences().dockSurfaceStyle;
+    const bool reduceTransparency = m_deps.appearance && m_deps.appearance->current().reduceTransparency;
+    const bool isDark = dark();
+    const QRectF rect = shelfRect();
+    const double radius = std::min(26 * viewScale(), std::min(rect.width(), rect.height()) / 2);
+    QPainterPath path;
+    path.addRoundedRect(rect, radius, radius);
+    QColor fill = DockColors::surfaceFill(isDark, style);
+    if (DockColors::isTranslucent(style, reduceTransparency)) {
+        // No behind-window blur here: a tinted translucent fill, lit faintly
+        // by the accent, with the hairline edge of the blurred surface.
+        const QColor tint = accent();
+        fill = QColor::fromRgbF(fill.redF() * 0.9f + tint.redF() * 0.1f, fill.greenF() * 0.9f + tint.greenF() * 0.1f,
+                                fill.blueF() * 0.9f + tint.blueF() * 0.1f, isDark ? 0.72f : 0.62f);
+        painter.fillPath(path, fill);
+        painter.setPen(QPen(isDark ? QColor(255, 255, 255, 46) : QColor(0, 0, 0, 38), 0.5));
+        painter.drawPath(path);
+        return;
+    }
+    painter.fillPath(path, fill);
+}
+
+void DockView::paintNode(QPainter& painter, DockTileNode& node)
+{
+    ++node.paints;
+    ++m_tilePaints;
+    const QRectF drawn = drawnFrame(node);
+    painter.save();
+    painter.setOpacity(node.face.opacity);
+    switch (node.slot.kind) {
+    case DockSlot::Kind::separator: {
+        QRectF line = toView(node.slot.content).translated(node.standing().topLeft() - node.frame.topLeft());
+        const bool vertical = isVertical(m_content.position);
+        line.translate(vertical ? 0 : node.offset, vertical ? node.offset : 0);
+        painter.fillRect(line, node.face.dark ? QColor(255, 255, 255, 71) : QColor(0, 0, 0, 71));
+        break;
+    }
+    case DockSlot::Kind::spacer:
+    case DockSlot::Kind::gap:
+        break;
+    case DockSlot::Kind::application:
+        if (node.face.widget)
+            paintWidgetTile(painter, node, drawn);
+        else
+            paintIconTile(painter, node, drawn);
+        break;
+    default:
+        paintIconTile(painter, node, drawn);
+        break;
+    }
+    painter.restore();
+}
+
+void DockView::paintIconTile(QPainter& painter, DockTileNode& node, const QRectF& drawn)
+{
+    const double dpr = m_content.displayScale > 0 ? m_content.displayScale : 1;
+    const double f = viewScale();
+    const double s = node.scale * node.face.fixedScale;
+    const double u = m_content.iconSize * f * s;
+    const QRectF icon = iconRect(node);
+    if (node.face.highlighted) {
+        QPainterPath plate;
+        plate.addRoundedRect(drawn, 12 * f, 12 * f);
+        painter.fillPath(plate, node.face.dark ? QColor(255, 255, 255, 26) : QColor(0, 0, 0, 26));
+    }
+    // Whole device pixels, identity transform: the face is drawn 1:1.
+    const int pixels = int(std::lround(u * dpr));
+    const QPointF at(std::round(icon.x() * dpr) / dpr, std::round(icon.y() * dpr) / dpr);
+    const QImage face = node.bitmaps.face(pixels);
+    if (!face.isNull()) {
+        painter.drawImage(at, face);
+        if (node.face.dropTargeted) {
+            // Darken exactly inside the icon's own pixels.
+            QImage shade = face;
+            QPainter shader(&shade);
+            shader.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            shader.fillRect(shade.rect(), QColor(0, 0, 0, 97));
+            shader.end();
+            painter.drawImage(at, shade);
+        }
+    }
+    paintDot(painter, node);
+    paintBadge(painter, node);
+}
+
+void DockView::paintDot(QPainter& painter, const DockTileNode& node)
+{
+    if (!node.face.running)
+        return;
+    // In the margin at the screen edge, moved with the tile but never scaled.
+    const double dpr = m_content.displayScale > 0 ? m_content.displayScale : 1;
+    const double f = viewScale();
+    const double side = DockTileMetrics::runningDotSide(dpr) * f;
+    const double white = DockTileMetrics::runningDotWhite(node.face.dark);
+    const QRectF& rest = node.standing();
+    const double m = 8 * f;
+    QPointF centre;
+    switch (m_content.position) {
+    case DockPosition::bottom: centre = {rest.center().x() + node.offset, rest.bottom() - m / 2}; break;
+    case DockPosition::top: centre = {rest.center().x() + node.offset, rest.top() + m / 2}; break;
+    case DockPosition::left: centre = {rest.left() + m / 2, rest.center().y() + node.offset}; break;
+    case DockPosition::right: centre = {rest.right() - m / 2, rest.center().y() + node.offset}; break;
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgbF(float(white), float(white), float(white)));
+    painter.drawEllipse(centre, side / 2, side / 2);
+}
+
+void DockView::paintBadge(QPainter& painter, const DockTileNode& node)
+{
+    const QRectF pill = badgeRect(node);
+    if (pill.isEmpty())
+        return;
+    const auto metrics = DockTileMetrics::badge(m_content.iconSize);
+    const double k = viewScale() * node.scale;
+    QFont font = this->font();
+    font.setPixelSize(std::max(1, int(std::lround(metrics.fontSize * k))));
+    font.setBold(true);
+    QPainterPath capsule;
+    capsule.addRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+    painter.fillPath(capsule, QColor(0xFF, 0x3B, 0x30));
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(pill.translated(0, -0.5 * k), Qt::AlignCenter, node.face.badge);
+}
+
+void DockView::paintWidgetTile(QPainter& painter, DockTileNode& node, const QRectF& drawn)
+{
+    const double dpr = m_content.displayScale > 0 ? m_content.displayScale : 1;
+    const double f = viewScale();
+    const double s = node.scale;
+    // The content without the widget's side margins, cut 8 points at the edge.
+    QRectF content = node.content;
+    const double inset = 8 * f;
+    switch (m_content.position) {
+    case DockPosition::bottom: content.adjust(0, 0, 0, -inset); break;
+    case DockPosition::top: content.adjust(0, inset, 0, 0); break;
+    case DockPosition::left: content.adjust(inset, 4 * f, 0, -4 * f); break;
+    case DockPosition::right: content.adjust(0, 4 * f, -inset, -4 * f); break;
+    }
+    const QPointF anchor = node.standing().center();
+    const QPointF drawnCentre = drawn.center();
+    QRectF target(0, 0, content.width() * s, content.height() * s);
+    target.moveCenter(drawnCentre + (content.center() - anchor) * s);
+    const QSize pixels(int(std::lround(target.width() * dpr)), int(std::lround(target.height() * dpr)));
+    if (pixels.isEmpty())
+        return;
+    if (node.widgetFace.size() != pixels) {
+        // Drawn once per device size, then placed 1:1.
+        QImage face(pixels, QImage::Format_ARGB32_Premultiplied);
+        face.fill(Qt::transparent);
+        face.setDevicePixelRatio(dpr);
+        QPainter facePainter(&face);
+        DockWidgetView::Face widget = *node.face.widget;
+        widget.iconSize = m_content.iconSize * f * s;
+        DockWidgetView::paint(facePainter, QRectF(0, 0, target.width(), target.height()), widget);
+        facePainter.end();
+        node.widgetFace = face;
+    }
+    painter.drawImage(QPointF(std::round(target.x() * dpr) / dpr, std::round(target.y() * dpr) / dpr), node.widgetFace);
+    paintDot(painter, node);
+    paintBadge(painter, node);
+}
+
+// --- Coordinates ---
+
+Point DockView::screenPoint(QPointF viewPoint) const
+{
+    const QPoint global = mapToGlobal(viewPoint.toPoint());
+    const double maxY = m_deps.primaryMaxY ? m_deps.primaryMaxY() : 0;
+    return flippedVertically(Point{double(global.x()), double(global.y())}, maxY);
+}
+
+Rect DockView::screenRect(const QRectF& viewRect) const
+{
+    const QPoint topLeft = mapToGlobal(QPoint(0, 0));
+    const Rect qt{viewRect.x() + topLeft.x(), viewRect.y() + topLeft.y(), viewRect.width(), viewRect.height()};
+    return flippedVertically(qt, m_deps.primaryMaxY ? m_deps.primaryMaxY() : 0);
+}
+
+QRect DockView::globalRect(const QRectF& viewRect) const
+{
+    return viewRect.toAlignedRect().translated(mapToGlobal(QPoint(0, 0)));
+}
+
+const DockApplication* DockView::applicationAt(int index) const
+{
+    const int offset = index - m_input.extraItemCount();
+    const auto& applications = m_deps.store.applications();
+    if (offset < 0 || offset >= applications.size())
+        return nullptr;
+    return &applications[offset];
+}
+
+const DockApplication* DockView::applicationByID(const QString& id) const
+{
+    for (const DockApplication& application : m_deps.store.applications())
+        if (application.id == id)
+            return &application;
+    return nullptr;
+}
+
+std::optional<Rect> DockView::minimizerFrame(const DockApplication& application) const
+{
+    for (const auto& owned : m_nodes) {
+        if (owned->slot.kind != DockSlot::Kind::application || owned->face.id != application.id)
+            continue;
+        const bool widget = m_deps.store.widgetKind(application).has_value();
+        return DockTileMetrics::minimizerTarget(screenRect(owned->frame), widget, m_content.iconSize * viewScale(),
+                                                m_content.position);
+    }
+    return std::nullopt;
+}
+
+// --- Tooltips ---
+
+void DockView::updateTooltipLabels()
+{
+    const int extra = m_input.extraItemCount();
+    const double u = m_content.iconSize;
+    if (m_input.clipboardShown)
+        m_pointer->setLabel(tr("Clipboard History", "Dock"), std::nullopt, 0);
+    const auto& applications = m_deps.store.applications();
+    for (int i = 0; i < applications.size(); ++i) {
+        if (m_input.applications[i].spacer)
+            continue;
+        const bool verticalWidget = isVertical(m_content.position) && m_input.applications[i].widget;
+        m_pointer->setLabel(applications[i].name, verticalWidget ? 1.28 * u : u, extra + i);
+    }
+    const int count = int(applications.size());
+    for (int j = 0; j < m_deps.store.appFolders().size(); ++j)
+        m_pointer->setLabel(m_deps.store.appFolders()[j].name, std::nullopt, extra + count + j);
+    const int folders = int(m_deps.store.appFolders().size());
+    for (int k = 0; k < m_deps.store.shortcuts().size(); ++k)
+        m_pointer->setLabel(m_deps.store.shortcuts()[k].name, std::nullopt, extra + count + folders + k);
+    m_pointer->setLabel(tr("Trash", "Dock item"), std::nullopt, m_input.itemCount());
+    m_pointer->retainLabels(m_input.itemCount() + 1);
+    DockPointer::Look look{m_content.position, m_deps.store.preferences().dockSurfaceStyle, dark(),
+                           m_content.fittingScale};
+    m_pointer->look = look;
+    m_pointer->magnifier = &m_deps.magnifier;
+    m_pointer->interaction = &m_deps.interaction;
+}
+
+void DockView::presentTooltip(std::optional<int> index, const DockPointer::Label& label)
+{
+    const DockTileNode* tile = index ? tileNode(*index) : nullptr;
+    if (!tile || !isVisible()) {
+        if (m_tooltip)
+            m_tooltip->hide();
+        return;
+    }
+    if (!m_tooltip)
+        m_tooltip = std::make_unique<DockTooltipWindow>();
+    const QRectF drawn = drawnFrame(*tile);
+    QPointF anchor;
+    switch (m_content.position) {
+    case DockPosition::bottom: anchor = {drawn.center().x(), drawn.top()}; break;
+    case DockPosition::top: anchor = {drawn.center().x(), drawn.bottom()}; break;
+    case DockPosition::left: anchor = {drawn.right(), drawn.center().y()}; break;
+    case DockPosition::right: anchor = {drawn.left(), drawn.center().y()}; break;
+    }
+    m_tooltip->showLabel(label.name, mapToGlobal(anchor), m_content.position, 12, dark());
+}
+
+} // namespace morvick

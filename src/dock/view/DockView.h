@@ -1,0 +1,320 @@
+#pragma once
+
+#include "dock/interaction/DockHoverSampler.h"
+#include "dock/interaction/DockMagnifier.h"
+#include "dock/interaction/DockPointer.h"
+#include "dock/view/DockIconBitmaps.h"
+#include "dock/view/DockLayout.h"
+#include "dock/window/DockHoverRouter.h"
+#include "dock/window/DockPanelWindow.h"
+#include "foundation/FrameClock.h"
+#include "foundation/Geometry.h"
+#include "foundation/Scheduler.h"
+#include "widgets/framework/ui/DockWidgetView.h"
+
+#include <QHash>
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QMenu;
+class QMimeData;
+
+namespace morvick {
+
+class Appearance;
+class DockCardAnchor;
+class DockCardHoverIntent;
+class DockInteractionState;
+class DockStore;
+class DockTooltipWindow;
+class Images;
+struct DockAppFolder;
+struct DockApplication;
+struct DockShortcut;
+
+// What one drawn tile shows; a tile repaints only when this changes.
+struct DockTileFace {
+    DockSlot::Kind kind = DockSlot::Kind::application;
+    QString id;
+    QString name;
+    QImage icon;            // compared by its cache key
+    bool running = false;   // the dot shows
+    QString badge;
+    bool dropTargeted = false; // the icon darkens
+    bool highlighted = false;  // a drag would drop into it
+    double opacity = 1;
+    double fixedScale = 1;     // the trash grows while targeted
+    std::optional<DockWidgetView::Face> widget;
+    bool dark = false;
+
+    bool operator==(const DockTileFace& other) const;
+};
+
+// One node of the dock's retained tree: a resting frame from the layout, a
+// transform from the magnification wave (scale about the screen-edge side,
+// offset along the axis), an opacity and what it paints.
+struct DockTileNode {
+    QString key;       // identity across rebuilds
+    DockSlot slot;     // stack coordinates
+    QRectF frame;      // resting frame, view coordinates
+    QRectF content;    // drawn part of the frame at rest
+    double scale = 1;
+    double offset = 0; // view points along the axis
+    double bounce = 0; // view points away from the screen edge
+    // While the layout changes, the tile glides from where it stood.
+    std::optional<QRectF> movingFrom;
+    double moveStart = -1; // frame-clock time; -1 until the first frame
+    QRectF shown;          // where it stands now while moving
+    const QRectF& standing() const { return movingFrom ? shown : frame; }
+    DockTileFace face;
+    DockIconBitmaps bitmaps;
+    QImage widgetFace; // a widget tile's face at its current device size
+    int paints = 0;
+};
+
+// The dock of one panel: lays the store's items out along the edge as a tree
+// of painted nodes, magnifies them under the pointer, opens what is clicked,
+// offers menus, takes drops and anchors cards. Main thread.
+class DockView final : public QWidget {
+    Q_OBJECT
+public:
+    struct Services {
+        DockStore& store;
+        DockInteractionState& interaction;
+        DockMagnifier& magnifier;
+        DockHoverRouter& hover;
+        Scheduler& scheduler;
+        const Images& images;
+        const Appearance* appearance = nullptr;
+        FrameClockFactory frameClocks;
+        std::function<void()> showSettings;
+        // The pointer in screen coordinates (bottom-left origin).
+        std::function<Point()> mouseLocation;
+        // Top of the primary screen, for the flip between coordinate spaces.
+        std::function<double()> primaryMaxY;
+        // Opens a URL in the system (shortcuts); none: through the store.
+        std::function<void()> postShowSettingsSection;
+    };
+
+    static constexpr double dockSpringDuration = 0.5;
+
+    DockView(Services services, QWidget* parent = nullptr);
+    ~DockView() override;
+
+    // What the panel hands over on every layout.
+    void setContent(const DockPanelContent& content);
+    const DockPanelContent& content() const { return m_content; }
+
+    // --- Derived values ---
+    bool animationsAllowed() const;
+    double iconRenderZoom() const;
+    const DockLayoutInput& layoutInput() const { return m_input; }
+    const DockLayoutKey& layoutKey() const { return m_key; }
+    std::optional<Size> contentSize() const { return m_contentSize; }
+    DockTileSpans tileSpans() const { return DockLayout::tileSpans(m_input); }
+    bool dark() const;
+    QColor accent() const;
+
+    // --- The retained tree ---
+    const std::vector<std::unique_ptr<DockTileNode>>& nodes() const { return m_nodes; }
+    const DockTileNode* node(const QString& key) const;
+    const DockTileNode* tileNode(int index) const;
+    QRectF drawnFrame(const DockTileNode& node) const;
+    // The padded stack's surface, view coordinates, grown by the wave.
+    QRectF shelfRect() const;
+    // Paints the whole dock (or the part in `region`) with `painter`.
+    void paintScene(QPainter& painter, const QRectF& region);
+    int tilePaintCount() const { return m_tilePaints; }
+    void resetPaintCounts();
+
+    // --- Hover ---
+    void handleHover(const HoverPhase& phase);
+    void endHover();
+    void resetHover();
+    std::optional<double> hoverFocusPosition(Point point) const;
+    std::optional<QString> hoverCardTarget(std::optional<int> index) const;
+    void openHoverCard(const QString& key);
+    void leaveHoverCard(Point point, bool ended);
+    DockHoverSampler& hoverSampler() const { return *m_sampler; }
+    DockPointer& pointer() const { return *m_pointer; }
+    DockCardHoverIntent& hoverIntent() const { return *m_hoverIntent; }
+    bool widgetTransitionActive() const { return m_widgetTransitionActive; }
+    bool isAnimating() const;
+
+    // --- View state ---
+    bool showingClipboard() const { return m_showingClipboard; }
+    const std::optional<QString>& selectedShortcutID() const { return m_selectedShortcutID; }
+    const std::optional<QString>& selectedApplicationID() const { return m_selectedApplicationID; }
+    const std::optional<QString>& hoverOpenedID() const { return m_hoverOpenedID; }
+    const std::optional<QString>& previewApplicationID() const { return m_previewApplicationID; }
+    const std::optional<QString>& presentedFolderID() const { return m_presentedFolderID; }
+    bool trashTargeted() const { return m_trashTargeted; }
+    const std::optional<QString>& targetedFolderID() const { return m_targetedFolderID; }
+
+    // --- Tile actions ---
+    void openTile(int index, Qt::KeyboardModifiers modifiers = {});
+    void toggleWidget(const DockApplication& application);
+    void openApplicationCard(const DockApplication& application);
+    void toggleClipboard();
+    void toggleAppFolder(const QString& folderID);
+    void openShortcut(const DockShortcut& shortcut);
+    void openTrash();
+    void createAppFolder();
+    void addSpacer(DockSpacerKind kind);
+    // A new menu for a tile (the caller owns it); the background's with none.
+    QMenu* menuForTile(std::optional<int> index);
+    int bounceCount(const QString& applicationID) const { return m_bounces.value(applicationID); }
+    // Where along the dragged tile the pointer pressed, 0…1 along the axis.
+    double dragGrabFraction() const { return m_dragGrabFraction; }
+
+    // --- Drops ---
+    // A drag update at `point` (view coordinates); answers whether it is taken.
+    bool previewDrop(const QList<QUrl>& urls, bool fromDock, QPointF point);
+    // The drag left the dock or was refused.
+    void clearDropPreview();
+    bool performDrop(const QList<QUrl>& urls, bool fromDock, QPointF point, int operation);
+    void finishDrop();
+    std::optional<DockInsertion> reorderInsertion(const QUrl& url) const;
+    void dragStateChanged(bool started, const QUrl& url);
+    static bool acceptsApplicationBundles(const QList<QUrl>& urls);
+    // The pseudo path that names an app folder: "/morvick/app-folder/<id>".
+    static QString appFolderPath(const QString& folderID);
+    static bool acceptsFileURLs(const QList<QUrl>& urls);
+
+    // The tile's screen frame for the window minimiser (screen coordinates).
+    std::optional<Rect> minimizerFrame(const DockApplication& application) const;
+
+signals:
+    // The padded stack's resting surface moved or resized (view coordinates).
+    void shelfChanged(const QRectF& shelf);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    struct Press {
+        int index = -1;
+        QPointF start;   // where it went down, view coordinates
+        QPointF resting; // mapped onto the resting frame
+        Qt::MouseButton button = Qt::NoButton;
+        bool dragging = false;
+    };
+
+    void rebuild();
+    void rebuildFaces();
+    void layoutNodes();
+    void applyWave();
+    void updateMagnifierGeometry();
+    void updateTooltipLabels();
+    void presentTooltip(std::optional<int> index, const DockPointer::Label& label);
+    void invalidateNode(DockTileNode& node, const QRectF& before);
+    QRectF dirtyBounds(const DockTileNode& node) const;
+    void paintNode(QPainter& painter, DockTileNode& node);
+    void paintIconTile(QPainter& painter, DockTileNode& node, const QRectF& drawn);
+    void paintWidgetTile(QPainter& painter, DockTileNode& node, const QRectF& drawn);
+    void paintDot(QPainter& painter, const DockTileNode& node);
+    void paintBadge(QPainter& painter, const DockTileNode& node);
+    QRectF iconRect(const DockTileNode& node) const;
+    QRectF badgeRect(const DockTileNode& node) const;
+    void paintShelf(QPainter& painter);
+    QPointF stackOrigin() const;
+    QRectF toView(const QRectF& stackRect) const;
+    double viewScale() const { return m_content.fittingScale > 0 ? m_content.fittingScale : 1; }
+    std::optional<int> tileAt(QPointF point, bool drawn) const;
+    DockTileNode* nodeAt(QPointF point) const;
+    void setState(std::optional<QString>& field, const std::optional<QString>& value);
+    void stateChanged();
+    void syncCards();
+    void startBounce(const QString& key);
+    bool stepMoves(double timestamp);
+    void animationFrame(double timestamp);
+    void storeChanged();
+    void interactionChanged();
+    void startWidgetTransition();
+    Point screenPoint(QPointF viewPoint) const;
+    Rect screenRect(const QRectF& viewRect) const;
+    QRect globalRect(const QRectF& viewRect) const;
+    const DockApplication* applicationAt(int index) const;
+    const DockApplication* applicationByID(const QString& id) const;
+    QImage shortcutIcon(const DockShortcut& shortcut) const;
+    QImage folderIcon(const DockAppFolder& folder) const;
+    QImage trashIcon(bool full) const;
+    QImage clipboardIcon() const;
+    void startDrag(DockTileNode& node);
+
+    // Drop destinations.
+    void tilePreview(const QList<QUrl>& urls, std::optional<QPointF> point, const QString& tileID, double length,
+                     DockInsertion::Section section);
+    bool tileDrop(const QList<QUrl>& urls, bool fromDock, QPointF point, const DockApplication& application,
+                  double length);
+
+    Services m_deps;
+    QPointer<DockHoverRouter> m_hoverRouter;
+    DockPanelContent m_content;
+    bool m_hasContent = false;
+    DockLayoutInput m_input;
+    DockLayoutKey m_key;
+    bool m_hasKey = false;
+    std::optional<Size> m_contentSize;
+    QSizeF m_stackSize;
+    std::vector<std::unique_ptr<DockTileNode>> m_nodes;
+    QHash<QString, DockTileNode*> m_byKey;
+    QHash<int, DockTileNode*> m_byIndex;
+    QRectF m_shelf;
+    QRectF m_drawnShelf; // as last drawn, with the wave
+    int m_tilePaints = 0;
+
+    // View-local state.
+    bool m_widgetTransitionActive = false;
+    ScopedTask m_transitionTask;
+    std::unique_ptr<DockHoverSampler> m_sampler;
+    std::unique_ptr<DockPointer> m_pointer;
+    std::unique_ptr<DockCardHoverIntent> m_hoverIntent;
+    bool m_showingClipboard = false;
+    std::optional<QString> m_selectedShortcutID;
+    std::optional<QString> m_selectedApplicationID;
+    std::optional<QString> m_hoverOpenedID;
+    std::optional<QString> m_previewApplicationID;
+    std::optional<QString> m_presentedFolderID;
+    bool m_trashTargeted = false;
+    std::optional<QString> m_targetedFolderID;
+
+    std::optional<Press> m_press;
+    double m_dragGrabFraction = 0.5;
+    QHash<QString, int> m_bounces;
+    QHash<QString, double> m_bounceStarts; // node key → animation start
+    bool m_laidOut = false;
+    bool m_contentChanged = false;
+    std::unique_ptr<FrameClock> m_animationClock;
+    std::unique_ptr<DockTooltipWindow> m_tooltip;
+    std::unique_ptr<DockCardAnchor> m_applicationCard;
+    std::unique_ptr<DockCardAnchor> m_folderCard;
+    std::unique_ptr<DockCardAnchor> m_stackCard;
+    std::unique_ptr<DockCardAnchor> m_clipboardCard;
+    mutable QHash<QString, QImage> m_iconCache;
+    bool m_lastPaused = false;
+    bool m_lastRestoring = false;
+    bool m_lastDragging = false;
+    int m_lastPopoverDepth = 0;
+    QStringList m_lastApplicationIDs;
+    QStringList m_lastOtherIDs;
+    bool m_rebuilding = false;
+    bool m_destroying = false;
+};
+
+} // namespace morvick

@@ -1,0 +1,235 @@
+#include "dock/interaction/DockInteractionState.h"
+#include "dock/model/DockItemURL.h"
+#include "dock/model/DockStore.h"
+#include "foundation/Clock.h"
+#include "dock/view/DockView.h"
+#include "dock/window/DockGeometry.h"
+#include "platform/Appearance.h"
+#include "widgets/framework/DockCardHoverIntent.h"
+
+#include <QEnterEvent>
+#include <cmath>
+
+namespace morvick {
+
+void DockView::enterEvent(QEnterEvent* event)
+{
+    m_deps.hover.send(HoverPhase::at({event->position().x(), event->position().y()}));
+}
+
+void DockView::leaveEvent(QEvent*)
+{
+    m_deps.hover.send(HoverPhase::ended());
+}
+
+std::optional<double> DockView::hoverFocusPosition(Point point) const
+{
+    const DockMagnifier::Geometry& geometry = m_deps.magnifier.geometry();
+    DockTileSpans spans;
+    if (!geometry.spans.empty())
+        spans = {geometry.spans, geometry.separatorsBefore};
+    else
+        spans = DockLayout::tileSpans(m_input);
+    const double f = viewScale();
+    const bool vertical = isVertical(m_content.position);
+    // The stack may not be centred in the panel when it is pinned to an edge
+    // of a side dock, but it is always centred along the axis.
+    const double coordinate = (vertical ? point.y : point.x) / f;
+    const double length = (vertical ? height() : width()) / f;
+    return DockGeometry::focusPosition(coordinate, length, spans.spans, spans.separatorsBefore, 0);
+}
+
+void DockView::handleHover(const HoverPhase& phase)
+{
+    DockInteractionState& interaction = m_deps.interaction;
+    if (interaction.sessionRestoring() || m_widgetTransitionActive)
+        return;
+    if (interaction.isDragging() || interaction.isReceivingDrop())
+        return;
+    if (interaction.popoverDepth() != 0) {
+        leaveHoverCard(phase.active.value_or(Point{}), !phase.active);
+        return;
+    }
+    if (!phase.active) {
+        endHover();
+        return;
+    }
+    if (interaction.isSliding && interaction.isSliding())
+        return;
+    const bool magnification = m_deps.store.preferences().magnification;
+    const Point point = *phase.active;
+    const bool verticalWidget = m_key.showsWidget;
+    const bool waveShowing = magnification && m_sampler->pointer && m_sampler->focus;
+    if (!DockLayout::pointerInReach(point, {double(width()), double(height())}, m_content.position,
+                                    m_content.iconSize, verticalWidget, waveShowing,
+                                    m_deps.store.preferences().magnificationScale, viewScale())
+             .inside) {
+        endHover();
+        return;
+    }
+    const std::optional<double> position = hoverFocusPosition(point);
+    if (!position)
+        return;
+    const Point mouse = m_deps.mouseLocation ? m_deps.mouseLocation() : screenPoint(point.toQPointF());
+    if (m_sampler->lastScreenPoint && *m_sampler->lastScreenPoint == mouse)
+        return;
+    m_sampler->lastScreenPoint = mouse;
+
+    const std::optional<int> index = DockLayout::hoveredItemIndex(position, m_widgetTransitionActive, m_input.itemCount());
+    if (index != m_pointer->index) {
+        m_pointer->index = index;
+        m_pointer->update();
+    }
+    QPointer<DockView> self(this);
+    m_hoverIntent->schedule(hoverCardTarget(index), [self](const QString& key) {
+        if (self)
+            self->openHoverCard(key);
+    });
+    if (!magnification) {
+        if (m_deps.magnifier.hasWave())
+            m_deps.magnifier.clear(false);
+        return;
+    }
+    const bool eases = animationsAllowed();
+    m_sampler->eases = eases;
+    m_sampler->apply = [self](const std::optional<DockHoverSampler::Focus>& focus) {
+        if (!self)
+            return;
+        self->m_deps.magnifier.focus = focus;
+        self->m_deps.magnifier.apply();
+    };
+    m_sampler->pointer = position;
+    if (!m_sampler->focus) {
+        const DockHoverSampler::Focus focus{*position, eases ? 0.0 : 1.0};
+        m_sampler->focus = focus;
+        m_deps.magnifier.focus = focus;
+        m_deps.magnifier.apply();
+        if (eases)
+            m_sampler->start();
+    } else {
+        m_sampler->start();
+    }
+}
+
+void DockView::endHover()
+{
+    m_hoverIntent->cancel();
+    if (m_pointer->index) {
+        m_pointer->index.reset();
+        m_pointer->update();
+    }
+    const bool eases = animationsAllowed();
+    m_sampler->eases = eases;
+    if (!m_sampler->focus) {
+        if (m_deps.magnifier.hasWave())
+            m_deps.magnifier.clear(eases);
+        return;
+    }
+    QPointer<DockView> self(this);
+    m_sampler->apply = [self](const std::optional<DockHoverSampler::Focus>& focus) {
+        if (!self)
+            return;
+        self->m_deps.magnifier.focus = focus;
+        self->m_deps.magnifier.apply();
+    };
+    m_sampler->pointer.reset();
+    m_sampler->lastScreenPoint.reset();
+    if (eases) {
+        m_sampler->start();
+    } else {
+        m_sampler->focus.reset();
+        m_sampler->stopLink();
+        m_deps.magnifier.focus.reset();
+        m_deps.magnifier.apply();
+    }
+}
+
+void DockView::resetHover()
+{
+    m_sampler->detach();
+    m_hoverIntent->cancel();
+    m_deps.magnifier.clear(animationsAllowed());
+    if (m_pointer->index) {
+        m_pointer->index.reset();
+        m_pointer->update();
+    }
+}
+
+std::optional<QString> DockView::hoverCardTarget(std::optional<int> index) const
+{
+    const DockInteractionState& interaction = m_deps.interaction;
+    if (!index || m_selectedApplicationID || m_previewApplicationID || m_selectedShortcutID || m_showingClipboard
+        || interaction.popoverDepth() > 0 || interaction.menuIsPresented() || interaction.isDragging()
+        || interaction.isReceivingDrop() || interaction.isEditing())
+        return std::nullopt;
+    const DockApplication* application = applicationAt(*index);
+    if (!application || isSpacerURL(application->url))
+        return std::nullopt;
+    const DockPreferences& preferences = m_deps.store.preferences();
+    if (m_deps.store.widgetKind(*application))
+        return preferences.openCardsOnHover ? std::optional(application->id) : std::nullopt;
+    // Window previews need the window-management subsystem's thumbnails,
+    // which this build does not capture yet; nothing opens instead.
+    return std::nullopt;
+}
+
+void DockView::openHoverCard(const QString& key)
+{
+    const DockInteractionState& interaction = m_deps.interaction;
+    if (m_selectedApplicationID || m_previewApplicationID || interaction.popoverDepth() > 0
+        || interaction.menuIsPresented() || interaction.isDragging() || interaction.isReceivingDrop()
+        || m_widgetTransitionActive)
+        return;
+    if (key.startsWith(QLatin1String("preview:")))
+        return;
+    if (!m_deps.store.preferences().openCardsOnHover)
+        return;
+    m_hoverOpenedID = key;
+    m_selectedApplicationID = key;
+    stateChanged();
+}
+
+void DockView::leaveHoverCard(Point point, bool ended)
+{
+    const DockInteractionState& interaction = m_deps.interaction;
+    if (ended || interaction.hoverCardPinned() || interaction.menuIsPresented())
+        return;
+    const bool verticalWidget = m_key.showsWidget;
+    const bool waveShowing = m_deps.store.preferences().magnification && m_sampler->pointer && m_sampler->focus;
+    if (!DockLayout::pointerInReach(point, {double(width()), double(height())}, m_content.position,
+                                    m_content.iconSize, verticalWidget, waveShowing,
+                                    m_deps.store.preferences().magnificationScale, viewScale())
+             .inside)
+        return;
+    const std::optional<double> f = hoverFocusPosition(point);
+    if (!f)
+        return;
+    std::optional<QString> open = m_previewApplicationID;
+    if (!open && m_hoverOpenedID && m_selectedApplicationID == m_hoverOpenedID)
+        open = m_hoverOpenedID;
+    if (!open)
+        return;
+    const auto& applications = m_deps.store.applications();
+    int i = -1;
+    for (int k = 0; k < applications.size(); ++k)
+        if (applications[k].id == *open)
+            i = k;
+    if (i < 0)
+        return;
+    if (std::abs(*f - (i + m_input.extraItemCount())) > 0.9) {
+        m_hoverIntent->switchUntil = m_deps.scheduler.clock().continuousSeconds() + 1.0;
+        m_previewApplicationID.reset();
+        if (m_hoverOpenedID) {
+            m_hoverOpenedID.reset();
+            m_selectedApplicationID.reset();
+        }
+        stateChanged();
+    }
+}
+
+bool DockView::isAnimating() const
+{
+    return m_sampler->isRunning() || m_deps.magnifier.isClearing() || m_animationClock->isRunning();
+}
+
+} // namespace morvick

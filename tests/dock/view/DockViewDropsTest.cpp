@@ -1,0 +1,177 @@
+#include "DockViewFixture.h"
+
+#include "dock/interaction/DockDragPayload.h"
+#include "dock/model/DockItemURL.h"
+#include "integrations/files/TrashService.h"
+
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+
+using namespace morvick;
+using namespace morvick::test;
+
+namespace {
+
+QStringList shortcutPaths(const DockStore& store)
+{
+    QStringList result;
+    for (const DockShortcut& shortcut : store.shortcuts())
+        result << QFileInfo(shortcut.url.toLocalFile()).fileName();
+    return result;
+}
+
+} // namespace
+
+// Each destination hands the drop to the store operation it stands for.
+TEST_F(DockViewFixture, DropsReachTheStoreOperationOfTheirDestination)
+{
+    populate();
+    DockView& dock = makeView();
+    DockStore& store = *world.store;
+    const QUrl calendarApp = calendar;
+
+    // The insertion gap before Notes: insertItems puts Calendar there.
+    interaction.setInsertion(DockInsertion{QStringLiteral("com.apple.Notes"), false, DockInsertion::Section::applications});
+    const DockTileNode* gap = nullptr;
+    for (const auto& node : dock.nodes())
+        if (node->slot.kind == DockSlot::Kind::gap)
+            gap = node.get();
+    ASSERT_TRUE(gap);
+    EXPECT_TRUE(dock.performDrop({calendarApp}, false, gap->frame.center(), DockStore::dragOperationCopy));
+    QStringList ids = world.ids();
+    EXPECT_EQ(ids.indexOf("com.apple.iCal") + 1, ids.indexOf("com.apple.Notes"));
+    EXPECT_FALSE(interaction.insertion()) << "every drop ends in the clean-up";
+    EXPECT_FALSE(interaction.isReceivingDrop());
+
+    // The background without an insertion: addApplications and addShortcuts.
+    const QString document = world.file(QStringLiteral("Letter.txt"));
+    const QPointF background(5, 150);
+    EXPECT_TRUE(dock.performDrop({QUrl::fromLocalFile(document)}, false, background, DockStore::dragOperationCopy));
+    EXPECT_TRUE(shortcutPaths(store).contains("Letter.txt"));
+
+    // The app folder takes application bundles only.
+    const QString folderKey = QStringLiteral("folder:") + folder->id;
+    EXPECT_FALSE(dock.previewDrop({QUrl::fromLocalFile(document)}, false, centre(folderKey)));
+    EXPECT_FALSE(dock.targetedFolderID());
+    EXPECT_TRUE(dock.previewDrop({xcode}, false, centre(folderKey)));
+    EXPECT_TRUE(dock.targetedFolderID());
+    EXPECT_TRUE(at(folderKey).face.highlighted);
+    EXPECT_TRUE(dock.performDrop({xcode}, false, centre(folderKey), DockStore::dragOperationCopy));
+    EXPECT_EQ(store.appFolders().front().applications.size(), 2);
+    EXPECT_FALSE(dock.targetedFolderID());
+
+    // A pinned folder takes files from outside into the folder.
+    const QString folderShortcut = QStringLiteral("shortcut:") + store.shortcuts()[0].id;
+    const QString loose = world.file(QStringLiteral("Loose.txt"));
+    EXPECT_TRUE(dock.previewDrop({QUrl::fromLocalFile(loose)}, false, centre(folderShortcut)));
+    EXPECT_EQ(dock.targetedFolderID(), store.shortcuts()[0].id);
+    EXPECT_TRUE(dock.performDrop({QUrl::fromLocalFile(loose)}, false, centre(folderShortcut), DockStore::dragOperationMove));
+    world.scheduler.runDue();
+    EXPECT_TRUE(QFileInfo::exists(folderPath + "/Loose.txt"));
+
+    // The trash takes files, grows while targeted, and moves them to the Trash.
+    const QString junk = world.file(QStringLiteral("Junk.txt"));
+    EXPECT_FALSE(dock.previewDrop({QUrl(QStringLiteral("https://example.com"))}, false, centre("trash")));
+    EXPECT_TRUE(dock.previewDrop({QUrl::fromLocalFile(junk)}, false, centre("trash")));
+    EXPECT_TRUE(dock.trashTargeted());
+    EXPECT_DOUBLE_EQ(at("trash").face.fixedScale, 1.06);
+    EXPECT_TRUE(dock.performDrop({QUrl::fromLocalFile(junk)}, false, centre("trash"), DockStore::dragOperationMove));
+    world.scheduler.runDue();
+    EXPECT_FALSE(QFileInfo::exists(junk));
+    EXPECT_FALSE(dock.trashTargeted());
+
+    // A file over the trailing half of a pinned file lands right after it.
+    const QString fileShortcut = QStringLiteral("shortcut:") + store.shortcuts()[1].id;
+    const QString second = world.file(QStringLiteral("Second.txt"));
+    const QRectF tile = at(fileShortcut).frame;
+    const QPointF trailing(tile.right() - 5, tile.center().y());
+    EXPECT_TRUE(dock.performDrop({QUrl::fromLocalFile(second)}, false, trailing, DockStore::dragOperationCopy));
+    const QStringList paths = shortcutPaths(store);
+    EXPECT_EQ(paths.indexOf("Second.txt"), paths.indexOf("Notes.txt") + 1);
+
+    // Spacers and the clipboard entry refuse everything.
+    const QPointF spacer = dock.nodes()[2]->frame.center();
+    EXPECT_FALSE(dock.previewDrop({QUrl::fromLocalFile(second)}, false, spacer));
+    EXPECT_FALSE(dock.previewDrop({QUrl::fromLocalFile(second)}, false, centre("clipboard")));
+}
+
+TEST_F(DockViewFixture, TilePreviewsPickTheInsertionOrTheDropTarget)
+{
+    populate();
+    DockView& dock = makeView();
+    const QRectF notesTile = at("app:com.apple.Notes").frame;
+    // A document over a running or stopped application: no gap, the tile is
+    // the drop target.
+    const QString document = world.file(QStringLiteral("Letter.txt"));
+    EXPECT_TRUE(dock.previewDrop({QUrl::fromLocalFile(document)}, false, notesTile.center()));
+    EXPECT_EQ(interaction.dropTargetID(), "com.apple.Notes");
+    EXPECT_FALSE(interaction.insertion());
+    EXPECT_TRUE(at("app:com.apple.Notes").face.dropTargeted);
+
+    // An application over the trailing half: the gap after it (before its
+    // follower, once normalised).
+    mouse = {500, 50};
+    EXPECT_TRUE(dock.previewDrop({calendar}, false, {notesTile.right() - 5, notesTile.center().y()}));
+    EXPECT_FALSE(interaction.dropTargetID());
+    ASSERT_TRUE(interaction.insertion());
+    EXPECT_EQ(*interaction.insertion(),
+              (DockInsertion{QStringLiteral("com.apple.Safari"), false, DockInsertion::Section::applications}));
+    // A plain folder over an application points at the end of the shortcuts.
+    dock.finishDrop();
+    mouse = {800, 50};
+    EXPECT_TRUE(dock.previewDrop({QUrl::fromLocalFile(folderPath)}, false, notesTile.center()));
+    EXPECT_EQ(*interaction.insertion(), (DockInsertion{std::nullopt, true, DockInsertion::Section::shortcuts}));
+
+    // Leaving clears the insertion after the short delay.
+    dock.clearDropPreview();
+    EXPECT_TRUE(interaction.insertion());
+    world.scheduler.advance(DockInteractionState::insertionResetDelay);
+    EXPECT_FALSE(interaction.insertion());
+}
+
+TEST_F(DockViewFixture, QtDropEventsReachTheView)
+{
+    populate();
+    DockView& dock = makeView();
+    dock.show();
+    const QString document = world.file(QStringLiteral("Letter.txt"));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(document)});
+    const QPointF background(5, 150);
+    QDragEnterEvent enter(background.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&dock, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_TRUE(interaction.isReceivingDrop());
+    QDropEvent drop(background, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&dock, &drop);
+    EXPECT_TRUE(shortcutPaths(*world.store).contains("Letter.txt"));
+    EXPECT_FALSE(interaction.isReceivingDrop());
+}
+
+// A drop counts as the dock's own only when this process started the drag
+// and the drag carries the dragged item: the type alone proves nothing.
+TEST(DockDragPayload, OnlyOurOwnDragOfTheDraggedItemCountsAsFromTheDock)
+{
+    const QUrl mail = QUrl::fromLocalFile("/Applications/Mail.app");
+    const QUrl notes = QUrl::fromLocalFile("/Applications/Notes.app");
+
+    QMimeData forged;
+    forged.setData(DockDragPayload::mimeType, "{\"token\":\"guess\",\"serial\":\"1\"}");
+    forged.setUrls({mail});
+    EXPECT_FALSE(DockDragPayload::isFromDock(&forged, mail)) << "no drag of ours in flight";
+
+    std::unique_ptr<QMimeData> ours(DockDragPayload::make(mail));
+    EXPECT_TRUE(DockDragPayload::isFromDock(ours.get(), mail));
+    EXPECT_FALSE(DockDragPayload::isFromDock(ours.get(), notes)) << "another item is the dragged one";
+    EXPECT_FALSE(DockDragPayload::isFromDock(ours.get(), std::nullopt)) << "nothing is being dragged";
+    EXPECT_FALSE(DockDragPayload::isFromDock(&forged, mail)) << "the type is present, the token is not ours";
+    EXPECT_EQ(ours->urls(), QList<QUrl>{mail}) << "other programs read a plain URL list";
+
+    std::unique_ptr<QMimeData> stale(DockDragPayload::make(mail));
+    std::unique_ptr<QMimeData> current(DockDragPayload::make(mail));
+    EXPECT_FALSE(DockDragPayload::isFromDock(stale.get(), mail)) << "an earlier drag's payload";
+    EXPECT_TRUE(DockDragPayload::isFromDock(current.get(), mail));
+    DockDragPayload::finish();
+    EXPECT_FALSE(DockDragPayload::isFromDock(current.get(), mail)) << "the drag ended";
+}

@@ -1,0 +1,123 @@
+#include "DockViewFixture.h"
+
+#include "dock/view/DockIconBitmaps.h"
+#include "integrations/utilities/TimerState.h"
+
+#include <QPainter>
+
+using namespace morvick;
+using namespace morvick::test;
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(DockViewFixture, RepaintsOnlyTilesWhoseContentChanged)
+{
+    populate();
+    DockView& dock = makeView();
+    dock.show();
+    settle();
+    ASSERT_GT(dock.tilePaintCount(), 0);
+
+    // Changes that no tile draws paint nothing.
+    dock.resetPaintCounts();
+    world.store->setErrorMessage(QStringLiteral("Could not open Mail: nope"));
+    DockPreferences preferences = world.store->preferences();
+    preferences.pomodoroFocusMinutes = 40;
+    world.store->setPreferences(preferences);
+    TimerState timer = world.store->timer();
+    timer.phase = TimerState::Phase::focus;
+    world.store->setTimer(timer);
+    settle();
+    EXPECT_EQ(dock.tilePaintCount(), 0);
+
+    // Notes starts running: only its tile repaints, for its dot.
+    world.desktop.launch(QStringLiteral("com.apple.Notes"));
+    world.store->refreshApplications();
+    ASSERT_TRUE(at("app:com.apple.Notes").face.running);
+    settle();
+    EXPECT_EQ(at("app:com.apple.Notes").paints, 1);
+    EXPECT_EQ(dock.tilePaintCount(), 1);
+}
+
+TEST_F(DockViewFixture, AnIdleDockPaintsNothingForAMinute)
+{
+    world.pin({mail, notes, safari, xcode, calendar});
+    world.desktop.launch(QStringLiteral("com.apple.mail"));
+    DockView& dock = makeView();
+    dock.show();
+    settle();
+    dock.resetPaintCounts();
+    for (int second = 0; second < 60; ++second) {
+        world.scheduler.advance(1);
+        tick(1, 1.0);
+        settle();
+    }
+    EXPECT_EQ(dock.tilePaintCount(), 0);
+    EXPECT_FALSE(anyClockRunning()) << "no frame clock runs while idle";
+    EXPECT_FALSE(dock.isAnimating());
+}
+
+// A failed render keeps the image that shows and tries again at the next
+// layout instead of caching a blank bitmap for that size.
+TEST(DockIconBitmaps, AFailedRenderKeepsThePreviousImageAndRetries)
+{
+    bool fail = false;
+    DockIconBitmaps bitmaps([&fail](const QImage& source, int side) {
+        return fail ? QImage() : DockIconBitmaps::defaultRender(source, side);
+    });
+    QImage source(256, 256, QImage::Format_ARGB32_Premultiplied);
+    source.fill(Qt::red);
+    bitmaps.apply(source, 1.5);
+    bitmaps.layout(48, 2);
+    EXPECT_EQ(bitmaps.renderedSide(), 128);
+    const qint64 shown = bitmaps.contents().cacheKey();
+
+    fail = true;
+    bitmaps.setDetailed(true); // wants 256 now
+    EXPECT_EQ(bitmaps.contents().cacheKey(), shown) << "the previous image stays";
+    EXPECT_EQ(bitmaps.renderedSide(), 128) << "the failed size is not recorded";
+    fail = false;
+    bitmaps.layout(48, 2);
+    EXPECT_EQ(bitmaps.renderedSide(), 256) << "the next layout tries again";
+    EXPECT_EQ(bitmaps.contents().width(), 256);
+}
+
+TEST(DockIconBitmaps, BitmapsFollowSizeZoomAndMagnification)
+{
+    int renders = 0;
+    DockIconBitmaps bitmaps([&renders](const QImage& source, int side) {
+        ++renders;
+        return DockIconBitmaps::defaultRender(source, side);
+    });
+    QImage source(512, 512, QImage::Format_ARGB32_Premultiplied);
+    source.fill(Qt::blue);
+    bitmaps.apply(source, 1.5);
+    bitmaps.layout(48, 2);
+    EXPECT_EQ(bitmaps.renderedSide(), 128);
+    bitmaps.apply(source, 2.0);
+    EXPECT_EQ(bitmaps.renderedSide(), 128) << "a render zoom matters only while magnified";
+    bitmaps.setDetailed(true);
+    EXPECT_EQ(bitmaps.renderedSide(), 256);
+    bitmaps.setDetailed(false);
+    EXPECT_EQ(renders, 2) << "back at rest, the cached bitmap is reused";
+    bitmaps.layout(100, 2); // a third size empties the cache first
+    EXPECT_EQ(bitmaps.renderedSide(), 256);
+    EXPECT_LE(bitmaps.cachedSides(), 2);
+    bitmaps.layout(300, 2);
+    EXPECT_EQ(bitmaps.renderedSide(), 1024);
+    EXPECT_LE(bitmaps.cachedSides(), 2);
+
+    // Faces are cut at exact device sizes for drawing 1:1.
+    const QImage face = bitmaps.face(97);
+    EXPECT_EQ(face.size(), QSize(97, 97));
+    EXPECT_DOUBLE_EQ(face.devicePixelRatio(), 2);
+    EXPECT_EQ(bitmaps.face(97).cacheKey(), face.cacheKey()) << "cut once per size";
+}

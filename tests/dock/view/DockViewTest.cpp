@@ -1,0 +1,311 @@
+#include "DockViewFixture.h"
+
+#include "dock/interaction/DockDragPayload.h"
+#include "dock/interaction/ui/DockMenus.h"
+#include "dock/model/DockItemURL.h"
+#include "integrations/clipboard/ClipboardPasteService.h"
+#include "integrations/files/TrashService.h"
+#include "widgets/framework/DockCardHoverIntent.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+
+using namespace morvick;
+using namespace morvick::test;
+
+namespace {
+
+QStringList titles(QMenu* menu)
+{
+    QStringList result;
+    for (QAction* action : menu->actions())
+        result << (action->isSeparator() ? QStringLiteral("—") : action->text());
+    return result;
+}
+
+QAction* actionNamed(QMenu* menu, const QString& title)
+{
+    for (QAction* action : menu->actions())
+        if (action->text() == title)
+            return action;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(DockViewFixture, LaysTheSectionsOutInOrderAlongTheEdge)
+{
+    populate();
+    DockView& dock = makeView();
+    DockStore& store = *world.store;
+    ASSERT_EQ(store.recentCount(), 1);
+    const QStringList ids = world.ids();
+    ASSERT_EQ(ids.size(), 5); // Mail, spacer, Notes, Safari, then recent Xcode
+    const QString spacer = QStringLiteral("app:") + ids[1];
+    const QString folderKey = QStringLiteral("folder:") + folder->id;
+    const QString folderShortcut = QStringLiteral("shortcut:") + store.shortcuts()[0].id;
+    const QString fileShortcut = QStringLiteral("shortcut:") + store.shortcuts()[1].id;
+    EXPECT_EQ(keys(), (QStringList{"clipboard", "app:" + ids[0], spacer, "app:" + ids[2], "app:" + ids[3],
+                                   "separator:1", "app:" + ids[4], "separator:0", folderKey, folderShortcut,
+                                   fileShortcut, "trash"}));
+
+    // Tile indices: the clipboard entry first, the trash last; separators apart.
+    EXPECT_EQ(at("clipboard").slot.index, 0);
+    EXPECT_EQ(at("app:" + ids[0]).slot.index, 1);
+    EXPECT_EQ(at(folderKey).slot.index, 6);
+    EXPECT_EQ(at(fileShortcut).slot.index, 8);
+    EXPECT_EQ(at("trash").slot.index, store.itemCount());
+
+    // Frames run edge to edge along the bottom: tiles 60 long, a small spacer
+    // 30, separators 11; all 68 high, 12 points above the panel's bottom.
+    double x = at("clipboard").frame.left();
+    for (const auto& node : dock.nodes()) {
+        EXPECT_DOUBLE_EQ(node->frame.left(), x) << node->key.toStdString();
+        EXPECT_DOUBLE_EQ(node->frame.bottom(), 200 - 12 - 10) << node->key.toStdString();
+        const double expected = node->key == spacer ? 30 : node->slot.kind == DockSlot::Kind::separator ? 11 : 60;
+        EXPECT_DOUBLE_EQ(node->frame.width(), expected) << node->key.toStdString();
+        if (node->slot.kind != DockSlot::Kind::separator) {
+            EXPECT_DOUBLE_EQ(node->frame.height(), 68) << node->key.toStdString();
+        }
+        x = node->frame.right();
+    }
+    ASSERT_TRUE(dock.contentSize());
+    EXPECT_DOUBLE_EQ(dock.contentSize()->width, 9 * 60 + 30 + 22 + 28);
+    EXPECT_DOUBLE_EQ(dock.shelfRect().width(), dock.contentSize()->width);
+    EXPECT_DOUBLE_EQ(dock.shelfRect().center().x(), 700);
+
+    // Pausing clipboard history removes the entry and renumbers the tiles.
+    store.clipboard().setPaused(true);
+    EXPECT_FALSE(dock.node(QStringLiteral("clipboard")));
+    EXPECT_EQ(at("app:" + ids[0]).slot.index, 0);
+}
+
+TEST_F(DockViewFixture, SideDocksStackTilesDownTheEdge)
+{
+    populate();
+    DockView& dock = makeView(DockPosition::left, QSize(200, 1000), 50);
+    double y = dock.nodes().front()->frame.top();
+    for (const auto& node : dock.nodes()) {
+        EXPECT_DOUBLE_EQ(node->frame.top(), y);
+        if (node->slot.kind == DockSlot::Kind::application || node->slot.kind == DockSlot::Kind::trash) {
+            EXPECT_DOUBLE_EQ(node->frame.height(), 58) << node->key.toStdString();
+            EXPECT_DOUBLE_EQ(node->frame.left(), 12 + 14) << "pinned to the left edge";
+        }
+        y = node->frame.bottom();
+    }
+    EXPECT_DOUBLE_EQ(dock.shelfRect().center().y(), 500);
+}
+
+TEST_F(DockViewFixture, WidgetTilesAreWiderAndDrawTheirContentInside)
+{
+    populate();
+    DockView& dock = makeView();
+    DockStore& store = *world.store;
+    const DockApplication application = world.application(QStringLiteral("com.apple.mail"));
+    store.setWidget(application, DockWidgetKind::email);
+    const DockTileNode& tile = at(QStringLiteral("app:com.apple.mail"));
+    EXPECT_TRUE(tile.face.widget);
+    EXPECT_DOUBLE_EQ(tile.frame.width(), (3.3 + 0.2) * 60);
+    EXPECT_DOUBLE_EQ(tile.content.width(), 3.3 * 60);
+    EXPECT_DOUBLE_EQ(tile.content.center().x(), tile.frame.center().x());
+    EXPECT_TRUE(dock.widgetTransitionActive()) << "the layout key changed";
+    world.scheduler.advance(DockView::dockSpringDuration);
+    EXPECT_FALSE(dock.widgetTransitionActive());
+}
+
+TEST_F(DockViewFixture, DotsAndBadgesFollowTheStore)
+{
+    populate();
+    makeView();
+    badgeMail(QStringLiteral("3"));
+    EXPECT_TRUE(at("app:com.apple.mail").face.running);
+    EXPECT_FALSE(at("app:com.apple.Notes").face.running);
+    EXPECT_FALSE(at("app:com.apple.dt.Xcode").face.running) << "a recent application shows no dot";
+    EXPECT_EQ(at("app:com.apple.mail").face.badge, "3");
+    EXPECT_EQ(at("app:com.apple.Notes").face.badge, "");
+
+    DockPreferences preferences = world.store->preferences();
+    preferences.showIndicators = false;
+    world.store->setPreferences(preferences);
+    EXPECT_FALSE(at("app:com.apple.mail").face.running);
+}
+
+TEST_F(DockViewFixture, MenusOfEachTile)
+{
+    populate();
+    DockView& dock = makeView();
+    DockStore& store = *world.store;
+
+    std::unique_ptr<QMenu> mailMenu(dock.menuForTile(at("app:com.apple.mail").slot.index));
+    EXPECT_TRUE(qobject_cast<TrackingDockMenu*>(mailMenu.get()));
+    EXPECT_TRUE(titles(mailMenu.get()).contains("Quit"));
+    EXPECT_TRUE(titles(mailMenu.get()).contains("Show Controls")) << "Mail can show a live widget";
+    std::unique_ptr<QMenu> notesMenu(dock.menuForTile(at("app:com.apple.Notes").slot.index));
+    EXPECT_FALSE(titles(notesMenu.get()).contains("Quit")) << "Notes is not running";
+    EXPECT_TRUE(titles(notesMenu.get()).contains("Open"));
+
+    std::unique_ptr<QMenu> trash(dock.menuForTile(at("trash").slot.index));
+    EXPECT_EQ(titles(trash.get()), (QStringList{"Open", "Empty Trash"}));
+    std::unique_ptr<QMenu> spacer(dock.menuForTile(dock.nodes()[2]->slot.index));
+    EXPECT_EQ(titles(spacer.get()), (QStringList{"Remove Spacer"}));
+    std::unique_ptr<QMenu> clipboard(dock.menuForTile(0));
+    EXPECT_TRUE(clipboard->actions().isEmpty());
+
+    const QString folderKey = QStringLiteral("folder:") + folder->id;
+    std::unique_ptr<QMenu> folderMenu(dock.menuForTile(at(folderKey).slot.index));
+    EXPECT_EQ(titles(folderMenu.get()), (QStringList{"Open", "Edit Folder…", "—", "Remove from Dock"}));
+    actionNamed(folderMenu.get(), "Open")->trigger();
+    EXPECT_EQ(dock.presentedFolderID(), folder->id);
+    actionNamed(folderMenu.get(), "Edit Folder…")->trigger();
+    EXPECT_EQ(settingsShown, 1);
+    actionNamed(folderMenu.get(), "Remove from Dock")->trigger();
+    EXPECT_TRUE(store.appFolders().isEmpty()) << "the folder goes, not its applications";
+    EXPECT_TRUE(store.widgetModes().isEmpty());
+
+    std::unique_ptr<QMenu> background(dock.menuForTile(std::nullopt));
+    EXPECT_EQ(titles(background.get()), (QStringList{"New App Folder", "Add Spacer", "—", "Dock Settings…"}));
+    actionNamed(background.get(), "New App Folder")->trigger();
+    actionNamed(background.get(), "New App Folder")->trigger();
+    ASSERT_EQ(store.appFolders().size(), 2);
+    EXPECT_EQ(store.appFolders()[1].name, "Apps");
+    EXPECT_EQ(settingsShown, 3);
+    // Each call builds a new menu from the store as it is now.
+    auto spacers = [&store] {
+        return std::count_if(store.applications().begin(), store.applications().end(),
+                             [](const DockApplication& application) { return isSpacerURL(application.url); });
+    };
+    const auto before = spacers();
+    std::unique_ptr<QMenu> spacerAdded(dock.menuForTile(std::nullopt));
+    actionNamed(spacerAdded->actions()[1]->menu(), "Small Spacer")->trigger();
+    EXPECT_EQ(spacers(), before + 1);
+}
+
+TEST_F(DockViewFixture, ClicksOpenApplicationsWithTheLaunchBounce)
+{
+    populate();
+    DockView& dock = makeView();
+    dock.show();
+    QTest::mouseClick(&dock, Qt::LeftButton, {}, centre("app:com.apple.Notes").toPoint());
+    world.scheduler.runDue();
+    ASSERT_EQ(world.workspace.launched.size(), 1);
+    EXPECT_EQ(world.workspace.launched.front(), notes);
+    EXPECT_EQ(dock.bounceCount("com.apple.Notes"), 1);
+    EXPECT_TRUE(dock.isAnimating());
+    tick(90);
+    EXPECT_FALSE(dock.isAnimating()) << "the bounce ends";
+    EXPECT_DOUBLE_EQ(at("app:com.apple.Notes").bounce, 0);
+
+    // A running application opens without a bounce.
+    QTest::mouseClick(&dock, Qt::LeftButton, {}, centre("app:com.apple.mail").toPoint());
+    EXPECT_EQ(dock.bounceCount("com.apple.mail"), 0);
+    // Option toggles the live widget of an application that has one.
+    QTest::mouseClick(&dock, Qt::LeftButton, Qt::AltModifier, centre("app:com.apple.mail").toPoint());
+    EXPECT_TRUE(at("app:com.apple.mail").face.widget);
+    // The clipboard entry toggles its card; only opening captures the destination.
+    dock.toggleClipboard();
+    dock.toggleClipboard();
+    EXPECT_EQ(world.store->clipboardPaste().destinationCaptures(), 1);
+    EXPECT_FALSE(dock.showingClipboard());
+}
+
+TEST_F(DockViewFixture, HoverMagnifiesWithTheWaveAndSettles)
+{
+    populate();
+    DockView& dock = makeView();
+    dock.show();
+    const QPointF over = centre("app:com.apple.Notes");
+    mouse = {over.x(), 1080 - over.y()};
+    hover.send(HoverPhase::at(Point::fromQPointF(over)));
+    EXPECT_EQ(dock.pointer().index, at("app:com.apple.Notes").slot.index);
+    tick(30);
+    EXPECT_NEAR(at("app:com.apple.Notes").scale, 1.4, 0.01);
+    EXPECT_GT(at("app:com.apple.Safari").scale, 1.0);
+    EXPECT_DOUBLE_EQ(at("app:com.apple.mail").scale, 1.0) << "two places away";
+    EXPECT_DOUBLE_EQ(at("trash").scale, 1.0);
+    EXPECT_LT(at("app:com.apple.mail").offset, 0) << "the row grows at both ends";
+    EXPECT_GT(at("app:com.apple.Safari").offset, 0);
+    // The layout never changes: only the transform.
+    EXPECT_DOUBLE_EQ(at("app:com.apple.Notes").frame.width(), 60);
+    EXPECT_GT(dock.drawnFrame(at("app:com.apple.Notes")).width(), 83);
+
+    hover.send(HoverPhase::ended());
+    tick(60);
+    EXPECT_DOUBLE_EQ(at("app:com.apple.Notes").scale, 1.0);
+    EXPECT_FALSE(magnifier->hasWave());
+    EXPECT_FALSE(anyClockRunning()) << "idle again";
+
+    // Without animations the whole wave shows at once.
+    DockPreferences preferences = world.store->preferences();
+    preferences.animationsEnabled = false;
+    world.store->setPreferences(preferences);
+    mouse = {over.x() + 1, 1080 - over.y()};
+    hover.send(HoverPhase::at(Point::fromQPointF(over)));
+    EXPECT_NEAR(at("app:com.apple.Notes").scale, 1.4, 1e-9);
+}
+
+TEST_F(DockViewFixture, AClickOnAMagnifiedIconGoesToItsTile)
+{
+    populate();
+    DockView& dock = makeView();
+    dock.show();
+    DockPreferences preferences = world.store->preferences();
+    preferences.animationsEnabled = false;
+    preferences.magnificationScale = 2;
+    world.store->setPreferences(preferences);
+    const QPointF over = centre("app:com.apple.Notes");
+    mouse = {over.x(), 1080 - over.y()};
+    hover.send(HoverPhase::at(Point::fromQPointF(over)));
+    // The top of the doubled icon lies above every resting tile.
+    const QRectF drawn = dock.drawnFrame(at("app:com.apple.Notes"));
+    const QPoint top(int(drawn.center().x()), int(drawn.top() + 10));
+    ASSERT_LT(top.y(), at("app:com.apple.Notes").frame.top());
+    QTest::mouseClick(&dock, Qt::LeftButton, {}, top);
+    world.scheduler.runDue();
+    ASSERT_EQ(world.workspace.launched.size(), 1);
+    EXPECT_EQ(world.workspace.launched.front(), notes);
+}
+
+TEST_F(DockViewFixture, CollapsesADraggedTileWhileItsGapShows)
+{
+    populate();
+    makeView();
+    interaction.setDragging(true);
+    interaction.setDraggedURL(notes);
+    EXPECT_DOUBLE_EQ(at("app:com.apple.Notes").face.opacity, 0.35);
+    interaction.setInsertion(DockInsertion{QStringLiteral("com.apple.mail"), false, DockInsertion::Section::applications});
+    EXPECT_DOUBLE_EQ(at("app:com.apple.Notes").frame.width(), 0);
+    EXPECT_DOUBLE_EQ(at("app:com.apple.Notes").face.opacity, 0);
+    int gaps = 0;
+    for (const auto& node : view->nodes())
+        gaps += node->slot.kind == DockSlot::Kind::gap;
+    EXPECT_EQ(gaps, 1) << "only the gap the insertion names";
+}
+
+TEST_F(DockViewFixture, TilesGlideToTheirNewPlacesWithTheDockSpring)
+{
+    populate();
+    DockView& dock = makeView();
+    const double trashBefore = at("trash").frame.center().x();
+    world.store->addApplications({calendar});
+    const DockTileNode& trash = at("trash");
+    const double trashAfter = trash.frame.center().x();
+    ASSERT_GT(std::abs(trashAfter - trashBefore), 20) << "the layout makes room at once";
+    EXPECT_DOUBLE_EQ(trash.standing().center().x(), trashBefore) << "the tile still stands where it was";
+    tick(6);
+    const double midway = trash.standing().center().x();
+    EXPECT_GT(std::abs(midway - trashBefore), 1);
+    EXPECT_GT(std::abs(midway - trashAfter), 1);
+    tick(120);
+    EXPECT_DOUBLE_EQ(trash.standing().center().x(), trashAfter);
+    EXPECT_FALSE(dock.isAnimating()) << "the clock stops once everything stands";
+
+    // Without animations tiles jump.
+    DockPreferences preferences = world.store->preferences();
+    preferences.animationsEnabled = false;
+    world.store->setPreferences(preferences);
+    world.store->removeItem(calendar);
+    EXPECT_DOUBLE_EQ(at("trash").standing().center().x(), trashBefore);
+}
