@@ -4,12 +4,15 @@
 #include "dock/window/DockHoverRouter.h"
 #include "dock/window/DockSlideLayer.h"
 #include "dock/window/ui/DockSurfaceAnchor.h"
+#include "platform/KeyboardFocusBroker.h"
+#include "platform/PanelWindows.h"
 
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
+#include <QWindow>
 #include <cmath>
 
 namespace morvick {
@@ -60,8 +63,8 @@ private:
     }
 };
 
-DockPanelWidget::DockPanelWidget(std::function<double()> primaryMaxY, FrameClockFactory frameClocks, QObject* parent)
-    : DockPanelWindow(parent), m_primaryMaxY(std::move(primaryMaxY)), m_frameClocks(std::move(frameClocks))
+DockPanelWidget::DockPanelWidget(Dependencies dependencies, QObject* parent)
+    : DockPanelWindow(parent), m_deps(std::move(dependencies))
 {
     m_window = std::make_unique<QWidget>(nullptr, Qt::WindowDoesNotAcceptFocus | Qt::FramelessWindowHint
                                                       | Qt::WindowStaysOnTopHint | Qt::Tool);
@@ -69,15 +72,34 @@ DockPanelWidget::DockPanelWidget(std::function<double()> primaryMaxY, FrameClock
     m_window->setAttribute(Qt::WA_ShowWithoutActivating);
     m_window->setAttribute(Qt::WA_NoSystemBackground);
     m_window->setWindowTitle(QStringLiteral("Morvick Dock"));
+    // The native window exists from here on, so the window manager learns
+    // what it is before it is first shown.
+    m_window->winId();
+    QWindow* handle = m_window->windowHandle();
+    m_deps.panelWindows.makeDockPanel(handle);
+    m_deps.keyboardFocus.watch(handle);
+    connect(handle, &QWindow::activeChanged, this, &DockPanelWidget::keyStateChanged);
 }
 
 DockPanelWidget::~DockPanelWidget() = default;
 
-DockPanelWindowFactory DockPanelWidget::factory(std::function<double()> primaryMaxY, FrameClockFactory frameClocks)
+DockPanelWindowFactory DockPanelWidget::factory(Dependencies dependencies)
 {
-    return [primaryMaxY = std::move(primaryMaxY), frameClocks = std::move(frameClocks)]() -> std::unique_ptr<DockPanelWindow> {
-        return std::make_unique<DockPanelWidget>(primaryMaxY, frameClocks);
+    return [dependencies = std::move(dependencies)]() -> std::unique_ptr<DockPanelWindow> {
+        return std::make_unique<DockPanelWidget>(dependencies);
     };
+}
+
+void DockPanelWidget::keyStateChanged()
+{
+    const bool key = isKey();
+    // Off the keyboard the panel keeps no focused control, so a later click
+    // on anything but a text control never makes it key again.
+    if (!key && m_window) {
+        if (QWidget* focused = m_window->focusWidget())
+            focused->clearFocus();
+    }
+    emit keyChanged(key);
 }
 
 QWidget* DockPanelWidget::widget() const { return m_window.get(); }
@@ -88,9 +110,9 @@ void DockPanelWidget::setFrame(const Rect& frame)
     if (!m_window)
         return;
     // The one place screen coordinates become Qt's.
-    const Rect qt = flippedVertically(frame, m_primaryMaxY ? m_primaryMaxY() : 0.0);
-    const QRect geometry(int(std::floor(qt.x)), int(std::floor(qt.y)), int(std::ceil(qt.width)),
-                         int(std::ceil(qt.height)));
+    const QRectF qt = (m_deps.coordinates ? m_deps.coordinates() : DesktopCoordinates{}).toQt(frame);
+    const QRect geometry(int(std::floor(qt.x())), int(std::floor(qt.y())), int(std::ceil(qt.width())),
+                         int(std::ceil(qt.height())));
     m_window->setGeometry(geometry);
     if (m_host) {
         m_host->setGeometry(QRect(QPoint(0, 0), geometry.size()));
@@ -129,7 +151,7 @@ void DockPanelWidget::setDarkAppearance(bool dark)
     }
 }
 
-bool DockPanelWidget::isKey() const { return m_window && m_window->isActiveWindow(); }
+bool DockPanelWidget::isKey() const { return m_window && KeyboardFocusBroker::isKey(m_window->windowHandle()); }
 
 void DockPanelWidget::resignKey()
 {
@@ -137,6 +159,7 @@ void DockPanelWidget::resignKey()
         return;
     if (QWidget* focused = m_window->focusWidget())
         focused->clearFocus();
+    m_deps.keyboardFocus.resignKey(m_window->windowHandle());
 }
 
 void DockPanelWidget::clearBackground()
@@ -154,17 +177,18 @@ void DockPanelWidget::setContent(const DockPanelContent& content, bool animated)
         m_host = new DockPanelHost(m_window.get());
         m_host->hover = m_hover;
         m_host->setGeometry(QRect(QPoint(0, 0), m_window->size()));
-        m_anchor = new DockSurfaceAnchor(m_primaryMaxY, m_host);
+        m_anchor = new DockSurfaceAnchor(m_deps.coordinates, m_host);
         m_anchor->changed = [this](const Rect& frame) { emit surfaceFrameChanged(frame); };
-        m_slideLayer = new DockSlideLayer(m_frameClocks ? m_frameClocks() : makeTimerFrameClock(), this);
+        m_slideLayer = new DockSlideLayer(m_deps.frameClocks ? m_deps.frameClocks() : makeTimerFrameClock(), this);
         QPointer<DockPanelHost> host(m_host);
         DockSlideLayer* layer = m_slideLayer;
-        connect(layer, &DockSlideLayer::translationChanged, this, [this, host, layer] {
+        // The slide moves only what is drawn; the anchor stays where the
+        // surface rests, so whoever asks where the dock is (the overlap
+        // monitor above all) sees the same frame while it is hidden.
+        connect(layer, &DockSlideLayer::translationChanged, this, [host, layer] {
             if (!host)
                 return;
             host->translation = layer->qtTranslation();
-            if (m_anchor)
-                m_anchor->move((host->surface.topLeft() + host->translation).toPoint());
             host->update();
         });
         m_host->show();
@@ -201,7 +225,7 @@ void DockPanelWidget::placeSurface()
     }
     m_host->surface = surface;
     if (m_anchor) {
-        m_anchor->setGeometry(QRectF(surface.topLeft() + m_host->translation, size).toAlignedRect());
+        m_anchor->setGeometry(QRectF(surface.topLeft(), size).toAlignedRect());
         m_anchor->publishScreenFrame();
     }
     m_host->update();

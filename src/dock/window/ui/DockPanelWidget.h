@@ -2,6 +2,7 @@
 
 #include "dock/window/DockPanelWindow.h"
 #include "foundation/FrameClock.h"
+#include "platform/Screens.h"
 
 #include <QPointer>
 #include <functional>
@@ -14,19 +15,31 @@ namespace morvick {
 class DockSurfaceAnchor;
 class DockSlideLayer;
 class DockPanelHost;
+class KeyboardFocusBroker;
+class PanelWindows;
 
 // The real window of a dock panel: a frameless, non-activating, always-on-top,
-// translucent tool window. Until the dock view exists it hosts a plain
-// rounded translucent surface of the dock's resting size at the panel's edge,
-// with the surface anchor behind it and pointer tracking feeding the hover
-// router.
+// translucent tool window that the window manager knows as a dock on every
+// workspace. It takes the keyboard only while a control in it edits text
+// (through the keyboard focus broker). Until the dock view exists it hosts a
+// plain rounded translucent surface of the dock's resting size at the panel's
+// edge, with the surface anchor behind it and pointer tracking feeding the
+// hover router.
 class DockPanelWidget final : public DockPanelWindow {
     Q_OBJECT
 public:
-    DockPanelWidget(std::function<double()> primaryMaxY, FrameClockFactory frameClocks, QObject* parent = nullptr);
+    struct Dependencies {
+        // Maps Qt's global coordinates onto screen coordinates, read at each use.
+        std::function<DesktopCoordinates()> coordinates;
+        FrameClockFactory frameClocks;
+        PanelWindows& panelWindows;
+        KeyboardFocusBroker& keyboardFocus;
+    };
+
+    explicit DockPanelWidget(Dependencies dependencies, QObject* parent = nullptr);
     ~DockPanelWidget() override;
 
-    static DockPanelWindowFactory factory(std::function<double()> primaryMaxY, FrameClockFactory frameClocks);
+    static DockPanelWindowFactory factory(Dependencies dependencies);
 
     Rect frame() const override { return m_frame; }
     void setFrame(const Rect& frame) override;
@@ -49,12 +62,13 @@ public:
     QWidget* widget() const;
     // The plain surface's rectangle inside the window (Qt coordinates), at rest.
     QRectF surfaceRect() const;
+    DockSurfaceAnchor* surfaceAnchor() const { return m_anchor; }
 
 private:
     void placeSurface();
+    void keyStateChanged();
 
-    std::function<double()> m_primaryMaxY;
-    FrameClockFactory m_frameClocks;
+    Dependencies m_deps;
     std::unique_ptr<QWidget> m_window;
     DockPanelHost* m_host = nullptr;
     DockSurfaceAnchor* m_anchor = nullptr;
