@@ -9,6 +9,7 @@
 #include "platform/Files.h"
 #include "platform/FocusedWindowWatch.h"
 #include "platform/GlobalEventMonitor.h"
+#include "platform/Appearance.h"
 #include "platform/Images.h"
 #include "platform/KeyEvents.h"
 #include "platform/KeyboardFocusBroker.h"
@@ -18,6 +19,7 @@
 #include "platform/PlatformWidgets.h"
 #include "platform/Sounds.h"
 #include "platform/UserDefaults.h"
+#include "platform/linux/LinuxAppearance.h"
 #include "platform/linux/LinuxFiles.h"
 #include "platform/linux/LinuxLoginItem.h"
 #include "platform/linux/LinuxMemoryPressure.h"
@@ -101,7 +103,12 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder)
     m_accessibility = std::make_unique<SimAccessibility>(desktop.accessibility());
     m_scriptHost = std::make_unique<SimScriptHost>(desktop.scripting());
     m_automationConsent = std::make_unique<SimAutomationConsent>(desktop.scripting());
-    m_appearance = std::make_unique<SimAppearance>(desktop);
+    // The desktop's light or dark scheme is real; a change is announced the
+    // way the panels listen for it.
+    m_simAppearance = std::make_unique<SimAppearance>(desktop);
+    m_appearance = std::make_unique<LinuxAppearance>(*m_simAppearance, [&desktop] {
+        desktop.postDistributedNotification(QStringLiteral("AppleInterfaceThemeChangedNotification"));
+    });
     m_windowList = std::make_unique<SimWindowList>(desktop);
     m_images = std::make_unique<Images>();
 
@@ -137,6 +144,8 @@ DesktopPlatform::~DesktopPlatform()
     m_windowServer.reset();
     m_keyEvents.reset();
     m_x11.reset();
+    m_appearance.reset();
+    m_simAppearance.reset();
 }
 
 } // namespace morvick

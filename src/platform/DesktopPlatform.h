@@ -8,6 +8,7 @@
 
 namespace morvick {
 
+class Appearance;
 class SimApplications;
 class X11Desktop;
 
@@ -39,6 +40,8 @@ private:
     std::unique_ptr<SimApplications> m_applications;
     std::optional<Error> m_worldError;
     std::unique_ptr<X11Desktop> m_x11;
+    // What the real appearance does not know (accent, reduced motion …).
+    std::unique_ptr<Appearance> m_simAppearance;
 };
 
 } // namespace morvick
