@@ -54,8 +54,10 @@ void KeyboardFocusBroker::makeKey(QWindow* window)
     ++m_keyRequests;
     rememberKeyboardOwner(window);
     setTakesFocus(window, true);
-    window->requestActivate();
+    requestKeyboard(window);
 }
+
+void KeyboardFocusBroker::requestKeyboard(QWindow* window) { window->requestActivate(); }
 
 void KeyboardFocusBroker::resignKey(QWindow* window)
 {

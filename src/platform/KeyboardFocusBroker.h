@@ -43,6 +43,8 @@ protected:
     virtual void rememberKeyboardOwner(QWindow* window);
     // After `window` gave the keyboard up while holding it: hand it back.
     virtual void returnKeyboard(QWindow* window);
+    // Asks for the keyboard for `window`, which now takes it.
+    virtual void requestKeyboard(QWindow* window);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

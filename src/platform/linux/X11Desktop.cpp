@@ -253,6 +253,25 @@ bool X11Desktop::isOwnWindow(xcb_window_t window) const
     return false;
 }
 
+xcb_window_t X11Desktop::inputFocusTopLevel()
+{
+    ReplyPtr<xcb_get_input_focus_reply_t> focus(
+        xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    if (!focus || focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus->focus == m_root)
+        return 0;
+    // Our windows are top-level clients; the focus may sit on a child of one.
+    for (xcb_window_t window = focus->focus; window != 0;) {
+        if (isOwnWindow(window))
+            return window;
+        ReplyPtr<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr));
+        if (!tree || tree->parent == m_root)
+            return window;
+        window = tree->parent;
+    }
+    return 0;
+}
+
 QSize X11Desktop::rootSize()
 {
     ReplyPtr<xcb_get_geometry_reply_t> geometry(

@@ -59,6 +59,9 @@ public:
     QList<xcb_window_t> windowsUnderPointer();
     // One of this program's top-level windows.
     bool isOwnWindow(xcb_window_t window) const;
+    // The top-level window (below the root, frames aside) that holds the
+    // keyboard's input focus; 0 when none does.
+    xcb_window_t inputFocusTopLevel();
     QSize rootSize();
 
     // --- Dock panels ---

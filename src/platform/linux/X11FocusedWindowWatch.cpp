@@ -54,6 +54,11 @@ void X11FocusedWindowWatch::handle(const xcb_generic_event_t* event)
 
 std::optional<FocusedWindow> X11FocusedWindowWatch::describe(xcb_window_t window)
 {
+    // The window manager names the new window a moment after the keyboard
+    // moved, sometimes by way of no window at all: while one of our windows
+    // holds the keyboard, that window is the focused one.
+    if (const xcb_window_t ours = m_desktop.inputFocusTopLevel(); ours != 0 && m_desktop.isOwnWindow(ours))
+        window = ours;
     if (window == 0 || !m_desktop.exists(window))
         return std::nullopt;
     FocusedWindow focused;

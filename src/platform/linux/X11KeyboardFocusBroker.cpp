@@ -3,7 +3,6 @@
 #include "platform/linux/X11Desktop.h"
 
 #include <QWindow>
-#include <cstdlib>
 
 namespace morvick {
 
@@ -22,14 +21,14 @@ void X11KeyboardFocusBroker::rememberKeyboardOwner(QWindow*)
 
 bool X11KeyboardFocusBroker::holdsInputFocus(QWindow* window)
 {
-    xcb_get_input_focus_reply_t* focus =
-        xcb_get_input_focus_reply(m_desktop.connection(), xcb_get_input_focus(m_desktop.connection()), nullptr);
-    const xcb_window_t focused = focus ? focus->focus : 0;
-    std::free(focus);
-    if (focused == 0)
-        return false;
-    const xcb_window_t ours = xcb_window_t(window->winId());
-    return focused == ours || m_desktop.topLevelAncestor(focused) == m_desktop.topLevelAncestor(ours);
+    return m_desktop.inputFocusTopLevel() == xcb_window_t(window->winId());
+}
+
+void X11KeyboardFocusBroker::requestKeyboard(QWindow* window)
+{
+    if (!window->handle() || !m_desktop.supports("_NET_ACTIVE_WINDOW"))
+        return KeyboardFocusBroker::requestKeyboard(window);
+    m_desktop.sendRootMessage(xcb_window_t(window->winId()), "_NET_ACTIVE_WINDOW", {userSource, XCB_CURRENT_TIME, 0, 0, 0});
 }
 
 void X11KeyboardFocusBroker::returnKeyboard(QWindow* window)

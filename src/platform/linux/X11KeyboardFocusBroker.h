@@ -24,6 +24,11 @@ public:
 protected:
     void rememberKeyboardOwner(QWindow* window) override;
     void returnKeyboard(QWindow* window) override;
+    // The user pressed the text field: the request is the user's, so the
+    // window manager's guard against programs stealing the focus (which a
+    // request from the application itself would meet, the user's last click
+    // being so recent) does not apply.
+    void requestKeyboard(QWindow* window) override;
 
 private:
     bool holdsInputFocus(QWindow* window);

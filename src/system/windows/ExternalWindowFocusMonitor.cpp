@@ -31,16 +31,18 @@ void ExternalWindowFocusMonitor::stop()
 void ExternalWindowFocusMonitor::focusChanged()
 {
     const std::optional<FocusedWindow> focused = m_watch.focusedWindow();
+    // No window at all is no other program's window: nothing to follow.
+    if (!focused)
+        return;
     // Our own window taking the keyboard is no reason to give it up; the next
     // window of another program after it is, even the one that had it before.
-    if (focused && focused->own) {
+    if (focused->own) {
         m_lastExternal.reset();
         return;
     }
-    const std::optional<quint64> external = focused ? std::optional(focused->id) : std::nullopt;
-    if (external == m_lastExternal)
+    if (focused->id == m_lastExternal)
         return;
-    m_lastExternal = external;
+    m_lastExternal = focused->id;
     if (m_windowChanged)
         m_windowChanged();
 }

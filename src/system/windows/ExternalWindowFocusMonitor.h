@@ -11,8 +11,8 @@ class DesktopActivityGate;
 class FocusedWindowWatch;
 
 // Follows the focused window of the frontmost other application and calls
-// `windowChanged` whenever another program's window takes the focus (or none
-// has it), never when the focus moves to one of our own windows. It hears
+// `windowChanged` whenever another program's window takes the focus, never
+// when the focus moves to one of our own windows or to no window at all. It hears
 // nothing while stopped and does not start while the desktop is inactive.
 // Main thread.
 class ExternalWindowFocusMonitor final : public QObject {
