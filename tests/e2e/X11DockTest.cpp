@@ -131,30 +131,35 @@ TEST_F(X11Dock, ReservedSpaceStopsMaximisedWindowsAtTheDock)
     EXPECT_EQ(maximisedFrame(other, QRect(0, 0, 1280, 800)), QRect(0, 0, 1280, 800));
 }
 
-TEST_F(X11Dock, TheReservedStripFollowsTheDockToAnotherEdgeAndGoesWithAutoHide)
+TEST_F(X11Dock, TheReservedStripFollowsTheDockToAnotherEdge)
 {
     startSession(QSize(1280, 800));
     if (IsSkipped())
         return;
     const xcb_window_t other = session->createWindow(QRect(100, 100, 400, 300), QStringLiteral("Other"));
-    {
-        SessionProgram dock(*session);
-        const QList<xcb_window_t> panels =
-            startDock(dock, R"({"windowOverlap":"reserve","hideSystemDock":true,"position":"left"})");
-        ASSERT_EQ(panels.size(), 1);
-        QList<quint32> partial;
-        ASSERT_TRUE(eventually([&] { return (partial = strut(panels[0])).size() == 12 && partial[0] > 0; }, changeTimeoutMs));
-        EXPECT_EQ(partial[3], 0u) << "nothing reserved at the bottom any more";
-        const int thickness = int(partial[0]);
-        EXPECT_EQ(maximisedFrame(other, QRect(thickness, 0, 1280 - thickness, 800)), QRect(thickness, 0, 1280 - thickness, 800))
-            << "the window reaches the bottom edge again and stops at the dock on the left";
-        session->setMaximized(other, false);
-    }
+    SessionProgram dock(*session);
+    const QList<xcb_window_t> panels =
+        startDock(dock, R"({"windowOverlap":"reserve","hideSystemDock":true,"position":"left"})");
+    ASSERT_EQ(panels.size(), 1);
+    QList<quint32> partial;
+    ASSERT_TRUE(eventually([&] { return (partial = strut(panels[0])).size() == 12 && partial[0] > 0; }, changeTimeoutMs));
+    EXPECT_EQ(partial[3], 0u) << "nothing reserved at the bottom";
+    const int thickness = int(partial[0]);
+    EXPECT_EQ(maximisedFrame(other, QRect(thickness, 0, 1280 - thickness, 800)), QRect(thickness, 0, 1280 - thickness, 800))
+        << "the window reaches the bottom edge and stops at the dock on the left";
+}
+
+TEST_F(X11Dock, AnAutoHidingDockReservesNothing)
+{
+    startSession(QSize(1280, 800));
+    if (IsSkipped())
+        return;
+    const xcb_window_t other = session->createWindow(QRect(100, 100, 400, 300), QStringLiteral("Other"));
     SessionProgram dock(*session);
     const QList<xcb_window_t> panels =
         startDock(dock, R"({"windowOverlap":"reserve","hideSystemDock":true,"autoHide":true})");
     ASSERT_EQ(panels.size(), 1);
-    EXPECT_TRUE(strut(panels[0]).isEmpty()) << "an auto-hiding dock reserves nothing";
+    EXPECT_TRUE(strut(panels[0]).isEmpty());
     EXPECT_EQ(maximisedFrame(other, QRect(0, 0, 1280, 800)), QRect(0, 0, 1280, 800));
 }
 

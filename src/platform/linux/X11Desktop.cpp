@@ -305,13 +305,24 @@ Rect X11Desktop::rootToWindowServer(const QRect& root) const
 
 QRect X11Desktop::windowServerToRoot(const Rect& server) const
 {
-    const QPointF qt = QPointF(server.x, server.y) + primaryTopLeft();
-    const QScreen* screen = screenAt(qt);
+    return qtToRoot(QRectF(QPointF(server.x, server.y) + primaryTopLeft(), QSizeF(server.width, server.height)));
+}
+
+QRect X11Desktop::qtToRoot(const QRectF& qt) const
+{
+    const QScreen* screen = screenAt(qt.topLeft());
     const double ratio = screen ? screen->devicePixelRatio() : 1.0;
     const QPointF origin = screen ? QPointF(screen->geometry().topLeft()) : QPointF();
-    const QPointF topLeft = (qt - origin) * ratio + origin;
-    return QRect(qRound(topLeft.x()), qRound(topLeft.y()), qRound(server.width * ratio),
-                 qRound(server.height * ratio));
+    const QPointF topLeft = (qt.topLeft() - origin) * ratio + origin;
+    return QRect(qRound(topLeft.x()), qRound(topLeft.y()), qRound(qt.width() * ratio), qRound(qt.height() * ratio));
+}
+
+QList<QRect> X11Desktop::monitors() const
+{
+    QList<QRect> list;
+    for (const QScreen* screen : QGuiApplication::screens())
+        list << qtToRoot(QRectF(screen->geometry()));
+    return list;
 }
 
 } // namespace morvick

@@ -73,6 +73,10 @@ public:
     // screen, in Qt's device-independent units).
     Rect rootToWindowServer(const QRect& root) const;
     QRect windowServerToRoot(const Rect& server) const;
+    // A rectangle in Qt's global coordinates, in root pixels.
+    QRect qtToRoot(const QRectF& qt) const;
+    // The monitors as the root window has them.
+    QList<QRect> monitors() const;
 
     // The major opcode of the X Input extension, 0 without it.
     quint8 inputOpcode() const { return m_inputOpcode; }

@@ -2,8 +2,6 @@
 
 #include "platform/linux/X11Desktop.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace morvick {
 
@@ -77,25 +75,14 @@ std::optional<X11WindowServer::Strut> X11WindowServer::strutFor(const QRect& str
     return strut;
 }
 
-QList<QRect> X11WindowServer::monitors() const
-{
-    QList<QRect> list;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect geometry = screen->geometry();
-        list << QRect(geometry.topLeft(), (QSizeF(geometry.size()) * screen->devicePixelRatio()).toSize());
-    }
-    return list;
-}
-
 QWindow* X11WindowServer::panelOn(const QRect& strip) const
 {
+    // Where Qt has placed each panel: the server may not have the window
+    // manager's answer yet, but the strip belongs to the panel laid out there.
     QWindow* best = nullptr;
     qint64 bestArea = 0;
     for (QWindow* panel : m_desktop.panels()) {
-        const std::optional<QRect> outer = m_desktop.outerGeometry(xcb_window_t(panel->winId()));
-        if (!outer)
-            continue;
-        const QRect common = outer->intersected(strip);
+        const QRect common = m_desktop.qtToRoot(QRectF(panel->geometry())).intersected(strip);
         const qint64 area = qint64(common.width()) * common.height();
         if (area > bestArea) {
             best = panel;
@@ -125,7 +112,7 @@ bool X11WindowServer::setDockArea(const DockArea& area)
         return true;
     }
     const QRect strip = m_desktop.windowServerToRoot(Rect::fromQRectF(area.rect));
-    const std::optional<Strut> strut = strutFor(strip, area.orientation, m_desktop.rootSize(), monitors());
+    const std::optional<Strut> strut = strutFor(strip, area.orientation, m_desktop.rootSize(), m_desktop.monitors());
     QWindow* panel = strut ? panelOn(strip) : nullptr;
     if (!panel)
         return false;

@@ -49,7 +49,6 @@ public:
     QWindow* carrier() const { return m_carrier; }
 
 private:
-    QList<QRect> monitors() const;
     QWindow* panelOn(const QRect& strip) const;
     void clearCarrier();
 
