@@ -30,6 +30,11 @@ rm -f "$backdrop"
 DISPLAY="$display" xcompmgr >/dev/null 2>&1 &
 compositor=$!
 trap 'kill $compositor $xvfb 2>/dev/null || true' EXIT
+# A real window manager, as on a desktop: the dock is a dock window among
+# managed windows, and the screenshot shows what a user would see.
+DISPLAY="$display" openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+trap 'kill $wm $compositor $xvfb 2>/dev/null || true' EXIT
 sleep 0.5
 DISPLAY="$display" QT_QPA_PLATFORM=xcb "$binary" --screenshot "$shot" --quit-after 3 "$@"
 echo "Morvick ran on a virtual display; its screenshot is at: $shot"
