@@ -28,13 +28,30 @@ public:
     // False where the desktop reports no focused window at all; callers then
     // rely on what the applications themselves report.
     virtual bool isAvailable() const = 0;
-    virtual std::optional<FocusedWindow> focusedWindow() const = 0;
+    const std::optional<FocusedWindow>& focusedWindow() const { return m_current; }
 
 signals:
     // Another window took the focus, or none has it now.
     void focusChanged();
     // The focused window moved, resized, or entered or left full screen.
     void frameChanged();
+
+protected:
+    // Takes the focused window as it is now and says what changed, if anything.
+    void setFocusedWindow(const std::optional<FocusedWindow>& now)
+    {
+        if (now == m_current)
+            return;
+        const bool sameWindow = now && m_current && now->id == m_current->id;
+        m_current = now;
+        if (sameWindow)
+            emit frameChanged();
+        else
+            emit focusChanged();
+    }
+
+private:
+    std::optional<FocusedWindow> m_current;
 };
 
 } // namespace morvick

@@ -54,6 +54,15 @@ struct X11Dock : ::testing::Test {
         return session->cardinals(window, "_NET_WM_STRUT_PARTIAL", XCB_ATOM_CARDINAL);
     }
 
+    // One monitor, another program's window and the dock with these
+    // preferences; the dock's one panel.
+    std::optional<xcb_window_t> startBesideAWindow(SessionProgram& dock, const QByteArray& preferences, xcb_window_t* other)
+    {
+        *other = session->createWindow(QRect(100, 100, 400, 300), QStringLiteral("Other"));
+        const QList<xcb_window_t> panels = startDock(dock, preferences);
+        return panels.size() == 1 ? std::optional(panels.first()) : std::nullopt;
+    }
+
     // A window of another program, maximised; its frame once the window manager has placed it.
     std::optional<QRect> maximisedFrame(xcb_window_t window, const QRect& expected)
     {
@@ -136,13 +145,13 @@ TEST_F(X11Dock, TheReservedStripFollowsTheDockToAnotherEdge)
     startSession(QSize(1280, 800));
     if (IsSkipped())
         return;
-    const xcb_window_t other = session->createWindow(QRect(100, 100, 400, 300), QStringLiteral("Other"));
     SessionProgram dock(*session);
-    const QList<xcb_window_t> panels =
-        startDock(dock, R"({"windowOverlap":"reserve","hideSystemDock":true,"position":"left"})");
-    ASSERT_EQ(panels.size(), 1);
+    xcb_window_t other = 0;
+    const std::optional<xcb_window_t> panel =
+        startBesideAWindow(dock, R"({"windowOverlap":"reserve","hideSystemDock":true,"position":"left"})", &other);
+    ASSERT_TRUE(panel);
     QList<quint32> partial;
-    ASSERT_TRUE(eventually([&] { return (partial = strut(panels[0])).size() == 12 && partial[0] > 0; }, changeTimeoutMs));
+    ASSERT_TRUE(eventually([&] { return (partial = strut(*panel)).size() == 12 && partial[0] > 0; }, changeTimeoutMs));
     EXPECT_EQ(partial[3], 0u) << "nothing reserved at the bottom";
     const int thickness = int(partial[0]);
     EXPECT_EQ(maximisedFrame(other, QRect(thickness, 0, 1280 - thickness, 800)), QRect(thickness, 0, 1280 - thickness, 800))
@@ -154,12 +163,12 @@ TEST_F(X11Dock, AnAutoHidingDockReservesNothing)
     startSession(QSize(1280, 800));
     if (IsSkipped())
         return;
-    const xcb_window_t other = session->createWindow(QRect(100, 100, 400, 300), QStringLiteral("Other"));
     SessionProgram dock(*session);
-    const QList<xcb_window_t> panels =
-        startDock(dock, R"({"windowOverlap":"reserve","hideSystemDock":true,"autoHide":true})");
-    ASSERT_EQ(panels.size(), 1);
-    EXPECT_TRUE(strut(panels[0]).isEmpty());
+    xcb_window_t other = 0;
+    const std::optional<xcb_window_t> panel =
+        startBesideAWindow(dock, R"({"windowOverlap":"reserve","hideSystemDock":true,"autoHide":true})", &other);
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(strut(*panel).isEmpty());
     EXPECT_EQ(maximisedFrame(other, QRect(0, 0, 1280, 800)), QRect(0, 0, 1280, 800));
 }
 

@@ -1,6 +1,7 @@
 #include "e2e/X11Harness.h"
 
 #include "platform/PropertyList.h"
+#include "platform/linux/X11Desktop.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -285,17 +286,7 @@ void X11Session::typeText(const QString& text)
 
 void X11Session::sendRootMessage(xcb_window_t window, const char* type, const std::array<quint32, 5>& data)
 {
-    xcb_client_message_event_t event;
-    std::memset(&event, 0, sizeof event);
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = window;
-    event.type = atom(type);
-    for (int i = 0; i < 5; ++i)
-        event.data.data32[i] = data[i];
-    xcb_send_event(m_connection, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
-    xcb_flush(m_connection);
+    X11Desktop::sendRootMessage(m_connection, m_root, window, atom(type), data);
 }
 
 void X11Session::activate(xcb_window_t window) { sendRootMessage(window, "_NET_ACTIVE_WINDOW", {2, XCB_CURRENT_TIME, 0, 0, 0}); }

@@ -155,18 +155,23 @@ void X11Desktop::deleteProperty(xcb_window_t window, const char* property)
 
 void X11Desktop::sendRootMessage(xcb_window_t window, const char* type, const std::array<quint32, 5>& data)
 {
+    sendRootMessage(m_connection, m_root, window, atom(type), data);
+}
+
+void X11Desktop::sendRootMessage(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window,
+                                 xcb_atom_t type, const std::array<quint32, 5>& data)
+{
     xcb_client_message_event_t event;
     std::memset(&event, 0, sizeof event);
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = window;
-    event.type = atom(type);
+    event.type = type;
     for (int i = 0; i < 5; ++i)
         event.data.data32[i] = data[i];
-    xcb_send_event(m_connection, 0, m_root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
-    flush();
+    xcb_flush(connection);
 }
 
 bool X11Desktop::exists(xcb_window_t window)

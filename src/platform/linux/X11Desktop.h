@@ -44,6 +44,8 @@ public:
     std::optional<xcb_window_t> windowProperty(xcb_window_t window, const char* property);
     // A client message to the root window, as EWMH asks of requests to the window manager.
     void sendRootMessage(xcb_window_t window, const char* type, const std::array<quint32, 5>& data);
+    static void sendRootMessage(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window,
+                                xcb_atom_t type, const std::array<quint32, 5>& data);
 
     // --- Windows ---
     bool exists(xcb_window_t window);

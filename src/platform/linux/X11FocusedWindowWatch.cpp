@@ -76,7 +76,7 @@ std::optional<FocusedWindow> X11FocusedWindowWatch::describe(xcb_window_t window
 void X11FocusedWindowWatch::refreshActive()
 {
     const xcb_window_t active = m_desktop.windowProperty(m_desktop.root(), "_NET_ACTIVE_WINDOW").value_or(0);
-    if (active == m_active && m_current)
+    if (active == m_active && focusedWindow())
         return refreshFrame();
     // Hear nothing more from the window that had the focus.
     m_desktop.listenTo(m_active, XCB_EVENT_MASK_NO_EVENT);
@@ -91,24 +91,9 @@ void X11FocusedWindowWatch::refreshActive()
             m_desktop.listenTo(m_outer, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
         }
     }
-    const std::optional<FocusedWindow> now = describe(active);
-    const bool changed = now != m_current;
-    m_current = now;
-    if (changed)
-        emit focusChanged();
+    setFocusedWindow(describe(active));
 }
 
-void X11FocusedWindowWatch::refreshFrame()
-{
-    const std::optional<FocusedWindow> now = describe(m_active);
-    if (now == m_current)
-        return;
-    const bool sameWindow = now && m_current && now->id == m_current->id;
-    m_current = now;
-    if (sameWindow)
-        emit frameChanged();
-    else
-        emit focusChanged();
-}
+void X11FocusedWindowWatch::refreshFrame() { setFocusedWindow(describe(m_active)); }
 
 } // namespace morvick

@@ -17,7 +17,6 @@ public:
     explicit X11FocusedWindowWatch(X11Desktop& desktop, QObject* parent = nullptr);
 
     bool isAvailable() const override;
-    std::optional<FocusedWindow> focusedWindow() const override { return m_current; }
 
 private:
     void handle(const xcb_generic_event_t* event);
@@ -28,7 +27,6 @@ private:
     X11Desktop& m_desktop;
     xcb_window_t m_active = 0;
     xcb_window_t m_outer = 0;
-    std::optional<FocusedWindow> m_current;
 };
 
 } // namespace morvick

@@ -5,14 +5,16 @@
 namespace morvick {
 
 SimFocusedWindowWatch::SimFocusedWindowWatch(SimDesktop& desktop, QObject* parent)
-    : FocusedWindowWatch(parent), m_desktop(desktop), m_last(focusedWindow())
+    : FocusedWindowWatch(parent), m_desktop(desktop)
 {
-    connect(&desktop, &SimDesktop::applicationActivated, this, &SimFocusedWindowWatch::refresh);
-    connect(&desktop, &SimDesktop::applicationTerminated, this, &SimFocusedWindowWatch::refresh);
-    connect(&desktop, &SimDesktop::windowsChanged, this, &SimFocusedWindowWatch::refresh);
+    setFocusedWindow(frontWindow());
+    auto refresh = [this] { setFocusedWindow(frontWindow()); };
+    connect(&desktop, &SimDesktop::applicationActivated, this, refresh);
+    connect(&desktop, &SimDesktop::applicationTerminated, this, refresh);
+    connect(&desktop, &SimDesktop::windowsChanged, this, refresh);
 }
 
-std::optional<FocusedWindow> SimFocusedWindowWatch::focusedWindow() const
+std::optional<FocusedWindow> SimFocusedWindowWatch::frontWindow() const
 {
     const std::optional<RunningApplicationInfo> front = m_desktop.frontmostApplication();
     if (!front)
@@ -22,19 +24,6 @@ std::optional<FocusedWindow> SimFocusedWindowWatch::focusedWindow() const
             return FocusedWindow{window.number, window.ownerPid, false, Rect::fromQRectF(window.bounds), false};
     }
     return std::nullopt;
-}
-
-void SimFocusedWindowWatch::refresh()
-{
-    const std::optional<FocusedWindow> now = focusedWindow();
-    if (now == m_last)
-        return;
-    const bool sameWindow = now && m_last && now->id == m_last->id;
-    m_last = now;
-    if (sameWindow)
-        emit frameChanged();
-    else
-        emit focusChanged();
 }
 
 } // namespace morvick

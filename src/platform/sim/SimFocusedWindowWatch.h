@@ -14,13 +14,11 @@ public:
     explicit SimFocusedWindowWatch(SimDesktop& desktop, QObject* parent = nullptr);
 
     bool isAvailable() const override { return true; }
-    std::optional<FocusedWindow> focusedWindow() const override;
 
 private:
-    void refresh();
+    std::optional<FocusedWindow> frontWindow() const;
 
     SimDesktop& m_desktop;
-    std::optional<FocusedWindow> m_last;
 };
 
 } // namespace morvick
