@@ -69,7 +69,7 @@ void BM_MagnificationFrame(benchmark::State& state)
     DockMagnifier magnifier(std::make_unique<ManualFrameClock>());
     DockView view(DockView::Services{store, interaction, magnifier, hover, platform.scheduler(), platform.images(),
                                      &platform.appearance(), [] { return std::make_unique<ManualFrameClock>(); }, {},
-                                     [] { return Point{}; }, [] { return 1080.0; }, {}});
+                                     [] { return Point{}; }, [] { return DesktopCoordinates::forPrimary(QRectF(0, 0, 1920, 1080)); }, {}});
     const QSize panel(3600, 220);
     view.resize(panel);
     DockPanelContent content;

@@ -29,11 +29,15 @@ DISPLAY="$display" hsetroot -fill "$backdrop" >/dev/null 2>&1 || true
 rm -f "$backdrop"
 DISPLAY="$display" xcompmgr >/dev/null 2>&1 &
 compositor=$!
+# A real window manager, as on a desktop: the dock is a dock window among
+# managed windows, and the screenshot shows what a user would see.
+DISPLAY="$display" openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
 # A tray host at the top right, where Morvick's menu-bar item shows.
 DISPLAY="$display" trayer --edge top --align right --widthtype request --height 26 \
   --transparent true --alpha 255 --SetDockType true >/dev/null 2>&1 &
 tray=$!
-trap 'kill $tray $compositor $xvfb 2>/dev/null || true' EXIT
+trap 'kill $tray $wm $compositor $xvfb 2>/dev/null || true' EXIT
 sleep 0.5
 DISPLAY="$display" QT_QPA_PLATFORM=xcb "$binary" --screenshot "$shot" --quit-after 3 "$@"
 echo "Morvick ran on a virtual display; its screenshot is at: $shot"

@@ -7,25 +7,42 @@
 #include "platform/ApplicationBundles.h"
 #include "platform/AutomationConsent.h"
 #include "platform/Files.h"
+#include "platform/FocusedWindowWatch.h"
+#include "platform/GlobalEventMonitor.h"
+#include "platform/Appearance.h"
 #include "platform/Images.h"
 #include "platform/OwnApplication.h"
+#include "platform/KeyEvents.h"
+#include "platform/KeyboardFocusBroker.h"
+#include "platform/PanelWindows.h"
 #include "platform/ScriptHost.h"
 #include "platform/StatusItem.h"
 #include "platform/PlatformWidgets.h"
 #include "platform/Sounds.h"
 #include "platform/UserDefaults.h"
+#include "platform/linux/LinuxAppearance.h"
 #include "platform/linux/LinuxFiles.h"
 #include "platform/linux/LinuxLoginItem.h"
 #include "platform/linux/LinuxMemoryPressure.h"
 #include "platform/linux/LinuxScreens.h"
+#include "platform/linux/X11Desktop.h"
+#include "platform/linux/X11FocusedWindowWatch.h"
+#include "platform/linux/X11GlobalEventMonitor.h"
+#include "platform/linux/X11KeyEvents.h"
+#include "platform/linux/X11KeyboardFocusBroker.h"
+#include "platform/linux/X11PanelWindows.h"
+#include "platform/linux/X11WindowServer.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAppearance.h"
 #include "platform/sim/SimAutomationConsent.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimDistributedNotifications.h"
+#include "platform/sim/SimFocusedWindowWatch.h"
+#include "platform/sim/SimGlobalEventMonitor.h"
 #include "platform/sim/SimKeyEvents.h"
 #include "platform/sim/SimNetworkPath.h"
 #include "platform/sim/SimOwnApplication.h"
+#include "platform/sim/SimPanelWindows.h"
 #include "platform/sim/SimScriptHost.h"
 #include "platform/sim/SimSessionState.h"
 #include "platform/sim/SimSystemEvents.h"
@@ -88,16 +105,50 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder)
     m_accessibility = std::make_unique<SimAccessibility>(desktop.accessibility());
     m_scriptHost = std::make_unique<SimScriptHost>(desktop.scripting());
     m_automationConsent = std::make_unique<SimAutomationConsent>(desktop.scripting());
-    m_keyEvents = std::make_unique<SimKeyEvents>(desktop.faults());
-    m_appearance = std::make_unique<SimAppearance>(desktop);
+    // The desktop's light or dark scheme is real; a change is announced the
+    // way the panels listen for it.
+    m_simAppearance = std::make_unique<SimAppearance>(desktop);
+    m_appearance = std::make_unique<LinuxAppearance>(*m_simAppearance, [&desktop] {
+        desktop.postDistributedNotification(QStringLiteral("AppleInterfaceThemeChangedNotification"));
+    });
     m_windowList = std::make_unique<SimWindowList>(desktop);
-    m_windowServer = std::make_unique<SimWindowServer>(desktop);
     m_images = std::make_unique<Images>();
     m_ownApplication = std::make_unique<SimOwnApplication>(desktop);
+
+    // Our windows among other programs' windows: real on an X11 desktop.
+    m_x11 = X11Desktop::open();
+    if (m_x11) {
+        X11Desktop& x11 = *m_x11;
+        m_panelWindows = std::make_unique<X11PanelWindows>(x11);
+        m_keyboardFocus = std::make_unique<X11KeyboardFocusBroker>(x11);
+        m_focusedWindowWatch = std::make_unique<X11FocusedWindowWatch>(x11);
+        m_globalEvents = std::make_unique<X11GlobalEventMonitor>(x11);
+        m_windowServer = std::make_unique<X11WindowServer>(x11, std::make_unique<SimWindowServer>(desktop));
+        m_keyEvents = std::make_unique<X11KeyEvents>(x11.connection(), std::make_unique<SimKeyEvents>(desktop.faults()));
+    } else {
+        m_panelWindows = std::make_unique<SimPanelWindows>();
+        m_keyboardFocus = std::make_unique<KeyboardFocusBroker>();
+        m_focusedWindowWatch = std::make_unique<SimFocusedWindowWatch>(desktop);
+        m_globalEvents = std::make_unique<SimGlobalEventMonitor>(desktop);
+        m_windowServer = std::make_unique<SimWindowServer>(desktop);
+        m_keyEvents = std::make_unique<SimKeyEvents>(desktop.faults());
+    }
     m_applications = std::make_unique<SimApplications>(desktop, desktop.scripting(), desktop.accessibility());
     m_applications->install();
 }
 
-DesktopPlatform::~DesktopPlatform() = default;
+DesktopPlatform::~DesktopPlatform()
+{
+    // What talks to the X server goes before the connection's holder.
+    m_globalEvents.reset();
+    m_focusedWindowWatch.reset();
+    m_keyboardFocus.reset();
+    m_panelWindows.reset();
+    m_windowServer.reset();
+    m_keyEvents.reset();
+    m_x11.reset();
+    m_appearance.reset();
+    m_simAppearance.reset();
+}
 
 } // namespace morvick

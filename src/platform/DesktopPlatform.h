@@ -8,12 +8,17 @@
 
 namespace morvick {
 
+class Appearance;
 class SimApplications;
+class X11Desktop;
 
 // The default run on this machine: real Linux facilities where Linux has the
 // same thing (files, start at login, memory pressure, screens, the clock and
-// timers) and simulated ones for what only the other operating system has,
-// over a simulated desktop loaded from the built-in world description.
+// timers; on an X11 desktop also the dock windows' type, workspaces and
+// reserved space, keyboard focus, the focused window, clicks elsewhere and
+// the keyboard layout) and simulated ones for what only the other operating
+// system has, over a simulated desktop loaded from the built-in world
+// description.
 class DesktopPlatform final : public Platform {
 public:
     // `rootFolder` holds the simulated system (its applications, its home with
@@ -26,12 +31,17 @@ public:
     const QString& rootFolder() const { return m_root; }
     // Why the built-in world could not be loaded (the desktop then starts empty).
     const std::optional<Error>& worldError() const { return m_worldError; }
+    // Whether the X11 facilities are in use (Qt runs on xcb).
+    bool usesX11() const { return m_x11 != nullptr; }
 
 private:
     QString m_root;
     // How the simulated applications answer scripts and accessibility reads.
     std::unique_ptr<SimApplications> m_applications;
     std::optional<Error> m_worldError;
+    std::unique_ptr<X11Desktop> m_x11;
+    // What the real appearance does not know (accent, reduced motion …).
+    std::unique_ptr<Appearance> m_simAppearance;
 };
 
 } // namespace morvick

@@ -30,6 +30,10 @@ class StatusItem;
 class Alerts;
 class Images;
 class OwnApplication;
+class FocusedWindowWatch;
+class GlobalEventMonitor;
+class KeyboardFocusBroker;
+class PanelWindows;
 class SimDesktop;
 
 // One implementation of every outside facility. Only the composition root and
@@ -63,6 +67,12 @@ public:
     Alerts& alerts() const { return *m_alerts; }
     Images& images() const { return *m_images; }
     OwnApplication& ownApplication() const { return *m_ownApplication; }
+    // Our own windows on the desktop: how dock panels present themselves to
+    // the window manager, who has the keyboard, and presses elsewhere.
+    PanelWindows& panelWindows() const { return *m_panelWindows; }
+    KeyboardFocusBroker& keyboardFocus() const { return *m_keyboardFocus; }
+    FocusedWindowWatch& focusedWindowWatch() const { return *m_focusedWindowWatch; }
+    GlobalEventMonitor& globalEvents() const { return *m_globalEvents; }
 
     // The simulated world behind the simulated facilities (both bundles have one:
     // the desktop bundle simulates what only the other operating system has).
@@ -98,6 +108,10 @@ protected:
     std::unique_ptr<Alerts> m_alerts;
     std::unique_ptr<Images> m_images;
     std::unique_ptr<OwnApplication> m_ownApplication;
+    std::unique_ptr<PanelWindows> m_panelWindows;
+    std::unique_ptr<KeyboardFocusBroker> m_keyboardFocus;
+    std::unique_ptr<FocusedWindowWatch> m_focusedWindowWatch;
+    std::unique_ptr<GlobalEventMonitor> m_globalEvents;
 };
 
 } // namespace morvick

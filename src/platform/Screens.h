@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/Geometry.h"
+
 #include <QList>
 #include <QObject>
 #include <QRectF>
@@ -28,6 +30,42 @@ struct ScreenInfo {
 // primary screen's frame height (its top edge).
 QRectF flippedRect(const QRectF& rect, double primaryHeight);
 
+// The one conversion between Qt's global coordinates (origin at the top left of
+// the whole virtual desktop, y downwards) and screen coordinates (origin at the
+// bottom left of the primary screen, y upwards). Both directions shift by the
+// primary screen's bottom-left corner as Qt places it, so they are each other's
+// inverse whichever way the monitors are arranged. Window-server coordinates
+// (origin at the top left of the primary screen, y downwards) are Qt's shifted
+// by the primary screen's top-left corner.
+struct DesktopCoordinates {
+    QPointF primaryBottomLeft{}; // in Qt's coordinates
+
+    // From the primary screen's geometry as Qt reports it.
+    static DesktopCoordinates forPrimary(const QRectF& primaryQtGeometry)
+    {
+        return {QPointF(primaryQtGeometry.x(), primaryQtGeometry.y() + primaryQtGeometry.height())};
+    }
+
+    Rect toScreen(const QRectF& qt) const
+    {
+        return {qt.x() - primaryBottomLeft.x(), primaryBottomLeft.y() - (qt.y() + qt.height()), qt.width(),
+                qt.height()};
+    }
+    QRectF toQt(const Rect& screen) const
+    {
+        return {screen.x + primaryBottomLeft.x(), primaryBottomLeft.y() - screen.maxY(), screen.width, screen.height};
+    }
+    Point toScreen(const QPointF& qt) const
+    {
+        return {qt.x() - primaryBottomLeft.x(), primaryBottomLeft.y() - qt.y()};
+    }
+    QPointF toQt(const Point& screen) const
+    {
+        return {screen.x + primaryBottomLeft.x(), primaryBottomLeft.y() - screen.y};
+    }
+    bool operator==(const DesktopCoordinates&) const = default;
+};
+
 // The displays, primary first. `changed` fires after any add, remove, move,
 // resize or scale change.
 class Screens : public QObject {
@@ -43,6 +81,10 @@ public:
     std::optional<ScreenInfo> screen(quint32 displayNumber) const;
     // The primary screen's frame height, 0 when there is no screen.
     double primaryHeight() const;
+    // How Qt's global coordinates map onto these screens. Without real
+    // displays behind them, Qt's coordinates are the screen coordinates
+    // flipped about the primary screen's top edge.
+    virtual DesktopCoordinates coordinates() const { return {QPointF(0, primaryHeight())}; }
 
 signals:
     void changed();

@@ -7,6 +7,7 @@
 #include "platform/ApplicationBundles.h"
 #include "platform/AutomationConsent.h"
 #include "platform/Files.h"
+#include "platform/KeyboardFocusBroker.h"
 #include "platform/Images.h"
 #include "platform/LoginItem.h"
 #include "platform/MemoryPressure.h"
@@ -21,9 +22,12 @@
 #include "platform/sim/SimAutomationConsent.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimDistributedNotifications.h"
+#include "platform/sim/SimFocusedWindowWatch.h"
+#include "platform/sim/SimGlobalEventMonitor.h"
 #include "platform/sim/SimKeyEvents.h"
 #include "platform/sim/SimNetworkPath.h"
 #include "platform/sim/SimOwnApplication.h"
+#include "platform/sim/SimPanelWindows.h"
 #include "platform/sim/SimScriptHost.h"
 #include "platform/sim/SimScreens.h"
 #include "platform/sim/SimSessionState.h"
@@ -54,6 +58,10 @@ SimPlatform::~SimPlatform()
 {
     // The facilities go before the folder they live in.
     m_ownApplication.reset();
+    m_globalEvents.reset();
+    m_focusedWindowWatch.reset();
+    m_keyboardFocus.reset();
+    m_panelWindows.reset();
     m_images.reset();
     m_alerts.reset();
     m_statusItem.reset();
@@ -113,6 +121,10 @@ void SimPlatform::build()
     m_alerts = std::make_unique<SimAlerts>();
     m_images = std::make_unique<Images>();
     m_ownApplication = std::make_unique<SimOwnApplication>(desktop);
+    m_panelWindows = std::make_unique<SimPanelWindows>();
+    m_keyboardFocus = std::make_unique<KeyboardFocusBroker>();
+    m_focusedWindowWatch = std::make_unique<SimFocusedWindowWatch>(desktop);
+    m_globalEvents = std::make_unique<SimGlobalEventMonitor>(desktop);
 }
 
 ManualScheduler& SimPlatform::manualScheduler() const { return static_cast<ManualScheduler&>(*m_scheduler); }
@@ -127,5 +139,6 @@ SimLoginItem& SimPlatform::simLoginItem() const { return static_cast<SimLoginIte
 SimMemoryPressure& SimPlatform::simMemoryPressure() const { return static_cast<SimMemoryPressure&>(*m_memoryPressure); }
 SimSounds& SimPlatform::simSounds() const { return static_cast<SimSounds&>(*m_sounds); }
 SimWindowServer& SimPlatform::simWindowServer() const { return static_cast<SimWindowServer&>(*m_windowServer); }
+SimPanelWindows& SimPlatform::simPanelWindows() const { return static_cast<SimPanelWindows&>(*m_panelWindows); }
 
 } // namespace morvick

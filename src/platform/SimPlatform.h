@@ -16,6 +16,7 @@ class SimDistributedNotifications;
 class SimKeyEvents;
 class SimLoginItem;
 class SimMemoryPressure;
+class SimPanelWindows;
 class SimSounds;
 class SimWindowServer;
 
@@ -40,6 +41,7 @@ public:
     SimMemoryPressure& simMemoryPressure() const;
     SimSounds& simSounds() const;
     SimWindowServer& simWindowServer() const;
+    SimPanelWindows& simPanelWindows() const;
 
 private:
     void build();

@@ -46,3 +46,28 @@ TEST(KeyEventsTest, KeyStrokesPostDownThenUpWithExactlyTheModifiers)
 }
 
 } // namespace
+
+namespace {
+
+TEST(KeyEventsTest, TheSimulatedDesktopKnowsAUsAndAFrenchLayout)
+{
+    SimFaults faults;
+    SimKeyEvents keys(faults);
+    // Character, US key, French (AZERTY) key; -1: typed only with a modifier.
+    const std::tuple<const char*, int, int> table[] = {
+        {"m", 46, 41}, {",", 43, 46}, {"a", 0, 12},  {"q", 12, 0},  {"z", 6, 13},   {"w", 13, 6},
+        {"v", 9, 9},   {"n", 45, 45}, {"1", 18, -1}, {";", 41, 43}, {"é", -1, 19},  {"^", -1, -1},
+    };
+    for (const auto& layout : {SimKeyEvents::usLayout(), SimKeyEvents::frenchLayout()}) {
+        const bool french = layout == SimKeyEvents::frenchLayout();
+        keys.setLayout(layout);
+        for (const auto& [character, us, fr] : table) {
+            const int expected = french ? fr : us;
+            EXPECT_EQ(keys.keyCode(QString::fromUtf8(character)),
+                      expected < 0 ? std::nullopt : std::optional<quint16>(quint16(expected)))
+                << character << (french ? " (French)" : " (US)");
+        }
+    }
+}
+
+} // namespace

@@ -147,12 +147,15 @@ void DockStore::prepareForTermination(std::function<void()> done)
         else
             finished();
     });
-    m_termination->add(QStringLiteral("system Dock restore"), [weak](std::function<void()> finished) {
-        if (weak)
-            weak->m_systemDock->finish(weak->m_preferences.restoreSystemDockOnExit, weak, std::move(finished));
-        else
-            finished();
-    });
+    m_termination->add(
+        QStringLiteral("system Dock restore"),
+        [weak](std::function<void()> finished) {
+            if (weak)
+                weak->m_systemDock->finish(weak->m_preferences.restoreSystemDockOnExit, weak, std::move(finished));
+            else
+                finished();
+        },
+        SystemDockVisibilityService::finishTimeLimit);
     m_termination->run(std::move(done));
 }
 

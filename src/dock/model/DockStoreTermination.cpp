@@ -11,8 +11,7 @@ namespace morvick {
 struct DockStoreTermination::Run {
     Scheduler& scheduler;
     QObject* owner;
-    double timeout;
-    QList<QPair<QString, Step>> steps;
+    QList<Entry> steps;
     std::function<void()> done;
     QStringList timedOut;
     int current = -1;
@@ -30,7 +29,10 @@ DockStoreTermination::~DockStoreTermination()
         m_run->deadline.cancel();
 }
 
-void DockStoreTermination::add(QString name, Step step) { m_steps.append({std::move(name), std::move(step)}); }
+void DockStoreTermination::add(QString name, Step step, std::optional<double> timeout)
+{
+    m_steps.append({std::move(name), std::move(step), timeout.value_or(m_timeout)});
+}
 
 const QStringList& DockStoreTermination::timedOut() const
 {
@@ -42,7 +44,7 @@ void DockStoreTermination::run(std::function<void()> done)
 {
     if (m_run)
         m_run->deadline.cancel();
-    m_run = std::make_shared<Run>(Run{m_scheduler, m_owner, m_timeout, m_steps, std::move(done), {}, -1, {}});
+    m_run = std::make_shared<Run>(Run{m_scheduler, m_owner, m_steps, std::move(done), {}, -1, {}});
     runStep(m_run, 0);
 }
 
@@ -63,14 +65,15 @@ void DockStoreTermination::runStep(const std::shared_ptr<Run>& run, int index)
             return;
         run->deadline.cancel();
         if (timedOut) {
-            run->timedOut.append(run->steps[index].first);
-            qCWarning(lcStore).noquote() << "Termination step" << run->steps[index].first << "did not finish within"
-                                         << run->timeout << "s; quitting without it";
+            const Entry& step = run->steps[index];
+            run->timedOut.append(step.name);
+            qCWarning(lcStore).noquote() << "Termination step" << step.name << "did not finish within" << step.timeout
+                                         << "s; quitting without it";
         }
         runStep(run, index + 1);
     };
-    run->deadline = run->scheduler.after(run->owner, run->timeout, [advance] { advance(true); });
-    run->steps[index].second([advance] { advance(false); });
+    run->deadline = run->scheduler.after(run->owner, run->steps[index].timeout, [advance] { advance(true); });
+    run->steps[index].step([advance] { advance(false); });
 }
 
 } // namespace morvick

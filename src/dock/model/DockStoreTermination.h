@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QObject;
 
@@ -22,7 +23,8 @@ public:
     DockStoreTermination(Scheduler& scheduler, QObject* owner, double stepTimeout);
     ~DockStoreTermination();
 
-    void add(QString name, Step step);
+    // `timeout`: the step's own bound instead of the common one.
+    void add(QString name, Step step, std::optional<double> timeout = std::nullopt);
     // `done` runs once, after the last step finished or timed out.
     void run(std::function<void()> done);
     // The names of the steps that timed out in the last run.
@@ -35,7 +37,12 @@ private:
     Scheduler& m_scheduler;
     QObject* m_owner;
     double m_timeout;
-    QList<QPair<QString, Step>> m_steps;
+    struct Entry {
+        QString name;
+        Step step;
+        double timeout = 0;
+    };
+    QList<Entry> m_steps;
     std::shared_ptr<Run> m_run;
 };
 

@@ -953,16 +953,17 @@ void DockView::paintWidgetTile(QPainter& painter, DockTileNode& node, const QRec
 
 Point DockView::screenPoint(QPointF viewPoint) const
 {
-    const QPoint global = mapToGlobal(viewPoint.toPoint());
-    const double maxY = m_deps.primaryMaxY ? m_deps.primaryMaxY() : 0;
-    return flippedVertically(Point{double(global.x()), double(global.y())}, maxY);
+    return coordinates().toScreen(QPointF(mapToGlobal(viewPoint.toPoint())));
 }
 
 Rect DockView::screenRect(const QRectF& viewRect) const
 {
-    const QPoint topLeft = mapToGlobal(QPoint(0, 0));
-    const Rect qt{viewRect.x() + topLeft.x(), viewRect.y() + topLeft.y(), viewRect.width(), viewRect.height()};
-    return flippedVertically(qt, m_deps.primaryMaxY ? m_deps.primaryMaxY() : 0);
+    return coordinates().toScreen(viewRect.translated(mapToGlobal(QPoint(0, 0))));
+}
+
+DesktopCoordinates DockView::coordinates() const
+{
+    return m_deps.coordinates ? m_deps.coordinates() : DesktopCoordinates{};
 }
 
 QRect DockView::globalRect(const QRectF& viewRect) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Screens.h"
+
 #include "dock/interaction/DockHoverSampler.h"
 #include "dock/interaction/DockMagnifier.h"
 #include "dock/interaction/DockPointer.h"
@@ -95,8 +97,8 @@ public:
         std::function<void()> showSettings;
         // The pointer in screen coordinates (bottom-left origin).
         std::function<Point()> mouseLocation;
-        // Top of the primary screen, for the flip between coordinate spaces.
-        std::function<double()> primaryMaxY;
+        // Maps Qt's global coordinates onto screen coordinates, read at each use.
+        std::function<DesktopCoordinates()> coordinates;
         // Opens a URL in the system (shortcuts); none: through the store.
         std::function<void()> postShowSettingsSection;
     };
@@ -248,6 +250,7 @@ private:
     void startWidgetTransition();
     Point screenPoint(QPointF viewPoint) const;
     Rect screenRect(const QRectF& viewRect) const;
+    DesktopCoordinates coordinates() const;
     QRect globalRect(const QRectF& viewRect) const;
     const DockApplication* applicationAt(int index) const;
     const DockApplication* applicationByID(const QString& id) const;

@@ -44,8 +44,10 @@ public:
     virtual void setAlpha(double alpha) = 0;
     virtual void setDarkAppearance(bool dark) = 0;
 
+    // The key window takes the keyboard. A panel never takes it on a click;
+    // it becomes key only while a control in it edits text.
     virtual bool isKey() const = 0;
-    // Gives up keyboard focus and makes the background clear again.
+    // Drops the focused control and gives the keyboard back.
     virtual void resignKey() = 0;
     virtual void clearBackground() = 0;
 
@@ -64,8 +66,11 @@ public:
 
 signals:
     // The surface's frame in screen coordinates, each distinct one once, later
-    // on the main thread.
+    // on the main thread. It is where the surface rests: the auto-hide slide
+    // moves what is drawn, not the surface's place.
     void surfaceFrameChanged(const morvick::Rect& frame);
+    // The panel became the key window (a control in it edits text) or stopped being it.
+    void keyChanged(bool key);
 };
 
 using DockPanelWindowFactory = std::function<std::unique_ptr<DockPanelWindow>()>;

@@ -5,6 +5,7 @@
 #include "system/session/DesktopActivityGate.h"
 #include "dock/window/DockGeometry.h"
 #include "dock/window/DockSpaceReservation.h"
+#include "dock/window/FrontApplication.h"
 #include "dock/window/PointerLocation.h"
 #include "dock/window/ScreenDockPanel.h"
 #include "dock/window/ShelfOverlapMonitor.h"
@@ -12,12 +13,14 @@
 #include "foundation/Scheduler.h"
 #include "integrations/clipboard/ClipboardHistoryService.h"
 #include "platform/Accessibility.h"
+#include "platform/GlobalEventMonitor.h"
 #include "platform/Screens.h"
 #include "platform/Workspace.h"
 #include "system/audio_display/DockStatusHUD.h"
 #include "system/audio_display/SystemStatusMonitors.h"
 #include "system/shell/NativeAlertQueue.h"
 #include "system/connectivity/SystemSettingsAction.h"
+#include "system/windows/ExternalWindowFocusMonitor.h"
 #include "system/windows/WindowObserverHub.h"
 #include "system/windows/WindowReservationService.h"
 
@@ -47,10 +50,16 @@ DockWindowController::DockWindowController(Dependencies dependencies, std::funct
     std::unique_ptr<WindowObserverHub> hub = std::move(m_deps.overlapHub);
     if (!hub)
         hub = std::make_unique<WindowObserverHub>(m_deps.accessibility);
-    Accessibility* accessibility = &m_deps.accessibility;
-    m_overlapMonitor = std::make_unique<ShelfOverlapMonitor>(
-        std::move(hub), m_deps.workspace, m_deps.screens, m_deps.scheduler,
-        [accessibility] { return accessibility->isProcessTrusted(false); }, m_deps.ownPid);
+    std::unique_ptr<FrontApplication> front = std::move(m_deps.overlapFront);
+    if (!front)
+        front = std::make_unique<WorkspaceFrontApplication>(m_deps.workspace);
+    std::function<bool()> trusted = std::move(m_deps.overlapTrusted);
+    if (!trusted) {
+        Accessibility* accessibility = &m_deps.accessibility;
+        trusted = [accessibility] { return accessibility->isProcessTrusted(false); };
+    }
+    m_overlapMonitor = std::make_unique<ShelfOverlapMonitor>(std::move(hub), std::move(front), m_deps.screens,
+                                                             m_deps.scheduler, std::move(trusted), m_deps.ownPid);
     m_statusMonitor = std::make_unique<SystemStatusMonitor>();
     m_noticeMonitor = std::make_unique<SystemNoticeMonitor>();
     m_brightness = std::make_unique<DisplayBrightness>();
@@ -73,12 +82,23 @@ DockWindowController::DockWindowController(Dependencies dependencies, std::funct
         };
     };
 
+    m_externalWindowFocus = std::make_unique<ExternalWindowFocusMonitor>(m_deps.focusedWindows, m_deps.gate, [self] {
+        if (self)
+            self->releaseAllFocus();
+    });
+    if (!m_suspended)
+        m_externalWindowFocus->start();
+
     m_observers << connect(&m_deps.screens, &Screens::changed, this,
                            later([](DockWindowController& controller) { controller.syncPanels(); }));
     store.willActivateExternalItem = [self] {
         if (self)
             self->releaseAllFocus();
     };
+    // Clicks in other programs' windows; they never reach ours.
+    m_deps.globalEvents.start();
+    m_observers << connect(&m_deps.globalEvents, &GlobalEventMonitor::mouseDown, this,
+                           later([](DockWindowController& controller) { controller.releaseAllFocus(); }));
     const int ownPid = m_deps.ownPid;
     m_observers << connect(&m_deps.workspace, &Workspace::didActivate, this,
                            [self, &scheduler, ownPid](const RunningApplicationInfo& application) {
@@ -129,6 +149,7 @@ DockWindowController::DockWindowController(Dependencies dependencies, std::funct
 
 DockWindowController::~DockWindowController()
 {
+    m_deps.globalEvents.stop();
     for (const QMetaObject::Connection& connection : std::as_const(m_observers))
         disconnect(connection);
     m_overlapMonitor->stop();
@@ -386,6 +407,7 @@ void DockWindowController::setSuspended(bool suspended)
         return;
     m_suspended = suspended;
     if (suspended) {
+        m_externalWindowFocus->stop();
         for (const Panel& entry : m_panels)
             entry.second->suspend();
         configureMonitors();
@@ -394,6 +416,7 @@ void DockWindowController::setSuspended(bool suspended)
     syncPanels();
     for (const Panel& entry : m_panels)
         entry.second->startSessionResume();
+    m_externalWindowFocus->start();
     configureMonitors();
 }
 

@@ -2,6 +2,7 @@
 
 #include "dock/window/DockPanelWindow.h"
 #include "dock/window/DockWindowReservation.h"
+#include "dock/window/FrontApplication.h"
 #include "system/audio_display/DockHUDEvent.h"
 
 #include <QList>
@@ -26,6 +27,9 @@ class DockSpaceReservation;
 class DockStatusHUD;
 class DockStore;
 class ExternalDisplayVolume;
+class ExternalWindowFocusMonitor;
+class FocusedWindowWatch;
+class GlobalEventMonitor;
 class NativeAlertQueue;
 class PointerLocation;
 class Scheduler;
@@ -61,10 +65,18 @@ public:
         Accessibility& accessibility;
         const PointerLocation& pointer;
         NativeAlertQueue& alerts; // the store's errors go here
+        // The desktop's focused window and clicks in other programs' windows:
+        // either makes every panel give the keyboard back.
+        FocusedWindowWatch& focusedWindows;
+        GlobalEventMonitor& globalEvents;
         DockPanelWindowFactory makeWindow;
         int ownPid = 0;
-        // The overlap monitor's window hub; none: a plain one over accessibility.
+        // How the overlap monitor learns of the front window. None: a plain
+        // hub over accessibility, the workspace's frontmost application and
+        // accessibility trust.
         std::unique_ptr<WindowObserverHub> overlapHub = {};
+        std::unique_ptr<FrontApplication> overlapFront = {};
+        std::function<bool()> overlapTrusted = {};
     };
     using Panel = std::pair<quint32, std::unique_ptr<ScreenDockPanel>>;
 
@@ -96,6 +108,7 @@ public:
     ScreenDockPanel* panel(quint32 displayNumber) const;
     DockSpaceReservation& spaceReservation() const { return *m_space; }
     ShelfOverlapMonitor& overlapMonitor() const { return *m_overlapMonitor; }
+    ExternalWindowFocusMonitor& externalWindowFocus() const { return *m_externalWindowFocus; }
     SystemStatusMonitor& statusMonitor() const { return *m_statusMonitor; }
     SystemNoticeMonitor& noticeMonitor() const { return *m_noticeMonitor; }
     DockStatusHUD& statusHUD() const { return *m_statusHUD; }
@@ -122,6 +135,7 @@ private:
     std::vector<Panel> m_panels;
     std::unique_ptr<DockSpaceReservation> m_space;
     std::unique_ptr<ShelfOverlapMonitor> m_overlapMonitor;
+    std::unique_ptr<ExternalWindowFocusMonitor> m_externalWindowFocus;
     QString m_lastLayoutKey;
     bool m_suspended = false;
     std::unique_ptr<SystemStatusMonitor> m_statusMonitor;

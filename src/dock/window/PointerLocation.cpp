@@ -8,8 +8,7 @@ namespace morvick {
 
 Point QtPointerLocation::location() const
 {
-    const QPointF position = QCursor::pos();
-    return flippedVertically(Point{position.x(), position.y()}, m_screens.primaryHeight());
+    return m_screens.coordinates().toScreen(QPointF(QCursor::pos()));
 }
 
 } // namespace morvick

@@ -86,6 +86,10 @@ ScreenDockPanel::ScreenDockPanel(Dependencies dependencies, std::function<void()
 
     m_surfaceObserver = connect(m_window.get(), &DockPanelWindow::surfaceFrameChanged, this,
                                 [this](const Rect& frame) { m_interaction->setDockScreenFrame(frame); });
+    // The panel is key only while a control in it edits text; while it is,
+    // the dock stays shown.
+    m_keyObserver = connect(m_window.get(), &DockPanelWindow::keyChanged, this,
+                            [this](bool key) { m_interaction->setEditing(key); });
 
     // Other panels may observe the same name; it is never unobserved here.
     m_deps.distributed.observe(QString::fromLatin1(themeChangedNotification));
@@ -107,6 +111,7 @@ ScreenDockPanel::~ScreenDockPanel()
 {
     m_timer.cancel();
     disconnect(m_surfaceObserver);
+    disconnect(m_keyObserver);
 }
 
 double ScreenDockPanel::now() const { return m_deps.scheduler.clock().continuousSeconds(); }

@@ -136,6 +136,7 @@ private:
     std::unique_ptr<DockHoverRouter> m_hover;
     QMetaObject::Connection m_themeObserver;
     QMetaObject::Connection m_surfaceObserver;
+    QMetaObject::Connection m_keyObserver;
 };
 
 } // namespace morvick

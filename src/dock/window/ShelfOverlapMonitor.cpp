@@ -1,10 +1,10 @@
 #include "dock/window/ShelfOverlapMonitor.h"
 
 #include "dock/interaction/DockInteractionState.h"
+#include "dock/window/FrontApplication.h"
 #include "dock/window/ScreenDockPanel.h"
 #include "foundation/Clock.h"
 #include "platform/Screens.h"
-#include "platform/Workspace.h"
 #include "system/windows/WindowObserverHub.h"
 
 #include <limits>
@@ -13,12 +13,13 @@ namespace morvick {
 
 using WindowEvent = WindowObserverHub::WindowEvent;
 
-ShelfOverlapMonitor::ShelfOverlapMonitor(std::unique_ptr<WindowObserverHub> hub, Workspace& workspace,
-                                         Screens& screens, Scheduler& scheduler, std::function<bool()> isTrusted,
-                                         int ownPid, QObject* parent)
+ShelfOverlapMonitor::ShelfOverlapMonitor(std::unique_ptr<WindowObserverHub> hub,
+                                         std::unique_ptr<FrontApplication> front, Screens& screens,
+                                         Scheduler& scheduler, std::function<bool()> isTrusted, int ownPid,
+                                         QObject* parent)
     : QObject(parent)
     , m_hub(std::move(hub))
-    , m_workspace(workspace)
+    , m_front(std::move(front))
     , m_screens(screens)
     , m_scheduler(scheduler)
     , m_isTrusted(std::move(isTrusted))
@@ -77,7 +78,7 @@ void ShelfOverlapMonitor::start(const QList<DockWindowReservation>& reservations
         });
     };
     // The space-change notice has no counterpart here; activation covers it.
-    m_observers << connect(&m_workspace, &Workspace::didActivate, this, reportLater);
+    m_observers << connect(m_front.get(), &FrontApplication::activated, this, reportLater);
     reportFront();
 }
 
@@ -113,7 +114,7 @@ void ShelfOverlapMonitor::waitForAccess(const QList<DockWindowReservation>& rese
     if (m_accessObserver)
         return;
     QPointer<ShelfOverlapMonitor> self(this);
-    m_accessObserver = connect(&m_workspace, &Workspace::didActivate, this, [self, this] {
+    m_accessObserver = connect(m_front.get(), &FrontApplication::activated, this, [self, this] {
         m_scheduler.after(this, 0, [self] {
             if (!self || !self->m_waiting || !self->m_isTrusted())
                 return;
@@ -136,11 +137,11 @@ void ShelfOverlapMonitor::reportFront()
 {
     if (!m_isRunning)
         return;
-    const std::optional<RunningApplicationInfo> front = m_workspace.frontmostApplication();
-    if (!front || front->pid == m_ownPid)
+    const std::optional<int> front = m_front->frontmostPid();
+    if (!front || *front == m_ownPid)
         return;
     QPointer<ShelfOverlapMonitor> self(this);
-    m_hub->reportFocusedWindow(front->pid, [self, this](std::optional<WindowEvent> event) {
+    m_hub->reportFocusedWindow(*front, [self, this](std::optional<WindowEvent> event) {
         if (!self)
             return;
         m_scheduler.after(this, 0, [self, event] {
@@ -162,8 +163,8 @@ void ShelfOverlapMonitor::handleWindowEvent(int pid, const AXElement& window, in
 {
     if (!m_isRunning)
         return;
-    const std::optional<RunningApplicationInfo> front = m_workspace.frontmostApplication();
-    if (!front || front->pid != pid)
+    const std::optional<int> front = m_front->frontmostPid();
+    if (!front || *front != pid)
         return;
     const bool same = m_frontWindow && *m_frontWindow == window;
     switch (WindowEvent::Kind(kind)) {

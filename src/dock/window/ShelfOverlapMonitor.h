@@ -16,10 +16,10 @@
 
 namespace morvick {
 
+class FrontApplication;
 class Screens;
 class ScreenDockPanel;
 class WindowObserverHub;
-class Workspace;
 
 // Per-panel overlap state: covered now, and since when it has been clear again.
 struct ShelfOverlapState {
@@ -40,8 +40,8 @@ public:
     static constexpr double minimumRecheck = 0.01;
     static constexpr double minimumOverlap = 2.0;
 
-    ShelfOverlapMonitor(std::unique_ptr<WindowObserverHub> hub, Workspace& workspace, Screens& screens,
-                        Scheduler& scheduler, std::function<bool()> isTrusted, int ownPid,
+    ShelfOverlapMonitor(std::unique_ptr<WindowObserverHub> hub, std::unique_ptr<FrontApplication> front,
+                        Screens& screens, Scheduler& scheduler, std::function<bool()> isTrusted, int ownPid,
                         QObject* parent = nullptr);
     ~ShelfOverlapMonitor() override;
 
@@ -70,7 +70,7 @@ private:
     double now() const;
 
     std::unique_ptr<WindowObserverHub> m_hub;
-    Workspace& m_workspace;
+    std::unique_ptr<FrontApplication> m_front;
     Screens& m_screens;
     Scheduler& m_scheduler;
     std::function<bool()> m_isTrusted;

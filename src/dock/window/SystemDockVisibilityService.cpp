@@ -93,12 +93,21 @@ void SystemDockVisibilityService::runNext()
         if (self)
             self->runNext();
     };
-    if (job.kind == Job::Kind::apply)
+    if (job.kind == Job::Kind::apply) {
         applyAutohide(job.request.hidden, job.request.edges, std::move(ended));
-    else if (job.restore)
-        applyAutohide(false, {}, std::move(ended));
-    else
+    } else if (job.restore) {
+        applyAutohide(false, {}, [self, ended](Status status) {
+            if (!self)
+                return;
+            if (status)
+                return ended(status);
+            // The auto-hide setting could not be given back (its marker
+            // waits for the next start); the delay is given back all the same.
+            self->applyAutohideDelay(false, [ended, status](Status) { ended(status); });
+        });
+    } else {
         applyAutohideDelay(false, std::move(ended));
+    }
 }
 
 void SystemDockVisibilityService::jobEnded(const Job& job, const Status& status)

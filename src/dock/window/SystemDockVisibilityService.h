@@ -38,6 +38,10 @@ public:
     static constexpr const char* dockDomain = "com.apple.dock";
     static constexpr const char* dockBundleIdentifier = "com.apple.dock";
     static constexpr double longDelay = 1000.0;
+    // How long quitting waits for finish. Its one script may have to start
+    // System Events first, which can take seconds on a busy machine; a
+    // shorter wait would quit with the Dock still hidden.
+    static constexpr double finishTimeLimit = 20.0;
     static constexpr const char* readScript =
         "tell application \"System Events\" to get autohide of dock preferences";
     static constexpr const char* hideScript =
@@ -66,7 +70,8 @@ public:
     void setSystemDockHidden(bool hidden, const QSet<QString>& edges, QObject* context, FailureHandler failed);
 
     // The steps for quitting: always the delay back, with `restore` also the
-    // auto-hide setting. Errors are swallowed; `done` runs on the main thread.
+    // auto-hide setting (when that fails, the delay still goes back). Errors
+    // are swallowed; `done` runs on the main thread.
     void finish(bool restore, QObject* context, std::function<void()> done);
 
     const std::optional<Request>& lastRequest() const { return m_lastRequest; }

@@ -36,7 +36,7 @@ QString LinuxScreens::stableKey(const QScreen* screen)
     return screen->name();
 }
 
-ScreenInfo LinuxScreens::describe(const QScreen* screen, double primaryBottom) const
+ScreenInfo LinuxScreens::describe(const QScreen* screen, const DesktopCoordinates& coordinates) const
 {
     ScreenInfo info;
     info.uuid = stableKey(screen);
@@ -49,8 +49,8 @@ ScreenInfo LinuxScreens::describe(const QScreen* screen, double primaryBottom) c
         number = m_numbers.insert(numberKey, quint32(m_numbers.size() + 1));
     info.displayNumber = *number;
     info.name = screen->name();
-    info.frame = flippedRect(QRectF(screen->geometry()), primaryBottom);
-    info.visibleFrame = flippedRect(QRectF(screen->availableGeometry()), primaryBottom);
+    info.frame = coordinates.toScreen(QRectF(screen->geometry())).toQRectF();
+    info.visibleFrame = coordinates.toScreen(QRectF(screen->availableGeometry())).toQRectF();
     info.backingScaleFactor = screen->devicePixelRatio();
     return info;
 }
@@ -63,14 +63,20 @@ QList<ScreenInfo> LinuxScreens::screens() const
     QScreen* primary = QGuiApplication::primaryScreen();
     if (!primary)
         return list;
-    const QRect primaryGeometry = primary->geometry();
-    const double primaryBottom = primaryGeometry.y() + primaryGeometry.height();
-    list.append(describe(primary, primaryBottom));
+    const DesktopCoordinates mapping = DesktopCoordinates::forPrimary(QRectF(primary->geometry()));
+    list.append(describe(primary, mapping));
     for (QScreen* screen : QGuiApplication::screens()) {
         if (screen != primary)
-            list.append(describe(screen, primaryBottom));
+            list.append(describe(screen, mapping));
     }
     return list;
+}
+
+DesktopCoordinates LinuxScreens::coordinates() const
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || !QGuiApplication::primaryScreen())
+        return {};
+    return DesktopCoordinates::forPrimary(QRectF(QGuiApplication::primaryScreen()->geometry()));
 }
 
 std::optional<ScreenInfo> LinuxScreens::mainScreen() const

@@ -9,9 +9,9 @@ class QScreen;
 namespace morvick {
 
 // The real displays through Qt. Frames are turned into screen coordinates
-// (bottom-left origin) here and nowhere else: y' = H − (y + height), H being the
-// bottom edge of the primary screen in Qt's coordinates; x stays as Qt has it.
-// Display numbers are handed out per key and stay fixed for the process.
+// (bottom-left origin of the primary screen) by DesktopCoordinates, the same
+// mapping the windows, the pointer and the surface anchor use on their way
+// back. Display numbers are handed out per key and stay fixed for the process.
 class LinuxScreens final : public Screens {
     Q_OBJECT
 public:
@@ -19,6 +19,7 @@ public:
 
     QList<ScreenInfo> screens() const override;
     std::optional<ScreenInfo> mainScreen() const override;
+    DesktopCoordinates coordinates() const override;
 
     // The stable key of a display: serial number with make and model when the
     // display reports one, else its connector name; empty when it has neither
@@ -27,7 +28,7 @@ public:
 
 private:
     void watch(QScreen* screen);
-    ScreenInfo describe(const QScreen* screen, double primaryBottom) const;
+    ScreenInfo describe(const QScreen* screen, const DesktopCoordinates& coordinates) const;
 
     mutable QHash<QString, quint32> m_numbers;
 };

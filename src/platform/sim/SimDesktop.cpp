@@ -684,4 +684,6 @@ void SimDesktop::postDistributedNotification(const QString& name, const QVariant
     emit distributedNotificationPosted(name, userInfo);
 }
 
+void SimDesktop::pressInOtherWindow(bool rightButton) { emit otherWindowPressed(rightButton); }
+
 } // namespace morvick

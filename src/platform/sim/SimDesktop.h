@@ -214,6 +214,10 @@ public:
     // --- Distributed notifications ---
     void postDistributedNotification(const QString& name, const QVariantMap& userInfo = {});
 
+    // --- Pointer presses in other programs' windows ---
+    // The user presses a mouse button over another program's window.
+    void pressInOtherWindow(bool rightButton = false);
+
     // --- What facilities did to the world (for assertions) ---
     struct OpenedURLs {
         QList<QUrl> urls;
@@ -252,6 +256,7 @@ signals:
     void timeZoneChanged();
     void dockAreaMoved(const QRectF& rect);
     void distributedNotificationPosted(const QString& name, const QVariantMap& userInfo);
+    void otherWindowPressed(bool rightButton);
 
 private:
     SimRunningApplication* findRunning(int pid);

@@ -29,6 +29,30 @@ QHash<QString, quint16> SimKeyEvents::usLayout()
     return layout;
 }
 
+QHash<QString, quint16> SimKeyEvents::frenchLayout()
+{
+    // AZERTY: what each key types without a modifier, by the key's US place.
+    // The key right of P is a dead circumflex and types nothing by itself;
+    // the digits need Shift.
+    static const QHash<QString, quint16> layout = [] {
+        QHash<QString, quint16> keys;
+        const std::pair<const char*, quint16> table[] = {
+            {"q", 0},         {"s", 1},   {"d", 2},   {"f", 3},    {"h", 4},          {"g", 5},   {"w", 6},
+            {"x", 7},         {"c", 8},   {"v", 9},   {"<", 10},   {"b", 11},         {"a", 12},  {"z", 13},
+            {"e", 14},        {"r", 15},  {"y", 16},  {"t", 17},   {"&", 18},         {"\u00e9", 19}, {"\"", 20},
+            {"'", 21},        {"-", 22},  {"(", 23},  {"=", 24},   {"\u00e7", 25},    {"\u00e8", 26}, {")", 27},
+            {"_", 28},        {"\u00e0", 29}, {"$", 30}, {"o", 31}, {"u", 32},        {"i", 34},  {"p", 35},
+            {"\r", 36},       {"l", 37},  {"j", 38},  {"\u00f9", 39}, {"k", 40},       {"m", 41},  {"*", 42},
+            {";", 43},        {"!", 44},  {"n", 45},  {",", 46},   {":", 47},         {"\t", 48}, {" ", 49},
+            {"\u00b2", 50},   {"\b", 51}, {"\x1b", 53},
+        };
+        for (const auto& [character, code] : table)
+            keys.insert(QString::fromUtf8(character), code);
+        return keys;
+    }();
+    return layout;
+}
+
 void SimKeyEvents::setLayout(QHash<QString, quint16> layout)
 {
     QMutexLocker lock(&m_mutex);

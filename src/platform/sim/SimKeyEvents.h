@@ -29,6 +29,8 @@ public:
 
     // The US layout's unmodified characters and their virtual key codes.
     static QHash<QString, quint16> usLayout();
+    // The same for a French AZERTY layout.
+    static QHash<QString, quint16> frenchLayout();
     // Keys are single lower-case characters.
     void setLayout(QHash<QString, quint16> layout);
 

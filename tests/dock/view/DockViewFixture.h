@@ -78,7 +78,7 @@ protected:
                                     [this] { return clock(); },
                                     [this] { ++settingsShown; },
                                     [this] { return mouse; },
-                                    [] { return 1080.0; },
+                                    [] { return DesktopCoordinates::forPrimary(QRectF(0, 0, 1920, 1080)); },
                                     [this] { ++settingsShown; }};
         view = std::make_unique<DockView>(std::move(services));
         view->resize(panel);

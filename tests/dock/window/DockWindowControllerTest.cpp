@@ -13,10 +13,18 @@
 #include "platform/sim/SimAlerts.h"
 #include "system/shell/NativeAlertQueue.h"
 #include "platform/sim/SimScriptWorld.h"
+#include "system/windows/ExternalWindowFocusMonitor.h"
 #include "system/windows/WindowObserverHub.h"
 #include "system/windows/WindowReservationService.h"
 
+#include "platform/KeyboardFocusBroker.h"
+#include "platform/sim/SimPanelWindows.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <QPointer>
+#include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace morvick;
@@ -66,9 +74,11 @@ struct DockWindowWorld : ::testing::Test {
             DockWindowController::Dependencies{store(), platform.screens(), platform.workspace(), scheduler(),
                                                world.gate, platform.appearance(), platform.distributedNotifications(),
                                                platform.windowServer(), platform.accessibility(), pointer,
-                                               *alerts,
-                                               DockPanelWidget::factory([screens] { return screens->primaryHeight(); },
-                                                                        frameClocks),
+                                               *alerts, platform.focusedWindowWatch(),
+                                               platform.globalEvents(),
+                                               DockPanelWidget::factory(DockPanelWidget::Dependencies{
+                                                   [screens] { return screens->coordinates(); }, frameClocks,
+                                                   platform.panelWindows(), platform.keyboardFocus()}),
                                                99},
             [] {});
         return *controller;
@@ -222,6 +232,100 @@ TEST_F(DockWindowWorld, TheOverlapModesReserveHideAndIgnore)
     changePreferences([](DockPreferences& p) { p.windowOverlap = WindowOverlap::ignore; });
     EXPECT_TRUE(store().windowSpace().reservations().isEmpty());
     EXPECT_FALSE(controller->overlapMonitor().isRunning());
+}
+
+TEST_F(DockWindowWorld, ACoveringWindowKeepsTheDockHiddenAfterItSlidAway)
+{
+    make();
+    changePreferences([](DockPreferences& p) { p.windowOverlap = WindowOverlap::hide; });
+    ScreenDockPanel* main = controller->panel(first);
+    // The surface anchor reports where the dock rests.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->interaction().dockScreenFrame().width > 0; }, 1000));
+    const Rect resting = main->interaction().dockScreenFrame();
+
+    world.install(QStringLiteral("com.example.front"), QStringLiteral("Front"));
+    const int pid = desktop.launch(QStringLiteral("com.example.front"));
+    scheduler().runDue(); // the activation has been looked at
+    WindowObserverHub::WindowEvent event;
+    event.pid = pid;
+    event.window = AXElement::node(pid, 1);
+    event.kind = WindowObserverHub::WindowEvent::Kind::focused;
+    event.frame = Rect{0, 700, 1440, 200}; // window-server coordinates: the bottom 200 points
+    controller->overlapMonitor().hub().deliver(event);
+    scheduler().runDue();
+    ASSERT_TRUE(main->overlapHidden());
+    scheduler().advance(0.12);
+    finishSlides();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(main->window().isVisible());
+    EXPECT_EQ(main->interaction().dockScreenFrame(), resting) << "hidden, the dock is still where it rests";
+
+    // The window keeps moving over the dock: the dock stays away.
+    event.kind = WindowObserverHub::WindowEvent::Kind::moved;
+    event.frame = Rect{0, 690, 1440, 210};
+    controller->overlapMonitor().hub().deliver(event);
+    scheduler().runDue();
+    scheduler().advance(2.0);
+    finishSlides();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(main->overlapHidden());
+    EXPECT_FALSE(main->window().isVisible());
+
+    event.frame = Rect{0, 100, 1440, 200};
+    controller->overlapMonitor().hub().deliver(event);
+    scheduler().runDue();
+    scheduler().advance(0.3);
+    EXPECT_FALSE(main->overlapHidden());
+    EXPECT_TRUE(main->window().isVisible());
+}
+
+TEST_F(DockWindowWorld, APanelTakesTheKeyboardForATextFieldAndGivesItBackOnEveryTrigger)
+{
+    make();
+    ScreenDockPanel* main = controller->panel(first);
+    auto& widget = static_cast<DockPanelWidget&>(main->window());
+    QWindow* window = widget.widget()->windowHandle();
+    EXPECT_TRUE(platform.simPanelWindows().isDockPanel(window));
+    auto* field = new QLineEdit(widget.widget());
+    field->setGeometry(10, 10, 120, 24);
+    field->show();
+    QWidget user;
+    user.show();
+
+    // Each way the user turns to something else gives the keyboard back.
+    const std::vector<std::pair<const char*, std::function<void()>>> triggers{
+        {"another program's window takes the focus",
+         [&] {
+             world.install(QStringLiteral("com.example.other"), QStringLiteral("Other"));
+             const int pid = desktop.launch(QStringLiteral("com.example.other"));
+             desktop.addWindow(pid, SimWindow{0, pid, QStringLiteral("Other"), QRectF(0, 0, 400, 300)});
+         }},
+        {"a click in another program's window", [&] { desktop.pressInOtherWindow(true); }},
+        {"the dock opens something", [&] { store().willActivateExternalItem(); }},
+    };
+    for (const auto& [name, trigger] : triggers) {
+        SCOPED_TRACE(name);
+        user.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&user, 1000));
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(300, 40)); // the surface, not the field
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(widget.isKey());
+        QTest::mouseClick(window, Qt::LeftButton, {}, field->geometry().center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return widget.isKey(); }, 1000));
+        EXPECT_TRUE(main->interaction().isEditing()) << "editing keeps the dock shown";
+
+        trigger();
+        scheduler().runDue();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !widget.isKey(); }, 1000));
+        EXPECT_FALSE(main->interaction().isEditing());
+        EXPECT_FALSE(field->hasFocus());
+    }
+
+    // Suspended, a change of the focused window is not followed.
+    controller->setSuspended(true);
+    EXPECT_FALSE(controller->externalWindowFocus().isStarted());
+    controller->setSuspended(false);
+    EXPECT_TRUE(controller->externalWindowFocus().isStarted());
 }
 
 TEST_F(DockWindowWorld, EverythingStandsStillWhileTheDesktopIsInactive)

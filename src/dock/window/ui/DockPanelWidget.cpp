@@ -7,6 +7,8 @@
 #include "dock/interaction/DockMagnifier.h"
 #include "dock/view/DockView.h"
 #include "dock/window/ui/DockSurfaceAnchor.h"
+#include "platform/KeyboardFocusBroker.h"
+#include "platform/PanelWindows.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -16,6 +18,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
+#include <QWindow>
 #include <cmath>
 
 namespace morvick {
@@ -66,12 +69,8 @@ private:
     }
 };
 
-DockPanelWidget::DockPanelWidget(std::function<double()> primaryMaxY, FrameClockFactory frameClocks,
-                                 std::optional<DockViewHosting> hosting, QObject* parent)
-    : DockPanelWindow(parent)
-    , m_primaryMaxY(std::move(primaryMaxY))
-    , m_frameClocks(std::move(frameClocks))
-    , m_hosting(std::move(hosting))
+DockPanelWidget::DockPanelWidget(Dependencies dependencies, QObject* parent)
+    : DockPanelWindow(parent), m_deps(std::move(dependencies))
 {
     m_window = std::make_unique<QWidget>(nullptr, Qt::WindowDoesNotAcceptFocus | Qt::FramelessWindowHint
                                                       | Qt::WindowStaysOnTopHint | Qt::Tool);
@@ -79,6 +78,13 @@ DockPanelWidget::DockPanelWidget(std::function<double()> primaryMaxY, FrameClock
     m_window->setAttribute(Qt::WA_ShowWithoutActivating);
     m_window->setAttribute(Qt::WA_NoSystemBackground);
     m_window->setWindowTitle(QCoreApplication::translate("DockPanelWidget", "Morvick Dock"));
+    // The native window exists from here on, so the window manager learns
+    // what it is before it is first shown.
+    m_window->winId();
+    QWindow* handle = m_window->windowHandle();
+    m_deps.panelWindows.makeDockPanel(handle);
+    m_deps.keyboardFocus.watch(handle);
+    connect(handle, &QWindow::activeChanged, this, &DockPanelWidget::keyStateChanged);
 }
 
 DockPanelWidget::~DockPanelWidget()
@@ -89,13 +95,23 @@ DockPanelWidget::~DockPanelWidget()
     m_window.reset();
 }
 
-DockPanelWindowFactory DockPanelWidget::factory(std::function<double()> primaryMaxY, FrameClockFactory frameClocks,
-                                                std::optional<DockViewHosting> hosting)
+DockPanelWindowFactory DockPanelWidget::factory(Dependencies dependencies)
 {
-    return [primaryMaxY = std::move(primaryMaxY), frameClocks = std::move(frameClocks),
-            hosting = std::move(hosting)]() -> std::unique_ptr<DockPanelWindow> {
-        return std::make_unique<DockPanelWidget>(primaryMaxY, frameClocks, hosting);
+    return [dependencies = std::move(dependencies)]() -> std::unique_ptr<DockPanelWindow> {
+        return std::make_unique<DockPanelWidget>(dependencies);
     };
+}
+
+void DockPanelWidget::keyStateChanged()
+{
+    const bool key = isKey();
+    // Off the keyboard the panel keeps no focused control, so a later click
+    // on anything but a text control never makes it key again.
+    if (!key && m_window) {
+        if (QWidget* focused = m_window->focusWidget())
+            focused->clearFocus();
+    }
+    emit keyChanged(key);
 }
 
 QWidget* DockPanelWidget::widget() const { return m_window.get(); }
@@ -106,9 +122,9 @@ void DockPanelWidget::setFrame(const Rect& frame)
     if (!m_window)
         return;
     // The one place screen coordinates become Qt's.
-    const Rect qt = flippedVertically(frame, m_primaryMaxY ? m_primaryMaxY() : 0.0);
-    const QRect geometry(int(std::floor(qt.x)), int(std::floor(qt.y)), int(std::ceil(qt.width)),
-                         int(std::ceil(qt.height)));
+    const QRectF qt = (m_deps.coordinates ? m_deps.coordinates() : DesktopCoordinates{}).toQt(frame);
+    const QRect geometry(int(std::floor(qt.x())), int(std::floor(qt.y())), int(std::ceil(qt.width())),
+                         int(std::ceil(qt.height())));
     m_window->setGeometry(geometry);
     if (m_view) {
         m_view->resize(geometry.size());
@@ -151,7 +167,7 @@ void DockPanelWidget::setDarkAppearance(bool dark)
     }
 }
 
-bool DockPanelWidget::isKey() const { return m_window && m_window->isActiveWindow(); }
+bool DockPanelWidget::isKey() const { return m_window && KeyboardFocusBroker::isKey(m_window->windowHandle()); }
 
 void DockPanelWidget::resignKey()
 {
@@ -159,6 +175,7 @@ void DockPanelWidget::resignKey()
         return;
     if (QWidget* focused = m_window->focusWidget())
         focused->clearFocus();
+    m_deps.keyboardFocus.resignKey(m_window->windowHandle());
 }
 
 void DockPanelWidget::clearBackground()
@@ -186,17 +203,18 @@ void DockPanelWidget::setContent(const DockPanelContent& content, bool animated)
         m_host = new DockPanelHost(m_window.get());
         m_host->hover = m_hover;
         m_host->setGeometry(QRect(QPoint(0, 0), m_window->size()));
-        m_anchor = new DockSurfaceAnchor(m_primaryMaxY, m_host);
+        m_anchor = new DockSurfaceAnchor(m_deps.coordinates, m_host);
         m_anchor->changed = [this](const Rect& frame) { emit surfaceFrameChanged(frame); };
-        m_slideLayer = new DockSlideLayer(m_frameClocks ? m_frameClocks() : makeTimerFrameClock(), this);
+        m_slideLayer = new DockSlideLayer(m_deps.frameClocks ? m_deps.frameClocks() : makeTimerFrameClock(), this);
         QPointer<DockPanelHost> host(m_host);
         DockSlideLayer* layer = m_slideLayer;
-        connect(layer, &DockSlideLayer::translationChanged, this, [this, host, layer] {
+        // The slide moves only what is drawn; the anchor stays where the
+        // surface rests, so whoever asks where the dock is (the overlap
+        // monitor above all) sees the same frame while it is hidden.
+        connect(layer, &DockSlideLayer::translationChanged, this, [host, layer] {
             if (!host)
                 return;
             host->translation = layer->qtTranslation();
-            if (m_anchor)
-                m_anchor->move((host->surface.topLeft() + host->translation).toPoint());
             host->update();
         });
         m_host->show();
@@ -224,30 +242,33 @@ QRectF DockPanelWidget::surfaceRect() const
 void DockPanelWidget::createView(const DockPanelContent& content)
 {
     Q_UNUSED(content);
-    FrameClockFactory clocks = m_frameClocks ? m_frameClocks : FrameClockFactory(&makeTimerFrameClock);
+    FrameClockFactory clocks = m_deps.frameClocks ? m_deps.frameClocks : FrameClockFactory(&makeTimerFrameClock);
     m_magnifier = std::make_unique<DockMagnifier>(clocks());
     if (!m_hover)
         m_hover = new DockHoverRouter(this);
-    std::function<double()> primaryMaxY = m_primaryMaxY;
-    DockView::Services services{*m_hosting->store,
+    const std::function<DesktopCoordinates()> coordinates = m_deps.coordinates;
+    const DockViewHosting& hosting = *m_deps.hosting;
+    DockView::Services services{*hosting.store,
                                 *m_interaction,
                                 *m_magnifier,
                                 *m_hover,
-                                *m_hosting->scheduler,
-                                *m_hosting->images,
-                                m_hosting->appearance,
+                                *hosting.scheduler,
+                                *hosting.images,
+                                hosting.appearance,
                                 clocks,
-                                m_hosting->showSettings,
-                                [primaryMaxY] {
-                                    const QPoint pos = QCursor::pos();
-                                    return flippedVertically(Point{double(pos.x()), double(pos.y())},
-                                                             primaryMaxY ? primaryMaxY() : 0.0);
+                                hosting.showSettings,
+                                [coordinates] {
+                                    return (coordinates ? coordinates() : DesktopCoordinates{})
+                                        .toScreen(QPointF(QCursor::pos()));
                                 },
-                                primaryMaxY,
-                                m_hosting->showApplicationsSettings};
+                                coordinates,
+                                hosting.showApplicationsSettings};
     m_view = new DockView(std::move(services), m_window.get());
     m_view->setGeometry(QRect(QPoint(0, 0), m_window->size()));
-    m_anchor = new DockSurfaceAnchor(m_primaryMaxY, m_view);
+    // The anchor is the view's sibling: the slide moves only what is drawn and
+    // the anchor stays where the surface rests, so whoever asks where the dock
+    // is (the overlap monitor above all) sees the same frame while it is hidden.
+    m_anchor = new DockSurfaceAnchor(m_deps.coordinates, m_window.get());
     m_anchor->changed = [this](const Rect& frame) { emit surfaceFrameChanged(frame); };
     connect(m_view, &DockView::shelfChanged, this, [this] { placeAnchor(); });
     m_slideLayer = new DockSlideLayer(clocks(), this);
@@ -261,6 +282,7 @@ void DockPanelWidget::createView(const DockPanelContent& content)
     auto dropView = [this] {
         delete m_view;
         m_view = nullptr;
+        delete m_anchor;
         m_anchor = nullptr;
     };
     connect(m_hover, &QObject::destroyed, this, dropView);
@@ -272,8 +294,10 @@ void DockPanelWidget::placeAnchor()
 {
     if (!m_view || !m_anchor)
         return;
+    // The view rests at the window's origin, so its coordinates are the window's.
     m_anchor->setGeometry(m_view->shelfRect().toAlignedRect());
     m_anchor->lower();
+    m_anchor->show();
     m_anchor->publishScreenFrame();
 }
 
@@ -294,7 +318,7 @@ void DockPanelWidget::placeSurface()
     }
     m_host->surface = surface;
     if (m_anchor) {
-        m_anchor->setGeometry(QRectF(surface.topLeft() + m_host->translation, size).toAlignedRect());
+        m_anchor->setGeometry(QRectF(surface.topLeft(), size).toAlignedRect());
         m_anchor->publishScreenFrame();
     }
     m_host->update();
@@ -328,6 +352,6 @@ void DockPanelWidget::close()
 
 namespace morvick {
 
-bool DockPanelWidget::hostsView() const { return m_hosting && m_hosting->store && m_interaction; }
+bool DockPanelWidget::hostsView() const { return m_deps.hosting && m_deps.hosting->store && m_interaction; }
 
 } // namespace morvick

@@ -2,6 +2,7 @@
 
 #include "dock/window/DockPanelWindow.h"
 #include "foundation/FrameClock.h"
+#include "platform/Screens.h"
 
 #include <QPointer>
 #include <functional>
@@ -20,6 +21,8 @@ class DockStore;
 class DockSurfaceAnchor;
 class DockView;
 class Images;
+class KeyboardFocusBroker;
+class PanelWindows;
 class Scheduler;
 
 // What a panel needs to host the dock view; without it a panel shows a
@@ -35,18 +38,27 @@ struct DockViewHosting {
 };
 
 // The real window of a dock panel: a frameless, non-activating, always-on-top,
-// translucent tool window hosting the dock view, with the surface anchor
-// behind its shelf. Without hosting services it shows a plain rounded
+// translucent tool window that the window manager knows as a dock on every
+// workspace, hosting the dock view with the surface anchor behind its shelf.
+// It takes the keyboard only while a control in it edits text (through the
+// keyboard focus broker). Without hosting services it shows a plain rounded
 // surface of the dock's resting size at the panel's edge instead.
 class DockPanelWidget final : public DockPanelWindow {
     Q_OBJECT
 public:
-    DockPanelWidget(std::function<double()> primaryMaxY, FrameClockFactory frameClocks,
-                    std::optional<DockViewHosting> hosting = std::nullopt, QObject* parent = nullptr);
+    struct Dependencies {
+        // Maps Qt's global coordinates onto screen coordinates, read at each use.
+        std::function<DesktopCoordinates()> coordinates;
+        FrameClockFactory frameClocks;
+        PanelWindows& panelWindows;
+        KeyboardFocusBroker& keyboardFocus;
+        std::optional<DockViewHosting> hosting = std::nullopt;
+    };
+
+    explicit DockPanelWidget(Dependencies dependencies, QObject* parent = nullptr);
     ~DockPanelWidget() override;
 
-    static DockPanelWindowFactory factory(std::function<double()> primaryMaxY, FrameClockFactory frameClocks,
-                                          std::optional<DockViewHosting> hosting = std::nullopt);
+    static DockPanelWindowFactory factory(Dependencies dependencies);
 
     Rect frame() const override { return m_frame; }
     void setFrame(const Rect& frame) override;
@@ -73,15 +85,16 @@ public:
     // The hosted dock view, once there is content and hosting.
     DockView* view() const { return m_view; }
     DockMagnifier* magnifier() const { return m_magnifier.get(); }
+    DockSurfaceAnchor* surfaceAnchor() const { return m_anchor; }
 
 private:
     void placeSurface();
     bool hostsView() const;
     void createView(const DockPanelContent& content);
     void placeAnchor();
+    void keyStateChanged();
 
-    std::function<double()> m_primaryMaxY;
-    FrameClockFactory m_frameClocks;
+    Dependencies m_deps;
     std::unique_ptr<QWidget> m_window;
     DockPanelHost* m_host = nullptr;
     DockSurfaceAnchor* m_anchor = nullptr;
@@ -91,7 +104,6 @@ private:
     bool m_hasContent = false;
     bool m_dark = false;
     QPointer<DockHoverRouter> m_hover;
-    std::optional<DockViewHosting> m_hosting;
     QPointer<DockInteractionState> m_interaction;
     std::unique_ptr<DockMagnifier> m_magnifier;
     DockView* m_view = nullptr;

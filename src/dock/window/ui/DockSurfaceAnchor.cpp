@@ -5,8 +5,8 @@
 
 namespace morvick {
 
-DockSurfaceAnchor::DockSurfaceAnchor(std::function<double()> primaryMaxY, QWidget* parent)
-    : QWidget(parent), m_primaryMaxY(std::move(primaryMaxY))
+DockSurfaceAnchor::DockSurfaceAnchor(std::function<DesktopCoordinates()> coordinates, QWidget* parent)
+    : QWidget(parent), m_coordinates(std::move(coordinates))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -61,8 +61,8 @@ void DockSurfaceAnchor::publishScreenFrame()
     if (!m_watchedWindow || !(width() > 0 && height() > 0))
         return;
     const QPoint topLeft = mapTo(m_watchedWindow, QPoint(0, 0)) + m_watchedWindow->geometry().topLeft();
-    const Rect qtFrame{double(topLeft.x()), double(topLeft.y()), double(width()), double(height())};
-    const Rect frame = flippedVertically(qtFrame, m_primaryMaxY ? m_primaryMaxY() : 0.0);
+    const QRectF qtFrame(topLeft, QSizeF(width(), height()));
+    const Rect frame = (m_coordinates ? m_coordinates() : DesktopCoordinates{}).toScreen(qtFrame);
     if (m_lastFrame == frame)
         return;
     m_lastFrame = frame;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Geometry.h"
+#include "platform/Screens.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -17,8 +18,8 @@ namespace morvick {
 class DockSurfaceAnchor final : public QWidget {
     Q_OBJECT
 public:
-    // primaryMaxY gives the top of the primary screen for the flip out of Qt.
-    DockSurfaceAnchor(std::function<double()> primaryMaxY, QWidget* parent = nullptr);
+    // `coordinates` maps Qt's global coordinates onto screen coordinates.
+    DockSurfaceAnchor(std::function<DesktopCoordinates()> coordinates, QWidget* parent = nullptr);
     ~DockSurfaceAnchor() override;
 
     std::function<void(const Rect&)> changed = [](const Rect&) {};
@@ -32,7 +33,7 @@ protected:
 private:
     void watchWindow();
 
-    std::function<double()> m_primaryMaxY;
+    std::function<DesktopCoordinates()> m_coordinates;
     std::optional<Rect> m_lastFrame;
     QPointer<QWidget> m_watchedWindow;
 };

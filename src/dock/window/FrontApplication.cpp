@@ -1,0 +1,33 @@
+#include "dock/window/FrontApplication.h"
+
+#include "platform/FocusedWindowWatch.h"
+#include "platform/Workspace.h"
+#include "system/windows/FocusedWindowObserverHub.h"
+
+namespace morvick {
+
+WorkspaceFrontApplication::WorkspaceFrontApplication(Workspace& workspace, QObject* parent)
+    : FrontApplication(parent), m_workspace(workspace)
+{
+    connect(&workspace, &Workspace::didActivate, this, &FrontApplication::activated);
+}
+
+std::optional<int> WorkspaceFrontApplication::frontmostPid() const
+{
+    const std::optional<RunningApplicationInfo> front = m_workspace.frontmostApplication();
+    return front ? std::optional(front->pid) : std::nullopt;
+}
+
+FocusedWindowFrontApplication::FocusedWindowFrontApplication(FocusedWindowWatch& watch, int ownPid, QObject* parent)
+    : FrontApplication(parent), m_watch(watch), m_ownPid(ownPid)
+{
+    connect(&watch, &FocusedWindowWatch::focusChanged, this, &FrontApplication::activated);
+}
+
+std::optional<int> FocusedWindowFrontApplication::frontmostPid() const
+{
+    const std::optional<FocusedWindow> focused = m_watch.focusedWindow();
+    return focused ? std::optional(FocusedWindowObserverHub::ownerKey(*focused, m_ownPid)) : std::nullopt;
+}
+
+} // namespace morvick

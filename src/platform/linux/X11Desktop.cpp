@@ -1,0 +1,333 @@
+#include "platform/linux/X11Desktop.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QtGui/qguiapplication_platform.h>
+#include <cstring>
+#include <cstdlib>
+
+#include <xcb/xinput.h>
+
+namespace morvick {
+
+namespace {
+
+template <typename Reply>
+struct Freed {
+    void operator()(Reply* reply) const { std::free(reply); }
+};
+template <typename Reply>
+using ReplyPtr = std::unique_ptr<Reply, Freed<Reply>>;
+
+// The screen whose device-independent rectangle holds the point, else the primary.
+QScreen* screenAt(const QPointF& point)
+{
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (QRectF(screen->geometry()).contains(point))
+            return screen;
+    }
+    return QGuiApplication::primaryScreen();
+}
+
+// The screen whose native rectangle holds the point. Qt keeps a screen's
+// top-left corner the same in both units and scales from there.
+QScreen* screenAtNative(const QPoint& point)
+{
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect geometry = screen->geometry();
+        const QRectF native(geometry.topLeft(), QSizeF(geometry.size()) * screen->devicePixelRatio());
+        if (native.contains(point))
+            return screen;
+    }
+    return QGuiApplication::primaryScreen();
+}
+
+QPointF primaryTopLeft()
+{
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    return primary ? QPointF(primary->geometry().topLeft()) : QPointF();
+}
+
+} // namespace
+
+std::unique_ptr<X11Desktop> X11Desktop::open()
+{
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return nullptr;
+    xcb_connection_t* connection = x11->connection();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!screen)
+        return nullptr;
+    return std::unique_ptr<X11Desktop>(new X11Desktop(connection, screen->root));
+}
+
+X11Desktop::X11Desktop(xcb_connection_t* connection, xcb_window_t root) : m_connection(connection), m_root(root)
+{
+    if (const xcb_query_extension_reply_t* input = xcb_get_extension_data(m_connection, &xcb_input_id);
+        input && input->present) {
+        ReplyPtr<xcb_input_xi_query_version_reply_t> version(xcb_input_xi_query_version_reply(
+            m_connection, xcb_input_xi_query_version(m_connection, 2, 0), nullptr));
+        if (version && version->major_version >= 2)
+            m_inputOpcode = input->major_opcode;
+    }
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+X11Desktop::~X11Desktop()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType == "xcb_generic_event_t")
+        emit eventReceived(static_cast<const xcb_generic_event_t*>(message));
+    return false;
+}
+
+void X11Desktop::flush() const { xcb_flush(m_connection); }
+
+xcb_atom_t X11Desktop::atom(const char* name)
+{
+    const QByteArray key(name);
+    if (auto found = m_atoms.constFind(key); found != m_atoms.constEnd())
+        return *found;
+    ReplyPtr<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, quint16(key.size()), name), nullptr));
+    const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    if (value != XCB_ATOM_NONE)
+        m_atoms.insert(key, value);
+    return value;
+}
+
+bool X11Desktop::supports(const char* hint)
+{
+    const std::optional<xcb_window_t> check = windowProperty(m_root, "_NET_SUPPORTING_WM_CHECK");
+    if (!check || *check == 0)
+        return false;
+    const std::optional<QList<xcb_atom_t>> supported = atoms(m_root, "_NET_SUPPORTED");
+    return supported && supported->contains(atom(hint));
+}
+
+std::optional<QList<quint32>> X11Desktop::cardinals(xcb_window_t window, const char* property, xcb_atom_t type)
+{
+    xcb_generic_error_t* error = nullptr;
+    ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, 0, window, atom(property), type, 0, 1024), &error));
+    std::free(error);
+    if (!reply || reply->type != type || reply->format != 32)
+        return std::nullopt;
+    const auto* data = static_cast<const quint32*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    return QList<quint32>(data, data + count);
+}
+
+std::optional<QList<xcb_atom_t>> X11Desktop::atoms(xcb_window_t window, const char* property)
+{
+    return cardinals(window, property, XCB_ATOM_ATOM);
+}
+
+std::optional<xcb_window_t> X11Desktop::windowProperty(xcb_window_t window, const char* property)
+{
+    const std::optional<QList<quint32>> values = cardinals(window, property, XCB_ATOM_WINDOW);
+    if (!values || values->isEmpty())
+        return std::nullopt;
+    return values->first();
+}
+
+void X11Desktop::setCardinals(xcb_window_t window, const char* property, xcb_atom_t type,
+                              const QList<quint32>& values)
+{
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom(property), type, 32,
+                        quint32(values.size()), values.constData());
+}
+
+void X11Desktop::deleteProperty(xcb_window_t window, const char* property)
+{
+    xcb_delete_property(m_connection, window, atom(property));
+}
+
+void X11Desktop::sendRootMessage(xcb_window_t window, const char* type, const std::array<quint32, 5>& data)
+{
+    sendRootMessage(m_connection, m_root, window, atom(type), data);
+}
+
+void X11Desktop::sendRootMessage(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window,
+                                 xcb_atom_t type, const std::array<quint32, 5>& data)
+{
+    xcb_client_message_event_t event;
+    std::memset(&event, 0, sizeof event);
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = type;
+    for (int i = 0; i < 5; ++i)
+        event.data.data32[i] = data[i];
+    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(connection);
+}
+
+bool X11Desktop::exists(xcb_window_t window)
+{
+    if (window == 0)
+        return false;
+    xcb_generic_error_t* error = nullptr;
+    ReplyPtr<xcb_get_window_attributes_reply_t> reply(xcb_get_window_attributes_reply(
+        m_connection, xcb_get_window_attributes(m_connection, window), &error));
+    std::free(error);
+    return reply != nullptr;
+}
+
+std::optional<xcb_window_t> X11Desktop::topLevelAncestor(xcb_window_t window)
+{
+    // Window managers reparent clients into frames; walk up to the root.
+    for (int depth = 0; depth < 16 && window != 0; ++depth) {
+        xcb_generic_error_t* error = nullptr;
+        ReplyPtr<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), &error));
+        std::free(error);
+        if (!tree)
+            return std::nullopt;
+        if (tree->parent == m_root || tree->parent == 0)
+            return window;
+        window = tree->parent;
+    }
+    return std::nullopt;
+}
+
+std::optional<QRect> X11Desktop::outerGeometry(xcb_window_t window)
+{
+    const std::optional<xcb_window_t> outer = topLevelAncestor(window);
+    if (!outer)
+        return std::nullopt;
+    xcb_generic_error_t* error = nullptr;
+    ReplyPtr<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, *outer), &error));
+    std::free(error);
+    if (!geometry)
+        return std::nullopt;
+    // The border belongs to the window as the user sees it.
+    const int border = geometry->border_width;
+    return QRect(geometry->x, geometry->y, geometry->width + 2 * border, geometry->height + 2 * border);
+}
+
+void X11Desktop::listenTo(xcb_window_t window, quint32 eventMask)
+{
+    if (window == 0 || isOwnWindow(window))
+        return;
+    // The window may go at any moment; a failure only means there is nothing to hear.
+    xcb_generic_error_t* error =
+        xcb_request_check(m_connection, xcb_change_window_attributes_checked(m_connection, window,
+                                                                              XCB_CW_EVENT_MASK, &eventMask));
+    std::free(error);
+}
+
+QList<xcb_window_t> X11Desktop::windowsUnderPointer()
+{
+    QList<xcb_window_t> chain;
+    xcb_window_t window = m_root;
+    for (int depth = 0; depth < 16 && window != 0; ++depth) {
+        chain << window;
+        xcb_generic_error_t* error = nullptr;
+        ReplyPtr<xcb_query_pointer_reply_t> pointer(
+            xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, window), &error));
+        std::free(error);
+        if (!pointer)
+            break;
+        window = pointer->child;
+    }
+    return chain;
+}
+
+bool X11Desktop::isOwnWindow(xcb_window_t window) const
+{
+    if (window == 0)
+        return false;
+    for (QWindow* own : QGuiApplication::allWindows()) {
+        // winId() would create a native window that does not exist yet.
+        if (own->handle() && own->winId() == window)
+            return true;
+    }
+    return false;
+}
+
+xcb_window_t X11Desktop::inputFocusTopLevel()
+{
+    ReplyPtr<xcb_get_input_focus_reply_t> focus(
+        xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    if (!focus || focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus->focus == m_root)
+        return 0;
+    // Our windows are top-level clients; the focus may sit on a child of one.
+    for (xcb_window_t window = focus->focus; window != 0;) {
+        if (isOwnWindow(window))
+            return window;
+        ReplyPtr<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr));
+        if (!tree || tree->parent == m_root)
+            return window;
+        window = tree->parent;
+    }
+    return 0;
+}
+
+QSize X11Desktop::rootSize()
+{
+    ReplyPtr<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, m_root), nullptr));
+    return geometry ? QSize(geometry->width, geometry->height) : QSize();
+}
+
+void X11Desktop::addPanel(QWindow* window)
+{
+    if (window && !m_panels.contains(window))
+        m_panels << QPointer<QWindow>(window);
+}
+
+QList<QWindow*> X11Desktop::panels() const
+{
+    QList<QWindow*> list;
+    for (const QPointer<QWindow>& panel : m_panels)
+        if (panel && panel->handle())
+            list << panel.data();
+    return list;
+}
+
+Rect X11Desktop::rootToWindowServer(const QRect& root) const
+{
+    const QScreen* screen = screenAtNative(root.topLeft());
+    const double ratio = screen ? screen->devicePixelRatio() : 1.0;
+    const QPointF origin = screen ? QPointF(screen->geometry().topLeft()) : QPointF();
+    const QPointF topLeft = (QPointF(root.topLeft()) - origin) / ratio + origin - primaryTopLeft();
+    return {topLeft.x(), topLeft.y(), root.width() / ratio, root.height() / ratio};
+}
+
+QRect X11Desktop::windowServerToRoot(const Rect& server) const
+{
+    return qtToRoot(QRectF(QPointF(server.x, server.y) + primaryTopLeft(), QSizeF(server.width, server.height)));
+}
+
+QRect X11Desktop::qtToRoot(const QRectF& qt) const
+{
+    const QScreen* screen = screenAt(qt.topLeft());
+    const double ratio = screen ? screen->devicePixelRatio() : 1.0;
+    const QPointF origin = screen ? QPointF(screen->geometry().topLeft()) : QPointF();
+    const QPointF topLeft = (qt.topLeft() - origin) * ratio + origin;
+    return QRect(qRound(topLeft.x()), qRound(topLeft.y()), qRound(qt.width() * ratio), qRound(qt.height() * ratio));
+}
+
+QList<QRect> X11Desktop::monitors() const
+{
+    QList<QRect> list;
+    for (const QScreen* screen : QGuiApplication::screens())
+        list << qtToRoot(QRectF(screen->geometry()));
+    return list;
+}
+
+} // namespace morvick

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/FocusedWindowWatch.h"
+
+#include <xcb/xcb.h>
+
+namespace morvick {
+
+class X11Desktop;
+
+// The window the window manager names in _NET_ACTIVE_WINDOW on the root
+// window, with its frame (as the window manager draws it) and its full-screen
+// state, followed through property and configure events.
+class X11FocusedWindowWatch final : public FocusedWindowWatch {
+    Q_OBJECT
+public:
+    explicit X11FocusedWindowWatch(X11Desktop& desktop, QObject* parent = nullptr);
+
+    bool isAvailable() const override;
+
+private:
+    void handle(const xcb_generic_event_t* event);
+    void refreshActive();
+    std::optional<FocusedWindow> describe(xcb_window_t window);
+    void refreshFrame();
+
+    X11Desktop& m_desktop;
+    xcb_window_t m_active = 0;
+    xcb_window_t m_outer = 0;
+};
+
+} // namespace morvick

@@ -1,0 +1,50 @@
+#include "system/windows/ExternalWindowFocusMonitor.h"
+
+#include "platform/FocusedWindowWatch.h"
+#include "system/session/DesktopActivityGate.h"
+
+namespace morvick {
+
+ExternalWindowFocusMonitor::ExternalWindowFocusMonitor(FocusedWindowWatch& watch, const DesktopActivityGate& gate,
+                                                       std::function<void()> windowChanged, QObject* parent)
+    : QObject(parent), m_watch(watch), m_gate(gate), m_windowChanged(std::move(windowChanged))
+{
+}
+
+ExternalWindowFocusMonitor::~ExternalWindowFocusMonitor() { stop(); }
+
+void ExternalWindowFocusMonitor::start()
+{
+    if (m_observer || m_gate.suspended())
+        return;
+    const std::optional<FocusedWindow> focused = m_watch.focusedWindow();
+    m_lastExternal = focused && !focused->own ? std::optional(focused->id) : std::nullopt;
+    m_observer = connect(&m_watch, &FocusedWindowWatch::focusChanged, this, &ExternalWindowFocusMonitor::focusChanged);
+}
+
+void ExternalWindowFocusMonitor::stop()
+{
+    disconnect(m_observer);
+    m_observer = {};
+}
+
+void ExternalWindowFocusMonitor::focusChanged()
+{
+    const std::optional<FocusedWindow> focused = m_watch.focusedWindow();
+    // No window at all is no other program's window: nothing to follow.
+    if (!focused)
+        return;
+    // Our own window taking the keyboard is no reason to give it up; the next
+    // window of another program after it is, even the one that had it before.
+    if (focused->own) {
+        m_lastExternal.reset();
+        return;
+    }
+    if (focused->id == m_lastExternal)
+        return;
+    m_lastExternal = focused->id;
+    if (m_windowChanged)
+        m_windowChanged();
+}
+
+} // namespace morvick

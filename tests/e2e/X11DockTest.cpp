@@ -1,0 +1,284 @@
+#include "e2e/X11Harness.h"
+#include "platform/linux/X11KeyEvents.h"
+#include "platform/sim/SimFaults.h"
+#include "platform/sim/SimKeyEvents.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace morvick;
+using namespace morvick::e2e;
+
+namespace {
+
+// Starting under the sanitizers takes a few seconds.
+constexpr int startTimeoutMs = 20000;
+constexpr int changeTimeoutMs = 8000;
+
+struct X11Dock : ::testing::Test {
+    std::unique_ptr<X11Session> session;
+
+    void startSession(const QSize& size, const QList<X11Session::Monitor>& monitors = {})
+    {
+        if (const std::optional<QString> missing = X11Session::unavailable()) {
+            GTEST_SKIP() << missing->toStdString();
+        }
+        QString error;
+        session = X11Session::start(size, monitors, &error);
+        ASSERT_TRUE(session) << error.toStdString();
+    }
+
+    // Starts Morvick with these preferences and waits for its `count` panels.
+    QList<xcb_window_t> startDock(SessionProgram& dock, const QByteArray& preferences, int count = 1)
+    {
+        EXPECT_TRUE(writeDockPreferences(dock.homeFolder(), preferences));
+        EXPECT_TRUE(dock.start(QStringLiteral(MORVICK_BINARY)));
+        QList<xcb_window_t> panels;
+        const bool shown = eventually(
+            [&] {
+                panels.clear();
+                for (xcb_window_t window : session->clientsOf(dock.pid()))
+                    if (session->isViewable(window))
+                        panels << window;
+                return panels.size() == count;
+            },
+            startTimeoutMs);
+        EXPECT_TRUE(shown) << "panels on screen: " << panels.size();
+        return panels;
+    }
+
+    QList<quint32> strut(xcb_window_t window) const
+    {
+        return session->cardinals(window, "_NET_WM_STRUT_PARTIAL", XCB_ATOM_CARDINAL);
+    }
+
+    // One monitor, another program's window and the dock with these
+    // preferences; the dock's one panel.
+    std::optional<xcb_window_t> startBesideAWindow(SessionProgram& dock, const QByteArray& preferences, xcb_window_t* other)
+    {
+        *other = session->createWindow(QRect(100, 100, 400, 300), QStringLiteral("Other"));
+        const QList<xcb_window_t> panels = startDock(dock, preferences);
+        return panels.size() == 1 ? std::optional(panels.first()) : std::nullopt;
+    }
+
+    // A window of another program, maximised; its frame once the window manager has placed it.
+    std::optional<QRect> maximisedFrame(xcb_window_t window, const QRect& expected)
+    {
+        session->setMaximized(window, true);
+        std::optional<QRect> frame;
+        eventually([&] { return (frame = session->outerGeometry(window)) == expected; }, changeTimeoutMs);
+        return frame;
+    }
+};
+
+} // namespace
+
+TEST_F(X11Dock, EveryMonitorGetsADockWindowOnEveryWorkspaceWithThePrimaryUnderAnother)
+{
+    // A laptop (primary) under an external monitor.
+    startSession(QSize(1920, 1880), {{QRect(0, 0, 1920, 1080), false}, {QRect(320, 1080, 1280, 800), true}});
+    if (IsSkipped())
+        return;
+    SessionProgram dock(*session);
+    const QList<xcb_window_t> panels = startDock(dock, {}, 2);
+    ASSERT_EQ(panels.size(), 2);
+
+    QList<int> bottoms;
+    for (xcb_window_t panel : panels) {
+        EXPECT_EQ(session->atoms(panel, "_NET_WM_WINDOW_TYPE"), QList<xcb_atom_t>{session->atom("_NET_WM_WINDOW_TYPE_DOCK")});
+        EXPECT_EQ(session->cardinals(panel, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL), QList<quint32>{0xFFFFFFFF})
+            << "on every workspace";
+        const QList<xcb_atom_t> state = session->atoms(panel, "_NET_WM_STATE");
+        for (const char* wanted : {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
+            EXPECT_TRUE(state.contains(session->atom(wanted))) << wanted;
+        const QList<quint32> hints = session->cardinals(panel, "WM_HINTS", XCB_ATOM_WM_HINTS);
+        ASSERT_GE(hints.size(), 2);
+        EXPECT_TRUE(hints[0] & 1u) << "the input hint is given";
+        EXPECT_EQ(hints[1], 0u) << "a click never takes the keyboard";
+        const QList<quint32> motif = session->cardinals(panel, "_MOTIF_WM_HINTS", XCB_ATOM_ANY);
+        ASSERT_GE(motif.size(), 3);
+        EXPECT_TRUE(motif[0] & 2u);
+        EXPECT_EQ(motif[2], 0u) << "no decorations";
+
+        const std::optional<QRect> frame = session->outerGeometry(panel);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->center().x(), 959) << "centred on its monitor";
+        bottoms << frame->bottom() + 1;
+    }
+    std::sort(bottoms.begin(), bottoms.end());
+    EXPECT_EQ(bottoms, (QList<int>{1080, 1880})) << "each at the bottom of its own monitor";
+
+    session->switchToWorkspace(1);
+    ASSERT_TRUE(eventually([&] { return session->cardinals(session->root(), "_NET_CURRENT_DESKTOP", XCB_ATOM_CARDINAL) == QList<quint32>{1}; }));
+    EXPECT_TRUE(throughout([&] { return session->isViewable(panels[0]) && session->isViewable(panels[1]); }, 300));
+}
+
+TEST_F(X11Dock, ReservedSpaceStopsMaximisedWindowsAtTheDock)
+{
+    startSession(QSize(1280, 800));
+    if (IsSkipped())
+        return;
+    SessionProgram dock(*session);
+    const QList<xcb_window_t> panels =
+        startDock(dock, R"({"windowOverlap":"reserve","hideSystemDock":true,"position":"bottom"})");
+    ASSERT_EQ(panels.size(), 1);
+    QList<quint32> partial;
+    ASSERT_TRUE(eventually([&] { return (partial = strut(panels[0])).size() == 12 && partial[3] > 0; }, changeTimeoutMs));
+    EXPECT_EQ(session->cardinals(panels[0], "_NET_WM_STRUT", XCB_ATOM_CARDINAL), partial.mid(0, 4));
+    const int thickness = int(partial[3]);
+    EXPECT_GT(thickness, 60);
+    EXPECT_LT(thickness, 200);
+
+    const xcb_window_t other = session->createWindow(QRect(100, 100, 400, 300), QStringLiteral("Other"));
+    EXPECT_EQ(maximisedFrame(other, QRect(0, 0, 1280, 800 - thickness)), QRect(0, 0, 1280, 800 - thickness))
+        << "the maximised window ends at the dock's strip";
+
+    // Quitting releases the strip.
+    ASSERT_TRUE(dock.quit());
+    EXPECT_EQ(maximisedFrame(other, QRect(0, 0, 1280, 800)), QRect(0, 0, 1280, 800));
+}
+
+TEST_F(X11Dock, TheReservedStripFollowsTheDockToAnotherEdge)
+{
+    startSession(QSize(1280, 800));
+    if (IsSkipped())
+        return;
+    SessionProgram dock(*session);
+    xcb_window_t other = 0;
+    const std::optional<xcb_window_t> panel =
+        startBesideAWindow(dock, R"({"windowOverlap":"reserve","hideSystemDock":true,"position":"left"})", &other);
+    ASSERT_TRUE(panel);
+    QList<quint32> partial;
+    ASSERT_TRUE(eventually([&] { return (partial = strut(*panel)).size() == 12 && partial[0] > 0; }, changeTimeoutMs));
+    EXPECT_EQ(partial[3], 0u) << "nothing reserved at the bottom";
+    const int thickness = int(partial[0]);
+    EXPECT_EQ(maximisedFrame(other, QRect(thickness, 0, 1280 - thickness, 800)), QRect(thickness, 0, 1280 - thickness, 800))
+        << "the window reaches the bottom edge and stops at the dock on the left";
+}
+
+TEST_F(X11Dock, AnAutoHidingDockReservesNothing)
+{
+    startSession(QSize(1280, 800));
+    if (IsSkipped())
+        return;
+    SessionProgram dock(*session);
+    xcb_window_t other = 0;
+    const std::optional<xcb_window_t> panel =
+        startBesideAWindow(dock, R"({"windowOverlap":"reserve","hideSystemDock":true,"autoHide":true})", &other);
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(strut(*panel).isEmpty());
+    EXPECT_EQ(maximisedFrame(other, QRect(0, 0, 1280, 800)), QRect(0, 0, 1280, 800));
+}
+
+TEST_F(X11Dock, InHideModeAWindowOverTheDockKeepsItHidden)
+{
+    startSession(QSize(1280, 800));
+    if (IsSkipped())
+        return;
+    SessionProgram dock(*session);
+    const QList<xcb_window_t> panels = startDock(dock, R"({"windowOverlap":"hide"})");
+    ASSERT_EQ(panels.size(), 1);
+    const xcb_window_t panel = panels[0];
+    session->movePointer(QPoint(640, 200)); // away from the dock and its edge
+
+    const xcb_window_t other = session->createWindow(QRect(200, 100, 600, 300), QStringLiteral("Other"));
+    ASSERT_TRUE(eventually([&] { return session->activeWindow() == other; }, changeTimeoutMs));
+    EXPECT_TRUE(throughout([&] { return session->isViewable(panel); }, 500)) << "nothing covers the dock yet";
+
+    // Dragged down over the dock.
+    session->moveWindow(other, QPoint(200, 560));
+    ASSERT_TRUE(eventually([&] { return !session->isViewable(panel); }, changeTimeoutMs)) << "the dock slides away";
+    EXPECT_TRUE(throughout([&] { return !session->isViewable(panel); }, 1500)) << "and stays away under the window";
+
+    session->moveWindow(other, QPoint(200, 80));
+    EXPECT_TRUE(eventually([&] { return session->isViewable(panel); }, changeTimeoutMs)) << "back once uncovered";
+}
+
+TEST_F(X11Dock, ClickingTheDockLeavesTheKeyboardWithTheUsersWindow)
+{
+    startSession(QSize(1280, 800));
+    if (IsSkipped())
+        return;
+    SessionProgram dock(*session);
+    const QList<xcb_window_t> panels = startDock(dock, {});
+    ASSERT_EQ(panels.size(), 1);
+    const xcb_window_t other = session->createWindow(QRect(200, 100, 600, 300), QStringLiteral("Other"));
+    ASSERT_TRUE(eventually([&] { return session->activeWindow() == other && session->hasKeyboard(other); }, changeTimeoutMs));
+
+    const std::optional<QRect> frame = session->outerGeometry(panels[0]);
+    ASSERT_TRUE(frame);
+    session->click(QPoint(frame->center().x(), frame->bottom() - 40)); // on the dock's surface
+    EXPECT_TRUE(throughout([&] { return session->activeWindow() == other && session->hasKeyboard(other); }, 700));
+}
+
+TEST_F(X11Dock, ATextFieldInAPanelTakesTheKeyboardAndEveryWayOutGivesItBack)
+{
+    startSession(QSize(1280, 800));
+    if (IsSkipped())
+        return;
+    SessionProgram probe(*session);
+    ASSERT_TRUE(probe.start(QStringLiteral(PANEL_FOCUS_PROBE)));
+    QRegularExpressionMatch ready;
+    ASSERT_TRUE(eventually(
+        [&] {
+            ready = QRegularExpression(QStringLiteral("ready (\\d+) (\\d+) (\\d+) (\\d+) (\\d+)"))
+                        .match(QString::fromUtf8(probe.output()));
+            return ready.hasMatch();
+        },
+        startTimeoutMs));
+    const xcb_window_t panel = ready.captured(1).toUInt();
+    const QPoint field(ready.captured(2).toInt(), ready.captured(3).toInt());
+    const QPoint surface(ready.captured(4).toInt(), ready.captured(5).toInt());
+    ASSERT_TRUE(eventually([&] { return session->isViewable(panel); }, changeTimeoutMs));
+
+    const xcb_window_t other = session->createWindow(QRect(200, 100, 600, 300), QStringLiteral("Other"));
+    ASSERT_TRUE(eventually([&] { return session->activeWindow() == other && session->hasKeyboard(other); }, changeTimeoutMs));
+    auto keyLines = [&] { return probe.output().count("key "); };
+
+    // Away from the field the panel takes nothing.
+    session->click(surface);
+    EXPECT_TRUE(throughout([&] { return session->hasKeyboard(other) && keyLines() == 0; }, 500));
+
+    auto takeKeyboard = [&] {
+        const int before = keyLines();
+        session->click(field);
+        EXPECT_TRUE(eventually([&] { return session->hasKeyboard(panel); }, changeTimeoutMs)) << probe.output().toStdString();
+        EXPECT_TRUE(eventually([&] { return keyLines() == before + 1 && probe.output().endsWith("key 1\n"); }));
+    };
+    auto userWindowActive = [&] { return session->activeWindow() == other && session->hasKeyboard(other); };
+
+    // Typing reaches the field; clicking another program's window gives that
+    // window the keyboard, and the panel lets go.
+    takeKeyboard();
+    session->typeText(QStringLiteral("ab"));
+    EXPECT_TRUE(eventually([&] { return probe.output().contains("text ab\n"); }))
+        << "typing reaches the field: " << probe.output().toStdString();
+    session->click(QPoint(400, 200));
+    EXPECT_TRUE(eventually(userWindowActive, changeTimeoutMs)) << probe.output().toStdString();
+    EXPECT_TRUE(eventually([&] { return probe.output().endsWith("key 0\n"); }));
+    EXPECT_EQ(session->cardinals(panel, "WM_HINTS", XCB_ATOM_WM_HINTS).value(1), 0u)
+        << "a click on the panel takes nothing again";
+    session->click(surface);
+    EXPECT_TRUE(throughout(userWindowActive, 500));
+
+    // A click on the desktop behind every window: the window manager decides
+    // where the keyboard goes, but the panel lets go of it.
+    takeKeyboard();
+    session->click(QPoint(1200, 20));
+    EXPECT_TRUE(eventually([&] { return probe.output().endsWith("key 0\n"); })) << probe.output().toStdString();
+    EXPECT_TRUE(eventually([&] { return !session->hasKeyboard(panel); }, changeTimeoutMs));
+}
+
+TEST_F(X11Dock, KeyCodesComeFromTheServersKeyboardLayout)
+{
+    startSession(QSize(640, 480));
+    if (IsSkipped())
+        return;
+    SimFaults faults;
+    X11KeyEvents keys(session->connection(), std::make_unique<SimKeyEvents>(faults));
+    // The virtual display types with a US layout.
+    EXPECT_EQ(keys.keyCode(QStringLiteral("v")), std::optional<quint16>(9));
+    EXPECT_EQ(keys.keyCode(QStringLiteral("N")), std::optional<quint16>(45));
+    EXPECT_EQ(keys.keyCode(QStringLiteral("m")), std::optional<quint16>(46));
+    EXPECT_EQ(keys.keyCode(QStringLiteral("é")), std::nullopt);
+}

@@ -1,0 +1,396 @@
+#include "e2e/X11Harness.h"
+
+#include "platform/PropertyList.h"
+#include "platform/linux/X11Desktop.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QThread>
+#include <cstdlib>
+#include <cstring>
+
+#include <xcb/xtest.h>
+
+namespace morvick::e2e {
+
+namespace {
+
+constexpr int pollPauseMs = 20;
+
+template <typename Reply>
+struct Freed {
+    void operator()(Reply* reply) const { std::free(reply); }
+};
+template <typename Reply>
+using ReplyPtr = std::unique_ptr<Reply, Freed<Reply>>;
+
+QString program(const char* name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
+
+} // namespace
+
+bool eventually(const std::function<bool()>& condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        QCoreApplication::processEvents();
+        if (condition())
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(pollPauseMs);
+    }
+}
+
+bool throughout(const std::function<bool()>& condition, int periodMs)
+{
+    QDeadlineTimer deadline(periodMs);
+    for (;;) {
+        QCoreApplication::processEvents();
+        if (!condition())
+            return false;
+        if (deadline.hasExpired())
+            return true;
+        QThread::msleep(pollPauseMs);
+    }
+}
+
+// --- X11Session ---
+
+std::optional<QString> X11Session::unavailable()
+{
+    for (const char* name : {"Xvfb", "openbox", "xrandr"}) {
+        if (program(name).isEmpty())
+            return QStringLiteral("%1 is not installed").arg(QString::fromLatin1(name));
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<X11Session> X11Session::start(const QSize& size, const QList<Monitor>& monitors, QString* error)
+{
+    auto fail = [error](const QString& why) -> std::unique_ptr<X11Session> {
+        if (error)
+            *error = why;
+        return nullptr;
+    };
+    if (const std::optional<QString> missing = unavailable())
+        return fail(*missing);
+    std::unique_ptr<X11Session> session(new X11Session);
+
+    // Xvfb picks a free display and writes its number to standard output.
+    session->m_server = std::make_unique<QProcess>();
+    session->m_server->start(program("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                                QStringLiteral("-screen"), QStringLiteral("0"),
+                                                QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
+                                                QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                                QStringLiteral("-noreset")});
+    QByteArray number;
+    if (!eventually([&] {
+            number += session->m_server->readAllStandardOutput();
+            return number.contains('\n') || session->m_server->state() == QProcess::NotRunning;
+        }) || !number.contains('\n'))
+        return fail(QStringLiteral("Xvfb did not start: ") + QString::fromLocal8Bit(session->m_server->readAllStandardError()));
+    session->m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+
+    session->m_connection = xcb_connect(session->m_display.toLatin1().constData(), nullptr);
+    if (xcb_connection_has_error(session->m_connection))
+        return fail(QStringLiteral("no connection to ") + session->m_display);
+    session->m_root = xcb_setup_roots_iterator(xcb_get_setup(session->m_connection)).data->root;
+
+    session->m_windowManager = std::make_unique<QProcess>();
+    session->m_windowManager->setProcessEnvironment(session->environment(session->m_home.path()));
+    session->m_windowManager->start(program("openbox"), {QStringLiteral("--sm-disable")});
+    X11Session* raw = session.get();
+    if (!eventually([raw] { return !raw->cardinals(raw->m_root, "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW).isEmpty(); }))
+        return fail(QStringLiteral("openbox did not start"));
+
+    // The window manager keeps a client connected, so the server keeps these.
+    for (int i = 0; i < monitors.size(); ++i) {
+        const QRect& geometry = monitors[i].geometry;
+        const QString name = (monitors[i].primary ? QStringLiteral("*") : QString()) + QStringLiteral("M%1").arg(i);
+        QProcess xrandr;
+        xrandr.setProcessEnvironment(session->environment(session->m_home.path()));
+        // The first monitor takes over the screen's one output.
+        xrandr.start(program("xrandr"),
+                     {QStringLiteral("--setmonitor"), name,
+                      QStringLiteral("%1/300x%2/200+%3+%4").arg(geometry.width()).arg(geometry.height()).arg(geometry.x()).arg(geometry.y()),
+                      i == 0 ? QStringLiteral("screen") : QStringLiteral("none")});
+        if (!xrandr.waitForFinished(10000) || xrandr.exitCode() != 0)
+            return fail(QStringLiteral("xrandr failed: ") + QString::fromLocal8Bit(xrandr.readAllStandardError()));
+    }
+    return session;
+}
+
+X11Session::~X11Session()
+{
+    if (m_connection) {
+        for (xcb_window_t window : std::as_const(m_created))
+            xcb_destroy_window(m_connection, window);
+        xcb_disconnect(m_connection);
+    }
+    for (QProcess* process : {m_windowManager.get(), m_server.get()}) {
+        if (process && process->state() != QProcess::NotRunning) {
+            process->terminate();
+            if (!process->waitForFinished(5000))
+                process->kill();
+            process->waitForFinished(2000);
+        }
+    }
+}
+
+QProcessEnvironment X11Session::environment(const QString& home) const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+    // No session bus of the developer's desktop leaks into the test.
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+    return environment;
+}
+
+xcb_atom_t X11Session::atom(const char* name) const
+{
+    ReplyPtr<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, quint16(std::strlen(name)), name), nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+QList<quint32> X11Session::cardinals(xcb_window_t window, const char* property, xcb_atom_t type) const
+{
+    xcb_generic_error_t* error = nullptr;
+    ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, 0, window, atom(property), type, 0, 1024), &error));
+    std::free(error);
+    if (!reply || reply->format != 32 || (type != XCB_ATOM_ANY && reply->type != type))
+        return {};
+    const auto* data = static_cast<const quint32*>(xcb_get_property_value(reply.get()));
+    return QList<quint32>(data, data + xcb_get_property_value_length(reply.get()) / 4);
+}
+
+QList<xcb_atom_t> X11Session::atoms(xcb_window_t window, const char* property) const
+{
+    return cardinals(window, property, XCB_ATOM_ATOM);
+}
+
+QList<xcb_window_t> X11Session::clientList() const { return cardinals(m_root, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW); }
+
+QList<xcb_window_t> X11Session::clientsOf(qint64 pid) const
+{
+    QList<xcb_window_t> windows;
+    for (xcb_window_t window : clientList()) {
+        const QList<quint32> owner = cardinals(window, "_NET_WM_PID", XCB_ATOM_CARDINAL);
+        if (!owner.isEmpty() && owner.first() == quint32(pid))
+            windows << window;
+    }
+    return windows;
+}
+
+std::optional<QRect> X11Session::geometry(xcb_window_t window) const
+{
+    xcb_generic_error_t* error = nullptr;
+    ReplyPtr<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), &error));
+    std::free(error);
+    ReplyPtr<xcb_translate_coordinates_reply_t> position(xcb_translate_coordinates_reply(
+        m_connection, xcb_translate_coordinates(m_connection, window, m_root, 0, 0), &error));
+    std::free(error);
+    if (!geometry || !position)
+        return std::nullopt;
+    return QRect(position->dst_x, position->dst_y, geometry->width, geometry->height);
+}
+
+xcb_window_t X11Session::frameOf(xcb_window_t window) const
+{
+    for (int depth = 0; depth < 16; ++depth) {
+        ReplyPtr<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr));
+        if (!tree || tree->parent == m_root || tree->parent == 0)
+            return window;
+        window = tree->parent;
+    }
+    return window;
+}
+
+std::optional<QRect> X11Session::outerGeometry(xcb_window_t window) const { return geometry(frameOf(window)); }
+
+bool X11Session::isViewable(xcb_window_t window) const
+{
+    ReplyPtr<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window), nullptr));
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+xcb_window_t X11Session::activeWindow() const
+{
+    const QList<quint32> active = cardinals(m_root, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
+    return active.isEmpty() ? 0 : active.first();
+}
+
+xcb_window_t X11Session::inputFocus() const
+{
+    ReplyPtr<xcb_get_input_focus_reply_t> focus(
+        xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    return focus ? focus->focus : 0;
+}
+
+bool X11Session::hasKeyboard(xcb_window_t window) const
+{
+    const xcb_window_t focused = inputFocus();
+    return focused != 0 && (focused == window || frameOf(focused) == frameOf(window));
+}
+
+void X11Session::movePointer(const QPoint& to)
+{
+    xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, qint16(to.x()), qint16(to.y()), 0);
+    xcb_flush(m_connection);
+}
+
+void X11Session::click(const QPoint& at)
+{
+    movePointer(at);
+    xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(m_connection);
+}
+
+void X11Session::typeText(const QString& text)
+{
+    const xcb_setup_t* setup = xcb_get_setup(m_connection);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    ReplyPtr<xcb_get_keyboard_mapping_reply_t> mapping(xcb_get_keyboard_mapping_reply(
+        m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, quint8(count)), nullptr));
+    if (!mapping)
+        return;
+    const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping.get());
+    for (const QChar character : text) {
+        // Latin-1 characters are their own key symbols.
+        for (int key = 0; key < count; ++key) {
+            if (symbols[key * mapping->keysyms_per_keycode] != xcb_keysym_t(character.unicode()))
+                continue;
+            const quint8 code = quint8(setup->min_keycode + key);
+            xcb_test_fake_input(m_connection, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+            xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+            break;
+        }
+    }
+    xcb_flush(m_connection);
+}
+
+void X11Session::sendRootMessage(xcb_window_t window, const char* type, const std::array<quint32, 5>& data)
+{
+    X11Desktop::sendRootMessage(m_connection, m_root, window, atom(type), data);
+}
+
+void X11Session::activate(xcb_window_t window) { sendRootMessage(window, "_NET_ACTIVE_WINDOW", {2, XCB_CURRENT_TIME, 0, 0, 0}); }
+
+void X11Session::setMaximized(xcb_window_t window, bool maximized)
+{
+    sendRootMessage(window, "_NET_WM_STATE",
+                    {maximized ? 1u : 0u, atom("_NET_WM_STATE_MAXIMIZED_HORZ"), atom("_NET_WM_STATE_MAXIMIZED_VERT"), 2, 0});
+}
+
+void X11Session::switchToWorkspace(quint32 workspace)
+{
+    sendRootMessage(m_root, "_NET_CURRENT_DESKTOP", {workspace, XCB_CURRENT_TIME, 0, 0, 0});
+}
+
+xcb_window_t X11Session::createWindow(const QRect& geometry, const QString& title)
+{
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    const xcb_window_t window = xcb_generate_id(m_connection);
+    const quint32 values[] = {screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root, qint16(geometry.x()), qint16(geometry.y()),
+                      quint16(geometry.width()), quint16(geometry.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+    const QByteArray name = title.toUtf8();
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        quint32(name.size()), name.constData());
+    // Another program's window: a process that is not ours, placed where asked.
+    const quint32 pid = 1;
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
+    const quint32 hints[18] = {1u | 2u | 4u | 8u, quint32(geometry.x()), quint32(geometry.y()),
+                               quint32(geometry.width()), quint32(geometry.height())};
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS,
+                        32, 18, hints);
+    xcb_map_window(m_connection, window);
+    xcb_flush(m_connection);
+    m_created << window;
+    return window;
+}
+
+void X11Session::moveWindow(xcb_window_t window, const QPoint& topLeft)
+{
+    // The window manager's own request, so it moves the frame where asked.
+    sendRootMessage(window, "_NET_MOVERESIZE_WINDOW",
+                    {(1u << 8) | (1u << 9) | (2u << 12), quint32(topLeft.x()), quint32(topLeft.y()), 0, 0});
+}
+
+// --- SessionProgram ---
+
+SessionProgram::SessionProgram(const X11Session& session) : m_session(session)
+{
+    QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] { m_output += m_process.readAllStandardOutput(); });
+}
+
+SessionProgram::~SessionProgram()
+{
+    if (m_process.state() != QProcess::NotRunning && !quit()) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+bool SessionProgram::start(const QString& program, const QStringList& arguments)
+{
+    QProcessEnvironment environment = m_session.environment(m_home.path());
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    m_process.setProcessEnvironment(environment);
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.start(program, arguments);
+    m_started = m_process.waitForStarted(10000);
+    return m_started;
+}
+
+QByteArray SessionProgram::output()
+{
+    QCoreApplication::processEvents();
+    m_output += m_process.readAllStandardOutput();
+    return m_output;
+}
+
+bool SessionProgram::quit(int timeoutMs)
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return true;
+    m_process.terminate();
+    return m_process.waitForFinished(timeoutMs);
+}
+
+QString SessionProgram::preferencesFile(const QString& home)
+{
+    return home + QStringLiteral("/data/morvick/simulated-system/home/Library/Preferences/app.morvick.Morvick.plist");
+}
+
+bool writeDockPreferences(const QString& home, const QByteArray& json)
+{
+    const QString path = SessionProgram::preferencesFile(home);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    // The first-run window would take the keyboard and cover the desktop: these
+    // runs are a user's who has finished it.
+    PlistDictionary domain{{QStringLiteral("onboarding.completed.v1"), PlistValue(true)}};
+    if (!json.isEmpty())
+        domain.insert(QStringLiteral("dock.preferences"), PlistValue(json));
+    const Result<QByteArray> bytes = serializePropertyList(PlistValue(domain), PlistFormat::Xml);
+    QFile file(path);
+    return bytes && file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size();
+}
+
+} // namespace morvick::e2e

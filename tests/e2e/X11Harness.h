@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcessEnvironment>
+#include <array>
+#include <QList>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <xcb/xcb.h>
+
+namespace morvick::e2e {
+
+// Polls `condition` until it holds or `timeoutMs` has passed, with a short
+// pause between tries; for state another process changes.
+bool eventually(const std::function<bool()>& condition, int timeoutMs = 10000);
+// Whether `condition` holds on every try for `periodMs`.
+bool throughout(const std::function<bool()>& condition, int periodMs);
+
+// A virtual X display (Xvfb) with RandR monitors and a real EWMH window
+// manager (openbox), and a connection of our own to look at it and to drive
+// it as a user would (XTest). Tests skip when the programs are missing.
+class X11Session {
+public:
+    struct Monitor {
+        QRect geometry;
+        bool primary = false;
+    };
+
+    ~X11Session();
+
+    // Why the session cannot be had here, or none when it can.
+    static std::optional<QString> unavailable();
+    // A screen of `size` split into `monitors`; none when something failed
+    // (`error` says what).
+    static std::unique_ptr<X11Session> start(const QSize& size, const QList<Monitor>& monitors, QString* error);
+
+    QString display() const { return m_display; }
+    QProcessEnvironment environment(const QString& home) const;
+    xcb_connection_t* connection() const { return m_connection; }
+    xcb_window_t root() const { return m_root; }
+
+    // --- Reading the desktop ---
+    xcb_atom_t atom(const char* name) const;
+    QList<quint32> cardinals(xcb_window_t window, const char* property, xcb_atom_t type) const;
+    QList<xcb_atom_t> atoms(xcb_window_t window, const char* property) const;
+    QList<xcb_window_t> clientList() const;
+    QList<xcb_window_t> clientsOf(qint64 pid) const;
+    // The window's rectangle on the root window, its frame excluded.
+    std::optional<QRect> geometry(xcb_window_t window) const;
+    // Including the frame the window manager draws around it.
+    std::optional<QRect> outerGeometry(xcb_window_t window) const;
+    bool isViewable(xcb_window_t window) const;
+    xcb_window_t activeWindow() const;
+    xcb_window_t inputFocus() const;
+    // Whether `window` is, or holds, the window with the keyboard.
+    bool hasKeyboard(xcb_window_t window) const;
+
+    // --- Acting as the user ---
+    void movePointer(const QPoint& to);
+    void click(const QPoint& at);
+    void typeText(const QString& text);
+    void activate(xcb_window_t window);
+    void setMaximized(xcb_window_t window, bool maximized);
+    void switchToWorkspace(quint32 workspace);
+
+    // A plain top-level window of another program, managed by the window manager.
+    xcb_window_t createWindow(const QRect& geometry, const QString& title);
+    // Moves a managed window so that its frame stands at `topLeft`.
+    void moveWindow(xcb_window_t window, const QPoint& topLeft);
+
+private:
+    X11Session() = default;
+    void sendRootMessage(xcb_window_t window, const char* type, const std::array<quint32, 5>& data);
+    xcb_window_t frameOf(xcb_window_t window) const;
+
+    QTemporaryDir m_home;
+    std::unique_ptr<QProcess> m_server;
+    std::unique_ptr<QProcess> m_windowManager;
+    QString m_display;
+    xcb_connection_t* m_connection = nullptr;
+    xcb_window_t m_root = 0;
+    QList<xcb_window_t> m_created;
+};
+
+// The real program (or another test program) on the session's display, with
+// its own home folder; stopped with SIGTERM at the end, the way users quit it.
+class SessionProgram {
+public:
+    explicit SessionProgram(const X11Session& session);
+    ~SessionProgram();
+
+    bool start(const QString& program, const QStringList& arguments = {});
+    bool started() const { return m_started; }
+    qint64 pid() const { return m_process.processId(); }
+    QString homeFolder() const { return m_home.path(); }
+    // Everything written to standard output so far.
+    QByteArray output();
+    // Stops it in an orderly way; whether it ended within the time.
+    bool quit(int timeoutMs = 15000);
+
+    // Where Morvick keeps its preferences under this home folder.
+    static QString preferencesFile(const QString& home);
+
+private:
+    const X11Session& m_session;
+    QTemporaryDir m_home;
+    QProcess m_process;
+    QByteArray m_output;
+    bool m_started = false;
+};
+
+// Writes the dock's preferences (a JSON object of the fields to set, when
+// given) where Morvick reads them at start, and marks the first run done.
+bool writeDockPreferences(const QString& home, const QByteArray& json);
+
+} // namespace morvick::e2e
