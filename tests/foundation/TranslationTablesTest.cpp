@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamReader>
@@ -168,6 +170,35 @@ TEST(TranslationTables, EveryTableOfTheSourceTreeIsComplete)
         else
             texts = table.texts;
     }
+}
+
+// A text added to the code without updating the tables would pass the check
+// above: extract every text of the sources again, into a copy of one table,
+// the way the tables are updated, and nothing may come in new.
+TEST(TranslationTables, EveryTextOfTheSourcesIsInTheTables)
+{
+    const QString root = test::sourceDir();
+    ASSERT_FALSE(root.isEmpty());
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString copy = scratch.filePath(QStringLiteral("morvick_fr.ts"));
+    ASSERT_TRUE(QFile::copy(root + QStringLiteral("/resources/translations/morvick_fr.ts"), copy));
+    QProcess lupdate;
+    lupdate.setProcessChannelMode(QProcess::MergedChannels);
+    lupdate.start(QStringLiteral(MORVICK_LUPDATE),
+        { QStringLiteral("-locations"), QStringLiteral("none"), QStringLiteral("-no-ui-lines"),
+            QStringLiteral("-no-obsolete"), QStringLiteral("-extensions"), QStringLiteral("cpp,h"),
+            QStringLiteral("-I"), root + QStringLiteral("/src"), root + QStringLiteral("/src"),
+            QStringLiteral("-ts"), copy });
+    ASSERT_TRUE(lupdate.waitForFinished(120000)) << "lupdate did not finish";
+    ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAll().toStdString();
+    QFile file(copy);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const Table table = readTable(file.readAll());
+    EXPECT_TRUE(table.problems.isEmpty())
+        << "texts of the code without their translations (run the morvick_resources_lupdate target and "
+           "translate them):\n"
+        << table.problems.join(u'\n').toStdString();
 }
 
 TEST(TranslationTables, TheBuiltTablesTranslateAtRunTime)
