@@ -18,6 +18,7 @@ function(morvick_area_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${MORVICK_UNITY} UNITY_BUILD_BATCH_SIZE 16)
   target_precompile_headers(${name} PRIVATE
     <QtCore/QObject> <QtCore/QString> <QtCore/QList> <QtCore/QHash>
     <QtCore/QJsonObject> <QtCore/QJsonValue> <QtCore/QDateTime>

@@ -77,6 +77,11 @@ struct Rect {
             return {};
         return {lx, ly, hx - lx, hy - ly};
     }
+    // Edges count as inside, so a pointer resting on the border still hits.
+    bool contains(const Point& point) const
+    {
+        return point.x >= minX() && point.x <= maxX() && point.y >= minY() && point.y <= maxY();
+    }
     // True only when the rectangles share an area, not just an edge.
     bool intersects(const Rect& other) const { return !intersected(other).isEmpty(); }
     double area() const { return isEmpty() ? 0.0 : width * height; }

@@ -34,11 +34,6 @@ namespace {
 QString text(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 QString number(double value) { return QString::number(value); }
 
-bool contains(const Rect& rect, const Point& point)
-{
-    return point.x >= rect.minX() && point.x <= rect.maxX() && point.y >= rect.minY() && point.y <= rect.maxY();
-}
-
 } // namespace
 
 DockWindowController::DockWindowController(Dependencies dependencies, std::function<void()> showSettings,
@@ -515,7 +510,7 @@ void DockWindowController::presentNotice(const DockHUDEvent& event)
         for (const Panel& entry : m_panels) {
             ScreenDockPanel& candidate = *entry.second;
             const std::optional<ScreenInfo> screen = candidate.liveScreen();
-            if (!candidate.closed() && screen && contains(Rect::fromQRectF(screen->frame), pointer)) {
+            if (!candidate.closed() && screen && Rect::fromQRectF(screen->frame).contains(pointer)) {
                 chosen = &candidate;
                 break;
             }
@@ -534,7 +529,7 @@ void DockWindowController::presentNotice(const DockHUDEvent& event)
             const ScreenDockPanel& candidate = *entry.second;
             const DockInteractionState& state = candidate.interaction();
             if (state.popoverDepth() > 0 || state.menuIsPresented()
-                || (candidate.window().isVisible() && contains(state.dockScreenFrame(), pointer)))
+                || (candidate.window().isVisible() && state.dockScreenFrame().contains(pointer)))
                 return;
         }
     }

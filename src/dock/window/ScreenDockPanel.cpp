@@ -29,11 +29,6 @@ Rect united(const Rect& a, const Rect& b)
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
-bool contains(const Rect& rect, const Point& point)
-{
-    return point.x >= rect.minX() && point.x <= rect.maxX() && point.y >= rect.minY() && point.y <= rect.maxY();
-}
-
 } // namespace
 
 double ScreenDockPanel::layoutSpringSettlingDuration()
@@ -272,7 +267,7 @@ void ScreenDockPanel::pollPointer()
         return;
     }
     const Point pointer = m_deps.pointer.location();
-    if (contains(m_geometry->trigger, pointer) || (m_window->isVisible() && contains(m_geometry->frame, pointer))) {
+    if (m_geometry->trigger.contains(pointer) || (m_window->isVisible() && m_geometry->frame.contains(pointer))) {
         touchPointer();
         setVisible(true);
         return;
