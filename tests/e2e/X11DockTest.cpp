@@ -47,6 +47,27 @@ struct X11Dock : ::testing::Test {
         return panels;
     }
 
+    // A focus probe's "ready <window> <x> <y> <x> <y>" line: its window and two points.
+    struct ProbeReady {
+        xcb_window_t window = 0;
+        QPoint first, second;
+    };
+    static std::optional<ProbeReady> waitForProbe(SessionProgram& probe)
+    {
+        QRegularExpressionMatch ready;
+        const bool found = eventually(
+            [&] {
+                ready = QRegularExpression(QStringLiteral("ready (\\d+) (\\d+) (\\d+) (\\d+) (\\d+)"))
+                            .match(QString::fromUtf8(probe.output()));
+                return ready.hasMatch();
+            },
+            startTimeoutMs);
+        if (!found)
+            return std::nullopt;
+        return ProbeReady{ready.captured(1).toUInt(), {ready.captured(2).toInt(), ready.captured(3).toInt()},
+                          {ready.captured(4).toInt(), ready.captured(5).toInt()}};
+    }
+
     QList<quint32> strut(xcb_window_t window) const
     {
         return session->cardinals(window, "_NET_WM_STRUT_PARTIAL", XCB_ATOM_CARDINAL);
@@ -218,17 +239,11 @@ TEST_F(X11Dock, ATextFieldInAPanelTakesTheKeyboardAndEveryWayOutGivesItBack)
         return;
     SessionProgram probe(*session);
     ASSERT_TRUE(probe.start(QStringLiteral(PANEL_FOCUS_PROBE)));
-    QRegularExpressionMatch ready;
-    ASSERT_TRUE(eventually(
-        [&] {
-            ready = QRegularExpression(QStringLiteral("ready (\\d+) (\\d+) (\\d+) (\\d+) (\\d+)"))
-                        .match(QString::fromUtf8(probe.output()));
-            return ready.hasMatch();
-        },
-        startTimeoutMs));
-    const xcb_window_t panel = ready.captured(1).toUInt();
-    const QPoint field(ready.captured(2).toInt(), ready.captured(3).toInt());
-    const QPoint surface(ready.captured(4).toInt(), ready.captured(5).toInt());
+    const std::optional<ProbeReady> ready = waitForProbe(probe);
+    ASSERT_TRUE(ready);
+    const xcb_window_t panel = ready->window;
+    const QPoint field = ready->first;
+    const QPoint surface = ready->second;
     ASSERT_TRUE(eventually([&] { return session->isViewable(panel); }, changeTimeoutMs));
 
     const xcb_window_t other = session->createWindow(QRect(200, 100, 600, 300), QStringLiteral("Other"));
@@ -303,17 +318,10 @@ TEST_F(X11Dock, ACardTakesTheKeyboardOnlyForItsSearchFieldAndGivesItBackWhenItCl
 
     SessionProgram probe(*session);
     ASSERT_TRUE(probe.start(QStringLiteral(CARD_FOCUS_PROBE)));
-    QRegularExpressionMatch ready;
-    ASSERT_TRUE(eventually(
-        [&] {
-            ready = QRegularExpression(QStringLiteral("ready (\\d+) (\\d+) (\\d+) (\\d+) (\\d+)"))
-                        .match(QString::fromUtf8(probe.output()));
-            return ready.hasMatch();
-        },
-        startTimeoutMs))
-        << probe.output().toStdString();
-    const xcb_window_t card = ready.captured(1).toUInt();
-    const QPoint field(ready.captured(2).toInt(), ready.captured(3).toInt());
+    const std::optional<ProbeReady> ready = waitForProbe(probe);
+    ASSERT_TRUE(ready) << probe.output().toStdString();
+    const xcb_window_t card = ready->window;
+    const QPoint field = ready->first;
     ASSERT_TRUE(eventually([&] { return session->isViewable(card); }, changeTimeoutMs));
 
     // Opening took nothing: the user's window keeps the keyboard.

@@ -20,24 +20,16 @@
 #include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockCardControls.h"
 
+#include "ProbeOutput.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
-#include <cstdio>
 
 using namespace morvick;
-
-namespace {
-
-void say(const QString& line)
-{
-    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
-    std::fflush(stdout);
-}
-
-} // namespace
+using morvick::test::say;
 
 int main(int argc, char** argv)
 {

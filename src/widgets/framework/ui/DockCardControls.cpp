@@ -22,14 +22,6 @@ namespace morvick {
 
 namespace {
 
-QFont systemFont(double points, QFont::Weight weight = QFont::Normal)
-{
-    QFont font;
-    font.setPointSizeF(points * 0.75); // our points are logical pixels
-    font.setWeight(weight);
-    return font;
-}
-
 void fillRounded(QPainter& painter, const QRectF& rect, double radius, const QColor& color)
 {
     QPainterPath path;
@@ -53,6 +45,14 @@ QLabel* rowIcon(const QString& symbol, QWidget* parent)
 }
 
 } // namespace
+
+QFont dockCardFont(double points, QFont::Weight weight)
+{
+    QFont font;
+    font.setPointSizeF(points * 0.75); // our points are logical pixels
+    font.setWeight(weight);
+    return font;
+}
 
 QImage dockCardSymbol(const QString& name, int pixelSide, const QColor& color)
 {
@@ -83,7 +83,7 @@ void DockCardTabButton::setSelected(bool selected)
 
 QSize DockCardTabButton::sizeHint() const
 {
-    const QFontMetrics metrics(systemFont(12, QFont::DemiBold));
+    const QFontMetrics metrics(dockCardFont(12, QFont::DemiBold));
     return { metrics.horizontalAdvance(text()) + 12, 28 };
 }
 
@@ -94,7 +94,7 @@ void DockCardTabButton::paintEvent(QPaintEvent*)
     const DockCardEnvironment environment = DockCardEnvironment::of(this);
     if (m_selected)
         fillRounded(painter, rect(), 9, environment.accent);
-    QFont font = systemFont(12, m_selected ? QFont::DemiBold : QFont::Medium);
+    QFont font = dockCardFont(12, m_selected ? QFont::DemiBold : QFont::Medium);
     const QRectF label = QRectF(rect()).adjusted(6, 0, -6, 0);
     const double advance = QFontMetricsF(font).horizontalAdvance(text());
     if (advance > label.width() && advance > 0)
@@ -165,7 +165,7 @@ DockCardSearchField::DockCardSearchField(const QString& prompt, QWidget* parent)
     m_edit->setFrame(false);
     m_edit->setPlaceholderText(prompt);
     m_edit->setAccessibleName(prompt);
-    m_edit->setFont(systemFont(12));
+    m_edit->setFont(dockCardFont(12));
     m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     layout->addWidget(m_edit, 1);
@@ -256,13 +256,13 @@ DockCardFormRow::DockCardFormRow(const QString& symbol, const QString& title,
     layout->addWidget(rowIcon(symbol, this));
     auto* label = new QLabel(title, this);
     label->setTextFormat(Qt::PlainText);
-    label->setFont(systemFont(12));
+    label->setFont(dockCardFont(12));
     layout->addWidget(label);
     if (detail) {
         auto* text = new QLabel(*detail, this);
         text->setObjectName(QStringLiteral("detail"));
         text->setTextFormat(Qt::PlainText); // verbatim
-        text->setFont(systemFont(11));
+        text->setFont(dockCardFont(11));
         text->setWordWrap(false);
         QPalette palette = text->palette();
         palette.setColor(QPalette::WindowText, DockCardEnvironment::of(parent).tertiary());
@@ -291,7 +291,7 @@ DockCardFieldRow::DockCardFieldRow(
         m_multiline = new QPlainTextEdit(this);
         m_multiline->setPlaceholderText(placeholder);
         m_multiline->setAccessibleName(placeholder);
-        m_multiline->setFont(systemFont(12));
+        m_multiline->setFont(dockCardFont(12));
         m_multiline->setFrameShape(QFrame::NoFrame);
         m_multiline->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         m_multiline->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -309,7 +309,7 @@ DockCardFieldRow::DockCardFieldRow(
         m_line->setFrame(false);
         m_line->setPlaceholderText(placeholder);
         m_line->setAccessibleName(placeholder);
-        m_line->setFont(systemFont(12));
+        m_line->setFont(dockCardFont(12));
         m_line->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
         layout->addWidget(m_line, 1);
         connect(m_line, &QLineEdit::textChanged, this, &DockCardFieldRow::textChanged);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QFont>
 #include <QList>
 #include <QScrollArea>
 #include <QString>
@@ -23,6 +24,8 @@ namespace morvick {
 
 // A system symbol by name, tinted, for the card kit.
 QImage dockCardSymbol(const QString& name, int pixelSide, const QColor& color);
+// The system font at a fixed size in points (logical pixels), for the card kit.
+QFont dockCardFont(double points, QFont::Weight weight = QFont::Normal);
 
 // One tab of the tab row.
 class DockCardTabButton final : public QAbstractButton {

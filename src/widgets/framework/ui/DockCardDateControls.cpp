@@ -16,14 +16,6 @@ namespace morvick {
 
 namespace {
 
-QFont systemFont(double points, QFont::Weight weight = QFont::Normal)
-{
-    QFont font;
-    font.setPointSizeF(points * 0.75);
-    font.setWeight(weight);
-    return font;
-}
-
 QPainterPath rounded(const QRectF& rect, double radius)
 {
     QPainterPath path;
@@ -79,7 +71,7 @@ void DockCardDateChip::setOpen(bool open)
 
 QSize DockCardDateChip::sizeHint() const
 {
-    const QFontMetrics metrics(systemFont(12, QFont::Medium));
+    const QFontMetrics metrics(dockCardFont(12, QFont::Medium));
     return { metrics.horizontalAdvance(displayText()) + 20, 26 };
 }
 
@@ -107,7 +99,7 @@ void DockCardDateChip::paintEvent(QPaintEvent*)
     const QRectF capsule(rect());
     painter.fillPath(rounded(capsule, capsule.height() / 2),
         m_open ? environment.accent : environment.wash(m_hovering ? 0.10 : 0.06));
-    painter.setFont(systemFont(12, QFont::Medium));
+    painter.setFont(dockCardFont(12, QFont::Medium));
     painter.setPen(m_open ? QColor(Qt::black) : environment.primary());
     painter.drawText(capsule.adjusted(10, 0, -10, 0), Qt::AlignCenter | Qt::TextSingleLine, displayText());
 }
@@ -126,7 +118,7 @@ DockCardTimeField::DockCardTimeField(const QDateTime& dateTime, QWidget* parent)
     m_edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
     m_edit->setFrame(false);
     m_edit->setDisplayFormat(QLocale().timeFormat(QLocale::ShortFormat).remove(QStringLiteral(":ss")));
-    m_edit->setFont(systemFont(12, QFont::Medium));
+    m_edit->setFont(dockCardFont(12, QFont::Medium));
     m_edit->setAccessibleName(tr("Time", "Time field"));
     m_edit->setStyleSheet(QStringLiteral("QTimeEdit { background: transparent; border: none; }"));
     m_edit->setTime(dateTime.time());
@@ -259,7 +251,7 @@ void DockCardDayCell::paintEvent(QPaintEvent*)
     else if (m_inMonth)
         text = environment.primary();
     painter.setPen(text);
-    painter.setFont(systemFont(12, m_selected || m_today ? QFont::DemiBold : QFont::Normal));
+    painter.setFont(dockCardFont(12, m_selected || m_today ? QFont::DemiBold : QFont::Normal));
     painter.drawText(cell, Qt::AlignCenter, this->text());
 }
 
@@ -280,7 +272,7 @@ DockCardMonthPicker::DockCardMonthPicker(
     header->setSpacing(0);
     m_title = new QLabel(this);
     m_title->setTextFormat(Qt::PlainText);
-    m_title->setFont(systemFont(12, QFont::DemiBold));
+    m_title->setFont(dockCardFont(12, QFont::DemiBold));
     m_title->setContentsMargins(4, 0, 0, 0);
     header->addWidget(m_title, 1);
     auto* previous = new DockCardStepButton(QStringLiteral("chevron.left"), tr("Previous month"), this);
@@ -342,7 +334,7 @@ void DockCardMonthPicker::rebuild()
         symbol->setTextFormat(Qt::PlainText);
         symbol->setAlignment(Qt::AlignCenter);
         symbol->setFixedHeight(18);
-        symbol->setFont(systemFont(10, QFont::Medium));
+        symbol->setFont(dockCardFont(10, QFont::Medium));
         QPalette palette = symbol->palette();
         palette.setColor(QPalette::WindowText, environment.secondary());
         symbol->setPalette(palette);
