@@ -90,13 +90,14 @@ DockView::DockView(Services services, QWidget* parent)
     m_applicationCard->onOpen = [this] {
         if (m_cardApplication)
             m_deps.store.cardDidOpen(*m_cardApplication);
+        closeCardsBesides(m_applicationCard.get());
     };
     m_applicationCard->onClose = [this] {
         if (m_cardApplication)
             m_deps.store.cardDidClose(*m_cardApplication);
     };
     m_applicationCard->dismissed = [this] {
-        if (m_selectedApplicationID) {
+        if (m_selectedApplicationID && m_cardApplication && m_selectedApplicationID == m_cardApplication->id) {
             m_selectedApplicationID.reset();
             m_hoverOpenedID.reset();
             stateChanged();
@@ -105,6 +106,7 @@ DockView::DockView(Services services, QWidget* parent)
     m_folderCard = makeCard([this] {
         return m_presentedFolderID ? QStringLiteral("folder:") + *m_presentedFolderID : QString();
     });
+    m_folderCard->onOpen = [this] { closeCardsBesides(m_folderCard.get()); };
     m_folderCard->dismissed = [this] {
         m_presentedFolderID.reset();
         stateChanged();
@@ -112,11 +114,13 @@ DockView::DockView(Services services, QWidget* parent)
     m_stackCard = makeCard([this] {
         return m_selectedShortcutID ? QStringLiteral("shortcut:") + *m_selectedShortcutID : QString();
     });
+    m_stackCard->onOpen = [this] { closeCardsBesides(m_stackCard.get()); };
     m_stackCard->dismissed = [this] {
         m_selectedShortcutID.reset();
         stateChanged();
     };
     m_clipboardCard = makeCard([] { return QStringLiteral("clipboard"); });
+    m_clipboardCard->onOpen = [this] { closeCardsBesides(m_clipboardCard.get()); };
     m_clipboardCard->dismissed = [this] {
         m_showingClipboard = false;
         stateChanged();
@@ -216,8 +220,11 @@ void DockView::storeChanged()
     const bool paused = store.clipboard().paused();
     if (paused != m_lastPaused) {
         m_lastPaused = paused;
-        if (paused)
+        if (paused && m_showingClipboard) {
+            // Paused, the history card closes with its popover count.
             m_showingClipboard = false;
+            syncCards();
+        }
         resetHover();
     }
     // Service failures reach the user through the store's message.

@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -106,6 +107,9 @@ public:
         // Cards: the keyboard for their text fields, and what closes them.
         KeyboardFocusBroker* keyboardFocus = nullptr;
         DockCardEvents* cardEvents = nullptr;
+        // The usable frame of the screen that holds a rectangle, screen
+        // coordinates, within which cards stand; none without a screen.
+        std::function<std::optional<Rect>(const Rect&)> cardScreen = {};
     };
 
     static constexpr double dockSpringDuration = 0.5;
@@ -260,8 +264,11 @@ private:
     void stateChanged();
     void syncCards();
     std::unique_ptr<DockCardAnchor> makeCard(std::function<QString()> key);
+    std::array<DockCardAnchor*, 4> cards() const;
     void cardsAnchorChanged();
     void checkCardPointerExit();
+    // One card at a time: the card that opened closes every other.
+    void closeCardsBesides(const DockCardAnchor* opened);
     void updateTimeline();
     DockWidgetView::Face widgetFace(const DockApplication& application, DockWidgetKind kind) const;
     void startBounce(const QString& key);

@@ -397,6 +397,7 @@ std::unique_ptr<DockCardAnchor> DockView::makeCard(std::function<QString()> key)
     };
     dependencies.anchorWindow
         = [self]() -> QWindow* { return self ? self->window()->windowHandle() : nullptr; };
+    dependencies.usableScreen = m_deps.cardScreen;
     return std::make_unique<DockCardAnchor>(std::move(dependencies));
 }
 
@@ -417,20 +418,30 @@ std::optional<Rect> DockView::cardAnchorRect(const QString& key) const
     return DockCardPlacement::anchorRect(bounds, { reach, reach, reach, reach }, resting, drawn);
 }
 
+std::array<DockCardAnchor*, 4> DockView::cards() const
+{
+    return { m_applicationCard.get(), m_folderCard.get(), m_stackCard.get(), m_clipboardCard.get() };
+}
+
 void DockView::cardsAnchorChanged()
 {
     if (m_destroying)
         return;
-    for (DockCardAnchor* card :
-        { m_applicationCard.get(), m_folderCard.get(), m_stackCard.get(), m_clipboardCard.get() })
+    for (DockCardAnchor* card : cards())
         if (card)
             card->anchorChanged();
 }
 
+void DockView::closeCardsBesides(const DockCardAnchor* opened)
+{
+    for (DockCardAnchor* card : cards())
+        if (card && card != opened && (card->isOpen() || card->hasPendingContent()))
+            card->dismissCard(); // its own dismissal clears the state that opened it
+}
+
 void DockView::checkCardPointerExit()
 {
-    for (DockCardAnchor* card :
-        { m_applicationCard.get(), m_folderCard.get(), m_stackCard.get(), m_clipboardCard.get() })
+    for (DockCardAnchor* card : cards())
         if (card)
             card->checkPointerExit();
 }

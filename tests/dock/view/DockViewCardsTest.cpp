@@ -208,3 +208,110 @@ TEST_F(DockViewFixture, OnASideDockAWidgetTileShowsItsCompactFaceTickingWhileThe
     world.scheduler.advance(180);
     EXPECT_EQ(at("app:com.apple.iCal").face.widget->time, hidden) << "no ticks while the dock is hidden";
 }
+
+TEST_F(DockViewFixture, AnotherCardOpeningReplacesTheOpenOneAndHoverWorksAfterwards)
+{
+    populate();
+    DockView& dock = makeView();
+    dock.show();
+    DockStore& store = *world.store;
+    const DockApplication mailApp = world.application(QStringLiteral("com.apple.mail"));
+    const DockApplication notesApp = world.application(QStringLiteral("com.apple.Notes"));
+    auto openCards = [&] {
+        int open = 0;
+        for (const DockCardAnchor* card :
+            { &dock.applicationCard(), &dock.folderCard(), &dock.stackCard(), &dock.clipboardCard() })
+            open += card->isOpen();
+        return open;
+    };
+
+    dock.toggleAppFolder(folder->id);
+    world.scheduler.runDue();
+    ASSERT_TRUE(dock.folderCard().isOpen());
+
+    // Each step: one card open, counted once, its application's card counted once.
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        QHash<QString, int> cardCounts;
+    };
+    const Step steps[] = {
+        { "Mail over the folder", [&] { dock.openApplicationCard(mailApp); }, { { mailApp.id, 1 } } },
+        { "Notes over Mail", [&] { dock.openApplicationCard(notesApp); }, { { notesApp.id, 1 } } },
+        { "the clipboard over Notes", [&] { dock.toggleClipboard(); }, {} },
+        { "Mail over the clipboard", [&] { dock.openApplicationCard(mailApp); }, { { mailApp.id, 1 } } },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        world.scheduler.runDue();
+        EXPECT_EQ(openCards(), 1);
+        EXPECT_EQ(interaction.popoverDepth(), 1);
+        EXPECT_EQ(store.cardCounts(), step.cardCounts);
+    }
+    EXPECT_FALSE(dock.presentedFolderID()) << "the replaced card's own state is cleared";
+    EXPECT_FALSE(dock.showingClipboard());
+    EXPECT_EQ(dock.selectedApplicationID(), mailApp.id);
+
+    // Closing leaves nothing counted, and the next hover opens a card again.
+    dock.applicationCard().dismissCard();
+    world.scheduler.runDue();
+    EXPECT_EQ(interaction.popoverDepth(), 0);
+    EXPECT_TRUE(store.cardCounts().isEmpty());
+    EXPECT_FALSE(dock.selectedApplicationID());
+
+    store.setWidget(mailApp, DockWidgetKind::email);
+    DockPreferences preferences = store.preferences();
+    preferences.openCardsOnHover = true;
+    store.setPreferences(preferences);
+    world.scheduler.advance(DockView::dockSpringDuration);
+    const QPointF over = centre("app:com.apple.mail");
+    mouse = { over.x(), 1080 - over.y() };
+    hover.send(HoverPhase::at(Point::fromQPointF(over)));
+    world.scheduler.advance(DockCardHoverIntent::defaultDelay);
+    world.scheduler.runDue();
+    EXPECT_TRUE(dock.applicationCard().isOpen());
+    EXPECT_EQ(dock.hoverOpenedID(), mailApp.id);
+}
+
+TEST_F(DockViewFixture, PausingTheClipboardClosesItsCard)
+{
+    populate();
+    DockView& dock = makeView();
+    dock.show();
+    dock.toggleClipboard();
+    world.scheduler.runDue();
+    ASSERT_TRUE(dock.clipboardCard().isOpen());
+    ASSERT_EQ(interaction.popoverDepth(), 1);
+
+    world.store->clipboard().setPaused(true);
+    world.scheduler.runDue();
+    EXPECT_FALSE(dock.showingClipboard());
+    EXPECT_FALSE(dock.clipboardCard().isOpen());
+    EXPECT_EQ(interaction.popoverDepth(), 0);
+}
+
+TEST_F(DockViewFixture, ACardStandsWithinTheVisibleFrameItIsGiven)
+{
+    populate();
+    // A visible frame that starts right of the tile's centre: the card moves into it.
+    std::optional<Rect> visible;
+    std::optional<Rect> asked;
+    cardScreen = [&](const Rect& anchor) {
+        asked = anchor;
+        return visible;
+    };
+    DockView& dock = makeView();
+    dock.show();
+    const QString key = QStringLiteral("app:com.apple.mail");
+    const Rect tile = *dock.cardAnchorRect(key);
+    visible = Rect { tile.midX(), 0, 1920 - tile.midX(), 1080 };
+    dock.openApplicationCard(world.application(QStringLiteral("com.apple.mail")));
+    world.scheduler.runDue();
+    ASSERT_TRUE(dock.applicationCard().isOpen());
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(*asked, tile);
+    const Rect card = *dock.applicationCard().cardFrame();
+    EXPECT_GE(card.minX(), visible->minX());
+    EXPECT_LE(card.maxX(), visible->maxX());
+}

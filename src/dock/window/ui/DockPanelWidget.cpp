@@ -253,7 +253,8 @@ void DockPanelWidget::createView(const DockPanelContent& content)
         [coordinates] {
             return (coordinates ? coordinates() : DesktopCoordinates {}).toScreen(QPointF(QCursor::pos()));
         },
-        coordinates, hosting.showApplicationsSettings, &m_deps.keyboardFocus, hosting.cardEvents };
+        coordinates, hosting.showApplicationsSettings, &m_deps.keyboardFocus, hosting.cardEvents,
+        hosting.cardScreen };
     m_view = new DockView(std::move(services), m_window.get());
     m_view->setGeometry(QRect(QPoint(0, 0), m_window->size()));
     // The anchor is the view's sibling: the slide moves only what is drawn and

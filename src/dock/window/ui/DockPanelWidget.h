@@ -38,6 +38,8 @@ struct DockViewHosting {
     std::function<void()> showApplicationsSettings;
     // What closes open cards from outside the dock.
     DockCardEvents* cardEvents = nullptr;
+    // The usable frame of the screen that holds a rectangle, for cards.
+    std::function<std::optional<Rect>(const Rect&)> cardScreen = {};
 };
 
 // The real window of a dock panel: a frameless, non-activating, always-on-top,

@@ -1,5 +1,6 @@
 #include "dock/window/ui/DockWindowControllerFactory.h"
 
+#include "dock/window/DockSpaceReservation.h"
 #include "dock/window/DockWindowController.h"
 #include "dock/window/FrontApplication.h"
 #include "dock/window/ui/DockPanelWidget.h"
@@ -14,6 +15,8 @@
 #include "widgets/framework/DockCardEvents.h"
 
 #include <QCoreApplication>
+#include <QPointer>
+#include <memory>
 
 namespace morvick {
 
@@ -35,6 +38,20 @@ std::unique_ptr<DockWindowController> makeDockWindowController(Platform& platfor
                 emit cardEvents->otherApplicationActivated();
         });
     Screens* screens = &platform.screens();
+    // Cards stand within the screen's visible frame as the dock's own space
+    // reservation sees it; the controller that keeps it comes last.
+    auto controllerSlot = std::make_shared<QPointer<DockWindowController>>();
+    auto cardScreen = [screens, controllerSlot](const Rect& anchor) -> std::optional<Rect> {
+        const QPointF centre(anchor.midX(), anchor.midY());
+        for (const ScreenInfo& screen : screens->screens()) {
+            if (!screen.frame.contains(centre))
+                continue;
+            if (const DockWindowController* controller = *controllerSlot)
+                return controller->spaceReservation().visibleFrame(screen);
+            return Rect::fromQRectF(screen.visibleFrame);
+        }
+        return std::nullopt;
+    };
     const int ownPid = int(QCoreApplication::applicationPid());
     // The dock's menus open the settings window too (its applications page
     // once the settings window takes sections).
@@ -57,7 +74,7 @@ std::unique_ptr<DockWindowController> makeDockWindowController(Platform& platfor
             DockPanelWidget::Dependencies { [screens] { return screens->coordinates(); },
                 [] { return makeTimerFrameClock(); }, platform.panelWindows(), platform.keyboardFocus(),
                 DockViewHosting { &store, &platform.scheduler(), &platform.images(), &platform.appearance(),
-                    settings, settings, cardEvents } }),
+                    settings, settings, cardEvents, cardScreen } }),
         .ownPid = ownPid,
     };
     // Where the desktop itself says which window is in front, the overlap
@@ -71,6 +88,7 @@ std::unique_ptr<DockWindowController> makeDockWindowController(Platform& platfor
     auto controller
         = std::make_unique<DockWindowController>(std::move(dependencies), std::move(showSettings));
     cardEvents->setParent(controller.get());
+    *controllerSlot = controller.get();
     return controller;
 }
 
