@@ -129,10 +129,10 @@ void DockCardWindow::paintEvent(QPaintEvent*)
     QPainterPath path;
     const double radius = DockCardAnchor::cornerRadius;
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    // No blur behind windows here, and text behind a see-through card would
+    // show through its own: the surface colour, opaque.
     QColor fill = DockColors::tileFill(m_environment.dark, m_environment.style);
-    // No blur behind windows here: a nearly opaque fill of the surface colour.
-    if (DockColors::isTranslucent(m_environment.style, false))
-        fill.setAlphaF(0.96f);
+    fill.setAlphaF(1.0f);
     painter.fillPath(path, fill);
     painter.setPen(QPen(m_environment.dark ? QColor(255, 255, 255, 46) : QColor(0, 0, 0, 40), 1));
     painter.drawPath(path);
