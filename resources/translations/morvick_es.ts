@@ -770,6 +770,58 @@
     </message>
 </context>
 <context>
+    <name>morvick::DockApplicationCard</name>
+    <message>
+        <source>Open App</source>
+        <translation>Abrir app</translation>
+    </message>
+    <message>
+        <source>Widget Type</source>
+        <translation>Tipo de widget</translation>
+    </message>
+    <message>
+        <source>Icon (Default)</source>
+        <translation>Icono (predeterminado)</translation>
+    </message>
+    <message>
+        <source>Choose folders</source>
+        <translation>Elegir carpetas</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::DockCardDateChip</name>
+    <message>
+        <source>Shows a calendar to pick the day</source>
+        <translation>Muestra un calendario para elegir el día</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::DockCardMonthPicker</name>
+    <message>
+        <source>Previous month</source>
+        <translation>Mes anterior</translation>
+    </message>
+    <message>
+        <source>Next month</source>
+        <translation>Mes siguiente</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::DockCardSearchField</name>
+    <message>
+        <source>Clear search</source>
+        <translation>Borrar búsqueda</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::DockCardTimeField</name>
+    <message>
+        <source>Time</source>
+        <comment>Time field</comment>
+        <translation>Hora</translation>
+    </message>
+</context>
+<context>
     <name>morvick::DockView</name>
     <message>
         <source>Clipboard History</source>
@@ -817,10 +869,6 @@
     <message>
         <source>Remove from Dock</source>
         <translation>Eliminar del Dock</translation>
-    </message>
-    <message>
-        <source>Use Live Widget</source>
-        <translation>Usar widget en vivo</translation>
     </message>
     <message>
         <source>No Applications</source>

@@ -770,6 +770,58 @@
     </message>
 </context>
 <context>
+    <name>morvick::DockApplicationCard</name>
+    <message>
+        <source>Open App</source>
+        <translation>Ouvrir l’app</translation>
+    </message>
+    <message>
+        <source>Widget Type</source>
+        <translation>Type de widget</translation>
+    </message>
+    <message>
+        <source>Icon (Default)</source>
+        <translation>Icône (par défaut)</translation>
+    </message>
+    <message>
+        <source>Choose folders</source>
+        <translation>Choisir des dossiers</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::DockCardDateChip</name>
+    <message>
+        <source>Shows a calendar to pick the day</source>
+        <translation>Affiche un calendrier pour choisir le jour</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::DockCardMonthPicker</name>
+    <message>
+        <source>Previous month</source>
+        <translation>Mois précédent</translation>
+    </message>
+    <message>
+        <source>Next month</source>
+        <translation>Mois suivant</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::DockCardSearchField</name>
+    <message>
+        <source>Clear search</source>
+        <translation>Effacer la recherche</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::DockCardTimeField</name>
+    <message>
+        <source>Time</source>
+        <comment>Time field</comment>
+        <translation>Heure</translation>
+    </message>
+</context>
+<context>
     <name>morvick::DockView</name>
     <message>
         <source>Clipboard History</source>
@@ -817,10 +869,6 @@
     <message>
         <source>Remove from Dock</source>
         <translation>Supprimer du Dock</translation>
-    </message>
-    <message>
-        <source>Use Live Widget</source>
-        <translation>Utiliser le widget en direct</translation>
     </message>
     <message>
         <source>No Applications</source>

@@ -770,6 +770,58 @@
     </message>
 </context>
 <context>
+    <name>morvick::DockApplicationCard</name>
+    <message>
+        <source>Open App</source>
+        <translation>Abrir app</translation>
+    </message>
+    <message>
+        <source>Widget Type</source>
+        <translation>Tipo de widget</translation>
+    </message>
+    <message>
+        <source>Icon (Default)</source>
+        <translation>Ícone (padrão)</translation>
+    </message>
+    <message>
+        <source>Choose folders</source>
+        <translation>Escolher pastas</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::DockCardDateChip</name>
+    <message>
+        <source>Shows a calendar to pick the day</source>
+        <translation>Mostra um calendário para escolher o dia</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::DockCardMonthPicker</name>
+    <message>
+        <source>Previous month</source>
+        <translation>Mês anterior</translation>
+    </message>
+    <message>
+        <source>Next month</source>
+        <translation>Próximo mês</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::DockCardSearchField</name>
+    <message>
+        <source>Clear search</source>
+        <translation>Limpar pesquisa</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::DockCardTimeField</name>
+    <message>
+        <source>Time</source>
+        <comment>Time field</comment>
+        <translation>Hora</translation>
+    </message>
+</context>
+<context>
     <name>morvick::DockView</name>
     <message>
         <source>Clipboard History</source>
@@ -817,10 +869,6 @@
     <message>
         <source>Remove from Dock</source>
         <translation>Remover do Dock</translation>
-    </message>
-    <message>
-        <source>Use Live Widget</source>
-        <translation>Usar widget ao vivo</translation>
     </message>
     <message>
         <source>No Applications</source>

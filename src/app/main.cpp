@@ -50,8 +50,12 @@ int main(int argc, char** argv)
                                         QStringLiteral("file"));
     QCommandLineOption quitAfterOption(QStringLiteral("quit-after"),
                                        QStringLiteral("Quit cleanly after <seconds>."), QStringLiteral("seconds"));
+    QCommandLineOption showCardOption(QStringLiteral("show-card"),
+        QStringLiteral("Open the card of the dock application <bundle id> once shown."),
+        QStringLiteral("bundle id"));
     parser.addOption(screenshotOption);
     parser.addOption(quitAfterOption);
+    parser.addOption(showCardOption);
     // The diagnostic switches print one JSON document and never show a dock.
     parser.addOption({QStringLiteral("diagnose-wifi"), QStringLiteral("Print the Wi-Fi diagnosis and exit.")});
     parser.addOption({QStringLiteral("request-location"), QStringLiteral("With --diagnose-wifi: ask for Location.")});
@@ -75,6 +79,8 @@ int main(int argc, char** argv)
 
     if (const QString actions = qEnvironmentVariable("MORVICK_TEST_POPOVER_ACTIONS"); !actions.isEmpty())
         ShellTestHooks::runPopoverActions(delegate, actions);
+    if (parser.isSet(showCardOption))
+        ShellTestHooks::showApplicationCard(delegate, parser.value(showCardOption));
     if (parser.isSet(quitAfterOption)) {
         const double seconds = parser.value(quitAfterOption).toDouble();
         const QString shot = parser.value(screenshotOption);

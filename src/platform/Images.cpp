@@ -70,6 +70,7 @@ const QHash<QString, QStringList>& symbolTable()
         add("chevron.right", { "go-next", "pan-end" });
         add("chevron.up", { "go-up", "pan-up" });
         add("chevron.down", { "go-down", "pan-down" });
+        add("arrow.up.right", { "send-to", "go-next" });
         add("info.circle", { "dialog-information" });
         add("exclamationmark.triangle.fill", { "dialog-warning" });
         add("exclamationmark.circle", { "dialog-error" });

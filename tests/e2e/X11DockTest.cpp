@@ -47,6 +47,27 @@ struct X11Dock : ::testing::Test {
         return panels;
     }
 
+    // A focus probe's "ready <window> <x> <y> <x> <y>" line: its window and two points.
+    struct ProbeReady {
+        xcb_window_t window = 0;
+        QPoint first, second;
+    };
+    static std::optional<ProbeReady> waitForProbe(SessionProgram& probe)
+    {
+        QRegularExpressionMatch ready;
+        const bool found = eventually(
+            [&] {
+                ready = QRegularExpression(QStringLiteral("ready (\\d+) (\\d+) (\\d+) (\\d+) (\\d+)"))
+                            .match(QString::fromUtf8(probe.output()));
+                return ready.hasMatch();
+            },
+            startTimeoutMs);
+        if (!found)
+            return std::nullopt;
+        return ProbeReady{ready.captured(1).toUInt(), {ready.captured(2).toInt(), ready.captured(3).toInt()},
+                          {ready.captured(4).toInt(), ready.captured(5).toInt()}};
+    }
+
     QList<quint32> strut(xcb_window_t window) const
     {
         return session->cardinals(window, "_NET_WM_STRUT_PARTIAL", XCB_ATOM_CARDINAL);
@@ -218,17 +239,11 @@ TEST_F(X11Dock, ATextFieldInAPanelTakesTheKeyboardAndEveryWayOutGivesItBack)
         return;
     SessionProgram probe(*session);
     ASSERT_TRUE(probe.start(QStringLiteral(PANEL_FOCUS_PROBE)));
-    QRegularExpressionMatch ready;
-    ASSERT_TRUE(eventually(
-        [&] {
-            ready = QRegularExpression(QStringLiteral("ready (\\d+) (\\d+) (\\d+) (\\d+) (\\d+)"))
-                        .match(QString::fromUtf8(probe.output()));
-            return ready.hasMatch();
-        },
-        startTimeoutMs));
-    const xcb_window_t panel = ready.captured(1).toUInt();
-    const QPoint field(ready.captured(2).toInt(), ready.captured(3).toInt());
-    const QPoint surface(ready.captured(4).toInt(), ready.captured(5).toInt());
+    const std::optional<ProbeReady> ready = waitForProbe(probe);
+    ASSERT_TRUE(ready);
+    const xcb_window_t panel = ready->window;
+    const QPoint field = ready->first;
+    const QPoint surface = ready->second;
     ASSERT_TRUE(eventually([&] { return session->isViewable(panel); }, changeTimeoutMs));
 
     const xcb_window_t other = session->createWindow(QRect(200, 100, 600, 300), QStringLiteral("Other"));
@@ -281,4 +296,49 @@ TEST_F(X11Dock, KeyCodesComeFromTheServersKeyboardLayout)
     EXPECT_EQ(keys.keyCode(QStringLiteral("N")), std::optional<quint16>(45));
     EXPECT_EQ(keys.keyCode(QStringLiteral("m")), std::optional<quint16>(46));
     EXPECT_EQ(keys.keyCode(QStringLiteral("é")), std::nullopt);
+}
+
+TEST_F(X11Dock, ACardTakesTheKeyboardOnlyForItsSearchFieldAndGivesItBackWhenItCloses)
+{
+    startSession(QSize(1280, 800));
+    if (IsSkipped())
+        return;
+    const xcb_window_t other = session->createWindow(QRect(200, 100, 600, 300), QStringLiteral("Other"));
+    auto userWindowActive = [&] { return session->activeWindow() == other && session->hasKeyboard(other); };
+    // The user's window has the keyboard (asked for, in case the window
+    // manager was still starting when it was mapped).
+    ASSERT_TRUE(eventually(
+        [&] {
+            if (userWindowActive())
+                return true;
+            session->activate(other);
+            return false;
+        },
+        changeTimeoutMs));
+
+    SessionProgram probe(*session);
+    ASSERT_TRUE(probe.start(QStringLiteral(CARD_FOCUS_PROBE)));
+    const std::optional<ProbeReady> ready = waitForProbe(probe);
+    ASSERT_TRUE(ready) << probe.output().toStdString();
+    const xcb_window_t card = ready->window;
+    const QPoint field = ready->first;
+    ASSERT_TRUE(eventually([&] { return session->isViewable(card); }, changeTimeoutMs));
+
+    // Opening took nothing: the user's window keeps the keyboard.
+    EXPECT_TRUE(throughout(userWindowActive, 500)) << probe.output().toStdString();
+
+    // A click into the search field makes the card the key window, and typing reaches it.
+    session->click(field);
+    EXPECT_TRUE(eventually([&] { return session->hasKeyboard(card); }, changeTimeoutMs))
+        << probe.output().toStdString();
+    session->typeText(QStringLiteral("ab"));
+    EXPECT_TRUE(eventually([&] { return probe.output().contains("text ab\n"); }))
+        << "typing reaches the field: " << probe.output().toStdString();
+
+    // Escape closes the card, and the window that had the keyboard has it again.
+    session->pressKey(0xff1b);
+    EXPECT_TRUE(eventually([&] { return probe.output().contains("closed\n"); }, changeTimeoutMs))
+        << probe.output().toStdString();
+    EXPECT_TRUE(eventually(userWindowActive, changeTimeoutMs)) << probe.output().toStdString();
+    EXPECT_FALSE(session->isViewable(card));
 }

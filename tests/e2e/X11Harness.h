@@ -66,6 +66,8 @@ public:
     void movePointer(const QPoint& to);
     void click(const QPoint& at);
     void typeText(const QString& text);
+    // One key by its key symbol (Escape is 0xff1b).
+    void pressKey(quint32 keysym);
     void activate(xcb_window_t window);
     void setMaximized(xcb_window_t window, bool maximized);
     void switchToWorkspace(quint32 workspace);

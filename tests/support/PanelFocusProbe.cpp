@@ -15,23 +15,15 @@
 #include "system/session/DesktopActivityGate.h"
 #include "system/windows/ExternalWindowFocusMonitor.h"
 
+#include "ProbeOutput.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QTimer>
 #include <QWindow>
-#include <cstdio>
 
 using namespace morvick;
-
-namespace {
-
-void say(const QString& line)
-{
-    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
-    std::fflush(stdout);
-}
-
-} // namespace
+using morvick::test::say;
 
 int main(int argc, char** argv)
 {

@@ -3,12 +3,19 @@
 #include "app/AppDelegate.h"
 #include "app/MorvickMenuBarController.h"
 #include "app/ui/MorvickMenuView.h"
+#include "dock/model/DockStore.h"
+#include "dock/view/DockView.h"
+#include "dock/window/DockWindowController.h"
+#include "dock/window/ScreenDockPanel.h"
+#include "dock/window/ui/DockPanelWidget.h"
+#include "foundation/Logging.h"
+#include "system/windows/WindowObserverHub.h"
 
 #include <QApplication>
-#include <QWidget>
 #include <QFile>
 #include <QPointer>
 #include <QTimer>
+#include <QWidget>
 #include <cstdio>
 #include <ctime>
 #include <unistd.h>
@@ -85,5 +92,35 @@ void ShellTestHooks::runPopoverActions(AppDelegate& delegate, const QString& act
 }
 
 void ShellTestHooks::reportFirstDockFrame() { qApp->installEventFilter(new FirstFrameWatch); }
+
+void ShellTestHooks::showApplicationCard(AppDelegate& delegate, const QString& bundleIdentifier)
+{
+    QPointer<AppDelegate> owner(&delegate);
+    auto* timer = new QTimer(&delegate);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [owner, timer, tries, bundleIdentifier] {
+        // The dock builds its view a moment after start: try for a few seconds.
+        if (!owner || ++*tries > 50) {
+            qCWarning(lcApp) << "--show-card: no dock tile for" << bundleIdentifier;
+            timer->deleteLater();
+            return;
+        }
+        DockWindowController* controller = owner->dockController();
+        if (!controller || controller->panels().isEmpty())
+            return;
+        auto* panel = dynamic_cast<DockPanelWidget*>(&controller->panels().first()->window());
+        DockView* view = panel ? panel->view() : nullptr;
+        if (!view || !view->isVisible())
+            return;
+        for (const DockApplication& application : owner->store().applications()) {
+            if (application.bundleIdentifier == bundleIdentifier) {
+                view->openApplicationCard(application);
+                timer->deleteLater();
+                return;
+            }
+        }
+    });
+    timer->start(100);
+}
 
 } // namespace morvick

@@ -17,6 +17,9 @@ void runPopoverActions(AppDelegate& delegate, const QString& actions);
 // MORVICK_REPORT_STARTUP: prints to standard error how long after the
 // process started the first dock frame was painted.
 void reportFirstDockFrame();
+// --show-card: once the dock is up, opens the card of the application with
+// this bundle identifier on the first dock, as a click on its tile would.
+void showApplicationCard(AppDelegate& delegate, const QString& bundleIdentifier);
 
 } // namespace ShellTestHooks
 

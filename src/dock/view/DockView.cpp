@@ -7,6 +7,7 @@
 #include "dock/model/DockStore.h"
 #include "dock/view/DockColors.h"
 #include "dock/view/DockTileMetrics.h"
+#include "foundation/Clock.h"
 #include "integrations/clipboard/ClipboardHistoryService.h"
 #include "integrations/files/TrashService.h"
 #include "platform/Appearance.h"
@@ -15,13 +16,15 @@
 #include "system/windows/WindowManagementService.h"
 #include "system/workspace/DockNotificationService.h"
 #include "widgets/framework/DockCardHoverIntent.h"
+#include "widgets/framework/DockTimelineSchedule.h"
+#include "widgets/framework/DockWidgetFrame.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPaintEvent>
 #include <cmath>
 
 namespace morvick {
@@ -56,16 +59,10 @@ bool isTile(DockSlot::Kind kind)
 
 bool DockTileFace::operator==(const DockTileFace& other) const
 {
-    return kind == other.kind && id == other.id && name == other.name && icon.cacheKey() == other.icon.cacheKey()
-        && running == other.running && badge == other.badge && dropTargeted == other.dropTargeted
-        && highlighted == other.highlighted && opacity == other.opacity && fixedScale == other.fixedScale
-        && dark == other.dark && widget.has_value() == other.widget.has_value()
-        && (!widget
-            || (widget->kind == other.widget->kind && widget->applicationName == other.widget->applicationName
-                && widget->icon.cacheKey() == other.widget->icon.cacheKey() && widget->iconSize == other.widget->iconSize
-                && widget->style == other.widget->style && widget->dark == other.widget->dark
-                && widget->reduceTransparency == other.widget->reduceTransparency
-                && widget->accent == other.widget->accent));
+    return kind == other.kind && id == other.id && name == other.name
+        && icon.cacheKey() == other.icon.cacheKey() && running == other.running && badge == other.badge
+        && dropTargeted == other.dropTargeted && highlighted == other.highlighted && opacity == other.opacity
+        && fixedScale == other.fixedScale && dark == other.dark && widget == other.widget;
 }
 
 DockView::DockView(Services services, QWidget* parent)
@@ -86,39 +83,50 @@ DockView::DockView(Services services, QWidget* parent)
     m_animationClock->setPreferredFrameRate(60, 120);
     connect(m_animationClock.get(), &FrameClock::frame, this, &DockView::animationFrame);
 
-    auto makeCard = [this](std::function<void()> closed) {
-        auto card = std::make_unique<DockCardAnchor>(&m_deps.interaction);
-        card->onClose = std::move(closed);
-        return card;
+    // Each card points at the tile its key names; closing one by itself
+    // clears only the state that still names it.
+    m_applicationCard = makeCard(
+        [this] { return m_cardApplication ? QStringLiteral("app:") + m_cardApplication->id : QString(); });
+    m_applicationCard->onOpen = [this] {
+        if (m_cardApplication)
+            m_deps.store.cardDidOpen(*m_cardApplication);
+        closeCardsBesides(m_applicationCard.get());
     };
-    // Closing a card clears only the state that still names it.
-    m_applicationCard = makeCard([this] {
-        if (m_selectedApplicationID) {
-            const DockApplication* application = applicationByID(*m_selectedApplicationID);
-            if (application)
-                m_deps.store.cardDidClose(*application);
+    m_applicationCard->onClose = [this] {
+        if (m_cardApplication)
+            m_deps.store.cardDidClose(*m_cardApplication);
+    };
+    m_applicationCard->dismissed = [this] {
+        if (m_selectedApplicationID && m_cardApplication && m_selectedApplicationID == m_cardApplication->id) {
             m_selectedApplicationID.reset();
             m_hoverOpenedID.reset();
             stateChanged();
         }
-    });
-    m_applicationCard->onOpen = [this] {
-        if (m_selectedApplicationID)
-            if (const DockApplication* application = applicationByID(*m_selectedApplicationID))
-                m_deps.store.cardDidOpen(*application);
     };
     m_folderCard = makeCard([this] {
+        return m_presentedFolderID ? QStringLiteral("folder:") + *m_presentedFolderID : QString();
+    });
+    m_folderCard->onOpen = [this] { closeCardsBesides(m_folderCard.get()); };
+    m_folderCard->dismissed = [this] {
         m_presentedFolderID.reset();
         stateChanged();
-    });
+    };
     m_stackCard = makeCard([this] {
+        return m_selectedShortcutID ? QStringLiteral("shortcut:") + *m_selectedShortcutID : QString();
+    });
+    m_stackCard->onOpen = [this] { closeCardsBesides(m_stackCard.get()); };
+    m_stackCard->dismissed = [this] {
         m_selectedShortcutID.reset();
         stateChanged();
-    });
-    m_clipboardCard = makeCard([this] {
+    };
+    m_clipboardCard = makeCard([] { return QStringLiteral("clipboard"); });
+    m_clipboardCard->onOpen = [this] { closeCardsBesides(m_clipboardCard.get()); };
+    m_clipboardCard->dismissed = [this] {
         m_showingClipboard = false;
         stateChanged();
-    });
+    };
+    m_timeline = std::make_unique<DockTimeline>(m_deps.scheduler);
+    m_timeline->tick = [this] { rebuildFaces(); };
 
     m_deps.interaction.setScheduler(&m_deps.scheduler);
     m_hoverRouter = &m_deps.hover;
@@ -157,6 +165,7 @@ DockView::~DockView()
     m_folderCard.reset();
     m_stackCard.reset();
     m_clipboardCard.reset();
+    m_timeline.reset();
     m_sampler->detach();
     m_deps.magnifier.clear(false);
     m_deps.magnifier.drawnTileAt = nullptr;
@@ -211,8 +220,11 @@ void DockView::storeChanged()
     const bool paused = store.clipboard().paused();
     if (paused != m_lastPaused) {
         m_lastPaused = paused;
-        if (paused)
+        if (paused && m_showingClipboard) {
+            // Paused, the history card closes with its popover count.
             m_showingClipboard = false;
+            syncCards();
+        }
         resetHover();
     }
     // Service failures reach the user through the store's message.
@@ -405,6 +417,7 @@ void DockView::rebuild()
         emit shelfChanged(m_shelf);
     }
     m_rebuilding = false;
+    cardsAnchorChanged();
 }
 
 QImage DockView::clipboardIcon() const
@@ -494,8 +507,6 @@ void DockView::rebuildFaces()
     const DockInteractionState& interaction = m_deps.interaction;
     const DockPreferences& preferences = store.preferences();
     const bool isDark = dark();
-    const bool reduceTransparency = m_deps.appearance && m_deps.appearance->current().reduceTransparency;
-    const QColor accentColor = accent();
     const double zoom = iconRenderZoom();
     for (auto& owned : m_nodes) {
         DockTileNode& node = *owned;
@@ -520,18 +531,8 @@ void DockView::rebuildFaces()
                 face.opacity = 0;
             else if (interaction.isDragging() && interaction.draggedURL() == application.url)
                 face.opacity = 0.35;
-            if (const auto kind = store.widgetKind(application)) {
-                DockWidgetView::Face widget;
-                widget.kind = *kind;
-                widget.applicationName = application.name;
-                widget.icon = application.icon;
-                widget.iconSize = m_content.iconSize;
-                widget.style = preferences.dockSurfaceStyle;
-                widget.dark = isDark;
-                widget.reduceTransparency = reduceTransparency;
-                widget.accent = accentColor;
-                face.widget = widget;
-            }
+            if (const auto kind = store.widgetKind(application))
+                face.widget = widgetFace(application, *kind);
             break;
         }
         case DockSlot::Kind::spacer:
@@ -579,6 +580,55 @@ void DockView::rebuildFaces()
             invalidateNode(node, before);
         }
     }
+    updateTimeline();
+}
+
+DockWidgetView::Face DockView::widgetFace(const DockApplication& application, DockWidgetKind kind) const
+{
+    const DockPreferences& preferences = m_deps.store.preferences();
+    DockWidgetView::Face widget;
+    widget.kind = kind;
+    widget.applicationName = application.name;
+    widget.bundleIdentifier = application.bundleIdentifier;
+    widget.icon = application.icon;
+    widget.iconSize = m_content.iconSize;
+    widget.displayScale = m_content.displayScale;
+    widget.position = m_content.position;
+    widget.style = preferences.dockSurfaceStyle;
+    widget.dark = dark();
+    widget.reduceTransparency = m_deps.appearance && m_deps.appearance->current().reduceTransparency;
+    widget.accent = accent();
+    // A compact face with a clock shows the timeline's current entry.
+    if (DockWidgetView::isCompact(widget)) {
+        if (const std::optional<double> interval = DockWidgetFrame::compactTimelineInterval(kind)) {
+            const double now = m_deps.scheduler.clock().unixSeconds();
+            const double entry = std::floor(now / *interval) * *interval;
+            widget.time = QDateTime::fromMSecsSinceEpoch(qint64(entry * 1000));
+        }
+    }
+    return widget;
+}
+
+void DockView::updateTimeline()
+{
+    // The shortest rhythm of the compact faces shown, only while the dock is seen.
+    double interval = 0;
+    if (m_deps.interaction.isDockVisible()) {
+        for (const auto& owned : m_nodes) {
+            const auto& widget = owned->face.widget;
+            if (!widget || !DockWidgetView::isCompact(*widget))
+                continue;
+            if (const std::optional<double> every = DockWidgetFrame::compactTimelineInterval(widget->kind))
+                interval = interval > 0 ? std::min(interval, *every) : *every;
+        }
+    }
+    if (interval == m_timelineInterval && (interval == 0) != m_timeline->isRunning())
+        return;
+    m_timelineInterval = interval;
+    if (interval > 0)
+        m_timeline->start(DockTimelineSchedule { interval, true });
+    else
+        m_timeline->stop();
 }
 
 void DockView::updateMagnifierGeometry()
@@ -632,6 +682,8 @@ void DockView::applyWave()
         update(m_drawnShelf.united(shelf).adjusted(-2, -2, 2, 2).toAlignedRect());
         m_drawnShelf = shelf;
     }
+    // Open cards stay on their tiles as drawn.
+    cardsAnchorChanged();
 }
 
 QRectF DockView::shelfRect() const
@@ -766,6 +818,13 @@ void DockView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     rebuild();
+}
+
+void DockView::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // The dock slides: open cards go with their tiles.
+    cardsAnchorChanged();
 }
 
 void DockView::paintScene(QPainter& painter, const QRectF& region)
@@ -916,15 +975,11 @@ void DockView::paintWidgetTile(QPainter& painter, DockTileNode& node, const QRec
     const double dpr = m_content.displayScale > 0 ? m_content.displayScale : 1;
     const double f = viewScale();
     const double s = node.scale;
-    // The content without the widget's side margins, cut 8 points at the edge.
+    // The frame pads itself at the screen edge; a side dock's tile is one
+    // icon tall in its u + 8 slot.
     QRectF content = node.content;
-    const double inset = 8 * f;
-    switch (m_content.position) {
-    case DockPosition::bottom: content.adjust(0, 0, 0, -inset); break;
-    case DockPosition::top: content.adjust(0, inset, 0, 0); break;
-    case DockPosition::left: content.adjust(inset, 4 * f, 0, -4 * f); break;
-    case DockPosition::right: content.adjust(0, 4 * f, -inset, -4 * f); break;
-    }
+    if (isVertical(m_content.position))
+        content.adjust(0, 4 * f, 0, -4 * f);
     const QPointF anchor = node.standing().center();
     const QPointF drawnCentre = drawn.center();
     QRectF target(0, 0, content.width() * s, content.height() * s);
@@ -940,6 +995,8 @@ void DockView::paintWidgetTile(QPainter& painter, DockTileNode& node, const QRec
         QPainter facePainter(&face);
         DockWidgetView::Face widget = *node.face.widget;
         widget.iconSize = m_content.iconSize * f * s;
+        widget.zoom = s;
+        widget.displayScale = dpr;
         DockWidgetView::paint(facePainter, QRectF(0, 0, target.width(), target.height()), widget);
         facePainter.end();
         node.widgetFace = face;

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "platform/Screens.h"
-
 #include "dock/interaction/DockHoverSampler.h"
 #include "dock/interaction/DockMagnifier.h"
 #include "dock/interaction/DockPointer.h"
+#include "dock/model/DockApplication.h"
 #include "dock/view/DockIconBitmaps.h"
 #include "dock/view/DockLayout.h"
 #include "dock/window/DockHoverRouter.h"
@@ -12,12 +11,14 @@
 #include "foundation/FrameClock.h"
 #include "foundation/Geometry.h"
 #include "foundation/Scheduler.h"
+#include "platform/Screens.h"
 #include "widgets/framework/ui/DockWidgetView.h"
 
 #include <QHash>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,13 +31,15 @@ namespace morvick {
 
 class Appearance;
 class DockCardAnchor;
+class DockCardEvents;
 class DockCardHoverIntent;
+class DockTimeline;
+class KeyboardFocusBroker;
 class DockInteractionState;
 class DockStore;
 class DockTooltipWindow;
 class Images;
 struct DockAppFolder;
-struct DockApplication;
 struct DockShortcut;
 
 // What one drawn tile shows; a tile repaints only when this changes.
@@ -101,6 +104,12 @@ public:
         std::function<DesktopCoordinates()> coordinates;
         // Opens a URL in the system (shortcuts); none: through the store.
         std::function<void()> postShowSettingsSection;
+        // Cards: the keyboard for their text fields, and what closes them.
+        KeyboardFocusBroker* keyboardFocus = nullptr;
+        DockCardEvents* cardEvents = nullptr;
+        // The usable frame of the screen that holds a rectangle, screen
+        // coordinates, within which cards stand; none without a screen.
+        std::function<std::optional<Rect>(const Rect&)> cardScreen = {};
     };
 
     static constexpr double dockSpringDuration = 0.5;
@@ -159,7 +168,9 @@ public:
     const std::optional<QString>& targetedFolderID() const { return m_targetedFolderID; }
 
     // --- Tile actions ---
-    void openTile(int index, Qt::KeyboardModifiers modifiers = {});
+    // `at`: where on the tile's resting frame it was clicked, for the
+    // buttons of a widget tile.
+    void openTile(int index, Qt::KeyboardModifiers modifiers = {}, std::optional<QPointF> at = std::nullopt);
     void toggleWidget(const DockApplication& application);
     void openApplicationCard(const DockApplication& application);
     void toggleClipboard();
@@ -188,6 +199,15 @@ public:
     static QString appFolderPath(const QString& folderID);
     static bool acceptsFileURLs(const QList<QUrl>& urls);
 
+    // --- Cards ---
+    DockCardAnchor& applicationCard() const { return *m_applicationCard; }
+    DockCardAnchor& folderCard() const { return *m_folderCard; }
+    DockCardAnchor& stackCard() const { return *m_stackCard; }
+    DockCardAnchor& clipboardCard() const { return *m_clipboardCard; }
+    // Where the card of the tile with `key` points: the tile as drawn, screen
+    // coordinates; none while the tile has no size or is not on screen.
+    std::optional<Rect> cardAnchorRect(const QString& key) const;
+
     // The tile's screen frame for the window minimiser (screen coordinates).
     std::optional<Rect> minimizerFrame(const DockApplication& application) const;
 
@@ -198,6 +218,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -242,6 +263,14 @@ private:
     void setState(std::optional<QString>& field, const std::optional<QString>& value);
     void stateChanged();
     void syncCards();
+    std::unique_ptr<DockCardAnchor> makeCard(std::function<QString()> key);
+    std::array<DockCardAnchor*, 4> cards() const;
+    void cardsAnchorChanged();
+    void checkCardPointerExit();
+    // One card at a time: the card that opened closes every other.
+    void closeCardsBesides(const DockCardAnchor* opened);
+    void updateTimeline();
+    DockWidgetView::Face widgetFace(const DockApplication& application, DockWidgetKind kind) const;
     void startBounce(const QString& key);
     bool stepMoves(double timestamp);
     void animationFrame(double timestamp);
@@ -309,6 +338,9 @@ private:
     std::unique_ptr<DockCardAnchor> m_folderCard;
     std::unique_ptr<DockCardAnchor> m_stackCard;
     std::unique_ptr<DockCardAnchor> m_clipboardCard;
+    std::optional<DockApplication> m_cardApplication; // whose application card is open
+    std::unique_ptr<DockTimeline> m_timeline;
+    double m_timelineInterval = 0;
     mutable QHash<QString, QImage> m_iconCache;
     bool m_lastPaused = false;
     bool m_lastRestoring = false;

@@ -10,8 +10,11 @@
 #include "integrations/clipboard/ClipboardPasteService.h"
 #include "integrations/files/FolderContentService.h"
 #include "integrations/files/TrashService.h"
+#include "platform/Appearance.h"
 #include "platform/Images.h"
 #include "widgets/framework/DockCardHoverIntent.h"
+#include "widgets/framework/DockCardPlacement.h"
+#include "widgets/framework/ui/DockApplicationCard.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 
 #include <QApplication>
@@ -23,6 +26,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QWindow>
 #include <cmath>
 #include <numbers>
 
@@ -95,10 +99,10 @@ void DockView::mouseReleaseEvent(QMouseEvent* event)
         return;
     if (event->modifiers().testFlag(Qt::ControlModifier))
         return;
-    openTile(press.index, event->modifiers());
+    openTile(press.index, event->modifiers(), press.resting);
 }
 
-void DockView::openTile(int index, Qt::KeyboardModifiers modifiers)
+void DockView::openTile(int index, Qt::KeyboardModifiers modifiers, std::optional<QPointF> at)
 {
     const DockTileNode* tile = tileNode(index);
     if (!tile)
@@ -113,7 +117,22 @@ void DockView::openTile(int index, Qt::KeyboardModifiers modifiers)
                 toggleWidget(application);
             return;
         }
-        if (store.widgetKind(application)) {
+        if (const auto kind = store.widgetKind(application)) {
+            // A widget tile shows its card, but for its application's icon
+            // button (and a Command-click), which open the application.
+            bool opens = modifiers.testFlag(Qt::MetaModifier);
+            if (!opens && at) {
+                QRectF content = tile->content;
+                if (isVertical(m_content.position))
+                    content.adjust(0, 4 * viewScale(), 0, -4 * viewScale());
+                DockWidgetView::Face face = widgetFace(application, *kind);
+                face.iconSize = m_content.iconSize * viewScale();
+                opens = DockWidgetView::hitTest(content, face, *at) == DockWidgetView::Hit::openApplication;
+            }
+            if (!opens) {
+                openApplicationCard(application);
+                return;
+            }
             // Open from the widget: the application card closes.
             setState(m_selectedApplicationID, std::nullopt);
         } else {
@@ -267,42 +286,54 @@ void DockView::syncCards()
     if (m_destroying)
         return;
     DockStore& store = m_deps.store;
-    const DockPosition position = m_content.position;
-    const DockSurfaceStyle style = store.preferences().dockSurfaceStyle;
-    const bool isDark = dark();
     QPointer<DockView> self(this);
-    auto tileRect = [this](const DockTileNode* node) { return globalRect(node ? drawnFrame(*node) : m_shelf); };
+    const DockCardEnvironment environment { store.preferences().dockSurfaceStyle, accent(), dark() };
+    // Shows `build`'s card for `key`, replacing the card of another key.
+    auto show = [this, &environment](DockCardAnchor& card, const std::optional<QString>& key,
+                    std::function<QWidget*()> build) {
+        card.setPosition(m_content.position);
+        card.setEnvironment(environment);
+        if (!key) {
+            card.setPresented(false);
+            return;
+        }
+        if (card.isPresented() && card.contentKey != *key) {
+            card.setPresented(false);
+            card.dismissCard();
+        }
+        card.contentKey = *key;
+        card.content = std::move(build);
+        card.setPresented(true);
+    };
 
     // The application card.
     const DockApplication* application = m_selectedApplicationID ? applicationByID(*m_selectedApplicationID) : nullptr;
-    if (application && !m_applicationCard->isPresented()) {
-        const DockApplication app = *application;
-        QList<DockCardList::Row> rows;
-        rows.append({tr("Open"), iconOf(app.icon), [self, app] {
-            if (self) {
-                self->setState(self->m_selectedApplicationID, std::nullopt);
-                self->m_deps.store.launchApplication(app);
-            }
-        }});
-        if (!supportedWidgetKinds(app.bundleIdentifier, app.name).isEmpty())
-            rows.append({tr("Use Live Widget"), {}, [self, app] { if (self) self->toggleWidget(app); }});
-        const DockTileNode* node = nullptr;
-        for (const auto& owned : m_nodes)
-            if (owned->slot.kind == DockSlot::Kind::application && owned->face.id == app.id)
-                node = owned.get();
-        m_applicationCard->present(new DockCardList(app.name, rows), tileRect(node), position, style, isDark);
-    } else if (!application && m_applicationCard->isPresented()) {
-        m_applicationCard->dismiss();
+    m_applicationCard->setClosesOnPointerExit(application && m_hoverOpenedID == application->id);
+    if (application && m_cardApplication && m_cardApplication->id != application->id
+        && m_applicationCard->isPresented()) {
+        m_applicationCard->setPresented(false);
+        m_applicationCard->dismissCard(); // closes the other application's card first
     }
+    if (application)
+        m_cardApplication = *application;
+    show(*m_applicationCard, application ? std::optional(application->id) : std::nullopt,
+        [self]() -> QWidget* {
+            if (!self || !self->m_cardApplication)
+                return nullptr;
+            return new DockApplicationCard(
+                *self->m_cardApplication, self->m_deps.store, &self->m_deps.interaction);
+        });
 
     // The app-folder fan.
-    const DockAppFolder* folder = nullptr;
+    std::optional<DockAppFolder> folder;
     for (const DockAppFolder& candidate : store.appFolders())
         if (m_presentedFolderID == candidate.id)
-            folder = &candidate;
-    if (folder && !m_folderCard->isPresented()) {
+            folder = candidate;
+    show(*m_folderCard, folder ? std::optional(folder->id) : std::nullopt, [self, folder]() -> QWidget* {
+        if (!self || !folder)
+            return nullptr;
         QList<DockCardList::Row> rows;
-        for (const DockApplication& member : store.makeApplications(folder->applications)) {
+        for (const DockApplication& member : self->m_deps.store.makeApplications(folder->applications)) {
             rows.append({member.name, iconOf(member.icon), [self, member] {
                 if (self) {
                     self->setState(self->m_presentedFolderID, std::nullopt);
@@ -310,30 +341,27 @@ void DockView::syncCards()
                 }
             }});
         }
-        const QString key = QStringLiteral("folder:") + folder->id;
-        m_folderCard->present(new DockCardList(folder->name, rows, tr("No Applications")), tileRect(m_byKey.value(key)),
-                              position, style, isDark);
-    } else if (!folder && m_folderCard->isPresented()) {
-        m_folderCard->dismiss();
-    }
+        return new DockCardList(folder->name, rows, tr("No Applications"));
+    });
 
     // The folder stack of a pinned folder.
-    const DockShortcut* stack = nullptr;
+    std::optional<DockShortcut> stack;
     for (const DockShortcut& candidate : store.shortcuts())
         if (m_selectedShortcutID == candidate.id)
-            stack = &candidate;
-    if (stack && !m_stackCard->isPresented()) {
+            stack = candidate;
+    show(*m_stackCard, stack ? std::optional(stack->id) : std::nullopt, [self, stack]() -> QWidget* {
+        if (!self || !stack)
+            return nullptr;
         QList<DockCardList::Row> rows;
-        const QString folderPath = stack->url.toLocalFile();
-        const QFileInfoList entries = QDir(folderPath).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot,
-                                                                      QDir::Name | QDir::IgnoreCase | QDir::DirsFirst);
+        const QFileInfoList entries = QDir(stack->url.toLocalFile())
+                                          .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot,
+                                              QDir::Name | QDir::IgnoreCase | QDir::DirsFirst);
         for (const QFileInfo& entry : entries.mid(0, 24)) {
             DockShortcut item;
             item.url = QUrl::fromLocalFile(entry.absoluteFilePath());
             item.name = entry.fileName();
-            const QImage icon = m_deps.images.themeIcon(entry.isDir() ? QStringLiteral("folder")
-                                                                      : QStringLiteral("text-x-generic"),
-                                                        QSize(48, 48));
+            const QImage icon = self->m_deps.images.themeIcon(
+                entry.isDir() ? QStringLiteral("folder") : QStringLiteral("text-x-generic"), QSize(48, 48));
             rows.append({item.name, iconOf(icon), [self, item] {
                 if (self) {
                     self->setState(self->m_selectedShortcutID, std::nullopt);
@@ -341,20 +369,81 @@ void DockView::syncCards()
                 }
             }});
         }
-        const QString key = QStringLiteral("shortcut:") + stack->id;
-        m_stackCard->present(new DockCardList(stack->name, rows, tr("No Items")), tileRect(m_byKey.value(key)),
-                             position, style, isDark);
-    } else if (!stack && m_stackCard->isPresented()) {
-        m_stackCard->dismiss();
-    }
+        return new DockCardList(stack->name, rows, tr("No Items"));
+    });
 
     // The clipboard history card.
-    if (m_showingClipboard && !m_clipboardCard->isPresented()) {
-        m_clipboardCard->present(new DockCardList(tr("Clipboard History", "Dock"), {}, tr("Nothing copied yet")),
-                                 tileRect(m_byKey.value(QStringLiteral("clipboard"))), position, style, isDark);
-    } else if (!m_showingClipboard && m_clipboardCard->isPresented()) {
-        m_clipboardCard->dismiss();
-    }
+    show(*m_clipboardCard, m_showingClipboard ? std::optional(QStringLiteral("clipboard")) : std::nullopt,
+        [] { return new DockCardList(tr("Clipboard History", "Dock"), {}, tr("Nothing copied yet")); });
+}
+
+std::unique_ptr<DockCardAnchor> DockView::makeCard(std::function<QString()> key)
+{
+    DockCardAnchor::Dependencies dependencies;
+    dependencies.interaction = &m_deps.interaction;
+    dependencies.scheduler = &m_deps.scheduler;
+    dependencies.frameClocks = m_deps.frameClocks;
+    dependencies.keyboardFocus = m_deps.keyboardFocus;
+    dependencies.events = m_deps.cardEvents;
+    dependencies.coordinates = m_deps.coordinates;
+    dependencies.pointer = m_deps.mouseLocation;
+    const Appearance* appearance = m_deps.appearance;
+    dependencies.reduceMotion = [appearance] { return appearance && appearance->current().reduceMotion; };
+    QPointer<DockView> self(this);
+    dependencies.anchorRect = [self, key]() -> std::optional<Rect> {
+        if (!self)
+            return std::nullopt;
+        return self->cardAnchorRect(key());
+    };
+    dependencies.anchorWindow
+        = [self]() -> QWindow* { return self ? self->window()->windowHandle() : nullptr; };
+    dependencies.usableScreen = m_deps.cardScreen;
+    return std::make_unique<DockCardAnchor>(std::move(dependencies));
+}
+
+std::optional<Rect> DockView::cardAnchorRect(const QString& key) const
+{
+    const DockTileNode* node = key.isEmpty() ? nullptr : m_byKey.value(key);
+    if (!node || !isVisible() || node->frame.isEmpty())
+        return std::nullopt;
+    // The tile as drawn while magnified, kept within the reach of the wave.
+    const double reach
+        = m_content.iconSize * viewScale() * std::max(m_deps.store.preferences().magnificationScale - 1, 0.0);
+    const Rect resting = screenRect(node->frame);
+    const Rect bounds { resting.x - reach, resting.y - reach, resting.width + 2 * reach,
+        resting.height + 2 * reach };
+    std::optional<Rect> drawn;
+    if (m_deps.store.preferences().magnification && m_deps.magnifier.hasWave())
+        drawn = screenRect(drawnFrame(*node));
+    return DockCardPlacement::anchorRect(bounds, { reach, reach, reach, reach }, resting, drawn);
+}
+
+std::array<DockCardAnchor*, 4> DockView::cards() const
+{
+    return { m_applicationCard.get(), m_folderCard.get(), m_stackCard.get(), m_clipboardCard.get() };
+}
+
+void DockView::cardsAnchorChanged()
+{
+    if (m_destroying)
+        return;
+    for (DockCardAnchor* card : cards())
+        if (card)
+            card->anchorChanged();
+}
+
+void DockView::closeCardsBesides(const DockCardAnchor* opened)
+{
+    for (DockCardAnchor* card : cards())
+        if (card && card != opened && (card->isOpen() || card->hasPendingContent()))
+            card->dismissCard(); // its own dismissal clears the state that opened it
+}
+
+void DockView::checkCardPointerExit()
+{
+    for (DockCardAnchor* card : cards())
+        if (card)
+            card->checkPointerExit();
 }
 
 // --- Animations ---

@@ -47,6 +47,7 @@ void DockView::handleHover(const HoverPhase& phase)
     if (interaction.isDragging() || interaction.isReceivingDrop())
         return;
     if (interaction.popoverDepth() != 0) {
+        checkCardPointerExit();
         leaveHoverCard(phase.active.value_or(Point{}), !phase.active);
         return;
     }

@@ -1,7 +1,9 @@
 #include "DockViewFixture.h"
-
 #include "foundation/Clock.h"
 #include "widgets/framework/DockCardHoverIntent.h"
+#include "widgets/framework/ui/DockCardAnchor.h"
+
+#include <QTest>
 
 using namespace morvick;
 using namespace morvick::test;
@@ -67,6 +69,7 @@ TEST_F(DockViewFixture, HoveringAWidgetTileOpensItsCardWhenTheUserAllowsIt)
     const QPointF away = centre("app:com.apple.Safari");
     dock.leaveHoverCard(Point::fromQPointF(away), false);
     EXPECT_FALSE(dock.selectedApplicationID());
+    world.scheduler.runDue(); // the card closes on the next turn
     EXPECT_EQ(interaction.popoverDepth(), 0);
     EXPECT_TRUE(dock.hoverIntent().switchUntil);
 }
@@ -98,4 +101,217 @@ TEST_F(DockViewFixture, CardsByClickStayAndCloseOnlyTheirOwnState)
     EXPECT_FALSE(dock.selectedApplicationID());
     EXPECT_FALSE(dock.selectedShortcutID());
     EXPECT_EQ(interaction.popoverDepth(), 0);
+}
+
+TEST_F(DockViewFixture, AClickOnAWidgetTileOpensItsCardAndItsIconOpensTheApplication)
+{
+    populate();
+    DockView& dock = makeView();
+    dock.move(0, 400); // at the bottom of the screen, which is 800 × 600 here
+    dock.show();
+    DockStore& store = *world.store;
+    const DockApplication mailApp = world.application(QStringLiteral("com.apple.mail"));
+    store.setWidget(mailApp, DockWidgetKind::email);
+    world.scheduler.advance(DockView::dockSpringDuration);
+    const DockTileNode& tile = at("app:com.apple.mail");
+    ASSERT_TRUE(tile.face.widget);
+
+    // The body: the card opens above the tile, without taking the keyboard.
+    const QPointF body(tile.content.right() - 20, tile.content.center().y());
+    mouse = { body.x(), 1080 - 400 - body.y() };
+    QTest::mouseClick(&dock, Qt::LeftButton, {}, body.toPoint());
+    world.scheduler.runDue();
+    EXPECT_EQ(dock.selectedApplicationID(), "com.apple.mail");
+    ASSERT_TRUE(dock.applicationCard().isOpen());
+    EXPECT_FALSE(dock.applicationCard().closesOnPointerExit()) << "opened by a click";
+    EXPECT_TRUE(world.workspace.launched.empty());
+    const Rect card = *dock.applicationCard().cardFrame();
+    const Rect drawn = *dock.cardAnchorRect(tile.key);
+    EXPECT_GE(card.minY(), drawn.maxY()) << "above its tile";
+    EXPECT_EQ(interaction.popoverDepth(), 1);
+
+    // The application's icon beside the body opens the application and closes the card.
+    DockWidgetView::Face face = *tile.face.widget;
+    const QRectF icon = DockWidgetView::applicationIconRect(
+        QRectF(tile.content.x(), tile.content.y(), tile.content.width(), tile.content.height()), face);
+    ASSERT_FALSE(icon.isEmpty());
+    QTest::mouseClick(&dock, Qt::LeftButton, {}, icon.center().toPoint());
+    world.scheduler.runDue();
+    EXPECT_FALSE(dock.selectedApplicationID());
+    EXPECT_FALSE(dock.applicationCard().isOpen());
+    ASSERT_EQ(world.workspace.launched.size(), 1);
+    EXPECT_EQ(world.workspace.launched.front(), mail);
+}
+
+TEST_F(DockViewFixture, AHoverOpenedCardClosesWhenThePointerLeavesOrTheDesktopGoesInactive)
+{
+    populate();
+    DockView& dock = makeView();
+    dock.show();
+    DockStore& store = *world.store;
+    store.setWidget(world.application(QStringLiteral("com.apple.mail")), DockWidgetKind::email);
+    DockPreferences preferences = store.preferences();
+    preferences.openCardsOnHover = true;
+    store.setPreferences(preferences);
+    world.scheduler.advance(DockView::dockSpringDuration);
+    const QPointF over = centre("app:com.apple.mail");
+    auto hoverOpen = [&] {
+        mouse = { over.x(), 1080 - over.y() };
+        hover.send(HoverPhase::at(Point::fromQPointF(over)));
+        world.scheduler.advance(DockCardHoverIntent::defaultDelay);
+        world.scheduler.runDue();
+        return dock.applicationCard().isOpen();
+    };
+    ASSERT_TRUE(hoverOpen());
+    EXPECT_TRUE(dock.applicationCard().closesOnPointerExit());
+
+    // The pointer leaves the dock and the card: 0.35 s later the card closes.
+    mouse = { over.x(), 600 };
+    hover.send(HoverPhase::ended());
+    world.scheduler.advance(DockCardAnchor::exitCloseDelay);
+    world.scheduler.runDue();
+    EXPECT_FALSE(dock.applicationCard().isOpen());
+    EXPECT_FALSE(dock.selectedApplicationID());
+    EXPECT_FALSE(dock.hoverOpenedID());
+
+    // The desktop going inactive closes it too.
+    hover.send(HoverPhase::ended());
+    ASSERT_TRUE(hoverOpen());
+    interaction.setSessionRestoring(true);
+    world.scheduler.runDue();
+    EXPECT_FALSE(dock.applicationCard().isOpen());
+    EXPECT_EQ(interaction.popoverDepth(), 0);
+}
+
+TEST_F(DockViewFixture, OnASideDockAWidgetTileShowsItsCompactFaceTickingWhileTheDockIsSeen)
+{
+    populate();
+    DockView& dock = makeView(DockPosition::left, QSize(200, 1000));
+    dock.show();
+    DockStore& store = *world.store;
+    const QList<DockWidgetKind> kinds
+        = supportedWidgetKinds(QStringLiteral("com.apple.iCal"), QStringLiteral("Calendar"));
+    ASSERT_FALSE(kinds.isEmpty());
+    world.desktop.launch(QStringLiteral("com.apple.iCal"));
+    store.refreshApplications();
+    store.setWidget(world.application(QStringLiteral("com.apple.iCal")), DockWidgetKind::calendar);
+    world.scheduler.advance(DockView::dockSpringDuration);
+    const DockTileNode& tile = at("app:com.apple.iCal");
+    ASSERT_TRUE(tile.face.widget);
+    EXPECT_TRUE(DockWidgetView::isCompact(*tile.face.widget));
+    const QDateTime shown = tile.face.widget->time;
+    EXPECT_TRUE(shown.isValid());
+    world.scheduler.advance(60);
+    EXPECT_GT(at("app:com.apple.iCal").face.widget->time, shown) << "the next minute";
+    interaction.setDockVisible(false);
+    const QDateTime hidden = at("app:com.apple.iCal").face.widget->time;
+    world.scheduler.advance(180);
+    EXPECT_EQ(at("app:com.apple.iCal").face.widget->time, hidden) << "no ticks while the dock is hidden";
+}
+
+TEST_F(DockViewFixture, AnotherCardOpeningReplacesTheOpenOneAndHoverWorksAfterwards)
+{
+    populate();
+    DockView& dock = makeView();
+    dock.show();
+    DockStore& store = *world.store;
+    const DockApplication mailApp = world.application(QStringLiteral("com.apple.mail"));
+    const DockApplication notesApp = world.application(QStringLiteral("com.apple.Notes"));
+    auto openCards = [&] {
+        int open = 0;
+        for (const DockCardAnchor* card :
+            { &dock.applicationCard(), &dock.folderCard(), &dock.stackCard(), &dock.clipboardCard() })
+            open += card->isOpen();
+        return open;
+    };
+
+    dock.toggleAppFolder(folder->id);
+    world.scheduler.runDue();
+    ASSERT_TRUE(dock.folderCard().isOpen());
+
+    // Each step: one card open, counted once, its application's card counted once.
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        QHash<QString, int> cardCounts;
+    };
+    const Step steps[] = {
+        { "Mail over the folder", [&] { dock.openApplicationCard(mailApp); }, { { mailApp.id, 1 } } },
+        { "Notes over Mail", [&] { dock.openApplicationCard(notesApp); }, { { notesApp.id, 1 } } },
+        { "the clipboard over Notes", [&] { dock.toggleClipboard(); }, {} },
+        { "Mail over the clipboard", [&] { dock.openApplicationCard(mailApp); }, { { mailApp.id, 1 } } },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        world.scheduler.runDue();
+        EXPECT_EQ(openCards(), 1);
+        EXPECT_EQ(interaction.popoverDepth(), 1);
+        EXPECT_EQ(store.cardCounts(), step.cardCounts);
+    }
+    EXPECT_FALSE(dock.presentedFolderID()) << "the replaced card's own state is cleared";
+    EXPECT_FALSE(dock.showingClipboard());
+    EXPECT_EQ(dock.selectedApplicationID(), mailApp.id);
+
+    // Closing leaves nothing counted, and the next hover opens a card again.
+    dock.applicationCard().dismissCard();
+    world.scheduler.runDue();
+    EXPECT_EQ(interaction.popoverDepth(), 0);
+    EXPECT_TRUE(store.cardCounts().isEmpty());
+    EXPECT_FALSE(dock.selectedApplicationID());
+
+    store.setWidget(mailApp, DockWidgetKind::email);
+    DockPreferences preferences = store.preferences();
+    preferences.openCardsOnHover = true;
+    store.setPreferences(preferences);
+    world.scheduler.advance(DockView::dockSpringDuration);
+    const QPointF over = centre("app:com.apple.mail");
+    mouse = { over.x(), 1080 - over.y() };
+    hover.send(HoverPhase::at(Point::fromQPointF(over)));
+    world.scheduler.advance(DockCardHoverIntent::defaultDelay);
+    world.scheduler.runDue();
+    EXPECT_TRUE(dock.applicationCard().isOpen());
+    EXPECT_EQ(dock.hoverOpenedID(), mailApp.id);
+}
+
+TEST_F(DockViewFixture, PausingTheClipboardClosesItsCard)
+{
+    populate();
+    DockView& dock = makeView();
+    dock.show();
+    dock.toggleClipboard();
+    world.scheduler.runDue();
+    ASSERT_TRUE(dock.clipboardCard().isOpen());
+    ASSERT_EQ(interaction.popoverDepth(), 1);
+
+    world.store->clipboard().setPaused(true);
+    world.scheduler.runDue();
+    EXPECT_FALSE(dock.showingClipboard());
+    EXPECT_FALSE(dock.clipboardCard().isOpen());
+    EXPECT_EQ(interaction.popoverDepth(), 0);
+}
+
+TEST_F(DockViewFixture, ACardStandsWithinTheVisibleFrameItIsGiven)
+{
+    populate();
+    // A visible frame that starts right of the tile's centre: the card moves into it.
+    std::optional<Rect> visible;
+    std::optional<Rect> asked;
+    cardScreen = [&](const Rect& anchor) {
+        asked = anchor;
+        return visible;
+    };
+    DockView& dock = makeView();
+    dock.show();
+    const QString key = QStringLiteral("app:com.apple.mail");
+    const Rect tile = *dock.cardAnchorRect(key);
+    visible = Rect { tile.midX(), 0, 1920 - tile.midX(), 1080 };
+    dock.openApplicationCard(world.application(QStringLiteral("com.apple.mail")));
+    world.scheduler.runDue();
+    ASSERT_TRUE(dock.applicationCard().isOpen());
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(*asked, tile);
+    const Rect card = *dock.applicationCard().cardFrame();
+    EXPECT_GE(card.minX(), visible->minX());
+    EXPECT_LE(card.maxX(), visible->maxX());
 }

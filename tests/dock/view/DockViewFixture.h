@@ -80,6 +80,7 @@ protected:
                                     [this] { return mouse; },
                                     [] { return DesktopCoordinates::forPrimary(QRectF(0, 0, 1920, 1080)); },
                                     [this] { ++settingsShown; }};
+        services.cardScreen = cardScreen;
         view = std::make_unique<DockView>(std::move(services));
         view->resize(panel);
         DockPanelContent content;
@@ -134,6 +135,8 @@ protected:
     std::unique_ptr<DockView> view;
     QList<QPointer<ManualFrameClock>> clocks;
     Point mouse;
+    // Where cards may stand; none: Qt's screens.
+    std::function<std::optional<Rect>(const Rect&)> cardScreen;
     int settingsShown = 0;
     QUrl notes, mail, safari, xcode, calendar;
     QString folderPath, filePath;

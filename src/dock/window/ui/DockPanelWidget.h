@@ -14,6 +14,7 @@ class QWidget;
 namespace morvick {
 
 class Appearance;
+class DockCardEvents;
 class DockMagnifier;
 class DockPanelHost;
 class DockSlideLayer;
@@ -35,6 +36,10 @@ struct DockViewHosting {
     std::function<void()> showSettings;
     // Opens the settings window at its applications page.
     std::function<void()> showApplicationsSettings;
+    // What closes open cards from outside the dock.
+    DockCardEvents* cardEvents = nullptr;
+    // The usable frame of the screen that holds a rectangle, for cards.
+    std::function<std::optional<Rect>(const Rect&)> cardScreen = {};
 };
 
 // The real window of a dock panel: a frameless, non-activating, always-on-top,

@@ -14,10 +14,10 @@ class PointerLocation;
 
 // Composition for the real run: the controller over the platform's
 // facilities, with real panel windows. `pointer` must outlive the controller.
+// Open cards close on clicks in other programs, on other applications coming
+// to the front and before alerts; `relieveMemory` runs after a card closed.
 std::unique_ptr<DockWindowController> makeDockWindowController(Platform& platform, DockStore& store,
-                                                               const DesktopActivityGate& gate,
-                                                               const PointerLocation& pointer,
-                                                               NativeAlertQueue& alerts,
-                                                               std::function<void()> showSettings);
+    const DesktopActivityGate& gate, const PointerLocation& pointer, NativeAlertQueue& alerts,
+    std::function<void()> showSettings, std::function<void()> relieveMemory = {});
 
 } // namespace morvick

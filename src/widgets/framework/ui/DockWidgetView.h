@@ -2,33 +2,75 @@
 
 #include "dock/model/DockPreferences.h"
 #include "dock/model/DockWidgetKind.h"
+#include "widgets/framework/DockWidgetMetrics.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QImage>
 #include <QRectF>
 #include <QString>
+#include <optional>
 
 class QPainter;
 
 namespace morvick {
 
-// The face of a widget tile: its frame, the application's icon and the
-// widget's title. The live bodies of each kind come with their features.
+// The common frame of every widget tile, painted: its metrics, the body by
+// kind, the surface behind it, the accent highlight, the application's icon
+// beside the body and, on a side dock, the square compact tile with its face
+// by kind. The live bodies of each kind come with their own features; until
+// then a kind shows the framework's generic body (its title and the
+// application's name).
 namespace DockWidgetView {
 
 struct Face {
     DockWidgetKind kind = DockWidgetKind::clock;
     QString applicationName;
+    std::optional<QString> bundleIdentifier;
     QImage icon;
-    double iconSize = 60; // u × zoom
+    double iconSize = 60; // the tile's icon size at its current zoom
+    double zoom = 1; // the tile's magnification
+    double displayScale = 1;
+    DockPosition position = DockPosition::bottom;
+    bool inCard = false; // a preview inside a card: no surface, no highlight
     DockSurfaceStyle style = DockSurfaceStyle::system;
     bool dark = false;
     bool reduceTransparency = false;
     QColor accent;
-    bool operator==(const Face&) const = default;
+    bool highlighted = false;
+    // The compact faces' inputs.
+    QDateTime time; // the timeline's current entry
+    QImage artwork;
+    bool playing = false;
+    int tabCount = 0;
+
+    bool operator==(const Face& other) const;
 };
 
-void paint(QPainter& painter, const QRectF& rect, const Face& face);
+struct PaintOptions {
+    // A snapshot leaves the surface out; the live surface goes behind it.
+    bool omitsGlass = false;
+};
+
+enum class Hit { none, showCard, openApplication };
+
+bool isCompact(const Face& face);
+DockWidgetMetrics metrics(const Face& face);
+// The tile without its padding on the screen-edge side.
+QRectF frameRect(const QRectF& rect, const Face& face);
+// The application icon button beside the body; empty when none shows.
+QRectF applicationIconRect(const QRectF& rect, const Face& face);
+// The surface's corner radius.
+double cornerRadius(const Face& face);
+
+void paint(QPainter& painter, const QRectF& rect, const Face& face, const PaintOptions& options = {});
+// What a press at `point` inside a tile drawn in `rect` does.
+Hit hitTest(const QRectF& rect, const Face& face, const QPointF& point);
+
+// The compact face's text: the time without date, the weekday and day.
+QString compactTimeText(const QDateTime& time);
+QString compactWeekdayText(const QDateTime& time);
+QString compactDayText(const QDateTime& time);
 
 } // namespace DockWidgetView
 

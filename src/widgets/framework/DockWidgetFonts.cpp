@@ -1,0 +1,137 @@
+#include "widgets/framework/DockWidgetFonts.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QHash>
+#include <cmath>
+
+namespace morvick {
+
+namespace {
+
+struct Key {
+    double size = 0;
+    double opticalSize = 0;
+    int weight = 0;
+    DockFontDesign design = DockFontDesign::standard;
+    bool operator==(const Key&) const = default;
+};
+
+size_t qHash(const Key& key, size_t seed = 0)
+{
+    // Zero is normalised: 0.0 and -0.0 hash alike.
+    return qHashMulti(seed, key.size == 0 ? 0.0 : key.size, key.opticalSize == 0 ? 0.0 : key.opticalSize,
+        key.weight, int(key.design));
+}
+
+QHash<Key, QFont>& fontCache()
+{
+    static QHash<Key, QFont> cache;
+    return cache;
+}
+
+QHash<Key, double>& lineHeightCache()
+{
+    static QHash<Key, double> cache;
+    return cache;
+}
+
+QFont systemFont(DockFontDesign design)
+{
+    switch (design) {
+    case DockFontDesign::monospaced:
+        return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    case DockFontDesign::serif: {
+        QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        font.setStyleHint(QFont::Serif);
+        font.setFamilies({ QStringLiteral("serif") });
+        return font;
+    }
+    case DockFontDesign::rounded: // no rounded system design here: the plain font
+    case DockFontDesign::standard:
+        break;
+    }
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+}
+
+QFont makeFont(DockFontDesign design, double size, QFont::Weight weight)
+{
+    QFont font = systemFont(design);
+    // Our points are logical pixels; Qt's points are 1/72 inch at 96 per inch.
+    // A point size keeps fractional sizes, which a pixel size would round.
+    font.setPointSizeF(std::max(size, 0.5) * 0.75);
+    font.setWeight(weight);
+    return font;
+}
+
+} // namespace
+
+QFont DockPinnedFonts::font(DockFontDesign design, double size, double opticalSize, QFont::Weight weight)
+{
+    const Key key { size, opticalSize, int(weight), design };
+    QHash<Key, QFont>& cache = fontCache();
+    if (auto found = cache.constFind(key); found != cache.constEnd())
+        return *found;
+    if (cache.size() >= cacheLimit)
+        cache.clear();
+    const QFont made = makeFont(design, size, weight);
+    cache.insert(key, made);
+    return made;
+}
+
+double DockPinnedFonts::lineHeight(DockFontDesign design, double size, QFont::Weight weight)
+{
+    const Key key { size, size, int(weight), design };
+    QHash<Key, double>& cache = lineHeightCache();
+    if (auto found = cache.constFind(key); found != cache.constEnd())
+        return *found;
+    const QFontMetricsF metrics(font(design, size, size, weight));
+    const double height = std::ceil(metrics.boundingRect(QStringLiteral("Hg")).height());
+    if (cache.size() >= cacheLimit)
+        cache.clear();
+    cache.insert(key, height);
+    return height;
+}
+
+int DockPinnedFonts::fontCacheSize()
+{
+    return int(fontCache().size());
+}
+int DockPinnedFonts::lineHeightCacheSize()
+{
+    return int(lineHeightCache().size());
+}
+
+void DockPinnedFonts::clearCaches()
+{
+    fontCache().clear();
+    lineHeightCache().clear();
+}
+
+QFont DockWidgetFont::font(const DockWidgetMetrics& metrics) const
+{
+    const double size = metrics.textSize(value);
+    if (pins(metrics))
+        return DockPinnedFonts::font(design, size, size / metrics.zoom, weight);
+    return makeFont(design, size, weight);
+}
+
+std::optional<double> DockWidgetFont::lineHeight(const DockWidgetMetrics& metrics) const
+{
+    if (!wraps || !pins(metrics))
+        return std::nullopt;
+    const double size = metrics.textSize(value);
+    return DockPinnedFonts::lineHeight(design, size / std::max(metrics.zoom, 1.0), weight) * metrics.zoom;
+}
+
+QFont WidgetActionIcon::font(const DockWidgetMetrics& metrics)
+{
+    return makeFont(DockFontDesign::standard, metrics.baseFontSize(), QFont::Medium);
+}
+
+QSizeF WidgetActionIcon::minimumSize(const DockWidgetMetrics& metrics)
+{
+    return { metrics.scaled(28), metrics.scaled(26) };
+}
+
+} // namespace morvick

@@ -1,0 +1,106 @@
+// A dock panel with a card open over it, on the real X11 facilities, for the
+// end-to-end test of a card's keyboard focus: the card must not take the
+// keyboard when it opens, must take it for its search field, and must give
+// it back when it closes. It says on standard output when it is ready (the
+// card's window, the field's and a point of the panel), when the card
+// becomes or stops being the key window, what is typed and when it closes.
+
+#include "dock/interaction/DockInteractionState.h"
+#include "dock/model/DockPreferences.h"
+#include "dock/window/ui/DockPanelWidget.h"
+#include "foundation/Clock.h"
+#include "foundation/FrameClock.h"
+#include "foundation/Scheduler.h"
+#include "platform/linux/LinuxScreens.h"
+#include "platform/linux/X11Desktop.h"
+#include "platform/linux/X11GlobalEventMonitor.h"
+#include "platform/linux/X11KeyboardFocusBroker.h"
+#include "platform/linux/X11PanelWindows.h"
+#include "widgets/framework/DockCardEvents.h"
+#include "widgets/framework/ui/DockCardAnchor.h"
+#include "widgets/framework/ui/DockCardControls.h"
+
+#include "ProbeOutput.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+using namespace morvick;
+using morvick::test::say;
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    std::unique_ptr<X11Desktop> x11 = X11Desktop::open();
+    if (!x11) {
+        say(QStringLiteral("no X11"));
+        return 2;
+    }
+    LinuxScreens screens;
+    X11PanelWindows panelWindows(*x11);
+    X11KeyboardFocusBroker keyboard(*x11);
+    X11GlobalEventMonitor clicks(*x11);
+    QtScheduler scheduler(SystemClock::shared());
+    DockInteractionState interaction;
+    DockCardEvents events;
+
+    DockPanelWidget panel(DockPanelWidget::Dependencies { [&screens] { return screens.coordinates(); },
+        [] { return makeTimerFrameClock(); }, panelWindows, keyboard });
+    const Rect screen = Rect::fromQRectF(screens.screens().first().frame);
+    const Rect panelFrame { screen.midX() - 300, screen.minY(), 600, 100 };
+    panel.setFrame(panelFrame);
+    panel.setContent(DockPanelContent { 48, DockPosition::bottom, 1, 1, Size { 560, 90 }, false }, false);
+    panel.orderFront();
+
+    DockCardAnchor::Dependencies dependencies;
+    dependencies.interaction = &interaction;
+    dependencies.scheduler = &scheduler;
+    dependencies.keyboardFocus = &keyboard;
+    dependencies.events = &events;
+    dependencies.coordinates = [&screens] { return screens.coordinates(); };
+    // The card points at a tile in the middle of the panel.
+    dependencies.anchorRect = [panelFrame] {
+        return std::optional(Rect { panelFrame.midX() - 30, panelFrame.minY() + 20, 60, 60 });
+    };
+    dependencies.anchorWindow = [&panel] { return panel.widget()->windowHandle(); };
+    DockCardAnchor card(dependencies);
+    QLineEdit* field = nullptr;
+    card.content = [&field] {
+        auto* body = new QWidget;
+        auto* layout = new QVBoxLayout(body);
+        layout->setContentsMargins(20, 20, 20, 20);
+        auto* search = new DockCardSearchField(QStringLiteral("Search"), body);
+        layout->addWidget(search);
+        body->setFixedWidth(320);
+        field = search->lineEdit();
+        QObject::connect(search, &DockCardSearchField::textChanged,
+            [](const QString& text) { say(QStringLiteral("text ") + text); });
+        return body;
+    };
+    card.onClose = [] { say(QStringLiteral("closed")); };
+    clicks.start();
+    QObject::connect(
+        &clicks, &GlobalEventMonitor::mouseDown, &events, &DockCardEvents::clickedInOtherProgram);
+    card.setPresented(true);
+
+    QTimer::singleShot(500, [&] {
+        if (!card.window() || !field) {
+            say(QStringLiteral("no card"));
+            return;
+        }
+        QObject::connect(card.window()->windowHandle(), &QWindow::activeChanged,
+            [&card] { say(QStringLiteral("key %1").arg(int(card.window()->windowHandle()->isActive()))); });
+        const QPoint fieldCentre = field->mapToGlobal(field->rect().center());
+        const QPoint panelPoint = panel.widget()->mapToGlobal(QPoint(60, 60));
+        say(QStringLiteral("ready %1 %2 %3 %4 %5")
+                .arg(card.window()->winId())
+                .arg(fieldCentre.x())
+                .arg(fieldCentre.y())
+                .arg(panelPoint.x())
+                .arg(panelPoint.y()));
+    });
+    return app.exec();
+}
