@@ -49,6 +49,25 @@
     </message>
 </context>
 <context>
+    <name>AtomicFile</name>
+    <message>
+        <source>“%1” could not be saved.</source>
+        <translation>No se ha podido guardar «%1».</translation>
+    </message>
+    <message>
+        <source>“%1” could not be created.</source>
+        <translation>No se ha podido crear «%1».</translation>
+    </message>
+    <message>
+        <source>“%1” could not be backed up.</source>
+        <translation>No se ha podido hacer una copia de seguridad de «%1».</translation>
+    </message>
+    <message>
+        <source>“%1” could not be read.</source>
+        <translation>No se ha podido leer «%1».</translation>
+    </message>
+</context>
+<context>
     <name>DockAppFolder</name>
     <message>
         <source>Apps</source>
@@ -244,6 +263,13 @@
     <message>
         <source>The file doesn’t exist.</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UserDefaults</name>
+    <message>
+        <source>The setting “%1” has a value that cannot be saved.</source>
+        <translation>El ajuste «%1» tiene un valor que no se puede guardar.</translation>
     </message>
 </context>
 <context>

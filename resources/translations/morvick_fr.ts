@@ -49,6 +49,25 @@
     </message>
 </context>
 <context>
+    <name>AtomicFile</name>
+    <message>
+        <source>“%1” could not be saved.</source>
+        <translation>Impossible d’enregistrer « %1 ».</translation>
+    </message>
+    <message>
+        <source>“%1” could not be created.</source>
+        <translation>Impossible de créer « %1 ».</translation>
+    </message>
+    <message>
+        <source>“%1” could not be backed up.</source>
+        <translation>Impossible de sauvegarder « %1 ».</translation>
+    </message>
+    <message>
+        <source>“%1” could not be read.</source>
+        <translation>Impossible de lire « %1 ».</translation>
+    </message>
+</context>
+<context>
     <name>DockAppFolder</name>
     <message>
         <source>Apps</source>
@@ -244,6 +263,13 @@
     <message>
         <source>The file doesn’t exist.</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UserDefaults</name>
+    <message>
+        <source>The setting “%1” has a value that cannot be saved.</source>
+        <translation>Le réglage « %1 » a une valeur qui ne peut pas être enregistrée.</translation>
     </message>
 </context>
 <context>

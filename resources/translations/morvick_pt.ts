@@ -49,6 +49,25 @@
     </message>
 </context>
 <context>
+    <name>AtomicFile</name>
+    <message>
+        <source>“%1” could not be saved.</source>
+        <translation>Não foi possível guardar “%1”.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be created.</source>
+        <translation>Não foi possível criar “%1”.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be backed up.</source>
+        <translation>Não foi possível fazer uma cópia de segurança de “%1”.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be read.</source>
+        <translation>Não foi possível ler “%1”.</translation>
+    </message>
+</context>
+<context>
     <name>DockAppFolder</name>
     <message>
         <source>Apps</source>
@@ -244,6 +263,13 @@
     <message>
         <source>The file doesn’t exist.</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UserDefaults</name>
+    <message>
+        <source>The setting “%1” has a value that cannot be saved.</source>
+        <translation>A definição “%1” tem um valor que não pode ser guardado.</translation>
     </message>
 </context>
 <context>
