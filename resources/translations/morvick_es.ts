@@ -271,6 +271,18 @@
         <source>The setting “%1” has a value that cannot be saved.</source>
         <translation>El ajuste «%1» tiene un valor que no se puede guardar.</translation>
     </message>
+    <message>
+        <source>Too many damaged copies of “%1” are kept already.</source>
+        <translation>Ya se guardan demasiadas copias dañadas de «%1».</translation>
+    </message>
+    <message>
+        <source>The damaged file “%1” could not be set aside. %2</source>
+        <translation>No se ha podido apartar el archivo dañado «%1». %2</translation>
+    </message>
+    <message>
+        <source>The folder “%1” could not be created.</source>
+        <translation>No se ha podido crear la carpeta «%1».</translation>
+    </message>
 </context>
 <context>
     <name>Xcode action</name>

@@ -52,19 +52,19 @@
     <name>AtomicFile</name>
     <message>
         <source>“%1” could not be saved.</source>
-        <translation>Impossible d’enregistrer « %1 ».</translation>
+        <translation>Impossible d’enregistrer «&#xa0;%1&#xa0;».</translation>
     </message>
     <message>
         <source>“%1” could not be created.</source>
-        <translation>Impossible de créer « %1 ».</translation>
+        <translation>Impossible de créer «&#xa0;%1&#xa0;».</translation>
     </message>
     <message>
         <source>“%1” could not be backed up.</source>
-        <translation>Impossible de sauvegarder « %1 ».</translation>
+        <translation>Impossible de sauvegarder «&#xa0;%1&#xa0;».</translation>
     </message>
     <message>
         <source>“%1” could not be read.</source>
-        <translation>Impossible de lire « %1 ».</translation>
+        <translation>Impossible de lire «&#xa0;%1&#xa0;».</translation>
     </message>
 </context>
 <context>
@@ -269,7 +269,19 @@
     <name>UserDefaults</name>
     <message>
         <source>The setting “%1” has a value that cannot be saved.</source>
-        <translation>Le réglage « %1 » a une valeur qui ne peut pas être enregistrée.</translation>
+        <translation>Le réglage «&#xa0;%1&#xa0;» a une valeur qui ne peut pas être enregistrée.</translation>
+    </message>
+    <message>
+        <source>Too many damaged copies of “%1” are kept already.</source>
+        <translation>Trop de copies endommagées de « %1 » sont déjà conservées.</translation>
+    </message>
+    <message>
+        <source>The damaged file “%1” could not be set aside. %2</source>
+        <translation>Impossible de mettre de côté le fichier endommagé « %1 ». %2</translation>
+    </message>
+    <message>
+        <source>The folder “%1” could not be created.</source>
+        <translation>Impossible de créer le dossier « %1 ».</translation>
     </message>
 </context>
 <context>

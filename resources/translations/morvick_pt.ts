@@ -271,6 +271,18 @@
         <source>The setting “%1” has a value that cannot be saved.</source>
         <translation>A definição “%1” tem um valor que não pode ser guardado.</translation>
     </message>
+    <message>
+        <source>Too many damaged copies of “%1” are kept already.</source>
+        <translation>Já existem demasiadas cópias danificadas de “%1”.</translation>
+    </message>
+    <message>
+        <source>The damaged file “%1” could not be set aside. %2</source>
+        <translation>Não foi possível pôr de parte o ficheiro danificado “%1”. %2</translation>
+    </message>
+    <message>
+        <source>The folder “%1” could not be created.</source>
+        <translation>Não foi possível criar a pasta “%1”.</translation>
+    </message>
 </context>
 <context>
     <name>Xcode action</name>
