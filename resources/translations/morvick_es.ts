@@ -112,6 +112,10 @@
         <comment>Timer notice</comment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Your settings could not be saved. %1</source>
+        <translation>No se han podido guardar tus ajustes. %1</translation>
+    </message>
 </context>
 <context>
     <name>DockWidgetKind</name>

@@ -112,6 +112,10 @@
         <comment>Timer notice</comment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Your settings could not be saved. %1</source>
+        <translation>Impossible d’enregistrer vos réglages. %1</translation>
+    </message>
 </context>
 <context>
     <name>DockWidgetKind</name>
@@ -273,15 +277,15 @@
     </message>
     <message>
         <source>Too many damaged copies of “%1” are kept already.</source>
-        <translation>Trop de copies endommagées de « %1 » sont déjà conservées.</translation>
+        <translation>Trop de copies endommagées de «&#xa0;%1&#xa0;» sont déjà conservées.</translation>
     </message>
     <message>
         <source>The damaged file “%1” could not be set aside. %2</source>
-        <translation>Impossible de mettre de côté le fichier endommagé « %1 ». %2</translation>
+        <translation>Impossible de mettre de côté le fichier endommagé «&#xa0;%1&#xa0;». %2</translation>
     </message>
     <message>
         <source>The folder “%1” could not be created.</source>
-        <translation>Impossible de créer le dossier « %1 ».</translation>
+        <translation>Impossible de créer le dossier «&#xa0;%1&#xa0;».</translation>
     </message>
 </context>
 <context>

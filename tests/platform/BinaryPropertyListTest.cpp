@@ -11,29 +11,6 @@ namespace {
 
 using test::BinaryPlistBuilder;
 
-// N arrays, each holding the next; the innermost is empty. Written in one go:
-// hundreds of thousands of objects are too many to add one by one.
-QByteArray nestedArrays(int levels)
-{
-    QByteArray bytes("bplist00");
-    bytes.reserve(8 + levels * 9 + 32);
-    const auto put32 = [&bytes](quint64 value) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            bytes += char((value >> shift) & 0xFF);
-    };
-    for (int i = 0; i + 1 < levels; ++i) {
-        bytes += '\xA1';
-        put32(quint64(i + 1));
-    }
-    bytes += '\xA0';
-    const quint64 table = quint64(bytes.size());
-    for (int i = 0; i < levels; ++i)
-        put32(8 + quint64(i) * 5);
-    bytes += QByteArray(6, '\0') + '\x04' + '\x04' + BinaryPlistBuilder::bigEndian(quint64(levels), 8)
-        + BinaryPlistBuilder::bigEndian(0, 8) + BinaryPlistBuilder::bigEndian(table, 8);
-    return bytes;
-}
-
 QByteArray nestedXml(int levels)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\">" + QByteArray("<array>").repeated(levels)
@@ -61,7 +38,7 @@ QList<Damaged> damagedFiles()
         plist.add(BinaryPlistBuilder::integer(7));
         cases.append({ "key that is a number", plist.build() });
     }
-    cases.append({ "200,000 levels deep", nestedArrays(200'000) });
+    cases.append({ "200,000 levels deep", BinaryPlistBuilder::nestedArrays(200'000) });
     {
         BinaryPlistBuilder plist;
         plist.add(plist.array({ 0 }));
@@ -162,7 +139,7 @@ TEST(BinaryPropertyListTest, NestingLimitIsTheSameForReadingAndWriting)
     const int deepest = PropertyListLimits::maximumDepth + 1;
     for (int levels : { deepest, deepest + 1 }) {
         const bool fits = levels == deepest;
-        const auto binary = parsePropertyList(nestedArrays(levels));
+        const auto binary = parsePropertyList(BinaryPlistBuilder::nestedArrays(levels));
         const auto xml = parsePropertyList(nestedXml(levels));
         EXPECT_EQ(bool(binary), fits) << levels;
         EXPECT_EQ(bool(xml), fits) << levels;

@@ -97,6 +97,29 @@ public:
         return bytes;
     }
 
+    // N arrays, each holding the next; the innermost is empty. Written in one go:
+    // hundreds of thousands of objects are too many to add one by one.
+    static QByteArray nestedArrays(int levels)
+    {
+        QByteArray bytes("bplist00");
+        bytes.reserve(8 + levels * 9 + 32);
+        const auto put32 = [&bytes](quint64 value) {
+            for (int shift = 24; shift >= 0; shift -= 8)
+                bytes += char((value >> shift) & 0xFF);
+        };
+        for (int i = 0; i + 1 < levels; ++i) {
+            bytes += '\xA1';
+            put32(quint64(i + 1));
+        }
+        bytes += '\xA0';
+        const quint64 table = quint64(bytes.size());
+        for (int i = 0; i < levels; ++i)
+            put32(8 + quint64(i) * 5);
+        bytes += QByteArray(6, '\0') + '\x04' + '\x04' + bigEndian(quint64(levels), 8)
+            + bigEndian(0, 8) + bigEndian(table, 8);
+        return bytes;
+    }
+
     static QByteArray bigEndian(quint64 value, int size)
     {
         QByteArray bytes(size, '\0');

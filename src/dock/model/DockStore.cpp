@@ -37,6 +37,7 @@
 #include "system/workspace/PermissionsCenter.h"
 #include "system/workspace/WorkspaceService.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <cstring>
 
@@ -85,6 +86,11 @@ const QStringList& DockStore::defaultPinnedApplicationPaths()
 DockStore::DockStore(Dependencies dependencies, QObject* parent)
     : Observable(parent), m_deps(std::move(dependencies))
 {
+    // A save that fails is said to the user, not only logged.
+    connect(&m_deps.defaults, &UserDefaultsStore::saveFailed, this, [this](const QString&, const Error& error) {
+        setErrorMessage(QCoreApplication::translate("DockStore", "Your settings could not be saved. %1")
+                            .arg(error.message));
+    });
     createServices();
     loadStoredDock();
 }

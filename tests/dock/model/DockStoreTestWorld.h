@@ -140,6 +140,12 @@ struct DockStoreTestWorld {
     std::unique_ptr<DockStore> store;
 
     DockStoreTestWorld() { applicationIconRenderSize.store(256); }
+    // A world whose files (preferences among them) a test laid out beforehand.
+    explicit DockStoreTestWorld(const QString& rootFolder)
+        : platform(rootFolder)
+    {
+        applicationIconRenderSize.store(256);
+    }
 
     DockStore& makeStore()
     {
