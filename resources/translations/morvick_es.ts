@@ -116,6 +116,10 @@
         <source>Your settings could not be saved. %1</source>
         <translation>No se han podido guardar tus ajustes. %1</translation>
     </message>
+    <message>
+        <source>The timer can’t run for that long.</source>
+        <translation>El temporizador no puede durar tanto.</translation>
+    </message>
 </context>
 <context>
     <name>DockWidgetKind</name>
@@ -241,6 +245,80 @@
     </message>
 </context>
 <context>
+    <name>Files</name>
+    <message>
+        <source>“%1” could not be read.</source>
+        <translation>No se ha podido leer «%1».</translation>
+    </message>
+    <message>
+        <source>“%1” could not be written.</source>
+        <translation>No se ha podido escribir «%1».</translation>
+    </message>
+    <message>
+        <source>“%1” could not be created.</source>
+        <translation>No se ha podido crear «%1».</translation>
+    </message>
+    <message>
+        <source>The copy “%1” could not be checked.</source>
+        <translation>No se ha podido comprobar la copia «%1».</translation>
+    </message>
+    <message>
+        <source>Nothing could be moved to “%1”.</source>
+        <translation>No se ha podido mover nada a «%1».</translation>
+    </message>
+    <message>
+        <source>Nothing could be copied to “%1”.</source>
+        <translation>No se ha podido copiar nada en «%1».</translation>
+    </message>
+    <message>
+        <source>“%1” could not be removed.</source>
+        <translation>No se ha podido eliminar «%1».</translation>
+    </message>
+    <message>
+        <source>The copy “%1” does not match its original.</source>
+        <translation>La copia «%1» no coincide con el original.</translation>
+    </message>
+    <message>
+        <source>“%1” is not a file or folder.</source>
+        <translation>«%1» no es un archivo ni una carpeta.</translation>
+    </message>
+    <message>
+        <source>The folder “%1” does not exist.</source>
+        <translation>La carpeta «%1» no existe.</translation>
+    </message>
+    <message>
+        <source>The folder “%1” cannot be read.</source>
+        <translation>No se puede leer la carpeta «%1».</translation>
+    </message>
+    <message>
+        <source>The folder “%1” could not be created.</source>
+        <translation>No se ha podido crear la carpeta «%1».</translation>
+    </message>
+    <message>
+        <source>“%1” does not exist.</source>
+        <translation>«%1» no existe.</translation>
+    </message>
+    <message>
+        <source>“%1” already exists.</source>
+        <translation>«%1» ya existe.</translation>
+    </message>
+    <message>
+        <source>“%1” was copied to “%2” but could not be removed. %3</source>
+        <translation>«%1» se ha copiado en «%2», pero no se ha podido eliminar. %3</translation>
+    </message>
+</context>
+<context>
+    <name>FolderContentService</name>
+    <message>
+        <source>The items can’t be placed in this folder because a name is invalid.</source>
+        <translation>Los elementos no se pueden colocar en esta carpeta porque un nombre no es válido.</translation>
+    </message>
+    <message>
+        <source>No free name was found for “%1” in the folder.</source>
+        <translation>No se ha encontrado un nombre libre para «%1» en la carpeta.</translation>
+    </message>
+</context>
+<context>
     <name>PermissionsCenter</name>
     <message>
         <source>Open the app, then try enabling access again.</source>
@@ -267,6 +345,32 @@
     <message>
         <source>The file doesn’t exist.</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Trash</name>
+    <message>
+        <source>“%1” can’t be moved to the Trash.</source>
+        <translation>«%1» no se puede trasladar a la Papelera.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be found.</source>
+        <translation>No se ha encontrado «%1».</translation>
+    </message>
+    <message>
+        <source>The Trash folder “%1” could not be made.</source>
+        <translation>No se ha podido crear la carpeta de la Papelera «%1».</translation>
+    </message>
+    <message>
+        <source>No free name was found for “%1” in the Trash.</source>
+        <translation>No se ha encontrado un nombre libre para «%1» en la Papelera.</translation>
+    </message>
+</context>
+<context>
+    <name>TrashService</name>
+    <message>
+        <source>%1 of %2 items could not be moved to the Trash. %3</source>
+        <translation>No se han podido trasladar %1 de %2 elementos a la Papelera. %3</translation>
     </message>
 </context>
 <context>

@@ -116,6 +116,10 @@
         <source>Your settings could not be saved. %1</source>
         <translation>Impossible d’enregistrer vos réglages. %1</translation>
     </message>
+    <message>
+        <source>The timer can’t run for that long.</source>
+        <translation>Le minuteur ne peut pas durer aussi longtemps.</translation>
+    </message>
 </context>
 <context>
     <name>DockWidgetKind</name>
@@ -241,6 +245,80 @@
     </message>
 </context>
 <context>
+    <name>Files</name>
+    <message>
+        <source>“%1” could not be read.</source>
+        <translation>Impossible de lire « %1 ».</translation>
+    </message>
+    <message>
+        <source>“%1” could not be written.</source>
+        <translation>Impossible d’écrire «&#xa0;%1&#xa0;».</translation>
+    </message>
+    <message>
+        <source>“%1” could not be created.</source>
+        <translation>Impossible de créer « %1 ».</translation>
+    </message>
+    <message>
+        <source>The copy “%1” could not be checked.</source>
+        <translation>Impossible de vérifier la copie «&#xa0;%1&#xa0;».</translation>
+    </message>
+    <message>
+        <source>Nothing could be moved to “%1”.</source>
+        <translation>Rien n’a pu être déplacé vers «&#xa0;%1&#xa0;».</translation>
+    </message>
+    <message>
+        <source>Nothing could be copied to “%1”.</source>
+        <translation>Rien n’a pu être copié vers «&#xa0;%1&#xa0;».</translation>
+    </message>
+    <message>
+        <source>“%1” could not be removed.</source>
+        <translation>Impossible de supprimer «&#xa0;%1&#xa0;».</translation>
+    </message>
+    <message>
+        <source>The copy “%1” does not match its original.</source>
+        <translation>La copie «&#xa0;%1&#xa0;» ne correspond pas à l’original.</translation>
+    </message>
+    <message>
+        <source>“%1” is not a file or folder.</source>
+        <translation>«&#xa0;%1&#xa0;» n’est ni un fichier ni un dossier.</translation>
+    </message>
+    <message>
+        <source>The folder “%1” does not exist.</source>
+        <translation>Le dossier «&#xa0;%1&#xa0;» n’existe pas.</translation>
+    </message>
+    <message>
+        <source>The folder “%1” cannot be read.</source>
+        <translation>Le dossier «&#xa0;%1&#xa0;» ne peut pas être lu.</translation>
+    </message>
+    <message>
+        <source>The folder “%1” could not be created.</source>
+        <translation>Impossible de créer le dossier « %1 ».</translation>
+    </message>
+    <message>
+        <source>“%1” does not exist.</source>
+        <translation>«&#xa0;%1&#xa0;» n’existe pas.</translation>
+    </message>
+    <message>
+        <source>“%1” already exists.</source>
+        <translation>«&#xa0;%1&#xa0;» existe déjà.</translation>
+    </message>
+    <message>
+        <source>“%1” was copied to “%2” but could not be removed. %3</source>
+        <translation>«&#xa0;%1&#xa0;» a été copié vers «&#xa0;%2&#xa0;», mais n’a pas pu être supprimé. %3</translation>
+    </message>
+</context>
+<context>
+    <name>FolderContentService</name>
+    <message>
+        <source>The items can’t be placed in this folder because a name is invalid.</source>
+        <translation>Les éléments ne peuvent pas être placés dans ce dossier, car un nom n’est pas valide.</translation>
+    </message>
+    <message>
+        <source>No free name was found for “%1” in the folder.</source>
+        <translation>Aucun nom libre n’a été trouvé pour «&#xa0;%1&#xa0;» dans le dossier.</translation>
+    </message>
+</context>
+<context>
     <name>PermissionsCenter</name>
     <message>
         <source>Open the app, then try enabling access again.</source>
@@ -267,6 +345,32 @@
     <message>
         <source>The file doesn’t exist.</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Trash</name>
+    <message>
+        <source>“%1” can’t be moved to the Trash.</source>
+        <translation>«&#xa0;%1&#xa0;» ne peut pas être placé dans la corbeille.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be found.</source>
+        <translation>«&#xa0;%1&#xa0;» est introuvable.</translation>
+    </message>
+    <message>
+        <source>The Trash folder “%1” could not be made.</source>
+        <translation>Impossible de créer le dossier de la corbeille «&#xa0;%1&#xa0;».</translation>
+    </message>
+    <message>
+        <source>No free name was found for “%1” in the Trash.</source>
+        <translation>Aucun nom libre n’a été trouvé pour «&#xa0;%1&#xa0;» dans la corbeille.</translation>
+    </message>
+</context>
+<context>
+    <name>TrashService</name>
+    <message>
+        <source>%1 of %2 items could not be moved to the Trash. %3</source>
+        <translation>%1 éléments sur %2 n’ont pas pu être placés dans la corbeille. %3</translation>
     </message>
 </context>
 <context>

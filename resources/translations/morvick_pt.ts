@@ -116,6 +116,10 @@
         <source>Your settings could not be saved. %1</source>
         <translation>Não foi possível guardar as suas definições. %1</translation>
     </message>
+    <message>
+        <source>The timer can’t run for that long.</source>
+        <translation>O temporizador não pode durar tanto tempo.</translation>
+    </message>
 </context>
 <context>
     <name>DockWidgetKind</name>
@@ -241,6 +245,80 @@
     </message>
 </context>
 <context>
+    <name>Files</name>
+    <message>
+        <source>“%1” could not be read.</source>
+        <translation>Não foi possível ler “%1”.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be written.</source>
+        <translation>Não foi possível escrever “%1”.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be created.</source>
+        <translation>Não foi possível criar “%1”.</translation>
+    </message>
+    <message>
+        <source>The copy “%1” could not be checked.</source>
+        <translation>Não foi possível verificar a cópia “%1”.</translation>
+    </message>
+    <message>
+        <source>Nothing could be moved to “%1”.</source>
+        <translation>Não foi possível mover nada para “%1”.</translation>
+    </message>
+    <message>
+        <source>Nothing could be copied to “%1”.</source>
+        <translation>Não foi possível copiar nada para “%1”.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be removed.</source>
+        <translation>Não foi possível remover “%1”.</translation>
+    </message>
+    <message>
+        <source>The copy “%1” does not match its original.</source>
+        <translation>A cópia “%1” não corresponde ao original.</translation>
+    </message>
+    <message>
+        <source>“%1” is not a file or folder.</source>
+        <translation>“%1” não é um ficheiro nem uma pasta.</translation>
+    </message>
+    <message>
+        <source>The folder “%1” does not exist.</source>
+        <translation>A pasta “%1” não existe.</translation>
+    </message>
+    <message>
+        <source>The folder “%1” cannot be read.</source>
+        <translation>Não é possível ler a pasta “%1”.</translation>
+    </message>
+    <message>
+        <source>The folder “%1” could not be created.</source>
+        <translation>Não foi possível criar a pasta “%1”.</translation>
+    </message>
+    <message>
+        <source>“%1” does not exist.</source>
+        <translation>“%1” não existe.</translation>
+    </message>
+    <message>
+        <source>“%1” already exists.</source>
+        <translation>“%1” já existe.</translation>
+    </message>
+    <message>
+        <source>“%1” was copied to “%2” but could not be removed. %3</source>
+        <translation>“%1” foi copiado para “%2”, mas não foi possível removê-lo. %3</translation>
+    </message>
+</context>
+<context>
+    <name>FolderContentService</name>
+    <message>
+        <source>The items can’t be placed in this folder because a name is invalid.</source>
+        <translation>Não é possível colocar os itens nesta pasta porque um nome é inválido.</translation>
+    </message>
+    <message>
+        <source>No free name was found for “%1” in the folder.</source>
+        <translation>Não foi encontrado um nome livre para “%1” na pasta.</translation>
+    </message>
+</context>
+<context>
     <name>PermissionsCenter</name>
     <message>
         <source>Open the app, then try enabling access again.</source>
@@ -267,6 +345,32 @@
     <message>
         <source>The file doesn’t exist.</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Trash</name>
+    <message>
+        <source>“%1” can’t be moved to the Trash.</source>
+        <translation>Não é possível mover “%1” para o Lixo.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be found.</source>
+        <translation>Não foi possível encontrar “%1”.</translation>
+    </message>
+    <message>
+        <source>The Trash folder “%1” could not be made.</source>
+        <translation>Não foi possível criar a pasta do Lixo “%1”.</translation>
+    </message>
+    <message>
+        <source>No free name was found for “%1” in the Trash.</source>
+        <translation>Não foi encontrado um nome livre para “%1” no Lixo.</translation>
+    </message>
+</context>
+<context>
+    <name>TrashService</name>
+    <message>
+        <source>%1 of %2 items could not be moved to the Trash. %3</source>
+        <translation>Não foi possível mover %1 de %2 itens para o Lixo. %3</translation>
     </message>
 </context>
 <context>

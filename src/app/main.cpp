@@ -115,7 +115,7 @@ int main(int argc, char** argv)
 
     auto store = std::make_unique<DockStore>(DockStore::Dependencies{
         workspace, persistence, platform.workspace(), platform.systemEvents(), platform.scheduler(), gate,
-        platform.files(), platform.images(), platform.sounds(), platform.defaults(), platform.accessibility(),
+        platform.files(), platform.trash(), platform.images(), platform.sounds(), platform.defaults(), platform.accessibility(),
         platform.keyEvents(), platform.scriptHost(), platform.automationConsent(), platform.windowServer(),
         desktop.rootFolder()});
 

@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "foundation/SerialWorker.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -20,6 +22,16 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+RealThreads::RealThreads()
+{
+    SerialWorker::setDefaultMode(SerialWorker::Mode::Threaded);
+}
+
+RealThreads::~RealThreads()
+{
+    SerialWorker::setDefaultMode(SerialWorker::Mode::Synchronous);
 }
 
 } // namespace morvick::test

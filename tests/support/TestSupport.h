@@ -24,4 +24,14 @@ QString sourceDir();
 // that really crosses threads. Returns whether the condition came true.
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 
+// Serial workers made while this lives run on real threads (tests run them
+// inline otherwise).
+class RealThreads {
+public:
+    RealThreads();
+    ~RealThreads();
+    RealThreads(const RealThreads&) = delete;
+    RealThreads& operator=(const RealThreads&) = delete;
+};
+
 } // namespace morvick::test

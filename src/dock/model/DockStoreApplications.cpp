@@ -116,7 +116,7 @@ void DockStore::refreshApplications()
 
     QList<QUrl> kept;
     for (const QUrl& url : std::as_const(m_recentURLs)) {
-        if (m_deps.files.exists(url.toLocalFile()))
+        if (m_deps.files.exists(NativePath::fromUrl(url))) // a link to nothing is gone too
             kept.append(url);
     }
     if (kept != m_recentURLs) {

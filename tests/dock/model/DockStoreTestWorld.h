@@ -152,7 +152,7 @@ struct DockStoreTestWorld {
         store.reset();
         store = std::make_unique<DockStore>(DockStore::Dependencies{
             workspace, persistence, platform.workspace(), platform.systemEvents(), scheduler, gate, platform.files(),
-            platform.images(), platform.sounds(), platform.defaults(), platform.accessibility(), platform.keyEvents(),
+            platform.trash(), platform.images(), platform.sounds(), platform.defaults(), platform.accessibility(), platform.keyEvents(),
             platform.scriptHost(), platform.automationConsent(), platform.windowServer(), desktop.rootFolder(),
             &favicons});
         return *store;
