@@ -134,8 +134,9 @@ bool storableDate(const QDateTime& date)
 
 bool storableText(const QString& text)
 {
-    // Files keep text as C strings: U+0000 would cut it short.
-    return !text.contains(QChar(u'\0'));
+    // Files keep text as C strings in UTF-8: U+0000 would cut it short, and a
+    // lone surrogate has no UTF-8 form, so it would come back changed.
+    return !text.contains(QChar(u'\0')) && text.isValidUtf16();
 }
 
 bool storable(const PlistValue& value, int depth)

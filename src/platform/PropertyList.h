@@ -107,8 +107,8 @@ public:
 
     // Whether a property-list file can hold the value: no NaN or infinite real,
     // dates within what files keep (1933 to 2069, seconds from 2001 in 32
-    // bits), no U+0000 in text or keys, nesting within the depth limit, and
-    // never none.
+    // bits), no U+0000 nor lone surrogate in text or keys, nesting within the
+    // depth limit, and never none.
     bool isStorable() const;
 
     bool operator==(const PlistValue& other) const;

@@ -161,6 +161,8 @@ TEST(BinaryPropertyListTest, ValuesNoFileCanHoldAreReadButNotStorable)
         BinaryPlistBuilder::date(1e12), // far past what files keep
         BinaryPlistBuilder::date(nan),
         BinaryPlistBuilder::utf16(QStringLiteral("cut") + QChar(u'\0') + QStringLiteral("short")),
+        // A lone surrogate has no UTF-8 form: it would be written changed.
+        BinaryPlistBuilder::utf16(QStringLiteral("half ") + QChar(char16_t(0xD977))),
     };
     for (const QByteArray& object : unstorable) {
         BinaryPlistBuilder plist;

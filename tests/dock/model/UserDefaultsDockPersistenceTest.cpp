@@ -120,6 +120,9 @@ TEST_F(DockPersistenceTest, FallbacksForMissingMistypedAndDamagedValues)
     EXPECT_EQ(persistence->loadPreferences(), DockPreferences{});
     setData("dock.timer", R"({"phase":"nap","duration":5,"completedFocus":0,"day":""})");
     EXPECT_EQ(persistence->loadTimer(), std::nullopt);
+    // An end date so far away that writing it again would move it.
+    setData("dock.timer", R"({"phase":"focus","duration":5,"endsAt":4444444444444.4,"completedFocus":0,"day":""})");
+    EXPECT_EQ(persistence->loadTimer(), std::nullopt);
 }
 
 TEST_F(DockPersistenceTest, UnreadableValuesAreKeptAsideBeforeTheFirstOverwrite)
