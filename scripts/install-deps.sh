@@ -8,6 +8,7 @@ packages=(
   qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools libgl-dev
   libssl-dev libsqlite3-dev libxml2-dev libplist-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   xvfb xauth xcompmgr hsetroot x11-utils imagemagick adwaita-icon-theme fonts-noto-core
 )
 missing=()
