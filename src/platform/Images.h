@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QCache>
 #include <QColor>
 #include <QImage>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <mutex>
 #include <optional>
 
 namespace morvick {
@@ -21,7 +23,8 @@ public:
 
     // Contents/Resources/<CFBundleIconFile>.png, else AppIcon.png, else a placeholder.
     virtual QImage applicationIcon(const QString& bundlePath, QSize pixelSize) const;
-    // A symbol tinted in `color`; a placeholder for an unknown name.
+    // A symbol tinted in `color`; a placeholder for an unknown name. Drawn
+    // once per name, size and colour: a dock with many shortcuts shares one.
     virtual QImage symbol(const QString& name, QSize pixelSize, const QColor& color = Qt::black) const;
     // The SVG file a symbol name maps to, if the theme has one.
     std::optional<QString> symbolPath(const QString& name) const;
@@ -32,7 +35,11 @@ public:
     static QImage placeholderSymbol(QSize pixelSize, const QColor& color);
 
 private:
+    QImage renderSymbol(const QString& name, QSize pixelSize, const QColor& color) const;
+
     QStringList m_folders;
+    mutable std::mutex m_cacheMutex;
+    mutable QCache<QString, QImage> m_symbols { 64 };
 };
 
 } // namespace morvick

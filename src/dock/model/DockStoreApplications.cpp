@@ -198,7 +198,14 @@ void DockStore::sanitizePinnedURLs()
 {
     QList<QUrl> cleaned;
     QSet<QString> keys;
+    // Work per stored entry stays small: an entry repeated (a list grown by
+    // hand or by a fault) is resolved once.
+    QSet<QUrl> seen;
+    seen.reserve(m_pinnedURLs.size());
     for (const QUrl& url : std::as_const(m_pinnedURLs)) {
+        if (seen.contains(url))
+            continue;
+        seen.insert(url);
         const QUrl location = isSpacerScheme(url) ? url : m_deps.workspace.resolveApplicationURL(url, std::nullopt);
         const QString key = location.isLocalFile() ? Files::resolved(location.toLocalFile())
                                                    : location.toString(QUrl::FullyEncoded);
