@@ -3,12 +3,12 @@
 # and runs each for a bounded time from the seed corpus in tests/fuzz/corpus.
 # A crash, a sanitizer report, a hang or a broken promise fails the run.
 #
-#     scripts/fuzz.sh [seconds per target]      (default 40)
+#     scripts/fuzz.sh [seconds per target]      (default 60)
 #
 # Without clang (and its libFuzzer runtime) it says so and does nothing.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-seconds="${1:-40}"
+seconds="${1:-60}"
 compiler="$(command -v clang++ || true)"
 if [ -z "$compiler" ]; then
   echo "fuzz: clang++ not found; the fuzz targets are skipped"

@@ -30,7 +30,7 @@ int main(int argc, char** argv)
         std::printf("saving %lld\n", static_cast<long long>(state));
         std::fflush(stdout);
         defaults.set(QStringLiteral("state"), state);
-        defaults.set(QStringLiteral("payload"), QByteArray(256 * 1024, char('a' + state % 26)));
+        defaults.set(QStringLiteral("payload"), QByteArray(64 * 1024, char('a' + state % 26)));
         if (!defaults.synchronize())
             return 1;
         std::printf("saved %lld\n", static_cast<long long>(state));

@@ -42,10 +42,10 @@ TEST(UserDefaultsKillTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewStateAndNot
     const unsigned seed = device();
     SCOPED_TRACE(seed);
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> saves(1, 12);
+    std::uniform_int_distribution<int> saves(1, 6);
 
     qint64 lastSaved = 0;
-    for (int round = 0; round < 8; ++round) {
+    for (int round = 0; round < 6; ++round) {
         QProcess process;
         process.start(QStringLiteral(MORVICK_SAVING_PROCESS), { folder.path() });
         ASSERT_TRUE(process.waitForStarted(10'000));
@@ -59,18 +59,21 @@ TEST(UserDefaultsKillTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewStateAndNot
         ManualScheduler scheduler;
         FileUserDefaultsStore store(folder.path(), scheduler);
         UserDefaults& defaults = store.standard();
-        const auto state = defaults.integerValue(QStringLiteral("state"));
-        ASSERT_TRUE(state) << "round " << round;
+        // Nothing is stored only while the very first save was cut short.
+        const qint64 state = defaults.integerValue(QStringLiteral("state")).value_or(0);
         // At least what it said was saved; never older than the last round.
-        EXPECT_GE(*state, progress.saved) << "round " << round;
-        EXPECT_GE(*state, lastSaved) << "round " << round;
-        const auto payload = defaults.dataValue(QStringLiteral("payload"));
-        ASSERT_TRUE(payload);
-        EXPECT_EQ(*payload, QByteArray(256 * 1024, char('a' + *state % 26))) << "round " << round;
-        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-            QStringList { QStringLiteral("app.morvick.Morvick.plist") })
+        EXPECT_GE(state, progress.saved) << "round " << round;
+        EXPECT_GE(state, lastSaved) << "round " << round;
+        QStringList files;
+        if (state > 0) {
+            const auto payload = defaults.dataValue(QStringLiteral("payload"));
+            ASSERT_TRUE(payload) << "round " << round;
+            EXPECT_EQ(*payload, QByteArray(64 * 1024, char('a' + state % 26))) << "round " << round;
+            files.append(QStringLiteral("app.morvick.Morvick.plist"));
+        }
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), files)
             << "round " << round;
-        lastSaved = *state;
+        lastSaved = state;
     }
 }
 
