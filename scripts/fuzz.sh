@@ -34,7 +34,7 @@ run() {
   cp "$root/tests/fuzz/corpus/$name/"* "$corpus/"
   if "$build/fuzz_$name" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -max_len=65536 -artifact_prefix="$failures/" -print_final_stats=0 >"$work/$name.log" 2>&1; then
-    echo "fuzz: $name passed ($(grep -c . "$work/$name.log" || true) log lines)"
+    echo "fuzz: $name passed ($(grep -o "Done [0-9]* runs" "$work/$name.log" || echo "no summary"))"
   else
     echo "fuzz: $name FAILED; the input is in $failures" >&2
     tail -n 60 "$work/$name.log" >&2
