@@ -95,7 +95,7 @@ void BM_DockStoreStartUp(benchmark::State& state)
 // Every application installed: reading 10,000 bundles and decoding their
 // icons is most of it. A stale list: only the store's own work per entry.
 BENCHMARK(BM_DockStoreStartUp)->ArgNames({"entries", "installed"})->Args({10'000, 1})->Args({10'000, 0})
-    ->Args({200'000, 0})->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+    ->Args({200'000, 0})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 } // namespace morvick
