@@ -248,7 +248,7 @@
     <name>Files</name>
     <message>
         <source>“%1” could not be read.</source>
-        <translation>Impossible de lire « %1 ».</translation>
+        <translation>Impossible de lire «&#xa0;%1&#xa0;».</translation>
     </message>
     <message>
         <source>“%1” could not be written.</source>
@@ -256,7 +256,7 @@
     </message>
     <message>
         <source>“%1” could not be created.</source>
-        <translation>Impossible de créer « %1 ».</translation>
+        <translation>Impossible de créer «&#xa0;%1&#xa0;».</translation>
     </message>
     <message>
         <source>The copy “%1” could not be checked.</source>
@@ -292,7 +292,7 @@
     </message>
     <message>
         <source>The folder “%1” could not be created.</source>
-        <translation>Impossible de créer le dossier « %1 ».</translation>
+        <translation>Impossible de créer le dossier «&#xa0;%1&#xa0;».</translation>
     </message>
     <message>
         <source>“%1” does not exist.</source>
