@@ -177,7 +177,12 @@ TEST_F(TrashServiceTest, MovesAndCountsRunOnTheirOwnThreadsAndLateCountsAreDropp
     ASSERT_TRUE(test::waitUntil([&] { return idle; }));
     EXPECT_EQ(service.recyclingCount(), 0);
     EXPECT_TRUE(QFile::exists(trashFolder + "/doc.txt"));
-    ASSERT_TRUE(test::waitUntil([&] { return service.itemCount() == 2; }));
+    // The folder watch may see the move first: its refresh waits on the
+    // scheduler, and the count under way then is dropped.
+    ASSERT_TRUE(test::waitUntil([&] {
+        scheduler.advance(TrashService::watchDelay);
+        return service.itemCount() == 2;
+    }));
 }
 
 } // namespace
