@@ -48,7 +48,7 @@ void BM_DockStoreRefreshApplications(benchmark::State& state)
 
     DockStore store(DockStore::Dependencies{
         workspace, persistence, platform.workspace(), platform.systemEvents(), platform.scheduler(), gate,
-        platform.files(), platform.images(), platform.sounds(), platform.defaults(), platform.accessibility(),
+        platform.files(), platform.trash(), platform.images(), platform.sounds(), platform.defaults(), platform.accessibility(),
         platform.keyEvents(), platform.scriptHost(), platform.automationConsent(), platform.windowServer(),
         desktop.rootFolder(), &favicons});
     if (store.applications().size() != 60 + running || store.appFolders().size() != 12)

@@ -51,7 +51,7 @@ void BM_MagnificationFrame(benchmark::State& state)
     }
     persistence.savePinnedApplications(pinned);
     DockStore store(DockStore::Dependencies{workspace, persistence, platform.workspace(), platform.systemEvents(),
-                                            platform.scheduler(), gate, platform.files(), platform.images(),
+                                            platform.scheduler(), gate, platform.files(), platform.trash(), platform.images(),
                                             platform.sounds(), platform.defaults(), platform.accessibility(),
                                             platform.keyEvents(), platform.scriptHost(), platform.automationConsent(),
                                             platform.windowServer(), desktop.rootFolder(), &favicons});

@@ -9,6 +9,7 @@ packages=(
   libssl-dev libsqlite3-dev libxml2-dev libplist-dev
   libxcb1-dev libxcb-xinput-dev libxcb-xtest0-dev libxkbcommon-dev libxkbcommon-x11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   xvfb xauth xcompmgr hsetroot x11-utils x11-xserver-utils openbox trayer imagemagick
   adwaita-icon-theme papirus-icon-theme fonts-noto-core
 )

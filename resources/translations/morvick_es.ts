@@ -99,6 +99,25 @@
     </message>
 </context>
 <context>
+    <name>AtomicFile</name>
+    <message>
+        <source>“%1” could not be saved.</source>
+        <translation>No se ha podido guardar «%1».</translation>
+    </message>
+    <message>
+        <source>“%1” could not be created.</source>
+        <translation>No se ha podido crear «%1».</translation>
+    </message>
+    <message>
+        <source>“%1” could not be backed up.</source>
+        <translation>No se ha podido hacer una copia de seguridad de «%1».</translation>
+    </message>
+    <message>
+        <source>“%1” could not be read.</source>
+        <translation>No se ha podido leer «%1».</translation>
+    </message>
+</context>
+<context>
     <name>AutomationService</name>
     <message>
         <source>The operation couldn’t be completed. This feature is not supported.</source>
@@ -230,6 +249,14 @@
         <source>Focus started</source>
         <comment>Timer notice</comment>
         <translation>Concentración iniciada</translation>
+    </message>
+    <message>
+        <source>Your settings could not be saved. %1</source>
+        <translation>No se han podido guardar tus ajustes. %1</translation>
+    </message>
+    <message>
+        <source>The timer can’t run for that long.</source>
+        <translation>El temporizador no puede durar tanto.</translation>
     </message>
 </context>
 <context>
@@ -365,36 +392,12 @@
 <context>
     <name>Files</name>
     <message>
-        <source>Could not read “%1”: %2</source>
-        <translation>No se pudo leer “%1”: %2</translation>
-    </message>
-    <message>
-        <source>Could not write “%1”: %2</source>
-        <translation>No se pudo escribir “%1”: %2</translation>
-    </message>
-    <message>
-        <source>Could not check the copy “%1”: %2</source>
-        <translation>No se pudo comprobar la copia “%1”: %2</translation>
-    </message>
-    <message>
         <source>The copy “%1” does not match its original.</source>
         <translation>La copia “%1” no coincide con el original.</translation>
     </message>
     <message>
-        <source>Could not create “%1”: %2</source>
-        <translation>No se pudo crear “%1”: %2</translation>
-    </message>
-    <message>
         <source>“%1” is not a file or folder.</source>
         <translation>“%1” no es un archivo ni una carpeta.</translation>
-    </message>
-    <message>
-        <source>Could not remove “%1”: %2</source>
-        <translation>No se pudo eliminar “%1”: %2</translation>
-    </message>
-    <message>
-        <source>The folder “%1” could not be removed completely.</source>
-        <translation>No se pudo eliminar la carpeta “%1” por completo.</translation>
     </message>
     <message>
         <source>The folder “%1” does not exist.</source>
@@ -403,18 +406,6 @@
     <message>
         <source>The folder “%1” cannot be read.</source>
         <translation>No se puede leer la carpeta “%1”.</translation>
-    </message>
-    <message>
-        <source>The file “%1” could not be read: %2</source>
-        <translation>No se pudo leer el archivo “%1”: %2</translation>
-    </message>
-    <message>
-        <source>The file “%1” is too large.</source>
-        <translation>El archivo “%1” es demasiado grande.</translation>
-    </message>
-    <message>
-        <source>The file “%1” could not be read.</source>
-        <translation>No se pudo leer el archivo “%1”.</translation>
     </message>
     <message>
         <source>The folder “%1” could not be created.</source>
@@ -429,16 +420,36 @@
         <translation>“%1” ya existe.</translation>
     </message>
     <message>
-        <source>Could not move the item to “%1”: %2</source>
-        <translation>No se pudo mover el elemento a “%1”: %2</translation>
+        <source>“%1” could not be read.</source>
+        <translation>No se ha podido leer «%1».</translation>
     </message>
     <message>
-        <source>“%1” was copied to “%2” but could not be removed: %3</source>
-        <translation>“%1” se copió en “%2”, pero no se pudo eliminar: %3</translation>
+        <source>“%1” could not be written.</source>
+        <translation>No se ha podido escribir «%1».</translation>
     </message>
     <message>
-        <source>Could not copy the item to “%1”: %2</source>
-        <translation>No se pudo copiar el elemento a “%1”: %2</translation>
+        <source>“%1” could not be created.</source>
+        <translation>No se ha podido crear «%1».</translation>
+    </message>
+    <message>
+        <source>The copy “%1” could not be checked.</source>
+        <translation>No se ha podido comprobar la copia «%1».</translation>
+    </message>
+    <message>
+        <source>Nothing could be moved to “%1”.</source>
+        <translation>No se ha podido mover nada a «%1».</translation>
+    </message>
+    <message>
+        <source>Nothing could be copied to “%1”.</source>
+        <translation>No se ha podido copiar nada en «%1».</translation>
+    </message>
+    <message>
+        <source>“%1” could not be removed.</source>
+        <translation>No se ha podido eliminar «%1».</translation>
+    </message>
+    <message>
+        <source>“%1” was copied to “%2” but could not be removed. %3</source>
+        <translation>«%1» se ha copiado en «%2», pero no se ha podido eliminar. %3</translation>
     </message>
 </context>
 <context>
@@ -448,8 +459,8 @@
         <translation>No se pueden colocar los elementos en esta carpeta porque un nombre no es válido.</translation>
     </message>
     <message>
-        <source>No free name for “%1” in the folder.</source>
-        <translation>No hay un nombre libre para “%1” en la carpeta.</translation>
+        <source>No free name was found for “%1” in the folder.</source>
+        <translation>No se ha encontrado un nombre libre para «%1» en la carpeta.</translation>
     </message>
 </context>
 <context>
@@ -749,6 +760,51 @@
     <message>
         <source>The %1 translation could not be installed.</source>
         <translation>No se pudo instalar la traducción %1.</translation>
+    </message>
+</context>
+<context>
+    <name>Trash</name>
+    <message>
+        <source>“%1” can’t be moved to the Trash.</source>
+        <translation>«%1» no se puede trasladar a la Papelera.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be found.</source>
+        <translation>No se ha encontrado «%1».</translation>
+    </message>
+    <message>
+        <source>The Trash folder “%1” could not be made.</source>
+        <translation>No se ha podido crear la carpeta de la Papelera «%1».</translation>
+    </message>
+    <message>
+        <source>No free name was found for “%1” in the Trash.</source>
+        <translation>No se ha encontrado un nombre libre para «%1» en la Papelera.</translation>
+    </message>
+</context>
+<context>
+    <name>TrashService</name>
+    <message>
+        <source>%1 of %2 items could not be moved to the Trash. %3</source>
+        <translation>No se han podido trasladar %1 de %2 elementos a la Papelera. %3</translation>
+    </message>
+</context>
+<context>
+    <name>UserDefaults</name>
+    <message>
+        <source>The setting “%1” has a value that cannot be saved.</source>
+        <translation>El ajuste «%1» tiene un valor que no se puede guardar.</translation>
+    </message>
+    <message>
+        <source>Too many damaged copies of “%1” are kept already.</source>
+        <translation>Ya se guardan demasiadas copias dañadas de «%1».</translation>
+    </message>
+    <message>
+        <source>The damaged file “%1” could not be set aside. %2</source>
+        <translation>No se ha podido apartar el archivo dañado «%1». %2</translation>
+    </message>
+    <message>
+        <source>The folder “%1” could not be created.</source>
+        <translation>No se ha podido crear la carpeta «%1».</translation>
     </message>
 </context>
 <context>

@@ -99,6 +99,25 @@
     </message>
 </context>
 <context>
+    <name>AtomicFile</name>
+    <message>
+        <source>“%1” could not be saved.</source>
+        <translation>Impossible d’enregistrer «&#xa0;%1&#xa0;».</translation>
+    </message>
+    <message>
+        <source>“%1” could not be created.</source>
+        <translation>Impossible de créer «&#xa0;%1&#xa0;».</translation>
+    </message>
+    <message>
+        <source>“%1” could not be backed up.</source>
+        <translation>Impossible de sauvegarder «&#xa0;%1&#xa0;».</translation>
+    </message>
+    <message>
+        <source>“%1” could not be read.</source>
+        <translation>Impossible de lire «&#xa0;%1&#xa0;».</translation>
+    </message>
+</context>
+<context>
     <name>AutomationService</name>
     <message>
         <source>The operation couldn’t be completed. This feature is not supported.</source>
@@ -230,6 +249,14 @@
         <source>Focus started</source>
         <comment>Timer notice</comment>
         <translation>Concentration commencée</translation>
+    </message>
+    <message>
+        <source>Your settings could not be saved. %1</source>
+        <translation>Impossible d’enregistrer vos réglages. %1</translation>
+    </message>
+    <message>
+        <source>The timer can’t run for that long.</source>
+        <translation>Le minuteur ne peut pas durer aussi longtemps.</translation>
     </message>
 </context>
 <context>
@@ -365,36 +392,12 @@
 <context>
     <name>Files</name>
     <message>
-        <source>Could not read “%1”: %2</source>
-        <translation>Impossible de lire «&#xa0;%1&#xa0;» : %2</translation>
-    </message>
-    <message>
-        <source>Could not write “%1”: %2</source>
-        <translation>Impossible d’écrire «&#xa0;%1&#xa0;» : %2</translation>
-    </message>
-    <message>
-        <source>Could not check the copy “%1”: %2</source>
-        <translation>Impossible de vérifier la copie «&#xa0;%1&#xa0;» : %2</translation>
-    </message>
-    <message>
         <source>The copy “%1” does not match its original.</source>
         <translation>La copie «&#xa0;%1&#xa0;» ne correspond pas à l’original.</translation>
     </message>
     <message>
-        <source>Could not create “%1”: %2</source>
-        <translation>Impossible de créer «&#xa0;%1&#xa0;» : %2</translation>
-    </message>
-    <message>
         <source>“%1” is not a file or folder.</source>
         <translation>«&#xa0;%1&#xa0;» n’est ni un fichier ni un dossier.</translation>
-    </message>
-    <message>
-        <source>Could not remove “%1”: %2</source>
-        <translation>Impossible de supprimer «&#xa0;%1&#xa0;» : %2</translation>
-    </message>
-    <message>
-        <source>The folder “%1” could not be removed completely.</source>
-        <translation>Le dossier «&#xa0;%1&#xa0;» n’a pas pu être supprimé entièrement.</translation>
     </message>
     <message>
         <source>The folder “%1” does not exist.</source>
@@ -403,18 +406,6 @@
     <message>
         <source>The folder “%1” cannot be read.</source>
         <translation>Le dossier «&#xa0;%1&#xa0;» ne peut pas être lu.</translation>
-    </message>
-    <message>
-        <source>The file “%1” could not be read: %2</source>
-        <translation>Le fichier «&#xa0;%1&#xa0;» n’a pas pu être lu : %2</translation>
-    </message>
-    <message>
-        <source>The file “%1” is too large.</source>
-        <translation>Le fichier «&#xa0;%1&#xa0;» est trop volumineux.</translation>
-    </message>
-    <message>
-        <source>The file “%1” could not be read.</source>
-        <translation>Le fichier «&#xa0;%1&#xa0;» n’a pas pu être lu.</translation>
     </message>
     <message>
         <source>The folder “%1” could not be created.</source>
@@ -429,16 +420,36 @@
         <translation>«&#xa0;%1&#xa0;» existe déjà.</translation>
     </message>
     <message>
-        <source>Could not move the item to “%1”: %2</source>
-        <translation>Impossible de déplacer l’élément vers «&#xa0;%1&#xa0;» : %2</translation>
+        <source>“%1” could not be read.</source>
+        <translation>Impossible de lire «&#xa0;%1&#xa0;».</translation>
     </message>
     <message>
-        <source>“%1” was copied to “%2” but could not be removed: %3</source>
-        <translation>«&#xa0;%1&#xa0;» a été copié vers «&#xa0;%2&#xa0;», mais n’a pas pu être supprimé : %3</translation>
+        <source>“%1” could not be written.</source>
+        <translation>Impossible d’écrire «&#xa0;%1&#xa0;».</translation>
     </message>
     <message>
-        <source>Could not copy the item to “%1”: %2</source>
-        <translation>Impossible de copier l’élément vers «&#xa0;%1&#xa0;» : %2</translation>
+        <source>“%1” could not be created.</source>
+        <translation>Impossible de créer «&#xa0;%1&#xa0;».</translation>
+    </message>
+    <message>
+        <source>The copy “%1” could not be checked.</source>
+        <translation>Impossible de vérifier la copie «&#xa0;%1&#xa0;».</translation>
+    </message>
+    <message>
+        <source>Nothing could be moved to “%1”.</source>
+        <translation>Rien n’a pu être déplacé vers «&#xa0;%1&#xa0;».</translation>
+    </message>
+    <message>
+        <source>Nothing could be copied to “%1”.</source>
+        <translation>Rien n’a pu être copié vers «&#xa0;%1&#xa0;».</translation>
+    </message>
+    <message>
+        <source>“%1” could not be removed.</source>
+        <translation>Impossible de supprimer «&#xa0;%1&#xa0;».</translation>
+    </message>
+    <message>
+        <source>“%1” was copied to “%2” but could not be removed. %3</source>
+        <translation>«&#xa0;%1&#xa0;» a été copié vers «&#xa0;%2&#xa0;», mais n’a pas pu être supprimé. %3</translation>
     </message>
 </context>
 <context>
@@ -448,8 +459,8 @@
         <translation>Impossible de placer les éléments dans ce dossier, car un nom n’est pas valide.</translation>
     </message>
     <message>
-        <source>No free name for “%1” in the folder.</source>
-        <translation>Aucun nom libre pour «&#xa0;%1&#xa0;» dans le dossier.</translation>
+        <source>No free name was found for “%1” in the folder.</source>
+        <translation>Aucun nom libre n’a été trouvé pour «&#xa0;%1&#xa0;» dans le dossier.</translation>
     </message>
 </context>
 <context>
@@ -749,6 +760,51 @@
     <message>
         <source>The %1 translation could not be installed.</source>
         <translation>Impossible d’installer la traduction %1.</translation>
+    </message>
+</context>
+<context>
+    <name>Trash</name>
+    <message>
+        <source>“%1” can’t be moved to the Trash.</source>
+        <translation>«&#xa0;%1&#xa0;» ne peut pas être placé dans la corbeille.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be found.</source>
+        <translation>«&#xa0;%1&#xa0;» est introuvable.</translation>
+    </message>
+    <message>
+        <source>The Trash folder “%1” could not be made.</source>
+        <translation>Impossible de créer le dossier de la corbeille «&#xa0;%1&#xa0;».</translation>
+    </message>
+    <message>
+        <source>No free name was found for “%1” in the Trash.</source>
+        <translation>Aucun nom libre n’a été trouvé pour «&#xa0;%1&#xa0;» dans la corbeille.</translation>
+    </message>
+</context>
+<context>
+    <name>TrashService</name>
+    <message>
+        <source>%1 of %2 items could not be moved to the Trash. %3</source>
+        <translation>%1 éléments sur %2 n’ont pas pu être placés dans la corbeille. %3</translation>
+    </message>
+</context>
+<context>
+    <name>UserDefaults</name>
+    <message>
+        <source>The setting “%1” has a value that cannot be saved.</source>
+        <translation>Le réglage «&#xa0;%1&#xa0;» a une valeur qui ne peut pas être enregistrée.</translation>
+    </message>
+    <message>
+        <source>Too many damaged copies of “%1” are kept already.</source>
+        <translation>Trop de copies endommagées de «&#xa0;%1&#xa0;» sont déjà conservées.</translation>
+    </message>
+    <message>
+        <source>The damaged file “%1” could not be set aside. %2</source>
+        <translation>Impossible de mettre de côté le fichier endommagé «&#xa0;%1&#xa0;». %2</translation>
+    </message>
+    <message>
+        <source>The folder “%1” could not be created.</source>
+        <translation>Impossible de créer le dossier «&#xa0;%1&#xa0;».</translation>
     </message>
 </context>
 <context>

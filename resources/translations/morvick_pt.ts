@@ -99,6 +99,25 @@
     </message>
 </context>
 <context>
+    <name>AtomicFile</name>
+    <message>
+        <source>“%1” could not be saved.</source>
+        <translation>Não foi possível guardar “%1”.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be created.</source>
+        <translation>Não foi possível criar “%1”.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be backed up.</source>
+        <translation>Não foi possível fazer uma cópia de segurança de “%1”.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be read.</source>
+        <translation>Não foi possível ler “%1”.</translation>
+    </message>
+</context>
+<context>
     <name>AutomationService</name>
     <message>
         <source>The operation couldn’t be completed. This feature is not supported.</source>
@@ -230,6 +249,14 @@
         <source>Focus started</source>
         <comment>Timer notice</comment>
         <translation>Foco iniciado</translation>
+    </message>
+    <message>
+        <source>Your settings could not be saved. %1</source>
+        <translation>Não foi possível guardar as suas definições. %1</translation>
+    </message>
+    <message>
+        <source>The timer can’t run for that long.</source>
+        <translation>O temporizador não pode durar tanto tempo.</translation>
     </message>
 </context>
 <context>
@@ -365,36 +392,12 @@
 <context>
     <name>Files</name>
     <message>
-        <source>Could not read “%1”: %2</source>
-        <translation>Não foi possível ler “%1”: %2</translation>
-    </message>
-    <message>
-        <source>Could not write “%1”: %2</source>
-        <translation>Não foi possível gravar “%1”: %2</translation>
-    </message>
-    <message>
-        <source>Could not check the copy “%1”: %2</source>
-        <translation>Não foi possível verificar a cópia “%1”: %2</translation>
-    </message>
-    <message>
         <source>The copy “%1” does not match its original.</source>
         <translation>A cópia “%1” não corresponde ao original.</translation>
     </message>
     <message>
-        <source>Could not create “%1”: %2</source>
-        <translation>Não foi possível criar “%1”: %2</translation>
-    </message>
-    <message>
         <source>“%1” is not a file or folder.</source>
         <translation>“%1” não é um arquivo nem uma pasta.</translation>
-    </message>
-    <message>
-        <source>Could not remove “%1”: %2</source>
-        <translation>Não foi possível remover “%1”: %2</translation>
-    </message>
-    <message>
-        <source>The folder “%1” could not be removed completely.</source>
-        <translation>Não foi possível remover a pasta “%1” por completo.</translation>
     </message>
     <message>
         <source>The folder “%1” does not exist.</source>
@@ -403,18 +406,6 @@
     <message>
         <source>The folder “%1” cannot be read.</source>
         <translation>Não é possível ler a pasta “%1”.</translation>
-    </message>
-    <message>
-        <source>The file “%1” could not be read: %2</source>
-        <translation>Não foi possível ler o arquivo “%1”: %2</translation>
-    </message>
-    <message>
-        <source>The file “%1” is too large.</source>
-        <translation>O arquivo “%1” é grande demais.</translation>
-    </message>
-    <message>
-        <source>The file “%1” could not be read.</source>
-        <translation>Não foi possível ler o arquivo “%1”.</translation>
     </message>
     <message>
         <source>The folder “%1” could not be created.</source>
@@ -429,16 +420,36 @@
         <translation>“%1” já existe.</translation>
     </message>
     <message>
-        <source>Could not move the item to “%1”: %2</source>
-        <translation>Não foi possível mover o item para “%1”: %2</translation>
+        <source>“%1” could not be read.</source>
+        <translation>Não foi possível ler “%1”.</translation>
     </message>
     <message>
-        <source>“%1” was copied to “%2” but could not be removed: %3</source>
-        <translation>“%1” foi copiado para “%2”, mas não pôde ser removido: %3</translation>
+        <source>“%1” could not be written.</source>
+        <translation>Não foi possível escrever “%1”.</translation>
     </message>
     <message>
-        <source>Could not copy the item to “%1”: %2</source>
-        <translation>Não foi possível copiar o item para “%1”: %2</translation>
+        <source>“%1” could not be created.</source>
+        <translation>Não foi possível criar “%1”.</translation>
+    </message>
+    <message>
+        <source>The copy “%1” could not be checked.</source>
+        <translation>Não foi possível verificar a cópia “%1”.</translation>
+    </message>
+    <message>
+        <source>Nothing could be moved to “%1”.</source>
+        <translation>Não foi possível mover nada para “%1”.</translation>
+    </message>
+    <message>
+        <source>Nothing could be copied to “%1”.</source>
+        <translation>Não foi possível copiar nada para “%1”.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be removed.</source>
+        <translation>Não foi possível remover “%1”.</translation>
+    </message>
+    <message>
+        <source>“%1” was copied to “%2” but could not be removed. %3</source>
+        <translation>“%1” foi copiado para “%2”, mas não foi possível removê-lo. %3</translation>
     </message>
 </context>
 <context>
@@ -448,8 +459,8 @@
         <translation>Não é possível colocar os itens nesta pasta porque um nome é inválido.</translation>
     </message>
     <message>
-        <source>No free name for “%1” in the folder.</source>
-        <translation>Não há um nome livre para “%1” na pasta.</translation>
+        <source>No free name was found for “%1” in the folder.</source>
+        <translation>Não foi encontrado um nome livre para “%1” na pasta.</translation>
     </message>
 </context>
 <context>
@@ -749,6 +760,51 @@
     <message>
         <source>The %1 translation could not be installed.</source>
         <translation>Não foi possível instalar a tradução %1.</translation>
+    </message>
+</context>
+<context>
+    <name>Trash</name>
+    <message>
+        <source>“%1” can’t be moved to the Trash.</source>
+        <translation>Não é possível mover “%1” para o Lixo.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be found.</source>
+        <translation>Não foi possível encontrar “%1”.</translation>
+    </message>
+    <message>
+        <source>The Trash folder “%1” could not be made.</source>
+        <translation>Não foi possível criar a pasta do Lixo “%1”.</translation>
+    </message>
+    <message>
+        <source>No free name was found for “%1” in the Trash.</source>
+        <translation>Não foi encontrado um nome livre para “%1” no Lixo.</translation>
+    </message>
+</context>
+<context>
+    <name>TrashService</name>
+    <message>
+        <source>%1 of %2 items could not be moved to the Trash. %3</source>
+        <translation>Não foi possível mover %1 de %2 itens para o Lixo. %3</translation>
+    </message>
+</context>
+<context>
+    <name>UserDefaults</name>
+    <message>
+        <source>The setting “%1” has a value that cannot be saved.</source>
+        <translation>A definição “%1” tem um valor que não pode ser guardado.</translation>
+    </message>
+    <message>
+        <source>Too many damaged copies of “%1” are kept already.</source>
+        <translation>Já existem demasiadas cópias danificadas de “%1”.</translation>
+    </message>
+    <message>
+        <source>The damaged file “%1” could not be set aside. %2</source>
+        <translation>Não foi possível pôr de parte o ficheiro danificado “%1”. %2</translation>
+    </message>
+    <message>
+        <source>The folder “%1” could not be created.</source>
+        <translation>Não foi possível criar a pasta “%1”.</translation>
     </message>
 </context>
 <context>

@@ -67,9 +67,9 @@ AppDelegate::AppDelegate(Platform& platform, Options options, QObject* parent)
                                                                   QString::fromLatin1(bundleIdentifier));
     m_store = std::make_unique<DockStore>(DockStore::Dependencies{
         *m_workspace, *m_persistence, platform.workspace(), platform.systemEvents(), platform.scheduler(), m_gate,
-        platform.files(), platform.images(), platform.sounds(), platform.defaults(), platform.accessibility(),
-        platform.keyEvents(), platform.scriptHost(), platform.automationConsent(), platform.windowServer(),
-        desktop.rootFolder()});
+        platform.files(), platform.trash(), platform.images(), platform.sounds(), platform.defaults(),
+        platform.accessibility(), platform.keyEvents(), platform.scriptHost(), platform.automationConsent(),
+        platform.windowServer(), desktop.rootFolder()});
     m_settingsNavigation = std::make_unique<SettingsNavigation>(SettingsSection::appearance);
     m_desktopSession = std::make_unique<DesktopSessionMonitor>(
         platform.workspace(), platform.distributedNotifications(),

@@ -25,6 +25,7 @@
 #include "platform/linux/LinuxLoginItem.h"
 #include "platform/linux/LinuxMemoryPressure.h"
 #include "platform/linux/LinuxScreens.h"
+#include "platform/linux/LinuxTrash.h"
 #include "platform/linux/X11Desktop.h"
 #include "platform/linux/X11FocusedWindowWatch.h"
 #include "platform/linux/X11GlobalEventMonitor.h"
@@ -56,6 +57,7 @@
 #include <QDir>
 #include <QLoggingCategory>
 #include <QStandardPaths>
+#include <unistd.h>
 
 namespace morvick {
 
@@ -84,6 +86,8 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder)
 
     // Real where this machine has the same thing.
     m_files = std::make_unique<Files>(linuxFileLocations());
+    // The Trash the desktop's file managers share.
+    m_trash = std::make_unique<LinuxTrash>(m_files->trashFolder(), ::getuid());
     m_loginItem = std::make_unique<LinuxLoginItem>(m_files->homeDirectory(), QCoreApplication::applicationFilePath());
     m_memoryPressure = std::make_unique<LinuxMemoryPressure>(*m_scheduler);
     m_screens = std::make_unique<LinuxScreens>();

@@ -22,19 +22,14 @@ namespace morvick {
 
 namespace {
 
-QByteArray native(const QString& path)
-{
-    return QFile::encodeName(path);
-}
-
 std::unexpected<Error> fileError(int code, const QString& message)
 {
     return fail(QString::fromLatin1(Files::errorDomain), code, message);
 }
 
-// `sentence` holds "%1" for the path and "%2" for the system's reason, and is
-// marked with QT_TRANSLATE_NOOP in the context "Files".
-std::unexpected<Error> errnoError(int err, const char* sentence, const QString& path)
+enum class Doing { Reading, Writing, Creating, Checking, Moving, Copying, Removing };
+
+std::unexpected<Error> errnoError(int err, Doing doing, const NativePath& path)
 {
     int code = Files::IoFailure;
     if (err == ENOENT || err == ENOTDIR)
@@ -43,37 +38,63 @@ std::unexpected<Error> errnoError(int err, const char* sentence, const QString& 
         code = Files::AlreadyExists;
     else if (err == EACCES || err == EPERM || err == EROFS)
         code = Files::NotPermitted;
-    return fileError(code, QCoreApplication::translate("Files", sentence).arg(path, QString::fromLocal8Bit(strerror(err))));
+    else if (err == ENAMETOOLONG)
+        code = Files::InvalidName;
+    const QString name = path.toString();
+    QString message;
+    switch (doing) {
+    case Doing::Reading:
+        message = QCoreApplication::translate("Files", "“%1” could not be read.").arg(name);
+        break;
+    case Doing::Writing:
+        message = QCoreApplication::translate("Files", "“%1” could not be written.").arg(name);
+        break;
+    case Doing::Creating:
+        message = QCoreApplication::translate("Files", "“%1” could not be created.").arg(name);
+        break;
+    case Doing::Checking:
+        message = QCoreApplication::translate("Files", "The copy “%1” could not be checked.").arg(name);
+        break;
+    case Doing::Moving:
+        message = QCoreApplication::translate("Files", "Nothing could be moved to “%1”.").arg(name);
+        break;
+    case Doing::Copying:
+        message = QCoreApplication::translate("Files", "Nothing could be copied to “%1”.").arg(name);
+        break;
+    case Doing::Removing:
+        message = QCoreApplication::translate("Files", "“%1” could not be removed.").arg(name);
+        break;
+    }
+    return fileError(code, message + QLatin1Char(' ') + QString::fromLocal8Bit(strerror(err)));
 }
 
-bool lexists(const QString& path)
+bool lexists(const NativePath& path)
 {
     struct stat st;
-    return ::lstat(native(path).constData(), &st) == 0;
+    return ::lstat(path.data(), &st) == 0;
 }
 
 // An exclusive rename: fails with EEXIST rather than replace the target.
-int renameNoReplace(const QString& from, const QString& to)
+int renameNoReplace(const NativePath& from, const NativePath& to)
 {
-    const QByteArray f = native(from), t = native(to);
-    if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)
+    if (::renameat2(AT_FDCWD, from.data(), AT_FDCWD, to.data(), RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS)
         return errno;
     // The file system has no exclusive rename. For anything but a folder a hard
     // link is exclusive; for a folder, check first (a short race, nothing better exists).
     struct stat st;
-    if (::lstat(f.constData(), &st) != 0)
+    if (::lstat(from.data(), &st) != 0)
         return errno;
     if (!S_ISDIR(st.st_mode)) {
-        if (::link(f.constData(), t.constData()) != 0)
+        if (::link(from.data(), to.data()) != 0)
             return errno;
-        ::unlink(f.constData());
+        ::unlink(from.data());
         return 0;
     }
     if (lexists(to))
         return EEXIST;
-    return ::rename(f.constData(), t.constData()) == 0 ? 0 : errno;
+    return ::rename(from.data(), to.data()) == 0 ? 0 : errno;
 }
 
 bool writeAll(int fd, const char* data, size_t size)
@@ -125,122 +146,138 @@ struct Fd {
     }
 };
 
+// The names in a folder as the file system holds them, "." and ".." left out.
+Result<QList<QByteArray>> entryNames(const NativePath& folder)
+{
+    DIR* dir = ::opendir(folder.data());
+    if (!dir)
+        return errnoError(errno, Doing::Reading, folder);
+    QList<QByteArray> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
 // Copies a regular file's bytes into an already created file, syncs it, then
 // reads both back and compares, so a copy that is about to replace a moved
 // original is known to be whole.
-Status copyContents(const QString& from, int out, const QString& to)
+Status copyContents(const NativePath& from, int out, const NativePath& to)
 {
-    Fd in { ::open(native(from).constData(), O_RDONLY | O_CLOEXEC) };
+    Fd in { ::open(from.data(), O_RDONLY | O_CLOEXEC) };
     if (in.fd < 0)
-        return errnoError(errno, QT_TRANSLATE_NOOP("Files", "Could not read “%1”: %2"), from);
+        return errnoError(errno, Doing::Reading, from);
     std::vector<char> buffer(256 * 1024);
     for (;;) {
         const ssize_t n = readSome(in.fd, buffer.data(), buffer.size());
         if (n < 0)
-            return errnoError(errno, QT_TRANSLATE_NOOP("Files", "Could not read “%1”: %2"), from);
+            return errnoError(errno, Doing::Reading, from);
         if (n == 0)
             break;
         if (!writeAll(out, buffer.data(), size_t(n)))
-            return errnoError(errno, QT_TRANSLATE_NOOP("Files", "Could not write “%1”: %2"), to);
+            return errnoError(errno, Doing::Writing, to);
     }
     if (::fsync(out) != 0)
-        return errnoError(errno, QT_TRANSLATE_NOOP("Files", "Could not write “%1”: %2"), to);
+        return errnoError(errno, Doing::Writing, to);
 
     if (::lseek(in.fd, 0, SEEK_SET) < 0 || ::lseek(out, 0, SEEK_SET) < 0)
-        return errnoError(errno, QT_TRANSLATE_NOOP("Files", "Could not check the copy “%1”: %2"), to);
+        return errnoError(errno, Doing::Checking, to);
     std::vector<char> other(buffer.size());
     for (;;) {
         const ssize_t a = readFull(in.fd, buffer.data(), buffer.size());
         const ssize_t b = readFull(out, other.data(), other.size());
         if (a < 0 || b < 0)
-            return errnoError(errno, QT_TRANSLATE_NOOP("Files", "Could not check the copy “%1”: %2"), to);
+            return errnoError(errno, Doing::Checking, to);
         if (a != b || std::memcmp(buffer.data(), other.data(), size_t(a)) != 0)
             return fileError(Files::VerificationFailed,
-                QCoreApplication::translate("Files", "The copy “%1” does not match its original.").arg(to));
+                QCoreApplication::translate("Files", "The copy “%1” does not match its original.").arg(to.toString()));
         if (a == 0)
             return {};
     }
 }
 
-Status copyTree(const QString& from, const QString& to);
+Status copyTree(const NativePath& from, const NativePath& to);
 
 // Copies one item to `to`, which must not exist yet.
-Status copyItem(const QString& from, const QString& to)
+Status copyItem(const NativePath& from, const NativePath& to)
 {
     struct stat st;
-    if (::lstat(native(from).constData(), &st) != 0)
-        return errnoError(errno, QT_TRANSLATE_NOOP("Files", "Could not read “%1”: %2"), from);
+    if (::lstat(from.data(), &st) != 0)
+        return errnoError(errno, Doing::Reading, from);
     if (S_ISLNK(st.st_mode)) {
         QByteArray target(PATH_MAX, '\0');
-        const ssize_t n = ::readlink(native(from).constData(), target.data(), size_t(target.size()));
+        const ssize_t n = ::readlink(from.data(), target.data(), size_t(target.size()));
         if (n < 0)
-            return errnoError(errno, QT_TRANSLATE_NOOP("Files", "Could not read “%1”: %2"), from);
+            return errnoError(errno, Doing::Reading, from);
         target.truncate(n);
-        if (::symlink(target.constData(), native(to).constData()) != 0)
-            return errnoError(errno, QT_TRANSLATE_NOOP("Files", "Could not create “%1”: %2"), to);
+        if (::symlink(target.constData(), to.data()) != 0)
+            return errnoError(errno, Doing::Creating, to);
         return {};
     }
     if (S_ISDIR(st.st_mode)) {
-        if (::mkdir(native(to).constData(), (st.st_mode & 07777) | S_IRWXU) != 0)
-            return errnoError(errno, QT_TRANSLATE_NOOP("Files", "Could not create “%1”: %2"), to);
+        if (::mkdir(to.data(), (st.st_mode & 07777) | S_IRWXU) != 0)
+            return errnoError(errno, Doing::Creating, to);
         return copyTree(from, to);
     }
     if (!S_ISREG(st.st_mode))
-        return fileError(Files::NotPermitted, QCoreApplication::translate("Files", "“%1” is not a file or folder.").arg(from));
-    Fd out { ::open(native(to).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777) };
+        return fileError(Files::NotPermitted,
+            QCoreApplication::translate("Files", "“%1” is not a file or folder.").arg(from.toString()));
+    Fd out { ::open(to.data(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777) };
     if (out.fd < 0)
-        return errnoError(errno, QT_TRANSLATE_NOOP("Files", "Could not create “%1”: %2"), to);
+        return errnoError(errno, Doing::Creating, to);
     return copyContents(from, out.fd, to);
 }
 
-Status copyTree(const QString& from, const QString& to)
+Status copyTree(const NativePath& from, const NativePath& to)
 {
-    DIR* dir = ::opendir(native(from).constData());
-    if (!dir)
-        return errnoError(errno, QT_TRANSLATE_NOOP("Files", "Could not read “%1”: %2"), from);
-    QStringList names;
-    while (dirent* entry = ::readdir(dir)) {
-        const QString name = QFile::decodeName(entry->d_name);
-        if (name != QLatin1String(".") && name != QLatin1String(".."))
-            names.append(name);
-    }
-    ::closedir(dir);
-    for (const QString& name : std::as_const(names)) {
-        if (auto status = copyItem(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name); !status)
+    auto names = entryNames(from);
+    if (!names)
+        return fail(names.error());
+    for (const QByteArray& name : std::as_const(*names)) {
+        if (auto status = copyItem(from.child(name), to.child(name)); !status)
             return status;
     }
     return {};
 }
 
-Status removeItem(const QString& path)
+// Removes a file, a link or a whole folder; links inside are removed, never
+// what they point to.
+Status removeItem(const NativePath& path)
 {
     struct stat st;
-    if (::lstat(native(path).constData(), &st) != 0)
-        return errnoError(errno, QT_TRANSLATE_NOOP("Files", "Could not remove “%1”: %2"), path);
+    if (::lstat(path.data(), &st) != 0)
+        return errnoError(errno, Doing::Removing, path);
     if (S_ISDIR(st.st_mode)) {
-        // QDir removes links inside the tree, never what they point to.
-        if (!QDir(path).removeRecursively())
-            return fileError(Files::IoFailure,
-                QCoreApplication::translate("Files", "The folder “%1” could not be removed completely.").arg(path));
+        auto names = entryNames(path);
+        if (!names)
+            return fail(names.error());
+        for (const QByteArray& name : std::as_const(*names)) {
+            if (auto removed = removeItem(path.child(name)); !removed)
+                return removed;
+        }
+        if (::rmdir(path.data()) != 0)
+            return errnoError(errno, Doing::Removing, path);
         return {};
     }
-    if (::unlink(native(path).constData()) != 0)
-        return errnoError(errno, QT_TRANSLATE_NOOP("Files", "Could not remove “%1”: %2"), path);
+    if (::unlink(path.data()) != 0)
+        return errnoError(errno, Doing::Removing, path);
     return {};
 }
 
 // A fresh, hidden staging name beside `to`, so the final step is a rename in
-// one folder.
-QString stagingPath(const QString& to)
+// one folder. The name is shortened to stay within the file-name limit.
+NativePath stagingPath(const NativePath& to)
 {
-    const QFileInfo info(to);
     static std::atomic<unsigned> counter { 0 };
     for (;;) {
-        const QString candidate = info.absolutePath()
-            + QStringLiteral("/.%1.%2-%3.partial")
-                  .arg(info.fileName())
-                  .arg(::getpid())
-                  .arg(counter.fetch_add(1));
+        const QByteArray tail = '.' + QByteArray::number(::getpid()) + '-'
+            + QByteArray::number(counter.fetch_add(1)) + ".partial";
+        const QByteArray name
+            = '.' + truncatedFileName(to.fileName(), maximumFileNameBytes - 1 - tail.size()) + tail;
+        const NativePath candidate = to.parent().child(name);
         if (!lexists(candidate))
             return candidate;
     }
@@ -265,24 +302,31 @@ QString Files::standardized(const QString& path)
 {
     if (path.isEmpty())
         return {};
-    QString clean
-        = QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
-    return clean;
+    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
 }
 
 QString Files::resolved(const QString& path)
 {
-    const QString clean = standardized(path);
+    if (path.isEmpty())
+        return {};
+    return resolved(NativePath::fromString(path)).toString();
+}
+
+NativePath Files::resolved(const NativePath& path)
+{
+    const NativePath clean = path.standardized();
     if (clean.isEmpty())
         return clean;
     // Resolve the longest part that exists and keep the rest as written.
-    QString head = clean;
-    QString tail;
+    QByteArray head = clean.bytes();
+    QByteArray tail;
     while (!head.isEmpty()) {
-        const QString canonical = QFileInfo(head).canonicalFilePath();
-        if (!canonical.isEmpty())
-            return tail.isEmpty() ? canonical : QDir::cleanPath(canonical + tail);
-        const qsizetype slash = head.lastIndexOf(QLatin1Char('/'));
+        if (char* real = ::realpath(head.constData(), nullptr)) {
+            QByteArray result(real);
+            std::free(real);
+            return tail.isEmpty() ? NativePath(result) : NativePath(result + tail).standardized();
+        }
+        const qsizetype slash = head.lastIndexOf('/');
         if (slash <= 0)
             break;
         tail.prepend(head.mid(slash));
@@ -293,26 +337,40 @@ QString Files::resolved(const QString& path)
 
 bool Files::exists(const QString& path) const
 {
-    return lexists(path);
+    return exists(NativePath::fromString(path));
+}
+
+bool Files::exists(const NativePath& path) const
+{
+    struct stat st;
+    return !path.isEmpty() && ::stat(path.data(), &st) == 0;
 }
 
 bool Files::isDirectory(const QString& path) const
 {
-    return QFileInfo(path).isDir();
+    return isDirectory(NativePath::fromString(path));
+}
+
+bool Files::isDirectory(const NativePath& path) const
+{
+    struct stat st;
+    return !path.isEmpty() && ::stat(path.data(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool Files::isReadable(const QString& path) const
 {
-    return ::access(native(path).constData(), R_OK) == 0;
+    return ::access(QFile::encodeName(path).constData(), R_OK) == 0;
 }
 
 Result<QStringList> Files::list(const QString& folder) const
 {
     QDir dir(folder);
     if (!dir.exists())
-        return fileError(NotFound, QCoreApplication::translate("Files", "The folder “%1” does not exist.").arg(folder));
+        return fileError(NotFound,
+            QCoreApplication::translate("Files", "The folder “%1” does not exist.").arg(folder));
     if (!isReadable(folder))
-        return fileError(NotPermitted, QCoreApplication::translate("Files", "The folder “%1” cannot be read.").arg(folder));
+        return fileError(NotPermitted,
+            QCoreApplication::translate("Files", "The folder “%1” cannot be read.").arg(folder));
     QStringList paths;
     const QStringList names
         = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
@@ -324,15 +382,9 @@ Result<QStringList> Files::list(const QString& folder) const
 
 Result<QByteArray> Files::readFile(const QString& path, qint64 maximumBytes) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fileError(exists(path) ? NotPermitted : NotFound,
-            QCoreApplication::translate("Files", "The file “%1” could not be read: %2").arg(path, file.errorString()));
-    if (file.size() > maximumBytes)
-        return fileError(IoFailure, QCoreApplication::translate("Files", "The file “%1” is too large.").arg(path));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError || bytes.size() > maximumBytes)
-        return fileError(IoFailure, QCoreApplication::translate("Files", "The file “%1” could not be read.").arg(path));
+    auto bytes = readRegularFile(path, maximumBytes);
+    if (!bytes && bytes.error().code == int(FileError::TooLarge))
+        return fileError(IoFailure, bytes.error().message);
     return bytes;
 }
 
@@ -348,38 +400,51 @@ Status Files::createFolder(const QString& path) const
     if (QFileInfo(path).isDir())
         return {};
     if (!QDir().mkpath(path))
-        return fileError(IoFailure, QCoreApplication::translate("Files", "The folder “%1” could not be created.").arg(path));
+        return fileError(IoFailure,
+            QCoreApplication::translate("Files", "The folder “%1” could not be created.").arg(path));
     return {};
 }
 
 Status Files::move(const QString& from, const QString& to) const
 {
+    return move(NativePath::fromString(from), NativePath::fromString(to));
+}
+
+Status Files::move(const NativePath& from, const NativePath& to) const
+{
     if (!lexists(from))
-        return fileError(NotFound, QCoreApplication::translate("Files", "“%1” does not exist.").arg(from));
+        return fileError(NotFound, QCoreApplication::translate("Files", "“%1” does not exist.").arg(from.toString()));
     if (lexists(to))
-        return fileError(AlreadyExists, QCoreApplication::translate("Files", "“%1” already exists.").arg(to));
+        return fileError(
+            AlreadyExists, QCoreApplication::translate("Files", "“%1” already exists.").arg(to.toString()));
     const int err = renameNoReplace(from, to);
     if (err == 0)
         return {};
     if (err != EXDEV)
-        return errnoError(err, QT_TRANSLATE_NOOP("Files", "Could not move the item to “%1”: %2"), to);
+        return errnoError(err, Doing::Moving, to);
     // Another file system: copy, checked, then let go of the original.
     if (auto copied = copy(from, to); !copied)
         return copied;
     if (auto removed = removeItem(from); !removed)
         return fileError(IoFailure,
-            QCoreApplication::translate("Files", "“%1” was copied to “%2” but could not be removed: %3")
-                .arg(from, to, removed.error().message));
+            QCoreApplication::translate("Files", "“%1” was copied to “%2” but could not be removed. %3")
+                .arg(from.toString(), to.toString(), removed.error().message));
     return {};
 }
 
 Status Files::copy(const QString& from, const QString& to) const
 {
+    return copy(NativePath::fromString(from), NativePath::fromString(to));
+}
+
+Status Files::copy(const NativePath& from, const NativePath& to) const
+{
     if (!lexists(from))
-        return fileError(NotFound, QCoreApplication::translate("Files", "“%1” does not exist.").arg(from));
+        return fileError(NotFound, QCoreApplication::translate("Files", "“%1” does not exist.").arg(from.toString()));
     if (lexists(to))
-        return fileError(AlreadyExists, QCoreApplication::translate("Files", "“%1” already exists.").arg(to));
-    const QString staging = stagingPath(to);
+        return fileError(
+            AlreadyExists, QCoreApplication::translate("Files", "“%1” already exists.").arg(to.toString()));
+    const NativePath staging = stagingPath(to);
     if (auto copied = copyItem(from, staging); !copied) {
         if (lexists(staging))
             (void)removeItem(staging);
@@ -387,53 +452,46 @@ Status Files::copy(const QString& from, const QString& to) const
     }
     if (const int err = renameNoReplace(staging, to); err != 0) {
         (void)removeItem(staging);
-        return errnoError(err, QT_TRANSLATE_NOOP("Files", "Could not copy the item to “%1”: %2"), to);
+        return errnoError(err, Doing::Copying, to);
     }
     return {};
 }
 
 Status Files::remove(const QString& path) const
 {
+    return removeItem(NativePath::fromString(path));
+}
+
+Status Files::remove(const NativePath& path) const
+{
     return removeItem(path);
+}
+
+QByteArray Files::numberedName(const QByteArray& name, int number, bool isFolder, qsizetype limit)
+{
+    // "Report.pdf" becomes "Report 2.pdf"; a hidden name has no extension.
+    const qsizetype dot = name.lastIndexOf('.');
+    const bool hasExtension = dot > 0 && !isFolder;
+    const QByteArray base = hasExtension ? name.left(dot) : name;
+    const QByteArray extension = hasExtension ? name.mid(dot) : QByteArray();
+    const QByteArray suffix = ' ' + QByteArray::number(number) + extension;
+    return truncatedFileName(base, limit - suffix.size()) + suffix;
 }
 
 QString Files::uniqueName(const QString& folder, const QString& name, bool isFolder)
 {
-    const QDir dir(folder);
-    if (!lexists(dir.filePath(name)))
-        return name;
-    // "Report.pdf" becomes "Report 2.pdf"; a hidden name has no extension.
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const bool hasExtension = dot > 0 && !isFolder;
-    const QString base = hasExtension ? name.left(dot) : name;
-    const QString extension = hasExtension ? name.mid(dot) : QString();
-    for (int n = 2;; ++n) {
-        const QString candidate = QStringLiteral("%1 %2%3").arg(base).arg(n).arg(extension);
-        if (!lexists(dir.filePath(candidate)))
-            return candidate;
-    }
+    return QFile::decodeName(uniqueName(NativePath::fromString(folder), QFile::encodeName(name), isFolder));
 }
 
-Result<QString> Files::moveToTrash(const QString& path) const
+QByteArray Files::uniqueName(const NativePath& folder, const QByteArray& name, bool isFolder)
 {
-    const QString name = QFileInfo(standardized(path)).fileName();
-    if (name.isEmpty())
-        return fileError(InvalidName, QStringLiteral("\"%1\" cannot be moved to the Trash.").arg(path));
-    if (auto status = createFolder(m_locations.trash); !status)
-        return std::unexpected(status.error());
-    struct stat st;
-    const bool isFolder = ::lstat(native(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
-    // Another process may take the same free name between the look and the move.
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        const QString target
-            = QDir(m_locations.trash).filePath(uniqueName(m_locations.trash, name, isFolder));
-        auto moved = move(path, target);
-        if (moved)
-            return target;
-        if (moved.error().code != AlreadyExists)
-            return std::unexpected(moved.error());
+    if (!lexists(folder.child(name)))
+        return name;
+    for (int n = 2;; ++n) {
+        const QByteArray candidate = numberedName(name, n, isFolder);
+        if (!lexists(folder.child(candidate)))
+            return candidate;
     }
-    return fileError(AlreadyExists, QStringLiteral("No free name for \"%1\" in the Trash.").arg(name));
 }
 
 } // namespace morvick

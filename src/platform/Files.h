@@ -1,6 +1,8 @@
 #pragma once
 
+#include "foundation/AtomicFile.h"
 #include "foundation/Error.h"
+#include "foundation/NativePath.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,23 +13,25 @@ namespace morvick {
 // The file system as the dock uses it. Every folder it names derives from one
 // home folder: the real one (from the password database, see linux/) or a
 // folder given by a test or the simulated desktop. Moves and copies never
-// replace anything that is already at the destination.
+// replace anything that is already at the destination. Every operation also
+// takes a NativePath, and works on bytes underneath, so names that are not
+// UTF-8 are handled as the file system holds them.
 class Files {
 public:
     struct Locations {
         QString home;
         // Each left empty takes its usual place inside `home`.
-        QString trash; // <home>/.Trash
+        QString trash; // the user's Trash folder; <home>/.Trash unless given
         QString applicationSupport; // <home>/Library/Application Support/Morvick
         QString temporary; // <home>/Library/Caches/Morvick/tmp
     };
     static constexpr const char* errorDomain = "Morvick.Files";
     // Shares its domain with the atomic writer (foundation/AtomicFile.h), whose
-    // codes 1 to 4 keep their meaning here.
+    // codes keep their meaning here.
     enum ErrorCode {
-        AlreadyExists = 2,
-        NotFound = 10,
-        NotPermitted = 11,
+        AlreadyExists = int(FileError::AlreadyExists),
+        NotFound = int(FileError::NotFound),
+        NotPermitted = int(FileError::NotPermitted),
         IoFailure = 12,
         VerificationFailed = 13,
         InvalidName = 14,
@@ -46,9 +50,14 @@ public:
     static QString standardized(const QString& path);
     // Standardized, with symbolic links resolved as far as the path exists.
     static QString resolved(const QString& path);
+    static NativePath resolved(const NativePath& path);
 
+    // Something is there, links followed: a link to nothing is not a file.
     bool exists(const QString& path) const;
+    bool exists(const NativePath& path) const;
+    // A folder, links followed.
     bool isDirectory(const QString& path) const;
+    bool isDirectory(const NativePath& path) const;
     bool isReadable(const QString& path) const;
     // Full paths of a folder's entries (hidden ones too), sorted by name.
     Result<QStringList> list(const QString& folder) const;
@@ -61,16 +70,23 @@ public:
     // file systems a copy that is checked against the original before the
     // original is removed.
     Status move(const QString& from, const QString& to) const;
+    Status move(const NativePath& from, const NativePath& to) const;
     // Files and whole folders; never replaces `to`, never leaves half a copy at `to`.
     Status copy(const QString& from, const QString& to) const;
+    Status copy(const NativePath& from, const NativePath& to) const;
     // Removes a file, a link (not its target) or a folder with its contents.
     Status remove(const QString& path) const;
-    // Moves an item into the trash folder under a free name ("name 2.ext" …).
-    Result<QString> moveToTrash(const QString& path) const;
+    Status remove(const NativePath& path) const;
 
     // A name in `folder` that is free: `name`, else "base 2.ext", "base 3.ext" …
-    // A folder's name gets its number at the end ("Photos.library 2").
+    // A folder's name gets its number at the end ("Photos.library 2"). The
+    // base is shortened when the number would push the name past the limit.
     static QString uniqueName(const QString& folder, const QString& name, bool isFolder = false);
+    static QByteArray uniqueName(const NativePath& folder, const QByteArray& name, bool isFolder = false);
+    // The n-th candidate of uniqueName() (n from 2), whether free or not, at
+    // most `limit` bytes long.
+    static QByteArray numberedName(
+        const QByteArray& name, int number, bool isFolder, qsizetype limit = maximumFileNameBytes);
 
 private:
     Locations m_locations;

@@ -277,6 +277,24 @@ QImage Images::symbol(const QString& name, QSize pixelSize, const QColor& color)
 {
     if (pixelSize.isEmpty())
         return {};
+    const QString key = QStringLiteral("%1|%2x%3|%4")
+                            .arg(name)
+                            .arg(pixelSize.width())
+                            .arg(pixelSize.height())
+                            .arg(color.rgba(), 0, 16);
+    {
+        std::lock_guard lock(m_cacheMutex);
+        if (const QImage* cached = m_symbols.object(key))
+            return *cached;
+    }
+    QImage image = renderSymbol(name, pixelSize, color);
+    std::lock_guard lock(m_cacheMutex);
+    m_symbols.insert(key, new QImage(image));
+    return image;
+}
+
+QImage Images::renderSymbol(const QString& name, QSize pixelSize, const QColor& color) const
+{
     const auto path = symbolPath(name);
     if (!path)
         return placeholderSymbol(pixelSize, color);

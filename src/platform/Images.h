@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QCache>
 #include <QColor>
 #include <QImage>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <mutex>
 #include <optional>
 
 namespace morvick {
@@ -32,7 +34,8 @@ public:
     // An SVG or PNG file drawn into a square of `pixelSize`, aspect kept;
     // null when the file cannot be read.
     static QImage renderIconFile(const QString& path, QSize pixelSize);
-    // A symbol tinted in `color`; a placeholder for an unknown name.
+    // A symbol tinted in `color`; a placeholder for an unknown name. Drawn
+    // once per name, size and colour: a dock with many shortcuts shares one.
     virtual QImage symbol(const QString& name, QSize pixelSize, const QColor& color = Qt::black) const;
     // The SVG file a symbol name maps to, if the theme has one.
     std::optional<QString> symbolPath(const QString& name) const;
@@ -43,8 +46,12 @@ public:
     static QImage placeholderSymbol(QSize pixelSize, const QColor& color);
 
 private:
+    QImage renderSymbol(const QString& name, QSize pixelSize, const QColor& color) const;
+
     QStringList m_folders;
     QStringList m_themeFolders;
+    mutable std::mutex m_cacheMutex;
+    mutable QCache<QString, QImage> m_symbols { 64 };
 };
 
 } // namespace morvick

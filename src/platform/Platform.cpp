@@ -25,6 +25,7 @@
 #include "platform/Sounds.h"
 #include "platform/StatusItem.h"
 #include "platform/SystemEvents.h"
+#include "platform/Trash.h"
 #include "platform/UserDefaults.h"
 #include "platform/WindowList.h"
 #include "platform/WindowServer.h"

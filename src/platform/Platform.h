@@ -10,6 +10,7 @@ class Scheduler;
 class Workspace;
 class ApplicationBundles;
 class Files;
+class Trash;
 class UserDefaultsStore;
 class DistributedNotifications;
 class SessionState;
@@ -47,6 +48,7 @@ public:
     Workspace& workspace() const { return *m_workspace; }
     ApplicationBundles& bundles() const { return *m_bundles; }
     Files& files() const { return *m_files; }
+    Trash& trash() const { return *m_trash; }
     UserDefaultsStore& defaults() const { return *m_defaults; }
     DistributedNotifications& distributedNotifications() const { return *m_distributed; }
     SessionState& sessionState() const { return *m_session; }
@@ -88,6 +90,7 @@ protected:
     std::unique_ptr<Workspace> m_workspace;
     std::unique_ptr<ApplicationBundles> m_bundles;
     std::unique_ptr<Files> m_files;
+    std::unique_ptr<Trash> m_trash;
     std::unique_ptr<UserDefaultsStore> m_defaults;
     std::unique_ptr<DistributedNotifications> m_distributed;
     std::unique_ptr<SessionState> m_session;

@@ -1,5 +1,8 @@
 #include "platform/PropertyList.h"
 
+#include "foundation/AtomicFile.h"
+#include "platform/BinaryPropertyList.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -19,7 +22,7 @@ namespace {
 // Seconds between 1970 and 2001: property-list dates count from 2001.
 constexpr qint64 referenceEpoch = 978307200;
 // Nesting beyond this is not a preferences file, and recursion must stop somewhere.
-constexpr int maximumDepth = 256;
+constexpr int maximumDepth = PropertyListLimits::maximumDepth;
 // libplist measures lengths in 32 bits; well below that, a preferences file is absurd.
 constexpr qsizetype maximumBytes = 256 * 1024 * 1024;
 
@@ -117,6 +120,52 @@ std::optional<PlistValue> fromNode(plist_t node, int depth)
     }
     default:
         return std::nullopt;
+    }
+}
+
+// Property-list files keep dates as whole seconds from 2001 in 32 bits.
+bool storableDate(const QDateTime& date)
+{
+    if (!date.isValid())
+        return false;
+    const qint64 seconds = date.toSecsSinceEpoch() - referenceEpoch;
+    return seconds > std::numeric_limits<int32_t>::min() && seconds < std::numeric_limits<int32_t>::max();
+}
+
+bool storableText(const QString& text)
+{
+    // Files keep text as C strings in UTF-8: U+0000 would cut it short, and a
+    // lone surrogate has no UTF-8 form, so it would come back changed.
+    return !text.contains(QChar(u'\0')) && text.isValidUtf16();
+}
+
+bool storable(const PlistValue& value, int depth)
+{
+    if (depth > maximumDepth)
+        return false;
+    switch (value.type()) {
+    case PlistValue::Type::None:
+        return false;
+    case PlistValue::Type::Real:
+        return std::isfinite(*value.toReal()); // XML has no spelling for the others
+    case PlistValue::Type::String:
+        return storableText(*value.toString());
+    case PlistValue::Type::Date:
+        return storableDate(*value.toDate());
+    case PlistValue::Type::Array:
+        for (const PlistValue& item : value.arrayItems()) {
+            if (!storable(item, depth + 1))
+                return false;
+        }
+        return true;
+    case PlistValue::Type::Dictionary:
+        for (auto it = value.dictionaryItems().cbegin(); it != value.dictionaryItems().cend(); ++it) {
+            if (!storableText(it.key()) || !storable(it.value(), depth + 1))
+                return false;
+        }
+        return true;
+    default:
+        return true;
     }
 }
 
@@ -280,6 +329,11 @@ qsizetype PlistValue::size() const
     if (m_type == Type::Dictionary)
         return m_dictionary.size();
     return 0;
+}
+
+bool PlistValue::isStorable() const
+{
+    return storable(*this, 0);
 }
 
 bool PlistValue::operator==(const PlistValue& other) const
@@ -465,12 +519,21 @@ Result<PlistValue> parsePropertyList(const QByteArray& bytes, PlistFormat* forma
         return error(PropertyListTooLarge, QStringLiteral("The property list is too large to read."));
     if (bytes.isEmpty())
         return error(PropertyListDamaged, QStringLiteral("The property list is empty."));
-    const bool binary = plist_is_binary(bytes.constData(), uint32_t(bytes.size())) != 0;
+    if (isBinaryPropertyList(bytes)) {
+        // Our own reader: it checks the whole structure first, so nothing in
+        // the file can make it read out of bounds, recurse without end or
+        // unfold shared objects without limit.
+        auto value = readBinaryPropertyList(bytes);
+        if (value && format)
+            *format = PlistFormat::Binary;
+        return value;
+    }
+    // libplist's XML reader recurses once per level: deep nesting is refused
+    // before it sees the file.
+    if (auto nesting = checkXmlPropertyListNesting(bytes); !nesting)
+        return fail(nesting.error());
     plist_t root = nullptr;
-    if (binary)
-        plist_from_bin(bytes.constData(), uint32_t(bytes.size()), &root);
-    else
-        plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &root);
+    plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &root);
     PlistNode owner(root);
     if (!root)
         return error(PropertyListDamaged, QStringLiteral("The property list is damaged and cannot be read."));
@@ -479,13 +542,13 @@ Result<PlistValue> parsePropertyList(const QByteArray& bytes, PlistFormat* forma
         return error(
             PropertyListDamaged, QStringLiteral("The property list holds values that cannot be read."));
     if (format)
-        *format = binary ? PlistFormat::Binary : PlistFormat::Xml;
+        *format = PlistFormat::Xml;
     return std::move(*value);
 }
 
 Result<QByteArray> serializePropertyList(const PlistValue& value, PlistFormat format)
 {
-    PlistNode root(toNode(value, 0));
+    PlistNode root(value.isStorable() ? toNode(value, 0) : nullptr);
     if (!root)
         return error(
             PropertyListUnsupportedValue, QStringLiteral("The value cannot be stored in a property list."));
@@ -505,17 +568,13 @@ Result<QByteArray> serializePropertyList(const PlistValue& value, PlistFormat fo
 
 Result<PlistValue> readPropertyListFile(const QString& path, PlistFormat* format)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return error(PropertyListUnreadable,
-            QStringLiteral("The file \"%1\" could not be read: %2").arg(path, file.errorString()));
-    if (file.size() > maximumBytes)
-        return error(PropertyListTooLarge, QStringLiteral("The file \"%1\" is too large to read.").arg(path));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return error(PropertyListUnreadable,
-            QStringLiteral("The file \"%1\" could not be read: %2").arg(path, file.errorString()));
-    return parsePropertyList(bytes, format);
+    auto bytes = readRegularFile(path, maximumBytes);
+    if (!bytes) {
+        const bool tooLarge = bytes.error().code == int(FileError::TooLarge);
+        return error(tooLarge ? PropertyListTooLarge : PropertyListUnreadable,
+            QStringLiteral("The file \"%1\" could not be read: %2").arg(path, bytes.error().message));
+    }
+    return parsePropertyList(*bytes, format);
 }
 
 } // namespace morvick

@@ -105,6 +105,12 @@ public:
     const PlistArray& arrayItems() const { return m_array; }
     const PlistDictionary& dictionaryItems() const { return m_dictionary; }
 
+    // Whether a property-list file can hold the value: no NaN or infinite real,
+    // dates within what files keep (1933 to 2069, seconds from 2001 in 32
+    // bits), no U+0000 nor lone surrogate in text or keys, nesting within the
+    // depth limit, and never none.
+    bool isStorable() const;
+
     bool operator==(const PlistValue& other) const;
 
     // Bridges to Qt's own value types. From a QVariant, unsupported types (and

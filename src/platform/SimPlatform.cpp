@@ -33,6 +33,7 @@
 #include "platform/sim/SimSessionState.h"
 #include "platform/sim/SimSounds.h"
 #include "platform/sim/SimSystemEvents.h"
+#include "platform/sim/SimTrash.h"
 #include "platform/sim/SimWindowList.h"
 #include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimWorkspace.h"
@@ -81,6 +82,7 @@ SimPlatform::~SimPlatform()
     m_session.reset();
     m_distributed.reset();
     m_defaults.reset();
+    m_trash.reset();
     m_files.reset();
     m_bundles.reset();
     m_workspace.reset();
@@ -100,6 +102,7 @@ void SimPlatform::build()
     m_bundles = std::make_unique<ApplicationBundles>(
         QStringList{desktop.applicationsFolder(), desktop.homeFolder() + QStringLiteral("/Applications")});
     m_files = std::make_unique<Files>(Files::Locations{desktop.homeFolder(), desktop.trashFolder(), {}, {}});
+    m_trash = std::make_unique<SimTrash>(desktop.trashFolder());
     m_defaults = std::make_unique<FileUserDefaultsStore>(desktop.homeFolder() + QStringLiteral("/Library/Preferences"),
                                                          *m_scheduler);
     m_distributed = std::make_unique<SimDistributedNotifications>(desktop);

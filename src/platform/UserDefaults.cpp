@@ -4,6 +4,7 @@
 #include "foundation/Logging.h"
 #include "foundation/Scheduler.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -42,6 +43,14 @@ void UserDefaults::set(const QString& key, const PlistValue& newValue)
 {
     if (newValue.isNone()) {
         remove(key);
+        return;
+    }
+    if (!newValue.isStorable()) {
+        qCWarning(lcDefaults) << "Refused a value for" << key << "in" << m_name << "that no file can hold";
+        emit m_store.saveFailed(m_name,
+            Error { QString::fromLatin1(propertyListErrorDomain), PropertyListUnsupportedValue,
+                QCoreApplication::translate("UserDefaults", "The setting “%1” has a value that cannot be saved.")
+                    .arg(key) });
         return;
     }
     if (auto it = m_values.constFind(key); it != m_values.cend() && *it == newValue)
@@ -86,18 +95,40 @@ void UserDefaults::scheduleWrite()
         if (!guard)
             return;
         guard->m_writeScheduled = false;
-        if (auto status = guard->synchronize(); !status)
-            qCWarning(lcDefaults) << "Saving the defaults domain" << guard->m_name
-                                  << "failed:" << status.error().message;
+        (void)guard->synchronize(); // a failure is reported there
     });
+}
+
+void UserDefaults::requestRewrite()
+{
+    m_rewriteAll = true;
+    scheduleWrite();
+}
+
+void UserDefaults::reportSave(const Status& status)
+{
+    if (status) {
+        m_saveFailing = false;
+        return;
+    }
+    qCWarning(lcDefaults) << "Saving the defaults domain" << m_name << "failed:" << status.error().message;
+    if (!std::exchange(m_saveFailing, true))
+        emit m_store.saveFailed(m_name, status.error());
 }
 
 Status UserDefaults::synchronize()
 {
-    if (auto external = m_store.reloadIfChanged(m_name)) {
+    auto reloaded = m_store.reloadIfChanged(m_name);
+    if (!reloaded) {
+        // What is stored can neither be read nor set aside: never write over it.
+        if (hasPendingChanges())
+            reportSave(fail(reloaded.error()));
+        return fail(reloaded.error());
+    }
+    if (reloaded->values) {
         // Someone else wrote the file: take their values, then lay our own
         // unsaved edits on top.
-        PlistDictionary merged = *external;
+        PlistDictionary merged = *reloaded->values;
         for (const QString& key : std::as_const(m_dirtyKeys)) {
             if (m_values.contains(key))
                 merged.insert(key, m_values.value(key));
@@ -107,17 +138,21 @@ Status UserDefaults::synchronize()
         const PlistDictionary before = m_values;
         m_values = merged;
         notifyDifferences(before, m_values);
-        if (m_dirtyKeys.isEmpty())
-            return {};
     }
-    if (m_dirtyKeys.isEmpty())
+    if (reloaded->rewrite)
+        m_rewriteAll = true;
+    if (!hasPendingChanges())
         return {};
-    if (m_writeBlocked)
+    if (m_writeBlocked) {
+        reportSave(fail(*m_writeBlocked));
         return fail(*m_writeBlocked);
+    }
     auto saved = m_store.saveDomain(m_name, m_values);
+    reportSave(saved);
     if (!saved)
         return saved; // stays dirty: the next synchronize tries again
     m_dirtyKeys.clear();
+    m_rewriteAll = false;
     return {};
 }
 
@@ -161,7 +196,10 @@ UserDefaults& UserDefaultsStore::domain(const QString& name)
     Loaded loaded = loadDomain(name);
     defaults->replaceAll(loaded.values);
     defaults->m_writeBlocked = std::move(loaded.writeBlocked);
-    return *m_domains.emplace(name, std::move(defaults)).first->second;
+    UserDefaults& result = *m_domains.emplace(name, std::move(defaults)).first->second;
+    if (loaded.rewrite)
+        result.requestRewrite();
+    return result;
 }
 
 UserDefaults& UserDefaultsStore::standard()
@@ -185,11 +223,8 @@ Status UserDefaultsStore::synchronizeAll()
 void UserDefaultsStore::flushAll()
 {
     for (auto& [name, defaults] : m_domains) {
-        if (!defaults->hasPendingChanges())
-            continue;
-        if (auto status = defaults->synchronize(); !status)
-            qCWarning(lcDefaults) << "Saving the defaults domain" << name
-                                  << "at exit failed:" << status.error().message;
+        if (defaults->hasPendingChanges())
+            (void)defaults->synchronize(); // a failure is logged there
     }
 }
 
@@ -223,13 +258,26 @@ namespace {
 
 constexpr const char* filesDomain = "Morvick.Files";
 
-// Moves a damaged file aside without ever replacing an earlier damaged copy.
+// Where the n-th damaged copy of `path` goes; no earlier copy is ever replaced.
+QString asideName(const QString& path, int attempt)
+{
+    return attempt == 1 ? path + QStringLiteral(".damaged") : path + QStringLiteral(".damaged.%1").arg(attempt);
+}
+constexpr int maximumAsideCopies = 100;
+
+Error tooManyCopies(const QString& path)
+{
+    return Error { QString::fromLatin1(filesDomain), EEXIST,
+        QCoreApplication::translate("UserDefaults", "Too many damaged copies of “%1” are kept already.")
+            .arg(QFileInfo(path).fileName()) };
+}
+
+// Moves a damaged file aside (the file itself, or the link when it is one).
 Result<QString> setAside(const QString& path)
 {
-    for (int attempt = 1; attempt <= 100; ++attempt) {
-        const QString target = attempt == 1 ? path + QStringLiteral(".damaged")
-                                            : path + QStringLiteral(".damaged.%1").arg(attempt);
-        const QByteArray from = QFile::encodeName(path);
+    const QByteArray from = QFile::encodeName(path);
+    for (int attempt = 1; attempt <= maximumAsideCopies; ++attempt) {
+        const QString target = asideName(path, attempt);
         const QByteArray to = QFile::encodeName(target);
         if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
             return target;
@@ -244,12 +292,28 @@ Result<QString> setAside(const QString& path)
             if (errno == EEXIST)
                 continue;
         }
-        return fail(QString::fromLatin1(filesDomain), errno,
-            QStringLiteral("The damaged file \"%1\" could not be set aside: %2")
-                .arg(path, QString::fromLocal8Bit(strerror(errno))));
+        const int err = errno;
+        return fail(QString::fromLatin1(filesDomain), err,
+            QCoreApplication::translate("UserDefaults", "The damaged file “%1” could not be set aside. %2")
+                .arg(QFileInfo(path).fileName(), QString::fromLocal8Bit(strerror(err))));
     }
-    return fail(QString::fromLatin1(filesDomain), EEXIST,
-        QStringLiteral("Too many damaged copies of \"%1\" are kept already.").arg(path));
+    return fail(tooManyCopies(path));
+}
+
+// Keeps a copy of a file's content aside while the file stays in place.
+Result<QString> copyAside(const QString& path, const QByteArray& bytes)
+{
+    AtomicWriteOptions options;
+    options.noReplace = true;
+    for (int attempt = 1; attempt <= maximumAsideCopies; ++attempt) {
+        const QString target = asideName(path, attempt);
+        auto written = writeFileAtomically(target, bytes, options);
+        if (written)
+            return target;
+        if (written.error().code != int(FileError::AlreadyExists))
+            return fail(written.error());
+    }
+    return fail(tooManyCopies(path));
 }
 
 QByteArray digestOf(const QByteArray& bytes)
@@ -257,27 +321,65 @@ QByteArray digestOf(const QByteArray& bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
-// Nothing that size is a preferences file; refusing it keeps a runaway file
-// from filling memory.
-constexpr qint64 maximumFileBytes = 64 * 1024 * 1024;
+// What a stored file gave.
+struct FileContent {
+    enum Kind {
+        Missing,
+        Sound, // `values` holds every key, and each one can be saved again
+        Unstorable, // sound, but some values could not be saved again; left out of `values`
+        Damaged, // must be set aside
+        Unreadable, // cannot be read, so it must not be overwritten either
+    } kind = Missing;
+    PlistDictionary values;
+    PlistFormat format = PlistFormat::Binary;
+    QByteArray bytes;
+    Error error;
+    QStringList leftOut;
+};
 
-Result<QByteArray> readAll(const QString& path)
+FileContent readDomainFile(const QString& path, PlistFormat fallbackFormat)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(QString::fromLatin1(propertyListErrorDomain), PropertyListUnreadable,
-            QStringLiteral("The file \"%1\" could not be read: %2").arg(path, file.errorString()));
-    if (file.size() > maximumFileBytes)
-        return fail(QString::fromLatin1(propertyListErrorDomain), PropertyListTooLarge,
-            QStringLiteral("The file \"%1\" is too large.").arg(path));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return fail(QString::fromLatin1(propertyListErrorDomain), PropertyListUnreadable,
-            QStringLiteral("The file \"%1\" could not be read: %2").arg(path, file.errorString()));
-    if (bytes.size() > maximumFileBytes)
-        return fail(QString::fromLatin1(propertyListErrorDomain), PropertyListTooLarge,
-            QStringLiteral("The file \"%1\" is too large.").arg(path));
-    return bytes;
+    FileContent content;
+    content.format = fallbackFormat;
+    auto bytes = readRegularFile(path, FileUserDefaultsStore::maximumFileBytes);
+    if (!bytes) {
+        content.error = bytes.error();
+        switch (FileError(bytes.error().code)) {
+        case FileError::NotFound:
+            content.kind = FileContent::Missing;
+            break;
+        case FileError::NotRegularFile:
+        case FileError::TooLarge:
+            content.kind = FileContent::Damaged;
+            break;
+        default:
+            content.kind = FileContent::Unreadable;
+            break;
+        }
+        return content;
+    }
+    content.bytes = *bytes;
+    auto parsed = parsePropertyList(content.bytes, &content.format);
+    if (!parsed || parsed->type() != PlistValue::Type::Dictionary) {
+        content.kind = FileContent::Damaged;
+        content.error = parsed ? Error { QString::fromLatin1(propertyListErrorDomain), PropertyListDamaged,
+                                      QStringLiteral("The file holds no dictionary.") }
+                               : parsed.error();
+        return content;
+    }
+    content.kind = FileContent::Sound;
+    content.values = parsed->dictionaryItems();
+    for (auto it = content.values.begin(); it != content.values.end();) {
+        if (!PlistValue(PlistDictionary { { it.key(), it.value() } }).isStorable()) {
+            content.leftOut.append(it.key());
+            it = content.values.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!content.leftOut.isEmpty())
+        content.kind = FileContent::Unstorable;
+    return content;
 }
 
 } // namespace
@@ -288,6 +390,8 @@ FileUserDefaultsStore::FileUserDefaultsStore(
     , m_folder(std::move(folder))
     , m_newFileFormat(newFileFormat)
 {
+    if (const int removed = removeStaleTemporaryFiles(m_folder); removed > 0)
+        qCInfo(lcDefaults) << "Removed" << removed << "temporary files of interrupted saves in" << m_folder;
 }
 
 FileUserDefaultsStore::~FileUserDefaultsStore()
@@ -323,20 +427,34 @@ UserDefaultsStore::Loaded FileUserDefaultsStore::loadDomain(const QString& name)
         return {};
     }
     m_files.insert(name, FileState { m_newFileFormat, {} });
-    if (!QFileInfo::exists(path))
-        return {};
 
-    auto bytes = readAll(path);
-    if (!bytes) {
+    FileContent content = readDomainFile(path, m_newFileFormat);
+    switch (content.kind) {
+    case FileContent::Missing:
+        return {};
+    case FileContent::Unreadable:
         // We cannot even read it, so we must not overwrite it either.
-        qCWarning(lcDefaults) << "The defaults file" << path << "cannot be read:" << bytes.error().message;
-        return { {}, bytes.error() };
+        qCWarning(lcDefaults) << "The defaults file" << path << "cannot be read:" << content.error.message;
+        return { {}, content.error };
+    case FileContent::Sound:
+        remember(name, content.format, content.bytes);
+        return { content.values, std::nullopt };
+    case FileContent::Unstorable: {
+        // The sound keys stay; the file as it was is kept aside before the
+        // next save writes it without the others.
+        auto copy = copyAside(path, content.bytes);
+        if (!copy) {
+            qCWarning(lcDefaults) << "The defaults file" << path << "holds values that cannot be saved again"
+                                  << "and no copy could be kept:" << copy.error().message;
+            return { content.values, copy.error() };
+        }
+        qCWarning(lcDefaults) << "The defaults file" << path << "holds values that cannot be saved again:"
+                              << content.leftOut << "- they were left out; the file was kept as" << *copy;
+        remember(name, content.format, content.bytes);
+        return { content.values, std::nullopt, true };
     }
-    PlistFormat format = m_newFileFormat;
-    auto parsed = parsePropertyList(*bytes, &format);
-    if (parsed && parsed->type() == PlistValue::Type::Dictionary) {
-        remember(name, format, *bytes);
-        return { parsed->dictionaryItems(), std::nullopt };
+    case FileContent::Damaged:
+        break;
     }
 
     auto aside = setAside(path);
@@ -345,8 +463,8 @@ UserDefaultsStore::Loaded FileUserDefaultsStore::loadDomain(const QString& name)
                               << "could not be set aside:" << aside.error().message;
         return { {}, aside.error() };
     }
-    qCWarning(lcDefaults) << "The defaults file" << path << "was damaged; it was kept as" << *aside
-                          << "and the domain starts empty";
+    qCWarning(lcDefaults) << "The defaults file" << path << "was damaged (" << content.error.message
+                          << "); it was kept as" << *aside << "and the domain starts empty";
     return {};
 }
 
@@ -361,37 +479,57 @@ Status FileUserDefaultsStore::saveDomain(const QString& name, const PlistDiction
         return fail(bytes.error());
     if (!QDir().mkpath(m_folder))
         return fail(QString::fromLatin1(filesDomain), ENOENT,
-            QStringLiteral("The folder \"%1\" could not be created.").arg(m_folder));
+            QCoreApplication::translate("UserDefaults", "The folder “%1” could not be created.").arg(m_folder));
     if (auto written = writeFileAtomically(path, *bytes); !written)
         return written;
     remember(name, format, *bytes);
     return {};
 }
 
-std::optional<PlistDictionary> FileUserDefaultsStore::reloadIfChanged(const QString& name)
+Result<UserDefaultsStore::Reloaded> FileUserDefaultsStore::reloadIfChanged(const QString& name)
 {
     const QString path = pathForDomain(name);
     if (path.isEmpty())
-        return std::nullopt;
+        return Reloaded {};
     FileState& state = m_files[name];
-    if (!QFileInfo::exists(path)) {
+    FileContent content = readDomainFile(path, state.format);
+    switch (content.kind) {
+    case FileContent::Missing:
         if (state.digest.isEmpty())
-            return std::nullopt;
+            return Reloaded {};
         state.digest.clear();
-        return PlistDictionary(); // removed by someone else
+        return Reloaded { PlistDictionary(), false }; // removed by someone else
+    case FileContent::Unreadable:
+        return fail(content.error);
+    case FileContent::Sound:
+    case FileContent::Unstorable:
+        if (digestOf(content.bytes) == state.digest)
+            return Reloaded {};
+        break;
+    case FileContent::Damaged:
+        break;
     }
-    auto bytes = readAll(path);
-    if (!bytes || digestOf(*bytes) == state.digest)
-        return std::nullopt;
-    PlistFormat format = state.format;
-    auto parsed = parsePropertyList(*bytes, &format);
-    if (!parsed || parsed->type() != PlistValue::Type::Dictionary) {
-        // Keep what we hold; our next save puts a sound file back.
-        qCWarning(lcDefaults) << "The defaults file" << path << "changed on disk but cannot be read";
-        return std::nullopt;
+
+    if (content.kind == FileContent::Damaged) {
+        // Damaged by someone else since we last looked: keep it aside, then
+        // write what we hold.
+        auto aside = setAside(path);
+        if (!aside)
+            return fail(aside.error());
+        qCWarning(lcDefaults) << "The defaults file" << path << "was damaged while running (" << content.error.message
+                              << "); it was kept as" << *aside;
+        state.digest.clear();
+        return Reloaded { std::nullopt, true };
     }
-    remember(name, format, *bytes);
-    return parsed->dictionaryItems();
+    if (content.kind == FileContent::Unstorable) {
+        auto copy = copyAside(path, content.bytes);
+        if (!copy)
+            return fail(copy.error());
+        qCWarning(lcDefaults) << "The defaults file" << path << "now holds values that cannot be saved again:"
+                              << content.leftOut << "- they were left out; the file was kept as" << *copy;
+    }
+    remember(name, content.format, content.bytes);
+    return Reloaded { content.values, content.kind == FileContent::Unstorable };
 }
 
 } // namespace morvick

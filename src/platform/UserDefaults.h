@@ -49,7 +49,9 @@ public:
         return value(key).toDictionary();
     }
 
-    // Setting none is the same as remove().
+    // Setting none is the same as remove(). A value no file can hold (see
+    // PlistValue::isStorable) is refused and reported through saveFailed(),
+    // so one bad value never keeps the whole domain from being saved.
     void set(const QString& key, const PlistValue& value);
     void remove(const QString& key);
     // Values used when the domain holds none; never stored.
@@ -58,7 +60,7 @@ public:
     // Writes what is pending now and takes in changes another process made to
     // the file meanwhile (our own pending keys win).
     Status synchronize();
-    bool hasPendingChanges() const { return !m_dirtyKeys.isEmpty() || m_removeAll; }
+    bool hasPendingChanges() const { return !m_dirtyKeys.isEmpty() || m_rewriteAll; }
     // Why the domain cannot be written (its file could not be set aside), if so.
     const std::optional<Error>& writeBlocked() const { return m_writeBlocked; }
 
@@ -71,7 +73,11 @@ private:
     UserDefaults(UserDefaultsStore& store, QString name);
 
     void replaceAll(const PlistDictionary& values); // after loading
+    // The file must be written again from what is held here (its old form
+    // was set aside).
+    void requestRewrite();
     void scheduleWrite();
+    void reportSave(const Status& status);
     void notifyDifferences(const PlistDictionary& before, const PlistDictionary& after);
 
     UserDefaultsStore& m_store;
@@ -80,8 +86,9 @@ private:
     PlistDictionary m_registered;
     UserDefaults* m_fallback = nullptr;
     QSet<QString> m_dirtyKeys;
-    bool m_removeAll = false;
+    bool m_rewriteAll = false;
     bool m_writeScheduled = false;
+    bool m_saveFailing = false;
     std::optional<Error> m_writeBlocked;
 };
 
@@ -108,6 +115,9 @@ public:
 
 signals:
     void valueChanged(const QString& domain, const QString& key);
+    // A domain could not be saved, or a value was refused. Said once per run
+    // of failures: the next success clears it.
+    void saveFailed(const QString& domain, const morvick::Error& error);
 
 protected:
     UserDefaultsStore(Scheduler& scheduler, double coalescingDelay, QObject* parent);
@@ -116,12 +126,22 @@ protected:
         PlistDictionary values;
         // Set when the domain must not be written (its unreadable file stays as it is).
         std::optional<Error> writeBlocked;
+        // The stored form was set aside (values no file can hold were left
+        // out): write the domain again soon.
+        bool rewrite = false;
+    };
+    struct Reloaded {
+        // The stored values, when another process changed them.
+        std::optional<PlistDictionary> values;
+        // What was stored is set aside as damaged: write everything held again.
+        bool rewrite = false;
     };
     virtual Loaded loadDomain(const QString& name) = 0;
     virtual Status saveDomain(const QString& name, const PlistDictionary& values) = 0;
-    // The domain's stored values when they changed since our last load or save;
-    // nullopt when unchanged or when the backend cannot tell.
-    virtual std::optional<PlistDictionary> reloadIfChanged(const QString& name) = 0;
+    // What changed in the stored domain since our last load or save. Fails
+    // when the stored form can neither be read nor set aside, so it must not
+    // be overwritten.
+    virtual Result<Reloaded> reloadIfChanged(const QString& name) = 0;
 
     // Subclasses flush in their own destructor, while their backend still exists.
     void flushAll();
@@ -147,7 +167,7 @@ public:
 protected:
     Loaded loadDomain(const QString& name) override;
     Status saveDomain(const QString& name, const PlistDictionary& values) override;
-    std::optional<PlistDictionary> reloadIfChanged(const QString&) override { return std::nullopt; }
+    Result<Reloaded> reloadIfChanged(const QString&) override { return Reloaded {}; }
 
 private:
     QMap<QString, PlistDictionary> m_saved;
@@ -155,9 +175,13 @@ private:
 };
 
 // One property-list file per domain: `<folder>/<domain>.plist`, XML or binary
-// on reading. A file that cannot be parsed is set aside as
-// `<domain>.plist.damaged` (a numbered name when that exists already) and the
-// domain starts empty.
+// on reading. A file that cannot be parsed, or that is no regular file or
+// larger than the size limit, is set aside as `<domain>.plist.damaged` (a
+// numbered name when that exists already, so no earlier copy is replaced) and
+// the domain starts empty; so is a file damaged by someone else while we run,
+// before our next save. Values no file can hold (NaN, dates out of range) are
+// left out after a copy of the file is set aside the same way. Temporary files
+// of saves that were killed mid-way are removed when the store is created.
 class FileUserDefaultsStore final : public UserDefaultsStore {
     Q_OBJECT
 public:
@@ -169,11 +193,13 @@ public:
     // Empty when the name cannot be a file name (such domains live in memory only).
     QString pathForDomain(const QString& name) const;
     static bool isValidDomainName(const QString& name);
+    // Nothing that size is a preferences file.
+    static constexpr qint64 maximumFileBytes = 64 * 1024 * 1024;
 
 protected:
     Loaded loadDomain(const QString& name) override;
     Status saveDomain(const QString& name, const PlistDictionary& values) override;
-    std::optional<PlistDictionary> reloadIfChanged(const QString& name) override;
+    Result<Reloaded> reloadIfChanged(const QString& name) override;
 
 private:
     // What the file held when we last read or wrote it. Compared by content:

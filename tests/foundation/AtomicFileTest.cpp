@@ -5,9 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace morvick {
 namespace {
@@ -115,6 +118,80 @@ TEST_F(AtomicFileTest, BackupKeepsThePreviousContent)
     EXPECT_EQ(contentOf(backupPathFor(target)), "original");
     EXPECT_EQ(entries(folder.path()),
         QStringList({ QStringLiteral("settings.plist"), QStringLiteral("settings.plist.backup") }));
+}
+
+TEST_F(AtomicFileTest, NamesAtTheFileNameLimitAreWrittenWithoutLeftovers)
+{
+    // The temporary name is longer than the target's unless it is shortened.
+    const QString longest = folder.file(QString(255, QLatin1Char('n')));
+    const QString multibyte = folder.file(QString(127, QChar(u'é')));
+    for (const QString& path : { longest, multibyte }) {
+        ASSERT_TRUE(writeFileAtomically(path, "content")) << path.size();
+        EXPECT_EQ(contentOf(path), "content");
+    }
+    EXPECT_EQ(entries(folder.path()).size(), 2);
+}
+
+TEST_F(AtomicFileTest, OnlyTemporaryFilesNoWriterHoldsAreRemoved)
+{
+    const QString dead = folder.file(QStringLiteral(".settings.plist.morvick-Ab3dE9"));
+    const QString alive = folder.file(QStringLiteral(".other.plist.morvick-Zz0000"));
+    const QString notOurs = folder.file(QStringLiteral(".settings.plist.XXb3dE"));
+    for (const QString& path : { dead, alive, notOurs, target })
+        ASSERT_TRUE(createFileExclusively(path, "x"));
+    // A writer that still lives holds the lock on its temporary file.
+    const int writer = ::open(QFile::encodeName(alive).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+
+    EXPECT_EQ(removeStaleTemporaryFiles(folder.path()), 1);
+    ::close(writer);
+    EXPECT_EQ(entries(folder.path()),
+        QStringList({ QStringLiteral(".other.plist.morvick-Zz0000"), QStringLiteral(".settings.plist.XXb3dE"),
+            QStringLiteral("settings.plist") }));
+    EXPECT_EQ(removeStaleTemporaryFiles(folder.path()), 1); // its writer is gone now
+    EXPECT_EQ(removeStaleTemporaryFiles(folder.file(QStringLiteral("absent"))), 0);
+}
+
+TEST_F(AtomicFileTest, ReadsOnlyRegularFilesAndAtMostTheLimit)
+{
+    ASSERT_TRUE(writeFileAtomically(target, "0123456789"));
+    const QString fifo = folder.file(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zeroes = folder.file(QStringLiteral("zeroes"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zeroes));
+    const QString dangling = folder.file(QStringLiteral("dangling"));
+    ASSERT_TRUE(QFile::link(folder.file(QStringLiteral("gone")), dangling));
+
+    struct Case {
+        QString path;
+        qint64 limit;
+        std::optional<FileError> error;
+    };
+    const Case cases[] = {
+        { target, 10, std::nullopt },
+        { target, 9, FileError::TooLarge },
+        { fifo, 10, FileError::NotRegularFile }, // no writer: must not wait for one
+        { zeroes, 10, FileError::NotRegularFile }, // reports size 0, never ends
+        { folder.path(), 10, FileError::NotRegularFile },
+        { dangling, 10, FileError::NotFound },
+        // Reports size 0 and has more: the limit holds all the same.
+        { QStringLiteral("/proc/self/maps"), 16, FileError::TooLarge },
+    };
+    for (const Case& c : cases) {
+        const auto read = readRegularFile(c.path, c.limit);
+        if (!c.error) {
+            ASSERT_TRUE(read) << c.path.toStdString();
+            EXPECT_EQ(*read, "0123456789");
+            continue;
+        }
+        ASSERT_FALSE(read) << c.path.toStdString();
+        EXPECT_EQ(read.error().code, int(*c.error)) << c.path.toStdString();
+        EXPECT_EQ(read.error().domain, QString::fromLatin1(filesErrorDomain));
+    }
+    const auto proc = readRegularFile(QStringLiteral("/proc/self/maps"), 1 << 24);
+    ASSERT_TRUE(proc);
+    EXPECT_GT(proc->size(), 0);
 }
 
 } // namespace

@@ -127,21 +127,6 @@ TEST_F(FilesTest, MoveWithinAndAcrossFileSystems)
     EXPECT_TRUE(leftovers(other.path()).isEmpty());
 }
 
-TEST_F(FilesTest, TrashTakesFreeNames)
-{
-    const QString first = put("a/Notes.txt", "1");
-    const QString second = put("b/Notes.txt", "2");
-    const QString folderItem = QFileInfo(put("c/Notes.txt/x", "3")).absolutePath();
-    auto one = files.moveToTrash(first);
-    auto two = files.moveToTrash(second);
-    auto three = files.moveToTrash(folderItem);
-    ASSERT_TRUE(one && two && three);
-    EXPECT_EQ(*one, folder.file(".Trash/Notes.txt"));
-    EXPECT_EQ(*two, folder.file(".Trash/Notes 2.txt"));
-    EXPECT_EQ(*three, folder.file(".Trash/Notes.txt 2")); // a folder keeps its whole name
-    EXPECT_EQ(contents(*two), QByteArray("2"));
-}
-
 TEST_F(FilesTest, ResolvesLinksAsFarAsThePathExists)
 {
     put("real/file.txt", "x");

@@ -1,11 +1,14 @@
 #include "platform/UserDefaults.h"
 
+#include "foundation/AtomicFile.h"
 #include "foundation/Scheduler.h"
+#include "support/BinaryPlistBuilder.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 
 using namespace morvick;
@@ -196,4 +199,108 @@ TEST_F(UserDefaultsTest, DomainNamesCannotLeaveTheFolder)
     EXPECT_EQ(odd.integerValue("k"), 1);
     EXPECT_TRUE(entries().isEmpty());
     EXPECT_FALSE(QFile::exists(folder.file("../escape.plist")));
+}
+
+TEST_F(UserDefaultsTest, AFileDamagedWhileRunningIsKeptAsideBeforeTheNextSave)
+{
+    auto store = open();
+    UserDefaults& defaults = store->standard();
+    defaults.set("dock.pinnedApps", QStringList { "file:///Applications/Mail.app/" });
+    defaults.set("maintenance.completedSlot", 3);
+    ASSERT_TRUE(defaults.synchronize());
+
+    // Someone else damages the file; our next change must not write over it
+    // unseen, nor forget the keys it did not touch.
+    writeRaw("app.morvick.Morvick.plist", "bplist00 broken");
+    defaults.set("maintenance.completedSlot", 4);
+    ASSERT_TRUE(defaults.synchronize());
+    EXPECT_EQ(readRaw("app.morvick.Morvick.plist.damaged"), QByteArray("bplist00 broken"));
+    auto reopened = open();
+    EXPECT_EQ(reopened->standard().stringListValue("dock.pinnedApps"),
+        QStringList { "file:///Applications/Mail.app/" });
+    EXPECT_EQ(reopened->standard().integerValue("maintenance.completedSlot"), 4);
+
+    // Damaged again with nothing of ours pending: still set aside, and what
+    // we hold is written back.
+    writeRaw("app.morvick.Morvick.plist", "<plist><dict>");
+    ASSERT_TRUE(defaults.synchronize());
+    EXPECT_TRUE(QFile::exists(folder.file("app.morvick.Morvick.plist.damaged.2")));
+    EXPECT_EQ(open()->standard().integerValue("maintenance.completedSlot"), 4);
+}
+
+TEST_F(UserDefaultsTest, ValuesNoFileCanHoldAreLeftOutOnceACopyIsKept)
+{
+    test::BinaryPlistBuilder plist;
+    plist.add(plist.dictionary({ 1, 3 }, { 2, 4 }));
+    plist.add(test::BinaryPlistBuilder::ascii("dock.iconScale"));
+    plist.add(test::BinaryPlistBuilder::real(std::numeric_limits<double>::quiet_NaN()));
+    plist.add(test::BinaryPlistBuilder::ascii("onboarding.completed.v1"));
+    plist.add(test::BinaryPlistBuilder::boolean(true));
+    const QByteArray original = plist.build();
+    writeRaw("app.morvick.Morvick.plist", original);
+    {
+        auto store = open();
+        UserDefaults& defaults = store->standard();
+        EXPECT_EQ(defaults.boolValue("onboarding.completed.v1"), true);
+        EXPECT_FALSE(defaults.contains("dock.iconScale"));
+        EXPECT_EQ(readRaw("app.morvick.Morvick.plist.damaged"), original);
+        // The domain stays writable and is written again without the value.
+        scheduler.advance(store->coalescingDelay());
+        EXPECT_FALSE(defaults.hasPendingChanges());
+        defaults.set("maintenance.completedSlot", 1);
+        ASSERT_TRUE(defaults.synchronize());
+    }
+    auto store = open();
+    EXPECT_EQ(store->standard().boolValue("onboarding.completed.v1"), true);
+    EXPECT_EQ(store->standard().integerValue("maintenance.completedSlot"), 1);
+    EXPECT_FALSE(QFile::exists(folder.file("app.morvick.Morvick.plist.damaged.2"))); // one copy only
+}
+
+TEST_F(UserDefaultsTest, AFailedSaveAndARefusedValueAreSaidOnce)
+{
+    auto store = open();
+    UserDefaults& defaults = store->standard();
+    QStringList said;
+    QObject::connect(store.get(), &UserDefaultsStore::saveFailed,
+        [&](const QString& domain, const Error& error) { said.append(domain + ": " + error.message); });
+
+    defaults.set("dock.when", QDateTime::fromSecsSinceEpoch(4'000'000'000)); // past what files keep
+    defaults.set("dock.ok", 1);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].contains("dock.when"));
+    EXPECT_FALSE(defaults.contains("dock.when"));
+    scheduler.advance(store->coalescingDelay());
+    EXPECT_FALSE(defaults.hasPendingChanges()); // the rest still saves
+
+    // The folder cannot be written: said at the first failure, not at every retry.
+    const QString blocked = folder.file("blocked");
+    writeRaw("blocked", "a file where the folder should be");
+    FileUserDefaultsStore failing(blocked + "/Preferences", scheduler);
+    QObject::connect(&failing, &UserDefaultsStore::saveFailed,
+        [&](const QString& domain, const Error&) { said.append(domain); });
+    failing.standard().set("a", 1);
+    scheduler.advance(failing.coalescingDelay());
+    failing.standard().set("a", 2);
+    scheduler.advance(failing.coalescingDelay());
+    EXPECT_EQ(said.size(), 2);
+    EXPECT_TRUE(failing.standard().hasPendingChanges());
+    QFile::remove(blocked);
+    failing.standard().set("a", 3);
+    scheduler.advance(failing.coalescingDelay());
+    EXPECT_FALSE(failing.standard().hasPendingChanges());
+    // A new run of failures is said again.
+    QDir(blocked).removeRecursively();
+    writeRaw("blocked", "blocked again");
+    failing.standard().set("a", 4);
+    scheduler.advance(failing.coalescingDelay());
+    EXPECT_EQ(said.size(), 3);
+    QFile::remove(blocked); // lets the store save at its end
+}
+
+TEST_F(UserDefaultsTest, TemporaryFilesOfKilledSavesGoWhenTheStoreOpens)
+{
+    writeRaw(".app.morvick.Morvick.plist.morvick-k1LLed", "half a save");
+    writeRaw(".hidden-note", "someone else's");
+    auto store = open();
+    EXPECT_EQ(entries(), QStringList { ".hidden-note" });
 }

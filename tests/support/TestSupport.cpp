@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "foundation/SerialWorker.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>

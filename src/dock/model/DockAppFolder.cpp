@@ -54,7 +54,9 @@ QString DockAppFolder::normalizedName(const QString& name)
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return QCoreApplication::translate("DockAppFolder", "Apps", "Default app folder name");
-    return leadingCharacters(trimmed, maximumNameLength);
+    // Cut, then trimmed again: a cut that ends in spaces would otherwise lose
+    // them only at the next read, so the name would change once more.
+    return leadingCharacters(trimmed, maximumNameLength).trimmed();
 }
 
 QList<QUrl> DockAppFolder::normalizedApplications(const QList<QUrl>& applications)

@@ -5,6 +5,7 @@
 #include "platform/Images.h"
 
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace morvick {
 
@@ -28,16 +29,29 @@ bool DockShortcut::isWebLink(const QUrl& url)
 
 bool DockShortcut::isPackage(const QString& path)
 {
-    static const QStringList packageExtensions = {
-        QStringLiteral("app"),    QStringLiteral("bundle"), QStringLiteral("framework"), QStringLiteral("plugin"),
-        QStringLiteral("kext"),   QStringLiteral("pkg"),    QStringLiteral("mpkg"),      QStringLiteral("prefpane"),
-        QStringLiteral("appex"),  QStringLiteral("xpc"),    QStringLiteral("rtfd"),      QStringLiteral("photoslibrary"),
+    return isPackage(NativePath::fromString(path));
+}
+
+bool DockShortcut::isPackage(const NativePath& path)
+{
+    static const QList<QByteArray> packageExtensions = {
+        "app", "bundle", "framework", "plugin", "kext", "pkg", "mpkg", "prefpane", "appex", "xpc", "rtfd",
+        "photoslibrary",
     };
-    const QFileInfo info(path);
-    if (!info.isDir())
+    struct stat st;
+    if (path.isEmpty() || ::stat(path.data(), &st) != 0 || !S_ISDIR(st.st_mode))
         return false;
-    return packageExtensions.contains(info.suffix().toLower())
-        || QFileInfo::exists(ApplicationBundles::infoPlistPath(path));
+    const QByteArray name = path.fileName();
+    const qsizetype dot = name.lastIndexOf('.');
+    if (dot > 0 && packageExtensions.contains(name.mid(dot + 1).toLower()))
+        return true;
+    return ::stat(path.child("Contents/Info.plist").data(), &st) == 0;
+}
+
+bool DockShortcut::isPlainFolder(const NativePath& path)
+{
+    struct stat st;
+    return !path.isEmpty() && ::stat(path.data(), &st) == 0 && S_ISDIR(st.st_mode) && !isPackage(path);
 }
 
 DockShortcut DockShortcut::make(const QUrl& url, const Images& images, QSize iconPixelSize)

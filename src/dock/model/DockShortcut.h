@@ -5,6 +5,8 @@
 #include <QString>
 #include <QUrl>
 
+#include "foundation/NativePath.h"
+
 namespace morvick {
 
 class Images;
@@ -28,6 +30,9 @@ struct DockShortcut {
     static bool isWebLink(const QUrl& url);
     // A directory the file manager shows as one item (an application, a bundle…).
     static bool isPackage(const QString& path);
+    static bool isPackage(const NativePath& path);
+    // A folder that is no package: what opens as a stack. Links followed.
+    static bool isPlainFolder(const NativePath& path);
 };
 
 } // namespace morvick

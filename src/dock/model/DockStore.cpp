@@ -26,6 +26,7 @@
 #include "integrations/meetings/MeetingService.h"
 #include "integrations/utilities/ShortcutsAppService.h"
 #include "platform/Files.h"
+#include "platform/Trash.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 #include "system/windows/WindowManagementService.h"
@@ -37,6 +38,7 @@
 #include "system/workspace/PermissionsCenter.h"
 #include "system/workspace/WorkspaceService.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <cstring>
 
@@ -85,6 +87,11 @@ const QStringList& DockStore::defaultPinnedApplicationPaths()
 DockStore::DockStore(Dependencies dependencies, QObject* parent)
     : Observable(parent), m_deps(std::move(dependencies))
 {
+    // A save that fails is said to the user, not only logged.
+    connect(&m_deps.defaults, &UserDefaultsStore::saveFailed, this, [this](const QString&, const Error& error) {
+        setErrorMessage(QCoreApplication::translate("DockStore", "Your settings could not be saved. %1")
+                            .arg(error.message));
+    });
     createServices();
     loadStoredDock();
 }
@@ -93,6 +100,10 @@ DockStore::~DockStore()
 {
     for (const auto& connection : std::as_const(m_observers))
         QObject::disconnect(connection);
+    // A transfer that runs is let finish; those still queued are said, never
+    // dropped silently.
+    m_folderWorker.reset();
+    reportUnfinishedTransfers();
 }
 
 UserDefaults& DockStore::standardDefaults() const { return m_deps.defaults.standard(); }
@@ -105,7 +116,15 @@ void DockStore::createServices()
 {
     UserDefaults& defaults = standardDefaults();
     // The order matters to services that look at each other when created.
-    m_trash = std::make_unique<TrashService>(m_deps.files);
+    m_trash = std::make_unique<TrashService>(m_deps.trash, m_deps.scheduler);
+    // The trash's failures are the user's to see: they go to the store's
+    // message, which the dock window shows as an alert.
+    connect(m_trash.get(), &Observable::changed, this, [this] {
+        if (auto message = m_trash->errorMessage()) {
+            m_trash->setErrorMessage(std::nullopt);
+            setErrorMessage(*message);
+        }
+    });
     m_mail = std::make_unique<MailService>(defaults);
     m_clipboard = std::make_unique<ClipboardHistoryService>(defaults);
     m_terminal = std::make_unique<TerminalActivityService>();
@@ -113,7 +132,7 @@ void DockStore::createServices()
     m_permissionAnswers = std::make_unique<PermissionAnswers>();
     m_permissions = std::make_unique<PermissionsCenter>(PermissionsCenter::Dependencies{
         m_deps.notificationCenter, m_deps.accessibility, m_deps.windowServer, *m_automationPermission,
-        m_deps.scheduler, m_deps.gate, *m_permissionAnswers, m_deps.files.trashFolder()});
+        m_deps.scheduler, m_deps.gate, *m_permissionAnswers, m_deps.trash.homeFolder()});
     m_notificationBadges = std::make_unique<DockNotificationService>(m_deps.notificationCenter, m_deps.accessibility,
                                                                      m_deps.gate, m_deps.scheduler);
     m_clipboardPaste = std::make_unique<ClipboardPasteService>();

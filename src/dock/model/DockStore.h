@@ -62,6 +62,7 @@ class Sounds;
 class SystemDockVisibilityService;
 class SystemEvents;
 class TerminalActivityService;
+class Trash;
 class TrashService;
 class UserDefaultsStore;
 class WindowManagementService;
@@ -91,6 +92,7 @@ public:
         Scheduler& scheduler;
         const DesktopActivityGate& gate;
         const Files& files;
+        Trash& trash; // the user's Trash, shown by the trash tile
         Images& images;
         Sounds& sounds;
         UserDefaultsStore& defaults; // the feature services use its standard domain
@@ -206,7 +208,11 @@ public:
     void start();
     void setSuspended(bool suspended);
     // `done` runs on the main thread when every step ended or timed out.
+    // Drops on folders and the trash are refused from then on.
     void prepareForTermination(std::function<void()> done);
+    bool isTerminating() const { return m_terminating; }
+    // The termination steps that did not end in time, by name.
+    QStringList terminationTimedOut() const;
     void stop();
     void requestLinkIcons();
 
@@ -257,7 +263,9 @@ public:
     void updateAppServices();
 
     // --- Timer and stopwatch ---
-    void startTimer(TimerState::Phase phase, const QDateTime& now, double duration);
+    // Refused, changing nothing, when the duration is not finite or too long
+    // to make an end date; the error is also the store's message.
+    Status startTimer(TimerState::Phase phase, const QDateTime& now, double duration);
     void pauseTimer(const QDateTime& now);
     void resumeTimer(const QDateTime& now);
     void resetTimer();
@@ -301,6 +309,11 @@ public:
     bool isRecentApplication(const QUrl& url) const;
     bool dropOnTrash(const QList<QUrl>& urls, bool fromDock);
     bool dropFilesOnFolder(const QList<QUrl>& urls, const QUrl& folder, int operation);
+    // Folder transfers accepted and not yet reported back.
+    int pendingFolderTransfers() const { return int(m_folderTransfers.size()); }
+    // The worker the folder transfers run on, one after the other (for tests
+    // that hold it).
+    SerialWorker& folderTransferWorker() const { return *m_folderWorker; }
 
 signals:
     // "MorvickFolderContentsChanged": files were moved or copied into `folder`.
@@ -328,6 +341,9 @@ private:
     void modifyAppFolder(const QString& folderID, const std::function<void(DockAppFolder&)>& change);
     void runQuitRefresh(const DockApplication& application, int step, std::shared_ptr<ScopedTask> task);
     void saveShortcuts();
+    struct FolderTransfer;
+    void finishFolderTransfer(quint64 id, const QUrl& folder, const Status& status);
+    void reportUnfinishedTransfers();
 
     Dependencies m_deps;
 
@@ -372,7 +388,11 @@ private:
     std::unique_ptr<MeetingService> m_meetings;
     std::unique_ptr<WindowManagementService> m_windows;
     std::unique_ptr<FolderContentService> m_folderContent;
+    QMap<quint64, std::shared_ptr<FolderTransfer>> m_folderTransfers;
+    quint64 m_lastFolderTransfer = 0;
+    std::function<void()> m_folderTransfersDone;
     std::unique_ptr<SerialWorker> m_folderWorker;
+    bool m_terminating = false;
     std::unique_ptr<DockStoreTermination> m_termination;
 
     int m_recentCount = 0;

@@ -116,7 +116,7 @@ void DockStore::refreshApplications()
 
     QList<QUrl> kept;
     for (const QUrl& url : std::as_const(m_recentURLs)) {
-        if (m_deps.files.exists(url.toLocalFile()))
+        if (m_deps.files.exists(NativePath::fromUrl(url))) // a link to nothing is gone too
             kept.append(url);
     }
     if (kept != m_recentURLs) {
@@ -198,7 +198,14 @@ void DockStore::sanitizePinnedURLs()
 {
     QList<QUrl> cleaned;
     QSet<QString> keys;
+    // Work per stored entry stays small: an entry repeated (a list grown by
+    // hand or by a fault) is resolved once.
+    QSet<QUrl> seen;
+    seen.reserve(m_pinnedURLs.size());
     for (const QUrl& url : std::as_const(m_pinnedURLs)) {
+        if (seen.contains(url))
+            continue;
+        seen.insert(url);
         const QUrl location = isSpacerScheme(url) ? url : m_deps.workspace.resolveApplicationURL(url, std::nullopt);
         const QString key = location.isLocalFile() ? Files::resolved(location.toLocalFile())
                                                    : location.toString(QUrl::FullyEncoded);

@@ -1,6 +1,7 @@
 #include "dock/model/DockItemURL.h"
 #include "dock/model/DockStore.h"
 
+#include "foundation/Logging.h"
 #include "foundation/SerialWorker.h"
 #include "integrations/files/FolderContentService.h"
 #include "integrations/files/TrashService.h"
@@ -8,9 +9,9 @@
 #include "platform/Workspace.h"
 #include "system/workspace/WorkspaceService.h"
 
-#include <QFileInfo>
 #include <QPointer>
 #include <algorithm>
+#include <atomic>
 
 namespace morvick {
 
@@ -18,10 +19,7 @@ namespace {
 
 bool isPlainDirectory(const QUrl& url)
 {
-    if (!url.isLocalFile())
-        return false;
-    const QString path = url.toLocalFile();
-    return QFileInfo(path).isDir() && !DockShortcut::isPackage(path);
+    return url.isLocalFile() && DockShortcut::isPlainFolder(NativePath::fromUrl(url));
 }
 
 template <class Fn>
@@ -229,6 +227,10 @@ bool DockStore::dropOnTrash(const QList<QUrl>& urls, bool fromDock)
         if (!url.isLocalFile() && !(fromDock && isSpacerURL(url)))
             return false;
     }
+    if (!fromDock && m_terminating) {
+        qCWarning(lcStore) << "Refused a drop on the trash while quitting:" << urls;
+        return false;
+    }
     if (fromDock) {
         for (const QUrl& url : urls)
             removeItem(url); // leaves the dock; the file itself stays
@@ -238,26 +240,82 @@ bool DockStore::dropOnTrash(const QList<QUrl>& urls, bool fromDock)
     return true;
 }
 
+struct DockStore::FolderTransfer {
+    QList<QUrl> items;
+    QUrl folder;
+    bool copy = false;
+    // Written by the worker; read once the worker is gone.
+    std::atomic<bool> started = false;
+    std::atomic<bool> finished = false;
+    Status result;
+};
+
 bool DockStore::dropFilesOnFolder(const QList<QUrl>& urls, const QUrl& folder, int operation)
 {
     if (operation != dragOperationCopy && operation != dragOperationMove)
         return false;
+    if (m_terminating) {
+        // Nothing is taken that could not be carried out before the end.
+        qCWarning(lcStore) << "Refused a drop on" << folder << "while quitting:" << urls;
+        return false;
+    }
     if (!m_folderContent->canAccept(urls, folder))
         return false;
-    const bool copy = operation == dragOperationCopy;
+    auto transfer = std::make_shared<FolderTransfer>();
+    transfer->items = urls;
+    transfer->folder = folder;
+    transfer->copy = operation == dragOperationCopy;
+    const quint64 id = ++m_lastFolderTransfer;
+    m_folderTransfers.insert(id, transfer);
+
     FolderContentService* service = m_folderContent.get();
     QPointer<DockStore> weak(this);
     // The transfer runs off the main thread; its outcome comes back here.
     m_folderWorker->run<Status>(
-        this, [service, urls, folder, copy] { return service->moveItems(urls, folder, copy); },
-        [weak, folder](Status status) {
-            if (!weak)
-                return;
-            if (!status)
-                weak->setErrorMessage(status.error().message);
-            emit weak->folderContentsChanged(folder);
+        this,
+        [service, transfer] {
+            transfer->started = true;
+            transfer->result = service->moveItems(transfer->items, transfer->folder, transfer->copy);
+            transfer->finished = true;
+            return transfer->result;
+        },
+        [weak, id, folder](Status status) {
+            if (weak)
+                weak->finishFolderTransfer(id, folder, status);
         });
     return true;
+}
+
+void DockStore::finishFolderTransfer(quint64 id, const QUrl& folder, const Status& status)
+{
+    m_folderTransfers.remove(id);
+    if (!status)
+        setErrorMessage(status.error().message);
+    emit folderContentsChanged(folder);
+    if (m_folderTransfers.isEmpty()) {
+        if (auto done = std::exchange(m_folderTransfersDone, nullptr))
+            done();
+    }
+}
+
+void DockStore::reportUnfinishedTransfers()
+{
+    for (const auto& transfer : std::as_const(m_folderTransfers)) {
+        const char* verb = transfer->copy ? "copy" : "move";
+        if (!transfer->started)
+            qCWarning(lcStore) << "The" << verb << "of" << transfer->items << "into" << transfer->folder
+                               << "could not run before quitting; nothing was changed";
+        else if (!transfer->finished)
+            qCWarning(lcStore) << "The" << verb << "of" << transfer->items << "into" << transfer->folder
+                               << "was interrupted at quit";
+        else if (!transfer->result)
+            qCWarning(lcStore) << "The" << verb << "of" << transfer->items << "into" << transfer->folder
+                               << "failed while quitting:" << transfer->result.error().message;
+        else
+            qCInfo(lcStore) << "The" << verb << "of" << transfer->items << "into" << transfer->folder
+                            << "finished while quitting";
+    }
+    m_folderTransfers.clear();
 }
 
 } // namespace morvick

@@ -292,8 +292,11 @@ void DockStore::removeItem(const QUrl& url)
     }
     const QString path = resolvedPath(url);
     if (!hasApplicationExtension(url)) {
+        // A web link is known by its whole URL: its path may look like a
+        // file's and must never take a file shortcut with it.
+        const QString key = shortcutKey(url);
         for (const DockShortcut& shortcut : std::as_const(m_shortcuts)) {
-            if (shortcut.id == path || shortcut.url == url) {
+            if (shortcut.id == key || shortcut.url == url) {
                 removeShortcut(shortcut.id);
                 return;
             }

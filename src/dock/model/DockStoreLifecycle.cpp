@@ -1,6 +1,7 @@
 #include "dock/model/DockStore.h"
 
 #include "dock/model/DockPersistence.h"
+#include "dock/model/DockItemURL.h"
 #include "dock/model/DockStoreTermination.h"
 #include "dock/window/SystemDockVisibilityService.h"
 #include "integrations/browser/BrowserFaviconService.h"
@@ -24,7 +25,6 @@
 #include "system/workspace/DockNotificationService.h"
 #include "system/workspace/WorkspaceService.h"
 
-#include <QFileInfo>
 #include <QPointer>
 
 namespace morvick {
@@ -128,6 +128,7 @@ void DockStore::suspend()
 
 void DockStore::prepareForTermination(std::function<void()> done)
 {
+    m_terminating = true;
     m_windowSpace->stop();
     m_clipboard->stop();
     m_notificationBadges->stop();
@@ -147,6 +148,19 @@ void DockStore::prepareForTermination(std::function<void()> done)
         else
             finished();
     });
+    // Files handed to the dock are carried to the end within the bound.
+    m_termination->add(QStringLiteral("folder transfers"), [weak](std::function<void()> finished) {
+        if (!weak || weak->m_folderTransfers.isEmpty())
+            finished();
+        else
+            weak->m_folderTransfersDone = std::move(finished);
+    });
+    m_termination->add(QStringLiteral("moves to the Trash"), [weak](std::function<void()> finished) {
+        if (weak)
+            weak->m_trash->whenRecyclingIdle(weak, std::move(finished));
+        else
+            finished();
+    });
     m_termination->add(
         QStringLiteral("system Dock restore"),
         [weak](std::function<void()> finished) {
@@ -157,6 +171,11 @@ void DockStore::prepareForTermination(std::function<void()> done)
         },
         SystemDockVisibilityService::finishTimeLimit);
     m_termination->run(std::move(done));
+}
+
+QStringList DockStore::terminationTimedOut() const
+{
+    return m_termination ? m_termination->timedOut() : QStringList();
 }
 
 void DockStore::stop()
@@ -241,7 +260,7 @@ void DockStore::scheduleRefresh()
 
 void DockStore::noteRecentApplication(const QUrl& bundleURL)
 {
-    if (QFileInfo(bundleURL.path()).suffix().toLower() != QLatin1String("app"))
+    if (!hasApplicationExtension(bundleURL)) // "Mail.app/" counts too
         return;
     const auto quit = m_deps.workspace.makeApplication(bundleURL, false);
     if (!quit)

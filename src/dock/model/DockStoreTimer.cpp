@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <cmath>
 
 namespace morvick {
 
@@ -19,7 +20,26 @@ double remaining(const TimerState& timer, const QDateTime& now)
     return std::max(0.0, double(now.msecsTo(*timer.endsAt)) / 1000.0);
 }
 
-QDateTime plusSeconds(const QDateTime& date, double seconds) { return date.addMSecs(qint64(seconds * 1000.0)); }
+// The longest time a timer runs: far beyond any use, well inside what a date
+// (and the stored timer) can hold.
+constexpr double maximumTimerSeconds = 100.0 * 365 * 24 * 3600;
+
+// None when the sum is no date a timer can end at.
+std::optional<QDateTime> plusSeconds(const QDateTime& date, double seconds)
+{
+    if (!std::isfinite(seconds) || std::abs(seconds) > maximumTimerSeconds)
+        return std::nullopt;
+    const QDateTime end = date.addMSecs(qint64(seconds * 1000.0));
+    if (!end.isValid())
+        return std::nullopt;
+    return end;
+}
+
+Error timerTooLong()
+{
+    return Error { QStringLiteral("Morvick.Timer"), 1,
+        QCoreApplication::translate("DockStore", "The timer can’t run for that long.") };
+}
 
 } // namespace
 
@@ -32,18 +52,26 @@ void DockStore::commitTimer(const TimerState& timer)
     scheduleTimerEnd();
 }
 
-void DockStore::startTimer(TimerState::Phase phase, const QDateTime& now, double duration)
+Status DockStore::startTimer(TimerState::Phase phase, const QDateTime& now, double duration)
 {
+    const double seconds = std::max(1.0, duration);
+    const auto end = std::isfinite(duration) ? plusSeconds(now, seconds) : std::nullopt;
+    if (!end) {
+        // Nothing changes: a duration that makes no end date is refused.
+        setErrorMessage(timerTooLong().message);
+        return fail(timerTooLong());
+    }
     TimerState timer = m_timer;
     timer.rollOverDay(now);
-    timer.duration = std::max(1.0, duration);
+    timer.duration = seconds;
     timer.phase = phase;
-    timer.endsAt = plusSeconds(now, timer.duration);
+    timer.endsAt = *end;
     timer.pausedRemaining.reset();
     commitTimer(timer);
     if (phase == TimerState::Phase::focus && m_preferences.focusShortcutName
         && !m_preferences.focusShortcutName->isEmpty())
         shortcutsApp().run(*m_preferences.focusShortcutName, *m_preferences.focusShortcutName);
+    return {};
 }
 
 void DockStore::pauseTimer(const QDateTime& now)
@@ -60,7 +88,12 @@ void DockStore::resumeTimer(const QDateTime& now)
 {
     TimerState timer = m_timer;
     if (timer.pausedRemaining) {
-        timer.endsAt = plusSeconds(now, *timer.pausedRemaining);
+        const auto end = plusSeconds(now, *timer.pausedRemaining);
+        if (!end) {
+            setErrorMessage(timerTooLong().message);
+            return;
+        }
+        timer.endsAt = *end;
         timer.pausedRemaining.reset();
     }
     commitTimer(timer);
@@ -166,7 +199,7 @@ void DockStore::timerDidEnd(const QDateTime& now)
         const int minutes = *next == Phase::focus ? m_preferences.pomodoroFocusMinutes
             : *next == Phase::shortBreak          ? m_preferences.pomodoroShortBreakMinutes
                                                   : m_preferences.pomodoroLongBreakMinutes;
-        startTimer(*next, now, minutes * 60.0);
+        (void)startTimer(*next, now, minutes * 60.0);
     }
 }
 

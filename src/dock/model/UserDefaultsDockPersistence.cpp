@@ -7,6 +7,8 @@
 #include "platform/UserDefaults.h"
 
 #include <QDir>
+#include <QUrl>
+#include <algorithm>
 #include <QFileInfo>
 
 namespace morvick {
@@ -31,6 +33,26 @@ Status asStatus(const Result<T>& result)
         return {};
     return fail(result.error());
 }
+
+bool isURLString(const QString& string)
+{
+    return !string.isEmpty() && QUrl(string, QUrl::StrictMode).isValid();
+}
+
+// Every entry of a stored URL list reads back; a skipped one would be lost.
+bool decodesAsURLs(const PlistValue& value)
+{
+    const auto strings = value.toStringList();
+    return strings && std::all_of(strings->cbegin(), strings->cend(), isURLString);
+}
+
+bool decodesAsStrings(const PlistValue& value)
+{
+    return value.toStringList().has_value();
+}
+
+// After this many copies of one key, a further bad value is only logged.
+constexpr int maximumUnreadableCopies = 1000;
 
 } // namespace
 
@@ -60,7 +82,7 @@ std::optional<QList<QUrl>> UserDefaultsDockPersistence::loadURLs(const QString& 
 
 void UserDefaultsDockPersistence::saveURLs(const QString& key, const QList<QUrl>& urls)
 {
-    m_defaults.set(key, PlistValue(absoluteStrings(urls)));
+    write(key, PlistValue(absoluteStrings(urls)), decodesAsURLs);
 }
 
 std::optional<QList<QUrl>> UserDefaultsDockPersistence::loadPinnedApplications()
@@ -84,7 +106,7 @@ QStringList UserDefaultsDockPersistence::loadApplicationOrder()
 }
 void UserDefaultsDockPersistence::saveApplicationOrder(const QStringList& identifiers)
 {
-    m_defaults.set(key(applicationOrderKey), PlistValue(identifiers));
+    write(key(applicationOrderKey), PlistValue(identifiers), decodesAsStrings);
 }
 
 std::optional<TimerState> UserDefaultsDockPersistence::loadTimer()
@@ -101,11 +123,12 @@ std::optional<TimerState> UserDefaultsDockPersistence::loadTimer()
 void UserDefaultsDockPersistence::saveTimer(const TimerState& timer)
 {
     auto data = timer.toJsonData();
-    if (!data) {
-        m_defaults.remove(key(timerKey));
-        return;
-    }
-    m_defaults.set(key(timerKey), PlistValue(*data));
+    const auto decodes = [](const PlistValue& stored) {
+        const auto bytes = stored.toData();
+        return bytes && TimerState::fromJsonData(*bytes).has_value();
+    };
+    // A timer that cannot be encoded removes the stored one.
+    write(key(timerKey), data ? PlistValue(*data) : PlistValue(), decodes);
 }
 
 QList<DockAppFolder> UserDefaultsDockPersistence::loadAppFolders()
@@ -159,28 +182,53 @@ void UserDefaultsDockPersistence::savePreferences(const DockPreferences& prefere
 void UserDefaultsDockPersistence::writeJson(const QString& key, const QByteArray& data,
                                             const std::function<Status(const QByteArray&)>& decodes)
 {
-    if (!m_checkedBeforeWrite.contains(key)) {
-        m_checkedBeforeWrite.insert(key);
-        // A value the loads fell back from would be lost for good by this write:
-        // keep it aside so it can still be looked at or repaired.
-        const PlistValue stored = m_defaults.persistentValue(key);
-        if (stored.isValid()) {
-            std::optional<Error> problem;
-            if (const auto bytes = stored.toData()) {
-                if (Status decoded = decodes(*bytes); !decoded)
-                    problem = decoded.error();
-            } else {
-                problem = Error{QString::fromLatin1(decodingErrorDomain), int(DecodingError::WrongType), QStringLiteral("The stored value is not data.")};
-            }
-            if (problem) {
-                const QString sideKey = key + QLatin1String(unreadableSuffix);
-                m_defaults.set(sideKey, stored);
-                qCWarning(lcStore).noquote() << QStringLiteral("Stored %1 could not be read (%2); its old value is kept under %3")
-                                                    .arg(key, problem->message, sideKey);
-            }
-        }
+    write(key, PlistValue(data), [&decodes](const PlistValue& stored) {
+        const auto bytes = stored.toData();
+        return bytes && decodes(*bytes).has_value();
+    });
+}
+
+QString UserDefaultsDockPersistence::unreadableKey(const QString& key, int copy)
+{
+    const QString first = key + QLatin1String(unreadableSuffix);
+    return copy <= 1 ? first : first + QLatin1Char('.') + QString::number(copy);
+}
+
+void UserDefaultsDockPersistence::write(const QString& key, const PlistValue& value, const Decodes& decodes)
+{
+    keepUnreadable(key, decodes);
+    if (value.isNone())
+        m_defaults.remove(key);
+    else
+        m_defaults.set(key, value);
+    m_sound.insert(key, m_defaults.persistentValue(key));
+}
+
+void UserDefaultsDockPersistence::keepUnreadable(const QString& key, const Decodes& decodes)
+{
+    // Checked at every save, not once: the value may break while we run
+    // (another process, a hand edit), and each break is kept.
+    const PlistValue stored = m_defaults.persistentValue(key);
+    if (stored.isNone() || m_sound.value(key) == stored || decodes(stored))
+        return;
+    int copy = 1;
+    for (; copy <= maximumUnreadableCopies; ++copy) {
+        const PlistValue kept = m_defaults.persistentValue(unreadableKey(key, copy));
+        if (kept.isNone())
+            break;
+        if (kept == stored)
+            return; // this very value is kept already
     }
-    m_defaults.set(key, PlistValue(data));
+    if (copy > maximumUnreadableCopies) {
+        qCWarning(lcStore).noquote() << QStringLiteral("Stored %1 could not be read and too many copies are kept "
+                                                       "already; it is replaced without one")
+                                            .arg(key);
+        return;
+    }
+    const QString sideKey = unreadableKey(key, copy);
+    m_defaults.set(sideKey, stored);
+    qCWarning(lcStore).noquote()
+        << QStringLiteral("Stored %1 could not be read in full; its old value is kept under %2").arg(key, sideKey);
 }
 
 QString UserDefaultsDockPersistence::sandboxPreferencesPath(const QString& home, const QString& bundleIdentifier)

@@ -2,7 +2,7 @@
 
 #include "dock/model/DockPersistence.h"
 
-#include <QSet>
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -12,6 +12,7 @@ class QByteArray;
 namespace morvick {
 
 class Files;
+class PlistValue;
 class UserDefaults;
 
 // The dock's state in one user-defaults domain, under keys that begin with
@@ -28,9 +29,12 @@ public:
     static constexpr const char* preferencesKey = "dock.preferences";
     static constexpr const char* timerKey = "dock.timer";
     static constexpr const char* migrationKey = "migration.directDistribution";
-    // A stored value that no longer decodes is kept under its key plus this
-    // suffix before the first save replaces it.
+    // A stored value that does not decode in full is kept under its key plus
+    // this suffix before a save replaces it; later ones get a number
+    // (".unreadable.2", …), so no copy is ever overwritten.
     static constexpr const char* unreadableSuffix = ".unreadable";
+    // The side key of the n-th copy kept for `key` (n from 1).
+    static QString unreadableKey(const QString& key, int copy);
 
     // `files` gives the user's home folder; `bundleIdentifier` names the older
     // build's container (none: no migration, and the guard stays unset).
@@ -69,15 +73,20 @@ public:
     static QString sandboxPreferencesPath(const QString& home, const QString& bundleIdentifier);
 
 private:
-    // Writes a JSON value, first setting aside a stored value that does not
-    // decode (checked once per key).
+    using Decodes = std::function<bool(const PlistValue&)>;
+    // Replaces a stored value, first keeping aside the one stored now when it
+    // does not decode in full (none: the key is removed).
+    void write(const QString& key, const PlistValue& value, const Decodes& decodes);
+    void keepUnreadable(const QString& key, const Decodes& decodes);
     void writeJson(const QString& key, const QByteArray& data,
                    const std::function<Status(const QByteArray&)>& decodes);
 
     UserDefaults& m_defaults;
     const Files& m_files;
     std::optional<QString> m_bundleIdentifier;
-    QSet<QString> m_checkedBeforeWrite;
+    // The last value of each key known to decode in full (written by us or
+    // checked), so an unchanged value is not decoded again at every save.
+    QHash<QString, PlistValue> m_sound;
 };
 
 } // namespace morvick

@@ -194,7 +194,7 @@ void DockView::openShortcut(const DockShortcut& shortcut)
 void DockView::openTrash()
 {
     DockShortcut trash;
-    trash.url = QUrl::fromLocalFile(m_deps.store.trash().trashFolder());
+    trash.url = QUrl::fromLocalFile(m_deps.store.trash().homeFolder());
     trash.name = tr("Trash", "Dock item");
     trash.isFolder = true;
     m_deps.store.openShortcut(trash);

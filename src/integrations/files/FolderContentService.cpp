@@ -5,7 +5,9 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFile>
 #include <QSet>
+#include <sys/stat.h>
 
 namespace morvick {
 
@@ -13,14 +15,16 @@ bool FolderContentService::canAccept(const QList<QUrl>& items, const QUrl& folde
 {
     if (items.isEmpty() || !folder.isLocalFile())
         return false;
-    const QString folderPath = Files::resolved(folder.toLocalFile());
-    if (!m_files.isDirectory(folderPath) || DockShortcut::isPackage(folderPath))
+    const NativePath folderPath = Files::resolved(NativePath::fromUrl(folder));
+    if (!DockShortcut::isPlainFolder(folderPath))
         return false;
     for (const QUrl& item : items) {
-        if (!item.isLocalFile() || !m_files.exists(item.toLocalFile()))
+        const NativePath itemPath = NativePath::fromUrl(item);
+        if (itemPath.isEmpty() || !m_files.exists(itemPath))
             return false;
-        const QString itemPath = Files::resolved(item.toLocalFile());
-        if (itemPath == folderPath || folderPath.startsWith(itemPath + QLatin1Char('/')))
+        // A folder dropped into itself, or into something inside it.
+        const NativePath resolved = Files::resolved(itemPath);
+        if (resolved == folderPath || resolved.contains(folderPath))
             return false;
     }
     return true;
@@ -30,15 +34,16 @@ Status FolderContentService::moveItems(const QList<QUrl>& items, const QUrl& fol
 {
     if (!canAccept(items, folder))
         return fail(QString::fromLatin1(Files::errorDomain), Files::InvalidName,
-                    QCoreApplication::translate("FolderContentService", "The items can’t be placed in this folder because a name is invalid."));
-    const QString folderPath = Files::resolved(folder.toLocalFile());
-    QSet<QUrl> done;
+                    QCoreApplication::translate("FolderContentService",
+                                                "The items can’t be placed in this folder because a name is invalid."));
+    const NativePath folderPath = Files::resolved(NativePath::fromUrl(folder));
+    QSet<NativePath> done;
     for (const QUrl& item : items) {
-        if (done.contains(item))
+        const NativePath source = NativePath::fromUrl(item).standardized();
+        if (done.contains(source))
             continue;
-        done.insert(item);
-        const QString source = Files::standardized(item.toLocalFile());
-        if (!copy && Files::resolved(QFileInfo(source).absolutePath()) == folderPath)
+        done.insert(source);
+        if (!copy && Files::resolved(source.parent()) == folderPath)
             continue; // already there
         if (auto placed = place(source, folderPath, copy); !placed)
             return placed;
@@ -46,20 +51,21 @@ Status FolderContentService::moveItems(const QList<QUrl>& items, const QUrl& fol
     return {};
 }
 
-Status FolderContentService::place(const QString& source, const QString& folder, bool copy) const
+Status FolderContentService::place(const NativePath& source, const NativePath& folder, bool copy) const
 {
-    const QFileInfo info(source);
-    const bool isFolder = info.isDir();
+    struct stat st;
+    const bool isFolder = ::lstat(source.data(), &st) == 0 && S_ISDIR(st.st_mode);
+    const QByteArray name = source.fileName();
     for (int attempt = 0; attempt < nameAttempts; ++attempt) {
-        const QString name = Files::uniqueName(folder, info.fileName(), isFolder);
-        const QString destination = folder + QLatin1Char('/') + name;
+        const NativePath destination = folder.child(Files::uniqueName(folder, name, isFolder));
         // Both never replace: a name taken since uniqueName() answers AlreadyExists.
         Status result = copy ? m_files.copy(source, destination) : m_files.move(source, destination);
         if (result || result.error().code != Files::AlreadyExists)
             return result;
     }
     return fail(QString::fromLatin1(Files::errorDomain), Files::AlreadyExists,
-                QCoreApplication::translate("FolderContentService", "No free name for “%1” in the folder.").arg(info.fileName()));
+                QCoreApplication::translate("FolderContentService", "No free name was found for “%1” in the folder.")
+                    .arg(QFile::decodeName(name)));
 }
 
 } // namespace morvick

@@ -1,64 +1,299 @@
 #include "integrations/files/TrashService.h"
 
+#include "foundation/Clock.h"
 #include "foundation/Logging.h"
-#include "platform/Files.h"
+#include "foundation/SerialWorker.h"
+#include "platform/FolderWatch.h"
+#include "platform/Trash.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPointer>
 #include <QSet>
+#include <cerrno>
+#include <dirent.h>
 
 namespace morvick {
 
-TrashService::TrashService(const Files& files, QObject* parent) : Observable(parent), m_files(files) {}
+TrashScanResult countTrashItems(const QList<NativePath>& folders)
+{
+    TrashScanResult result;
+    for (const NativePath& folder : folders) {
+        DIR* dir = ::opendir(folder.data());
+        if (!dir) {
+            // A Trash that was never made is empty, not unreadable.
+            if (errno != ENOENT)
+                result.readable = false;
+            continue;
+        }
+        errno = 0;
+        // A full Trash costs no more than a moderately full one.
+        for (int read = 0; read < TrashService::maximumEntriesPerFolder; ++read) {
+            const dirent* entry = ::readdir(dir);
+            if (!entry)
+                break;
+            const QByteArrayView name(entry->d_name);
+            if (name == "." || name == ".." || name == ".DS_Store" || name == ".localized")
+                continue;
+            ++result.count;
+        }
+        if (errno != 0)
+            result.readable = false;
+        ::closedir(dir);
+    }
+    result.hasItems = result.count > 0;
+    return result;
+}
+
+namespace {
+
+struct Scan {
+    QList<NativePath> folders;
+    TrashScanResult result;
+};
+
+// The nearest folder of `path` that exists: a Trash not made yet is seen
+// being made from its parent.
+QString watchedFolder(const NativePath& path)
+{
+    NativePath folder = path;
+    while (!QFileInfo::exists(folder.toString()) && folder.bytes() != "/")
+        folder = folder.parent();
+    return folder.toString();
+}
+
+} // namespace
+
+TrashService::TrashService(Trash& trash, Scheduler& scheduler, QObject* parent)
+    : Observable(parent)
+    , m_trash(trash)
+    , m_scheduler(scheduler)
+    , m_scanWorker(std::make_unique<SerialWorker>(QStringLiteral("Morvick.trash-count")))
+    , m_moveWorker(std::make_unique<SerialWorker>(QStringLiteral("Morvick.trash")))
+{
+}
+
+TrashService::~TrashService()
+{
+    if (m_recyclingCount > 0)
+        qCWarning(lcFiles) << m_recyclingCount << "moves to the Trash were still under way at the end";
+    // The workers go first: a move that runs still finishes, queued ones are
+    // dropped before anything they point at goes.
+    m_moveWorker.reset();
+    m_scanWorker.reset();
+}
+
+double TrashService::now() const
+{
+    return m_scheduler.clock().continuousSeconds();
+}
+
+void TrashService::setErrorMessage(std::optional<QString> message)
+{
+    set(m_errorMessage, std::move(message));
+}
 
 void TrashService::start()
 {
-    if (m_started)
+    if (m_running)
         return;
-    set(m_started, true);
-    requestRefresh();
-}
-
-const QString& TrashService::trashFolder() const { return m_files.trashFolder(); }
-
-void TrashService::requestRefresh(bool includingFinder)
-{
-    Q_UNUSED(includingFinder);
-    const auto entries = m_files.list(m_files.trashFolder());
-    set(m_isFull, entries && !entries->isEmpty());
+    m_running = true;
+    m_watch = std::make_unique<FolderWatch>();
+    connect(m_watch.get(), &FolderWatch::folderChanged, this, &TrashService::folderChanged);
+    QPointer<TrashService> weak(this);
+    m_poll = m_scheduler.every(
+        this, pollInterval,
+        [weak] {
+            if (weak)
+                weak->pollTick();
+        },
+        pollTolerance);
+    notifyChanged();
+    requestRefresh(true);
 }
 
 void TrashService::stop()
 {
+    m_running = false;
     ++m_generation;
-    set(m_started, false);
+    m_refreshing = false;
+    m_refreshPending = false;
+    m_delayedRefresh.cancel();
+    m_poll.cancel();
+    m_watch.reset();
+    notifyChanged();
+}
+
+QString TrashService::homeFolder() const { return m_trash.homeFolder(); }
+
+void TrashService::requestRefresh(bool force)
+{
+    Q_UNUSED(force) // the folders are read every time: there is no slower source to spare
+    ++m_requestRevision;
+    if (m_refreshing) {
+        m_refreshPending = true;
+        return;
+    }
+    m_refreshing = true;
+    const quint64 generation = m_generation;
+    const qint64 revision = m_requestRevision;
+    const bool visualChange = std::exchange(m_pendingVisualChange, false);
+    Trash* trash = &m_trash;
+    QPointer<TrashService> weak(this);
+    m_scanWorker->run<Scan>(
+        this,
+        [trash] {
+            Scan scan;
+            scan.folders = trash->itemFolders();
+            scan.result = countTrashItems(scan.folders);
+            return scan;
+        },
+        [weak, generation, revision, visualChange](Scan scan) {
+            if (!weak)
+                return;
+            // A stop or a newer request since: the count may be stale.
+            if (generation == weak->m_generation && revision == weak->m_requestRevision)
+                weak->applyScan(scan.folders, scan.result, visualChange);
+            weak->finishRefresh(generation);
+        });
+}
+
+void TrashService::applyScan(const QList<NativePath>& folders, const TrashScanResult& result, bool visualChange)
+{
+    m_folders = folders;
+    m_lastScan = now();
+    if (result.hasItems != m_isFull || result.count != m_itemCount || visualChange)
+        ++m_visualRevision;
+    m_isFull = result.hasItems;
+    m_itemCount = result.count;
+    m_readable = result.readable;
+    if (m_running)
+        updateWatches(folders);
+    notifyChanged();
+}
+
+void TrashService::finishRefresh(quint64 generation)
+{
+    if (generation != m_generation)
+        return; // a refresh that outlived a stop
+    m_refreshing = false;
+    if (std::exchange(m_refreshPending, false))
+        requestRefresh(true);
+}
+
+void TrashService::scheduleRefresh()
+{
+    ++m_requestRevision; // a count under way now is dropped
+    if (m_delayedRefresh.isActive())
+        return;
+    QPointer<TrashService> weak(this);
+    m_delayedRefresh.replace(m_scheduler.after(this, watchDelay, [weak] {
+        if (!weak)
+            return;
+        weak->m_delayedRefresh.cancel();
+        weak->requestRefresh(false);
+    }));
+}
+
+void TrashService::updateWatches(const QList<NativePath>& folders)
+{
+    if (!m_watch)
+        return;
+    QSet<QString> wanted;
+    for (const NativePath& folder : folders)
+        wanted.insert(watchedFolder(folder));
+    for (const QString& watched : m_watch->folders()) {
+        if (!wanted.contains(watched))
+            m_watch->unwatch(watched);
+    }
+    const QStringList current = m_watch->folders();
+    for (const QString& folder : std::as_const(wanted)) {
+        if (!current.contains(folder))
+            m_watch->watch(folder); // one that cannot be watched is tried again at the next count
+    }
+}
+
+void TrashService::folderChanged(const QString& folder)
+{
+    if (!m_running)
+        return;
+    // A write in a Trash folder itself (not an ancestor) redraws the icon
+    // even when the count stays.
+    for (const NativePath& trashFolder : std::as_const(m_folders)) {
+        if (trashFolder.toString() == folder)
+            m_pendingVisualChange = true;
+    }
+    scheduleRefresh();
+}
+
+void TrashService::pollTick()
+{
+    if (!m_readable || now() - m_lastScan >= recountAfter)
+        requestRefresh(false);
 }
 
 void TrashService::recycle(const QList<QUrl>& urls)
 {
-    QList<QString> paths;
-    QSet<QString> seen;
+    QList<NativePath> paths;
+    QSet<NativePath> seen;
     for (const QUrl& url : urls) {
-        if (!url.isLocalFile())
+        const NativePath path = NativePath::fromUrl(url).standardized();
+        if (path.isEmpty() || seen.contains(path))
             continue;
-        const QString path = Files::standardized(url.toLocalFile());
-        if (!seen.contains(path)) {
-            seen.insert(path);
-            paths.append(path);
-        }
+        seen.insert(path);
+        paths.append(path);
     }
     if (paths.isEmpty())
         return;
-    set(m_inFlight, m_inFlight + 1);
-    QString failure;
-    for (const QString& path : paths) {
-        if (auto moved = m_files.moveToTrash(path); !moved) {
-            qCWarning(lcFiles) << "Could not move an item to the Trash:" << moved.error().message;
-            failure = moved.error().message;
-        }
+    ++m_requestRevision; // a count under way no longer tells
+    set(m_recyclingCount, m_recyclingCount + 1);
+    Trash* trash = &m_trash;
+    QPointer<TrashService> weak(this);
+    m_moveWorker->run<QList<Error>>(
+        this,
+        [trash, paths] {
+            QList<Error> failures;
+            for (const NativePath& path : paths) {
+                if (auto moved = trash->moveToTrash(path); !moved)
+                    failures.append(moved.error());
+            }
+            return failures;
+        },
+        [weak, count = paths.size()](QList<Error> failures) {
+            if (!weak)
+                return;
+            TrashService& service = *weak;
+            for (const Error& failure : std::as_const(failures))
+                qCWarning(lcFiles) << "Could not move an item to the Trash:" << failure.message;
+            if (failures.size() == 1)
+                service.setErrorMessage(failures.first().message);
+            else if (!failures.isEmpty())
+                service.setErrorMessage(
+                    QCoreApplication::translate("TrashService", "%1 of %2 items could not be moved to the Trash. %3")
+                        .arg(failures.size())
+                        .arg(count)
+                        .arg(failures.first().message));
+            if (failures.size() < count)
+                ++service.m_visualRevision;
+            service.set(service.m_recyclingCount, service.m_recyclingCount - 1);
+            service.requestRefresh(false);
+            if (service.m_recyclingCount == 0) {
+                const auto waiters = std::exchange(service.m_idleWaiters, {});
+                for (const auto& [context, done] : waiters) {
+                    if (context)
+                        done();
+                }
+            }
+        });
+}
+
+void TrashService::whenRecyclingIdle(QObject* context, std::function<void()> done)
+{
+    if (m_recyclingCount == 0) {
+        done();
+        return;
     }
-    set(m_lastError, failure);
-    set(m_inFlight, m_inFlight - 1);
-    set(m_visualRevision, m_visualRevision + 1);
-    requestRefresh();
+    m_idleWaiters.append({ QPointer<QObject>(context), std::move(done) });
 }
 
 } // namespace morvick

@@ -30,8 +30,9 @@ double secondsSinceReferenceDate(const QDateTime& date)
 
 std::optional<QDateTime> dateFromReferenceSeconds(double seconds)
 {
-    // Beyond a few million years a date is no date any more.
-    if (!std::isfinite(seconds) || std::abs(seconds) > 1e14)
+    // Beyond a few thousand years a date is no date any more, and past that a
+    // date read and written again would drift by milliseconds.
+    if (!std::isfinite(seconds) || std::abs(seconds) > 1e11)
         return std::nullopt;
     return QDateTime::fromMSecsSinceEpoch(referenceDateMSecs + std::llround(seconds * 1000.0), QTimeZone::utc());
 }

@@ -110,6 +110,11 @@ TEST(DockAppFolder, NameNormalisation)
     EXPECT_EQ(DockAppFolder::normalizedName("   \n\t "), "Apps");
     EXPECT_EQ(DockAppFolder::normalizedName("  Work  tools \n"), "Work  tools");
     EXPECT_EQ(DockAppFolder::normalizedName(QString(70, 'x')), QString(60, 'x'));
+    // A cut that ends in spaces drops them at once, so the name never changes
+    // again when read back.
+    const QString cutAtSpaces = DockAppFolder::normalizedName(QString(58, 'x') + "\t\t\t end");
+    EXPECT_EQ(cutAtSpaces, QString(58, 'x'));
+    EXPECT_EQ(DockAppFolder::normalizedName(cutAtSpaces), cutAtSpaces);
     // Characters as the user sees them: an emoji with a skin tone is one.
     const QString thumb = QString::fromUtf8("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD");
     const QString name = DockAppFolder::normalizedName(thumb.repeated(61));

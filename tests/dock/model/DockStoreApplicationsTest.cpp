@@ -165,6 +165,27 @@ TEST_F(DockStoreApplicationsTest, QuitApplicationsBecomeRecentUnlessPinnedOrNoAp
     EXPECT_EQ(store.recentURLs(), (QList<QUrl>{tools, safari}));
 }
 
+TEST_F(DockStoreApplicationsTest, RecentBundlesWithATrailingSlashCountAndLinksToNothingAreGone)
+{
+    DockStore& store = world.makeStore();
+    showRecent(true, true);
+    // As a bundle URL often comes: a folder URL with its trailing slash.
+    const QUrl withSlash = QUrl::fromLocalFile(mail.toLocalFile() + "/");
+    store.noteRecentApplication(withSlash);
+    EXPECT_EQ(store.recentURLs(), QList<QUrl> { withSlash });
+
+    const QString link = world.desktop.rootFolder() + "/Linked Safari.app";
+    ASSERT_TRUE(QFile::link(safari.toLocalFile(), link));
+    store.noteRecentApplication(QUrl::fromLocalFile(link));
+    ASSERT_EQ(store.recentURLs().size(), 2);
+    // The bundle goes; the link stays behind, pointing at nothing.
+    world.desktop.removeApplication(QStringLiteral("com.apple.Safari"));
+    ASSERT_TRUE(QFileInfo(link).isSymLink());
+    store.refreshApplications();
+    EXPECT_EQ(store.recentURLs(), QList<QUrl> { withSlash });
+    EXPECT_EQ(world.defaultsPersistence.loadRecentApplications(), store.recentURLs());
+}
+
 TEST_F(DockStoreApplicationsTest, LaunchGuardsAgainstDoubleClicksAndReportsFailures)
 {
     world.pin({notes});

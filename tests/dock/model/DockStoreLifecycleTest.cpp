@@ -116,7 +116,7 @@ TEST(DockStoreInitTest, ServicesMadeOnFirstUseAreMadeOnce)
     DockStoreTestWorld other;
     other.store = std::make_unique<DockStore>(DockStore::Dependencies{
         other.workspace, other.persistence, other.platform.workspace(), other.platform.systemEvents(),
-        other.scheduler, other.gate, other.platform.files(), other.platform.images(), other.platform.sounds(),
+        other.scheduler, other.gate, other.platform.files(), other.platform.trash(), other.platform.images(), other.platform.sounds(),
         other.platform.defaults(), other.platform.accessibility(), other.platform.keyEvents(),
         other.platform.scriptHost(), other.platform.automationConsent(), other.platform.windowServer(),
         other.desktop.rootFolder(), &other.favicons, nullptr, &given});
@@ -197,6 +197,7 @@ TEST_F(DockStoreLifecycleTest, TerminationGivesTheSystemDockBackAsTheUserWants)
     store.prepareForTermination([&] { done = true; });
     world.scheduler.advance(DockStore::terminationStepTimeout * 3);
     EXPECT_TRUE(done);
+    EXPECT_TRUE(store.terminationTimedOut().isEmpty()) << store.terminationTimedOut().join(", ").toStdString();
     EXPECT_EQ(store.systemDock().finishedWithRestore(), false);
     EXPECT_EQ(store.clipboard().flushCount(), 1);
     EXPECT_FALSE(store.trash().isStarted());

@@ -140,13 +140,19 @@ struct DockStoreTestWorld {
     std::unique_ptr<DockStore> store;
 
     DockStoreTestWorld() { applicationIconRenderSize.store(256); }
+    // A world whose files (preferences among them) a test laid out beforehand.
+    explicit DockStoreTestWorld(const QString& rootFolder)
+        : platform(rootFolder)
+    {
+        applicationIconRenderSize.store(256);
+    }
 
     DockStore& makeStore()
     {
         store.reset();
         store = std::make_unique<DockStore>(DockStore::Dependencies{
             workspace, persistence, platform.workspace(), platform.systemEvents(), scheduler, gate, platform.files(),
-            platform.images(), platform.sounds(), platform.defaults(), platform.accessibility(), platform.keyEvents(),
+            platform.trash(), platform.images(), platform.sounds(), platform.defaults(), platform.accessibility(), platform.keyEvents(),
             platform.scriptHost(), platform.automationConsent(), platform.windowServer(), desktop.rootFolder(),
             &favicons});
         return *store;

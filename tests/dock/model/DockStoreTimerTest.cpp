@@ -6,6 +6,7 @@
 #include "platform/sim/SimSounds.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace morvick {
 namespace {
@@ -123,6 +124,39 @@ TEST_F(DockStoreTimerTest, StartingFocusRunsTheFocusShortcut)
     store.startTimer(Phase::shortBreak, now(), 60);
     EXPECT_EQ(store.shortcutsApp().runs().size(), 2);
     EXPECT_EQ(store.shortcutsApp().runs().first().first, QStringLiteral("Focus Mode"));
+}
+
+TEST_F(DockStoreTimerTest, DurationsThatMakeNoEndDateAreRefused)
+{
+    DockStore& store = startStore();
+    ASSERT_TRUE(store.startTimer(Phase::custom, now(), 90));
+    const TimerState running = store.timer();
+    world.persistence.saves.clear();
+    const double refused[] = { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(), 1e300, 1e12 };
+    for (double duration : refused) {
+        store.setErrorMessage(std::nullopt);
+        const Status started = store.startTimer(Phase::focus, now(), duration);
+        ASSERT_FALSE(started) << duration;
+        EXPECT_EQ(store.errorMessage(), started.error().message) << duration;
+        EXPECT_EQ(store.timer(), running) << duration;
+    }
+    EXPECT_EQ(world.persistence.saves.value("timer"), 0);
+    EXPECT_EQ(store.scheduledTimerEnd(), running.endsAt);
+    // A long but sound countdown still runs.
+    ASSERT_TRUE(store.startTimer(Phase::custom, now(), 30 * 24 * 3600.0));
+    EXPECT_EQ(store.timer().endsAt, now().addDays(30));
+
+    // A stored pause too long to resume stays paused.
+    TimerState paused;
+    paused.phase = Phase::custom;
+    paused.duration = 60;
+    paused.pausedRemaining = 1e15;
+    world.defaultsPersistence.saveTimer(paused);
+    DockStore& reopened = world.makeStore();
+    reopened.resumeTimer(now());
+    EXPECT_EQ(reopened.timer(), paused);
+    EXPECT_TRUE(reopened.errorMessage());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimeZone>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace morvick;
@@ -119,6 +120,9 @@ TEST_F(DockPersistenceTest, FallbacksForMissingMistypedAndDamagedValues)
     EXPECT_EQ(persistence->loadPreferences(), DockPreferences{});
     setData("dock.timer", R"({"phase":"nap","duration":5,"completedFocus":0,"day":""})");
     EXPECT_EQ(persistence->loadTimer(), std::nullopt);
+    // An end date so far away that writing it again would move it.
+    setData("dock.timer", R"({"phase":"focus","duration":5,"endsAt":4444444444444.4,"completedFocus":0,"day":""})");
+    EXPECT_EQ(persistence->loadTimer(), std::nullopt);
 }
 
 TEST_F(DockPersistenceTest, UnreadableValuesAreKeptAsideBeforeTheFirstOverwrite)
@@ -149,6 +153,59 @@ TEST_F(DockPersistenceTest, UnreadableValuesAreKeptAsideBeforeTheFirstOverwrite)
     auto second = open();
     second->saveAppFolders({folder});
     EXPECT_FALSE(defaults.contains("dock.appFolders.unreadable"));
+}
+
+TEST_F(DockPersistenceTest, EveryKeyKeepsEachBrokenValueUnderItsOwnNumber)
+{
+    auto persistence = open();
+    using Save = std::function<void()>;
+    struct Case {
+        const char* key;
+        PlistValue broken; // at start
+        PlistValue brokenLater; // while running
+        Save save;
+    };
+    const QList<QUrl> urls = {QUrl::fromLocalFile("/Applications/Mail.app")};
+    const Case cases[] = {
+        {"dock.pinnedApps", PlistValue(42), PlistValue(QStringList{"file:///A.app", ""}),
+         [&] { persistence->savePinnedApplications(urls); }},
+        {"dock.recentApps", PlistValue(QStringList{"file:///A.app", "http://[bad"}), PlistValue("x"),
+         [&] { persistence->saveRecentApplications(urls); }},
+        {"dock.shortcuts", PlistValue(QByteArray("[]")), PlistValue(PlistArray{PlistValue(1)}),
+         [&] { persistence->saveShortcuts(urls); }},
+        {"dock.applicationOrder", PlistValue(PlistArray{PlistValue(1), PlistValue("a")}), PlistValue(true),
+         [&] { persistence->saveApplicationOrder({"com.apple.mail"}); }},
+        {"dock.timer", PlistValue(QByteArray("{")), PlistValue(QStringLiteral("{}")),
+         [&] {
+             TimerState timer;
+             timer.duration = 60;
+             persistence->saveTimer(timer);
+         }},
+        {"dock.appFolders", PlistValue(QByteArray("{}")), PlistValue(QByteArray(R"([{"name":"no id"}])")),
+         [&] { persistence->saveAppFolders({}); }},
+        {"dock.itemConfigurations", PlistValue(QByteArray("[]")), PlistValue(7),
+         [&] { persistence->saveItemConfigurations({}); }},
+        {"dock.preferences", PlistValue(QByteArray("nope")), PlistValue(QByteArray("[1]")),
+         [&] { persistence->savePreferences({}); }},
+    };
+    for (const Case& c : cases) {
+        const QString key = QString::fromLatin1(c.key);
+        const QString first = key + ".unreadable", second = key + ".unreadable.2";
+        defaults.set(key, c.broken);
+        c.save();
+        EXPECT_EQ(defaults.persistentValue(first), c.broken) << c.key;
+        c.save(); // the saved value is sound: nothing more is kept
+        EXPECT_FALSE(defaults.contains(second)) << c.key;
+
+        defaults.set(key, c.brokenLater);
+        c.save();
+        EXPECT_EQ(defaults.persistentValue(first), c.broken) << c.key;
+        EXPECT_EQ(defaults.persistentValue(second), c.brokenLater) << c.key;
+
+        defaults.set(key, c.broken); // a value already kept is not kept twice
+        c.save();
+        EXPECT_FALSE(defaults.contains(key + ".unreadable.3")) << c.key;
+    }
 }
 
 TEST_F(DockPersistenceTest, TimerThatCannotBeEncodedIsRemoved)

@@ -1,0 +1,12 @@
+#include "FuzzSupport.h"
+#include "integrations/utilities/TimerState.h"
+
+// The stored "dock.timer" value.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using morvick::TimerState;
+    morvick::fuzz::roundTrip(
+        morvick::fuzz::bytesOf(data, size), [](const QByteArray& json) { return TimerState::fromJsonData(json); },
+        [](const TimerState& timer) { return timer.toJsonData(); });
+    return 0;
+}

@@ -1,0 +1,189 @@
+#include "integrations/files/TrashService.h"
+
+#include "foundation/Scheduler.h"
+#include "platform/Files.h"
+#include "platform/sim/SimTrash.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <atomic>
+#include <condition_variable>
+#include <gtest/gtest.h>
+#include <mutex>
+
+namespace morvick {
+namespace {
+
+void put(const QString& path, const QByteArray& bytes = "x")
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+TEST(TrashCountTest, CountsEntriesWithinTheCapAndSkipsHousekeeping)
+{
+    test::TempFolder folder;
+    put(folder.file("only/.DS_Store"));
+    put(folder.file("only/.localized"));
+    for (int i = 0; i < 600; ++i)
+        put(folder.file(QStringLiteral("full/%1").arg(i)));
+    put(folder.file("two/a"));
+    put(folder.file("two/b"));
+    put(folder.file("plain-file"));
+    const auto path = [&](const char* name) { return NativePath::fromString(folder.file(name)); };
+
+    EXPECT_EQ(countTrashItems({}), (TrashScanResult { false, true, 0 }));
+    EXPECT_EQ(countTrashItems({ path("missing") }), (TrashScanResult { false, true, 0 }));
+    EXPECT_EQ(countTrashItems({ path("only") }), (TrashScanResult { false, true, 0 }));
+    EXPECT_EQ(countTrashItems({ path("two"), path("missing") }), (TrashScanResult { true, true, 2 }));
+    EXPECT_EQ(countTrashItems({ path("plain-file"), path("two") }), (TrashScanResult { true, false, 2 }));
+    // Only the first 512 entries read count, "." and ".." among them when read.
+    const TrashScanResult full = countTrashItems({ path("full") });
+    EXPECT_GE(full.count, 510);
+    EXPECT_LE(full.count, 512);
+}
+
+class TrashServiceTest : public ::testing::Test {
+protected:
+    test::TempFolder folder;
+    ManualScheduler scheduler;
+    QString trashFolder = folder.file("home/.Trash");
+    SimTrash trash { trashFolder };
+};
+
+TEST_F(TrashServiceTest, StateFollowsTheTrashAndMovesInto)
+{
+    TrashService service(trash, scheduler);
+    service.start();
+    EXPECT_TRUE(service.isStarted());
+    EXPECT_FALSE(service.isFull());
+    EXPECT_TRUE(service.readable());
+    const qint64 revision = service.visualRevision();
+
+    put(folder.file("home/Desktop/a.txt"));
+    put(folder.file("home/Desktop/b.txt"));
+    service.recycle({ QUrl::fromLocalFile(folder.file("home/Desktop/a.txt")),
+        QUrl::fromLocalFile(folder.file("home/Desktop/a.txt")), QUrl("https://example.com/"),
+        QUrl::fromLocalFile(folder.file("home/Desktop/b.txt")) });
+    EXPECT_EQ(service.recyclingCount(), 0);
+    EXPECT_TRUE(QFile::exists(trashFolder + "/a.txt"));
+    EXPECT_TRUE(QFile::exists(trashFolder + "/b.txt"));
+    EXPECT_TRUE(service.isFull());
+    EXPECT_EQ(service.itemCount(), 2);
+    EXPECT_GT(service.visualRevision(), revision);
+    EXPECT_FALSE(service.errorMessage());
+
+    // Emptied behind our back: the slow poll notices within its interval.
+    QDir(trashFolder).removeRecursively();
+    scheduler.advance(TrashService::recountAfter + TrashService::pollInterval);
+    EXPECT_FALSE(service.isFull());
+    EXPECT_EQ(service.itemCount(), 0);
+
+    // A failure is for the user; the rest of the batch still goes.
+    put(folder.file("home/c.txt"));
+    service.recycle({ QUrl::fromLocalFile(folder.file("home/gone.txt")), QUrl::fromLocalFile(folder.file("home/c.txt")) });
+    ASSERT_TRUE(service.errorMessage());
+    EXPECT_TRUE(service.errorMessage()->contains("gone.txt")) << service.errorMessage()->toStdString();
+    EXPECT_TRUE(QFile::exists(trashFolder + "/c.txt"));
+    service.stop();
+    EXPECT_FALSE(service.isStarted());
+}
+
+// A Trash whose calls wait until the test lets them go, on the worker's thread.
+class HeldTrash final : public Trash {
+public:
+    explicit HeldTrash(const Trash& inner)
+        : inner(inner)
+    {
+    }
+    QString homeFolder() const override { return inner.homeFolder(); }
+    QList<NativePath> itemFolders() const override
+    {
+        // Decided when asked, handed over when let go.
+        const QList<NativePath> folders = stale ? QList<NativePath> { *stale } : inner.itemFolders();
+        wait();
+        return folders;
+    }
+    Result<NativePath> moveToTrash(const NativePath& path) const override
+    {
+        wait();
+        return inner.moveToTrash(path);
+    }
+    void hold()
+    {
+        std::lock_guard lock(mutex);
+        held = true;
+    }
+    void release()
+    {
+        {
+            std::lock_guard lock(mutex);
+            held = false;
+        }
+        wake.notify_all();
+    }
+
+    void wait() const
+    {
+        std::unique_lock lock(mutex);
+        wake.wait(lock, [this] { return !held; });
+    }
+    const Trash& inner;
+    std::atomic<const NativePath*> stale = nullptr;
+
+private:
+    mutable std::mutex mutex;
+    mutable std::condition_variable wake;
+    bool held = false;
+};
+
+TEST_F(TrashServiceTest, MovesAndCountsRunOnTheirOwnThreadsAndLateCountsAreDropped)
+{
+    test::ThreadedWorkers threads;
+    HeldTrash held(trash);
+    TrashService service(held, scheduler);
+    QList<qint64> counts;
+    QObject::connect(&service, &Observable::changed, [&] { counts.append(service.itemCount()); });
+
+    // A count under way when the service stops must not land: it would say 3.
+    put(trashFolder + "/old.txt");
+    for (const char* name : { "elsewhere/1", "elsewhere/2", "elsewhere/3" })
+        put(folder.file(name));
+    const NativePath elsewhere = NativePath::fromString(folder.file("elsewhere"));
+    held.stale = &elsewhere;
+    held.hold();
+    service.requestRefresh(true);
+    service.stop();
+    held.stale = nullptr;
+    held.release();
+    service.start();
+    ASSERT_TRUE(test::waitUntil([&] { return service.itemCount() == 1; }));
+    EXPECT_FALSE(counts.contains(3));
+    EXPECT_TRUE(service.isFull());
+
+    // A move waits on its thread while the main thread goes on.
+    put(folder.file("home/doc.txt"));
+    held.hold();
+    service.recycle({ QUrl::fromLocalFile(folder.file("home/doc.txt")) });
+    EXPECT_EQ(service.recyclingCount(), 1);
+    bool idle = false;
+    QObject context;
+    service.whenRecyclingIdle(&context, [&] { idle = true; });
+    EXPECT_FALSE(idle);
+    held.release();
+    ASSERT_TRUE(test::waitUntil([&] { return idle; }));
+    EXPECT_EQ(service.recyclingCount(), 0);
+    EXPECT_TRUE(QFile::exists(trashFolder + "/doc.txt"));
+    // The folder watch may see the move first: its refresh waits on the
+    // scheduler, and the count under way then is dropped.
+    ASSERT_TRUE(test::waitUntil([&] {
+        scheduler.advance(TrashService::watchDelay);
+        return service.itemCount() == 2;
+    }));
+}
+
+} // namespace
+} // namespace morvick
