@@ -75,6 +75,8 @@ int main(int argc, char** argv)
 
     if (const QString actions = qEnvironmentVariable("MORVICK_TEST_POPOVER_ACTIONS"); !actions.isEmpty())
         ShellTestHooks::runPopoverActions(delegate, actions);
+    if (qEnvironmentVariableIsSet("MORVICK_TEST_STDIN_COMMANDS"))
+        ShellTestHooks::runStdinCommands(delegate);
     if (parser.isSet(quitAfterOption)) {
         const double seconds = parser.value(quitAfterOption).toDouble();
         const QString shot = parser.value(screenshotOption);

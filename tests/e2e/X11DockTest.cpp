@@ -47,6 +47,31 @@ struct X11Dock : ::testing::Test {
         return panels;
     }
 
+    // Once this returns, the window manager and the program have handled
+    // everything that was on its way, each other's answers included: what
+    // the desktop shows then stays so unless something new happens.
+    bool settle(SessionProgram& program)
+    {
+        session->roundTrip();
+        return session->syncWindowManager() && program.sync() && session->syncWindowManager();
+    }
+
+    // The state the dock's windows keep on every workspace. Sticky only
+    // where the window manager knows it (openbox keeps a window on every
+    // workspace by its desktop number alone, and drops the sticky state).
+    void expectOnEveryWorkspace(xcb_window_t panel, const char* when)
+    {
+        EXPECT_EQ(session->cardinals(panel, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL), QList<quint32>{0xFFFFFFFF})
+            << "on every workspace " << when;
+        const QList<xcb_atom_t> state = session->atoms(panel, "_NET_WM_STATE");
+        const QList<xcb_atom_t> supported = session->atoms(session->root(), "_NET_SUPPORTED");
+        for (const char* wanted : {"_NET_WM_STATE_STICKY", "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR",
+                                   "_NET_WM_STATE_SKIP_PAGER"}) {
+            if (supported.contains(session->atom(wanted)))
+                EXPECT_TRUE(state.contains(session->atom(wanted))) << wanted << " " << when;
+        }
+    }
+
     QList<quint32> strut(xcb_window_t window) const
     {
         return session->cardinals(window, "_NET_WM_STRUT_PARTIAL", XCB_ATOM_CARDINAL);
@@ -86,11 +111,7 @@ TEST_F(X11Dock, EveryMonitorGetsADockWindowOnEveryWorkspaceWithThePrimaryUnderAn
     QList<int> bottoms;
     for (xcb_window_t panel : panels) {
         EXPECT_EQ(session->atoms(panel, "_NET_WM_WINDOW_TYPE"), QList<xcb_atom_t>{session->atom("_NET_WM_WINDOW_TYPE_DOCK")});
-        EXPECT_EQ(session->cardinals(panel, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL), QList<quint32>{0xFFFFFFFF})
-            << "on every workspace";
-        const QList<xcb_atom_t> state = session->atoms(panel, "_NET_WM_STATE");
-        for (const char* wanted : {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
-            EXPECT_TRUE(state.contains(session->atom(wanted))) << wanted;
+        expectOnEveryWorkspace(panel, "at start");
         const QList<quint32> hints = session->cardinals(panel, "WM_HINTS", XCB_ATOM_WM_HINTS);
         ASSERT_GE(hints.size(), 2);
         EXPECT_TRUE(hints[0] & 1u) << "the input hint is given";
@@ -110,7 +131,8 @@ TEST_F(X11Dock, EveryMonitorGetsADockWindowOnEveryWorkspaceWithThePrimaryUnderAn
 
     session->switchToWorkspace(1);
     ASSERT_TRUE(eventually([&] { return session->cardinals(session->root(), "_NET_CURRENT_DESKTOP", XCB_ATOM_CARDINAL) == QList<quint32>{1}; }));
-    EXPECT_TRUE(throughout([&] { return session->isViewable(panels[0]) && session->isViewable(panels[1]); }, 300));
+    ASSERT_TRUE(settle(dock));
+    EXPECT_TRUE(session->isViewable(panels[0]) && session->isViewable(panels[1]));
 }
 
 TEST_F(X11Dock, ReservedSpaceStopsMaximisedWindowsAtTheDock)
@@ -183,15 +205,69 @@ TEST_F(X11Dock, InHideModeAWindowOverTheDockKeepsItHidden)
 
     const xcb_window_t other = session->createWindow(QRect(200, 100, 600, 300), QStringLiteral("Other"));
     ASSERT_TRUE(eventually([&] { return session->activeWindow() == other; }, changeTimeoutMs));
-    EXPECT_TRUE(throughout([&] { return session->isViewable(panel); }, 500)) << "nothing covers the dock yet";
+    ASSERT_TRUE(settle(dock));
+    EXPECT_TRUE(session->isViewable(panel)) << "nothing covers the dock yet";
 
     // Dragged down over the dock.
     session->moveWindow(other, QPoint(200, 560));
     ASSERT_TRUE(eventually([&] { return !session->isViewable(panel); }, changeTimeoutMs)) << "the dock slides away";
-    EXPECT_TRUE(throughout([&] { return !session->isViewable(panel); }, 1500)) << "and stays away under the window";
+    // Held away by the window, and nothing on its way to bring it back.
+    ASSERT_TRUE(settle(dock));
+    EXPECT_FALSE(session->isViewable(panel));
+    EXPECT_EQ(dock.ask("panels", "panels"), "panels " + QByteArray::number(panel) + "=hidden,overlap")
+        << "and stays away under the window";
 
     session->moveWindow(other, QPoint(200, 80));
     EXPECT_TRUE(eventually([&] { return session->isViewable(panel); }, changeTimeoutMs)) << "back once uncovered";
+    ASSERT_TRUE(settle(dock));
+    expectOnEveryWorkspace(panel, "after a hide and show");
+
+    session->switchToWorkspace(1);
+    ASSERT_TRUE(eventually([&] { return session->cardinals(session->root(), "_NET_CURRENT_DESKTOP", XCB_ATOM_CARDINAL) == QList<quint32>{1}; }));
+    ASSERT_TRUE(settle(dock));
+    EXPECT_TRUE(session->isViewable(panel)) << "on the next workspace too";
+}
+
+TEST_F(X11Dock, InHideModeTheDockComesBackWhenNoWindowCoversItAnyMore)
+{
+    startSession(QSize(1280, 800));
+    if (IsSkipped())
+        return;
+    SessionProgram dock(*session);
+    const QList<xcb_window_t> panels = startDock(dock, R"({"windowOverlap":"hide"})");
+    ASSERT_EQ(panels.size(), 1);
+    const xcb_window_t panel = panels[0];
+    const QByteArray shown = "panels " + QByteArray::number(panel) + "=shown";
+    session->movePointer(QPoint(640, 200));
+    auto cover = [&] {
+        const xcb_window_t covering = session->createWindow(QRect(200, 500, 600, 300), QStringLiteral("Covering"));
+        EXPECT_TRUE(eventually([&] { return session->activeWindow() == covering; }, changeTimeoutMs));
+        EXPECT_TRUE(eventually([&] { return !session->isViewable(panel); }, changeTimeoutMs)) << "covered";
+        return covering;
+    };
+
+    // The only window, over the dock, closes: no window has the focus after it.
+    session->closeWindow(cover());
+    EXPECT_TRUE(eventually([&] { return session->isViewable(panel); }, changeTimeoutMs)) << "back over the empty desktop";
+
+    // Covered again, then the user goes to an empty workspace.
+    const xcb_window_t covering = cover();
+    session->switchToWorkspace(1);
+    ASSERT_TRUE(eventually([&] { return session->activeWindow() != covering; }, changeTimeoutMs));
+    EXPECT_TRUE(eventually([&] { return session->isViewable(panel); }, changeTimeoutMs)) << "back on the empty workspace";
+    ASSERT_TRUE(settle(dock));
+    EXPECT_EQ(dock.ask("panels", "panels"), shown);
+    expectOnEveryWorkspace(panel, "after it came back");
+
+    // There the user clicks the desktop's own window (a file manager's icons):
+    // the empty desktop, which covers nothing.
+    const xcb_window_t desktop =
+        session->createWindow(QRect(0, 0, 1280, 800), QStringLiteral("Desktop"), "_NET_WM_WINDOW_TYPE_DESKTOP");
+    session->activate(desktop);
+    ASSERT_TRUE(eventually([&] { return session->activeWindow() == desktop; }, changeTimeoutMs));
+    ASSERT_TRUE(settle(dock));
+    EXPECT_TRUE(session->isViewable(panel));
+    EXPECT_EQ(dock.ask("panels", "panels"), shown);
 }
 
 TEST_F(X11Dock, ClickingTheDockLeavesTheKeyboardWithTheUsersWindow)
@@ -208,7 +284,8 @@ TEST_F(X11Dock, ClickingTheDockLeavesTheKeyboardWithTheUsersWindow)
     const std::optional<QRect> frame = session->outerGeometry(panels[0]);
     ASSERT_TRUE(frame);
     session->click(QPoint(frame->center().x(), frame->bottom() - 40)); // on the dock's surface
-    EXPECT_TRUE(throughout([&] { return session->activeWindow() == other && session->hasKeyboard(other); }, 700));
+    ASSERT_TRUE(settle(dock));
+    EXPECT_TRUE(session->activeWindow() == other && session->hasKeyboard(other));
 }
 
 TEST_F(X11Dock, ATextFieldInAPanelTakesTheKeyboardAndEveryWayOutGivesItBack)
@@ -237,7 +314,8 @@ TEST_F(X11Dock, ATextFieldInAPanelTakesTheKeyboardAndEveryWayOutGivesItBack)
 
     // Away from the field the panel takes nothing.
     session->click(surface);
-    EXPECT_TRUE(throughout([&] { return session->hasKeyboard(other) && keyLines() == 0; }, 500));
+    ASSERT_TRUE(settle(probe));
+    EXPECT_TRUE(session->hasKeyboard(other) && keyLines() == 0);
 
     auto takeKeyboard = [&] {
         const int before = keyLines();
@@ -259,7 +337,8 @@ TEST_F(X11Dock, ATextFieldInAPanelTakesTheKeyboardAndEveryWayOutGivesItBack)
     EXPECT_EQ(session->cardinals(panel, "WM_HINTS", XCB_ATOM_WM_HINTS).value(1), 0u)
         << "a click on the panel takes nothing again";
     session->click(surface);
-    EXPECT_TRUE(throughout(userWindowActive, 500));
+    ASSERT_TRUE(settle(probe));
+    EXPECT_TRUE(userWindowActive());
 
     // A click on the desktop behind every window: the window manager decides
     // where the keyboard goes, but the panel lets go of it.

@@ -185,6 +185,17 @@ bool X11Desktop::exists(xcb_window_t window)
     return reply != nullptr;
 }
 
+bool X11Desktop::isViewable(xcb_window_t window)
+{
+    if (window == 0)
+        return false;
+    xcb_generic_error_t* error = nullptr;
+    ReplyPtr<xcb_get_window_attributes_reply_t> reply(xcb_get_window_attributes_reply(
+        m_connection, xcb_get_window_attributes(m_connection, window), &error));
+    std::free(error);
+    return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
 std::optional<xcb_window_t> X11Desktop::topLevelAncestor(xcb_window_t window)
 {
     // Window managers reparent clients into frames; walk up to the root.

@@ -49,6 +49,8 @@ public:
 
     // --- Windows ---
     bool exists(xcb_window_t window);
+    // Mapped, and all its ancestors too: on screen on this workspace.
+    bool isViewable(xcb_window_t window);
     // The window's outer rectangle on the root window (its window-manager
     // frame when it has one), in root pixels.
     std::optional<QRect> outerGeometry(xcb_window_t window);

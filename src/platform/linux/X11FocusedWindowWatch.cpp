@@ -47,6 +47,27 @@ void X11FocusedWindowWatch::handle(const xcb_generic_event_t* event)
             refreshFrame();
         break;
     }
+    // Window managers need not name another window when the active one
+    // closes or goes off screen (openbox keeps naming a closed one): the
+    // window itself says so.
+    case XCB_DESTROY_NOTIFY: {
+        const auto* destroyed = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+        if (m_active != 0 && (destroyed->window == m_active || destroyed->window == m_outer))
+            refreshFrame();
+        break;
+    }
+    case XCB_UNMAP_NOTIFY: {
+        const auto* unmapped = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
+        if (m_active != 0 && (unmapped->window == m_active || unmapped->window == m_outer))
+            refreshFrame();
+        break;
+    }
+    case XCB_MAP_NOTIFY: {
+        const auto* mapped = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+        if (m_active != 0 && (mapped->window == m_active || mapped->window == m_outer))
+            refreshFrame();
+        break;
+    }
     default:
         break;
     }
@@ -59,7 +80,12 @@ std::optional<FocusedWindow> X11FocusedWindowWatch::describe(xcb_window_t window
     // holds the keyboard, that window is the focused one.
     if (const xcb_window_t ours = m_desktop.inputFocusTopLevel(); ours != 0 && m_desktop.isOwnWindow(ours))
         window = ours;
-    if (window == 0 || !m_desktop.exists(window))
+    // A window that is gone or off screen covers nothing, and the desktop's
+    // own window (a file manager's icons) is the empty desktop.
+    if (window == 0 || !m_desktop.isViewable(window))
+        return std::nullopt;
+    if (const auto types = m_desktop.atoms(window, "_NET_WM_WINDOW_TYPE");
+        types && types->contains(m_desktop.atom("_NET_WM_WINDOW_TYPE_DESKTOP")))
         return std::nullopt;
     FocusedWindow focused;
     focused.id = window;

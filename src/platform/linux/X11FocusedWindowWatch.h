@@ -10,7 +10,8 @@ class X11Desktop;
 
 // The window the window manager names in _NET_ACTIVE_WINDOW on the root
 // window, with its frame (as the window manager draws it) and its full-screen
-// state, followed through property and configure events.
+// state, followed through property and structure events. None while that
+// window is closed or off screen, or is the desktop's own window.
 class X11FocusedWindowWatch final : public FocusedWindowWatch {
     Q_OBJECT
 public:
