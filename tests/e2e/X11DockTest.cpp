@@ -3,6 +3,7 @@
 #include "platform/sim/SimFaults.h"
 #include "platform/sim/SimKeyEvents.h"
 
+#include <QMap>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -75,6 +76,17 @@ struct X11Dock : ::testing::Test {
     QList<quint32> strut(xcb_window_t window) const
     {
         return session->cardinals(window, "_NET_WM_STRUT_PARTIAL", XCB_ATOM_CARDINAL);
+    }
+
+    // The dock's windows that reserve a strip, with their struts.
+    QMap<xcb_window_t, QList<quint32>> struts(const SessionProgram& dock) const
+    {
+        QMap<xcb_window_t, QList<quint32>> found;
+        for (xcb_window_t window : session->clientsOf(dock.pid())) {
+            if (const QList<quint32> partial = strut(window); !partial.isEmpty())
+                found.insert(window, partial);
+        }
+        return found;
     }
 
     // One monitor, another program's window and the dock with these
@@ -160,7 +172,7 @@ TEST_F(X11Dock, ReservedSpaceStopsMaximisedWindowsAtTheDock)
     EXPECT_EQ(maximisedFrame(other, QRect(0, 0, 1280, 800)), QRect(0, 0, 1280, 800));
 }
 
-TEST_F(X11Dock, TheReservedStripFollowsTheDockToAnotherEdge)
+TEST_F(X11Dock, TheReservedStripFollowsTheDockToAnotherEdgeAndGoesWhileItAutoHides)
 {
     startSession(QSize(1280, 800));
     if (IsSkipped())
@@ -176,6 +188,73 @@ TEST_F(X11Dock, TheReservedStripFollowsTheDockToAnotherEdge)
     const int thickness = int(partial[0]);
     EXPECT_EQ(maximisedFrame(other, QRect(thickness, 0, 1280 - thickness, 800)), QRect(thickness, 0, 1280 - thickness, 800))
         << "the window reaches the bottom edge and stops at the dock on the left";
+
+    // The user moves the dock while it runs: the strip goes with it.
+    dock.send(R"(preferences {"position":"bottom"})");
+    QMap<xcb_window_t, QList<quint32>> reserved;
+    ASSERT_TRUE(eventually(
+        [&] {
+            reserved = struts(dock);
+            return reserved.size() == 1 && reserved.first()[0] == 0 && reserved.first()[3] > 0;
+        },
+        changeTimeoutMs))
+        << "reserved at the bottom only";
+    const int bottom = int(reserved.first()[3]);
+    EXPECT_EQ(maximisedFrame(other, QRect(0, 0, 1280, 800 - bottom)), QRect(0, 0, 1280, 800 - bottom))
+        << "the maximised window reaches the left edge again";
+
+    // Auto-hide on: nothing is reserved, the window reaches every edge.
+    dock.send(R"(preferences {"autoHide":true})");
+    ASSERT_TRUE(eventually([&] { return struts(dock).isEmpty(); }, changeTimeoutMs));
+    EXPECT_EQ(maximisedFrame(other, QRect(0, 0, 1280, 800)), QRect(0, 0, 1280, 800));
+
+    // And off again: the strip is back.
+    dock.send(R"(preferences {"autoHide":false})");
+    ASSERT_TRUE(eventually([&] { return struts(dock).size() == 1; }, changeTimeoutMs));
+    EXPECT_EQ(struts(dock).first(), reserved.first());
+    EXPECT_EQ(maximisedFrame(other, QRect(0, 0, 1280, 800 - bottom)), QRect(0, 0, 1280, 800 - bottom));
+}
+
+TEST_F(X11Dock, BesideAnotherMonitorOnlyThePrimaryReservesAndOnlyAtAnOuterEdge)
+{
+    // The primary on the left, a smaller monitor on its right.
+    startSession(QSize(2304, 800), {{QRect(0, 0, 1280, 800), true}, {QRect(1280, 0, 1024, 768), false}});
+    if (IsSkipped())
+        return;
+    SessionProgram dock(*session);
+    const xcb_window_t onPrimary = session->createWindow(QRect(100, 100, 400, 300), QStringLiteral("Primary"));
+    const xcb_window_t onSecondary = session->createWindow(QRect(1400, 100, 400, 300), QStringLiteral("Secondary"));
+    const QList<xcb_window_t> panels =
+        startDock(dock, R"({"windowOverlap":"reserve","hideSystemDock":true,"position":"right"})", 2);
+    ASSERT_EQ(panels.size(), 2);
+
+    // On the right of the primary the strip lies between the two monitors:
+    // nothing can be reserved there.
+    ASSERT_TRUE(settle(dock));
+    QList<int> rights;
+    for (xcb_window_t panel : panels)
+        rights << session->outerGeometry(panel).value_or(QRect()).right();
+    std::sort(rights.begin(), rights.end());
+    EXPECT_EQ(rights, (QList<int>{1279, 2303})) << "each at the right of its monitor";
+    EXPECT_TRUE(struts(dock).isEmpty());
+    EXPECT_EQ(maximisedFrame(onPrimary, QRect(0, 0, 1280, 800)), QRect(0, 0, 1280, 800));
+
+    // At the bottom it stands on an outer edge of the desktop: the primary's
+    // panel reserves it, across the primary's width only.
+    dock.send(R"(preferences {"position":"bottom"})");
+    QMap<xcb_window_t, QList<quint32>> reserved;
+    ASSERT_TRUE(eventually([&] { return (reserved = struts(dock)).size() == 1; }, changeTimeoutMs));
+    const std::optional<QRect> carrier = session->outerGeometry(reserved.firstKey());
+    ASSERT_TRUE(carrier);
+    EXPECT_LT(carrier->right(), 1280) << "the primary's panel carries the strip";
+    const QList<quint32> partial = reserved.first();
+    EXPECT_GT(partial[3], 60u);
+    EXPECT_EQ(partial[0] + partial[1] + partial[2], 0u);
+    EXPECT_LE(partial[11], 1279u) << "within the primary";
+    const int thickness = int(partial[3]);
+    EXPECT_EQ(maximisedFrame(onPrimary, QRect(0, 0, 1280, 800 - thickness)), QRect(0, 0, 1280, 800 - thickness));
+    EXPECT_EQ(maximisedFrame(onSecondary, QRect(1280, 0, 1024, 768)), QRect(1280, 0, 1024, 768))
+        << "the other monitor keeps its whole height";
 }
 
 TEST_F(X11Dock, AnAutoHidingDockReservesNothing)
@@ -188,6 +267,7 @@ TEST_F(X11Dock, AnAutoHidingDockReservesNothing)
     const std::optional<xcb_window_t> panel =
         startBesideAWindow(dock, R"({"windowOverlap":"reserve","hideSystemDock":true,"autoHide":true})", &other);
     ASSERT_TRUE(panel);
+    ASSERT_TRUE(settle(dock));
     EXPECT_TRUE(strut(*panel).isEmpty());
     EXPECT_EQ(maximisedFrame(other, QRect(0, 0, 1280, 800)), QRect(0, 0, 1280, 800));
 }
