@@ -57,11 +57,14 @@ struct X11Dock : ::testing::Test {
         return session->syncWindowManager() && program.sync() && session->syncWindowManager();
     }
 
-    // The state the dock's windows keep on every workspace. Sticky only
-    // where the window manager knows it (openbox keeps a window on every
-    // workspace by its desktop number alone, and drops the sticky state).
-    void expectOnEveryWorkspace(xcb_window_t panel, const char* when)
+    // What the dock's windows are to the window manager: docks, kept on every
+    // workspace and above. Sticky only where the window manager knows it
+    // (openbox keeps a window on every workspace by its desktop number alone,
+    // and drops the sticky state).
+    void expectDockOnEveryWorkspace(xcb_window_t panel, const char* when)
     {
+        EXPECT_EQ(session->atoms(panel, "_NET_WM_WINDOW_TYPE"), QList<xcb_atom_t>{session->atom("_NET_WM_WINDOW_TYPE_DOCK")})
+            << when;
         EXPECT_EQ(session->cardinals(panel, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL), QList<quint32>{0xFFFFFFFF})
             << "on every workspace " << when;
         const QList<xcb_atom_t> state = session->atoms(panel, "_NET_WM_STATE");
@@ -122,8 +125,7 @@ TEST_F(X11Dock, EveryMonitorGetsADockWindowOnEveryWorkspaceWithThePrimaryUnderAn
 
     QList<int> bottoms;
     for (xcb_window_t panel : panels) {
-        EXPECT_EQ(session->atoms(panel, "_NET_WM_WINDOW_TYPE"), QList<xcb_atom_t>{session->atom("_NET_WM_WINDOW_TYPE_DOCK")});
-        expectOnEveryWorkspace(panel, "at start");
+        expectDockOnEveryWorkspace(panel, "at start");
         const QList<quint32> hints = session->cardinals(panel, "WM_HINTS", XCB_ATOM_WM_HINTS);
         ASSERT_GE(hints.size(), 2);
         EXPECT_TRUE(hints[0] & 1u) << "the input hint is given";
@@ -213,6 +215,8 @@ TEST_F(X11Dock, TheReservedStripFollowsTheDockToAnotherEdgeAndGoesWhileItAutoHid
     ASSERT_TRUE(eventually([&] { return struts(dock).size() == 1; }, changeTimeoutMs));
     EXPECT_EQ(struts(dock).first(), reserved.first());
     EXPECT_EQ(maximisedFrame(other, QRect(0, 0, 1280, 800 - bottom)), QRect(0, 0, 1280, 800 - bottom));
+    ASSERT_TRUE(settle(dock));
+    expectDockOnEveryWorkspace(struts(dock).firstKey(), "after auto-hide");
 }
 
 TEST_F(X11Dock, BesideAnotherMonitorOnlyThePrimaryReservesAndOnlyAtAnOuterEdge)
@@ -300,7 +304,7 @@ TEST_F(X11Dock, InHideModeAWindowOverTheDockKeepsItHidden)
     session->moveWindow(other, QPoint(200, 80));
     EXPECT_TRUE(eventually([&] { return session->isViewable(panel); }, changeTimeoutMs)) << "back once uncovered";
     ASSERT_TRUE(settle(dock));
-    expectOnEveryWorkspace(panel, "after a hide and show");
+    expectDockOnEveryWorkspace(panel, "after a hide and show");
 
     session->switchToWorkspace(1);
     ASSERT_TRUE(eventually([&] { return session->cardinals(session->root(), "_NET_CURRENT_DESKTOP", XCB_ATOM_CARDINAL) == QList<quint32>{1}; }));
@@ -337,7 +341,7 @@ TEST_F(X11Dock, InHideModeTheDockComesBackWhenNoWindowCoversItAnyMore)
     EXPECT_TRUE(eventually([&] { return session->isViewable(panel); }, changeTimeoutMs)) << "back on the empty workspace";
     ASSERT_TRUE(settle(dock));
     EXPECT_EQ(dock.ask("panels", "panels"), shown);
-    expectOnEveryWorkspace(panel, "after it came back");
+    expectDockOnEveryWorkspace(panel, "after it came back");
 
     // There the user clicks the desktop's own window (a file manager's icons):
     // the empty desktop, which covers nothing.
