@@ -101,6 +101,15 @@ struct X11Dock : ::testing::Test {
         return panels.size() == 1 ? std::optional(panels.first()) : std::nullopt;
     }
 
+    // The dock in "hide" mode on one monitor, the pointer away from it and
+    // its edge; the dock's one panel.
+    std::optional<xcb_window_t> startHidingDock(SessionProgram& dock)
+    {
+        const QList<xcb_window_t> panels = startDock(dock, R"({"windowOverlap":"hide"})");
+        session->movePointer(QPoint(640, 200));
+        return panels.size() == 1 ? std::optional(panels.first()) : std::nullopt;
+    }
+
     // A window of another program, maximised; its frame once the window manager has placed it.
     std::optional<QRect> maximisedFrame(xcb_window_t window, const QRect& expected)
     {
@@ -282,10 +291,9 @@ TEST_F(X11Dock, InHideModeAWindowOverTheDockKeepsItHidden)
     if (IsSkipped())
         return;
     SessionProgram dock(*session);
-    const QList<xcb_window_t> panels = startDock(dock, R"({"windowOverlap":"hide"})");
-    ASSERT_EQ(panels.size(), 1);
-    const xcb_window_t panel = panels[0];
-    session->movePointer(QPoint(640, 200)); // away from the dock and its edge
+    const std::optional<xcb_window_t> hiding = startHidingDock(dock);
+    ASSERT_TRUE(hiding);
+    const xcb_window_t panel = *hiding;
 
     const xcb_window_t other = session->createWindow(QRect(200, 100, 600, 300), QStringLiteral("Other"));
     ASSERT_TRUE(eventually([&] { return session->activeWindow() == other; }, changeTimeoutMs));
@@ -318,11 +326,10 @@ TEST_F(X11Dock, InHideModeTheDockComesBackWhenNoWindowCoversItAnyMore)
     if (IsSkipped())
         return;
     SessionProgram dock(*session);
-    const QList<xcb_window_t> panels = startDock(dock, R"({"windowOverlap":"hide"})");
-    ASSERT_EQ(panels.size(), 1);
-    const xcb_window_t panel = panels[0];
+    const std::optional<xcb_window_t> hiding = startHidingDock(dock);
+    ASSERT_TRUE(hiding);
+    const xcb_window_t panel = *hiding;
     const QByteArray shown = "panels " + QByteArray::number(panel) + "=shown";
-    session->movePointer(QPoint(640, 200));
     auto cover = [&] {
         const xcb_window_t covering = session->createWindow(QRect(200, 500, 600, 300), QStringLiteral("Covering"));
         EXPECT_TRUE(eventually([&] { return session->activeWindow() == covering; }, changeTimeoutMs));

@@ -1,11 +1,10 @@
 #include "platform/linux/X11EventLoopSync.h"
 
+#include "platform/linux/X11Desktop.h"
+
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QTimer>
-#include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
-#include <cstring>
 
 namespace morvick {
 
@@ -20,11 +19,7 @@ constexpr char markerName[] = "_MORVICK_EVENT_LOOP_SYNC";
 
 std::unique_ptr<X11EventLoopSync> X11EventLoopSync::open()
 {
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!app || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = X11Desktop::applicationConnection();
     if (!connection)
         return nullptr;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
@@ -68,15 +63,8 @@ void X11EventLoopSync::request(std::function<void()> done)
 
 void X11EventLoopSync::sendMarker(quint32 serial)
 {
-    xcb_client_message_event_t event;
-    std::memset(&event, 0, sizeof event);
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = m_window;
-    event.type = m_marker;
-    event.data.data32[0] = serial;
-    xcb_send_event(m_connection, 0, m_window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-    xcb_flush(m_connection);
+    X11Desktop::sendClientMessage(m_connection, m_window, XCB_EVENT_MASK_NO_EVENT, m_window, m_marker,
+                                  {serial, 0, 0, 0, 0});
 }
 
 bool X11EventLoopSync::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)

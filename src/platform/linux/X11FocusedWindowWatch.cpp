@@ -35,42 +35,36 @@ void X11FocusedWindowWatch::handle(const xcb_generic_event_t* event)
             refreshFrame();
         break;
     }
-    case XCB_CONFIGURE_NOTIFY: {
-        const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-        if (m_active != 0 && (configure->window == m_active || configure->window == m_outer))
-            refreshFrame();
+    // The window itself, or its frame, moved, closed or went off screen:
+    // window managers need not name another window when the active one closes
+    // (openbox keeps naming a closed one).
+    case XCB_CONFIGURE_NOTIFY:
+        refreshFrameOf(reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window);
         break;
-    }
+    case XCB_DESTROY_NOTIFY:
+        refreshFrameOf(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
+        break;
+    case XCB_UNMAP_NOTIFY:
+        refreshFrameOf(reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window);
+        break;
+    case XCB_MAP_NOTIFY:
+        refreshFrameOf(reinterpret_cast<const xcb_map_notify_event_t*>(event)->window);
+        break;
     case XCB_REPARENT_NOTIFY: {
         const auto* reparent = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
         if (m_active != 0 && reparent->window == m_active)
             refreshFrame();
         break;
     }
-    // Window managers need not name another window when the active one
-    // closes or goes off screen (openbox keeps naming a closed one): the
-    // window itself says so.
-    case XCB_DESTROY_NOTIFY: {
-        const auto* destroyed = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
-        if (m_active != 0 && (destroyed->window == m_active || destroyed->window == m_outer))
-            refreshFrame();
-        break;
-    }
-    case XCB_UNMAP_NOTIFY: {
-        const auto* unmapped = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
-        if (m_active != 0 && (unmapped->window == m_active || unmapped->window == m_outer))
-            refreshFrame();
-        break;
-    }
-    case XCB_MAP_NOTIFY: {
-        const auto* mapped = reinterpret_cast<const xcb_map_notify_event_t*>(event);
-        if (m_active != 0 && (mapped->window == m_active || mapped->window == m_outer))
-            refreshFrame();
-        break;
-    }
     default:
         break;
     }
+}
+
+void X11FocusedWindowWatch::refreshFrameOf(xcb_window_t window)
+{
+    if (m_active != 0 && (window == m_active || window == m_outer))
+        refreshFrame();
 }
 
 std::optional<FocusedWindow> X11FocusedWindowWatch::describe(xcb_window_t window)

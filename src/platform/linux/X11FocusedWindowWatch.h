@@ -24,6 +24,8 @@ private:
     void refreshActive();
     std::optional<FocusedWindow> describe(xcb_window_t window);
     void refreshFrame();
+    // When `window` is the followed one or its frame.
+    void refreshFrameOf(xcb_window_t window);
 
     X11Desktop& m_desktop;
     xcb_window_t m_active = 0;
