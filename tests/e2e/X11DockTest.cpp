@@ -230,27 +230,27 @@ TEST_F(X11Dock, TheReservedStripFollowsTheDockToAnotherEdgeAndGoesWhileItAutoHid
 
 TEST_F(X11Dock, BesideAnotherMonitorOnlyThePrimaryReservesAndOnlyAtAnOuterEdge)
 {
-    // The primary on the left, a smaller monitor on its right.
-    startSession(QSize(2304, 800), {{QRect(0, 0, 1280, 800), true}, {QRect(1280, 0, 1024, 768), false}});
+    // A smaller monitor on the left, listed first; the primary on its right.
+    startSession(QSize(2304, 800), {{QRect(0, 0, 1024, 768), false}, {QRect(1024, 0, 1280, 800), true}});
     if (IsSkipped())
         return;
     SessionProgram dock(*session);
-    const xcb_window_t onPrimary = session->createWindow(QRect(100, 100, 400, 300), QStringLiteral("Primary"));
-    const xcb_window_t onSecondary = session->createWindow(QRect(1400, 100, 400, 300), QStringLiteral("Secondary"));
+    const xcb_window_t onSecondary = session->createWindow(QRect(100, 100, 400, 300), QStringLiteral("Secondary"));
+    const xcb_window_t onPrimary = session->createWindow(QRect(1400, 100, 400, 300), QStringLiteral("Primary"));
     const QList<xcb_window_t> panels =
-        startDock(dock, R"({"windowOverlap":"reserve","hideSystemDock":true,"position":"right"})", 2);
+        startDock(dock, R"({"windowOverlap":"reserve","hideSystemDock":true,"position":"left"})", 2);
     ASSERT_EQ(panels.size(), 2);
 
-    // On the right of the primary the strip lies between the two monitors:
-    // nothing can be reserved there.
+    // On the left of the primary the strip lies between the two monitors,
+    // and the other monitor's dock reserves nothing: nothing is reserved.
     ASSERT_TRUE(settle(dock));
-    QList<int> rights;
+    QList<int> lefts;
     for (xcb_window_t panel : panels)
-        rights << session->outerGeometry(panel).value_or(QRect()).right();
-    std::sort(rights.begin(), rights.end());
-    EXPECT_EQ(rights, (QList<int>{1279, 2303})) << "each at the right of its monitor";
+        lefts << session->outerGeometry(panel).value_or(QRect(-1, -1, 0, 0)).left();
+    std::sort(lefts.begin(), lefts.end());
+    EXPECT_EQ(lefts, (QList<int>{0, 1024})) << "each at the left of its monitor";
     EXPECT_TRUE(struts(dock).isEmpty());
-    EXPECT_EQ(maximisedFrame(onPrimary, QRect(0, 0, 1280, 800)), QRect(0, 0, 1280, 800));
+    EXPECT_EQ(maximisedFrame(onPrimary, QRect(1024, 0, 1280, 800)), QRect(1024, 0, 1280, 800));
 
     // At the bottom it stands on an outer edge of the desktop: the primary's
     // panel reserves it, across the primary's width only.
@@ -259,14 +259,15 @@ TEST_F(X11Dock, BesideAnotherMonitorOnlyThePrimaryReservesAndOnlyAtAnOuterEdge)
     ASSERT_TRUE(eventually([&] { return (reserved = struts(dock)).size() == 1; }, changeTimeoutMs));
     const std::optional<QRect> carrier = session->outerGeometry(reserved.firstKey());
     ASSERT_TRUE(carrier);
-    EXPECT_LT(carrier->right(), 1280) << "the primary's panel carries the strip";
+    EXPECT_GE(carrier->left(), 1024) << "the primary's panel carries the strip";
     const QList<quint32> partial = reserved.first();
     EXPECT_GT(partial[3], 60u);
     EXPECT_EQ(partial[0] + partial[1] + partial[2], 0u);
-    EXPECT_LE(partial[11], 1279u) << "within the primary";
+    EXPECT_GE(partial[10], 1024u) << "within the primary";
+    EXPECT_LE(partial[11], 2303u);
     const int thickness = int(partial[3]);
-    EXPECT_EQ(maximisedFrame(onPrimary, QRect(0, 0, 1280, 800 - thickness)), QRect(0, 0, 1280, 800 - thickness));
-    EXPECT_EQ(maximisedFrame(onSecondary, QRect(1280, 0, 1024, 768)), QRect(1280, 0, 1024, 768))
+    EXPECT_EQ(maximisedFrame(onPrimary, QRect(1024, 0, 1280, 800 - thickness)), QRect(1024, 0, 1280, 800 - thickness));
+    EXPECT_EQ(maximisedFrame(onSecondary, QRect(0, 0, 1024, 768)), QRect(0, 0, 1024, 768))
         << "the other monitor keeps its whole height";
 }
 
