@@ -310,6 +310,12 @@ TEST_F(X11Dock, InHideModeAWindowOverTheDockKeepsItHidden)
     EXPECT_EQ(dock.ask("panels", "panels"), "panels " + QByteArray::number(panel) + "=hidden,overlap")
         << "and stays away under the window";
 
+    // The pointer at the screen's edge calls it back over the window; away, it goes again.
+    session->movePointer(QPoint(640, 799));
+    EXPECT_TRUE(eventually([&] { return session->isViewable(panel); }, changeTimeoutMs)) << "called back at the edge";
+    session->movePointer(QPoint(640, 200));
+    EXPECT_TRUE(eventually([&] { return !session->isViewable(panel); }, changeTimeoutMs)) << "away again";
+
     session->moveWindow(other, QPoint(200, 80));
     EXPECT_TRUE(eventually([&] { return session->isViewable(panel); }, changeTimeoutMs)) << "back once uncovered";
     ASSERT_TRUE(settle(dock));
