@@ -169,6 +169,7 @@ TEST_F(X11Dock, ReservedSpaceStopsMaximisedWindowsAtTheDock)
     ASSERT_EQ(panels.size(), 1);
     QList<quint32> partial;
     ASSERT_TRUE(eventually([&] { return (partial = strut(panels[0])).size() == 12 && partial[3] > 0; }, changeTimeoutMs));
+    ASSERT_TRUE(settle(dock)) << "the older strut is written right after";
     EXPECT_EQ(session->cardinals(panels[0], "_NET_WM_STRUT", XCB_ATOM_CARDINAL), partial.mid(0, 4));
     const int thickness = int(partial[3]);
     EXPECT_GT(thickness, 60);

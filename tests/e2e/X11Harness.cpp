@@ -120,7 +120,7 @@ X11Session::~X11Session()
             xcb_destroy_window(m_connection, window);
         xcb_disconnect(m_connection);
     }
-    for (QProcess* process : {m_tray.get(), m_windowManager.get(), m_server.get()}) {
+    for (QProcess* process : {m_windowManager.get(), m_server.get()}) {
         if (process && process->state() != QProcess::NotRunning) {
             process->terminate();
             if (!process->waitForFinished(5000))
@@ -163,25 +163,6 @@ bool X11Session::syncWindowManager()
     roundTrip();
     sendRootMessage(m_syncWindow, "_NET_REQUEST_FRAME_EXTENTS", {0, 0, 0, 0, 0});
     return eventually([this] { return cardinals(m_syncWindow, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL).size() == 4; });
-}
-
-bool X11Session::startTray()
-{
-    if (program("trayer").isEmpty())
-        return false;
-    m_tray = std::make_unique<QProcess>();
-    m_tray->setProcessEnvironment(environment(m_home.path()));
-    m_tray->start(program("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
-                                      QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
-                                      QStringLiteral("--height"), QStringLiteral("26"),
-                                      QStringLiteral("--SetPartialStrut"), QStringLiteral("false")});
-    // The tray is there once it owns the tray selection.
-    const xcb_atom_t selection = atom("_NET_SYSTEM_TRAY_S0");
-    return eventually([&] {
-        ReplyPtr<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
-            m_connection, xcb_get_selection_owner(m_connection, selection), nullptr));
-        return owner && owner->owner != XCB_NONE;
-    });
 }
 
 xcb_atom_t X11Session::atom(const char* name) const

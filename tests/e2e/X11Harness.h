@@ -66,9 +66,6 @@ public:
     // had sent it: it answers a request for frame extents on a window of
     // ours, in turn with its other events. False when it did not answer.
     bool syncWindowManager();
-    // A tray host (trayer) at the top right, which reserves nothing, for the
-    // menu-bar item; false when it is not installed or did not start.
-    bool startTray();
 
     // --- Acting as the user ---
     void movePointer(const QPoint& to);
@@ -94,7 +91,6 @@ private:
     QTemporaryDir m_home;
     std::unique_ptr<QProcess> m_server;
     std::unique_ptr<QProcess> m_windowManager;
-    std::unique_ptr<QProcess> m_tray;
     xcb_window_t m_syncWindow = 0;
     QString m_display;
     xcb_connection_t* m_connection = nullptr;
