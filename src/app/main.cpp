@@ -81,6 +81,8 @@ int main(int argc, char** argv)
         ShellTestHooks::runPopoverActions(delegate, actions);
     if (parser.isSet(showCardOption))
         ShellTestHooks::showApplicationCard(delegate, parser.value(showCardOption));
+    if (qEnvironmentVariableIsSet("MORVICK_TEST_STDIN_COMMANDS"))
+        ShellTestHooks::runStdinCommands(delegate);
     if (parser.isSet(quitAfterOption)) {
         const double seconds = parser.value(quitAfterOption).toDouble();
         const QString shot = parser.value(screenshotOption);

@@ -15,6 +15,16 @@ struct DockArea {
     bool operator==(const DockArea&) const = default;
 };
 
+// How a write of the Dock's area went.
+enum class DockAreaWrite {
+    accepted, // written; whether it is held, a read tells
+    // This area cannot be carried now, for reasons of this request alone (it
+    // lies where the desktop reserves nothing, or no dock stands on it yet);
+    // another area, or the same one later, may be.
+    notNow,
+    refused, // the window server does not take the area at all
+};
+
 // The window server's private calls for the Dock's area. They may be missing
 // altogether, or only in their older form that carries a reason, not an edge.
 class WindowServer : public QObject {
@@ -35,8 +45,8 @@ public:
 
     // The current area; none when the read reports a nonzero status.
     virtual std::optional<DockArea> dockArea() const = 0;
-    // Writes the area; true when the window server reports success.
-    virtual bool setDockArea(const DockArea& area) = 0;
+    // Writes the area.
+    virtual DockAreaWrite setDockArea(const DockArea& area) = 0;
     // Registers for an event type; `notified` then carries its payloads.
     virtual bool registerNotification(int eventType) = 0;
 

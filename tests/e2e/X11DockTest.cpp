@@ -3,6 +3,7 @@
 #include "platform/sim/SimFaults.h"
 #include "platform/sim/SimKeyEvents.h"
 
+#include <QMap>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -68,9 +69,48 @@ struct X11Dock : ::testing::Test {
                           {ready.captured(4).toInt(), ready.captured(5).toInt()}};
     }
 
+    // Once this returns, the window manager and the program have handled
+    // everything that was on its way, each other's answers included: what
+    // the desktop shows then stays so unless something new happens.
+    bool settle(SessionProgram& program)
+    {
+        session->roundTrip();
+        return session->syncWindowManager() && program.sync() && session->syncWindowManager();
+    }
+
+    // What the dock's windows are to the window manager: docks, kept on every
+    // workspace and above. Sticky only where the window manager knows it
+    // (openbox keeps a window on every workspace by its desktop number alone,
+    // and drops the sticky state).
+    void expectDockOnEveryWorkspace(xcb_window_t panel, const char* when)
+    {
+        EXPECT_EQ(session->atoms(panel, "_NET_WM_WINDOW_TYPE"), QList<xcb_atom_t>{session->atom("_NET_WM_WINDOW_TYPE_DOCK")})
+            << when;
+        EXPECT_EQ(session->cardinals(panel, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL), QList<quint32>{0xFFFFFFFF})
+            << "on every workspace " << when;
+        const QList<xcb_atom_t> state = session->atoms(panel, "_NET_WM_STATE");
+        const QList<xcb_atom_t> supported = session->atoms(session->root(), "_NET_SUPPORTED");
+        for (const char* wanted : {"_NET_WM_STATE_STICKY", "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR",
+                                   "_NET_WM_STATE_SKIP_PAGER"}) {
+            if (supported.contains(session->atom(wanted)))
+                EXPECT_TRUE(state.contains(session->atom(wanted))) << wanted << " " << when;
+        }
+    }
+
     QList<quint32> strut(xcb_window_t window) const
     {
         return session->cardinals(window, "_NET_WM_STRUT_PARTIAL", XCB_ATOM_CARDINAL);
+    }
+
+    // The dock's windows that reserve a strip, with their struts.
+    QMap<xcb_window_t, QList<quint32>> struts(const SessionProgram& dock) const
+    {
+        QMap<xcb_window_t, QList<quint32>> found;
+        for (xcb_window_t window : session->clientsOf(dock.pid())) {
+            if (const QList<quint32> partial = strut(window); !partial.isEmpty())
+                found.insert(window, partial);
+        }
+        return found;
     }
 
     // One monitor, another program's window and the dock with these
@@ -79,6 +119,15 @@ struct X11Dock : ::testing::Test {
     {
         *other = session->createWindow(QRect(100, 100, 400, 300), QStringLiteral("Other"));
         const QList<xcb_window_t> panels = startDock(dock, preferences);
+        return panels.size() == 1 ? std::optional(panels.first()) : std::nullopt;
+    }
+
+    // The dock in "hide" mode on one monitor, the pointer away from it and
+    // its edge; the dock's one panel.
+    std::optional<xcb_window_t> startHidingDock(SessionProgram& dock)
+    {
+        const QList<xcb_window_t> panels = startDock(dock, R"({"windowOverlap":"hide"})");
+        session->movePointer(QPoint(640, 200));
         return panels.size() == 1 ? std::optional(panels.first()) : std::nullopt;
     }
 
@@ -106,12 +155,7 @@ TEST_F(X11Dock, EveryMonitorGetsADockWindowOnEveryWorkspaceWithThePrimaryUnderAn
 
     QList<int> bottoms;
     for (xcb_window_t panel : panels) {
-        EXPECT_EQ(session->atoms(panel, "_NET_WM_WINDOW_TYPE"), QList<xcb_atom_t>{session->atom("_NET_WM_WINDOW_TYPE_DOCK")});
-        EXPECT_EQ(session->cardinals(panel, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL), QList<quint32>{0xFFFFFFFF})
-            << "on every workspace";
-        const QList<xcb_atom_t> state = session->atoms(panel, "_NET_WM_STATE");
-        for (const char* wanted : {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
-            EXPECT_TRUE(state.contains(session->atom(wanted))) << wanted;
+        expectDockOnEveryWorkspace(panel, "at start");
         const QList<quint32> hints = session->cardinals(panel, "WM_HINTS", XCB_ATOM_WM_HINTS);
         ASSERT_GE(hints.size(), 2);
         EXPECT_TRUE(hints[0] & 1u) << "the input hint is given";
@@ -131,7 +175,8 @@ TEST_F(X11Dock, EveryMonitorGetsADockWindowOnEveryWorkspaceWithThePrimaryUnderAn
 
     session->switchToWorkspace(1);
     ASSERT_TRUE(eventually([&] { return session->cardinals(session->root(), "_NET_CURRENT_DESKTOP", XCB_ATOM_CARDINAL) == QList<quint32>{1}; }));
-    EXPECT_TRUE(throughout([&] { return session->isViewable(panels[0]) && session->isViewable(panels[1]); }, 300));
+    ASSERT_TRUE(settle(dock));
+    EXPECT_TRUE(session->isViewable(panels[0]) && session->isViewable(panels[1]));
 }
 
 TEST_F(X11Dock, ReservedSpaceStopsMaximisedWindowsAtTheDock)
@@ -145,6 +190,7 @@ TEST_F(X11Dock, ReservedSpaceStopsMaximisedWindowsAtTheDock)
     ASSERT_EQ(panels.size(), 1);
     QList<quint32> partial;
     ASSERT_TRUE(eventually([&] { return (partial = strut(panels[0])).size() == 12 && partial[3] > 0; }, changeTimeoutMs));
+    ASSERT_TRUE(settle(dock)) << "the older strut is written right after";
     EXPECT_EQ(session->cardinals(panels[0], "_NET_WM_STRUT", XCB_ATOM_CARDINAL), partial.mid(0, 4));
     const int thickness = int(partial[3]);
     EXPECT_GT(thickness, 60);
@@ -159,7 +205,7 @@ TEST_F(X11Dock, ReservedSpaceStopsMaximisedWindowsAtTheDock)
     EXPECT_EQ(maximisedFrame(other, QRect(0, 0, 1280, 800)), QRect(0, 0, 1280, 800));
 }
 
-TEST_F(X11Dock, TheReservedStripFollowsTheDockToAnotherEdge)
+TEST_F(X11Dock, TheReservedStripFollowsTheDockToAnotherEdgeAndGoesWhileItAutoHides)
 {
     startSession(QSize(1280, 800));
     if (IsSkipped())
@@ -175,6 +221,76 @@ TEST_F(X11Dock, TheReservedStripFollowsTheDockToAnotherEdge)
     const int thickness = int(partial[0]);
     EXPECT_EQ(maximisedFrame(other, QRect(thickness, 0, 1280 - thickness, 800)), QRect(thickness, 0, 1280 - thickness, 800))
         << "the window reaches the bottom edge and stops at the dock on the left";
+
+    // The user moves the dock while it runs: the strip goes with it.
+    dock.send(R"(preferences {"position":"bottom"})");
+    QMap<xcb_window_t, QList<quint32>> reserved;
+    ASSERT_TRUE(eventually(
+        [&] {
+            reserved = struts(dock);
+            return reserved.size() == 1 && reserved.first()[0] == 0 && reserved.first()[3] > 0;
+        },
+        changeTimeoutMs))
+        << "reserved at the bottom only";
+    const int bottom = int(reserved.first()[3]);
+    EXPECT_EQ(maximisedFrame(other, QRect(0, 0, 1280, 800 - bottom)), QRect(0, 0, 1280, 800 - bottom))
+        << "the maximised window reaches the left edge again";
+
+    // Auto-hide on: nothing is reserved, the window reaches every edge.
+    dock.send(R"(preferences {"autoHide":true})");
+    ASSERT_TRUE(eventually([&] { return struts(dock).isEmpty(); }, changeTimeoutMs));
+    EXPECT_EQ(maximisedFrame(other, QRect(0, 0, 1280, 800)), QRect(0, 0, 1280, 800));
+
+    // And off again: the strip is back.
+    dock.send(R"(preferences {"autoHide":false})");
+    ASSERT_TRUE(eventually([&] { return struts(dock).size() == 1; }, changeTimeoutMs));
+    EXPECT_EQ(struts(dock).first(), reserved.first());
+    EXPECT_EQ(maximisedFrame(other, QRect(0, 0, 1280, 800 - bottom)), QRect(0, 0, 1280, 800 - bottom));
+    ASSERT_TRUE(settle(dock));
+    expectDockOnEveryWorkspace(struts(dock).firstKey(), "after auto-hide");
+}
+
+TEST_F(X11Dock, BesideAnotherMonitorOnlyThePrimaryReservesAndOnlyAtAnOuterEdge)
+{
+    // A smaller monitor on the left, listed first; the primary on its right.
+    startSession(QSize(2304, 800), {{QRect(0, 0, 1024, 768), false}, {QRect(1024, 0, 1280, 800), true}});
+    if (IsSkipped())
+        return;
+    SessionProgram dock(*session);
+    const xcb_window_t onSecondary = session->createWindow(QRect(100, 100, 400, 300), QStringLiteral("Secondary"));
+    const xcb_window_t onPrimary = session->createWindow(QRect(1400, 100, 400, 300), QStringLiteral("Primary"));
+    const QList<xcb_window_t> panels =
+        startDock(dock, R"({"windowOverlap":"reserve","hideSystemDock":true,"position":"left"})", 2);
+    ASSERT_EQ(panels.size(), 2);
+
+    // On the left of the primary the strip lies between the two monitors,
+    // and the other monitor's dock reserves nothing: nothing is reserved.
+    ASSERT_TRUE(settle(dock));
+    QList<int> lefts;
+    for (xcb_window_t panel : panels)
+        lefts << session->outerGeometry(panel).value_or(QRect(-1, -1, 0, 0)).left();
+    std::sort(lefts.begin(), lefts.end());
+    EXPECT_EQ(lefts, (QList<int>{0, 1024})) << "each at the left of its monitor";
+    EXPECT_TRUE(struts(dock).isEmpty());
+    EXPECT_EQ(maximisedFrame(onPrimary, QRect(1024, 0, 1280, 800)), QRect(1024, 0, 1280, 800));
+
+    // At the bottom it stands on an outer edge of the desktop: the primary's
+    // panel reserves it, across the primary's width only.
+    dock.send(R"(preferences {"position":"bottom"})");
+    QMap<xcb_window_t, QList<quint32>> reserved;
+    ASSERT_TRUE(eventually([&] { return (reserved = struts(dock)).size() == 1; }, changeTimeoutMs));
+    const std::optional<QRect> carrier = session->outerGeometry(reserved.firstKey());
+    ASSERT_TRUE(carrier);
+    EXPECT_GE(carrier->left(), 1024) << "the primary's panel carries the strip";
+    const QList<quint32> partial = reserved.first();
+    EXPECT_GT(partial[3], 60u);
+    EXPECT_EQ(partial[0] + partial[1] + partial[2], 0u);
+    EXPECT_GE(partial[10], 1024u) << "within the primary";
+    EXPECT_LE(partial[11], 2303u);
+    const int thickness = int(partial[3]);
+    EXPECT_EQ(maximisedFrame(onPrimary, QRect(1024, 0, 1280, 800 - thickness)), QRect(1024, 0, 1280, 800 - thickness));
+    EXPECT_EQ(maximisedFrame(onSecondary, QRect(0, 0, 1024, 768)), QRect(0, 0, 1024, 768))
+        << "the other monitor keeps its whole height";
 }
 
 TEST_F(X11Dock, AnAutoHidingDockReservesNothing)
@@ -187,6 +303,7 @@ TEST_F(X11Dock, AnAutoHidingDockReservesNothing)
     const std::optional<xcb_window_t> panel =
         startBesideAWindow(dock, R"({"windowOverlap":"reserve","hideSystemDock":true,"autoHide":true})", &other);
     ASSERT_TRUE(panel);
+    ASSERT_TRUE(settle(dock));
     EXPECT_TRUE(strut(*panel).isEmpty());
     EXPECT_EQ(maximisedFrame(other, QRect(0, 0, 1280, 800)), QRect(0, 0, 1280, 800));
 }
@@ -197,22 +314,80 @@ TEST_F(X11Dock, InHideModeAWindowOverTheDockKeepsItHidden)
     if (IsSkipped())
         return;
     SessionProgram dock(*session);
-    const QList<xcb_window_t> panels = startDock(dock, R"({"windowOverlap":"hide"})");
-    ASSERT_EQ(panels.size(), 1);
-    const xcb_window_t panel = panels[0];
-    session->movePointer(QPoint(640, 200)); // away from the dock and its edge
+    const std::optional<xcb_window_t> hiding = startHidingDock(dock);
+    ASSERT_TRUE(hiding);
+    const xcb_window_t panel = *hiding;
 
     const xcb_window_t other = session->createWindow(QRect(200, 100, 600, 300), QStringLiteral("Other"));
     ASSERT_TRUE(eventually([&] { return session->activeWindow() == other; }, changeTimeoutMs));
-    EXPECT_TRUE(throughout([&] { return session->isViewable(panel); }, 500)) << "nothing covers the dock yet";
+    ASSERT_TRUE(settle(dock));
+    EXPECT_TRUE(session->isViewable(panel)) << "nothing covers the dock yet";
 
     // Dragged down over the dock.
     session->moveWindow(other, QPoint(200, 560));
     ASSERT_TRUE(eventually([&] { return !session->isViewable(panel); }, changeTimeoutMs)) << "the dock slides away";
-    EXPECT_TRUE(throughout([&] { return !session->isViewable(panel); }, 1500)) << "and stays away under the window";
+    // Held away by the window, and nothing on its way to bring it back.
+    ASSERT_TRUE(settle(dock));
+    EXPECT_FALSE(session->isViewable(panel));
+    EXPECT_EQ(dock.ask("panels", "panels"), "panels " + QByteArray::number(panel) + "=hidden,overlap")
+        << "and stays away under the window";
+
+    // The pointer at the screen's edge calls it back over the window; away, it goes again.
+    session->movePointer(QPoint(640, 799));
+    EXPECT_TRUE(eventually([&] { return session->isViewable(panel); }, changeTimeoutMs)) << "called back at the edge";
+    session->movePointer(QPoint(640, 200));
+    EXPECT_TRUE(eventually([&] { return !session->isViewable(panel); }, changeTimeoutMs)) << "away again";
 
     session->moveWindow(other, QPoint(200, 80));
     EXPECT_TRUE(eventually([&] { return session->isViewable(panel); }, changeTimeoutMs)) << "back once uncovered";
+    ASSERT_TRUE(settle(dock));
+    expectDockOnEveryWorkspace(panel, "after a hide and show");
+
+    session->switchToWorkspace(1);
+    ASSERT_TRUE(eventually([&] { return session->cardinals(session->root(), "_NET_CURRENT_DESKTOP", XCB_ATOM_CARDINAL) == QList<quint32>{1}; }));
+    ASSERT_TRUE(settle(dock));
+    EXPECT_TRUE(session->isViewable(panel)) << "on the next workspace too";
+}
+
+TEST_F(X11Dock, InHideModeTheDockComesBackWhenNoWindowCoversItAnyMore)
+{
+    startSession(QSize(1280, 800));
+    if (IsSkipped())
+        return;
+    SessionProgram dock(*session);
+    const std::optional<xcb_window_t> hiding = startHidingDock(dock);
+    ASSERT_TRUE(hiding);
+    const xcb_window_t panel = *hiding;
+    const QByteArray shown = "panels " + QByteArray::number(panel) + "=shown";
+    auto cover = [&] {
+        const xcb_window_t covering = session->createWindow(QRect(200, 500, 600, 300), QStringLiteral("Covering"));
+        EXPECT_TRUE(eventually([&] { return session->activeWindow() == covering; }, changeTimeoutMs));
+        EXPECT_TRUE(eventually([&] { return !session->isViewable(panel); }, changeTimeoutMs)) << "covered";
+        return covering;
+    };
+
+    // The only window, over the dock, closes: no window has the focus after it.
+    session->closeWindow(cover());
+    EXPECT_TRUE(eventually([&] { return session->isViewable(panel); }, changeTimeoutMs)) << "back over the empty desktop";
+
+    // Covered again, then the user goes to an empty workspace.
+    const xcb_window_t covering = cover();
+    session->switchToWorkspace(1);
+    ASSERT_TRUE(eventually([&] { return session->activeWindow() != covering; }, changeTimeoutMs));
+    EXPECT_TRUE(eventually([&] { return session->isViewable(panel); }, changeTimeoutMs)) << "back on the empty workspace";
+    ASSERT_TRUE(settle(dock));
+    EXPECT_EQ(dock.ask("panels", "panels"), shown);
+    expectDockOnEveryWorkspace(panel, "after it came back");
+
+    // There the user clicks the desktop's own window (a file manager's icons):
+    // the empty desktop, which covers nothing.
+    const xcb_window_t desktop =
+        session->createWindow(QRect(0, 0, 1280, 800), QStringLiteral("Desktop"), "_NET_WM_WINDOW_TYPE_DESKTOP");
+    session->activate(desktop);
+    ASSERT_TRUE(eventually([&] { return session->activeWindow() == desktop; }, changeTimeoutMs));
+    ASSERT_TRUE(settle(dock));
+    EXPECT_TRUE(session->isViewable(panel));
+    EXPECT_EQ(dock.ask("panels", "panels"), shown);
 }
 
 TEST_F(X11Dock, ClickingTheDockLeavesTheKeyboardWithTheUsersWindow)
@@ -229,7 +404,8 @@ TEST_F(X11Dock, ClickingTheDockLeavesTheKeyboardWithTheUsersWindow)
     const std::optional<QRect> frame = session->outerGeometry(panels[0]);
     ASSERT_TRUE(frame);
     session->click(QPoint(frame->center().x(), frame->bottom() - 40)); // on the dock's surface
-    EXPECT_TRUE(throughout([&] { return session->activeWindow() == other && session->hasKeyboard(other); }, 700));
+    ASSERT_TRUE(settle(dock));
+    EXPECT_TRUE(session->activeWindow() == other && session->hasKeyboard(other));
 }
 
 TEST_F(X11Dock, ATextFieldInAPanelTakesTheKeyboardAndEveryWayOutGivesItBack)
@@ -252,7 +428,8 @@ TEST_F(X11Dock, ATextFieldInAPanelTakesTheKeyboardAndEveryWayOutGivesItBack)
 
     // Away from the field the panel takes nothing.
     session->click(surface);
-    EXPECT_TRUE(throughout([&] { return session->hasKeyboard(other) && keyLines() == 0; }, 500));
+    ASSERT_TRUE(settle(probe));
+    EXPECT_TRUE(session->hasKeyboard(other) && keyLines() == 0);
 
     auto takeKeyboard = [&] {
         const int before = keyLines();
@@ -274,7 +451,8 @@ TEST_F(X11Dock, ATextFieldInAPanelTakesTheKeyboardAndEveryWayOutGivesItBack)
     EXPECT_EQ(session->cardinals(panel, "WM_HINTS", XCB_ATOM_WM_HINTS).value(1), 0u)
         << "a click on the panel takes nothing again";
     session->click(surface);
-    EXPECT_TRUE(throughout(userWindowActive, 500));
+    ASSERT_TRUE(settle(probe));
+    EXPECT_TRUE(userWindowActive());
 
     // A click on the desktop behind every window: the window manager decides
     // where the keyboard goes, but the panel lets go of it.

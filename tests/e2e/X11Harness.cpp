@@ -45,19 +45,6 @@ bool eventually(const std::function<bool()>& condition, int timeoutMs)
     }
 }
 
-bool throughout(const std::function<bool()>& condition, int periodMs)
-{
-    QDeadlineTimer deadline(periodMs);
-    for (;;) {
-        QCoreApplication::processEvents();
-        if (!condition())
-            return false;
-        if (deadline.hasExpired())
-            return true;
-        QThread::msleep(pollPauseMs);
-    }
-}
-
 // --- X11Session ---
 
 std::optional<QString> X11Session::unavailable()
@@ -127,6 +114,8 @@ std::unique_ptr<X11Session> X11Session::start(const QSize& size, const QList<Mon
 X11Session::~X11Session()
 {
     if (m_connection) {
+        if (m_syncWindow)
+            xcb_destroy_window(m_connection, m_syncWindow);
         for (xcb_window_t window : std::as_const(m_created))
             xcb_destroy_window(m_connection, window);
         xcb_disconnect(m_connection);
@@ -155,6 +144,25 @@ QProcessEnvironment X11Session::environment(const QString& home) const
     // No session bus of the developer's desktop leaks into the test.
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
     return environment;
+}
+
+void X11Session::roundTrip() const
+{
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+}
+
+bool X11Session::syncWindowManager()
+{
+    if (!m_syncWindow) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        m_syncWindow = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_syncWindow, m_root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    }
+    xcb_delete_property(m_connection, m_syncWindow, atom("_NET_FRAME_EXTENTS"));
+    roundTrip();
+    sendRootMessage(m_syncWindow, "_NET_REQUEST_FRAME_EXTENTS", {0, 0, 0, 0, 0});
+    return eventually([this] { return cardinals(m_syncWindow, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL).size() == 4; });
 }
 
 xcb_atom_t X11Session::atom(const char* name) const
@@ -306,7 +314,7 @@ void X11Session::switchToWorkspace(quint32 workspace)
     sendRootMessage(m_root, "_NET_CURRENT_DESKTOP", {workspace, XCB_CURRENT_TIME, 0, 0, 0});
 }
 
-xcb_window_t X11Session::createWindow(const QRect& geometry, const QString& title)
+xcb_window_t X11Session::createWindow(const QRect& geometry, const QString& title, const char* type)
 {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
     const xcb_window_t window = xcb_generate_id(m_connection);
@@ -324,6 +332,11 @@ xcb_window_t X11Session::createWindow(const QRect& geometry, const QString& titl
                                quint32(geometry.width()), quint32(geometry.height())};
     xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS,
                         32, 18, hints);
+    if (type) {
+        const xcb_atom_t kind = atom(type);
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM,
+                            32, 1, &kind);
+    }
     xcb_map_window(m_connection, window);
     xcb_flush(m_connection);
     m_created << window;
@@ -335,6 +348,13 @@ void X11Session::moveWindow(xcb_window_t window, const QPoint& topLeft)
     // The window manager's own request, so it moves the frame where asked.
     sendRootMessage(window, "_NET_MOVERESIZE_WINDOW",
                     {(1u << 8) | (1u << 9) | (2u << 12), quint32(topLeft.x()), quint32(topLeft.y()), 0, 0});
+}
+
+void X11Session::closeWindow(xcb_window_t window)
+{
+    xcb_destroy_window(m_connection, window);
+    xcb_flush(m_connection);
+    m_created.removeAll(window);
 }
 
 // --- SessionProgram ---
@@ -356,6 +376,7 @@ bool SessionProgram::start(const QString& program, const QStringList& arguments)
 {
     QProcessEnvironment environment = m_session.environment(m_home.path());
     environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    environment.insert(QStringLiteral("MORVICK_TEST_STDIN_COMMANDS"), QStringLiteral("1"));
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start(program, arguments);
@@ -368,6 +389,34 @@ QByteArray SessionProgram::output()
     QCoreApplication::processEvents();
     m_output += m_process.readAllStandardOutput();
     return m_output;
+}
+
+void SessionProgram::send(const QByteArray& line)
+{
+    m_process.write(line + '\n');
+    m_process.waitForBytesWritten(5000);
+}
+
+bool SessionProgram::sync(int timeoutMs)
+{
+    const QByteArray token = QByteArray::number(++m_syncs);
+    send("sync " + token);
+    const QByteArray answer = "synced " + token + '\n';
+    return eventually([&] { return output().contains(answer); }, timeoutMs);
+}
+
+QByteArray SessionProgram::ask(const QByteArray& command, const QByteArray& answer)
+{
+    const qsizetype from = output().size();
+    send(command);
+    // Commands run in order: once synced, the answer is there.
+    if (!sync())
+        return {};
+    for (const QByteArray& line : output().mid(from).split('\n')) {
+        if (line.startsWith(answer))
+            return line;
+    }
+    return {};
 }
 
 bool SessionProgram::quit(int timeoutMs)

@@ -20,8 +20,6 @@ namespace morvick::e2e {
 // Polls `condition` until it holds or `timeoutMs` has passed, with a short
 // pause between tries; for state another process changes.
 bool eventually(const std::function<bool()>& condition, int timeoutMs = 10000);
-// Whether `condition` holds on every try for `periodMs`.
-bool throughout(const std::function<bool()>& condition, int periodMs);
 
 // A virtual X display (Xvfb) with RandR monitors and a real EWMH window
 // manager (openbox), and a connection of our own to look at it and to drive
@@ -62,6 +60,13 @@ public:
     // Whether `window` is, or holds, the window with the keyboard.
     bool hasKeyboard(xcb_window_t window) const;
 
+    // Once this returns the server has handled every request of ours.
+    void roundTrip() const;
+    // Once this returns the window manager has handled everything the server
+    // had sent it: it answers a request for frame extents on a window of
+    // ours, in turn with its other events. False when it did not answer.
+    bool syncWindowManager();
+
     // --- Acting as the user ---
     void movePointer(const QPoint& to);
     void click(const QPoint& at);
@@ -72,10 +77,13 @@ public:
     void setMaximized(xcb_window_t window, bool maximized);
     void switchToWorkspace(quint32 workspace);
 
-    // A plain top-level window of another program, managed by the window manager.
-    xcb_window_t createWindow(const QRect& geometry, const QString& title);
+    // A plain top-level window of another program, managed by the window
+    // manager; of the given EWMH type ("_NET_WM_WINDOW_TYPE_DESKTOP" …) when named.
+    xcb_window_t createWindow(const QRect& geometry, const QString& title, const char* type = nullptr);
     // Moves a managed window so that its frame stands at `topLeft`.
     void moveWindow(xcb_window_t window, const QPoint& topLeft);
+    // The other program closes its window.
+    void closeWindow(xcb_window_t window);
 
 private:
     X11Session() = default;
@@ -85,6 +93,7 @@ private:
     QTemporaryDir m_home;
     std::unique_ptr<QProcess> m_server;
     std::unique_ptr<QProcess> m_windowManager;
+    xcb_window_t m_syncWindow = 0;
     QString m_display;
     xcb_connection_t* m_connection = nullptr;
     xcb_window_t m_root = 0;
@@ -104,6 +113,14 @@ public:
     QString homeFolder() const { return m_home.path(); }
     // Everything written to standard output so far.
     QByteArray output();
+    // One line of test commands to its standard input (see TestCommandInput).
+    void send(const QByteArray& line);
+    // Waits until the program has handled everything the X server had sent
+    // it and the work that started; false when it did not answer in time.
+    bool sync(int timeoutMs = 10000);
+    // Sends a command and returns the program's answer: its next output line
+    // that starts with `answer`, or an empty text.
+    QByteArray ask(const QByteArray& command, const QByteArray& answer);
     // Stops it in an orderly way; whether it ended within the time.
     bool quit(int timeoutMs = 15000);
 
@@ -116,6 +133,7 @@ private:
     QProcess m_process;
     QByteArray m_output;
     bool m_started = false;
+    int m_syncs = 0;
 };
 
 // Writes the dock's preferences (a JSON object of the fields to set, when

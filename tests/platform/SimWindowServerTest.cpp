@@ -54,7 +54,7 @@ TEST_F(SimWindowServerTest, WindowListIsFrontToBackAndHidesTitlesWithoutCaptureA
 TEST_F(SimWindowServerTest, DockAreaCallsRecordWritesAndFollowTheirAvailability)
 {
     const DockArea wanted{QRectF(0, 1000, 1920, 80), 7, 4};
-    ASSERT_TRUE(server.setDockArea(wanted));
+    ASSERT_EQ(server.setDockArea(wanted), DockAreaWrite::accepted);
     EXPECT_EQ(server.dockArea(), wanted);
 
     // The fallback pair cannot report an edge.
@@ -62,18 +62,20 @@ TEST_F(SimWindowServerTest, DockAreaCallsRecordWritesAndFollowTheirAvailability)
     EXPECT_EQ(server.dockArea()->orientation, 0);
 
     desktop.faults().arm("windowServer.setDockRect", SimFault::fail({}, 1));
-    EXPECT_FALSE(server.setDockArea(DockArea{QRectF(0, 0, 10, 10), 7, 2}));
+    EXPECT_EQ(server.setDockArea(DockArea{QRectF(0, 0, 10, 10), 7, 2}), DockAreaWrite::notNow);
+    desktop.faults().arm("windowServer.setDockRect", SimFault::refuse({}, 1));
+    EXPECT_EQ(server.setDockArea(DockArea{QRectF(0, 0, 10, 10), 7, 2}), DockAreaWrite::refused);
     desktop.faults().arm("windowServer.setDockRect", SimFault::timeout(1));
-    EXPECT_TRUE(server.setDockArea(DockArea{QRectF(0, 0, 10, 10), 7, 2}));
+    EXPECT_EQ(server.setDockArea(DockArea{QRectF(0, 0, 10, 10), 7, 2}), DockAreaWrite::accepted);
     EXPECT_EQ(server.dockArea()->rect, wanted.rect) << "accepted but not held";
-    EXPECT_EQ(desktop.dockServer().writes.size(), 3);
+    EXPECT_EQ(desktop.dockServer().writes.size(), 4);
 
     desktop.faults().arm("windowServer.getDockRect", SimFault::fail({}, 1));
     EXPECT_FALSE(server.dockArea());
 
     desktop.dockServer().calls = WindowServer::DockRectCalls::None;
     EXPECT_FALSE(server.dockArea());
-    EXPECT_FALSE(server.setDockArea(wanted));
+    EXPECT_EQ(server.setDockArea(wanted), DockAreaWrite::refused);
     EXPECT_FALSE(server.registerNotification(WindowServer::dockRectChangedEvent));
 }
 

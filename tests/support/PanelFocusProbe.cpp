@@ -1,12 +1,14 @@
 // A dock panel window with a text field in it, on the real X11 facilities,
 // for the end-to-end tests of keyboard focus: the dock itself has no text
 // field yet. It says on standard output when it is ready, when it becomes
-// or stops being the key window, and what is typed into the field.
+// or stops being the key window, and what is typed into the field, and
+// answers "sync <token>" on standard input once it has caught up.
 
 #include "dock/model/DockPreferences.h"
 #include "dock/window/ui/DockPanelWidget.h"
 #include "foundation/FrameClock.h"
 #include "platform/linux/LinuxScreens.h"
+#include "platform/linux/TestCommandInput.h"
 #include "platform/linux/X11Desktop.h"
 #include "platform/linux/X11FocusedWindowWatch.h"
 #include "platform/linux/X11GlobalEventMonitor.h"
@@ -56,6 +58,7 @@ int main(int argc, char** argv)
     clicks.start();
     QObject::connect(&clicks, &GlobalEventMonitor::mouseDown, &panel, [&panel] { panel.resignKey(); });
 
+    TestCommandInput commands({});
     QObject::connect(&panel, &DockPanelWindow::keyChanged, [](bool key) { say(QStringLiteral("key %1").arg(int(key))); });
     QObject::connect(field, &QLineEdit::textChanged, [](const QString& text) { say(QStringLiteral("text ") + text); });
     QTimer::singleShot(0, [&] {

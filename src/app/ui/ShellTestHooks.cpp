@@ -3,16 +3,21 @@
 #include "app/AppDelegate.h"
 #include "app/MorvickMenuBarController.h"
 #include "app/ui/MorvickMenuView.h"
+#include "dock/model/DockPreferences.h"
 #include "dock/model/DockStore.h"
 #include "dock/view/DockView.h"
 #include "dock/window/DockWindowController.h"
 #include "dock/window/ScreenDockPanel.h"
+#include "dock/window/ShelfOverlapMonitor.h"
 #include "dock/window/ui/DockPanelWidget.h"
 #include "foundation/Logging.h"
+#include "platform/linux/TestCommandInput.h"
 #include "system/windows/WindowObserverHub.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -62,6 +67,56 @@ public:
     }
 };
 
+void runPopoverAction(AppDelegate& delegate, const QString& action)
+{
+    if (!delegate.menuBarController())
+        return;
+    MorvickMenuBarController& menu = *delegate.menuBarController();
+    auto* view = qobject_cast<MorvickMenuView*>(menu.content());
+    if (action == QLatin1String("open")) {
+        menu.toggle();
+    } else if (action == QLatin1String("quit")) {
+        if (view)
+            view->quitButton()->click();
+    } else if (view) {
+        for (MenuTile* tile : view->findChildren<MenuTile*>()) {
+            if (tile->text() == action && tile->isVisible())
+                tile->click();
+        }
+    }
+}
+
+// Sets the given fields of the dock preferences, keeping the others.
+void setPreferences(DockStore& store, const QByteArray& json)
+{
+    const QJsonObject fields = QJsonDocument::fromJson(json).object();
+    QJsonObject merged = store.preferences().toJson();
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        merged.insert(it.key(), it.value());
+    if (const Result<DockPreferences> preferences = DockPreferences::fromJson(merged))
+        store.setPreferences(*preferences);
+    else
+        TestCommandInput::say("preferences refused: " + preferences.error().message.toUtf8());
+}
+
+// One word per dock panel: its window, whether the dock is wanted shown, and
+// whether a covering window holds it away (and since when it is clear).
+QByteArray describePanels(const AppDelegate& delegate)
+{
+    QByteArray line = "panels";
+    DockWindowController* controller = delegate.dockController();
+    if (!controller)
+        return line;
+    for (ScreenDockPanel* panel : controller->panels()) {
+        const auto* window = qobject_cast<const DockPanelWidget*>(&panel->window());
+        const ShelfOverlapState overlap = controller->overlapMonitor().state(panel);
+        line += ' ' + QByteArray::number(window && window->widget() ? quint64(window->widget()->winId()) : 0) + '='
+            + (panel->desiredVisible() ? "shown" : "hidden") + (panel->overlapHidden() ? ",overlap" : "")
+            + (overlap.clearSince ? ",clearing" : "");
+    }
+    return line;
+}
+
 } // namespace
 
 void ShellTestHooks::runPopoverActions(AppDelegate& delegate, const QString& actions)
@@ -71,24 +126,28 @@ void ShellTestHooks::runPopoverActions(AppDelegate& delegate, const QString& act
     for (const QString& raw : actions.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QString action = raw.trimmed();
         QTimer::singleShot(delay, &delegate, [weak, action] {
-            if (!weak || !weak->menuBarController())
-                return;
-            MorvickMenuBarController& menu = *weak->menuBarController();
-            auto* view = qobject_cast<MorvickMenuView*>(menu.content());
-            if (action == QLatin1String("open")) {
-                menu.toggle();
-            } else if (action == QLatin1String("quit")) {
-                if (view)
-                    view->quitButton()->click();
-            } else if (view) {
-                for (MenuTile* tile : view->findChildren<MenuTile*>()) {
-                    if (tile->text() == action && tile->isVisible())
-                        tile->click();
-                }
-            }
+            if (weak)
+                runPopoverAction(*weak, action);
         });
         delay += 400;
     }
+}
+
+void ShellTestHooks::runStdinCommands(AppDelegate& delegate)
+{
+    QPointer<AppDelegate> weak(&delegate);
+    new TestCommandInput(
+        [weak](const QByteArray& line) {
+            if (!weak)
+                return;
+            if (line.startsWith("preferences "))
+                setPreferences(weak->store(), line.mid(12));
+            else if (line == "panels")
+                TestCommandInput::say(describePanels(*weak));
+            else
+                runPopoverAction(*weak, QString::fromUtf8(line));
+        },
+        &delegate);
 }
 
 void ShellTestHooks::reportFirstDockFrame() { qApp->installEventFilter(new FirstFrameWatch); }

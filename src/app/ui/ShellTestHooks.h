@@ -14,6 +14,15 @@ namespace ShellTestHooks {
 // once started: "open" clicks the menu-bar item, "quit" the popover's Quit
 // button, any other word the popover tile with that caption.
 void runPopoverActions(AppDelegate& delegate, const QString& actions);
+// MORVICK_TEST_STDIN_COMMANDS: runs each line of standard input as it
+// arrives: a popover action as above; "sync <token>", answered with
+// "synced <token>" on standard output once the program has handled what the
+// window system had sent it and the work that started; "preferences <json>",
+// which sets those fields of the dock preferences through the store, as the
+// settings window does; "panels", answered with a line that says of each
+// dock panel's window whether the dock is wanted shown and whether a covering
+// window holds it away.
+void runStdinCommands(AppDelegate& delegate);
 // MORVICK_REPORT_STARTUP: prints to standard error how long after the
 // process started the first dock frame was painted.
 void reportFirstDockFrame();

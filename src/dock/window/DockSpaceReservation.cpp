@@ -1,6 +1,7 @@
 #include "dock/window/DockSpaceReservation.h"
 
 #include "dock/model/DockPreferences.h"
+#include "foundation/Logging.h"
 #include "platform/Screens.h"
 #include "platform/Workspace.h"
 
@@ -94,14 +95,31 @@ void DockSpaceReservation::publish()
     if (m_published == wanted && holds(m_windowServer.dockArea(), wanted))
         return;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (m_windowServer.setDockArea(wanted) && holds(m_windowServer.dockArea(), wanted)) {
+        const DockAreaWrite written = m_windowServer.setDockArea(wanted);
+        if (written == DockAreaWrite::notNow)
+            return postpone(wanted);
+        if (written == DockAreaWrite::accepted && holds(m_windowServer.dockArea(), wanted)) {
             m_published = wanted;
+            m_postponed.reset();
             return;
         }
     }
     (void)m_windowServer.setDockArea(*m_original);
     m_published.reset();
+    m_postponed.reset();
     m_refused = true;
+    qCWarning(lcWindow) << "The window server refuses the dock's area; no space is reserved from now on";
+}
+
+void DockSpaceReservation::postpone(const DockArea& wanted)
+{
+    // Whatever was reserved before belongs to a strip the dock has left.
+    if (m_published)
+        (void)m_windowServer.setDockArea(*m_original);
+    m_published.reset();
+    if (m_postponed != wanted)
+        qCInfo(lcWindow) << "The dock's strip" << wanted.rect << "cannot be reserved here now; trying again with the next layout";
+    m_postponed = wanted;
 }
 
 void DockSpaceReservation::startListening()
@@ -158,6 +176,7 @@ void DockSpaceReservation::release()
         disconnect(connection);
     m_observers.clear();
     m_request.reset();
+    m_postponed.reset();
     if (available() && m_original) {
         if (m_published)
             (void)m_windowServer.setDockArea(*m_original);

@@ -20,7 +20,10 @@ struct ScreenInfo;
 // way the system Dock's own area is reserved, and gives the saved area back
 // when the strip is no longer wanted. Everything switches itself off when the
 // window server's calls are missing, and for good once the window server
-// refuses. Main thread; one per process (the dock window controller's).
+// refuses. A strip that cannot be carried now (on a desktop that reserves
+// only at its outer edges, or before the dock stands there) stays asked for
+// and is tried again with the next request. Main thread; one per process (the
+// dock window controller's).
 class DockSpaceReservation final : public QObject {
     Q_OBJECT
 public:
@@ -58,12 +61,15 @@ public:
     const std::optional<DockArea>& original() const { return m_original; }
     const std::optional<DockArea>& published() const { return m_published; }
     bool refused() const { return m_refused; }
+    // The area last asked for that the window server could not carry then.
+    const std::optional<DockArea>& postponed() const { return m_postponed; }
     bool isListening() const { return m_listening; }
     bool hasPendingReassert() const { return m_reassert.isActive(); }
 
 private:
     bool available() const { return m_windowServer.dockRectCalls() != WindowServer::DockRectCalls::None; }
     void publish();
+    void postpone(const DockArea& wanted);
     void startListening();
     void dockRectDidChange(const std::optional<QRectF>& rect);
     void scheduleReassert(double delay);
@@ -79,6 +85,7 @@ private:
     std::optional<DockArea> m_original;
     std::optional<DockArea> m_published;
     bool m_refused = false;
+    std::optional<DockArea> m_postponed;
     QList<QMetaObject::Connection> m_observers;
     ScopedTask m_reassert;
     bool m_listening = false;

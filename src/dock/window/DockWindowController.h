@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dock/window/DockPanelWindow.h"
-#include "dock/window/DockWindowReservation.h"
+#include "system/windows/DockWindowReservation.h"
 #include "dock/window/FrontApplication.h"
 #include "system/audio_display/DockHUDEvent.h"
 

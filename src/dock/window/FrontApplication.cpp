@@ -26,8 +26,9 @@ FocusedWindowFrontApplication::FocusedWindowFrontApplication(FocusedWindowWatch&
 
 std::optional<int> FocusedWindowFrontApplication::frontmostPid() const
 {
-    const std::optional<FocusedWindow> focused = m_watch.focusedWindow();
-    return focused ? std::optional(FocusedWindowObserverHub::ownerKey(*focused, m_ownPid)) : std::nullopt;
+    // With no window focused the desktop is in front: never nobody, so the
+    // overlap monitor forgets the window that covered the dock.
+    return FocusedWindowObserverHub::frontKey(m_watch.focusedWindow(), m_ownPid);
 }
 
 } // namespace morvick

@@ -33,7 +33,8 @@ private:
 };
 
 // The owner of the window that has the desktop's focus, keyed the way
-// FocusedWindowObserverHub names it in its events.
+// FocusedWindowObserverHub names it in its events; the desktop itself when no
+// window has the focus.
 class FocusedWindowFrontApplication final : public FrontApplication {
     Q_OBJECT
 public:

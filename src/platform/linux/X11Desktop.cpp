@@ -51,15 +51,20 @@ QPointF primaryTopLeft()
 
 } // namespace
 
-std::unique_ptr<X11Desktop> X11Desktop::open()
+xcb_connection_t* X11Desktop::applicationConnection()
 {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (!app || QGuiApplication::platformName() != QLatin1String("xcb"))
         return nullptr;
     auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
+    return x11 ? x11->connection() : nullptr;
+}
+
+std::unique_ptr<X11Desktop> X11Desktop::open()
+{
+    xcb_connection_t* connection = applicationConnection();
+    if (!connection)
         return nullptr;
-    xcb_connection_t* connection = x11->connection();
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     if (!screen)
         return nullptr;
@@ -161,6 +166,13 @@ void X11Desktop::sendRootMessage(xcb_window_t window, const char* type, const st
 void X11Desktop::sendRootMessage(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window,
                                  xcb_atom_t type, const std::array<quint32, 5>& data)
 {
+    sendClientMessage(connection, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                      window, type, data);
+}
+
+void X11Desktop::sendClientMessage(xcb_connection_t* connection, xcb_window_t destination, quint32 mask,
+                                   xcb_window_t window, xcb_atom_t type, const std::array<quint32, 5>& data)
+{
     xcb_client_message_event_t event;
     std::memset(&event, 0, sizeof event);
     event.response_type = XCB_CLIENT_MESSAGE;
@@ -169,21 +181,24 @@ void X11Desktop::sendRootMessage(xcb_connection_t* connection, xcb_window_t root
     event.type = type;
     for (int i = 0; i < 5; ++i)
         event.data.data32[i] = data[i];
-    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
+    xcb_send_event(connection, 0, destination, mask, reinterpret_cast<const char*>(&event));
     xcb_flush(connection);
 }
 
-bool X11Desktop::exists(xcb_window_t window)
+std::optional<quint8> X11Desktop::mapState(xcb_window_t window)
 {
     if (window == 0)
-        return false;
+        return std::nullopt;
     xcb_generic_error_t* error = nullptr;
     ReplyPtr<xcb_get_window_attributes_reply_t> reply(xcb_get_window_attributes_reply(
         m_connection, xcb_get_window_attributes(m_connection, window), &error));
     std::free(error);
-    return reply != nullptr;
+    return reply ? std::optional(reply->map_state) : std::nullopt;
 }
+
+bool X11Desktop::exists(xcb_window_t window) { return mapState(window).has_value(); }
+
+bool X11Desktop::isViewable(xcb_window_t window) { return mapState(window) == XCB_MAP_STATE_VIEWABLE; }
 
 std::optional<xcb_window_t> X11Desktop::topLevelAncestor(xcb_window_t window)
 {

@@ -26,6 +26,8 @@ class X11Desktop final : public QObject, public QAbstractNativeEventFilter {
 public:
     // None unless the application runs on Qt's xcb platform.
     static std::unique_ptr<X11Desktop> open();
+    // The connection of Qt's xcb platform; none on any other platform.
+    static xcb_connection_t* applicationConnection();
     ~X11Desktop() override;
 
     xcb_connection_t* connection() const { return m_connection; }
@@ -46,9 +48,15 @@ public:
     void sendRootMessage(xcb_window_t window, const char* type, const std::array<quint32, 5>& data);
     static void sendRootMessage(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window,
                                 xcb_atom_t type, const std::array<quint32, 5>& data);
+    // A 32-bit client message about `window`, sent to `destination` for the
+    // clients that listen there with `mask` (none: its owner).
+    static void sendClientMessage(xcb_connection_t* connection, xcb_window_t destination, quint32 mask,
+                                  xcb_window_t window, xcb_atom_t type, const std::array<quint32, 5>& data);
 
     // --- Windows ---
     bool exists(xcb_window_t window);
+    // Mapped, and all its ancestors too: on screen on this workspace.
+    bool isViewable(xcb_window_t window);
     // The window's outer rectangle on the root window (its window-manager
     // frame when it has one), in root pixels.
     std::optional<QRect> outerGeometry(xcb_window_t window);
@@ -91,6 +99,8 @@ protected:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
+    // The window's map state; none when it does not exist.
+    std::optional<quint8> mapState(xcb_window_t window);
     X11Desktop(xcb_connection_t* connection, xcb_window_t root);
 
     xcb_connection_t* m_connection = nullptr;

@@ -35,12 +35,21 @@ void X11FocusedWindowWatch::handle(const xcb_generic_event_t* event)
             refreshFrame();
         break;
     }
-    case XCB_CONFIGURE_NOTIFY: {
-        const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-        if (m_active != 0 && (configure->window == m_active || configure->window == m_outer))
-            refreshFrame();
+    // The window itself, or its frame, moved, closed or went off screen:
+    // window managers need not name another window when the active one closes
+    // (openbox keeps naming a closed one).
+    case XCB_CONFIGURE_NOTIFY:
+        refreshFrameOf(reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window);
         break;
-    }
+    case XCB_DESTROY_NOTIFY:
+        refreshFrameOf(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
+        break;
+    case XCB_UNMAP_NOTIFY:
+        refreshFrameOf(reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window);
+        break;
+    case XCB_MAP_NOTIFY:
+        refreshFrameOf(reinterpret_cast<const xcb_map_notify_event_t*>(event)->window);
+        break;
     case XCB_REPARENT_NOTIFY: {
         const auto* reparent = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
         if (m_active != 0 && reparent->window == m_active)
@@ -52,6 +61,12 @@ void X11FocusedWindowWatch::handle(const xcb_generic_event_t* event)
     }
 }
 
+void X11FocusedWindowWatch::refreshFrameOf(xcb_window_t window)
+{
+    if (m_active != 0 && (window == m_active || window == m_outer))
+        refreshFrame();
+}
+
 std::optional<FocusedWindow> X11FocusedWindowWatch::describe(xcb_window_t window)
 {
     // The window manager names the new window a moment after the keyboard
@@ -59,7 +74,12 @@ std::optional<FocusedWindow> X11FocusedWindowWatch::describe(xcb_window_t window
     // holds the keyboard, that window is the focused one.
     if (const xcb_window_t ours = m_desktop.inputFocusTopLevel(); ours != 0 && m_desktop.isOwnWindow(ours))
         window = ours;
-    if (window == 0 || !m_desktop.exists(window))
+    // A window that is gone or off screen covers nothing, and the desktop's
+    // own window (a file manager's icons) is the empty desktop.
+    if (window == 0 || !m_desktop.isViewable(window))
+        return std::nullopt;
+    if (const auto types = m_desktop.atoms(window, "_NET_WM_WINDOW_TYPE");
+        types && types->contains(m_desktop.atom("_NET_WM_WINDOW_TYPE_DESKTOP")))
         return std::nullopt;
     FocusedWindow focused;
     focused.id = window;

@@ -10,7 +10,8 @@ class X11Desktop;
 
 // The window the window manager names in _NET_ACTIVE_WINDOW on the root
 // window, with its frame (as the window manager draws it) and its full-screen
-// state, followed through property and configure events.
+// state, followed through property and structure events. None while that
+// window is closed or off screen, or is the desktop's own window.
 class X11FocusedWindowWatch final : public FocusedWindowWatch {
     Q_OBJECT
 public:
@@ -23,6 +24,8 @@ private:
     void refreshActive();
     std::optional<FocusedWindow> describe(xcb_window_t window);
     void refreshFrame();
+    // When `window` is the followed one or its frame.
+    void refreshFrameOf(xcb_window_t window);
 
     X11Desktop& m_desktop;
     xcb_window_t m_active = 0;

@@ -15,16 +15,49 @@ void X11PanelWindows::makeDockPanel(QWindow* window)
     window->setProperty(qtWindowTypeProperty, qtDockWindowType);
     const xcb_window_t id = xcb_window_t(window->winId());
     m_desktop.setCardinals(id, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM, {m_desktop.atom("_NET_WM_WINDOW_TYPE_DOCK")});
-    // Before the window is mapped the state is ours to write; Qt adds its own
-    // (kept above) to what it finds here when it shows the window.
-    m_desktop.setCardinals(id, "_NET_WM_STATE", XCB_ATOM_ATOM,
-                           {m_desktop.atom("_NET_WM_STATE_STICKY"), m_desktop.atom("_NET_WM_STATE_SKIP_TASKBAR"),
-                            m_desktop.atom("_NET_WM_STATE_SKIP_PAGER"), m_desktop.atom("_NET_WM_STATE_ABOVE")});
-    m_desktop.setCardinals(id, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL, {allWorkspaces});
+    writeWorkspaceAndState(id);
     // Compositors that draw shadows leave windows alone that say so.
     m_desktop.setCardinals(id, "_COMPTON_SHADOW", XCB_ATOM_CARDINAL, {0});
     m_desktop.addPanel(window);
     m_desktop.flush();
+}
+
+QList<quint32> X11PanelWindows::states()
+{
+    return {m_desktop.atom("_NET_WM_STATE_STICKY"), m_desktop.atom("_NET_WM_STATE_SKIP_TASKBAR"),
+            m_desktop.atom("_NET_WM_STATE_SKIP_PAGER"), m_desktop.atom("_NET_WM_STATE_ABOVE")};
+}
+
+void X11PanelWindows::writeWorkspaceAndState(xcb_window_t id)
+{
+    // Before the window is mapped the state is ours to write; Qt adds its own
+    // (kept above) to what it finds here when it shows the window.
+    m_desktop.setCardinals(id, "_NET_WM_STATE", XCB_ATOM_ATOM, states());
+    m_desktop.setCardinals(id, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL, {allWorkspaces});
+}
+
+void X11PanelWindows::willShow(QWindow* window)
+{
+    if (!window || !window->handle())
+        return;
+    writeWorkspaceAndState(xcb_window_t(window->winId()));
+    m_desktop.flush();
+}
+
+void X11PanelWindows::didShow(QWindow* window)
+{
+    if (!window || !window->handle())
+        return;
+    // A mapped window's workspace and state are the window manager's: ask it.
+    // It handles these after the map, and after taking away what the last
+    // hide withdrew, however late that was.
+    const xcb_window_t id = xcb_window_t(window->winId());
+    constexpr quint32 add = 1;
+    constexpr quint32 fromApplication = 1;
+    const QList<quint32> wanted = states();
+    m_desktop.sendRootMessage(id, "_NET_WM_DESKTOP", {allWorkspaces, fromApplication, 0, 0, 0});
+    m_desktop.sendRootMessage(id, "_NET_WM_STATE", {add, wanted[0], wanted[1], fromApplication, 0});
+    m_desktop.sendRootMessage(id, "_NET_WM_STATE", {add, wanted[2], wanted[3], fromApplication, 0});
 }
 
 } // namespace morvick

@@ -2,13 +2,20 @@
 
 #include "platform/PanelWindows.h"
 
+#include <QList>
+
+#include <xcb/xcb.h>
+
 namespace morvick {
 
 class X11Desktop;
 
 // Dock panels as EWMH window managers know them: window type dock, on every
 // workspace and sticky, kept above, skipped by task bars and pagers, without
-// decorations (Qt's frameless hint) or a compositor's shadow.
+// decorations (Qt's frameless hint) or a compositor's shadow. A hidden panel
+// is withdrawn and loses its workspace and state with the window manager:
+// they are written again before it is mapped, and asked for once it is, in
+// case the window manager was still taking the old ones away.
 class X11PanelWindows final : public PanelWindows {
     Q_OBJECT
 public:
@@ -20,8 +27,13 @@ public:
 
     explicit X11PanelWindows(X11Desktop& desktop, QObject* parent = nullptr);
     void makeDockPanel(QWindow* window) override;
+    void willShow(QWindow* window) override;
+    void didShow(QWindow* window) override;
 
 private:
+    QList<quint32> states();
+    void writeWorkspaceAndState(xcb_window_t id);
+
     X11Desktop& m_desktop;
 };
 

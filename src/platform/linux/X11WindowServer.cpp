@@ -105,17 +105,20 @@ void X11WindowServer::clearCarrier()
     m_written.reset();
 }
 
-bool X11WindowServer::setDockArea(const DockArea& area)
+DockAreaWrite X11WindowServer::setDockArea(const DockArea& area)
 {
     if (area.rect.isEmpty() || area.orientation == 0) {
         clearCarrier();
-        return true;
+        return DockAreaWrite::accepted;
     }
     const QRect strip = m_desktop.windowServerToRoot(Rect::fromQRectF(area.rect));
     const std::optional<Strut> strut = strutFor(strip, area.orientation, m_desktop.rootSize(), m_desktop.monitors());
     QWindow* panel = strut ? panelOn(strip) : nullptr;
-    if (!panel)
-        return false;
+    if (!panel) {
+        // The old strut reserves a strip the dock no longer asks for.
+        clearCarrier();
+        return DockAreaWrite::notNow;
+    }
     if (panel != m_carrier)
         clearCarrier();
     const xcb_window_t id = xcb_window_t(panel->winId());
@@ -126,7 +129,7 @@ bool X11WindowServer::setDockArea(const DockArea& area)
     m_carrier = panel;
     m_strut = strut;
     m_written = area;
-    return true;
+    return DockAreaWrite::accepted;
 }
 
 std::optional<DockArea> X11WindowServer::dockArea() const

@@ -20,8 +20,10 @@ class X11Desktop;
 // window that stands on it, so the window manager keeps maximised windows out
 // of it; an empty area takes the strut away. EWMH struts reach from an outer
 // edge of the whole desktop, so an area whose strut would also cover another
-// monitor is refused. Screen capture is not the window manager's business and
-// is answered by `capture`.
+// monitor cannot be carried, nor one where no dock panel stands yet (while
+// monitors come and go); either is this request's alone, and the strut then
+// goes. Screen capture is not the window manager's business and is answered by
+// `capture`.
 class X11WindowServer final : public WindowServer {
     Q_OBJECT
 public:
@@ -35,7 +37,7 @@ public:
     DockRectCalls dockRectCalls() const override { return DockRectCalls::Orientation; }
     bool canRegisterNotifications() const override { return false; }
     std::optional<DockArea> dockArea() const override;
-    bool setDockArea(const DockArea& area) override;
+    DockAreaWrite setDockArea(const DockArea& area) override;
     bool registerNotification(int) override { return false; }
     bool preflightScreenCaptureAccess() const override;
 

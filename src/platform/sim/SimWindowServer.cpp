@@ -42,22 +42,24 @@ std::optional<DockArea> SimWindowServer::dockArea() const
     return area;
 }
 
-bool SimWindowServer::setDockArea(const DockArea& area)
+DockAreaWrite SimWindowServer::setDockArea(const DockArea& area)
 {
     SimDockServer& server = m_desktop.dockServer();
     if (server.calls == DockRectCalls::None)
-        return false;
+        return DockAreaWrite::refused;
     server.writes.append(area);
     if (auto fault = m_desktop.faults().take(QStringLiteral("windowServer.setDockRect"))) {
-        if (fault->kind == SimFault::Kind::Fail || fault->kind == SimFault::Kind::Refuse)
-            return false;
-        if (fault->kind == SimFault::Kind::Timeout)
-            return true;
+        switch (fault->kind) {
+        case SimFault::Kind::Refuse: return DockAreaWrite::refused;
+        case SimFault::Kind::Fail: return DockAreaWrite::notNow;
+        case SimFault::Kind::Timeout: return DockAreaWrite::accepted;
+        case SimFault::Kind::Late: break;
+        }
     }
     server.area = area;
     if (server.calls == DockRectCalls::Reason)
         server.area.orientation = 0;
-    return true;
+    return DockAreaWrite::accepted;
 }
 
 bool SimWindowServer::registerNotification(int eventType)

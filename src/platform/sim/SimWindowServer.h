@@ -10,9 +10,9 @@ class SimDesktop;
 
 // The Dock-area calls over the desktop's `dockServer()` state. Faults:
 // "windowServer.getDockRect" (Fail/Refuse/Timeout: the read reports a nonzero
-// status), "windowServer.setDockRect" (Fail/Refuse: the write is rejected;
-// Timeout: it reports success but the area is not held),
-// "windowServer.registerNotify".
+// status), "windowServer.setDockRect" (Refuse: the write is refused; Fail:
+// this area cannot be carried now; Timeout: it reports success but the area
+// is not held), "windowServer.registerNotify".
 class SimWindowServer final : public WindowServer {
     Q_OBJECT
 public:
@@ -21,7 +21,7 @@ public:
     DockRectCalls dockRectCalls() const override;
     bool canRegisterNotifications() const override;
     std::optional<DockArea> dockArea() const override;
-    bool setDockArea(const DockArea& area) override;
+    DockAreaWrite setDockArea(const DockArea& area) override;
     bool registerNotification(int eventType) override;
     bool preflightScreenCaptureAccess() const override;
 

@@ -19,6 +19,11 @@ int FocusedWindowObserverHub::ownerKey(const FocusedWindow& window, int ownPid)
     return -int(window.id & 0x7fffffff) - 1;
 }
 
+int FocusedWindowObserverHub::frontKey(const std::optional<FocusedWindow>& focused, int ownPid)
+{
+    return focused ? ownerKey(*focused, ownPid) : desktopKey;
+}
+
 std::optional<WindowObserverHub::WindowEvent> FocusedWindowObserverHub::event(WindowEvent::Kind kind) const
 {
     const std::optional<FocusedWindow> focused = m_watch.focusedWindow();

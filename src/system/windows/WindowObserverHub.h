@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/window/DockWindowReservation.h"
+#include "system/windows/DockWindowReservation.h"
 #include "platform/Accessibility.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #include "dock/window/DockGeometry.h"
 
 #include "dock/model/DockPreferences.h"
-#include "dock/window/GeometryPrinters.h"
+#include "support/GeometryPrinters.h"
 
 #include <gtest/gtest.h>
 

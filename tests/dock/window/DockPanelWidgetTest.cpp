@@ -51,6 +51,20 @@ TEST_F(PanelWidget, IsADockPanelForTheWindowManagerBeforeItIsShown)
     EXPECT_TRUE(panel.widget()->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
 }
 
+TEST_F(PanelWidget, TellsTheWindowManagerAgainEachTimeItIsShownAfterAHide)
+{
+    EXPECT_EQ(panelWindows.shows(), 1) << "shown once by the set-up";
+    panel.orderFront();
+    EXPECT_EQ(panelWindows.shows(), 1) << "already shown: nothing was withdrawn";
+    for (int round = 2; round <= 3; ++round) {
+        panel.orderOut();
+        EXPECT_FALSE(panel.isVisible());
+        panel.orderFront();
+        EXPECT_TRUE(panel.isVisible());
+        EXPECT_EQ(panelWindows.shows(), round);
+    }
+}
+
 TEST_F(PanelWidget, TheSurfaceKeepsReportingWhereItRestsWhileTheDockIsSlidAway)
 {
     // Centred at the bottom edge of the panel, in screen coordinates.

@@ -2,7 +2,7 @@
 
 #include "dock/window/DockSlideCurve.h"
 #include "dock/window/DockSlideLayer.h"
-#include "dock/window/GeometryPrinters.h"
+#include "support/GeometryPrinters.h"
 #include "foundation/FrameClock.h"
 
 #include <gtest/gtest.h>

@@ -79,7 +79,7 @@ TEST_F(SpaceWorld, TheOlderPairOfCallsDoesNotDisableTheFeature)
 
 TEST_F(SpaceWorld, OnceRefusedNothingMoreIsWritten)
 {
-    desktop.faults().arm(QStringLiteral("windowServer.setDockRect"), SimFault::fail({}));
+    desktop.faults().arm(QStringLiteral("windowServer.setDockRect"), SimFault::refuse());
     space.reserve(request);
     EXPECT_TRUE(space.refused());
     const qsizetype writes = server().writes.size();
@@ -90,6 +90,47 @@ TEST_F(SpaceWorld, OnceRefusedNothingMoreIsWritten)
     platform.manualScheduler().advance(2.0);
     EXPECT_EQ(server().writes.size(), writes);
     EXPECT_EQ(space.visibleFrame(platform.screens().screens().first()), (Rect{0, 80, 1440, 795}));
+}
+
+TEST_F(SpaceWorld, AStripThatCannotBeCarriedNowStaysAskedForAndIsTriedAgain)
+{
+    const DockArea original = server().area;
+    space.reserve(request);
+    ASSERT_TRUE(space.published());
+
+    // The dock moves where the window server cannot reserve (this request only).
+    DockSpaceReservation::Request left = request;
+    left.position = DockPosition::left;
+    left.shelf = Rect{0, 199.5, 0, 500};
+    desktop.faults().arm(QStringLiteral("windowServer.setDockRect"), SimFault::fail({}, 1));
+    space.reserve(left);
+    EXPECT_FALSE(space.refused());
+    EXPECT_EQ(space.request(), left) << "still asked for";
+    EXPECT_FALSE(space.published());
+    ASSERT_TRUE(space.postponed());
+    EXPECT_EQ(space.postponed()->rect, QRectF(0, 201, 80, 500));
+    EXPECT_EQ(server().area, original) << "the strip the dock left is given back";
+    EXPECT_EQ(space.visibleFrame(platform.screens().screens().first()), (Rect{0, 80, 1440, 795}))
+        << "nothing reserved: the plain visible frame";
+
+    // The next layout asks again, and now it can be carried.
+    space.reserve(left);
+    EXPECT_EQ(server().area.rect, QRectF(0, 201, 80, 500));
+    EXPECT_TRUE(space.published());
+    EXPECT_FALSE(space.postponed());
+
+    // A screen change tries again by itself, too.
+    desktop.faults().arm(QStringLiteral("windowServer.setDockRect"), SimFault::fail({}, 1));
+    space.reserve(request);
+    ASSERT_TRUE(space.postponed());
+    desktop.addScreen(ScreenInfo{0, {}, QStringLiteral("Side"), QRectF(1440, 0, 1280, 800), QRectF(1440, 0, 1280, 800), 1});
+    platform.manualScheduler().advance(DockSpaceReservation::screenChangeDelay);
+    EXPECT_EQ(server().area.rect, QRectF(341, 820, 759, 80));
+    EXPECT_FALSE(space.postponed());
+    EXPECT_FALSE(space.refused());
+
+    space.release();
+    EXPECT_EQ(server().area, original);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "dock/model/DockStoreTestWorld.h"
 #include "dock/window/DockSpaceReservation.h"
 #include "dock/window/DockWindowController.h"
+#include "dock/window/FrontApplication.h"
 #include "dock/window/PointerLocation.h"
 #include "dock/window/ScreenDockPanel.h"
 #include "dock/window/ShelfOverlapMonitor.h"
@@ -14,11 +15,13 @@
 #include "system/shell/NativeAlertQueue.h"
 #include "platform/sim/SimScriptWorld.h"
 #include "system/windows/ExternalWindowFocusMonitor.h"
+#include "system/windows/FocusedWindowObserverHub.h"
 #include "system/windows/WindowObserverHub.h"
 #include "system/windows/WindowReservationService.h"
 
 #include "platform/KeyboardFocusBroker.h"
 #include "platform/sim/SimPanelWindows.h"
+#include "support/FakeFocusedWindowWatch.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -37,6 +40,7 @@ struct FakePointer final : PointerLocation {
 };
 
 struct DockWindowWorld : ::testing::Test {
+    static constexpr int ownPid = 99;
     test::DockStoreTestWorld world;
     SimPlatform& platform = world.platform;
     SimDesktop& desktop = world.desktop;
@@ -52,7 +56,7 @@ struct DockWindowWorld : ::testing::Test {
     DockStore& store() { return *world.store; }
     ManualScheduler& scheduler() { return world.scheduler; }
 
-    DockWindowController& make()
+    DockWindowController& make(const std::function<void(DockWindowController::Dependencies&)>& adjust = {})
     {
         // System Events answers for the system Dock's auto-hide.
         desktop.scripting().addApplication(QStringLiteral("com.apple.systemevents"), QStringLiteral("System Events"));
@@ -70,17 +74,17 @@ struct DockWindowWorld : ::testing::Test {
             return clock;
         };
         alerts = std::make_unique<NativeAlertQueue>(platform.alerts(), world.gate, scheduler());
-        controller = std::make_unique<DockWindowController>(
-            DockWindowController::Dependencies{store(), platform.screens(), platform.workspace(), scheduler(),
-                                               world.gate, platform.appearance(), platform.distributedNotifications(),
-                                               platform.windowServer(), platform.accessibility(), pointer,
-                                               *alerts, platform.focusedWindowWatch(),
-                                               platform.globalEvents(),
-                                               DockPanelWidget::factory(DockPanelWidget::Dependencies{
-                                                   [screens] { return screens->coordinates(); }, frameClocks,
-                                                   platform.panelWindows(), platform.keyboardFocus()}),
-                                               99},
-            [] {});
+        DockWindowController::Dependencies dependencies{
+            store(), platform.screens(), platform.workspace(), scheduler(), world.gate, platform.appearance(),
+            platform.distributedNotifications(), platform.windowServer(), platform.accessibility(), pointer, *alerts,
+            platform.focusedWindowWatch(), platform.globalEvents(),
+            DockPanelWidget::factory(DockPanelWidget::Dependencies{[screens] { return screens->coordinates(); },
+                                                                   frameClocks, platform.panelWindows(),
+                                                                   platform.keyboardFocus()}),
+            ownPid};
+        if (adjust)
+            adjust(dependencies);
+        controller = std::make_unique<DockWindowController>(std::move(dependencies), [] {});
         return *controller;
     }
     void changePreferences(const std::function<void(DockPreferences&)>& change)
@@ -277,6 +281,45 @@ TEST_F(DockWindowWorld, ACoveringWindowKeepsTheDockHiddenAfterItSlidAway)
     scheduler().advance(0.3);
     EXPECT_FALSE(main->overlapHidden());
     EXPECT_TRUE(main->window().isVisible());
+}
+
+TEST_F(DockWindowWorld, WhereTheDesktopNamesTheFocusedWindowNoFocusedWindowUncoversTheDock)
+{
+    test::FakeFocusedWindowWatch focus;
+    make([&](DockWindowController::Dependencies& dependencies) {
+        dependencies.overlapHub =
+            std::make_unique<FocusedWindowObserverHub>(focus, platform.accessibility(), ownPid);
+        dependencies.overlapFront = std::make_unique<FocusedWindowFrontApplication>(focus, ownPid);
+        dependencies.overlapTrusted = [] { return true; };
+    });
+    changePreferences([](DockPreferences& p) { p.windowOverlap = WindowOverlap::hide; });
+    ScreenDockPanel* main = controller->panel(first);
+    main->interaction().setDockScreenFrame(Rect{500, 0, 440, 90});
+    const FocusedWindow covering{0x400001, 311, false, Rect{0, 700, 1440, 200}, false}; // the bottom 200 points
+    auto coveredAfter = [&](const std::optional<FocusedWindow>& focused) {
+        focus.focus(focused);
+        scheduler().runDue();
+        scheduler().advance(0.16);
+        return main->overlapHidden();
+    };
+
+    const struct {
+        const char* name;
+        std::optional<FocusedWindow> focused;
+        bool covered;
+    } steps[] = {
+        {"a window over the dock", covering, true},
+        {"it closed and nothing took the focus", std::nullopt, false},
+        {"it is back", covering, true},
+        {"one of our own windows: the covering window stays in force", FocusedWindow{7, 0, true, Rect{0, 0, 10, 10}, false},
+         true},
+        {"then an empty workspace", std::nullopt, false},
+        {"a window away from the dock", FocusedWindow{0x500001, 0, false, Rect{0, 0, 400, 300}, false}, false},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(coveredAfter(step.focused), step.covered) << step.name;
+        EXPECT_EQ(main->desiredVisible(), !step.covered) << step.name;
+    }
 }
 
 TEST_F(DockWindowWorld, APanelTakesTheKeyboardForATextFieldAndGivesItBackOnEveryTrigger)

@@ -142,7 +142,13 @@ void DockPanelWidget::orderFront()
 {
     if (!m_window)
         return;
+    // A hidden panel was withdrawn: the window manager hears again what it is.
+    const bool mapping = !m_window->isVisible();
+    if (mapping)
+        m_deps.panelWindows.willShow(m_window->windowHandle());
     m_window->show();
+    if (mapping)
+        m_deps.panelWindows.didShow(m_window->windowHandle());
     m_window->raise();
 }
 

@@ -1,4 +1,4 @@
-#include "dock/window/DockWindowReservation.h"
+#include "system/windows/DockWindowReservation.h"
 
 #include "dock/model/DockPreferences.h"
 
