@@ -990,6 +990,26 @@
         <source>Import macOS Dock</source>
         <translation>Importar el Dock de macOS</translation>
     </message>
+    <message>
+        <source>Startup</source>
+        <translation>Inicio</translation>
+    </message>
+    <message>
+        <source>Start Morvick at login</source>
+        <translation>Abrir Morvick al iniciar sesión</translation>
+    </message>
+    <message>
+        <source>Open Morvick automatically when you sign in to your Mac.</source>
+        <translation>Abre Morvick automáticamente cuando inicias sesión en el Mac.</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Morvick&apos;s language, independent of the system&apos;s.</source>
+        <translation>El idioma de Morvick, independiente del del sistema.</translation>
+    </message>
 </context>
 <context>
     <name>morvick::UpdatePanelWidget</name>

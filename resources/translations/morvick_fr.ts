@@ -990,6 +990,26 @@
         <source>Import macOS Dock</source>
         <translation>Importer le Dock de macOS</translation>
     </message>
+    <message>
+        <source>Startup</source>
+        <translation>Démarrage</translation>
+    </message>
+    <message>
+        <source>Start Morvick at login</source>
+        <translation>Ouvrir Morvick à l’ouverture de session</translation>
+    </message>
+    <message>
+        <source>Open Morvick automatically when you sign in to your Mac.</source>
+        <translation>Ouvre Morvick automatiquement lorsque vous ouvrez une session sur votre Mac.</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>Morvick&apos;s language, independent of the system&apos;s.</source>
+        <translation>La langue de Morvick, indépendante de celle du système.</translation>
+    </message>
 </context>
 <context>
     <name>morvick::UpdatePanelWidget</name>

@@ -990,6 +990,26 @@
         <source>Import macOS Dock</source>
         <translation>Importar a Dock do macOS</translation>
     </message>
+    <message>
+        <source>Startup</source>
+        <translation>Arranque</translation>
+    </message>
+    <message>
+        <source>Start Morvick at login</source>
+        <translation>Abrir o Morvick ao iniciar sessão</translation>
+    </message>
+    <message>
+        <source>Open Morvick automatically when you sign in to your Mac.</source>
+        <translation>Abre o Morvick automaticamente quando inicia sessão no Mac.</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Morvick&apos;s language, independent of the system&apos;s.</source>
+        <translation>O idioma do Morvick, independente do idioma do sistema.</translation>
+    </message>
 </context>
 <context>
     <name>morvick::UpdatePanelWidget</name>

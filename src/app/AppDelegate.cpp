@@ -1,6 +1,6 @@
 #include "app/AppDelegate.h"
 
-#include "app/AppLocalization.h"
+#include "system/shell/AppLocalization.h"
 #include "app/MorvickMaintenance.h"
 #include "app/MorvickMenuBarController.h"
 #include "app/ui/ShellWidgets.h"
@@ -107,6 +107,15 @@ AppDelegate::~AppDelegate()
     m_desktopSession->stop();
 }
 
+AppLocalization& AppDelegate::localization()
+{
+    if (!m_localization) {
+        m_localization =
+            std::make_unique<AppLocalization>(m_platform.defaults().standard(), m_platform.defaults().global());
+    }
+    return *m_localization;
+}
+
 void AppDelegate::trace(const char* step) const
 {
     if (m_options.trace)
@@ -130,7 +139,7 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
 
     // 2. The interface language, before any text is made.
     trace("localization");
-    m_localization = std::make_unique<AppLocalization>(m_platform.defaults().standard(), m_platform.defaults().global());
+    localization();
 
     // 3. A diagnostic switch replaces everything below.
     if (auto status = runDiagnosticIfRequested())
@@ -318,7 +327,7 @@ void AppDelegate::openSettings(std::optional<SettingsSection> section)
     if (!m_settingsController) {
         QPointer<AppDelegate> self(this);
         m_settingsController = std::make_unique<SettingsWindowController>(
-            *m_store, *m_settingsNavigation, m_platform.scheduler(),
+            *m_store, *m_settingsNavigation, localization(), m_platform.loginItem(), m_platform.scheduler(),
             [self] {
                 if (self)
                     self->importSettings();
