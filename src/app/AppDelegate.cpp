@@ -85,15 +85,17 @@ AppDelegate::AppDelegate(Platform& platform, Options options, QObject* parent)
         platform.scheduler()});
 
     QPointer<AppDelegate> self(this);
+    // The commands act in the window in front that carries them (settings,
+    // onboarding); the popover has its own Ctrl+, that must not compete.
     m_checkForUpdatesAction = new QAction(this);
-    m_checkForUpdatesAction->setShortcutContext(Qt::ApplicationShortcut);
+    m_checkForUpdatesAction->setShortcutContext(Qt::WindowShortcut);
     connect(m_checkForUpdatesAction, &QAction::triggered, this, [self] {
         if (self)
             self->m_updates->checkForUpdates();
     });
     m_settingsAction = new QAction(this);
     m_settingsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    m_settingsAction->setShortcutContext(Qt::ApplicationShortcut);
+    m_settingsAction->setShortcutContext(Qt::WindowShortcut);
     m_settingsAction->setMenuRole(QAction::PreferencesRole);
     connect(m_settingsAction, &QAction::triggered, this, [self] {
         if (self)

@@ -25,6 +25,11 @@ MorvickMenuBarController::MorvickMenuBarController(Dependencies dependencies, st
         if (self)
             self->toggle();
     });
+    // A tray that appears after the program started gets the item then.
+    connect(&item, &StatusItem::availabilityChanged, this, [self] {
+        if (self && self->m_active)
+            self->refreshStatusItem();
+    });
 
     observeStore();
     refreshStatusItem();
@@ -35,7 +40,12 @@ MorvickMenuBarController::MorvickMenuBarController(Dependencies dependencies, st
                               if (self)
                                   self->closePopover();
                           },
-                          std::move(quit)};
+                          std::move(quit),
+                          [self](const QSize& fitting) {
+                              // As wide as the popover, as tall as the content, in whole points.
+                              if (self)
+                                  self->m_deps.item.setPopoverContentSize(QSize(popoverWidth, fitting.height()));
+                          }};
     if (makeContent) {
         m_content = makeContent(commands);
         item.setPopoverContent(m_content);

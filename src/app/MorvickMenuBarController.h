@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSize>
 #include <functional>
 
 class QWidget;
@@ -20,6 +21,9 @@ struct MenuCommands {
     std::function<void()> checkForUpdates;
     std::function<void()> dismiss;
     std::function<void()> quit;
+    // Told the size the content needs, at first and whenever it changes
+    // (a section appearing or going away), so the popover fits it.
+    std::function<void(const QSize&)> fitted;
 };
 
 // Builds the popover's content for the given commands; the status item owns it.
@@ -32,6 +36,7 @@ class MorvickMenuBarController final : public QObject {
     Q_OBJECT
 public:
     static constexpr int popoverWidth = 352;
+    // Only until the content has been measured.
     static constexpr int initialPopoverHeight = 420;
 
     struct Dependencies {
