@@ -129,6 +129,41 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Save a picture of the screen to &lt;file&gt; before quitting.</source>
+        <translation>Enregistrer une image de l’écran dans &lt;file&gt; avant de quitter.</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>fichier</translation>
+    </message>
+    <message>
+        <source>Quit cleanly after &lt;seconds&gt;.</source>
+        <translation>Quitter proprement après &lt;seconds&gt;.</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>secondes</translation>
+    </message>
+    <message>
+        <source>Print the Wi-Fi diagnosis and exit.</source>
+        <translation>Afficher le diagnostic Wi-Fi et quitter.</translation>
+    </message>
+    <message>
+        <source>With --diagnose-wifi: ask for Location.</source>
+        <translation>Avec --diagnose-wifi : demander l’accès à la localisation.</translation>
+    </message>
+    <message>
+        <source>Print the badge diagnosis and exit.</source>
+        <translation>Afficher le diagnostic des pastilles et quitter.</translation>
+    </message>
+    <message>
+        <source>With --diagnose-badges: test this program&apos;s tile.</source>
+        <translation>Avec --diagnose-badges : tester la vignette de ce programme.</translation>
+    </message>
+</context>
+<context>
     <name>DockAppFolder</name>
     <message>
         <source>Apps</source>

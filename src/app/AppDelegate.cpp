@@ -229,10 +229,11 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
         m_minimizer->refresh();
     }
 
-    // 11. The one-time import of the system Dock.
+    // 11. The one-time import of the system Dock, from the simulated desktop's
+    // home: the user's real home holds no such file, and must not be read.
     trace("importCoordinator.create");
     m_importCoordinator = std::make_unique<DockImportCoordinator>(
-        *m_store, std::make_unique<SystemDockImportService>(m_platform.defaults(), m_platform.files()),
+        *m_store, std::make_unique<SystemDockImportService>(m_platform.defaults(), m_platform.desktop().homeFolder()),
         m_platform.defaults().standard());
 
     // 12. Once the menu-bar item and the docks are up: the import, then the

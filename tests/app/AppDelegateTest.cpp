@@ -6,6 +6,7 @@
 #include "app/ui/MorvickMenuView.h"
 #include "dock/model/DockImportCoordinator.h"
 #include "dock/model/DockStore.h"
+#include "dock/model/SystemDockImportService.h"
 #include "dock/window/DockWindowController.h"
 #include "dock/window/ScreenDockPanel.h"
 #include "onboarding/WelcomeState.h"
@@ -27,6 +28,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
 #include <QLabel>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -218,6 +223,34 @@ TEST(AppDelegate, TerminationAnswersLaterRunsOneShutdownAndTearsDownInOrder)
     EXPECT_TRUE(world.statusItem().isRemoved());
     EXPECT_FALSE(delegate.desktopSession().isRunning());
     EXPECT_FALSE(delegate.store().started());
+}
+
+TEST(AppDelegate, TheImportReadsTheSystemDockOfTheSimulatedHomeAtTheFirstStartAndOnRequest)
+{
+    ShellTestWorld world;
+    completeOnboarding(world);
+    const QString path = SystemDockImportService::preferencesFilePath(world.desktop.homeFolder());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    auto writeDockFile = [&](const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+    writeDockFile(serializePropertyList(PlistValue(PlistDictionary{{"orientation", PlistValue(QStringLiteral("left"))}}),
+                                        PlistFormat::Xml)
+                      .value());
+    AppDelegate& delegate = world.launch();
+    world.scheduler.runDue();
+    EXPECT_EQ(delegate.store().preferences().position, DockPosition::left) << "the first start imports once";
+
+    // Asked for again from the settings: the file as it is now.
+    writeDockFile(serializePropertyList(PlistValue(PlistDictionary{{"orientation", PlistValue(QStringLiteral("right"))}}),
+                                        PlistFormat::Xml)
+                      .value());
+    delegate.openSettings(SettingsSection::general);
+    delegate.settingsController()->settingsWindow().importButton()->click();
+    world.scheduler.runDue();
+    EXPECT_EQ(delegate.store().preferences().position, DockPosition::right);
 }
 
 TEST(AppDelegate, QuittingWhileLockedStillRunsTheWholeShutdown)

@@ -1,14 +1,9 @@
 #include "app/ui/ShellTestHooks.h"
 
-#include "app/AppDelegate.h"
-#include "app/MorvickMenuBarController.h"
-#include "app/ui/MorvickMenuView.h"
 
 #include <QApplication>
 #include <QWidget>
 #include <QFile>
-#include <QPointer>
-#include <QTimer>
 #include <cstdio>
 #include <ctime>
 #include <unistd.h>
@@ -56,33 +51,6 @@ public:
 };
 
 } // namespace
-
-void ShellTestHooks::runPopoverActions(AppDelegate& delegate, const QString& actions)
-{
-    QPointer<AppDelegate> weak(&delegate);
-    int delay = 500;
-    for (const QString& raw : actions.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QString action = raw.trimmed();
-        QTimer::singleShot(delay, &delegate, [weak, action] {
-            if (!weak || !weak->menuBarController())
-                return;
-            MorvickMenuBarController& menu = *weak->menuBarController();
-            auto* view = qobject_cast<MorvickMenuView*>(menu.content());
-            if (action == QLatin1String("open")) {
-                menu.toggle();
-            } else if (action == QLatin1String("quit")) {
-                if (view)
-                    view->quitButton()->click();
-            } else if (view) {
-                for (MenuTile* tile : view->findChildren<MenuTile*>()) {
-                    if (tile->text() == action && tile->isVisible())
-                        tile->click();
-                }
-            }
-        });
-        delay += 400;
-    }
-}
 
 void ShellTestHooks::reportFirstDockFrame() { qApp->installEventFilter(new FirstFrameWatch); }
 

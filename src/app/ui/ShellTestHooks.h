@@ -4,16 +4,10 @@
 
 namespace morvick {
 
-class AppDelegate;
-
-// Hooks for the end-to-end tests and start-up measurements; a normal run
-// never sets the variables that switch them on.
+// Hooks for start-up measurements; a normal run never sets the variable
+// that switches them on.
 namespace ShellTestHooks {
 
-// MORVICK_TEST_POPOVER_ACTIONS: a comma-separated list run a moment apart
-// once started: "open" clicks the menu-bar item, "quit" the popover's Quit
-// button, any other word the popover tile with that caption.
-void runPopoverActions(AppDelegate& delegate, const QString& actions);
 // MORVICK_REPORT_STARTUP: prints to standard error how long after the
 // process started the first dock frame was painted.
 void reportFirstDockFrame();
