@@ -277,6 +277,28 @@ TEST_F(MenuWorld, TheKeysOfThePopoverActAtOnce)
     view().hide();
 }
 
+TEST_F(MenuWorld, TheKeyboardReachesThePopoverTilesInReadingOrder)
+{
+    SimStatusItem& item = world.statusItem();
+    item.click();
+    view().show();
+    QApplication::setActiveWindow(&view());
+    ASSERT_TRUE(item.isPopoverShown());
+    // Opening gives the keyboard to the first control: the close button.
+    EXPECT_EQ(QApplication::focusWidget(), view().closeButton());
+    const QList<QWidget*> expected = {view().positionTile(DockPosition::left), view().positionTile(DockPosition::bottom),
+                                      view().positionTile(DockPosition::right), view().positionTile(DockPosition::top),
+                                      view().styleTile(0)};
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(store().preferences().position, DockPosition::top);
+    view().hide();
+}
+
 TEST_F(MenuWorld, SettingsShortcutInThePopoverOpensSettingsWhileTheWindowIsOpen)
 {
     delegate->openSettings(SettingsSection::about);

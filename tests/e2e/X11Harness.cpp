@@ -284,6 +284,31 @@ void X11Session::typeText(const QString& text)
     xcb_flush(m_connection);
 }
 
+void X11Session::pressKeys(const QList<xcb_keysym_t>& keys)
+{
+    const xcb_setup_t* setup = xcb_get_setup(m_connection);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    ReplyPtr<xcb_get_keyboard_mapping_reply_t> mapping(xcb_get_keyboard_mapping_reply(
+        m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, quint8(count)), nullptr));
+    if (!mapping)
+        return;
+    const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping.get());
+    QList<quint8> codes;
+    for (const xcb_keysym_t keysym : keys) {
+        for (int key = 0; key < count; ++key) {
+            if (symbols[key * mapping->keysyms_per_keycode] == keysym) {
+                codes << quint8(setup->min_keycode + key);
+                break;
+            }
+        }
+    }
+    for (const quint8 code : std::as_const(codes))
+        xcb_test_fake_input(m_connection, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    for (auto code = codes.crbegin(); code != codes.crend(); ++code)
+        xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, *code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(m_connection);
+}
+
 void X11Session::sendRootMessage(xcb_window_t window, const char* type, const std::array<quint32, 5>& data)
 {
     X11Desktop::sendRootMessage(m_connection, m_root, window, atom(type), data);
@@ -372,6 +397,15 @@ bool SessionProgram::quit(int timeoutMs)
         return true;
     m_process.terminate();
     return m_process.waitForFinished(timeoutMs);
+}
+
+std::optional<int> SessionProgram::waitForExit(int timeoutMs)
+{
+    if (!m_process.waitForFinished(timeoutMs) && m_process.state() != QProcess::NotRunning)
+        return std::nullopt;
+    if (m_process.exitStatus() != QProcess::NormalExit)
+        return std::nullopt;
+    return m_process.exitCode();
 }
 
 QString SessionProgram::preferencesFile(const QString& home)
