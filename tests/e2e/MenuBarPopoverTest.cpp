@@ -42,6 +42,12 @@ struct MenuBarPopover : ::testing::Test {
         QString error;
         session = X11Session::start(QSize(1280, 800), {}, &error);
         ASSERT_TRUE(session) << error.toStdString();
+    }
+    void TearDown() override { stopTray(); }
+
+    // The tray host of the run command, at the top right.
+    void startTray()
+    {
         tray.setProcessEnvironment(session->environment(trayHome.path()));
         tray.start(QStandardPaths::findExecutable(QStringLiteral("trayer")),
                    {"--edge", "top", "--align", "right", "--widthtype", "request", "--height", "26", "--SetDockType",
@@ -49,7 +55,7 @@ struct MenuBarPopover : ::testing::Test {
         ASSERT_TRUE(tray.waitForStarted());
         ASSERT_TRUE(eventually([this] { return trayOwner() != 0; })) << "the tray host took the tray";
     }
-    void TearDown() override
+    void stopTray()
     {
         if (tray.state() != QProcess::NotRunning) {
             tray.terminate();
@@ -144,6 +150,7 @@ struct MenuBarPopover : ::testing::Test {
 
 TEST_F(MenuBarPopover, ASettingChangedFromTheTrayIconsPopoverIsThereAtTheNextStart)
 {
+    startTray();
     SessionProgram morvick(*session);
     ASSERT_TRUE(writeDockPreferences(morvick.homeFolder(), {}));
     ASSERT_TRUE(morvick.start(QStringLiteral(MORVICK_BINARY)));
@@ -193,6 +200,26 @@ TEST_F(MenuBarPopover, ASettingChangedFromTheTrayIconsPopoverIsThereAtTheNextSta
     saved = savedPreferences(next.homeFolder());
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->position, DockPosition::top);
+}
+
+TEST_F(MenuBarPopover, TheIconComesWhenATrayHostStartsLaterAndComesBackWhenItRestarts)
+{
+    SessionProgram morvick(*session);
+    ASSERT_TRUE(writeDockPreferences(morvick.homeFolder(), {}));
+    ASSERT_TRUE(morvick.start(QStringLiteral(MORVICK_BINARY)));
+    ASSERT_TRUE(eventually([&] { return dockFrame(morvick).has_value(); }, startTimeoutMs));
+
+    startTray(); // the panel of a session that starts after Morvick
+    EXPECT_TRUE(eventually([&] { return trayIcon().has_value(); }, changeTimeoutMs));
+    stopTray();
+    ASSERT_TRUE(eventually([&] { return trayOwner() == 0; }));
+    startTray();
+    std::optional<QRect> icon;
+    ASSERT_TRUE(eventually([&] { return (icon = trayIcon()).has_value(); }, changeTimeoutMs));
+
+    // And it still opens the popover.
+    session->click(icon->center());
+    EXPECT_TRUE(eventually([&] { return windowsOf(morvick, false).size() == 1; }, changeTimeoutMs));
 }
 
 TEST_F(MenuBarPopover, ASecondStartHandsOverToTheRunningProgramAndEnds)

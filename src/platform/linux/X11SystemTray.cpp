@@ -25,6 +25,7 @@ X11SystemTray::X11SystemTray(X11Desktop& desktop, QObject* parent) : QObject(par
     const int screen = 0; // the only screen of a desktop with RandR monitors
     m_selection = m_desktop.atom(QByteArray("_NET_SYSTEM_TRAY_S" + QByteArray::number(screen)).constData());
     m_manager = m_desktop.atom("MANAGER");
+    m_colors = m_desktop.atom("_NET_SYSTEM_TRAY_COLORS");
 
     // A new host announces itself to the root window's structure listeners;
     // add that to whatever Qt already hears from the root.
@@ -57,10 +58,11 @@ bool X11SystemTray::hasHost() { return owner() != 0; }
 
 void X11SystemTray::watchOwner()
 {
-    // The owner's window goes with its host: that is how a host's end is heard.
+    // The owner's window goes with its host: that is how a host's end is
+    // heard; its properties hold the colours it wants.
     m_owner = owner();
     if (m_owner != 0)
-        m_desktop.listenTo(m_owner, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+        m_desktop.listenTo(m_owner, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE);
 }
 
 void X11SystemTray::handle(const xcb_generic_event_t* event)
@@ -69,6 +71,12 @@ void X11SystemTray::handle(const xcb_generic_event_t* event)
     if (type == XCB_MAP_NOTIFY) {
         if (m_icon != 0 && reinterpret_cast<const xcb_map_notify_event_t*>(event)->window == m_icon)
             QMetaObject::invokeMethod(this, &X11SystemTray::iconPlaced, Qt::QueuedConnection);
+        return;
+    }
+    if (type == XCB_PROPERTY_NOTIFY) {
+        const auto* changed = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (m_owner != 0 && changed->window == m_owner && changed->atom == m_colors)
+            QMetaObject::invokeMethod(this, &X11SystemTray::colorsChanged, Qt::QueuedConnection);
         return;
     }
     if (type == XCB_CLIENT_MESSAGE) {

@@ -37,6 +37,8 @@ public:
 signals:
     // A tray host took the selection, or the one there went away.
     void hostChanged();
+    // The tray changed the colours it asks symbolic icons to wear.
+    void colorsChanged();
     // The tray showed our icon in its panel: its background can be seen now.
     void iconPlaced();
 
@@ -49,6 +51,7 @@ private:
     X11Desktop& m_desktop;
     xcb_atom_t m_selection = XCB_ATOM_NONE;
     xcb_atom_t m_manager = XCB_ATOM_NONE;
+    xcb_atom_t m_colors = XCB_ATOM_NONE;
     xcb_window_t m_owner = 0;
     xcb_window_t m_icon = 0;
 };

@@ -27,6 +27,8 @@ LinuxStatusItem::LinuxStatusItem(X11Desktop* x11, QObject* parent) : StatusItem(
         m_systemTray = std::make_unique<X11SystemTray>(*x11);
         connect(m_systemTray.get(), &X11SystemTray::hostChanged, this, [this] { trayChanged(); });
         connect(m_systemTray.get(), &X11SystemTray::iconPlaced, this, [this] { applyImage(); });
+        // The tray turned light or dark: the glyph follows.
+        connect(m_systemTray.get(), &X11SystemTray::colorsChanged, this, [this] { applyImage(); });
     } else {
         m_trayPoll.setInterval(trayPollMilliseconds);
         connect(&m_trayPoll, &QTimer::timeout, this, [this] {
@@ -44,6 +46,9 @@ LinuxStatusItem::LinuxStatusItem(X11Desktop* x11, QObject* parent) : StatusItem(
     auto* layout = new QVBoxLayout(m_popover);
     layout->setContentsMargins(0, 0, 0, 0);
     m_popover->installEventFilter(this);
+    // A desktop switching between light and dark changes the text colour a
+    // template is painted in, when the tray names no colour of its own.
+    qApp->installEventFilter(this);
     // The icon shows once it has an image (setImage).
 }
 
@@ -222,6 +227,8 @@ void LinuxStatusItem::remove()
 
 bool LinuxStatusItem::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
+        applyImage();
     if (watched == m_popover) {
         // A click in another window takes the focus away: the popover is transient.
         if (event->type() == QEvent::WindowDeactivate && m_popover->isVisible()) {
