@@ -35,7 +35,8 @@ MorvickMenuBarController::MorvickMenuBarController(Dependencies dependencies, st
     refreshStatusItem();
 
     item.setPopoverContentSize(QSize(popoverWidth, initialPopoverHeight));
-    MenuCommands commands{std::move(showSettings), std::move(checkForUpdates),
+    m_makeContent = makeContent;
+    m_commands = MenuCommands{std::move(showSettings), std::move(checkForUpdates),
                           [self] {
                               if (self)
                                   self->closePopover();
@@ -46,10 +47,15 @@ MorvickMenuBarController::MorvickMenuBarController(Dependencies dependencies, st
                               if (self)
                                   self->m_deps.item.setPopoverContentSize(QSize(popoverWidth, fitting.height()));
                           }};
-    if (makeContent) {
-        m_content = makeContent(commands);
-        item.setPopoverContent(m_content);
+}
+
+QWidget* MorvickMenuBarController::content()
+{
+    if (!m_content && m_makeContent) {
+        m_content = m_makeContent(m_commands);
+        m_deps.item.setPopoverContent(m_content);
     }
+    return m_content;
 }
 
 MorvickMenuBarController::~MorvickMenuBarController() = default;
@@ -93,6 +99,7 @@ void MorvickMenuBarController::toggle()
     }
     if (m_deps.gate.suspended() || !item.isAvailable())
         return;
+    content();
     item.showPopover(!reduceMotion());
 }
 

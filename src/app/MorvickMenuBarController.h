@@ -61,7 +61,10 @@ public:
     // At termination: the item leaves the menu bar for good.
     void tearDown();
 
-    QWidget* content() const { return m_content; }
+    // Built when first needed (the first open, or asked for here): a start
+    // shows its docks without waiting for a popover nobody opened yet.
+    QWidget* content();
+    bool hasContent() const { return m_content != nullptr; }
 
 private:
     void observeStore();
@@ -71,6 +74,8 @@ private:
     bool m_active = true;
     bool m_refreshPending = false;
     QWidget* m_content = nullptr; // owned by the status item
+    MenuContentFactory m_makeContent;
+    MenuCommands m_commands;
 };
 
 } // namespace morvick

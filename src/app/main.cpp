@@ -73,8 +73,11 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(MORVICK_VERSION));
     QApplication::setOrganizationDomain(QStringLiteral("morvick.app"));
     QApplication::setQuitOnLastWindowClosed(false);
-    if (qEnvironmentVariableIsSet("MORVICK_REPORT_STARTUP"))
+    const bool reportStartup = qEnvironmentVariableIsSet("MORVICK_REPORT_STARTUP");
+    if (reportStartup) {
         ShellTestHooks::reportFirstDockFrame();
+        ShellTestHooks::reportStep(QStringLiteral("application"));
+    }
 
     // A second start hands over to the running program (which reopens) and
     // ends, before it touches the state the running one owns.
@@ -91,13 +94,19 @@ int main(int argc, char** argv)
         }
     }
 
+    if (reportStartup)
+        ShellTestHooks::reportStep(QStringLiteral("platform"));
     DesktopPlatform platform;
+    if (reportStartup)
+        ShellTestHooks::reportStep(QStringLiteral("delegate"));
     if (platform.worldError())
         qCWarning(lcApp) << "simulated desktop:" << platform.worldError()->message;
 
     AppDelegate::Options options;
     options.arguments = app.arguments();
     options.terminateNow = [] { QCoreApplication::exit(0); };
+    if (reportStartup)
+        options.trace = ShellTestHooks::reportStep;
     AppDelegate delegate(platform, std::move(options));
     // The help texts in the interface language the user chose.
     delegate.localization();

@@ -235,6 +235,10 @@ TEST_F(MenuWorld, ThePopoverAndItsSwatchesWearTheDocksColours)
 TEST_F(MenuWorld, ThePopoverIsAsTallAsItsContentAndFollowsIt)
 {
     SimStatusItem& item = world.statusItem();
+    // Built and measured when it first opens, not at the start.
+    EXPECT_FALSE(menu().hasContent());
+    item.click();
+    ASSERT_TRUE(menu().hasContent());
     const QSize open = item.popoverContentSize();
     EXPECT_EQ(open.width(), MorvickMenuBarController::popoverWidth);
     EXPECT_EQ(open, view().fittingSize());

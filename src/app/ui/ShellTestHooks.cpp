@@ -54,4 +54,9 @@ public:
 
 void ShellTestHooks::reportFirstDockFrame() { qApp->installEventFilter(new FirstFrameWatch); }
 
+void ShellTestHooks::reportStep(const QString& step)
+{
+    std::fprintf(stderr, "morvick: %.0f ms %s\n", millisecondsSinceProcessStart(), qPrintable(step));
+}
+
 } // namespace morvick

@@ -11,6 +11,8 @@ namespace ShellTestHooks {
 // MORVICK_REPORT_STARTUP: prints to standard error how long after the
 // process started the first dock frame was painted.
 void reportFirstDockFrame();
+// With the same variable: when each start-up step begins.
+void reportStep(const QString& step);
 
 } // namespace ShellTestHooks
 
