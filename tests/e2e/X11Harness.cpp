@@ -263,25 +263,9 @@ void X11Session::click(const QPoint& at)
 
 void X11Session::typeText(const QString& text)
 {
-    const xcb_setup_t* setup = xcb_get_setup(m_connection);
-    const int count = setup->max_keycode - setup->min_keycode + 1;
-    ReplyPtr<xcb_get_keyboard_mapping_reply_t> mapping(xcb_get_keyboard_mapping_reply(
-        m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, quint8(count)), nullptr));
-    if (!mapping)
-        return;
-    const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping.get());
-    for (const QChar character : text) {
-        // Latin-1 characters are their own key symbols.
-        for (int key = 0; key < count; ++key) {
-            if (symbols[key * mapping->keysyms_per_keycode] != xcb_keysym_t(character.unicode()))
-                continue;
-            const quint8 code = quint8(setup->min_keycode + key);
-            xcb_test_fake_input(m_connection, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-            xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-            break;
-        }
-    }
-    xcb_flush(m_connection);
+    // Latin-1 characters are their own key symbols.
+    for (const QChar character : text)
+        pressKeys({xcb_keysym_t(character.unicode())});
 }
 
 void X11Session::pressKeys(const QList<xcb_keysym_t>& keys)
