@@ -132,7 +132,7 @@
     <name>CommandLine</name>
     <message>
         <source>Save a picture of the screen to &lt;file&gt; before quitting.</source>
-        <translation>Guardar una imagen de la pantalla en &lt;file&gt; antes de salir.</translation>
+        <translation>Guardar una imagen de la pantalla en &lt;archivo&gt; antes de salir.</translation>
     </message>
     <message>
         <source>file</source>
@@ -140,7 +140,7 @@
     </message>
     <message>
         <source>Quit cleanly after &lt;seconds&gt;.</source>
-        <translation>Salir de forma ordenada tras &lt;seconds&gt;.</translation>
+        <translation>Salir de forma ordenada tras &lt;segundos&gt;.</translation>
     </message>
     <message>
         <source>seconds</source>

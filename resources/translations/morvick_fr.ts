@@ -132,7 +132,7 @@
     <name>CommandLine</name>
     <message>
         <source>Save a picture of the screen to &lt;file&gt; before quitting.</source>
-        <translation>Enregistrer une image de l’écran dans &lt;file&gt; avant de quitter.</translation>
+        <translation>Enregistrer une image de l’écran dans &lt;fichier&gt; avant de quitter.</translation>
     </message>
     <message>
         <source>file</source>
@@ -140,7 +140,7 @@
     </message>
     <message>
         <source>Quit cleanly after &lt;seconds&gt;.</source>
-        <translation>Quitter proprement après &lt;seconds&gt;.</translation>
+        <translation>Quitter proprement après &lt;secondes&gt;.</translation>
     </message>
     <message>
         <source>seconds</source>

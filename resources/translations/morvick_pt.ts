@@ -132,7 +132,7 @@
     <name>CommandLine</name>
     <message>
         <source>Save a picture of the screen to &lt;file&gt; before quitting.</source>
-        <translation>Guardar uma imagem do ecrã em &lt;file&gt; antes de sair.</translation>
+        <translation>Guardar uma imagem do ecrã em &lt;ficheiro&gt; antes de sair.</translation>
     </message>
     <message>
         <source>file</source>
@@ -140,7 +140,7 @@
     </message>
     <message>
         <source>Quit cleanly after &lt;seconds&gt;.</source>
-        <translation>Sair de forma ordenada após &lt;seconds&gt;.</translation>
+        <translation>Sair de forma ordenada após &lt;segundos&gt;.</translation>
     </message>
     <message>
         <source>seconds</source>
