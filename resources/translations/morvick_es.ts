@@ -148,6 +148,41 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Save a picture of the screen to &lt;file&gt; before quitting.</source>
+        <translation>Guardar una imagen de la pantalla en &lt;archivo&gt; antes de salir.</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>archivo</translation>
+    </message>
+    <message>
+        <source>Quit cleanly after &lt;seconds&gt;.</source>
+        <translation>Salir de forma ordenada tras &lt;segundos&gt;.</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>segundos</translation>
+    </message>
+    <message>
+        <source>Print the Wi-Fi diagnosis and exit.</source>
+        <translation>Mostrar el diagnóstico de Wi-Fi y salir.</translation>
+    </message>
+    <message>
+        <source>With --diagnose-wifi: ask for Location.</source>
+        <translation>Con --diagnose-wifi: solicitar acceso a la Ubicación.</translation>
+    </message>
+    <message>
+        <source>Print the badge diagnosis and exit.</source>
+        <translation>Mostrar el diagnóstico de globos y salir.</translation>
+    </message>
+    <message>
+        <source>With --diagnose-badges: test this program&apos;s tile.</source>
+        <translation>Con --diagnose-badges: probar el mosaico de este programa.</translation>
+    </message>
+</context>
+<context>
     <name>DockAppFolder</name>
     <message>
         <source>Apps</source>
@@ -1093,6 +1128,26 @@
     <message>
         <source>Import macOS Dock</source>
         <translation>Importar el Dock de macOS</translation>
+    </message>
+    <message>
+        <source>Startup</source>
+        <translation>Inicio</translation>
+    </message>
+    <message>
+        <source>Start Morvick at login</source>
+        <translation>Abrir Morvick al iniciar sesión</translation>
+    </message>
+    <message>
+        <source>Open Morvick automatically when you sign in to your Mac.</source>
+        <translation>Abre Morvick automáticamente cuando inicias sesión en el Mac.</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Morvick&apos;s language, independent of the system&apos;s.</source>
+        <translation>El idioma de Morvick, independiente del del sistema.</translation>
     </message>
 </context>
 <context>

@@ -148,6 +148,41 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Save a picture of the screen to &lt;file&gt; before quitting.</source>
+        <translation>Enregistrer une image de l’écran dans &lt;fichier&gt; avant de quitter.</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>fichier</translation>
+    </message>
+    <message>
+        <source>Quit cleanly after &lt;seconds&gt;.</source>
+        <translation>Quitter proprement après &lt;secondes&gt;.</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>secondes</translation>
+    </message>
+    <message>
+        <source>Print the Wi-Fi diagnosis and exit.</source>
+        <translation>Afficher le diagnostic Wi-Fi et quitter.</translation>
+    </message>
+    <message>
+        <source>With --diagnose-wifi: ask for Location.</source>
+        <translation>Avec --diagnose-wifi : demander l’accès à la localisation.</translation>
+    </message>
+    <message>
+        <source>Print the badge diagnosis and exit.</source>
+        <translation>Afficher le diagnostic des pastilles et quitter.</translation>
+    </message>
+    <message>
+        <source>With --diagnose-badges: test this program&apos;s tile.</source>
+        <translation>Avec --diagnose-badges : tester la vignette de ce programme.</translation>
+    </message>
+</context>
+<context>
     <name>DockAppFolder</name>
     <message>
         <source>Apps</source>
@@ -1093,6 +1128,26 @@
     <message>
         <source>Import macOS Dock</source>
         <translation>Importer le Dock de macOS</translation>
+    </message>
+    <message>
+        <source>Startup</source>
+        <translation>Démarrage</translation>
+    </message>
+    <message>
+        <source>Start Morvick at login</source>
+        <translation>Ouvrir Morvick à l’ouverture de session</translation>
+    </message>
+    <message>
+        <source>Open Morvick automatically when you sign in to your Mac.</source>
+        <translation>Ouvre Morvick automatiquement lorsque vous ouvrez une session sur votre Mac.</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>Morvick&apos;s language, independent of the system&apos;s.</source>
+        <translation>La langue de Morvick, indépendante de celle du système.</translation>
     </message>
 </context>
 <context>

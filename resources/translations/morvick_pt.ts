@@ -148,6 +148,41 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Save a picture of the screen to &lt;file&gt; before quitting.</source>
+        <translation>Guardar uma imagem do ecrã em &lt;ficheiro&gt; antes de sair.</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>ficheiro</translation>
+    </message>
+    <message>
+        <source>Quit cleanly after &lt;seconds&gt;.</source>
+        <translation>Sair de forma ordenada após &lt;segundos&gt;.</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>segundos</translation>
+    </message>
+    <message>
+        <source>Print the Wi-Fi diagnosis and exit.</source>
+        <translation>Mostrar o diagnóstico de Wi-Fi e sair.</translation>
+    </message>
+    <message>
+        <source>With --diagnose-wifi: ask for Location.</source>
+        <translation>Com --diagnose-wifi: pedir acesso à Localização.</translation>
+    </message>
+    <message>
+        <source>Print the badge diagnosis and exit.</source>
+        <translation>Mostrar o diagnóstico de indicadores e sair.</translation>
+    </message>
+    <message>
+        <source>With --diagnose-badges: test this program&apos;s tile.</source>
+        <translation>Com --diagnose-badges: testar o mosaico deste programa.</translation>
+    </message>
+</context>
+<context>
     <name>DockAppFolder</name>
     <message>
         <source>Apps</source>
@@ -1093,6 +1128,26 @@
     <message>
         <source>Import macOS Dock</source>
         <translation>Importar a Dock do macOS</translation>
+    </message>
+    <message>
+        <source>Startup</source>
+        <translation>Arranque</translation>
+    </message>
+    <message>
+        <source>Start Morvick at login</source>
+        <translation>Abrir o Morvick ao iniciar sessão</translation>
+    </message>
+    <message>
+        <source>Open Morvick automatically when you sign in to your Mac.</source>
+        <translation>Abre o Morvick automaticamente quando inicia sessão no Mac.</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Morvick&apos;s language, independent of the system&apos;s.</source>
+        <translation>O idioma do Morvick, independente do idioma do sistema.</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,6 @@
 #include "app/AppDelegate.h"
 
-#include "app/AppLocalization.h"
+#include "system/shell/AppLocalization.h"
 #include "app/MorvickMaintenance.h"
 #include "app/MorvickMenuBarController.h"
 #include "app/ui/ShellWidgets.h"
@@ -85,15 +85,17 @@ AppDelegate::AppDelegate(Platform& platform, Options options, QObject* parent)
         platform.scheduler()});
 
     QPointer<AppDelegate> self(this);
+    // The commands act in the window in front that carries them (settings,
+    // onboarding); the popover has its own Ctrl+, that must not compete.
     m_checkForUpdatesAction = new QAction(this);
-    m_checkForUpdatesAction->setShortcutContext(Qt::ApplicationShortcut);
+    m_checkForUpdatesAction->setShortcutContext(Qt::WindowShortcut);
     connect(m_checkForUpdatesAction, &QAction::triggered, this, [self] {
         if (self)
             self->m_updates->checkForUpdates();
     });
     m_settingsAction = new QAction(this);
     m_settingsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    m_settingsAction->setShortcutContext(Qt::ApplicationShortcut);
+    m_settingsAction->setShortcutContext(Qt::WindowShortcut);
     m_settingsAction->setMenuRole(QAction::PreferencesRole);
     connect(m_settingsAction, &QAction::triggered, this, [self] {
         if (self)
@@ -105,6 +107,15 @@ AppDelegate::~AppDelegate()
 {
     QObject::disconnect(m_settingsSectionObserver);
     m_desktopSession->stop();
+}
+
+AppLocalization& AppDelegate::localization()
+{
+    if (!m_localization) {
+        m_localization =
+            std::make_unique<AppLocalization>(m_platform.defaults().standard(), m_platform.defaults().global());
+    }
+    return *m_localization;
 }
 
 void AppDelegate::trace(const char* step) const
@@ -130,7 +141,7 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
 
     // 2. The interface language, before any text is made.
     trace("localization");
-    m_localization = std::make_unique<AppLocalization>(m_platform.defaults().standard(), m_platform.defaults().global());
+    localization();
 
     // 3. A diagnostic switch replaces everything below.
     if (auto status = runDiagnosticIfRequested())
@@ -219,10 +230,11 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
         m_minimizer->refresh();
     }
 
-    // 11. The one-time import of the system Dock.
+    // 11. The one-time import of the system Dock, from the simulated desktop's
+    // home: the user's real home holds no such file, and must not be read.
     trace("importCoordinator.create");
     m_importCoordinator = std::make_unique<DockImportCoordinator>(
-        *m_store, std::make_unique<SystemDockImportService>(m_platform.defaults(), m_platform.files()),
+        *m_store, std::make_unique<SystemDockImportService>(m_platform.defaults(), m_platform.desktop().homeFolder()),
         m_platform.defaults().standard());
 
     // 12. Once the menu-bar item and the docks are up: the import, then the
@@ -319,7 +331,7 @@ void AppDelegate::openSettings(std::optional<SettingsSection> section)
     if (!m_settingsController) {
         QPointer<AppDelegate> self(this);
         m_settingsController = std::make_unique<SettingsWindowController>(
-            *m_store, *m_settingsNavigation, m_platform.scheduler(),
+            *m_store, *m_settingsNavigation, localization(), m_platform.loginItem(), m_platform.scheduler(),
             [self] {
                 if (self)
                     self->importSettings();

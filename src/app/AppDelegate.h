@@ -88,7 +88,8 @@ public:
     NativeAlertQueue& alerts() const { return *m_alerts; }
     MorvickUpdateService& updates() const { return *m_updates; }
     DockWindowMinimizer& minimizer() const { return *m_minimizer; }
-    AppLocalization* localization() const { return m_localization.get(); }
+    // The interface language; made at launch, before any text.
+    AppLocalization& localization();
     MorvickMaintenance* maintenance() const { return m_maintenance.get(); }
     DockWindowController* dockController() const { return m_dockController.get(); }
     MorvickMenuBarController* menuBarController() const { return m_menuBarController.get(); }

@@ -25,21 +25,37 @@ MorvickMenuBarController::MorvickMenuBarController(Dependencies dependencies, st
         if (self)
             self->toggle();
     });
+    // A tray that appears after the program started gets the item then.
+    connect(&item, &StatusItem::availabilityChanged, this, [self] {
+        if (self && self->m_active)
+            self->refreshStatusItem();
+    });
 
     observeStore();
     refreshStatusItem();
 
     item.setPopoverContentSize(QSize(popoverWidth, initialPopoverHeight));
-    MenuCommands commands{std::move(showSettings), std::move(checkForUpdates),
+    m_makeContent = makeContent;
+    m_commands = MenuCommands{std::move(showSettings), std::move(checkForUpdates),
                           [self] {
                               if (self)
                                   self->closePopover();
                           },
-                          std::move(quit)};
-    if (makeContent) {
-        m_content = makeContent(commands);
-        item.setPopoverContent(m_content);
+                          std::move(quit),
+                          [self](const QSize& fitting) {
+                              // As wide as the popover, as tall as the content, in whole points.
+                              if (self)
+                                  self->m_deps.item.setPopoverContentSize(QSize(popoverWidth, fitting.height()));
+                          }};
+}
+
+QWidget* MorvickMenuBarController::content()
+{
+    if (!m_content && m_makeContent) {
+        m_content = m_makeContent(m_commands);
+        m_deps.item.setPopoverContent(m_content);
     }
+    return m_content;
 }
 
 MorvickMenuBarController::~MorvickMenuBarController() = default;
@@ -83,6 +99,7 @@ void MorvickMenuBarController::toggle()
     }
     if (m_deps.gate.suspended() || !item.isAvailable())
         return;
+    content();
     item.showPopover(!reduceMotion());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSize>
 #include <functional>
 
 class QWidget;
@@ -20,6 +21,9 @@ struct MenuCommands {
     std::function<void()> checkForUpdates;
     std::function<void()> dismiss;
     std::function<void()> quit;
+    // Told the size the content needs, at first and whenever it changes
+    // (a section appearing or going away), so the popover fits it.
+    std::function<void(const QSize&)> fitted;
 };
 
 // Builds the popover's content for the given commands; the status item owns it.
@@ -32,6 +36,7 @@ class MorvickMenuBarController final : public QObject {
     Q_OBJECT
 public:
     static constexpr int popoverWidth = 352;
+    // Only until the content has been measured.
     static constexpr int initialPopoverHeight = 420;
 
     struct Dependencies {
@@ -56,7 +61,10 @@ public:
     // At termination: the item leaves the menu bar for good.
     void tearDown();
 
-    QWidget* content() const { return m_content; }
+    // Built when first needed (the first open, or asked for here): a start
+    // shows its docks without waiting for a popover nobody opened yet.
+    QWidget* content();
+    bool hasContent() const { return m_content != nullptr; }
 
 private:
     void observeStore();
@@ -66,6 +74,8 @@ private:
     bool m_active = true;
     bool m_refreshPending = false;
     QWidget* m_content = nullptr; // owned by the status item
+    MenuContentFactory m_makeContent;
+    MenuCommands m_commands;
 };
 
 } // namespace morvick

@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/QuitSignals.h"
+#include "app/SingleInstance.h"
 #include "app/ui/ShellTestHooks.h"
 #include "foundation/Logging.h"
 #include "platform/DesktopPlatform.h"
@@ -26,6 +27,43 @@ void saveScreenshot(const QString& path)
         qCWarning(lcApp) << "could not save the screenshot to" << path;
 }
 
+struct CommandLine {
+    QCommandLineParser parser;
+    QCommandLineOption screenshot{QStringLiteral("screenshot"),
+                                  QCoreApplication::translate("CommandLine", "Save a picture of the screen to <file> before quitting."),
+                                  QCoreApplication::translate("CommandLine", "file")};
+    QCommandLineOption quitAfter{QStringLiteral("quit-after"),
+                                 QCoreApplication::translate("CommandLine", "Quit cleanly after <seconds>."),
+                                 QCoreApplication::translate("CommandLine", "seconds")};
+    QCommandLineOption diagnoseWifi{QStringLiteral("diagnose-wifi"),
+                                    QCoreApplication::translate("CommandLine", "Print the Wi-Fi diagnosis and exit.")};
+    QCommandLineOption requestLocation{
+        QStringLiteral("request-location"),
+        QCoreApplication::translate("CommandLine", "With --diagnose-wifi: ask for Location.")};
+    QCommandLineOption diagnoseBadges{QStringLiteral("diagnose-badges"),
+                                      QCoreApplication::translate("CommandLine", "Print the badge diagnosis and exit.")};
+    QCommandLineOption selfTest{QStringLiteral("self-test"),
+                                QCoreApplication::translate("CommandLine", "With --diagnose-badges: test this program's tile.")};
+    QCommandLineOption showCard{
+        QStringLiteral("show-card"),
+        QCoreApplication::translate("CommandLine", "Open the card of the dock application <bundle id> once shown."),
+        QCoreApplication::translate("CommandLine", "bundle id")};
+    QCommandLineOption help = parser.addHelpOption();
+    QCommandLineOption version = parser.addVersionOption();
+
+    CommandLine()
+    {
+        // The diagnostic switches print one JSON document and never show a dock.
+        parser.addOptions({screenshot, quitAfter, showCard, diagnoseWifi, requestLocation, diagnoseBadges, selfTest});
+    }
+    // Runs and ends by itself: no dock, nothing to hand over.
+    bool answersAlone() const
+    {
+        return parser.isSet(help) || parser.isSet(version) || parser.isSet(QStringLiteral("help-all"))
+            || parser.isSet(diagnoseWifi) || parser.isSet(diagnoseBadges);
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -39,53 +77,61 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(MORVICK_VERSION));
     QApplication::setOrganizationDomain(QStringLiteral("morvick.app"));
     QApplication::setQuitOnLastWindowClosed(false);
-    if (qEnvironmentVariableIsSet("MORVICK_REPORT_STARTUP"))
+    const bool reportStartup = qEnvironmentVariableIsSet("MORVICK_REPORT_STARTUP");
+    if (reportStartup) {
         ShellTestHooks::reportFirstDockFrame();
+        ShellTestHooks::reportStep(QStringLiteral("application"));
+    }
 
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addVersionOption();
-    QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
-                                        QStringLiteral("Save a picture of the screen to <file> before quitting."),
-                                        QStringLiteral("file"));
-    QCommandLineOption quitAfterOption(QStringLiteral("quit-after"),
-                                       QStringLiteral("Quit cleanly after <seconds>."), QStringLiteral("seconds"));
-    QCommandLineOption showCardOption(QStringLiteral("show-card"),
-        QStringLiteral("Open the card of the dock application <bundle id> once shown."),
-        QStringLiteral("bundle id"));
-    parser.addOption(screenshotOption);
-    parser.addOption(quitAfterOption);
-    parser.addOption(showCardOption);
-    // The diagnostic switches print one JSON document and never show a dock.
-    parser.addOption({QStringLiteral("diagnose-wifi"), QStringLiteral("Print the Wi-Fi diagnosis and exit.")});
-    parser.addOption({QStringLiteral("request-location"), QStringLiteral("With --diagnose-wifi: ask for Location.")});
-    parser.addOption({QStringLiteral("diagnose-badges"), QStringLiteral("Print the badge diagnosis and exit.")});
-    parser.addOption({QStringLiteral("self-test"), QStringLiteral("With --diagnose-badges: test this program's tile.")});
-    parser.process(app);
+    // A second start hands over to the running program (which reopens) and
+    // ends, before it touches the state the running one owns.
+    SingleInstance instance(SingleInstance::defaultPath());
+    {
+        CommandLine early;
+        early.parser.parse(QCoreApplication::arguments());
+        if (!early.answersAlone()) {
+            if (instance.handOver()) {
+                qCInfo(lcApp) << "Morvick is already running; it was asked to reopen";
+                return 0;
+            }
+            instance.listen();
+        }
+    }
 
+    if (reportStartup)
+        ShellTestHooks::reportStep(QStringLiteral("platform"));
     DesktopPlatform platform;
+    if (reportStartup)
+        ShellTestHooks::reportStep(QStringLiteral("delegate"));
     if (platform.worldError())
         qCWarning(lcApp) << "simulated desktop:" << platform.worldError()->message;
 
     AppDelegate::Options options;
     options.arguments = app.arguments();
     options.terminateNow = [] { QCoreApplication::exit(0); };
+    if (reportStartup)
+        options.trace = ShellTestHooks::reportStep;
     AppDelegate delegate(platform, std::move(options));
+    // The help texts in the interface language the user chose.
+    delegate.localization();
+    CommandLine commandLine;
+    commandLine.parser.process(app);
+
     if (const std::optional<int> status = delegate.applicationDidFinishLaunching()) {
         QuitSignals::restoreDefault();
         return *status;
     }
     QuitSignals::deliverTo(&delegate, [&delegate] { delegate.applicationShouldTerminate(); });
 
-    if (const QString actions = qEnvironmentVariable("MORVICK_TEST_POPOVER_ACTIONS"); !actions.isEmpty())
-        ShellTestHooks::runPopoverActions(delegate, actions);
-    if (parser.isSet(showCardOption))
-        ShellTestHooks::showApplicationCard(delegate, parser.value(showCardOption));
+    QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
+                     [&delegate] { delegate.applicationShouldHandleReopen(); });
+    if (commandLine.parser.isSet(commandLine.showCard))
+        ShellTestHooks::showApplicationCard(delegate, commandLine.parser.value(commandLine.showCard));
     if (qEnvironmentVariableIsSet("MORVICK_TEST_STDIN_COMMANDS"))
         ShellTestHooks::runStdinCommands(delegate);
-    if (parser.isSet(quitAfterOption)) {
-        const double seconds = parser.value(quitAfterOption).toDouble();
-        const QString shot = parser.value(screenshotOption);
+    if (commandLine.parser.isSet(commandLine.quitAfter)) {
+        const double seconds = commandLine.parser.value(commandLine.quitAfter).toDouble();
+        const QString shot = commandLine.parser.value(commandLine.screenshot);
         QTimer::singleShot(int(std::max(0.0, seconds) * 1000), &delegate, [&delegate, shot] {
             if (!shot.isEmpty())
                 saveScreenshot(shot);

@@ -102,10 +102,12 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder)
     m_session = std::make_unique<SimSessionState>(desktop);
     m_systemEvents = std::make_unique<SimSystemEvents>(desktop);
     m_networkPath = std::make_unique<SimNetworkPath>(desktop);
+    // Our windows among other programs' windows: real on an X11 desktop.
+    m_x11 = X11Desktop::open();
     // Our own windows are real: alerts, the system bell and the tray item.
     m_sounds = makeLinuxSounds();
     m_alerts = makeLinuxAlerts();
-    m_statusItem = makeLinuxStatusItem();
+    m_statusItem = makeLinuxStatusItem(m_x11.get());
     m_accessibility = std::make_unique<SimAccessibility>(desktop.accessibility());
     m_scriptHost = std::make_unique<SimScriptHost>(desktop.scripting());
     m_automationConsent = std::make_unique<SimAutomationConsent>(desktop.scripting());
@@ -119,8 +121,6 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder)
     m_images = std::make_unique<Images>();
     m_ownApplication = std::make_unique<SimOwnApplication>(desktop);
 
-    // Our windows among other programs' windows: real on an X11 desktop.
-    m_x11 = X11Desktop::open();
     if (m_x11) {
         X11Desktop& x11 = *m_x11;
         m_panelWindows = std::make_unique<X11PanelWindows>(x11);
@@ -144,6 +144,7 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder)
 DesktopPlatform::~DesktopPlatform()
 {
     // What talks to the X server goes before the connection's holder.
+    m_statusItem.reset();
     m_globalEvents.reset();
     m_focusedWindowWatch.reset();
     m_keyboardFocus.reset();

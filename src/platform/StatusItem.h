@@ -17,8 +17,9 @@ public:
     using QObject::QObject;
     ~StatusItem() override;
 
-    // False when the desktop offers no place for the item: nothing shows and
-    // the item never reports a click.
+    // False while the desktop offers no place for the item: nothing shows and
+    // the item never reports a click. A place can appear later (a panel that
+    // starts after the program); availabilityChanged() tells.
     virtual bool isAvailable() const = 0;
     virtual void setVisible(bool visible) = 0;
     virtual bool isVisible() const = 0;
@@ -43,6 +44,8 @@ signals:
     void clicked();
     // Whatever closed it (the item, the content, a click elsewhere).
     void popoverDidClose();
+    // A place for the item appeared or went away.
+    void availabilityChanged();
 };
 
 } // namespace morvick

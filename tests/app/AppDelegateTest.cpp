@@ -1,26 +1,38 @@
 #include "ShellTestWorld.h"
 
-#include "app/AppLocalization.h"
+#include "system/shell/AppLocalization.h"
 #include "app/MorvickMaintenance.h"
 #include "app/MorvickMenuBarController.h"
+#include "app/ui/MorvickMenuView.h"
 #include "dock/model/DockImportCoordinator.h"
 #include "dock/model/DockStore.h"
+#include "dock/model/SystemDockImportService.h"
 #include "dock/window/DockWindowController.h"
 #include "dock/window/ScreenDockPanel.h"
 #include "onboarding/WelcomeState.h"
 #include "onboarding/ui/WelcomeWindowController.h"
+#include "platform/LoginItem.h"
 #include "platform/UserDefaults.h"
 #include "platform/sim/SimAlerts.h"
 #include "settings/SettingsNavigation.h"
 #include "settings/SettingsRequests.h"
+#include "settings/ui/SettingsWindow.h"
 #include "settings/ui/SettingsWindowController.h"
+#include "system/shell/AppLocalization.h"
 #include "system/shell/MemoryRelief.h"
 #include "system/shell/NativeAlertQueue.h"
 #include "system/session/DesktopSessionMonitor.h"
 #include "system/windows/DockWindowMinimizer.h"
 #include "system/windows/WindowObserverHub.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QLabel>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QWidget>
@@ -213,6 +225,34 @@ TEST(AppDelegate, TerminationAnswersLaterRunsOneShutdownAndTearsDownInOrder)
     EXPECT_FALSE(delegate.store().started());
 }
 
+TEST(AppDelegate, TheImportReadsTheSystemDockOfTheSimulatedHomeAtTheFirstStartAndOnRequest)
+{
+    ShellTestWorld world;
+    completeOnboarding(world);
+    const QString path = SystemDockImportService::preferencesFilePath(world.desktop.homeFolder());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    auto writeDockFile = [&](const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+    writeDockFile(serializePropertyList(PlistValue(PlistDictionary{{"orientation", PlistValue(QStringLiteral("left"))}}),
+                                        PlistFormat::Xml)
+                      .value());
+    AppDelegate& delegate = world.launch();
+    world.scheduler.runDue();
+    EXPECT_EQ(delegate.store().preferences().position, DockPosition::left) << "the first start imports once";
+
+    // Asked for again from the settings: the file as it is now.
+    writeDockFile(serializePropertyList(PlistValue(PlistDictionary{{"orientation", PlistValue(QStringLiteral("right"))}}),
+                                        PlistFormat::Xml)
+                      .value());
+    delegate.openSettings(SettingsSection::general);
+    delegate.settingsController()->settingsWindow().importButton()->click();
+    world.scheduler.runDue();
+    EXPECT_EQ(delegate.store().preferences().position, DockPosition::right);
+}
+
 TEST(AppDelegate, QuittingWhileLockedStillRunsTheWholeShutdown)
 {
     ShellTestWorld world;
@@ -283,34 +323,85 @@ TEST(AppDelegate, AWindowReopenedBeforeItsCloseReportKeepsItsController)
     EXPECT_TRUE(delegate.settingsController()->isWindowVisible());
 }
 
-TEST(AppDelegate, SwitchingTheLanguageRetranslatesOpenWindows)
+TEST(AppDelegate, ThePickerSwitchesTheLanguageOfOpenWindowsAndThePopover)
 {
     ShellTestWorld world;
     AppDelegate& delegate = world.launch();
     world.scheduler.runDue();
-    delegate.openSettings(std::nullopt);
-    QWidget* settings = delegate.settingsController()->window();
+    delegate.openSettings(SettingsSection::general);
+    SettingsWindow& settings = delegate.settingsController()->settingsWindow();
     QWidget* welcome = delegate.welcomeController()->window();
-    ASSERT_EQ(settings->windowTitle(), QStringLiteral("Dock Settings"));
+    delegate.menuBarController()->toggle();
+    auto* popover = qobject_cast<MorvickMenuView*>(delegate.menuBarController()->content());
+    ASSERT_TRUE(popover);
+    QComboBox* picker = settings.languagePicker();
+    ASSERT_EQ(settings.windowTitle(), QStringLiteral("Dock Settings"));
+    ASSERT_EQ(picker->count(), 5);
 
     const struct {
-        AppLanguage language;
+        int index;
         const char* settingsTitle;
         const char* welcomeTitle;
+        const char* settingsRow;
+        const char* sameAsSystem;
+        QLocale::Language locale;
     } cases[] = {
-        {AppLanguage::fr, "Réglages du Dock", "Bienvenue dans Morvick"},
-        {AppLanguage::pt, "Definições da Dock", "Bem-vindo ao Morvick"},
-        {AppLanguage::es, "Ajustes del Dock", "Te damos la bienvenida a Morvick"},
-        {AppLanguage::en, "Dock Settings", "Welcome to Morvick"},
+        {4, "Réglages du Dock", "Bienvenue dans Morvick", "Réglages…", "Comme macOS", QLocale::French},
+        {2, "Definições da Dock", "Bem-vindo ao Morvick", "Definições…", "Igual ao macOS", QLocale::Portuguese},
+        {3, "Ajustes del Dock", "Te damos la bienvenida a Morvick", "Ajustes…", "Igual que macOS", QLocale::Spanish},
+        {1, "Dock Settings", "Welcome to Morvick", "Settings…", "Same as macOS", QLocale::English},
     };
     for (const auto& c : cases) {
-        delegate.localization()->select(c.language);
+        // The user picks a language from the list.
+        picker->setCurrentIndex(c.index);
+        emit picker->activated(c.index);
         // Qt posts the change to every window; the main loop delivers it.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-        EXPECT_EQ(settings->windowTitle(), QString::fromUtf8(c.settingsTitle));
+        EXPECT_EQ(settings.windowTitle(), QString::fromUtf8(c.settingsTitle));
         EXPECT_EQ(welcome->windowTitle(), QString::fromUtf8(c.welcomeTitle));
+        EXPECT_EQ(popover->settingsRow()->text(), QString::fromUtf8(c.settingsRow));
+        EXPECT_EQ(picker->itemText(0), QString::fromUtf8(c.sameAsSystem));
+        EXPECT_EQ(picker->itemText(2), QStringLiteral("Português")); // names stay as written
+        EXPECT_EQ(picker->currentIndex(), c.index);
+        EXPECT_EQ(QLocale().language(), c.locale);
     }
-    delegate.localization()->select(AppLanguage::system);
+    EXPECT_EQ(world.platform.defaults().standard().stringListValue(AppLocalization::languagesKey),
+              std::optional(QStringList{"en"}));
+    emit picker->activated(0);
+    EXPECT_FALSE(world.platform.defaults().standard().persistentDomain().contains(AppLocalization::languagesKey));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+}
+
+TEST(AppDelegate, TheStartAtLoginSwitchRegistersAndShowsAFailure)
+{
+    ShellTestWorld world;
+    completeOnboarding(world);
+    AppDelegate& delegate = world.launch();
+    delegate.openSettings(SettingsSection::general);
+    SettingsWindow& settings = delegate.settingsController()->settingsWindow();
+    SimLoginItem& item = world.platform.simLoginItem();
+    QCheckBox* toggle = settings.loginSwitch();
+    ASSERT_TRUE(toggle->isVisibleTo(&settings));
+    EXPECT_FALSE(toggle->isChecked());
+
+    toggle->click();
+    EXPECT_EQ(item.status(), LoginItem::Status::Enabled);
+    EXPECT_TRUE(toggle->isChecked());
+    EXPECT_FALSE(settings.loginNote()->isVisibleTo(&settings));
+
+    item.setFailure(Error{QString::fromLatin1(LoginItem::errorDomain), 1, QStringLiteral("The autostart folder is read-only.")});
+    toggle->click();
+    EXPECT_EQ(item.status(), LoginItem::Status::Enabled);
+    EXPECT_TRUE(toggle->isChecked()); // back to the status as read
+    EXPECT_TRUE(settings.loginNote()->isVisibleTo(&settings));
+    EXPECT_EQ(settings.loginNote()->text(), QStringLiteral("The autostart folder is read-only."));
+
+    // Removed outside the program: the next showing reads it again.
+    item.setFailure(std::nullopt);
+    item.setStatus(LoginItem::Status::NotRegistered);
+    settings.hide();
+    delegate.openSettings(std::nullopt);
+    EXPECT_FALSE(toggle->isChecked());
 }
 
 } // namespace

@@ -3,12 +3,17 @@
 #include "app/MorvickMenuBarController.h"
 #include "app/ui/MorvickMenuView.h"
 #include "dock/model/DockStore.h"
+#include "dock/view/DockColors.h"
 #include "onboarding/WelcomeState.h"
 #include "platform/UserDefaults.h"
 #include "platform/sim/SimAppearance.h"
+#include "settings/SettingsNavigation.h"
+#include "settings/ui/SettingsWindowController.h"
 #include "system/windows/WindowObserverHub.h"
 
+#include <QApplication>
 #include <QSlider>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -174,6 +179,172 @@ TEST_F(MenuWorld, AChosenDisplayThatIsGoneActsOnTheDisplaysThatExistAndSaysSo)
     world.scheduler.runDue();
     EXPECT_EQ(view().scopedDisplay(), std::optional<QString>(sideKey)); // the choice comes back with it
     EXPECT_TRUE(view().scopeNote().isEmpty());
+}
+
+TEST_F(MenuWorld, AChosenDisplayStaysChosenWhileItIsConnectedAlone)
+{
+    const quint32 side = addSecondScreen();
+    world.scheduler.runDue();
+    const QString mainKey = world.platform.screens().screens().first().displayKey();
+    const QString sideKey = world.platform.screens().screen(side)->displayKey();
+    change([&](DockPreferences& p) { p.displayPositions.insert(sideKey, DockPosition::left); });
+    view().chooseDisplay(mainKey);
+
+    world.desktop.removeScreen(side);
+    world.scheduler.runDue();
+    EXPECT_FALSE(view().displayMenuButton()->isVisibleTo(&view())); // one screen: no menu
+    EXPECT_EQ(view().scopedDisplay(), std::optional<QString>(mainKey));
+    EXPECT_TRUE(view().scopeNote().isEmpty());
+
+    view().positionTile(DockPosition::top)->click();
+    EXPECT_EQ(store().preferences().position, DockPosition::bottom);
+    EXPECT_EQ(store().preferences().displayPositions.value(mainKey), DockPosition::top);
+    EXPECT_EQ(store().preferences().displayPositions.value(sideKey), DockPosition::left); // kept
+    EXPECT_TRUE(view().positionTile(DockPosition::top)->selected());
+}
+
+TEST_F(MenuWorld, ThePopoverAndItsSwatchesWearTheDocksColours)
+{
+    for (const bool dark : {false, true}) {
+        AppearanceSettings appearance = world.desktop.appearance();
+        appearance.dark = dark;
+        world.desktop.setAppearance(appearance);
+        world.scheduler.runDue();
+        for (size_t i = 0; i < allDockSurfaceStyles.size(); ++i) {
+            const DockSurfaceStyle style = allDockSurfaceStyles.at(i);
+            change([&](DockPreferences& p) { p.dockSurfaceStyle = style; });
+            const QImage shot = view().grab().toImage();
+            EXPECT_EQ(shot.pixelColor(4, 4), DockColors::surfaceFill(dark, style)) << int(style) << dark;
+
+            // The swatch: the style's surface with a tile in its middle.
+            const QImage swatch = view().styleTile(int(i))->picture();
+            const double scale = swatch.devicePixelRatio();
+            const QColor tile = swatch.pixelColor(int(17 * scale), int(9 * scale));
+            const QColor expectedTile = DockColors::widgetTileFill(dark, false, style);
+            if (style == DockSurfaceStyle::system) {
+                EXPECT_NEAR(tile.alphaF(), 0.0, 1.0); // drawn over a translucent gradient
+                continue;
+            }
+            EXPECT_EQ(tile.rgb(), expectedTile.rgb()) << int(style) << dark;
+            EXPECT_EQ(swatch.pixelColor(int(4 * scale), int(9 * scale)).rgb(), DockColors::surfaceFill(dark, style).rgb())
+                << int(style) << dark;
+        }
+    }
+}
+
+TEST_F(MenuWorld, ThePopoverIsAsTallAsItsContentAndFollowsIt)
+{
+    SimStatusItem& item = world.statusItem();
+    // Built and measured when it first opens, not at the start.
+    EXPECT_FALSE(menu().hasContent());
+    item.click();
+    ASSERT_TRUE(menu().hasContent());
+    const QSize open = item.popoverContentSize();
+    EXPECT_EQ(open.width(), MorvickMenuBarController::popoverWidth);
+    EXPECT_EQ(open, view().fittingSize());
+    EXPECT_NE(open.height(), MorvickMenuBarController::initialPopoverHeight);
+
+    const int amountRow = view().magnificationRow()->sizeHint().height();
+    view().magnificationTile()->click(); // off: the amount row goes
+    EXPECT_EQ(item.popoverContentSize(), QSize(open.width(), open.height() - amountRow - 8));
+    view().magnificationTile()->click();
+    EXPECT_EQ(item.popoverContentSize(), open);
+
+    // A chosen display that goes away adds its note.
+    const quint32 side = addSecondScreen();
+    world.scheduler.runDue();
+    view().chooseDisplay(world.platform.screens().screen(side)->displayKey());
+    world.desktop.removeScreen(side);
+    world.scheduler.runDue();
+    EXPECT_GT(item.popoverContentSize().height(), open.height());
+}
+
+TEST_F(MenuWorld, TheKeysOfThePopoverActAtOnce)
+{
+    EXPECT_EQ(view().quitButton()->text(), QStringLiteral("Quit Morvick"));
+    EXPECT_EQ(view().quitButton()->hint(), QKeySequence(Qt::CTRL | Qt::Key_Q).toString(QKeySequence::NativeText));
+    SimStatusItem& item = world.statusItem();
+    // The popover in front and key.
+    auto openInFront = [&] {
+        item.click();
+        view().show();
+        QApplication::setActiveWindow(&view());
+        ASSERT_TRUE(item.isPopoverShown());
+    };
+    openInFront();
+    QTest::keyClick(&view(), Qt::Key_Escape);
+    EXPECT_FALSE(item.isPopoverShown());
+    openInFront();
+    QTest::keyClick(&view(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(item.isPopoverShown());
+    EXPECT_TRUE(delegate->terminating());
+    view().hide();
+}
+
+TEST_F(MenuWorld, TheKeyboardReachesThePopoverTilesInReadingOrder)
+{
+    SimStatusItem& item = world.statusItem();
+    item.click();
+    view().show();
+    QApplication::setActiveWindow(&view());
+    ASSERT_TRUE(item.isPopoverShown());
+    // Opening gives the keyboard to the first control: the close button.
+    EXPECT_EQ(QApplication::focusWidget(), view().closeButton());
+    const QList<QWidget*> expected = {view().positionTile(DockPosition::left), view().positionTile(DockPosition::bottom),
+                                      view().positionTile(DockPosition::right), view().positionTile(DockPosition::top),
+                                      view().styleTile(0)};
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(store().preferences().position, DockPosition::top);
+    view().hide();
+}
+
+TEST_F(MenuWorld, SettingsShortcutInThePopoverOpensSettingsWhileTheWindowIsOpen)
+{
+    delegate->openSettings(SettingsSection::about);
+    ASSERT_TRUE(delegate->settingsController()->isWindowVisible());
+    SimStatusItem& item = world.statusItem();
+    item.click();
+    // The popover in front and key, the settings window open behind it.
+    view().show();
+    QApplication::setActiveWindow(&view());
+    ASSERT_TRUE(item.isPopoverShown());
+
+    QTest::keyClick(&view(), Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_FALSE(item.isPopoverShown());
+    EXPECT_EQ(delegate->settingsNavigation().selection(), SettingsSection::about);
+    QCoreApplication::processEvents(); // the window system's activation
+    EXPECT_EQ(QApplication::activeWindow(), delegate->settingsController()->window());
+    view().hide();
+}
+
+TEST(MenuBar, TheItemAppearsWhenATrayArrivesAfterTheStart)
+{
+    ShellTestWorld world;
+    world.platform.defaults().standard().set(WelcomeState::completedKey, PlistValue(true));
+    SimStatusItem& item = world.statusItem();
+    item.setAvailable(false); // the panel starts after the program
+    AppDelegate& delegate = world.launch();
+    world.scheduler.runDue();
+    item.click();
+    EXPECT_FALSE(item.isPopoverShown());
+
+    item.setAvailable(true);
+    EXPECT_TRUE(item.isVisible());
+    EXPECT_TRUE(item.isTemplateImage());
+    EXPECT_EQ(item.accessibilityLabel(), QStringLiteral("Morvick"));
+    item.click();
+    EXPECT_TRUE(item.isPopoverShown());
+
+    // The panel goes away: nothing is left open without its item.
+    item.setAvailable(false);
+    EXPECT_FALSE(item.isPopoverShown());
+    delegate.menuBarController()->toggle();
+    EXPECT_FALSE(item.isPopoverShown());
 }
 
 TEST_F(MenuWorld, TearDownRemovesTheItemAndStopsFollowingTheStore)

@@ -74,6 +74,39 @@ TEST_F(MaintenanceWorld, TheSlotTimerFiresAtTheBoundaryAndANewSlotIsNotThrottled
     EXPECT_TRUE(maintenance.hasSlotTimer());
 }
 
+TEST_F(MaintenanceWorld, AClockSetForwardIntoAnotherSlotRearmsTheTimerAndAttemptsAtOnce)
+{
+    atSlotOffset(100);
+    maintenance.start();
+    scheduler.runDue();
+    ASSERT_EQ(checks, 1);
+
+    // Set a day and a half ahead: a slot never recorded, so no throttle.
+    platform.manualClock().setUnixSeconds(platform.clock().unixSeconds() + 3 * MorvickMaintenance::slotLength - 150);
+    desktop.changeClock();
+    scheduler.advance(2);
+    EXPECT_EQ(checks, 2);
+    EXPECT_EQ(storedSlot(), currentSlot());
+    // The slot timer follows the new time: the next slot begins 48 seconds on.
+    scheduler.advance(47);
+    EXPECT_EQ(checks, 2);
+    scheduler.advance(1);
+    EXPECT_EQ(checks, 3);
+}
+
+TEST_F(MaintenanceWorld, TheSlotTimerWaitsAtLeastOneSecond)
+{
+    atSlotOffset(MorvickMaintenance::slotLength - 0.25); // a quarter second before the next slot
+    maintenance.start();
+    scheduler.runDue();
+    ASSERT_EQ(checks, 1);
+    scheduler.advance(0.5); // the boundary has passed, the timer has not fired
+    EXPECT_EQ(checks, 1);
+    scheduler.advance(0.5);
+    EXPECT_EQ(checks, 2);
+    EXPECT_EQ(storedSlot(), currentSlot());
+}
+
 TEST_F(MaintenanceWorld, AWakeHoldsEveryAttemptForThirtySeconds)
 {
     atSlotOffset(100);

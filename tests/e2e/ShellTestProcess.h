@@ -53,6 +53,8 @@ struct ShellProcess {
         environment.insert("HOME", home.path());
         environment.insert("XDG_DATA_HOME", home.path() + "/.local/share");
         environment.insert("XDG_CONFIG_HOME", home.path() + "/.config");
+        // Its own runtime folder: a program running elsewhere is not the one it hands over to.
+        environment.insert("XDG_RUNTIME_DIR", home.path());
         environment.insert("QT_QPA_PLATFORM", platform);
         for (const QString& key : extra.keys())
             environment.insert(key, extra.value(key));

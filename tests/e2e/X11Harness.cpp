@@ -273,10 +273,12 @@ void X11Session::typeText(const QString& text)
 {
     // Latin-1 characters are their own key symbols.
     for (const QChar character : text)
-        pressKey(character.unicode());
+        pressKeys({xcb_keysym_t(character.unicode())});
 }
 
-void X11Session::pressKey(quint32 keysym)
+void X11Session::pressKey(quint32 keysym) { pressKeys({xcb_keysym_t(keysym)}); }
+
+void X11Session::pressKeys(const QList<xcb_keysym_t>& keys)
 {
     const xcb_setup_t* setup = xcb_get_setup(m_connection);
     const int count = setup->max_keycode - setup->min_keycode + 1;
@@ -285,14 +287,19 @@ void X11Session::pressKey(quint32 keysym)
     if (!mapping)
         return;
     const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping.get());
-    for (int key = 0; key < count; ++key) {
-        if (symbols[key * mapping->keysyms_per_keycode] != xcb_keysym_t(keysym))
-            continue;
-        const quint8 code = quint8(setup->min_keycode + key);
-        xcb_test_fake_input(m_connection, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        break;
+    QList<quint8> codes;
+    for (const xcb_keysym_t keysym : keys) {
+        for (int key = 0; key < count; ++key) {
+            if (symbols[key * mapping->keysyms_per_keycode] == keysym) {
+                codes << quint8(setup->min_keycode + key);
+                break;
+            }
+        }
     }
+    for (const quint8 code : std::as_const(codes))
+        xcb_test_fake_input(m_connection, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    for (auto code = codes.crbegin(); code != codes.crend(); ++code)
+        xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, *code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(m_connection);
 }
 
@@ -425,6 +432,15 @@ bool SessionProgram::quit(int timeoutMs)
         return true;
     m_process.terminate();
     return m_process.waitForFinished(timeoutMs);
+}
+
+std::optional<int> SessionProgram::waitForExit(int timeoutMs)
+{
+    if (!m_process.waitForFinished(timeoutMs) && m_process.state() != QProcess::NotRunning)
+        return std::nullopt;
+    if (m_process.exitStatus() != QProcess::NormalExit)
+        return std::nullopt;
+    return m_process.exitCode();
 }
 
 QString SessionProgram::preferencesFile(const QString& home)

@@ -73,6 +73,9 @@ public:
     void typeText(const QString& text);
     // One key by its key symbol (Escape is 0xff1b).
     void pressKey(quint32 keysym);
+    // Holds the keys down in order and lets them go in reverse: a chord such
+    // as Control+Q, or one key such as Tab.
+    void pressKeys(const QList<xcb_keysym_t>& keys);
     void activate(xcb_window_t window);
     void setMaximized(xcb_window_t window, bool maximized);
     void switchToWorkspace(quint32 workspace);
@@ -123,6 +126,9 @@ public:
     QByteArray ask(const QByteArray& command, const QByteArray& answer);
     // Stops it in an orderly way; whether it ended within the time.
     bool quit(int timeoutMs = 15000);
+    // Waits for it to end by itself; its exit code, or none when it did not
+    // end normally within the time.
+    std::optional<int> waitForExit(int timeoutMs = 15000);
 
     // Where Morvick keeps its preferences under this home folder.
     static QString preferencesFile(const QString& home);

@@ -3,6 +3,7 @@
 #include "app/ShellArtwork.h"
 #include "dock/model/DockPreferences.h"
 #include "dock/model/DockStore.h"
+#include "dock/view/DockColors.h"
 #include "platform/Appearance.h"
 #include "platform/Images.h"
 #include "platform/Screens.h"
@@ -16,7 +17,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
+#include <QShortcut>
 #include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -45,29 +46,6 @@ constexpr std::array<PositionChoice, 4> positionChoices = {{
 constexpr std::array<const char*, 4> styleCaptions = {
     QT_TRANSLATE_NOOP("morvick::MorvickMenuView", "macOS"), "Morvick",
     QT_TRANSLATE_NOOP("morvick::MorvickMenuView", "Tonal"), QT_TRANSLATE_NOOP("morvick::MorvickMenuView", "Contrast")};
-
-// The opaque surface and tile colours of each style, light and dark.
-QColor surfaceColor(DockSurfaceStyle style, bool dark)
-{
-    switch (style) {
-    case DockSurfaceStyle::system: return dark ? QColor(44, 44, 48) : QColor(236, 236, 240);
-    case DockSurfaceStyle::standard: return dark ? QColor(38, 34, 28) : QColor(246, 241, 230);
-    case DockSurfaceStyle::tonal: return dark ? QColor(50, 44, 34) : QColor(232, 222, 202);
-    case DockSurfaceStyle::contrast: return dark ? QColor(12, 12, 12) : QColor(255, 255, 255);
-    }
-    return {};
-}
-
-QColor tileColor(DockSurfaceStyle style, bool dark)
-{
-    switch (style) {
-    case DockSurfaceStyle::system: return dark ? QColor(255, 255, 255, 26) : QColor(255, 255, 255, 87);
-    case DockSurfaceStyle::standard: return dark ? QColor(70, 62, 50) : QColor(226, 214, 190);
-    case DockSurfaceStyle::tonal: return dark ? QColor(88, 74, 52) : QColor(208, 190, 154);
-    case DockSurfaceStyle::contrast: return dark ? QColor(60, 60, 60) : QColor(30, 30, 30);
-    }
-    return {};
-}
 
 QString nativeShortcut(const QKeySequence& sequence) { return sequence.toString(QKeySequence::NativeText); }
 
@@ -171,6 +149,61 @@ void MenuCommandRow::paintEvent(QPaintEvent*)
     }
 }
 
+// --- MenuQuitButton ---
+
+MenuQuitButton::MenuQuitButton(QWidget* parent) : QAbstractButton(parent)
+{
+    setFocusPolicy(Qt::TabFocus);
+    setAttribute(Qt::WA_Hover);
+    setFixedHeight(28);
+}
+
+void MenuQuitButton::setHint(const QString& hint)
+{
+    m_hint = hint;
+    updateGeometry();
+    update();
+}
+
+QFont MenuQuitButton::labelFont() const
+{
+    QFont font = this->font();
+    font.setPointSizeF(11);
+    return font;
+}
+
+QSize MenuQuitButton::sizeHint() const
+{
+    const QFontMetrics metrics(labelFont());
+    const int hint = m_hint.isEmpty() ? 0 : 8 + metrics.horizontalAdvance(m_hint);
+    return {10 + metrics.horizontalAdvance(text()) + hint + 10, 28};
+}
+
+void MenuQuitButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (underMouse() || isDown() || hasFocus()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(128, 128, 128, isDown() ? 60 : 30));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+    const QFont font = labelFont();
+    const QFontMetrics metrics(font);
+    painter.setFont(font);
+    const QColor foreground = palette().color(QPalette::WindowText);
+    painter.setPen(foreground);
+    const int titleWidth = metrics.horizontalAdvance(text());
+    painter.drawText(QRect(10, 0, titleWidth, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    if (!m_hint.isEmpty()) {
+        QColor secondary = foreground;
+        secondary.setAlphaF(0.6f);
+        painter.setPen(secondary);
+        painter.drawText(QRect(10 + titleWidth + 8, 0, width() - titleWidth - 28, height()),
+                         Qt::AlignVCenter | Qt::AlignLeft, m_hint);
+    }
+}
+
 // --- MorvickMenuView ---
 
 MorvickMenuView::MorvickMenuView(Dependencies dependencies, MenuCommands commands, QWidget* parent)
@@ -188,6 +221,14 @@ MorvickMenuView::MorvickMenuView(Dependencies dependencies, MenuCommands command
     layout->addWidget(buildCommands());
     layout->addWidget(buildFooter());
     layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // The keys act at once, while the popover is the window in front.
+    addShortcut(QKeySequence(Qt::Key_Escape), [this] {
+        if (m_commands.dismiss)
+            m_commands.dismiss();
+    });
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), [this] { runMenuCommand(m_commands.showSettings); });
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { runMenuCommand(m_commands.quit); });
 
     connect(&m_deps.store, &DockStore::changed, this, [this] { refresh(); });
     connect(&m_deps.screens, &Screens::changed, this, [this] { refresh(); });
@@ -223,14 +264,15 @@ QImage MorvickMenuView::swatch(int styleIndex, bool dark) const
         painter.setBrush(gradient);
         painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, dark ? 0.3f : 0.9f), 0.5));
     } else {
-        painter.setBrush(surfaceColor(style, dark));
+        // The dock's own colours, so the swatch looks like the dock it picks.
+        painter.setBrush(DockColors::surfaceFill(dark, style));
         QColor border = palette().color(QPalette::WindowText);
         border.setAlphaF(0.12f);
         painter.setPen(QPen(border, 0.5));
     }
     painter.drawRoundedRect(frame, 6, 6);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(tileColor(style, dark));
+    painter.setBrush(DockColors::widgetTileFill(dark, false, style));
     painter.drawRoundedRect(QRectF(9, 5, 16, 8), 3, 3);
     return image;
 }
@@ -270,7 +312,6 @@ QWidget* MorvickMenuView::buildHeader()
     auto* close = new QToolButton(header);
     close->setAutoRaise(true);
     close->setFixedSize(26, 26);
-    close->setShortcut(QKeySequence(Qt::Key_Escape));
     connect(close, &QToolButton::clicked, this, [this] {
         if (m_commands.dismiss)
             m_commands.dismiss();
@@ -400,7 +441,6 @@ QWidget* MorvickMenuView::buildCommands()
     column->setSpacing(4);
     const QImage chevron = symbol(QStringLiteral("chevron.right"), 9, false);
     m_settingsRow = new MenuCommandRow(symbol(QStringLiteral("slider.horizontal.3"), 14, false), chevron, commands);
-    m_settingsRow->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
     m_settingsRow->setHint(nativeShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma)));
     connect(m_settingsRow, &QAbstractButton::clicked, this, [this] { runMenuCommand(m_commands.showSettings); });
     m_updatesRow = new MenuCommandRow(symbol(QStringLiteral("arrow.triangle.2.circlepath"), 14, false), chevron,
@@ -422,17 +462,20 @@ QWidget* MorvickMenuView::buildFooter()
     m_version->setFont(small);
     row->addWidget(m_version);
     row->addStretch(1);
-    auto* quit = new QPushButton(footer);
-    quit->setFlat(true);
-    quit->setFixedHeight(28);
-    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    QFont quitFont = quit->font();
-    quitFont.setPointSizeF(11);
-    quit->setFont(quitFont);
-    connect(quit, &QPushButton::clicked, this, [this] { runMenuCommand(m_commands.quit); });
+    auto* quit = new MenuQuitButton(footer);
+    quit->setHint(nativeShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q)));
+    connect(quit, &QAbstractButton::clicked, this, [this] { runMenuCommand(m_commands.quit); });
     m_quit = quit;
     row->addWidget(quit);
     return footer;
+}
+
+void MorvickMenuView::addShortcut(const QKeySequence& keys, const std::function<void()>& action)
+{
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, action);
+    m_shortcuts << shortcut;
 }
 
 void MorvickMenuView::runMenuCommand(const std::function<void()>& command)
@@ -464,10 +507,7 @@ std::optional<QString> MorvickMenuView::scopedDisplay() const
 {
     if (!m_display)
         return std::nullopt;
-    const QList<ScreenInfo> screens = screenChoices();
-    if (screens.size() < 2)
-        return std::nullopt;
-    for (const ScreenInfo& screen : screens) {
+    for (const ScreenInfo& screen : screenChoices()) {
         if (screen.displayKey() == *m_display)
             return m_display;
     }
@@ -478,10 +518,6 @@ QString MorvickMenuView::scopeNote() const
 {
     if (!m_display || scopedDisplay())
         return {};
-    for (const ScreenInfo& screen : screenChoices()) {
-        if (screen.displayKey() == *m_display)
-            return {}; // still there: only the menu is gone with a single screen
-    }
     return tr("The display you chose is not connected. Changes apply to all displays.");
 }
 
@@ -574,6 +610,36 @@ void MorvickMenuView::refresh()
         m_slider->setValue(int(std::lround(preferences.magnificationScale * sliderSteps)));
     }
     update();
+    reportFittingSize();
+}
+
+QSize MorvickMenuView::fittingSize() const
+{
+    // Asked afresh, whether or not the view is on screen yet: the cached hints
+    // of a section would still count a row that has just gone. Children first.
+    const QList<QWidget*> children = findChildren<QWidget*>();
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+        (*child)->updateGeometry();
+    return {MorvickMenuBarController::popoverWidth, layout()->totalSizeHint().height()};
+}
+
+void MorvickMenuView::reportFittingSize()
+{
+    const QSize size = fittingSize();
+    if (size == m_reportedSize)
+        return;
+    m_reportedSize = size;
+    if (m_commands.fitted)
+        m_commands.fitted(size);
+}
+
+bool MorvickMenuView::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // A child's size or visibility changed: the popover follows.
+    if (event->type() == QEvent::LayoutRequest)
+        reportFittingSize();
+    return handled;
 }
 
 void MorvickMenuView::retranslate()
@@ -597,7 +663,7 @@ void MorvickMenuView::retranslate()
     m_updatesRow->setText(tr("Check for Updates…"));
     const QString version = QCoreApplication::applicationVersion();
     m_version->setText(version.isEmpty() ? QStringLiteral("Morvick") : tr("Morvick %1").arg(version));
-    m_quit->setText(tr("Quit Morvick") + QStringLiteral("  ") + nativeShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q)));
+    m_quit->setText(tr("Quit Morvick"));
     refresh();
 }
 
@@ -612,7 +678,8 @@ void MorvickMenuView::paintEvent(QPaintEvent*)
 {
     // The popover wears the dock's own surface.
     QPainter painter(this);
-    painter.fillRect(rect(), surfaceColor(m_deps.store.preferences().dockSurfaceStyle, m_deps.appearance.current().dark));
+    painter.fillRect(rect(), DockColors::surfaceFill(m_deps.appearance.current().dark,
+                                                     m_deps.store.preferences().dockSurfaceStyle));
 }
 
 } // namespace morvick

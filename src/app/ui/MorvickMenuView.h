@@ -10,6 +10,8 @@
 
 class QLabel;
 class QHBoxLayout;
+class QKeySequence;
+class QShortcut;
 class QSlider;
 class QToolButton;
 class QVBoxLayout;
@@ -31,6 +33,7 @@ class MenuTile final : public QAbstractButton {
 public:
     MenuTile(int height, QWidget* parent = nullptr);
     void setPicture(const QImage& picture) { m_picture = picture; update(); }
+    const QImage& picture() const { return m_picture; }
     void setSelected(bool selected);
     bool selected() const { return m_selected; }
     QSize sizeHint() const override;
@@ -58,6 +61,23 @@ protected:
 private:
     QImage m_symbol;
     QImage m_chevron;
+    QString m_hint;
+};
+
+// The popover's Quit: its title and, secondary, the shortcut beside it.
+class MenuQuitButton final : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit MenuQuitButton(QWidget* parent = nullptr);
+    void setHint(const QString& hint);
+    const QString& hint() const { return m_hint; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QFont labelFont() const;
     QString m_hint;
 };
 
@@ -91,6 +111,9 @@ public:
 
     // Closes the popover, then runs the command; nothing while the desktop is inactive.
     void runMenuCommand(const std::function<void()>& command);
+    // The size the content needs: the popover's width, and as tall as the
+    // sections now shown.
+    QSize fittingSize() const;
 
     MenuTile* positionTile(DockPosition position) const;
     MenuTile* styleTile(int index) const { return m_styleTiles.value(index); }
@@ -101,10 +124,13 @@ public:
     QToolButton* displayMenuButton() const { return m_displayButton; }
     MenuCommandRow* settingsRow() const { return m_settingsRow; }
     MenuCommandRow* updatesRow() const { return m_updatesRow; }
-    QAbstractButton* quitButton() const { return m_quit; }
+    MenuQuitButton* quitButton() const { return m_quit; }
     QAbstractButton* closeButton() const { return m_close; }
+    // Escape, Ctrl+, and Ctrl+Q, active while the popover is the window in front.
+    const QList<QShortcut*>& shortcuts() const { return m_shortcuts; }
 
 protected:
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -122,6 +148,8 @@ private:
     void retranslate();
     void refresh();
     void rebuildDisplayMenu();
+    void reportFittingSize();
+    void addShortcut(const QKeySequence& keys, const std::function<void()>& action);
     QList<ScreenInfo> screenChoices() const;
 
     Dependencies m_deps;
@@ -145,7 +173,9 @@ private:
     MenuCommandRow* m_settingsRow = nullptr;
     MenuCommandRow* m_updatesRow = nullptr;
     QLabel* m_version = nullptr;
-    QAbstractButton* m_quit = nullptr;
+    MenuQuitButton* m_quit = nullptr;
+    QSize m_reportedSize;
+    QList<QShortcut*> m_shortcuts;
 };
 
 } // namespace morvick

@@ -119,20 +119,6 @@ QByteArray describePanels(const AppDelegate& delegate)
 
 } // namespace
 
-void ShellTestHooks::runPopoverActions(AppDelegate& delegate, const QString& actions)
-{
-    QPointer<AppDelegate> weak(&delegate);
-    int delay = 500;
-    for (const QString& raw : actions.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QString action = raw.trimmed();
-        QTimer::singleShot(delay, &delegate, [weak, action] {
-            if (weak)
-                runPopoverAction(*weak, action);
-        });
-        delay += 400;
-    }
-}
-
 void ShellTestHooks::runStdinCommands(AppDelegate& delegate)
 {
     QPointer<AppDelegate> weak(&delegate);
@@ -180,6 +166,11 @@ void ShellTestHooks::showApplicationCard(AppDelegate& delegate, const QString& b
         }
     });
     timer->start(100);
+}
+
+void ShellTestHooks::reportStep(const QString& step)
+{
+    std::fprintf(stderr, "morvick: %.0f ms %s\n", millisecondsSinceProcessStart(), qPrintable(step));
 }
 
 } // namespace morvick

@@ -6,17 +6,14 @@ namespace morvick {
 
 class AppDelegate;
 
-// Hooks for the end-to-end tests and start-up measurements; a normal run
-// never sets the variables that switch them on.
+// Hooks for tests and start-up measurements; a normal run never sets the
+// variables or switches that turn them on.
 namespace ShellTestHooks {
 
-// MORVICK_TEST_POPOVER_ACTIONS: a comma-separated list run a moment apart
-// once started: "open" clicks the menu-bar item, "quit" the popover's Quit
-// button, any other word the popover tile with that caption.
-void runPopoverActions(AppDelegate& delegate, const QString& actions);
 // MORVICK_TEST_STDIN_COMMANDS: runs each line of standard input as it
-// arrives: a popover action as above; "sync <token>", answered with
-// "synced <token>" on standard output once the program has handled what the
+// arrives: a popover action ("open" clicks the menu-bar item, "quit" the
+// popover's Quit button, any other word the popover tile with that
+// caption); "sync <token>", answered with "synced <token>" on standard output once the program has handled what the
 // window system had sent it and the work that started; "preferences <json>",
 // which sets those fields of the dock preferences through the store, as the
 // settings window does; "panels", answered with a line that says of each
@@ -26,6 +23,8 @@ void runStdinCommands(AppDelegate& delegate);
 // MORVICK_REPORT_STARTUP: prints to standard error how long after the
 // process started the first dock frame was painted.
 void reportFirstDockFrame();
+// With the same variable: when each start-up step begins.
+void reportStep(const QString& step);
 // --show-card: once the dock is up, opens the card of the application with
 // this bundle identifier on the first dock, as a click on its tile would.
 void showApplicationCard(AppDelegate& delegate, const QString& bundleIdentifier);

@@ -1,6 +1,5 @@
 #include "dock/model/SystemDockImportService.h"
 
-#include "platform/Files.h"
 #include "platform/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -67,8 +66,8 @@ Error corruptFileError()
 
 } // namespace
 
-SystemDockImportService::SystemDockImportService(UserDefaultsStore& defaults, const Files& files)
-    : m_defaults(defaults), m_files(files)
+SystemDockImportService::SystemDockImportService(UserDefaultsStore& defaults, QString home)
+    : m_defaults(defaults), m_home(std::move(home))
 {
 }
 
@@ -125,7 +124,7 @@ Result<SystemDockSnapshot> SystemDockImportService::readSnapshot() const
     if (isImportable(domain.persistentDomain()))
         return makeSnapshot(domain.persistentDomain());
 
-    auto parsed = readPropertyListFile(preferencesFilePath(m_files.homeDirectory()));
+    auto parsed = readPropertyListFile(preferencesFilePath(m_home));
     if (!parsed)
         return fail(parsed.error());
     const auto dictionary = parsed->toDictionary();

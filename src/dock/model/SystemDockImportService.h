@@ -6,7 +6,6 @@
 
 namespace morvick {
 
-class Files;
 class UserDefaultsStore;
 
 // Reads the system Dock's preferences: its domain first, its preferences file
@@ -18,7 +17,8 @@ public:
     static constexpr const char* corruptFileErrorDomain = "NSCocoaErrorDomain";
     static constexpr int corruptFileErrorCode = 259;
 
-    SystemDockImportService(UserDefaultsStore& defaults, const Files& files);
+    // `home`: the home folder whose Library holds the system Dock's file.
+    SystemDockImportService(UserDefaultsStore& defaults, QString home);
 
     // A file or property-list error when neither source can be read, and the
     // corrupt-file error when the file holds nothing importable.
@@ -32,7 +32,7 @@ public:
 
 private:
     UserDefaultsStore& m_defaults;
-    const Files& m_files;
+    QString m_home;
 };
 
 } // namespace morvick

@@ -1,8 +1,12 @@
 #include "settings/ui/SettingsWindow.h"
 
 #include "settings/SettingsNavigation.h"
+#include "system/shell/AppLocalization.h"
+#include "system/shell/LoginItemService.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -11,8 +15,28 @@
 
 namespace morvick {
 
-SettingsWindow::SettingsWindow(SettingsNavigation& navigation, std::function<void()> importSettings)
-    : QWidget(nullptr, Qt::Window), m_navigation(navigation)
+namespace {
+
+QLabel* detailLabel(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setWordWrap(true);
+    QPalette palette = label->palette();
+    QColor secondary = palette.color(QPalette::WindowText);
+    secondary.setAlphaF(0.6f);
+    palette.setColor(QPalette::WindowText, secondary);
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
+
+SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& localization, LoginItem& loginItem,
+                               std::function<void()> importSettings)
+    : QWidget(nullptr, Qt::Window)
+    , m_navigation(navigation)
+    , m_localization(localization)
+    , m_loginItem(std::make_unique<LoginItemService>(loginItem))
 {
     setObjectName(QStringLiteral("MorvickSettingsWindow"));
     auto* layout = new QHBoxLayout(this);
@@ -30,7 +54,7 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, std::function<voi
     m_title->setFont(big);
     m_subtitle = new QLabel(this);
     m_subtitle->setWordWrap(true);
-    m_import = new QPushButton(this);
+    m_general = buildGeneralPage();
     connect(m_import, &QPushButton::clicked, this, [importSettings = std::move(importSettings)] {
         if (importSettings)
             importSettings();
@@ -38,7 +62,7 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, std::function<voi
     page->addWidget(m_title);
     page->addWidget(m_subtitle);
     page->addSpacing(16);
-    page->addWidget(m_import, 0, Qt::AlignLeft);
+    page->addWidget(m_general);
     page->addStretch(1);
     layout->addLayout(page, 1);
 
@@ -47,8 +71,62 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, std::function<voi
             m_navigation.setSelection(allSettingsSections().at(row));
     });
     connect(&m_navigation, &SettingsNavigation::changed, this, [this] { showSelection(); });
+    connect(&m_localization, &AppLocalization::changed, this, [this] { showLanguage(); });
+    connect(m_loginItem.get(), &LoginItemService::changed, this, [this] { showLoginItem(); });
     retranslate();
     showSelection();
+    showLoginItem();
+}
+
+SettingsWindow::~SettingsWindow() = default;
+
+QWidget* SettingsWindow::buildGeneralPage()
+{
+    auto* general = new QWidget(this);
+    auto* column = new QVBoxLayout(general);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+
+    m_startupHeader = new QLabel(general);
+    QFont bold = m_startupHeader->font();
+    bold.setBold(true);
+    m_startupHeader->setFont(bold);
+    m_login = new QCheckBox(general);
+    // The switch shows the status as read; moving it asks for the change.
+    connect(m_login, &QCheckBox::clicked, this, [this](bool on) {
+        m_loginItem->setEnabled(on);
+        showLoginItem();
+    });
+    m_loginDetail = detailLabel(general);
+    m_loginNote = new QLabel(general);
+    m_loginNote->setWordWrap(true);
+    m_loginNote->setContentsMargins(40, 0, 0, 0);
+    column->addWidget(m_startupHeader);
+    column->addWidget(m_login);
+    column->addWidget(m_loginDetail);
+    column->addWidget(m_loginNote);
+    column->addSpacing(16);
+
+    m_languageTitle = new QLabel(general);
+    m_language = new QComboBox(general);
+    for (AppLanguage language : allAppLanguages())
+        m_language->addItem(QString(), QVariant::fromValue(int(language)));
+    connect(m_language, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0 && index < allAppLanguages().size())
+            m_localization.select(allAppLanguages().at(index));
+    });
+    auto* languageRow = new QHBoxLayout;
+    languageRow->addWidget(m_languageTitle);
+    languageRow->addStretch(1);
+    languageRow->addWidget(m_language);
+    m_languageDetail = detailLabel(general);
+    column->addLayout(languageRow);
+    column->addWidget(m_languageDetail);
+    column->addSpacing(16);
+
+    m_import = new QPushButton(general);
+    column->addWidget(m_import, 0, Qt::AlignLeft);
+    return general;
 }
 
 void SettingsWindow::retranslate()
@@ -56,7 +134,13 @@ void SettingsWindow::retranslate()
     setWindowTitle(tr("Dock Settings", "Settings window title"));
     for (int i = 0; i < allSettingsSections().size(); ++i)
         m_sidebar->item(i)->setText(title(allSettingsSections().at(i)));
+    m_startupHeader->setText(tr("Startup"));
+    m_login->setText(tr("Start Morvick at login"));
+    m_loginDetail->setText(tr("Open Morvick automatically when you sign in to your Mac."));
+    m_languageTitle->setText(tr("Language"));
+    m_languageDetail->setText(tr("Morvick's language, independent of the system's."));
     m_import->setText(tr("Import macOS Dock"));
+    showLanguage();
     showSelection();
 }
 
@@ -68,7 +152,23 @@ void SettingsWindow::showSelection()
         m_sidebar->setCurrentRow(row);
     m_title->setText(title(section));
     m_subtitle->setText(subtitle(section));
-    m_import->setVisible(section == SettingsSection::general);
+    m_general->setVisible(section == SettingsSection::general);
+}
+
+void SettingsWindow::showLanguage()
+{
+    // "Same as macOS" follows the interface language; the names stay as written.
+    for (int i = 0; i < allAppLanguages().size(); ++i)
+        m_language->setItemText(i, label(allAppLanguages().at(i)));
+    m_language->setCurrentIndex(int(allAppLanguages().indexOf(m_localization.language())));
+}
+
+void SettingsWindow::showLoginItem()
+{
+    m_login->setChecked(m_loginItem->status() == LoginItem::Status::Enabled);
+    const std::optional<QString>& error = m_loginItem->error();
+    m_loginNote->setText(error.value_or(QString()));
+    m_loginNote->setVisible(error.has_value());
 }
 
 void SettingsWindow::changeEvent(QEvent* event)
@@ -76,6 +176,13 @@ void SettingsWindow::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange)
         retranslate();
     QWidget::changeEvent(event);
+}
+
+void SettingsWindow::showEvent(QShowEvent* event)
+{
+    // Approved or removed outside the program while the window was away.
+    m_loginItem->refreshStatus();
+    QWidget::showEvent(event);
 }
 
 void SettingsWindow::closeEvent(QCloseEvent* event)

@@ -4,37 +4,67 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
+class QCheckBox;
+class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
 
 namespace morvick {
 
+class AppLocalization;
+class LoginItem;
+class LoginItemService;
 class SettingsNavigation;
 
 // The settings window: the pages in a sidebar and the chosen page's title and
-// summary. General offers the on-demand import of the system Dock.
+// summary. General holds the start-at-login switch, the interface language
+// and the on-demand import of the system Dock.
 class SettingsWindow final : public QWidget {
     Q_OBJECT
 public:
-    SettingsWindow(SettingsNavigation& navigation, std::function<void()> importSettings);
+    SettingsWindow(SettingsNavigation& navigation, AppLocalization& localization, LoginItem& loginItem,
+                   std::function<void()> importSettings);
+    ~SettingsWindow() override;
 
     // Called when the window is about to close (any way of closing it).
     std::function<void()> willClose;
 
+    // The General page's controls.
+    QComboBox* languagePicker() const { return m_language; }
+    QCheckBox* loginSwitch() const { return m_login; }
+    QLabel* loginNote() const { return m_loginNote; }
+    QPushButton* importButton() const { return m_import; }
+    LoginItemService& loginItemService() const { return *m_loginItem; }
+
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    QWidget* buildGeneralPage();
     void retranslate();
     void showSelection();
+    void showLanguage();
+    void showLoginItem();
 
     SettingsNavigation& m_navigation;
+    AppLocalization& m_localization;
+    std::unique_ptr<LoginItemService> m_loginItem;
     QListWidget* m_sidebar = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_subtitle = nullptr;
+    QWidget* m_general = nullptr;
+    QLabel* m_startupHeader = nullptr;
+    QCheckBox* m_login = nullptr;
+    QLabel* m_loginDetail = nullptr;
+    QLabel* m_loginNote = nullptr;
+    QLabel* m_languageTitle = nullptr;
+    QComboBox* m_language = nullptr;
+    QLabel* m_languageDetail = nullptr;
     QPushButton* m_import = nullptr;
 };
 

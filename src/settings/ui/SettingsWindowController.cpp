@@ -9,12 +9,13 @@
 namespace morvick {
 
 SettingsWindowController::SettingsWindowController(DockStore& /*store*/, SettingsNavigation& navigation,
+                                                   AppLocalization& localization, LoginItem& loginItem,
                                                    Scheduler& scheduler, std::function<void()> importSettings,
                                                    std::function<void()> closed, const QList<QAction*>& commands,
                                                    QObject* parent)
     : QObject(parent), m_navigation(navigation)
 {
-    m_window = std::make_unique<SettingsWindow>(navigation, std::move(importSettings));
+    m_window = std::make_unique<SettingsWindow>(navigation, localization, loginItem, std::move(importSettings));
     m_window->setMinimumSize(minimumWidth, minimumHeight);
     m_window->resize(900, 700);
     m_window->addActions(commands);

@@ -13,7 +13,9 @@ class QWidget;
 
 namespace morvick {
 
+class AppLocalization;
 class DockStore;
+class LoginItem;
 class Scheduler;
 class SettingsNavigation;
 class SettingsWindow;
@@ -26,12 +28,15 @@ public:
     static constexpr int minimumWidth = 840;
     static constexpr int minimumHeight = 640;
 
+    // `localization` is the interface language the General page's picker
+    // switches, `loginItem` what its start-at-login switch registers.
     // `importSettings` imports the system Dock on demand; `closed` runs after
     // the window closed. `commands` are the application's own commands,
     // reachable by their shortcuts while the window is in front.
-    SettingsWindowController(DockStore& store, SettingsNavigation& navigation, Scheduler& scheduler,
-                             std::function<void()> importSettings, std::function<void()> closed,
-                             const QList<QAction*>& commands = {}, QObject* parent = nullptr);
+    SettingsWindowController(DockStore& store, SettingsNavigation& navigation, AppLocalization& localization,
+                             LoginItem& loginItem, Scheduler& scheduler, std::function<void()> importSettings,
+                             std::function<void()> closed, const QList<QAction*>& commands = {},
+                             QObject* parent = nullptr);
     ~SettingsWindowController() override;
 
     // Selects the page when one is given and differs, then brings the window
@@ -39,6 +44,7 @@ public:
     void show(std::optional<SettingsSection> section);
     bool isWindowVisible() const;
     QWidget* window() const;
+    SettingsWindow& settingsWindow() const { return *m_window; }
 
 private:
     SettingsNavigation& m_navigation;

@@ -79,7 +79,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
     }
-    Result<SystemDockSnapshot> read() { return SystemDockImportService(store, files).readSnapshot(); }
+    Result<SystemDockSnapshot> read() { return SystemDockImportService(store, files.homeDirectory()).readSnapshot(); }
 };
 
 } // namespace
@@ -171,7 +171,7 @@ TEST_F(SystemDockImportTest, CoordinatorRunsOnceByItsTwoFlags)
 {
     UserDefaults& defaults = store.standard();
     RecordingTarget target;
-    DockImportCoordinator coordinator(target, std::make_unique<SystemDockImportService>(store, files), defaults);
+    DockImportCoordinator coordinator(target, std::make_unique<SystemDockImportService>(store, files.homeDirectory()), defaults);
 
     coordinator.importIfNeeded(); // nothing to read: no flag set, tried again next time
     EXPECT_TRUE(target.applied.isEmpty());

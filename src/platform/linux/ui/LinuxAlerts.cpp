@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 namespace morvick {
 
@@ -9,6 +10,9 @@ int LinuxAlerts::runModal(const AlertRequest& request)
 {
     QMessageBox box;
     box.setWindowModality(Qt::ApplicationModal);
+    // The program has no window in front of its own: the alert must not open
+    // behind the user's windows, and it takes the keyboard for its buttons.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box.setText(request.messageText);
     box.setInformativeText(request.informativeText);
     switch (request.style) {
@@ -21,6 +25,10 @@ int LinuxAlerts::runModal(const AlertRequest& request)
     for (const QString& title : titles)
         buttons << box.addButton(title, buttons.isEmpty() ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
     box.setDefaultButton(buttons.first());
+    QTimer::singleShot(0, &box, [&box] {
+        box.raise();
+        box.activateWindow();
+    });
     box.exec();
     return int(buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
 }

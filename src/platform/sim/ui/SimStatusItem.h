@@ -17,7 +17,7 @@ public:
 
     bool isAvailable() const override { return m_available; }
     void setVisible(bool visible) override;
-    bool isVisible() const override { return m_visible && !m_removed; }
+    bool isVisible() const override { return m_available && m_visible && !m_removed; }
     void setImage(const QImage& image, bool isTemplate) override;
     void setToolTip(const QString& text) override { m_toolTip = text; }
     void setAccessibilityLabel(const QString& text) override { m_accessibilityLabel = text; }
@@ -29,7 +29,14 @@ public:
     void remove() override;
 
     // --- For tests ---
-    void setAvailable(bool available) { m_available = available; }
+    // The desktop's tray comes or goes.
+    void setAvailable(bool available)
+    {
+        if (available == m_available)
+            return;
+        m_available = available;
+        emit availabilityChanged();
+    }
     // The user clicks the item (either button).
     void click();
     // The user clicks in another application.

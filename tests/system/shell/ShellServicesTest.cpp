@@ -1,5 +1,5 @@
-#include "app/AppLocalization.h"
-#include "app/LoginItemService.h"
+#include "system/shell/AppLocalization.h"
+#include "system/shell/LoginItemService.h"
 #include "foundation/Scheduler.h"
 #include "platform/LoginItem.h"
 #include "platform/SimPlatform.h"

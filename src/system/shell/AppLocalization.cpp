@@ -1,4 +1,4 @@
-#include "app/AppLocalization.h"
+#include "system/shell/AppLocalization.h"
 
 #include "foundation/Logging.h"
 #include "platform/UserDefaults.h"
@@ -82,6 +82,8 @@ void AppLocalization::install(const QString& code)
     if (Status installed = m_translations.setLanguage(code); !installed)
         qCWarning(lcApp) << "interface language" << code << "not installed:" << installed.error().message;
     m_locale = QLocale(code);
+    // Numbers, dates and sorting follow the interface language too.
+    QLocale::setDefault(m_locale);
 }
 
 void AppLocalization::select(AppLanguage language)

@@ -1,4 +1,4 @@
-#include "app/LoginItemService.h"
+#include "system/shell/LoginItemService.h"
 
 namespace morvick {
 
@@ -18,7 +18,9 @@ void LoginItemService::setEnabled(bool enabled)
         result = m_item.unregisterItem();
     if (!result)
         set(m_error, std::optional<QString>(result.error().message));
-    set(m_status, m_item.status());
+    refreshStatus();
 }
+
+void LoginItemService::refreshStatus() { set(m_status, m_item.status()); }
 
 } // namespace morvick

@@ -22,6 +22,8 @@ public:
     // Registers or unregisters only when the stored status calls for it, keeps
     // a failure's message, and always reads the status again.
     void setEnabled(bool enabled);
+    // Reads the status again (the user may have changed it outside).
+    void refreshStatus();
 
 private:
     LoginItem& m_item;
