@@ -181,6 +181,14 @@
         <source>With --diagnose-badges: test this program&apos;s tile.</source>
         <translation>Con --diagnose-badges: probar el mosaico de este programa.</translation>
     </message>
+    <message>
+        <source>Open the card of the dock application &lt;bundle id&gt; once shown.</source>
+        <translation>Abrir la tarjeta de la aplicación &lt;id del paquete&gt; del Dock cuando aparezca.</translation>
+    </message>
+    <message>
+        <source>bundle id</source>
+        <translation>id del paquete</translation>
+    </message>
 </context>
 <context>
     <name>DockAppFolder</name>

@@ -181,6 +181,14 @@
         <source>With --diagnose-badges: test this program&apos;s tile.</source>
         <translation>Avec --diagnose-badges : tester la vignette de ce programme.</translation>
     </message>
+    <message>
+        <source>Open the card of the dock application &lt;bundle id&gt; once shown.</source>
+        <translation>Ouvrir la carte de l’application &lt;id du paquet&gt; du Dock une fois celui-ci affiché.</translation>
+    </message>
+    <message>
+        <source>bundle id</source>
+        <translation>id du paquet</translation>
+    </message>
 </context>
 <context>
     <name>DockAppFolder</name>

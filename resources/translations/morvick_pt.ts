@@ -181,6 +181,14 @@
         <source>With --diagnose-badges: test this program&apos;s tile.</source>
         <translation>Com --diagnose-badges: testar o mosaico deste programa.</translation>
     </message>
+    <message>
+        <source>Open the card of the dock application &lt;bundle id&gt; once shown.</source>
+        <translation>Abrir o cartão da aplicação &lt;id do pacote&gt; da dock quando esta aparecer.</translation>
+    </message>
+    <message>
+        <source>bundle id</source>
+        <translation>id do pacote</translation>
+    </message>
 </context>
 <context>
     <name>DockAppFolder</name>

@@ -502,8 +502,11 @@ TEST_F(X11Dock, ACardTakesTheKeyboardOnlyForItsSearchFieldAndGivesItBackWhenItCl
     const QPoint field = ready->first;
     ASSERT_TRUE(eventually([&] { return session->isViewable(card); }, changeTimeoutMs));
 
-    // Opening took nothing: the user's window keeps the keyboard.
-    EXPECT_TRUE(throughout(userWindowActive, 500)) << probe.output().toStdString();
+    // Opening took nothing: once the window manager has handled the card's
+    // mapping, the user's window still has the keyboard.
+    session->roundTrip();
+    ASSERT_TRUE(session->syncWindowManager());
+    EXPECT_TRUE(userWindowActive()) << probe.output().toStdString();
 
     // A click into the search field makes the card the key window, and typing reaches it.
     session->click(field);
