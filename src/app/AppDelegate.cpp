@@ -172,7 +172,11 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
         m_dockController = m_options.makeDockController(*m_store, *m_alerts, showSettings);
     } else {
         m_pointer = std::make_unique<QtPointerLocation>(m_platform.screens());
-        m_dockController = makeDockWindowController(m_platform, *m_store, m_gate, *m_pointer, *m_alerts, showSettings);
+        m_dockController = makeDockWindowController(m_platform, *m_store, m_gate, *m_pointer, *m_alerts, showSettings,
+                                                    [self] {
+                                                        if (self)
+                                                            self->applicationShouldTerminate();
+                                                    });
     }
     trace("menuBarController.create");
     Platform& platform = m_platform;

@@ -5,7 +5,11 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QCollator>
 #include <QSet>
+#include <QStorageInfo>
+
+#include <algorithm>
 
 namespace morvick {
 
@@ -60,6 +64,54 @@ Status FolderContentService::place(const QString& source, const QString& folder,
     }
     return fail(QString::fromLatin1(Files::errorDomain), Files::AlreadyExists,
                 QCoreApplication::translate("FolderContentService", "No free name for “%1” in the folder.").arg(info.fileName()));
+}
+
+} // namespace morvick
+
+namespace morvick {
+
+Result<QList<FolderContentItem>> FolderContentService::contents(const QUrl& folder) const
+{
+    if (!folder.isLocalFile())
+        return fail(QString::fromLatin1(Files::errorDomain), Files::InvalidName,
+                    QCoreApplication::translate("FolderContentService", "This folder can’t be opened."));
+    const auto entries = m_files.list(folder.toLocalFile());
+    if (!entries)
+        return std::unexpected(entries.error());
+    QList<FolderContentItem> items;
+    for (const QString& path : *entries) {
+        const QString name = QFileInfo(path).fileName();
+        if (name.startsWith(QLatin1Char('.')))
+            continue;
+        items.append({QUrl::fromLocalFile(path), name, m_files.isDirectory(path) && !DockShortcut::isPackage(path)});
+    }
+    QCollator collator;
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(items.begin(), items.end(), [&collator](const FolderContentItem& a, const FolderContentItem& b) {
+        return collator.compare(a.name, b.name) < 0;
+    });
+    return items;
+}
+
+std::optional<QList<FolderContentItem>> FolderContentService::localContents(const QUrl& folder) const
+{
+    if (!folder.isLocalFile() || !isOnLocalVolume(folder.toLocalFile()))
+        return std::nullopt;
+    auto listed = contents(folder);
+    if (!listed)
+        return std::nullopt;
+    return *listed;
+}
+
+bool FolderContentService::isOnLocalVolume(const QString& path)
+{
+    const QStorageInfo storage(path);
+    if (!storage.isValid())
+        return false;
+    static const QList<QByteArray> network = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "fuse.sshfs", "sshfs",
+                                              "davfs", "fuse.davfs2", "9p", "afs", "ncpfs", "fuse.rclone"};
+    return !network.contains(storage.fileSystemType());
 }
 
 } // namespace morvick

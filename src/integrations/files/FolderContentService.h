@@ -3,11 +3,21 @@
 #include "foundation/Error.h"
 
 #include <QList>
+#include <QString>
 #include <QUrl>
+#include <optional>
 
 namespace morvick {
 
 class Files;
+
+// One entry of a folder as the folder stack lists it.
+struct FolderContentItem {
+    QUrl url; // also its identity
+    QString name;
+    bool isDirectory = false; // a folder that is no package
+    bool operator==(const FolderContentItem&) const = default;
+};
 
 // Moves or copies dropped items into a folder. Nothing at the destination is
 // ever replaced: a taken name gets a number ("name 2.ext" …), also when the
@@ -24,6 +34,16 @@ public:
     bool canAccept(const QList<QUrl>& items, const QUrl& folder) const;
     // Each distinct item once; the first failure stops and is answered.
     Status moveItems(const QList<QUrl>& items, const QUrl& folder, bool copy) const;
+
+    // A folder's entries without hidden ones, each with its name, sorted by
+    // name as people sort (numbers by value, case ignored); the file system's
+    // error when the folder cannot be read. Blocking: callers on the main
+    // thread run it on a worker.
+    Result<QList<FolderContentItem>> contents(const QUrl& folder) const;
+    // The same at once, but only for a folder on a local disk; none for a
+    // network folder or on any error.
+    std::optional<QList<FolderContentItem>> localContents(const QUrl& folder) const;
+    static bool isOnLocalVolume(const QString& path);
 
 private:
     Status place(const QString& source, const QString& folder, bool copy) const;

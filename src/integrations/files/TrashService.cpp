@@ -3,6 +3,7 @@
 #include "foundation/Logging.h"
 #include "platform/Files.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 namespace morvick {
@@ -23,7 +24,36 @@ void TrashService::requestRefresh(bool includingFinder)
 {
     Q_UNUSED(includingFinder);
     const auto entries = m_files.list(m_files.trashFolder());
+    set(m_readable, entries.has_value());
     set(m_isFull, entries && !entries->isEmpty());
+}
+
+void TrashService::confirmAndEmpty(const std::function<bool(const QString&)>& confirm,
+                                   const std::function<void()>& willPresentAlert)
+{
+    if (m_emptying)
+        return;
+    if (willPresentAlert)
+        willPresentAlert();
+    const QString question = QCoreApplication::translate(
+        "TrashService", "Are you sure you want to permanently erase the items in the Trash?");
+    if (!confirm || !confirm(question))
+        return;
+    set(m_emptying, true);
+    QString failure;
+    const QString folder = m_files.trashFolder();
+    if (const auto entries = m_files.list(folder)) {
+        for (const QString& path : *entries) {
+            if (auto removed = m_files.remove(path); !removed) {
+                qCWarning(lcFiles) << "Could not erase an item of the Trash:" << removed.error().message;
+                failure = removed.error().message;
+            }
+        }
+    }
+    set(m_lastError, failure);
+    set(m_emptying, false);
+    set(m_visualRevision, m_visualRevision + 1);
+    requestRefresh();
 }
 
 void TrashService::stop()

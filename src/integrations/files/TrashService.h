@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QUrl>
+#include <functional>
 
 namespace morvick {
 
@@ -34,6 +35,16 @@ public:
     // Recounts the Trash (Finder is not asked here).
     void requestRefresh(bool includingFinder = false);
     const QString& lastError() const { return m_lastError; }
+    // The trash folder could be read at the last refresh.
+    bool readable() const { return m_readable; }
+    // An emptying is running.
+    bool emptying() const { return m_emptying; }
+    // Unless an emptying runs: asks the user (through `confirm`, which is
+    // told the question and answers whether to go on) and erases every item
+    // of the trash folder when confirmed. `willPresentAlert` runs first so
+    // that open cards step aside.
+    void confirmAndEmpty(const std::function<bool(const QString& question)>& confirm,
+                         const std::function<void()>& willPresentAlert = {});
 
 private:
     const Files& m_files;
@@ -42,6 +53,8 @@ private:
     int m_inFlight = 0;
     QString m_lastError;
     bool m_isFull = false;
+    bool m_readable = false;
+    bool m_emptying = false;
     int m_visualRevision = 0;
 };
 

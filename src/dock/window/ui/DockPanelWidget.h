@@ -1,9 +1,11 @@
 #pragma once
 
+#include "dock/interaction/DockDragSession.h"
 #include "dock/window/DockPanelWindow.h"
 #include "foundation/FrameClock.h"
 #include "platform/Screens.h"
 
+#include <QMouseEvent>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -13,8 +15,12 @@ class QWidget;
 
 namespace morvick {
 
+class Alerts;
 class Appearance;
+class DockMagnifiedClickRouter;
 class DockMagnifier;
+class GlobalEventMonitor;
+class Workspace;
 class DockPanelHost;
 class DockSlideLayer;
 class DockStore;
@@ -35,6 +41,16 @@ struct DockViewHosting {
     std::function<void()> showSettings;
     // Opens the settings window at its applications page.
     std::function<void()> showApplicationsSettings;
+    // The desktop the dock's fans, stacks and spring loading act on.
+    Workspace* workspace = nullptr;
+    GlobalEventMonitor* globalEvents = nullptr;
+    Alerts* alerts = nullptr;
+    std::function<void()> announceAlert;
+    // The orderly quit of the program.
+    std::function<void()> quit;
+    int ownPid = 0;
+    // How tiles are dragged; none: the system's drag.
+    DockDragSessionFactory dragSessions;
 };
 
 // The real window of a dock panel: a frameless, non-activating, always-on-top,
@@ -85,6 +101,10 @@ public:
     // The hosted dock view, once there is content and hosting.
     DockView* view() const { return m_view; }
     DockMagnifier* magnifier() const { return m_magnifier.get(); }
+    DockMagnifiedClickRouter& magnifiedClicks() const { return *m_magnifiedClicks; }
+    // The view a press went to, for its drags and its release; one for the
+    // whole process, as only one press is ever in progress.
+    static QPointer<QObject>& pressedView();
     DockSurfaceAnchor* surfaceAnchor() const { return m_anchor; }
 
 private:
@@ -93,6 +113,11 @@ private:
     void createView(const DockPanelContent& content);
     void placeAnchor();
     void keyStateChanged();
+    bool routeMouseEvent(QObject* watched, QMouseEvent* event);
+    void backingScaleChanged();
+
+    class EventRouting;
+    friend class EventRouting;
 
     Dependencies m_deps;
     std::unique_ptr<QWidget> m_window;
@@ -106,6 +131,9 @@ private:
     QPointer<DockHoverRouter> m_hover;
     QPointer<DockInteractionState> m_interaction;
     std::unique_ptr<DockMagnifier> m_magnifier;
+    std::unique_ptr<DockMagnifiedClickRouter> m_magnifiedClicks;
+    std::unique_ptr<EventRouting> m_routing;
+    bool m_dispatching = false;
     DockView* m_view = nullptr;
 };
 

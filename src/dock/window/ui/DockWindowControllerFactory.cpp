@@ -3,6 +3,8 @@
 #include "dock/window/DockWindowController.h"
 #include "dock/window/FrontApplication.h"
 #include "dock/window/ui/DockPanelWidget.h"
+#include "settings/SettingsRequests.h"
+#include "system/shell/NativeAlertQueue.h"
 #include "foundation/FrameClock.h"
 #include "platform/FocusedWindowWatch.h"
 #include "platform/Platform.h"
@@ -17,7 +19,8 @@ std::unique_ptr<DockWindowController> makeDockWindowController(Platform& platfor
                                                                const DesktopActivityGate& gate,
                                                                const PointerLocation& pointer,
                                                                NativeAlertQueue& alerts,
-                                                               std::function<void()> showSettings)
+                                                               std::function<void()> showSettings,
+                                                               std::function<void()> quit)
 {
     Screens* screens = &platform.screens();
     const int ownPid = int(QCoreApplication::applicationPid());
@@ -42,7 +45,9 @@ std::unique_ptr<DockWindowController> makeDockWindowController(Platform& platfor
             [screens] { return screens->coordinates(); }, [] { return makeTimerFrameClock(); },
             platform.panelWindows(), platform.keyboardFocus(),
             DockViewHosting{&store, &platform.scheduler(), &platform.images(), &platform.appearance(), settings,
-                            settings}}),
+                            [] { SettingsRequests::shared().post(QStringLiteral("applications")); },
+                            &platform.workspace(), &platform.globalEvents(), &platform.alerts(),
+                            [&alerts] { alerts.announce(); }, quit, ownPid}}),
         .ownPid = ownPid,
     };
     // Where the desktop itself says which window is in front, the overlap

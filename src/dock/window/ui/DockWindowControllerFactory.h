@@ -13,11 +13,13 @@ class Platform;
 class PointerLocation;
 
 // Composition for the real run: the controller over the platform's
-// facilities, with real panel windows. `pointer` must outlive the controller.
+// facilities, with real panel windows. `pointer` must outlive the controller;
+// `quit` asks the program to quit in its orderly way.
 std::unique_ptr<DockWindowController> makeDockWindowController(Platform& platform, DockStore& store,
                                                                const DesktopActivityGate& gate,
                                                                const PointerLocation& pointer,
                                                                NativeAlertQueue& alerts,
-                                                               std::function<void()> showSettings);
+                                                               std::function<void()> showSettings,
+                                                               std::function<void()> quit = {});
 
 } // namespace morvick
