@@ -186,6 +186,22 @@ TEST_F(ClickTarget, GrabFractionsAlongTheDock)
     EXPECT_EQ(DockClickTarget::grabFraction(QPointF(130, 100), reference, DockPosition::right), 0);
 }
 
+TEST_F(ClickTarget, AGrabOnTheEnlargedIconCountsWhereItLiesOnThePicture)
+{
+    // Drawn twice as large around the same bottom midpoint: a press near the
+    // picture's right end lies beyond the resting tile, yet is its right end.
+    drawn = QRectF(70, -68, 120, 136);
+    for (const auto& [x, fraction] : {std::pair{184.0, 0.95}, std::pair{76.0, 0.05}, std::pair{130.0, 0.5}}) {
+        const QPointF at(x, 20);
+        target->mouseDown(at, {});
+        target->mouseDragged(at + QPointF(0, -10), {});
+        ASSERT_TRUE(drag);
+        EXPECT_NEAR(DockClickTarget::dragGrabFraction(), fraction, 1e-9) << x;
+        emit drag->ended(Point{500, 40}, Qt::MoveAction, false);
+        drag = nullptr;
+    }
+}
+
 TEST_F(ClickTarget, ADragEndingWithoutADropMovesRemovesOrSlidesBack)
 {
     const DockInsertion shown{QStringLiteral("com.apple.mail"), false, DockInsertion::Section::applications};

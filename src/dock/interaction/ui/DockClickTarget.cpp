@@ -1,5 +1,7 @@
 #include "dock/interaction/ui/DockClickTarget.h"
 
+#include "dock/interaction/DockMagnifiedClickRouter.h"
+
 #include "dock/interaction/DockDragPayload.h"
 #include "dock/interaction/DockInteractionState.h"
 #include "dock/interaction/DockMenuPlacement.h"
@@ -44,6 +46,11 @@ void DockClickTarget::update(Tile tile) { m_tile = std::move(tile); }
 
 double DockClickTarget::dragGrabFraction() { return grabbed; }
 
+void DockClickTarget::setDragGrabFraction(double fraction)
+{
+    grabbed = std::isnan(fraction) ? 0 : std::clamp(fraction, 0.0, 1.0);
+}
+
 double DockClickTarget::grabFraction(QPointF point, const QRectF& reference, DockPosition position)
 {
     const QPointF local = point - reference.topLeft();
@@ -67,9 +74,22 @@ bool DockClickTarget::inside(QPointF point) const
     return m_place.restingRect && m_place.restingRect().contains(point);
 }
 
+QPointF DockClickTarget::restingPoint(QPointF point) const
+{
+    // A magnified tile is drawn larger and shifted: the grab is where the
+    // press lies on the picture, carried over to the frame the dock lays out.
+    if (!m_place.drawnRect || !m_place.restingRect)
+        return point;
+    const std::optional<QRectF> drawn = m_place.drawnRect();
+    if (!drawn || drawn->isEmpty())
+        return point;
+    return DockMagnifiedClickRouter::map(point, {*drawn, m_place.restingRect()});
+}
+
 void DockClickTarget::mouseDown(QPointF point, Qt::KeyboardModifiers modifiers)
 {
     m_dragOrigin = point;
+    m_restingOrigin = restingPoint(point);
     m_pressedInside = true;
     m_didDrag = false;
     m_didShowMenu = false;
@@ -121,7 +141,7 @@ void DockClickTarget::beginDragIfNeeded(QPointF point, Qt::KeyboardModifiers mod
 
     const QRectF reference = m_place.grabReference ? m_place.grabReference()
                                                    : (m_place.restingRect ? m_place.restingRect() : QRectF());
-    grabbed = grabFraction(m_dragOrigin, reference, m_tile.position);
+    setDragGrabFraction(grabFraction(m_restingOrigin, reference, m_tile.position));
 
     DockDragSession::Request request;
     request.data = DockDragPayload::make(*m_tile.dragURL);

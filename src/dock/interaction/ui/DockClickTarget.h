@@ -104,6 +104,9 @@ public:
     // How far along the dock's axis the last dragged tile was grabbed, 0…1
     // from its leading edge; the dock view places the insertion with it.
     static double dragGrabFraction();
+    // Written as a tile drag starts; also by drags the dock takes part in
+    // without a click target (and by tests).
+    static void setDragGrabFraction(double fraction);
     // The grab fraction of a press at `point` in `reference` (both in window
     // coordinates), for the dock at `position`.
     static double grabFraction(QPointF point, const QRectF& reference, DockPosition position);
@@ -114,6 +117,7 @@ private:
     void dragMoved(Point point);
     void dragEnded(Point point, Qt::DropAction action, bool cancelled);
     bool inside(QPointF point) const;
+    QPointF restingPoint(QPointF point) const;
 
     Place m_place;
     Tile m_tile;
@@ -121,6 +125,9 @@ private:
     bool m_didDrag = false;
     bool m_didShowMenu = false;
     QPointF m_dragOrigin;
+    // The press mapped from the drawn frame onto the resting one: what the
+    // grab fraction is measured from.
+    QPointF m_restingOrigin;
     Qt::DropAction m_acceptedOperation = Qt::IgnoreAction;
     bool m_cancelledDrag = false;
     Rect m_originalDockFrame;
