@@ -482,13 +482,19 @@ void DockView::dragMoveEvent(QDragMoveEvent* event)
     }
     QPointF local;
     const auto destination = destinationAt(*this, m_deps.store, event->position(), local);
-    // What the destination prefers for a drop from outside the dock.
-    Qt::DropAction preferred = Qt::CopyAction;
-    if (destination.kind == Destination::Kind::trash)
-        preferred = Qt::MoveAction;
-    else if (destination.kind == Destination::Kind::folderShortcut)
-        preferred = QApplication::keyboardModifiers().testFlag(Qt::AltModifier) ? Qt::CopyAction : Qt::MoveAction;
-    const Qt::DropAction action = DockMenuPlacement::dropOperation(fromDock, preferred, event->possibleActions());
+    Qt::DropAction action = Qt::IgnoreAction;
+    if (destination.kind == Destination::Kind::folderShortcut && !fromDock) {
+        // Files dropped on a folder move within their volume and are copied
+        // onto another one; Option asks for a copy.
+        const QUrl folder = m_deps.store.shortcuts()[destination.node->slot.offset].url;
+        action = folders().dropOperation(urls, folder, event->possibleActions(),
+                                         QApplication::keyboardModifiers().testFlag(Qt::AltModifier));
+    } else {
+        // What the destination prefers for a drop from outside the dock.
+        const Qt::DropAction preferred =
+            destination.kind == Destination::Kind::trash ? Qt::MoveAction : Qt::CopyAction;
+        action = DockMenuPlacement::dropOperation(fromDock, preferred, event->possibleActions());
+    }
     if (action == Qt::IgnoreAction) {
         event->ignore();
         return;

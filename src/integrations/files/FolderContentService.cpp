@@ -30,6 +30,45 @@ bool FolderContentService::canAccept(const QList<QUrl>& items, const QUrl& folde
     return true;
 }
 
+namespace {
+
+// The mounted volume a path lies on; none when it cannot be told.
+std::optional<QString> volumeOf(const QString& path)
+{
+    const QStorageInfo storage(path);
+    if (!storage.isValid() || !storage.isReady())
+        return std::nullopt;
+    return QString::fromLocal8Bit(storage.device()) + QLatin1Char('\n') + storage.rootPath();
+}
+
+} // namespace
+
+Qt::DropAction FolderContentService::dropOperation(const QList<QUrl>& items, const QUrl& folder,
+                                                   Qt::DropActions allowed, bool copyRequested) const
+{
+    if (!canAccept(items, folder))
+        return Qt::IgnoreAction;
+    const std::optional<QString> folderVolume = volumeOf(Files::resolved(folder.toLocalFile()));
+    const bool sameVolume = folderVolume && std::all_of(items.begin(), items.end(), [&](const QUrl& item) {
+        return volumeOf(Files::resolved(item.toLocalFile())) == folderVolume;
+    });
+    return chooseDropOperation(sameVolume, allowed, copyRequested);
+}
+
+Qt::DropAction FolderContentService::chooseDropOperation(bool sameVolume, Qt::DropActions allowed, bool copyRequested)
+{
+    if (copyRequested)
+        return allowed.testFlag(Qt::CopyAction) ? Qt::CopyAction : Qt::IgnoreAction;
+    const Qt::DropAction preferred = sameVolume ? Qt::MoveAction : Qt::CopyAction;
+    if (allowed.testFlag(preferred))
+        return preferred;
+    if (allowed.testFlag(Qt::CopyAction))
+        return Qt::CopyAction;
+    if (allowed.testFlag(Qt::MoveAction))
+        return Qt::MoveAction;
+    return Qt::IgnoreAction;
+}
+
 Status FolderContentService::moveItems(const QList<QUrl>& items, const QUrl& folder, bool copy) const
 {
     if (!canAccept(items, folder))

@@ -3,6 +3,7 @@
 #include "foundation/Error.h"
 
 #include <QList>
+#include <qnamespace.h>
 #include <QString>
 #include <QUrl>
 #include <optional>
@@ -32,6 +33,14 @@ public:
     // A plain existing folder (no package), and every item an existing file
     // that is neither the folder nor one of its ancestors.
     bool canAccept(const QList<QUrl>& items, const QUrl& folder) const;
+    // What a drop of `items` into `folder` does: none when it cannot take
+    // them; copy when a copy is requested (Option held) and allowed; else
+    // move when every item lies on the folder's volume, copy otherwise (also
+    // when a volume cannot be told), falling back to copy, then move.
+    Qt::DropAction dropOperation(const QList<QUrl>& items, const QUrl& folder, Qt::DropActions allowed,
+                                 bool copyRequested) const;
+    // The same decision, given whether every item shares the folder's volume.
+    static Qt::DropAction chooseDropOperation(bool sameVolume, Qt::DropActions allowed, bool copyRequested);
     // Each distinct item once; the first failure stops and is answered.
     Status moveItems(const QList<QUrl>& items, const QUrl& folder, bool copy) const;
 
