@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QCollator>
 #include <QSet>
 #include <QStorageInfo>
 
@@ -31,6 +30,44 @@ bool FolderContentService::canAccept(const QList<QUrl>& items, const QUrl& folde
 }
 
 namespace {
+
+// Names as people sort them: runs of digits by their value, letters without
+// regard to case, then the locale's order to settle the rest. (The collator's
+// own numeric mode is missing under some locales.)
+int naturalCompare(const QString& a, const QString& b)
+{
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            qsizetype ei = i, ej = j;
+            while (ei < a.size() && a[ei].isDigit())
+                ++ei;
+            while (ej < b.size() && b[ej].isDigit())
+                ++ej;
+            // Leading zeros do not change a value.
+            qsizetype si = i, sj = j;
+            while (si + 1 < ei && a[si] == QLatin1Char('0'))
+                ++si;
+            while (sj + 1 < ej && b[sj] == QLatin1Char('0'))
+                ++sj;
+            if (ei - si != ej - sj)
+                return ei - si < ej - sj ? -1 : 1;
+            if (const int order = QStringView(a).mid(si, ei - si).compare(QStringView(b).mid(sj, ej - sj)))
+                return order;
+            i = ei;
+            j = ej;
+            continue;
+        }
+        const QChar x = a[i].toCaseFolded(), y = b[j].toCaseFolded();
+        if (x != y)
+            return QString(x).localeAwareCompare(QString(y)) < 0 ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    if (i < a.size() || j < b.size())
+        return i < a.size() ? 1 : -1;
+    return a.localeAwareCompare(b);
+}
 
 // The mounted volume a path lies on; none when it cannot be told.
 std::optional<QString> volumeOf(const QString& path)
@@ -124,11 +161,8 @@ Result<QList<FolderContentItem>> FolderContentService::contents(const QUrl& fold
             continue;
         items.append({QUrl::fromLocalFile(path), name, m_files.isDirectory(path) && !DockShortcut::isPackage(path)});
     }
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(items.begin(), items.end(), [&collator](const FolderContentItem& a, const FolderContentItem& b) {
-        return collator.compare(a.name, b.name) < 0;
+    std::stable_sort(items.begin(), items.end(), [](const FolderContentItem& a, const FolderContentItem& b) {
+        return naturalCompare(a.name, b.name) < 0;
     });
     return items;
 }

@@ -52,3 +52,21 @@ TEST(FolderContentService, DropsOnAFolderOfTheSameDiskMoveAndNeverIntoThemselves
     EXPECT_EQ(service.dropOperation(plan, QUrl::fromLocalFile(root.filePath(QStringLiteral("missing"))), all, false),
               Qt::IgnoreAction);
 }
+
+TEST(FolderContentService, ListsAFolderAsPeopleSortNames)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    for (const char* name : {"b.txt", "A.txt", "a10.txt", "a9.txt", "a09b.txt", ".hidden", "Z 2", "z 10"}) {
+        QFile file(root.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const Files files(Files::Locations{});
+    const FolderContentService service(files);
+    const auto listed = service.contents(QUrl::fromLocalFile(root.path()));
+    ASSERT_TRUE(listed);
+    QStringList names;
+    for (const FolderContentItem& item : *listed)
+        names << item.name;
+    EXPECT_EQ(names, (QStringList{"A.txt", "a9.txt", "a09b.txt", "a10.txt", "b.txt", "Z 2", "z 10"}));
+}
