@@ -563,6 +563,20 @@ void DockView::syncCards()
     const bool isDark = dark();
     QPointer<DockView> self(this);
     auto tileRect = [this](const DockTileNode* node) { return globalRect(node ? drawnFrame(*node) : m_shelf); };
+    // A card that opens takes the place of an open fan, as a second fan does.
+    auto replaceFan = [this] {
+        DockAppFanController& fans = DockAppFanController::shared();
+        if (!fans.isOpen())
+            return;
+        if (!m_fanAnchor || fans.anchor() != m_fanAnchor) {
+            fans.closeImmediately(true); // another dock's: it forgets its own
+            return;
+        }
+        fans.closeImmediately(false);
+        m_presentedFolderID.reset();
+        m_fanAnchor->deleteLater();
+        m_fanAnchor = nullptr;
+    };
 
     // The application card.
     const DockApplication* application = m_selectedApplicationID ? applicationByID(*m_selectedApplicationID) : nullptr;
@@ -581,6 +595,7 @@ void DockView::syncCards()
         for (const auto& owned : m_nodes)
             if (owned->slot.kind == DockSlot::Kind::application && owned->face.id == app.id)
                 node = owned.get();
+        replaceFan();
         m_applicationCard->present(new DockCardList(app.name, rows), tileRect(node), position, style, isDark);
     } else if (!application && m_applicationCard->isPresented()) {
         m_applicationCard->dismiss();
@@ -612,6 +627,7 @@ void DockView::syncCards()
         };
         connect(&store, &DockStore::folderContentsChanged, view, &FolderStackView::contentsChanged);
         const QString key = QStringLiteral("shortcut:") + stack->id;
+        replaceFan();
         m_stackCard->present(view, tileRect(m_byKey.value(key)), position, style, isDark);
     } else if (!stack && m_stackCard->isPresented()) {
         m_stackCard->dismiss();
@@ -619,6 +635,7 @@ void DockView::syncCards()
 
     // The clipboard history card.
     if (m_showingClipboard && !m_clipboardCard->isPresented()) {
+        replaceFan();
         m_clipboardCard->present(new DockCardList(tr("Clipboard History", "Dock"), {}, tr("Nothing copied yet")),
                                  tileRect(m_byKey.value(QStringLiteral("clipboard"))), position, style, isDark);
     } else if (!m_showingClipboard && m_clipboardCard->isPresented()) {

@@ -348,3 +348,17 @@ TEST_F(DockPanel, APressOnAnEnlargedControlReachesItWhereItRests)
     EXPECT_EQ(pressed, 1);
     EXPECT_TRUE(world.workspace.launched.isEmpty()) << "the control took the click, not the tile";
 }
+
+TEST_F(DockPanel, ACardOpeningTakesThePlaceOfAnOpenFan)
+{
+    withoutAnimations();
+    const QString folderKey = QStringLiteral("folder:") + folder->id;
+    click(centre(folderKey));
+    DockAppFanController& fans = DockAppFanController::shared();
+    ASSERT_TRUE(fans.isOpen());
+    view().openApplicationCard(world.application(QStringLiteral("com.apple.mail")));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(fans.isOpen());
+    EXPECT_FALSE(view().presentedFolderID());
+    EXPECT_EQ(interaction.popoverDepth(), 1) << "the card alone holds the dock";
+}
