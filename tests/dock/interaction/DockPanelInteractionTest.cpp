@@ -362,3 +362,18 @@ TEST_F(DockPanel, ACardOpeningTakesThePlaceOfAnOpenFan)
     EXPECT_FALSE(view().presentedFolderID());
     EXPECT_EQ(interaction.popoverDepth(), 1) << "the card alone holds the dock";
 }
+
+TEST_F(DockPanel, ADocumentHeldOverARunningApplicationSpringsIt)
+{
+    const QUrl document = QUrl::fromLocalFile(world.file(QStringLiteral("Letter.txt")));
+    const QString mailKey = QStringLiteral("app:com.apple.mail");
+    const QString notesKey = QStringLiteral("app:com.apple.Notes");
+    ASSERT_TRUE(view().previewDrop({document}, false, tile(notesKey).frame.center()));
+    EXPECT_EQ(interaction.dropTargetID(), "com.apple.Notes");
+    EXPECT_FALSE(interaction.hasPendingSpringLoad()) << "Notes is not running";
+    ASSERT_TRUE(view().previewDrop({document}, false, tile(mailKey).frame.center()));
+    EXPECT_EQ(interaction.dropTargetID(), "com.apple.mail");
+    EXPECT_TRUE(interaction.hasPendingSpringLoad()) << "Mail runs: held there, it comes forward";
+    view().clearDropPreview();
+    EXPECT_FALSE(interaction.hasPendingSpringLoad());
+}
