@@ -149,6 +149,15 @@ TEST_F(DockViewFixture, MenusOfEachTile)
 
     std::unique_ptr<QMenu> trash(dock.menuForTile(at("trash").slot.index));
     EXPECT_EQ(titles(trash.get()), (QStringList{"Open", "—", "Empty Trash…"}));
+    // Erasing is offered once the trash is known to hold something.
+    store.trash().requestRefresh();
+    trash.reset(dock.menuForTile(at("trash").slot.index));
+    EXPECT_FALSE(actionNamed(trash.get(), "Empty Trash…")->isEnabled()) << "known empty";
+    store.trash().recycle({QUrl::fromLocalFile(world.file(QStringLiteral("Old.txt")))});
+    store.trash().requestRefresh();
+    ASSERT_TRUE(store.trash().isFull());
+    trash.reset(dock.menuForTile(at("trash").slot.index));
+    EXPECT_TRUE(actionNamed(trash.get(), "Empty Trash…")->isEnabled());
     std::unique_ptr<QMenu> spacer(dock.menuForTile(dock.nodes()[2]->slot.index));
     EXPECT_EQ(titles(spacer.get()), (QStringList{"Remove Spacer"}));
     std::unique_ptr<QMenu> clipboard(dock.menuForTile(0));
