@@ -191,6 +191,19 @@
     </message>
 </context>
 <context>
+    <name>DockAppFan</name>
+    <message>
+        <source>Edit Folder…</source>
+        <comment>App folder fan</comment>
+        <translation>Editar carpeta…</translation>
+    </message>
+    <message>
+        <source>Drag apps onto this folder, or edit it in Settings.</source>
+        <comment>Empty app folder</comment>
+        <translation>Arrastra apps a esta carpeta o edítala en Ajustes.</translation>
+    </message>
+</context>
+<context>
     <name>DockAppFolder</name>
     <message>
         <source>Apps</source>
@@ -199,18 +212,33 @@
     </message>
 </context>
 <context>
+    <name>DockContextMenu</name>
+    <message>
+        <source>Settings…</source>
+        <translation>Ajustes…</translation>
+    </message>
+    <message>
+        <source>New App Folder</source>
+        <translation>Nueva carpeta de apps</translation>
+    </message>
+    <message>
+        <source>Add Spacer</source>
+        <translation>Añadir separador</translation>
+    </message>
+    <message>
+        <source>Add Small Spacer</source>
+        <translation>Añadir separador pequeño</translation>
+    </message>
+    <message>
+        <source>Quit Morvick</source>
+        <translation>Salir de Morvick</translation>
+    </message>
+</context>
+<context>
     <name>DockMenu</name>
     <message>
         <source>Show Controls</source>
         <translation>Mostrar controles</translation>
-    </message>
-    <message>
-        <source>Icon</source>
-        <translation>Icono</translation>
-    </message>
-    <message>
-        <source>Live Widget</source>
-        <translation>Widget en vivo</translation>
     </message>
     <message>
         <source>Keep in Dock</source>
@@ -241,12 +269,89 @@
         <translation>Eliminar del Dock</translation>
     </message>
     <message>
-        <source>Empty Trash</source>
-        <translation>Vaciar Papelera</translation>
-    </message>
-    <message>
         <source>Remove Spacer</source>
         <translation>Eliminar separador</translation>
+    </message>
+    <message>
+        <source>Join “%1”</source>
+        <comment>Dock menu: join a meeting</comment>
+        <translation>Unirse a “%1”</translation>
+    </message>
+    <message>
+        <source>Icon (Default)</source>
+        <translation>Icono (predeterminado)</translation>
+    </message>
+    <message>
+        <source>Widget Type</source>
+        <translation>Tipo de widget</translation>
+    </message>
+    <message>
+        <source>Keep widget active when app is closed</source>
+        <translation>Mantener el widget activo cuando la app esté cerrada</translation>
+    </message>
+    <message>
+        <source>Play or Pause</source>
+        <translation>Reproducir o pausar</translation>
+    </message>
+    <message>
+        <source>Next Track</source>
+        <translation>Pista siguiente</translation>
+    </message>
+    <message>
+        <source>Previous Track</source>
+        <translation>Pista anterior</translation>
+    </message>
+    <message>
+        <source>Move Backward</source>
+        <translation>Retroceder</translation>
+    </message>
+    <message>
+        <source>Move Forward</source>
+        <translation>Avanzar</translation>
+    </message>
+    <message>
+        <source>Hide Others</source>
+        <translation>Ocultar otros</translation>
+    </message>
+    <message>
+        <source>Force Quit</source>
+        <translation>Forzar salida</translation>
+    </message>
+    <message>
+        <source>Empty Trash…</source>
+        <translation>Vaciar papelera…</translation>
+    </message>
+    <message>
+        <source>Edit Folder…</source>
+        <translation>Editar carpeta…</translation>
+    </message>
+    <message>
+        <source>Allow Window Controls</source>
+        <translation>Permitir controles de ventana</translation>
+    </message>
+    <message>
+        <source>Minimized</source>
+        <translation>Minimizadas</translation>
+    </message>
+    <message>
+        <source>Windows</source>
+        <translation>Ventanas</translation>
+    </message>
+    <message>
+        <source>Minimize All Windows</source>
+        <translation>Minimizar todas las ventanas</translation>
+    </message>
+    <message>
+        <source>Restore All Windows</source>
+        <translation>Restaurar todas las ventanas</translation>
+    </message>
+    <message>
+        <source>Close All Windows</source>
+        <translation>Cerrar todas las ventanas</translation>
+    </message>
+    <message>
+        <source>Bring All Windows Here</source>
+        <translation>Traer todas las ventanas aquí</translation>
     </message>
 </context>
 <context>
@@ -433,6 +538,28 @@
     </message>
 </context>
 <context>
+    <name>Event</name>
+    <message>
+        <source>Untitled event</source>
+        <translation>Evento sin título</translation>
+    </message>
+</context>
+<context>
+    <name>FileMenu</name>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Quick Look</source>
+        <translation>Vista rápida</translation>
+    </message>
+    <message>
+        <source>Show in Finder</source>
+        <translation>Mostrar en el Finder</translation>
+    </message>
+</context>
+<context>
     <name>Files</name>
     <message>
         <source>The copy “%1” does not match its original.</source>
@@ -504,6 +631,10 @@
     <message>
         <source>No free name was found for “%1” in the folder.</source>
         <translation>No se ha encontrado un nombre libre para «%1» en la carpeta.</translation>
+    </message>
+    <message>
+        <source>This folder can’t be opened.</source>
+        <translation>No se puede abrir esta carpeta.</translation>
     </message>
 </context>
 <context>
@@ -830,6 +961,18 @@
         <source>%1 of %2 items could not be moved to the Trash. %3</source>
         <translation>No se han podido trasladar %1 de %2 elementos a la Papelera. %3</translation>
     </message>
+    <message>
+        <source>Empty Trash</source>
+        <translation>Vaciar papelera</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to permanently erase the items in the Trash?</source>
+        <translation>¿Seguro que quieres borrar de forma permanente los elementos de la papelera?</translation>
+    </message>
 </context>
 <context>
     <name>UserDefaults</name>
@@ -938,48 +1081,19 @@
         <translation>Apps</translation>
     </message>
     <message>
-        <source>New App Folder</source>
-        <translation>Nueva carpeta de apps</translation>
-    </message>
-    <message>
-        <source>Add Spacer</source>
-        <translation>Añadir separador</translation>
-    </message>
-    <message>
-        <source>Large Spacer</source>
-        <translation>Separador grande</translation>
-    </message>
-    <message>
-        <source>Small Spacer</source>
-        <translation>Separador pequeño</translation>
-    </message>
-    <message>
-        <source>Dock Settings…</source>
-        <translation>Ajustes del Dock…</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Abrir</translation>
-    </message>
-    <message>
-        <source>Edit Folder…</source>
-        <translation>Editar carpeta…</translation>
-    </message>
-    <message>
-        <source>Remove from Dock</source>
-        <translation>Eliminar del Dock</translation>
-    </message>
-    <message>
-        <source>No Applications</source>
-        <translation>Ninguna app</translation>
-    </message>
-    <message>
-        <source>No Items</source>
-        <translation>Ningún elemento</translation>
-    </message>
-    <message>
         <source>Nothing copied yet</source>
         <translation>Aún no se ha copiado nada</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::FolderStackView</name>
+    <message>
+        <source>Open in Finder</source>
+        <translation>Abrir en el Finder</translation>
+    </message>
+    <message>
+        <source>This folder is empty</source>
+        <translation>Esta carpeta está vacía</translation>
     </message>
 </context>
 <context>

@@ -191,6 +191,19 @@
     </message>
 </context>
 <context>
+    <name>DockAppFan</name>
+    <message>
+        <source>Edit Folder…</source>
+        <comment>App folder fan</comment>
+        <translation>Modifier le dossier…</translation>
+    </message>
+    <message>
+        <source>Drag apps onto this folder, or edit it in Settings.</source>
+        <comment>Empty app folder</comment>
+        <translation>Faites glisser des apps sur ce dossier ou modifiez-le dans les Réglages.</translation>
+    </message>
+</context>
+<context>
     <name>DockAppFolder</name>
     <message>
         <source>Apps</source>
@@ -199,18 +212,33 @@
     </message>
 </context>
 <context>
+    <name>DockContextMenu</name>
+    <message>
+        <source>Settings…</source>
+        <translation>Réglages…</translation>
+    </message>
+    <message>
+        <source>New App Folder</source>
+        <translation>Nouveau dossier d’apps</translation>
+    </message>
+    <message>
+        <source>Add Spacer</source>
+        <translation>Ajouter un espace</translation>
+    </message>
+    <message>
+        <source>Add Small Spacer</source>
+        <translation>Ajouter un petit espace</translation>
+    </message>
+    <message>
+        <source>Quit Morvick</source>
+        <translation>Quitter Morvick</translation>
+    </message>
+</context>
+<context>
     <name>DockMenu</name>
     <message>
         <source>Show Controls</source>
         <translation>Afficher les commandes</translation>
-    </message>
-    <message>
-        <source>Icon</source>
-        <translation>Icône</translation>
-    </message>
-    <message>
-        <source>Live Widget</source>
-        <translation>Widget en direct</translation>
     </message>
     <message>
         <source>Keep in Dock</source>
@@ -241,12 +269,89 @@
         <translation>Supprimer du Dock</translation>
     </message>
     <message>
-        <source>Empty Trash</source>
-        <translation>Vider la corbeille</translation>
-    </message>
-    <message>
         <source>Remove Spacer</source>
         <translation>Supprimer l’espace</translation>
+    </message>
+    <message>
+        <source>Join “%1”</source>
+        <comment>Dock menu: join a meeting</comment>
+        <translation>Rejoindre « %1 »</translation>
+    </message>
+    <message>
+        <source>Icon (Default)</source>
+        <translation>Icône (par défaut)</translation>
+    </message>
+    <message>
+        <source>Widget Type</source>
+        <translation>Type de widget</translation>
+    </message>
+    <message>
+        <source>Keep widget active when app is closed</source>
+        <translation>Garder le widget actif quand l’app est fermée</translation>
+    </message>
+    <message>
+        <source>Play or Pause</source>
+        <translation>Lecture ou pause</translation>
+    </message>
+    <message>
+        <source>Next Track</source>
+        <translation>Piste suivante</translation>
+    </message>
+    <message>
+        <source>Previous Track</source>
+        <translation>Piste précédente</translation>
+    </message>
+    <message>
+        <source>Move Backward</source>
+        <translation>Reculer</translation>
+    </message>
+    <message>
+        <source>Move Forward</source>
+        <translation>Avancer</translation>
+    </message>
+    <message>
+        <source>Hide Others</source>
+        <translation>Masquer les autres</translation>
+    </message>
+    <message>
+        <source>Force Quit</source>
+        <translation>Forcer à quitter</translation>
+    </message>
+    <message>
+        <source>Empty Trash…</source>
+        <translation>Vider la corbeille…</translation>
+    </message>
+    <message>
+        <source>Edit Folder…</source>
+        <translation>Modifier le dossier…</translation>
+    </message>
+    <message>
+        <source>Allow Window Controls</source>
+        <translation>Autoriser les commandes de fenêtre</translation>
+    </message>
+    <message>
+        <source>Minimized</source>
+        <translation>Réduites</translation>
+    </message>
+    <message>
+        <source>Windows</source>
+        <translation>Fenêtres</translation>
+    </message>
+    <message>
+        <source>Minimize All Windows</source>
+        <translation>Réduire toutes les fenêtres</translation>
+    </message>
+    <message>
+        <source>Restore All Windows</source>
+        <translation>Restaurer toutes les fenêtres</translation>
+    </message>
+    <message>
+        <source>Close All Windows</source>
+        <translation>Fermer toutes les fenêtres</translation>
+    </message>
+    <message>
+        <source>Bring All Windows Here</source>
+        <translation>Amener toutes les fenêtres ici</translation>
     </message>
 </context>
 <context>
@@ -433,6 +538,28 @@
     </message>
 </context>
 <context>
+    <name>Event</name>
+    <message>
+        <source>Untitled event</source>
+        <translation>Événement sans titre</translation>
+    </message>
+</context>
+<context>
+    <name>FileMenu</name>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Quick Look</source>
+        <translation>Coup d’œil</translation>
+    </message>
+    <message>
+        <source>Show in Finder</source>
+        <translation>Afficher dans le Finder</translation>
+    </message>
+</context>
+<context>
     <name>Files</name>
     <message>
         <source>The copy “%1” does not match its original.</source>
@@ -504,6 +631,10 @@
     <message>
         <source>No free name was found for “%1” in the folder.</source>
         <translation>Aucun nom libre n’a été trouvé pour «&#xa0;%1&#xa0;» dans le dossier.</translation>
+    </message>
+    <message>
+        <source>This folder can’t be opened.</source>
+        <translation>Impossible d’ouvrir ce dossier.</translation>
     </message>
 </context>
 <context>
@@ -830,6 +961,18 @@
         <source>%1 of %2 items could not be moved to the Trash. %3</source>
         <translation>%1 éléments sur %2 n’ont pas pu être placés dans la corbeille. %3</translation>
     </message>
+    <message>
+        <source>Empty Trash</source>
+        <translation>Vider la corbeille</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to permanently erase the items in the Trash?</source>
+        <translation>Voulez-vous vraiment effacer définitivement les éléments de la corbeille ?</translation>
+    </message>
 </context>
 <context>
     <name>UserDefaults</name>
@@ -938,48 +1081,19 @@
         <translation>Apps</translation>
     </message>
     <message>
-        <source>New App Folder</source>
-        <translation>Nouveau dossier d’apps</translation>
-    </message>
-    <message>
-        <source>Add Spacer</source>
-        <translation>Ajouter un espace</translation>
-    </message>
-    <message>
-        <source>Large Spacer</source>
-        <translation>Grand espace</translation>
-    </message>
-    <message>
-        <source>Small Spacer</source>
-        <translation>Petit espace</translation>
-    </message>
-    <message>
-        <source>Dock Settings…</source>
-        <translation>Réglages du Dock…</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Ouvrir</translation>
-    </message>
-    <message>
-        <source>Edit Folder…</source>
-        <translation>Modifier le dossier…</translation>
-    </message>
-    <message>
-        <source>Remove from Dock</source>
-        <translation>Supprimer du Dock</translation>
-    </message>
-    <message>
-        <source>No Applications</source>
-        <translation>Aucune app</translation>
-    </message>
-    <message>
-        <source>No Items</source>
-        <translation>Aucun élément</translation>
-    </message>
-    <message>
         <source>Nothing copied yet</source>
         <translation>Rien n’a encore été copié</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::FolderStackView</name>
+    <message>
+        <source>Open in Finder</source>
+        <translation>Ouvrir dans le Finder</translation>
+    </message>
+    <message>
+        <source>This folder is empty</source>
+        <translation>Ce dossier est vide</translation>
     </message>
 </context>
 <context>

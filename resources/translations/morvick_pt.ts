@@ -191,6 +191,19 @@
     </message>
 </context>
 <context>
+    <name>DockAppFan</name>
+    <message>
+        <source>Edit Folder…</source>
+        <comment>App folder fan</comment>
+        <translation>Editar pasta…</translation>
+    </message>
+    <message>
+        <source>Drag apps onto this folder, or edit it in Settings.</source>
+        <comment>Empty app folder</comment>
+        <translation>Arraste apps para esta pasta ou edite-a nos Ajustes.</translation>
+    </message>
+</context>
+<context>
     <name>DockAppFolder</name>
     <message>
         <source>Apps</source>
@@ -199,18 +212,33 @@
     </message>
 </context>
 <context>
+    <name>DockContextMenu</name>
+    <message>
+        <source>Settings…</source>
+        <translation>Ajustes…</translation>
+    </message>
+    <message>
+        <source>New App Folder</source>
+        <translation>Nova pasta de apps</translation>
+    </message>
+    <message>
+        <source>Add Spacer</source>
+        <translation>Adicionar espaçador</translation>
+    </message>
+    <message>
+        <source>Add Small Spacer</source>
+        <translation>Adicionar espaçador pequeno</translation>
+    </message>
+    <message>
+        <source>Quit Morvick</source>
+        <translation>Encerrar o Morvick</translation>
+    </message>
+</context>
+<context>
     <name>DockMenu</name>
     <message>
         <source>Show Controls</source>
         <translation>Mostrar controles</translation>
-    </message>
-    <message>
-        <source>Icon</source>
-        <translation>Ícone</translation>
-    </message>
-    <message>
-        <source>Live Widget</source>
-        <translation>Widget ao vivo</translation>
     </message>
     <message>
         <source>Keep in Dock</source>
@@ -241,12 +269,89 @@
         <translation>Remover do Dock</translation>
     </message>
     <message>
-        <source>Empty Trash</source>
-        <translation>Esvaziar Lixo</translation>
-    </message>
-    <message>
         <source>Remove Spacer</source>
         <translation>Remover espaçador</translation>
+    </message>
+    <message>
+        <source>Join “%1”</source>
+        <comment>Dock menu: join a meeting</comment>
+        <translation>Entrar em “%1”</translation>
+    </message>
+    <message>
+        <source>Icon (Default)</source>
+        <translation>Ícone (padrão)</translation>
+    </message>
+    <message>
+        <source>Widget Type</source>
+        <translation>Tipo de widget</translation>
+    </message>
+    <message>
+        <source>Keep widget active when app is closed</source>
+        <translation>Manter o widget ativo quando o app estiver fechado</translation>
+    </message>
+    <message>
+        <source>Play or Pause</source>
+        <translation>Reproduzir ou pausar</translation>
+    </message>
+    <message>
+        <source>Next Track</source>
+        <translation>Próxima faixa</translation>
+    </message>
+    <message>
+        <source>Previous Track</source>
+        <translation>Faixa anterior</translation>
+    </message>
+    <message>
+        <source>Move Backward</source>
+        <translation>Retroceder</translation>
+    </message>
+    <message>
+        <source>Move Forward</source>
+        <translation>Avançar</translation>
+    </message>
+    <message>
+        <source>Hide Others</source>
+        <translation>Ocultar outros</translation>
+    </message>
+    <message>
+        <source>Force Quit</source>
+        <translation>Forçar encerramento</translation>
+    </message>
+    <message>
+        <source>Empty Trash…</source>
+        <translation>Esvaziar lixo…</translation>
+    </message>
+    <message>
+        <source>Edit Folder…</source>
+        <translation>Editar pasta…</translation>
+    </message>
+    <message>
+        <source>Allow Window Controls</source>
+        <translation>Permitir controles de janela</translation>
+    </message>
+    <message>
+        <source>Minimized</source>
+        <translation>Minimizadas</translation>
+    </message>
+    <message>
+        <source>Windows</source>
+        <translation>Janelas</translation>
+    </message>
+    <message>
+        <source>Minimize All Windows</source>
+        <translation>Minimizar todas as janelas</translation>
+    </message>
+    <message>
+        <source>Restore All Windows</source>
+        <translation>Restaurar todas as janelas</translation>
+    </message>
+    <message>
+        <source>Close All Windows</source>
+        <translation>Fechar todas as janelas</translation>
+    </message>
+    <message>
+        <source>Bring All Windows Here</source>
+        <translation>Trazer todas as janelas para cá</translation>
     </message>
 </context>
 <context>
@@ -433,6 +538,28 @@
     </message>
 </context>
 <context>
+    <name>Event</name>
+    <message>
+        <source>Untitled event</source>
+        <translation>Evento sem título</translation>
+    </message>
+</context>
+<context>
+    <name>FileMenu</name>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Quick Look</source>
+        <translation>Visualização rápida</translation>
+    </message>
+    <message>
+        <source>Show in Finder</source>
+        <translation>Mostrar no Finder</translation>
+    </message>
+</context>
+<context>
     <name>Files</name>
     <message>
         <source>The copy “%1” does not match its original.</source>
@@ -504,6 +631,10 @@
     <message>
         <source>No free name was found for “%1” in the folder.</source>
         <translation>Não foi encontrado um nome livre para “%1” na pasta.</translation>
+    </message>
+    <message>
+        <source>This folder can’t be opened.</source>
+        <translation>Não é possível abrir esta pasta.</translation>
     </message>
 </context>
 <context>
@@ -830,6 +961,18 @@
         <source>%1 of %2 items could not be moved to the Trash. %3</source>
         <translation>Não foi possível mover %1 de %2 itens para o Lixo. %3</translation>
     </message>
+    <message>
+        <source>Empty Trash</source>
+        <translation>Esvaziar lixo</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to permanently erase the items in the Trash?</source>
+        <translation>Tem certeza de que deseja apagar permanentemente os itens do lixo?</translation>
+    </message>
 </context>
 <context>
     <name>UserDefaults</name>
@@ -938,48 +1081,19 @@
         <translation>Apps</translation>
     </message>
     <message>
-        <source>New App Folder</source>
-        <translation>Nova pasta de apps</translation>
-    </message>
-    <message>
-        <source>Add Spacer</source>
-        <translation>Adicionar espaçador</translation>
-    </message>
-    <message>
-        <source>Large Spacer</source>
-        <translation>Espaçador grande</translation>
-    </message>
-    <message>
-        <source>Small Spacer</source>
-        <translation>Espaçador pequeno</translation>
-    </message>
-    <message>
-        <source>Dock Settings…</source>
-        <translation>Ajustes do Dock…</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Abrir</translation>
-    </message>
-    <message>
-        <source>Edit Folder…</source>
-        <translation>Editar pasta…</translation>
-    </message>
-    <message>
-        <source>Remove from Dock</source>
-        <translation>Remover do Dock</translation>
-    </message>
-    <message>
-        <source>No Applications</source>
-        <translation>Nenhum app</translation>
-    </message>
-    <message>
-        <source>No Items</source>
-        <translation>Nenhum item</translation>
-    </message>
-    <message>
         <source>Nothing copied yet</source>
         <translation>Nada copiado ainda</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::FolderStackView</name>
+    <message>
+        <source>Open in Finder</source>
+        <translation>Abrir no Finder</translation>
+    </message>
+    <message>
+        <source>This folder is empty</source>
+        <translation>Esta pasta está vazia</translation>
     </message>
 </context>
 <context>

@@ -184,7 +184,11 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
     } else {
         m_pointer = std::make_unique<QtPointerLocation>(m_platform.screens());
         m_dockController = makeDockWindowController(m_platform, *m_store, m_gate, *m_pointer, *m_alerts,
-            showSettings, [relief = m_memoryRelief.get()] { relief->requestRelief(); });
+            showSettings, [relief = m_memoryRelief.get()] { relief->requestRelief(); },
+            [self] {
+                if (self)
+                    self->applicationShouldTerminate();
+            });
     }
     trace("menuBarController.create");
     Platform& platform = m_platform;

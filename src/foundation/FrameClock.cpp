@@ -23,6 +23,7 @@ public:
     void start() override { m_timer.start(); }
     void stop() override { m_timer.stop(); }
     bool isRunning() const override { return m_timer.isActive(); }
+    double frameInterval() const override { return m_timer.interval() / 1000.0; }
 
     void setPreferredFrameRate(int minimum, int maximum) override
     {
@@ -47,6 +48,7 @@ std::unique_ptr<FrameClock> makeTimerFrameClock()
 void ManualFrameClock::tick(double dt)
 {
     m_timestamp += dt;
+    m_interval = dt;
     if (m_running)
         emit frame(m_timestamp);
 }

@@ -16,6 +16,9 @@ public:
     virtual bool isRunning() const = 0;
     // Preferred frames per second; production picks the display rate inside it.
     virtual void setPreferredFrameRate(int minimum, int maximum) = 0;
+    // The length of one frame in seconds: how far the first frame after a
+    // start lies from the one before it.
+    virtual double frameInterval() const { return 1.0 / 60.0; }
 
 signals:
     // Timestamp in continuous-clock seconds.
@@ -42,6 +45,7 @@ public:
     }
     // Advances by dt and emits one frame if running.
     void tick(double dt = 1.0 / 60.0);
+    double frameInterval() const override { return m_interval; }
     double timestamp() const { return m_timestamp; }
     int minimumRate() const { return m_minimum; }
     int maximumRate() const { return m_maximum; }
@@ -49,6 +53,7 @@ public:
 private:
     bool m_running = false;
     double m_timestamp = 0.0;
+    double m_interval = 1.0 / 60.0;
     int m_minimum = 60;
     int m_maximum = 120;
 };

@@ -9,23 +9,25 @@ DockHoverSampler::DockHoverSampler(std::unique_ptr<FrameClock> clock, QObject* p
     : QObject(parent), m_clock(std::move(clock))
 {
     m_clock->setPreferredFrameRate(60, 120);
-    connect(m_clock.get(), &FrameClock::frame, this, &DockHoverSampler::step);
+    connect(m_clock.get(), &FrameClock::frame, this, &DockHoverSampler::frame);
 }
 
 DockHoverSampler::~DockHoverSampler() = default;
 
 void DockHoverSampler::start()
 {
+    m_idleFrames = 0;
     if (m_clock->isRunning())
         return;
-    m_lastTimestamp.reset();
     m_clock->start();
+    m_lastFrame.reset();
 }
 
 void DockHoverSampler::stopLink()
 {
     m_clock->stop();
-    m_lastTimestamp.reset();
+    m_lastFrame.reset();
+    m_idleFrames = 0;
 }
 
 void DockHoverSampler::detach()
@@ -37,36 +39,49 @@ void DockHoverSampler::detach()
     lastScreenPoint.reset();
 }
 
-void DockHoverSampler::step(double timestamp)
+double DockHoverSampler::eased(double presence, double target, double dt)
 {
-    const double dt = m_lastTimestamp ? std::clamp(timestamp - *m_lastTimestamp, 0.0, 0.1) : 1.0 / 60.0;
-    m_lastTimestamp = timestamp;
-    Focus next = focus.value_or(Focus{pointer.value_or(0), 0});
-    const double target = pointer ? 1.0 : 0.0;
-    if (pointer)
-        next.position = *pointer;
-    if (eases) {
-        const double k = 1 - std::exp(-dt / easing);
-        next.presence += (target - next.presence) * k;
-        if (std::abs(target - next.presence) < 0.005)
-            next.presence = target;
-    } else {
-        next.presence = target;
+    // However long the gap before a frame, it moves the easing on by at most
+    // 0.05 s; the snap makes the easing end after finitely many frames.
+    const double step = std::isnan(dt) || dt < minimumStep ? minimumStep : std::min(dt, maximumStep);
+    const double time = target > presence ? risingTime : fallingTime;
+    double next = presence + (1 - std::exp(-step / time)) * (target - presence);
+    if (std::abs(next - target) <= snap)
+        next = target;
+    return next;
+}
+
+void DockHoverSampler::frame(double timestamp)
+{
+    if (!focus) {
+        stopLink();
+        return;
     }
-    if (!pointer && next.presence <= 0) {
+    double position = focus->position;
+    const double presence = focus->presence;
+    const double previous = m_lastFrame.value_or(timestamp - m_clock->frameInterval());
+    m_lastFrame = timestamp;
+    const double target = pointer ? 1.0 : 0.0;
+    // A fading wave fades in place.
+    if (pointer)
+        position = *pointer;
+    const double next = eases ? eased(presence, target, timestamp - previous) : target;
+    if (!pointer && next == 0) {
         focus.reset();
         stopLink();
         if (apply)
             apply(std::nullopt);
         return;
     }
-    const bool settled = focus && *focus == next;
-    focus = next;
+    if (position == focus->position && next == presence) {
+        if (++m_idleFrames >= idleFramesToStop)
+            stopLink();
+        return;
+    }
+    m_idleFrames = 0;
+    focus = Focus{position, next};
     if (apply)
         apply(focus);
-    // Nothing left to ease: the next pointer move starts the clock again.
-    if (settled && next.presence == target)
-        stopLink();
 }
 
 } // namespace morvick

@@ -10,43 +10,61 @@
 
 namespace morvick {
 
-// Eases the magnification presence towards the pointer on the frame clock:
-// each frame the focus follows the pointer's fractional item index and its
-// presence moves towards 1 (towards 0 without a pointer). Idle, it runs no
-// clock at all. One per dock view; main thread.
+// Turns the pointer's place along the dock into a smooth stream of
+// magnification focus values: on every frame of its clock it eases the hover
+// presence towards 1 while the pointer is over the dock and towards 0 after it
+// left, and hands every changed focus to `apply` (nil once the hover has faded
+// out). The clock runs only while something changes: it stops after four
+// unchanged frames, when the presence has faded out, or when paused or
+// detached. One per dock view; main thread.
 class DockHoverSampler final : public QObject {
     Q_OBJECT
 public:
     struct Focus {
-        double position = 0; // fractional item index
-        double presence = 0; // 0…1
+        double position = 0; // fractional item index: item k takes the full wave at k
+        double presence = 0; // 0 (none) … 1 (full magnification)
         bool operator==(const Focus&) const = default;
     };
 
-    // Time constant of the easing, in seconds.
-    static constexpr double easing = 0.07;
+    // Easing time constants, rising and falling, in seconds.
+    static constexpr double risingTime = 0.045;
+    static constexpr double fallingTime = 0.06;
+    // A frame advances the easing by at least and at most this much.
+    static constexpr double minimumStep = 0.001;
+    static constexpr double maximumStep = 0.05;
+    // Within this of its target the presence snaps to it.
+    static constexpr double snap = 0.004;
+    static constexpr int idleFramesToStop = 4;
 
     explicit DockHoverSampler(std::unique_ptr<FrameClock> clock, QObject* parent = nullptr);
     ~DockHoverSampler() override;
 
     bool eases = true;
-    std::optional<double> pointer;
-    std::optional<Focus> focus;
+    std::optional<double> pointer;  // item units; none once the pointer left
+    std::optional<Focus> focus;     // the focus last handed to apply
     std::function<void(const std::optional<Focus>&)> apply;
-    std::optional<Point> lastScreenPoint;
+    std::optional<Point> lastScreenPoint; // kept for the dock view, which skips repeats
 
+    // Makes sure the clock runs and counts idle frames afresh.
     void start();
     void stopLink();
+    // While a card is open on the dock: the same as stopLink.
     void pause() { stopLink(); }
+    // Stops and forgets the hover altogether.
     void detach();
     bool isRunning() const { return m_clock->isRunning(); }
+    int idleFrames() const { return m_idleFrames; }
     FrameClock& clock() const { return *m_clock; }
 
+    // One easing step of `presence` towards `target` over `dt` seconds.
+    static double eased(double presence, double target, double dt);
+
 private:
-    void step(double timestamp);
+    void frame(double timestamp);
 
     std::unique_ptr<FrameClock> m_clock;
-    std::optional<double> m_lastTimestamp;
+    std::optional<double> m_lastFrame;
+    int m_idleFrames = 0;
 };
 
 } // namespace morvick

@@ -3,30 +3,42 @@
 #include "dock/interaction/DockInsertion.h"
 #include "foundation/Geometry.h"
 #include "foundation/Observable.h"
+#include "foundation/Scheduler.h"
+#include "platform/Workspace.h"
 
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <QVariant>
 #include <functional>
-#include <memory>
 #include <optional>
 
 namespace morvick {
 
-class Scheduler;
 
-// What one dock panel's pieces tell each other: whether the dock is on screen,
-// what the user is doing with it (menus, drags, drops, editing, cards) and
-// where its surface is drawn. One per panel; main thread. Every write notifies
-// only on a real change.
-//
-// Spring loading comes with the dock interaction; the insertion reset runs on
-// the scheduler the dock view gives it.
+// What one dock panel's pieces tell each other: where a drop would land, which
+// tile is dragged, how many menus and card popovers are open, whether a text
+// field is being edited, whether the dock is on screen. It also runs the two
+// timers of drop handling: the insertion reset, which clears a stale insertion
+// shortly after drag updates stop, and spring loading, which brings an
+// application forward when something is held over its tile. One per panel;
+// main thread. Every write of an observed field notifies only on a real change.
 class DockInteractionState final : public Observable {
     Q_OBJECT
 public:
+    // The running application to spring-load for a tile under a drag.
+    struct SpringLoadTarget {
+        int pid = 0;
+        QString bundlePath; // empty: activate the process with all its windows
+        bool operator==(const SpringLoadTarget&) const = default;
+    };
+
+    static constexpr double insertionResetDelay = 0.09;
+    static constexpr double insertionHysteresis = 6;
+
     using Observable::Observable;
+    ~DockInteractionState() override;
 
     bool isDockVisible() const { return m_isDockVisible; }
     void setDockVisible(bool value) { set(m_isDockVisible, value); }
@@ -44,40 +56,67 @@ public:
     void setMenuPresented(bool value) { set(m_menuIsPresented, value); }
     int popoverDepth() const { return m_popoverDepth; }
     void setPopoverDepth(int value) { set(m_popoverDepth, value); }
-    // The dock surface's frame in screen coordinates; zero width until reported.
-    const Rect& dockScreenFrame() const { return m_dockScreenFrame; }
-    void setDockScreenFrame(const Rect& value) { set(m_dockScreenFrame, value); }
-    const std::optional<DockInsertion>& insertion() const { return m_insertion; }
-    void setInsertion(const std::optional<DockInsertion>& value) { set(m_insertion, value); }
-    const std::optional<QString>& dropTargetID() const { return m_dropTargetID; }
-    // Without a target only clears it (spring loading comes with the dock interaction).
-    void setDropTarget(const std::optional<QString>& target) { set(m_dropTargetID, target); }
-
     int menuTrackingDepth() const { return m_menuTrackingDepth; }
     void setMenuTrackingDepth(int value) { set(m_menuTrackingDepth, value); }
-    bool hoverCardPinned() const { return m_hoverCardPinned; }
-    void setHoverCardPinned(bool value) { set(m_hoverCardPinned, value); }
-    // The URL of the dock tile being dragged.
+    // The dock's frame in screen coordinates; zero until the dock view reports it.
+    const Rect& dockScreenFrame() const { return m_dockScreenFrame; }
+    void setDockScreenFrame(const Rect& value) { set(m_dockScreenFrame, value); }
+    // The URL of the tile being dragged out of this dock.
     const std::optional<QUrl>& draggedURL() const { return m_draggedURL; }
     void setDraggedURL(const std::optional<QUrl>& value) { set(m_draggedURL, value); }
+    // Not observed: a card that opened on hover has been pinned open.
+    bool hoverCardPinned() const { return m_hoverCardPinned; }
+    void setHoverCardPinned(bool value) { m_hoverCardPinned = value; }
 
-    // Where the insertion reset is timed; none resets at once.
-    void setScheduler(Scheduler* scheduler) { m_scheduler = scheduler; }
-    // A drag update at `screenPoint`: a drop is being received; a different
-    // insertion is taken only once the pointer moved 6 points since the last.
+    // Where the current drag would land. Every write, also of the same value,
+    // cancels a pending insertion reset; an absent one forgets the point of
+    // the last change; a change between absent and present tells the panel.
+    const std::optional<DockInsertion>& insertion() const { return m_insertion; }
+    void setInsertion(const std::optional<DockInsertion>& value);
+    const std::optional<Point>& lastInsertionPoint() const { return m_lastInsertionPoint; }
+    // A drag update over the dock at `screenPoint`: a drop is being received;
+    // a different insertion is taken only once the pointer moved 6 points
+    // from where the insertion last changed.
     void updateInsertion(const DockInsertion& insertion, Point screenPoint);
-    // Clears the insertion 0.09 s later unless another update comes first.
+    // Clears the insertion 0.09 s later unless an update comes first, or the
+    // left button is still held with the pointer inside the dock.
     void scheduleInsertionReset();
-    static constexpr double insertionResetDelay = 0.09;
-    static constexpr double insertionHysteresis = 6;
+    bool hasPendingInsertionReset() const { return m_insertionReset.isActive(); }
 
-    // Slots the panel fills in.
-    std::function<void()> releaseKeyboardFocus;
+    // The tile under a drag and the application to spring-load for it; both
+    // absent clear it. The same tile again keeps a pending spring load.
+    const std::optional<QString>& dropTargetID() const { return m_dropTargetID; }
+    void setDropTarget(const std::optional<QString>& id,
+                       const std::optional<SpringLoadTarget>& application = std::nullopt);
+    bool hasPendingSpringLoad() const { return m_springLoad.isActive(); }
+
+    // A tile drag ended near the dock without a drop: the tile moves to the
+    // shown insertion. Answers whether the move was carried out; a refused
+    // move is logged, and the tile stays where it was.
+    bool commitInternalDrop();
+
+    // The system's spring-loading delay from its setting (seconds): 0.5 when
+    // missing or not a number, else clamped to 0.2…2; plus 0.2 s. Milliseconds.
+    static int springLoadingDelay(const QVariant& setting);
+
+    // --- What the panel and the dock view supply ---
+    // Where the timers run; none runs nothing later.
+    void setScheduler(Scheduler* scheduler) { m_scheduler = scheduler; }
+    // Opens and activates applications for spring loading.
+    void setWorkspace(Workspace* workspace) { m_workspace = workspace; }
     std::function<bool()> isSliding = [] { return false; };
     std::function<void()> insertionChanged;
+    std::function<void()> releaseKeyboardFocus;
     std::function<bool(const QList<QUrl>&, const DockInsertion&)> receiveInsertionDrop;
+    // The left button is held now; the pointer in screen coordinates.
+    std::function<bool()> leftMouseButtonDown;
+    std::function<Point()> mouseLocation;
+    // The value of the system's "com.apple.springing.delay" setting.
+    std::function<QVariant()> springLoadingSetting;
 
 private:
+    void springLoad(const QString& id, const SpringLoadTarget& application);
+
     bool m_isDockVisible = true;
     bool m_sessionRestoring = false;
     bool m_animationsEnabled = true;
@@ -86,15 +125,17 @@ private:
     bool m_isReceivingDrop = false;
     bool m_menuIsPresented = false;
     int m_popoverDepth = 0;
-    Rect m_dockScreenFrame;
-    std::optional<DockInsertion> m_insertion;
-    std::optional<QString> m_dropTargetID;
     int m_menuTrackingDepth = 0;
-    bool m_hoverCardPinned = false;
+    Rect m_dockScreenFrame;
     std::optional<QUrl> m_draggedURL;
+    bool m_hoverCardPinned = false;
+    std::optional<DockInsertion> m_insertion;
+    std::optional<Point> m_lastInsertionPoint;
+    std::optional<QString> m_dropTargetID;
     Scheduler* m_scheduler = nullptr;
-    std::optional<Point> m_insertionPoint;
-    std::shared_ptr<int> m_resetGeneration = std::make_shared<int>(0);
+    QPointer<Workspace> m_workspace;
+    ScopedTask m_insertionReset;
+    ScopedTask m_springLoad;
 };
 
 } // namespace morvick

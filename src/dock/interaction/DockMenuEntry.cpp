@@ -3,8 +3,12 @@
 #include "dock/model/DockApplication.h"
 #include "dock/model/DockShortcut.h"
 #include "dock/model/DockStore.h"
+#include "integrations/calendar/CalendarEventsService.h"
+#include "integrations/media/MediaPlaybackService.h"
+#include "system/windows/WindowManagementService.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPointer>
 
 namespace morvick {
@@ -24,6 +28,7 @@ DockMenuEntry DockMenuEntry::submenu(QString title, QList<DockMenuEntry> childre
     DockMenuEntry entry;
     entry.title = std::move(title);
     entry.children = std::move(children);
+    entry.action = [] {};
     return entry;
 }
 
@@ -31,24 +36,64 @@ DockMenuEntry DockMenuEntry::divider()
 {
     DockMenuEntry entry;
     entry.separator = true;
+    entry.action = [] {};
     return entry;
 }
 
+namespace {
+
+const QString musicIdentifier = QStringLiteral("com.apple.Music");
+const QString spotifyIdentifier = QStringLiteral("com.spotify.client");
+const QString calendarIdentifier = QStringLiteral("com.apple.iCal");
+
+} // namespace
+
+std::optional<DockMenuEntry> makeMeetingMenuEntry(DockStore& store, const QDateTime& now)
+{
+    const CalendarEventsService& calendar = store.calendar();
+    if (!calendar.authorized())
+        return std::nullopt;
+    const std::optional<CalendarUpcoming> upcoming = CalendarUpcoming::make(calendar.events(), now, 900);
+    // Only the event the countdown picks; others in the window are not asked.
+    if (!upcoming || !upcoming->event.meeting)
+        return std::nullopt;
+    const QString name = upcoming->event.title.isEmpty()
+        ? QCoreApplication::translate("Event", "Untitled event")
+        : upcoming->event.title;
+    const QString title =
+        QCoreApplication::translate("DockMenu", "Join “%1”", "Dock menu: join a meeting").arg(name);
+    QPointer<DockStore> weak(&store);
+    const MeetingLink link = *upcoming->event.meeting;
+    return DockMenuEntry::item(title, [weak, link] {
+        if (weak)
+            weak->openMeeting(link);
+    });
+}
+
 QList<DockMenuEntry> makeApplicationMenuEntries(const DockApplication& application, DockStore& store,
-                                                const DockApplicationMenuActions& actions)
+                                                std::function<void()> showControls, const QDateTime& now)
 {
     QPointer<DockStore> weak(&store);
     const DockApplication app = application;
+    const std::optional<QString>& bundle = application.bundleIdentifier;
     QList<DockMenuEntry> entries;
-    const QList<DockWidgetKind> kinds = supportedWidgetKinds(application.bundleIdentifier, application.name);
+
+    if (bundle == calendarIdentifier) {
+        if (std::optional<DockMenuEntry> meeting = makeMeetingMenuEntry(store, now)) {
+            entries.append(*meeting);
+            entries.append(DockMenuEntry::divider());
+        }
+    }
+
+    const QList<DockWidgetKind> kinds = supportedWidgetKinds(bundle, application.name);
     if (!kinds.isEmpty()) {
-        if (actions.showCard)
-            entries.append(DockMenuEntry::item(QCoreApplication::translate("DockMenu", "Show Controls"), actions.showCard));
-        const std::optional<DockWidgetKind> current = store.widgetModes().contains(application.id)
-            ? std::optional(store.widgetModes().value(application.id))
-            : std::nullopt;
+        if (showControls)
+            entries.append(DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Show Controls"), showControls));
+        const auto mode = store.widgetModes().constFind(application.id);
+        const std::optional<DockWidgetKind> current =
+            mode == store.widgetModes().constEnd() ? std::nullopt : std::optional(*mode);
         QList<DockMenuEntry> widgets;
-        widgets.append(DockMenuEntry::item(QCoreApplication::translate("DockMenu", "Icon"), [weak, app] {
+        widgets.append(DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Icon (Default)"), [weak, app] {
             if (weak)
                 weak->setWidget(app, std::nullopt);
         }, !current));
@@ -58,50 +103,105 @@ QList<DockMenuEntry> makeApplicationMenuEntries(const DockApplication& applicati
                     weak->setWidget(app, kind);
             }, current == kind));
         }
-        entries.append(DockMenuEntry::submenu(QCoreApplication::translate("DockMenu", "Live Widget"), widgets));
+        entries.append(DockMenuEntry::submenu(QT_TRANSLATE_NOOP("DockMenu", "Widget Type"), widgets));
+        const bool keep = store.itemConfiguration(application).keepActiveWhenClosed.value_or(true);
+        entries.append(DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Keep widget active when app is closed"),
+                                           [weak, app] {
+                                               // The opposite of what shows when chosen.
+                                               if (weak)
+                                                   weak->setKeepActiveWhenClosed(
+                                                       app, !weak->itemConfiguration(app)
+                                                                 .keepActiveWhenClosed.value_or(true));
+                                           },
+                                           keep));
         entries.append(DockMenuEntry::divider());
     }
-    QList<DockMenuEntry> options;
-    options.append(DockMenuEntry::item(QCoreApplication::translate("DockMenu", "Keep in Dock"), [weak, app] {
+
+    if ((bundle == musicIdentifier || bundle == spotifyIdentifier) && application.isRunning) {
+        auto command = [weak, player = *bundle](AutomationService::Command which) {
+            return [weak, player, which] {
+                if (weak)
+                    weak->media().perform(player, which);
+            };
+        };
+        entries.append(DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Play or Pause"),
+                                           command(AutomationService::Command::playPause)));
+        entries.append(DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Next Track"),
+                                           command(AutomationService::Command::next)));
+        entries.append(DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Previous Track"),
+                                           command(AutomationService::Command::previous)));
+        entries.append(DockMenuEntry::divider());
+    }
+
+    entries.append(store.windows().menuEntries(application));
+
+    entries.append(DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Open"), [weak, app] {
         if (weak)
-            weak->togglePinned(app);
-    }, application.isPinned));
-    options.append(DockMenuEntry::item(QCoreApplication::translate("DockMenu", "Show in Finder"), [weak, app] {
-        if (weak)
-            weak->revealApplication(app);
+            weak->launchApplication(app);
     }));
-    entries.append(DockMenuEntry::submenu(QCoreApplication::translate("DockMenu", "Options"), options));
-    entries.append(DockMenuEntry::divider());
-    if (application.isRunning) {
-        entries.append(DockMenuEntry::item(QCoreApplication::translate("DockMenu", "Hide"), [weak, app] {
+    entries.append(DockMenuEntry::submenu(
+        QT_TRANSLATE_NOOP("DockMenu", "Options"),
+        {
+            DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Keep in Dock"), [weak, app] {
+                if (weak)
+                    weak->togglePinned(app);
+            }, application.isPinned),
+            DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Show in Finder"), [weak, app] {
+                if (weak)
+                    weak->revealApplication(app);
+            }),
+            DockMenuEntry::divider(),
+            DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Move Backward"), [weak, app] {
+                if (weak)
+                    weak->moveApplication(app, -1);
+            }),
+            DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Move Forward"), [weak, app] {
+                if (weak)
+                    weak->moveApplication(app, +1);
+            }),
+        }));
+
+    const bool finder = QFileInfo(application.url.path()).fileName() == QLatin1String("Finder.app");
+    if (application.isRunning && !finder) {
+        entries.append(DockMenuEntry::divider());
+        entries.append(DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Hide"), [weak, app] {
             if (weak)
                 weak->hideApplication(app);
         }));
-        entries.append(DockMenuEntry::item(QCoreApplication::translate("DockMenu", "Quit"), [weak, app] {
+        entries.append(DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Hide Others"), [weak, app] {
+            if (weak)
+                weak->hideOtherApplications(app);
+        }));
+        entries.append(DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Quit"), [weak, app] {
             if (weak)
                 weak->quitApplication(app);
         }));
-    } else if (actions.open) {
-        entries.append(DockMenuEntry::item(QCoreApplication::translate("DockMenu", "Open"), actions.open));
+        entries.append(DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Force Quit"), [weak, app] {
+            if (weak)
+                weak->forceQuitApplication(app);
+        }));
     }
     return entries;
 }
 
-QList<DockMenuEntry> makeShortcutMenuEntries(const DockShortcut& shortcut, DockStore& store,
-                                             std::function<void()> open)
+QList<DockMenuEntry> makeShortcutMenuEntries(const DockShortcut& shortcut, DockStore& store)
 {
     QPointer<DockStore> weak(&store);
     const DockShortcut item = shortcut;
     QList<DockMenuEntry> entries;
-    entries.append(DockMenuEntry::item(QCoreApplication::translate("DockMenu", "Open"), std::move(open)));
-    if (shortcut.url.isLocalFile()) {
-        entries.append(DockMenuEntry::item(QCoreApplication::translate("DockMenu", "Show in Finder"), [weak, item] {
+    entries.append(DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Open"), [weak, item] {
+        if (weak)
+            weak->openShortcut(item);
+    }));
+    // A web link has no file to show.
+    if (!DockShortcut::isWebLink(shortcut.url)) {
+        entries.append(DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Show in Finder"), [weak, item] {
             if (weak)
                 weak->revealShortcut(item);
         }));
     }
     entries.append(DockMenuEntry::divider());
-    entries.append(DockMenuEntry::item(QCoreApplication::translate("DockMenu", "Remove from Dock"), [weak, item] {
+    entries.append(DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Remove from Dock"), [weak, item] {
         if (weak)
             weak->removeShortcut(item.id);
     }));

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QUuid>
 #include <functional>
+#include <optional>
 
 namespace morvick {
 
@@ -11,10 +13,13 @@ class DockStore;
 struct DockApplication;
 struct DockShortcut;
 
-// One entry of a tile menu; every menu of the dock is built from a tree of
-// these. Titles are already translated.
+// One entry of a dock menu; every tile menu is built from a tree of these and
+// only then made into a menu (populateMenu). Titles are the English texts,
+// looked up in the "DockMenu" translations when the menu is built; a title
+// that is no such text (a window's title) shows as it is. Actions capture what
+// they act on when the menu is built.
 struct DockMenuEntry {
-    QUuid id = QUuid::createUuid();
+    QUuid id = QUuid::createUuid(); // fresh for every build
     QString title;
     bool checked = false;
     bool enabled = true;
@@ -23,22 +28,22 @@ struct DockMenuEntry {
     std::function<void()> action;
 
     static DockMenuEntry item(QString title, std::function<void()> action, bool checked = false, bool enabled = true);
+    // A parent of a submenu; its own action does nothing.
     static DockMenuEntry submenu(QString title, QList<DockMenuEntry> children);
     static DockMenuEntry divider();
 };
 
-// What an application tile can do that the store does not.
-struct DockApplicationMenuActions {
-    std::function<void()> showCard; // none: no "Show Controls"
-    std::function<void()> open;
-};
-
-// The menu of an application tile: its live widgets, Keep in Dock, Show in
-// Finder, and Hide and Quit while it runs.
+// The menu of an application tile: the meeting to join (Calendar), its live
+// widgets, media controls, its windows, Open, Options, and while it runs Hide,
+// Hide Others, Quit and Force Quit. `showControls` (may be empty) opens the
+// tile's card.
 QList<DockMenuEntry> makeApplicationMenuEntries(const DockApplication& application, DockStore& store,
-                                                const DockApplicationMenuActions& actions);
-// The menu of a pinned file, folder or link: Open, Show in Finder, Remove from Dock.
-QList<DockMenuEntry> makeShortcutMenuEntries(const DockShortcut& shortcut, DockStore& store,
-                                             std::function<void()> open);
+                                                std::function<void()> showControls, const QDateTime& now);
+// The "Join “…”" entry of the event the calendar countdown shows, when it has
+// a meeting link and is due within 15 minutes or running.
+std::optional<DockMenuEntry> makeMeetingMenuEntry(DockStore& store, const QDateTime& now);
+// The menu of a pinned file, folder or link: Open, Show in Finder (not for a
+// web link), Remove from Dock.
+QList<DockMenuEntry> makeShortcutMenuEntries(const DockShortcut& shortcut, DockStore& store);
 
 } // namespace morvick

@@ -1,18 +1,17 @@
 #include "dock/interaction/DockPointer.h"
 
 #include "dock/interaction/DockInteractionState.h"
+#include "dock/interaction/DockMagnifier.h"
 
 namespace morvick {
 
 void DockPointer::setLabel(const QString& name, std::optional<double> span, int index)
 {
     const Label label{name, span};
-    auto it = m_labels.find(index);
-    if (it != m_labels.end() && *it == label)
+    const auto it = m_labels.constFind(index);
+    if (it != m_labels.constEnd() && *it == label)
         return;
     m_labels.insert(index, label);
-    if (m_shown == index)
-        update();
 }
 
 void DockPointer::retainLabels(int count)
@@ -23,16 +22,34 @@ void DockPointer::retainLabels(int count)
 
 void DockPointer::update()
 {
-    std::optional<int> shown = index;
-    if (interaction
-        && (interaction->isDragging() || interaction->isReceivingDrop() || interaction->popoverDepth() > 0
-            || interaction->menuIsPresented()))
-        shown.reset();
-    if (shown && (!m_labels.contains(*shown) || m_labels.value(*shown).name.isEmpty()))
-        shown.reset();
-    m_shown = shown;
-    if (present)
-        present(shown, shown ? m_labels.value(*shown) : Label{});
+    auto hide = [this] {
+        m_shown.reset();
+        if (presenter)
+            presenter->hide(owner);
+    };
+    if (!index || !m_labels.contains(*index) || !magnifier || !interaction) {
+        hide();
+        return;
+    }
+    if (interaction->popoverDepth() != 0 || interaction->menuIsPresented() || interaction->isDragging()
+        || interaction->isReceivingDrop()) {
+        hide();
+        return;
+    }
+    const std::shared_ptr<DockZoomTarget> tile = magnifier->tileView(*index);
+    QWindow* window = tile && tile->window ? tile->window() : nullptr;
+    const std::optional<Rect> rect = window && tile->restingScreenRect ? tile->restingScreenRect() : std::nullopt;
+    if (!rect) {
+        hide();
+        return;
+    }
+    const Label& label = m_labels[*index];
+    const DockTooltipRequest request{label.name, look.style, look.dark, look.position,
+                                     look.fittingScale * clearance};
+    const DockTooltipFollow follow{magnifier, *index, label.span};
+    m_shown = index;
+    if (presenter)
+        presenter->show(request, window, owner, follow, *rect, coordinates ? coordinates() : DesktopCoordinates{});
 }
 
 } // namespace morvick

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "dock/interaction/DockTooltipRequest.h"
 #include "dock/model/DockPreferences.h"
+#include "platform/Screens.h"
 
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUuid>
 #include <functional>
 #include <optional>
 
@@ -14,14 +17,17 @@ namespace morvick {
 class DockInteractionState;
 class DockMagnifier;
 
-// The tooltip driver of one dock view: a label per tile index, the hovered
-// index, and whether a tooltip may show now. The view presents it.
+// The tooltip driver of one dock panel: it keeps each tile's label and decides
+// when the tooltip shows, moves and hides. It shows the label of the hovered
+// tile beside the tile's drawn host, riding the magnification wave, unless a
+// card or fan is open, a menu is presented, a tile is dragged or a drop is
+// over the dock. One per dock view; main thread.
 class DockPointer final : public QObject {
     Q_OBJECT
 public:
     struct Label {
         QString name;
-        std::optional<double> span;
+        std::optional<double> span; // resting length along the dock; none: the icon size
         bool operator==(const Label&) const = default;
     };
     struct Look {
@@ -32,22 +38,28 @@ public:
         bool operator==(const Look&) const = default;
     };
 
+    static constexpr double clearance = 24;
+
     using QObject::QObject;
 
+    std::optional<int> index; // the hovered tile
     Look look;
     QPointer<DockMagnifier> magnifier;
     QPointer<DockInteractionState> interaction;
-    std::optional<int> index;
-    // Shows the label of a tile index, or hides the tooltip with none.
-    std::function<void(std::optional<int> index, const Label& label)> present;
+    const QUuid owner = QUuid::createUuid();
+    // The shared tooltip; the dock view sets it.
+    DockTooltipPresenter* presenter = nullptr;
+    std::function<DesktopCoordinates()> coordinates;
 
     const QHash<int, Label>& labels() const { return m_labels; }
-    // Records a tile's label; an equal label changes nothing.
+    // Records a tile's label; an equal label changes nothing. It shows with
+    // the next update.
     void setLabel(const QString& name, std::optional<double> span, int index);
+    // Forgets labels at or beyond `count`.
     void retainLabels(int count);
-    // Shows, moves or hides the tooltip: hidden while a tile is dragged, a
-    // drop is over the dock, a card is open or a menu is tracked.
+    // Shows, moves or hides the tooltip for the hovered tile.
     void update();
+    // The index shown by the last update; none after a hide.
     std::optional<int> shownIndex() const { return m_shown; }
 
 private:

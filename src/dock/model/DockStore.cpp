@@ -34,6 +34,7 @@
 #include "system/workspace/ApplicationActionService.h"
 #include "system/workspace/ApplicationIcon.h"
 #include "system/workspace/AutomationPermission.h"
+#include "system/workspace/AutomationService.h"
 #include "system/workspace/DockNotificationService.h"
 #include "system/workspace/PermissionsCenter.h"
 #include "system/workspace/WorkspaceService.h"
@@ -156,6 +157,8 @@ void DockStore::createServices()
                 return !workspace.runningApplications(bundleIdentifier).isEmpty();
             });
         m_media = m_ownedMedia.get();
+        m_ownedMedia->setPlayerController(
+            std::make_unique<AutomationService>(m_deps.scriptHost, m_deps.automationConsent, m_deps.gate));
     }
     m_folderContent = std::make_unique<FolderContentService>(m_deps.files);
     m_folderWorker = std::make_unique<SerialWorker>(QStringLiteral("Morvick.folder-content"));

@@ -72,6 +72,7 @@ class Workspace;
 class WorkspaceService;
 class XcodeSession;
 struct RunningApplicationInfo;
+struct MeetingLink;
 enum class SystemSettingsAction;
 
 // The one model of the dock, on the main thread for the life of the process:
@@ -243,6 +244,12 @@ public:
     // Tile and shortcut menu commands; a failure becomes the error message.
     void hideApplication(const DockApplication& application);
     void quitApplication(const DockApplication& application);
+    // Force-quits; on success the dock refreshes, then again once it has gone.
+    void forceQuitApplication(const DockApplication& application);
+    // Brings the application forward and hides the others ("Hide Others").
+    void hideOtherApplications(const DockApplication& application);
+    // Opens a meeting link of a calendar event through the workspace.
+    bool openMeeting(const MeetingLink& link);
     void revealApplication(const DockApplication& application);
     void revealShortcut(const DockShortcut& shortcut);
     // Opens a pinned file or link with its default application.

@@ -1,5 +1,6 @@
 #include "dock/model/DockStore.h"
 
+#include "integrations/meetings/MeetingLink.h"
 #include "platform/Workspace.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,36 @@ void DockStore::quitApplication(const DockApplication& application)
         setErrorMessage(quit.error().message);
     else
         refreshAfterQuit(application);
+}
+
+void DockStore::forceQuitApplication(const DockApplication& application)
+{
+    if (desktopInactive())
+        return;
+    if (const Status forced = m_deps.workspace.forceQuit(application.url); !forced) {
+        setErrorMessage(forced.error().message);
+        return;
+    }
+    refreshApplications();
+    refreshAfterQuit(application);
+}
+
+void DockStore::hideOtherApplications(const DockApplication& application)
+{
+    if (desktopInactive())
+        return;
+    if (willActivateExternalItem)
+        willActivateExternalItem();
+    activateApplication(application);
+}
+
+bool DockStore::openMeeting(const MeetingLink& link)
+{
+    if (desktopInactive())
+        return false;
+    if (willActivateExternalItem)
+        willActivateExternalItem();
+    return MeetingLink::open(link, m_deps.notificationCenter);
 }
 
 void DockStore::revealApplication(const DockApplication& application)

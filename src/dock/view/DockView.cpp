@@ -1,6 +1,8 @@
 #include "dock/view/DockView.h"
 
 #include "dock/interaction/DockInteractionState.h"
+#include "dock/interaction/DockAppFolderTiles.h"
+#include "dock/interaction/ui/DockAppFan.h"
 #include "dock/interaction/ui/DockMenus.h"
 #include "dock/interaction/ui/DockTooltipWindow.h"
 #include "dock/model/DockItemURL.h"
@@ -23,6 +25,8 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QPaintEvent>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -75,9 +79,32 @@ DockView::DockView(Services services, QWidget* parent)
     FrameClockFactory clocks = m_deps.frameClocks ? m_deps.frameClocks : FrameClockFactory(&makeTimerFrameClock);
     m_sampler = std::make_unique<DockHoverSampler>(clocks());
     m_pointer = std::make_unique<DockPointer>();
-    m_pointer->present = [this](std::optional<int> index, const DockPointer::Label& label) {
-        presentTooltip(index, label);
+    m_pointer->presenter = &DockTooltipWindow::shared();
+    m_pointer->coordinates = m_deps.coordinates;
+    m_shelfStretch = std::make_unique<DockShelfStretch>(false);
+    m_shelfStretch->changed = [this] {
+        const QRectF shelf = shelfRect();
+        update(m_drawnShelf.united(shelf).adjusted(-2, -2, 2, 2).toAlignedRect());
+        m_drawnShelf = shelf;
     };
+    m_deps.magnifier.shelf = m_shelfStretch.get();
+    m_backgroundMenu = std::make_unique<DockMenuView>(DockPosition::bottom, m_deps.showSettings);
+    {
+        QPointer<DockView> self(this);
+        m_backgroundMenu->newAppFolder = [self] {
+            if (self)
+                self->createAppFolder();
+        };
+        m_backgroundMenu->addSpacer = [self](DockSpacerKind kind) {
+            if (self)
+                self->addSpacer(kind);
+        };
+        m_backgroundMenu->quit = m_deps.quit;
+    }
+    if (!m_deps.dragSessions) {
+        std::function<Point()> mouse = m_deps.mouseLocation;
+        m_deps.dragSessions = [mouse] { return makeSystemDragSession(mouse); };
+    }
     m_hoverIntent = std::make_unique<DockCardHoverIntent>(m_deps.scheduler);
     m_animationClock = clocks();
     m_animationClock->setPreferredFrameRate(60, 120);
@@ -103,14 +130,6 @@ DockView::DockView(Services services, QWidget* parent)
             stateChanged();
         }
     };
-    m_folderCard = makeCard([this] {
-        return m_presentedFolderID ? QStringLiteral("folder:") + *m_presentedFolderID : QString();
-    });
-    m_folderCard->onOpen = [this] { closeCardsBesides(m_folderCard.get()); };
-    m_folderCard->dismissed = [this] {
-        m_presentedFolderID.reset();
-        stateChanged();
-    };
     m_stackCard = makeCard([this] {
         return m_selectedShortcutID ? QStringLiteral("shortcut:") + *m_selectedShortcutID : QString();
     });
@@ -129,10 +148,11 @@ DockView::DockView(Services services, QWidget* parent)
     m_timeline->tick = [this] { rebuildFaces(); };
 
     m_deps.interaction.setScheduler(&m_deps.scheduler);
+    m_deps.interaction.setWorkspace(m_deps.workspace);
+    m_deps.interaction.leftMouseButtonDown = [] { return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton); };
+    m_deps.interaction.mouseLocation = m_deps.mouseLocation;
     m_hoverRouter = &m_deps.hover;
     m_deps.hover.handler = [this](const HoverPhase& phase) { handleHover(phase); };
-    m_deps.magnifier.drawnTileAt = [this](Point point) { return tileAt(point.toQPointF(), true); };
-    connect(&m_deps.magnifier, &DockMagnifier::waveChanged, this, &DockView::applyWave);
     connect(&m_deps.store, &Observable::changed, this, &DockView::storeChanged);
     connect(&m_deps.interaction, &Observable::changed, this, &DockView::interactionChanged);
     connect(&m_deps.store.notificationBadges(), &Observable::changed, this, &DockView::rebuild);
@@ -162,16 +182,23 @@ DockView::~DockView()
     // may answer any more.
     m_destroying = true;
     m_applicationCard.reset();
-    m_folderCard.reset();
     m_stackCard.reset();
     m_clipboardCard.reset();
     m_timeline.reset();
+    if (m_fanAnchor && DockAppFanController::shared().anchor() == m_fanAnchor)
+        DockAppFanController::shared().closeImmediately(false);
+    delete m_fanAnchor;
     m_sampler->detach();
     m_deps.magnifier.clear(false);
-    m_deps.magnifier.drawnTileAt = nullptr;
+    if (m_deps.magnifier.shelf == m_shelfStretch.get())
+        m_deps.magnifier.shelf = nullptr;
     if (m_hoverRouter)
         m_hoverRouter->handler = nullptr;
-    m_pointer->present = nullptr;
+    m_pointer->index.reset();
+    m_pointer->update();
+    m_pointer->presenter = nullptr;
+    m_deps.interaction.leftMouseButtonDown = nullptr;
+    m_deps.interaction.mouseLocation = nullptr;
 }
 
 void DockView::setContent(const DockPanelContent& content)
@@ -373,6 +400,7 @@ void DockView::rebuild()
             node = std::make_unique<DockTileNode>();
             node->key = key;
         }
+        const bool fresh = !node->zoom && !node->click;
         node->slot = piece;
         const QRectF frame = toView(piece.frame);
         const QRectF content = toView(piece.content);
@@ -391,6 +419,8 @@ void DockView::rebuild()
         node->content = content;
         if (moved)
             invalidateNode(*node, before);
+        if (fresh)
+            setupNode(*node);
         byKey.insert(key, node.get());
         if (isTile(piece.kind))
             m_byIndex.insert(piece.index, node.get());
@@ -404,9 +434,30 @@ void DockView::rebuild()
 
     m_laidOut = true;
     m_contentChanged = false;
+    m_shelfStretch->setVertical(isVertical(m_content.position));
+    m_shelfStretch->backingScale = backingScale();
+    m_backgroundMenu->position = m_content.position;
+    m_backgroundMenu->showSettings = m_deps.showSettings;
     rebuildFaces();
     updateMagnifierGeometry();
+    // Every tile, dot and separator registers with its current index; one
+    // whose index is unchanged costs nothing.
+    const double f = viewScale();
+    for (auto& owned : m_nodes) {
+        DockTileNode& node = *owned;
+        if (node.zoom) {
+            node.zoom->bounds = node.frame.size() / f;
+            m_deps.magnifier.registerTarget(node.zoom, node.slot.kind == DockSlot::Kind::separator
+                                                           ? DockMagnifier::Part::separator(node.slot.index)
+                                                           : DockMagnifier::Part::tile(node.slot.index));
+        }
+        if (node.dot) {
+            node.dot->bounds = node.frame.size() / f;
+            m_deps.magnifier.registerTarget(node.dot, DockMagnifier::Part::indicator(node.slot.index));
+        }
+    }
     applyWave();
+    updateClickTargets();
     updateTooltipLabels();
 
     const QRectF shelf = toView(QRectF(QPointF(), m_stackSize));
@@ -474,31 +525,7 @@ QImage DockView::shortcutIcon(const DockShortcut& shortcut) const
 
 QImage DockView::folderIcon(const DockAppFolder& folder) const
 {
-    const QString key = QStringLiteral("appfolder:") + DockAppFolder::iconKey(folder.applications);
-    auto found = m_iconCache.constFind(key);
-    if (found != m_iconCache.constEnd())
-        return *found;
-    // A rounded plate holding up to nine of its applications, as a grid.
-    constexpr int side = 256;
-    QImage icon(side, side, QImage::Format_ARGB32_Premultiplied);
-    icon.fill(Qt::transparent);
-    QPainter painter(&icon);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath plate;
-    plate.addRoundedRect(QRectF(16, 16, side - 32, side - 32), 52, 52);
-    painter.fillPath(plate, QColor(255, 255, 255, 110));
-    painter.setPen(QPen(QColor(0, 0, 0, 40), 3));
-    painter.drawPath(plate);
-    const QList<DockApplication> members = m_deps.store.makeApplications(folder.applications.mid(0, 9));
-    const double cell = (side - 64) / 3.0;
-    for (int i = 0; i < members.size(); ++i) {
-        const QRectF target(32 + (i % 3) * cell + 6, 32 + (i / 3) * cell + 6, cell - 12, cell - 12);
-        painter.drawImage(target, members[i].icon);
-    }
-    painter.end();
-    m_iconCache.insert(key, icon);
-    return icon;
+    return DockAppFolderTiles::tileApplication(folder, m_deps.store).icon;
 }
 
 void DockView::rebuildFaces()
@@ -569,10 +596,17 @@ void DockView::rebuildFaces()
         case DockSlot::Kind::gap:
             break;
         }
+        if (node.dot && (!node.dotConfigured || face.running != node.dotRunning)) {
+            // A new tile shows its dot at once; a change fades.
+            const bool animated = node.dotConfigured && animationsAllowed();
+            node.dotRunning = face.running;
+            node.dotConfigured = true;
+            configureDot(node, animated);
+        }
         if (!face.icon.isNull())
             node.bitmaps.apply(face.icon, zoom);
-        const double iconSide = DockTileMetrics::snappedIconSide(m_content.iconSize * viewScale(), m_content.displayScale);
-        node.bitmaps.layout(iconSide, m_content.displayScale > 0 ? m_content.displayScale : 1);
+        const double iconSide = DockTileMetrics::snappedIconSide(m_content.iconSize * viewScale(), backingScale());
+        node.bitmaps.layout(iconSide, backingScale());
         if (!(face == node.face)) {
             const QRectF before = dirtyBounds(node);
             node.face = face;
@@ -652,31 +686,10 @@ void DockView::updateMagnifierGeometry()
 
 void DockView::applyWave()
 {
-    const auto& wave = m_deps.magnifier.wave();
-    const double f = viewScale();
     for (auto& owned : m_nodes) {
-        DockTileNode& node = *owned;
-        double scale = 1;
-        double offset = 0;
-        if (wave) {
-            if (node.slot.kind == DockSlot::Kind::separator) {
-                if (node.slot.index >= 0 && std::size_t(node.slot.index) < wave->separatorOffsets.size())
-                    offset = wave->separatorOffsets[std::size_t(node.slot.index)] * f;
-            } else if (isTile(node.slot.kind) && node.slot.index >= 0
-                       && std::size_t(node.slot.index) < wave->scales.size()) {
-                scale = wave->scales[std::size_t(node.slot.index)];
-                offset = wave->offsets[std::size_t(node.slot.index)] * f;
-            }
-        }
-        if (scale == node.scale && offset == node.offset)
-            continue;
-        const QRectF before = dirtyBounds(node);
-        node.scale = scale;
-        node.offset = offset;
-        node.bitmaps.setDetailed(scale > 1);
-        invalidateNode(node, before);
+        syncZoom(*owned);
+        syncDot(*owned);
     }
-    // The shelf stretches with the wave.
     const QRectF shelf = shelfRect();
     if (shelf != m_drawnShelf) {
         update(m_drawnShelf.united(shelf).adjusted(-2, -2, 2, 2).toAlignedRect());
@@ -686,13 +699,52 @@ void DockView::applyWave()
     cardsAnchorChanged();
 }
 
+void DockView::syncZoom(DockTileNode& node)
+{
+    double scale = 1, offset = 0;
+    if (node.zoom) {
+        // The transform scales about the middle of the screen-edge side in
+        // the tile's own units and moves it along the dock.
+        const QTransform& t = node.zoom->shown();
+        const QSizeF b = node.zoom->bounds;
+        QPointF anchor;
+        switch (m_content.position) {
+        case DockPosition::left: anchor = {0, b.height() / 2}; break;
+        case DockPosition::bottom: anchor = {b.width() / 2, b.height()}; break;
+        case DockPosition::right: anchor = {b.width(), b.height() / 2}; break;
+        case DockPosition::top: anchor = {b.width() / 2, 0}; break;
+        }
+        const QPointF shift = t.map(anchor) - anchor;
+        scale = t.m11();
+        offset = (isVertical(m_content.position) ? shift.y() : shift.x()) * viewScale();
+    }
+    if (scale == node.scale && offset == node.offset)
+        return;
+    const QRectF before = dirtyBounds(node);
+    node.scale = scale;
+    node.offset = offset;
+    invalidateNode(node, before);
+}
+
+void DockView::syncDot(DockTileNode& node)
+{
+    if (!node.dot)
+        return;
+    const QTransform& t = node.dot->shown();
+    const double offset = (isVertical(m_content.position) ? t.dy() : t.dx()) * viewScale();
+    if (offset == node.dotOffset)
+        return;
+    const QRectF before = dirtyBounds(node);
+    node.dotOffset = offset;
+    invalidateNode(node, before);
+}
+
 QRectF DockView::shelfRect() const
 {
-    const auto& wave = m_deps.magnifier.wave();
-    if (!wave || m_shelf.isEmpty())
+    if (m_shelf.isEmpty())
         return m_shelf;
-    const double grow = wave->expansion * viewScale() / 2;
-    return isVertical(m_content.position) ? m_shelf.adjusted(0, -grow, 0, grow) : m_shelf.adjusted(-grow, 0, grow, 0);
+    // The shelf stretches by the wave's expansion, half at each end.
+    return toView(m_shelfStretch->stretched(QRectF(QPointF(), m_stackSize)));
 }
 
 QRectF DockView::drawnFrame(const DockTileNode& node) const
@@ -778,14 +830,13 @@ void DockView::invalidateNode(DockTileNode& node, const QRectF& before)
 const DockTileNode* DockView::node(const QString& key) const { return m_byKey.value(key); }
 const DockTileNode* DockView::tileNode(int index) const { return m_byIndex.value(index); }
 
-std::optional<int> DockView::tileAt(QPointF point, bool drawn) const
+std::optional<int> DockView::tileAt(QPointF point) const
 {
     for (const auto& owned : m_nodes) {
         const DockTileNode& node = *owned;
         if (!isTile(node.slot.kind) || node.slot.collapsed)
             continue;
-        const QRectF rect = drawn ? drawnFrame(node) : node.frame;
-        if (rect.contains(point))
+        if (node.frame.contains(point))
             return node.slot.index;
     }
     return std::nullopt;
@@ -899,7 +950,7 @@ void DockView::paintNode(QPainter& painter, DockTileNode& node)
 
 void DockView::paintIconTile(QPainter& painter, DockTileNode& node, const QRectF& drawn)
 {
-    const double dpr = m_content.displayScale > 0 ? m_content.displayScale : 1;
+    const double dpr = backingScale();
     const double f = viewScale();
     const double s = node.scale * node.face.fixedScale;
     const double u = m_content.iconSize * f * s;
@@ -931,10 +982,10 @@ void DockView::paintIconTile(QPainter& painter, DockTileNode& node, const QRectF
 
 void DockView::paintDot(QPainter& painter, const DockTileNode& node)
 {
-    if (!node.face.running)
+    if (!(node.dotOpacity > 0))
         return;
     // In the margin at the screen edge, moved with the tile but never scaled.
-    const double dpr = m_content.displayScale > 0 ? m_content.displayScale : 1;
+    const double dpr = backingScale();
     const double f = viewScale();
     const double side = DockTileMetrics::runningDotSide(dpr) * f;
     const double white = DockTileMetrics::runningDotWhite(node.face.dark);
@@ -942,13 +993,13 @@ void DockView::paintDot(QPainter& painter, const DockTileNode& node)
     const double m = 8 * f;
     QPointF centre;
     switch (m_content.position) {
-    case DockPosition::bottom: centre = {rest.center().x() + node.offset, rest.bottom() - m / 2}; break;
-    case DockPosition::top: centre = {rest.center().x() + node.offset, rest.top() + m / 2}; break;
-    case DockPosition::left: centre = {rest.left() + m / 2, rest.center().y() + node.offset}; break;
-    case DockPosition::right: centre = {rest.right() - m / 2, rest.center().y() + node.offset}; break;
+    case DockPosition::bottom: centre = {rest.center().x() + node.dotOffset, rest.bottom() - m / 2}; break;
+    case DockPosition::top: centre = {rest.center().x() + node.dotOffset, rest.top() + m / 2}; break;
+    case DockPosition::left: centre = {rest.left() + m / 2, rest.center().y() + node.dotOffset}; break;
+    case DockPosition::right: centre = {rest.right() - m / 2, rest.center().y() + node.dotOffset}; break;
     }
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgbF(float(white), float(white), float(white)));
+    painter.setBrush(QColor::fromRgbF(float(white), float(white), float(white), float(node.dotOpacity)));
     painter.drawEllipse(centre, side / 2, side / 2);
 }
 
@@ -972,7 +1023,7 @@ void DockView::paintBadge(QPainter& painter, const DockTileNode& node)
 
 void DockView::paintWidgetTile(QPainter& painter, DockTileNode& node, const QRectF& drawn)
 {
-    const double dpr = m_content.displayScale > 0 ? m_content.displayScale : 1;
+    const double dpr = backingScale();
     const double f = viewScale();
     const double s = node.scale;
     // The frame pads itself at the screen edge; a side dock's tile is one
@@ -1085,27 +1136,6 @@ void DockView::updateTooltipLabels()
     m_pointer->look = look;
     m_pointer->magnifier = &m_deps.magnifier;
     m_pointer->interaction = &m_deps.interaction;
-}
-
-void DockView::presentTooltip(std::optional<int> index, const DockPointer::Label& label)
-{
-    const DockTileNode* tile = index ? tileNode(*index) : nullptr;
-    if (!tile || !isVisible()) {
-        if (m_tooltip)
-            m_tooltip->hide();
-        return;
-    }
-    if (!m_tooltip)
-        m_tooltip = std::make_unique<DockTooltipWindow>();
-    const QRectF drawn = drawnFrame(*tile);
-    QPointF anchor;
-    switch (m_content.position) {
-    case DockPosition::bottom: anchor = {drawn.center().x(), drawn.top()}; break;
-    case DockPosition::top: anchor = {drawn.center().x(), drawn.bottom()}; break;
-    case DockPosition::left: anchor = {drawn.right(), drawn.center().y()}; break;
-    case DockPosition::right: anchor = {drawn.left(), drawn.center().y()}; break;
-    }
-    m_tooltip->showLabel(label.name, mapToGlobal(anchor), m_content.position, 12, dark());
 }
 
 } // namespace morvick

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "platform/Screens.h"
+
+#include "dock/interaction/DockDragSession.h"
 #include "dock/interaction/DockHoverSampler.h"
+#include "dock/interaction/DockMagnifiedClickRouter.h"
 #include "dock/interaction/DockMagnifier.h"
 #include "dock/interaction/DockPointer.h"
 #include "dock/model/DockApplication.h"
+#include "dock/interaction/DockShelfStretch.h"
+#include "dock/interaction/ui/DockClickTarget.h"
 #include "dock/view/DockIconBitmaps.h"
 #include "dock/view/DockLayout.h"
 #include "dock/window/DockHoverRouter.h"
@@ -29,15 +35,19 @@ class QMimeData;
 
 namespace morvick {
 
+class Alerts;
 class Appearance;
+class DockAppFanAnchor;
 class DockCardAnchor;
 class DockCardEvents;
+class DockMenuView;
+class GlobalEventMonitor;
+class Workspace;
 class DockCardHoverIntent;
 class DockTimeline;
 class KeyboardFocusBroker;
 class DockInteractionState;
 class DockStore;
-class DockTooltipWindow;
 class Images;
 struct DockAppFolder;
 struct DockShortcut;
@@ -80,6 +90,21 @@ struct DockTileNode {
     DockIconBitmaps bitmaps;
     QImage widgetFace; // a widget tile's face at its current device size
     int paints = 0;
+
+    // What the magnifier moves: the tile (or separator) and its running dot.
+    std::shared_ptr<DockZoomTarget> zoom;
+    std::shared_ptr<DockZoomTarget> dot;
+    double dotOffset = 0;   // view points along the axis
+    // The running dot fades in (0.18 s) and out (0.35 s).
+    double dotOpacity = 0;
+    double dotFrom = 0;
+    std::optional<double> dotFadeStart; // frame-clock time of the fade's first frame
+    bool dotFading = false;
+    bool dotRunning = false;
+    bool dotConfigured = false;
+    // Clicks, menus and drags of the tile.
+    std::unique_ptr<DockClickTarget> click;
+    DockTileMenuHost host;
 };
 
 // The dock of one panel: lays the store's items out along the edge as a tree
@@ -102,7 +127,7 @@ public:
         std::function<Point()> mouseLocation;
         // Maps Qt's global coordinates onto screen coordinates, read at each use.
         std::function<DesktopCoordinates()> coordinates;
-        // Opens a URL in the system (shortcuts); none: through the store.
+        // Opens the settings window at its applications page.
         std::function<void()> postShowSettingsSection;
         // Cards: the keyboard for their text fields, and what closes them.
         KeyboardFocusBroker* keyboardFocus = nullptr;
@@ -110,6 +135,16 @@ public:
         // The usable frame of the screen that holds a rectangle, screen
         // coordinates, within which cards stand; none without a screen.
         std::function<std::optional<Rect>(const Rect&)> cardScreen = {};
+        // How tiles are dragged; none: the system's drag.
+        DockDragSessionFactory dragSessions = {};
+        // The desktop, for spring loading, the fan and the stack; any may be missing.
+        Workspace* workspace = nullptr;
+        GlobalEventMonitor* globalEvents = nullptr;
+        Alerts* alerts = nullptr;
+        std::function<void()> announceAlert = {};
+        // The orderly quit of the program.
+        std::function<void()> quit = {};
+        int ownPid = 0;
     };
 
     static constexpr double dockSpringDuration = 0.5;
@@ -181,9 +216,34 @@ public:
     void addSpacer(DockSpacerKind kind);
     // A new menu for a tile (the caller owns it); the background's with none.
     QMenu* menuForTile(std::optional<int> index);
+    // Opens a tile's menu beside its drawn frame (the background's with none).
+    void presentMenu(std::optional<int> index);
     int bounceCount(const QString& applicationID) const { return m_bounces.value(applicationID); }
     // Where along the dragged tile the pointer pressed, 0…1 along the axis.
-    double dragGrabFraction() const { return m_dragGrabFraction; }
+    double dragGrabFraction() const { return DockClickTarget::dragGrabFraction(); }
+    DockMenuView& backgroundMenu() const { return *m_backgroundMenu; }
+
+    // --- Hit testing through the drawn (magnified) tiles ---
+    // What a point of the window hits: the tile drawn there (answered at the
+    // matching point of its resting frame), the background, or nothing (a
+    // point over a tile's resting frame that no drawn tile covers).
+    struct RootHit {
+        enum class Kind { tile, background, nothing };
+        Kind kind = Kind::background;
+        int index = -1;
+        QPointF resting;       // view coordinates
+        QPointer<QObject> view; // what takes a press there
+    };
+    RootHit rootHitTest(QPointF windowPoint) const;
+    // The panel's click router asks this.
+    DockMagnifiedClickRouter::Hit routerHit(QPointF windowPoint) const;
+    // The drawn frame of a tile in window coordinates.
+    std::optional<QRectF> drawnWindowRect(int index) const;
+    // The window's backing scale changed (moved to another monitor): every
+    // tile is drawn again at the new scale.
+    void backingPropertiesChanged(double backingScale);
+    double backingScale() const;
+    DockShelfStretch& shelf() const { return *m_shelfStretch; }
 
     // --- Drops ---
     // A drag update at `point` (view coordinates); answers whether it is taken.
@@ -201,7 +261,6 @@ public:
 
     // --- Cards ---
     DockCardAnchor& applicationCard() const { return *m_applicationCard; }
-    DockCardAnchor& folderCard() const { return *m_folderCard; }
     DockCardAnchor& stackCard() const { return *m_stackCard; }
     DockCardAnchor& clipboardCard() const { return *m_clipboardCard; }
     // Where the card of the tile with `key` points: the tile as drawn, screen
@@ -230,21 +289,12 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    struct Press {
-        int index = -1;
-        QPointF start;   // where it went down, view coordinates
-        QPointF resting; // mapped onto the resting frame
-        Qt::MouseButton button = Qt::NoButton;
-        bool dragging = false;
-    };
-
     void rebuild();
     void rebuildFaces();
     void layoutNodes();
     void applyWave();
     void updateMagnifierGeometry();
     void updateTooltipLabels();
-    void presentTooltip(std::optional<int> index, const DockPointer::Label& label);
     void invalidateNode(DockTileNode& node, const QRectF& before);
     QRectF dirtyBounds(const DockTileNode& node) const;
     void paintNode(QPainter& painter, DockTileNode& node);
@@ -258,13 +308,13 @@ private:
     QPointF stackOrigin() const;
     QRectF toView(const QRectF& stackRect) const;
     double viewScale() const { return m_content.fittingScale > 0 ? m_content.fittingScale : 1; }
-    std::optional<int> tileAt(QPointF point, bool drawn) const;
+    std::optional<int> tileAt(QPointF point) const;
     DockTileNode* nodeAt(QPointF point) const;
     void setState(std::optional<QString>& field, const std::optional<QString>& value);
     void stateChanged();
     void syncCards();
     std::unique_ptr<DockCardAnchor> makeCard(std::function<QString()> key);
-    std::array<DockCardAnchor*, 4> cards() const;
+    std::array<DockCardAnchor*, 3> cards() const;
     void cardsAnchorChanged();
     void checkCardPointerExit();
     // One card at a time: the card that opened closes every other.
@@ -287,7 +337,15 @@ private:
     QImage folderIcon(const DockAppFolder& folder) const;
     QImage trashIcon(bool full) const;
     QImage clipboardIcon() const;
-    void startDrag(DockTileNode& node);
+    void updateClickTargets();
+    void setupNode(DockTileNode& node);
+    void syncZoom(DockTileNode& node);
+    void syncDot(DockTileNode& node);
+    void configureDot(DockTileNode& node, bool animated);
+    bool stepDots(double timestamp);
+    QPointF windowOffset() const;
+    void presentFolder();
+    QImage widgetDragSnapshot(const DockTileNode& node) const;
 
     // Drop destinations.
     void tilePreview(const QList<QUrl>& urls, std::optional<QPointF> point, const QString& tileID, double length,
@@ -326,16 +384,21 @@ private:
     bool m_trashTargeted = false;
     std::optional<QString> m_targetedFolderID;
 
-    std::optional<Press> m_press;
-    double m_dragGrabFraction = 0.5;
+    QString m_pressKey;       // the tile that took the left press
+    bool m_pressInHost = false;
+    // Where the left press landed on its tile at rest, view coordinates: a
+    // widget tile opens its application from its icon, its card elsewhere.
+    std::optional<QPointF> m_pressResting;
+    std::unique_ptr<DockShelfStretch> m_shelfStretch;
+    std::unique_ptr<DockMenuView> m_backgroundMenu;
+    QPointer<DockAppFanAnchor> m_fanAnchor;
+    std::optional<double> m_backingScale;
     QHash<QString, int> m_bounces;
     QHash<QString, double> m_bounceStarts; // node key → animation start
     bool m_laidOut = false;
     bool m_contentChanged = false;
     std::unique_ptr<FrameClock> m_animationClock;
-    std::unique_ptr<DockTooltipWindow> m_tooltip;
     std::unique_ptr<DockCardAnchor> m_applicationCard;
-    std::unique_ptr<DockCardAnchor> m_folderCard;
     std::unique_ptr<DockCardAnchor> m_stackCard;
     std::unique_ptr<DockCardAnchor> m_clipboardCard;
     std::optional<DockApplication> m_cardApplication; // whose application card is open

@@ -1,31 +1,32 @@
-#include "dock/interaction/DockDragPayload.h"
 #include "dock/interaction/DockInteractionState.h"
 #include "dock/interaction/DockMenuEntry.h"
+#include "dock/interaction/ui/DockAppFan.h"
 #include "dock/interaction/ui/DockMenus.h"
+#include "dock/interaction/ui/FolderStackView.h"
 #include "dock/model/DockItemURL.h"
 #include "dock/model/DockStore.h"
 #include "dock/view/DockTileMetrics.h"
 #include "dock/view/DockView.h"
 #include "integrations/clipboard/ClipboardHistoryService.h"
 #include "integrations/clipboard/ClipboardPasteService.h"
-#include "integrations/files/FolderContentService.h"
 #include "integrations/files/TrashService.h"
+#include "foundation/Clock.h"
+#include "platform/Alerts.h"
 #include "platform/Appearance.h"
 #include "platform/Images.h"
+#include "platform/Workspace.h"
 #include "widgets/framework/DockCardHoverIntent.h"
 #include "widgets/framework/DockCardPlacement.h"
 #include "widgets/framework/ui/DockApplicationCard.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QDrag>
-#include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QScreen>
 #include <QWindow>
 #include <cmath>
 #include <numbers>
@@ -34,72 +35,340 @@ namespace morvick {
 
 namespace {
 
-constexpr double dragThreshold = 5;
-
 QIcon iconOf(const QImage& image) { return QIcon(QPixmap::fromImage(image)); }
 
+bool isTileKind(DockSlot::Kind kind) { return kind != DockSlot::Kind::separator && kind != DockSlot::Kind::gap; }
+
 } // namespace
+
+// --- Where things are ---
+
+QPointF DockView::windowOffset() const
+{
+    // The view rests at its window's origin, moved only by the slide.
+    return isWindow() ? QPointF() : QPointF(mapTo(window(), QPoint(0, 0)));
+}
+
+double DockView::backingScale() const
+{
+    if (m_backingScale)
+        return *m_backingScale;
+    return m_content.displayScale > 0 ? m_content.displayScale : 1;
+}
+
+void DockView::backingPropertiesChanged(double scale)
+{
+    if (!(scale > 0) || m_backingScale == scale)
+        return;
+    m_backingScale = scale;
+    // Everything is drawn again for the new pixels.
+    for (auto& node : m_nodes) {
+        node->face = {};
+        node->widgetFace = QImage();
+    }
+    rebuild();
+    update();
+}
+
+std::optional<QRectF> DockView::drawnWindowRect(int index) const
+{
+    const DockTileNode* node = tileNode(index);
+    if (!node)
+        return std::nullopt;
+    return drawnFrame(*node).translated(windowOffset());
+}
+
+DockView::RootHit DockView::rootHitTest(QPointF windowPoint) const
+{
+    const QPointF point = windowPoint - windowOffset();
+    RootHit hit;
+    const DockMagnifier::HitResult result = m_deps.magnifier.magnifiedTileContains(windowPoint);
+    switch (result.kind) {
+    case DockMagnifier::HitResult::Kind::view:
+        hit.kind = RootHit::Kind::tile;
+        hit.index = result.answer.tileIndex;
+        hit.resting = result.restingPoint - windowOffset();
+        hit.view = result.answer.view;
+        return hit;
+    case DockMagnifier::HitResult::Kind::none:
+        // Over a tile's resting frame that no drawn tile covers: nothing of
+        // that tile takes it.
+        if (tileAt(point)) {
+            hit.kind = RootHit::Kind::nothing;
+            return hit;
+        }
+        break;
+    case DockMagnifier::HitResult::Kind::noWave:
+        if (const std::optional<int> index = tileAt(point)) {
+            hit.kind = RootHit::Kind::tile;
+            hit.index = *index;
+            hit.resting = point;
+            hit.view = const_cast<DockView*>(this);
+            if (QWidget* child = childAt(point.toPoint()))
+                hit.view = child;
+            return hit;
+        }
+        break;
+    }
+    hit.kind = RootHit::Kind::background;
+    hit.resting = point;
+    hit.view = const_cast<DockView*>(this);
+    return hit;
+}
+
+DockMagnifiedClickRouter::Hit DockView::routerHit(QPointF windowPoint) const
+{
+    const RootHit root = rootHitTest(windowPoint);
+    DockMagnifiedClickRouter::Hit hit;
+    hit.view = root.view;
+    // The dock view itself takes the clicks of its tiles: their click targets
+    // test presses against the drawn frame.
+    hit.clickTarget = root.view == this;
+    if (root.kind == RootHit::Kind::tile) {
+        if (const DockTileNode* node = tileNode(root.index)) {
+            hit.hostDrawn = drawnFrame(*node).translated(windowOffset());
+            hit.hostResting = node->standing().translated(windowOffset());
+        }
+    }
+    return hit;
+}
 
 // --- Pointer input ---
 
 void DockView::mousePressEvent(QMouseEvent* event)
 {
-    const QPointF point = event->position();
-    // A press on a tile as drawn is taken by that tile at the matching point
-    // of its resting frame.
-    std::optional<int> index;
-    QPointF resting = point;
-    const DockMagnifier::Hit hit = m_deps.magnifier.magnifiedTileContains(Point::fromQPointF(point));
-    if (hit.kind == DockMagnifier::Hit::Kind::tile) {
-        index = hit.index;
-        if (const DockTileNode* node = tileNode(hit.index)) {
-            const QRectF drawn = drawnFrame(*node);
-            const QRectF& rest = node->frame;
-            resting = QPointF(rest.x() + (point.x() - drawn.x()) / drawn.width() * rest.width(),
-                              rest.y() + (point.y() - drawn.y()) / drawn.height() * rest.height());
-        }
-    } else if (hit.kind == DockMagnifier::Hit::Kind::noWave) {
-        index = tileAt(point, false);
+    const QPointF windowPoint = event->position() + windowOffset();
+    const RootHit hit = rootHitTest(windowPoint);
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    m_pressKey.clear();
+    m_pressInHost = false;
+    if (hit.kind == RootHit::Kind::nothing)
+        return;
+    DockTileNode* node = hit.kind == RootHit::Kind::tile ? m_byIndex.value(hit.index) : nullptr;
+    if (!node || !node->click) {
+        // The dock's background: its menu on a right or Control-click.
+        if (event->button() == Qt::RightButton
+            || (event->button() == Qt::LeftButton && DockTileMenuHost::control(modifiers)))
+            presentMenu(std::nullopt);
+        return;
     }
-    if (event->button() == Qt::RightButton
-        || (event->button() == Qt::LeftButton && event->modifiers().testFlag(Qt::ControlModifier))) {
-        m_press.reset();
-        if (QMenu* menu = menuForTile(index)) {
-            menu->setAttribute(Qt::WA_DeleteOnClose);
-            menu->popup(event->globalPosition().toPoint());
-        }
+    if (event->button() == Qt::RightButton) {
+        node->click->rightMouseDown();
         return;
     }
     if (event->button() != Qt::LeftButton)
         return;
-    m_press = Press{index.value_or(-1), point, resting, event->button(), false};
+    m_pressKey = node->key;
+    m_pressResting = hit.resting;
+    // Option- and Command-clicks go to the tile's menu host first.
+    const std::optional<QRectF> drawn = drawnWindowRect(hit.index);
+    if (node->host.mouseDown(modifiers, drawn && drawn->contains(windowPoint))) {
+        m_pressInHost = true;
+        return;
+    }
+    node->click->mouseDown(windowPoint, modifiers);
 }
 
 void DockView::mouseMoveEvent(QMouseEvent* event)
 {
     m_deps.hover.send(HoverPhase::at({event->position().x(), event->position().y()}));
-    if (!m_press || m_press->dragging || m_press->index < 0)
+    if (m_pressKey.isEmpty() || m_pressInHost || !event->buttons().testFlag(Qt::LeftButton))
         return;
-    const QPointF delta = event->position() - m_press->start;
-    if (std::hypot(delta.x(), delta.y()) <= dragThreshold)
-        return;
-    m_press->dragging = true;
-    if (DockTileNode* node = m_byIndex.value(m_press->index))
-        startDrag(*node);
-    m_press.reset();
+    DockTileNode* node = m_byKey.value(m_pressKey);
+    if (node && node->click)
+        node->click->mouseDragged(event->position() + windowOffset(), event->modifiers());
 }
 
 void DockView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!m_press || event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton || m_pressKey.isEmpty())
         return;
-    const Press press = *m_press;
-    m_press.reset();
-    if (press.dragging || press.index < 0 || m_deps.interaction.menuIsPresented())
+    const QString key = m_pressKey;
+    const bool inHost = m_pressInHost;
+    m_pressKey.clear();
+    m_pressInHost = false;
+    DockTileNode* node = m_byKey.value(key);
+    if (!node || !node->click)
         return;
-    if (event->modifiers().testFlag(Qt::ControlModifier))
+    const QPointF windowPoint = event->position() + windowOffset();
+    const std::optional<QRectF> drawn = drawnWindowRect(node->slot.index);
+    const bool inside = drawn && drawn->contains(windowPoint);
+    if (inHost && node->host.mouseUp(event->modifiers(), inside))
         return;
-    openTile(press.index, event->modifiers(), press.resting);
+    if (!inHost)
+        node->click->mouseUp(windowPoint, event->modifiers());
+}
+
+// --- Tiles ---
+
+void DockView::setupNode(DockTileNode& node)
+{
+    if (node.slot.kind == DockSlot::Kind::gap)
+        return;
+    DockTileNode* n = &node;
+    auto zoom = std::make_shared<DockZoomTarget>();
+    zoom->changed = [this, n] { syncZoom(*n); };
+    if (node.slot.kind != DockSlot::Kind::separator) {
+        zoom->applyZoom = [this, n](double z) {
+            n->bitmaps.setDetailed(z > 1);
+            invalidateNode(*n, dirtyBounds(*n));
+        };
+        zoom->restingRect = [this, n]() -> std::optional<QRectF> {
+            if (!isVisible() || n->slot.collapsed || n->frame.isEmpty())
+                return std::nullopt;
+            return n->standing().translated(windowOffset());
+        };
+        zoom->hitTest = [this, n](QPointF windowPoint) {
+            DockHitAnswer answer;
+            answer.tileIndex = n->slot.index;
+            const QPointF point = windowPoint - windowOffset();
+            // A control laid over the tile answers for itself.
+            QWidget* child = childAt(point.toPoint());
+            answer.view = child ? static_cast<QObject*>(child) : static_cast<QObject*>(this);
+            answer.clickTarget = !child;
+            return answer;
+        };
+        zoom->window = [this]() -> QWindow* { return window() ? window()->windowHandle() : nullptr; };
+        zoom->restingScreenRect = [this, n]() -> std::optional<Rect> {
+            if (!isVisible())
+                return std::nullopt;
+            return screenRect(n->standing());
+        };
+    }
+    node.zoom = zoom;
+    if (node.slot.kind == DockSlot::Kind::application) {
+        auto dot = std::make_shared<DockZoomTarget>();
+        dot->changed = [this, n] { syncDot(*n); };
+        node.dot = dot;
+    }
+    if (isTileKind(node.slot.kind)) {
+        DockClickTarget::Place place;
+        place.drawnRect = [this, n]() -> std::optional<QRectF> {
+            return drawnFrame(*n).translated(windowOffset());
+        };
+        place.restingRect = [this, n] { return n->standing().translated(windowOffset()); };
+        place.grabReference = place.restingRect;
+        place.presentMenu = [this, n](QMenu* menu) {
+            presentDockMenu(menu, QRectF(globalRect(drawnFrame(*n))), m_content.position);
+        };
+        place.snapshot = [this, n]() -> std::optional<QImage> {
+            if (!n->face.widget)
+                return std::nullopt;
+            return widgetDragSnapshot(*n);
+        };
+        place.backingScale = [this] { return backingScale(); };
+        place.source = this;
+        place.sessions = m_deps.dragSessions;
+        node.click = std::make_unique<DockClickTarget>(std::move(place));
+    }
+}
+
+void DockView::updateClickTargets()
+{
+    DockStore& store = m_deps.store;
+    QPointer<DockView> self(this);
+    QPointer<DockStore> weakStore(&store);
+    for (auto& owned : m_nodes) {
+        DockTileNode& node = *owned;
+        if (!node.click)
+            continue;
+        DockClickTarget::Tile tile;
+        tile.position = m_content.position;
+        const int index = node.slot.index;
+        tile.open = [self, index] {
+            if (self)
+                self->openTile(index, {}, std::exchange(self->m_pressResting, std::nullopt));
+        };
+        tile.menu = [self, index]() -> QMenu* { return self ? self->menuForTile(index) : nullptr; };
+        tile.dragStateChanged = [](bool) {};
+        tile.dropInteraction = &m_deps.interaction;
+        tile.removalFrame = [self] { return self ? self->m_deps.interaction.dockScreenFrame() : Rect{}; };
+        tile.previewDrop = [self](const QList<QUrl>& urls, std::optional<QPointF>) {
+            if (self && urls.isEmpty())
+                self->clearDropPreview();
+        };
+        switch (node.slot.kind) {
+        case DockSlot::Kind::application:
+        case DockSlot::Kind::spacer: {
+            const DockApplication application = store.applications()[node.slot.offset];
+            const QUrl url = application.url;
+            tile.supportsWidget = !supportedWidgetKinds(application.bundleIdentifier, application.name).isEmpty();
+            tile.toggleWidget = [self, application] {
+                if (self)
+                    self->toggleWidget(application);
+            };
+            // A recent application cannot be dragged.
+            if (application.isPinned || application.isRunning || isSpacerURL(url))
+                tile.dragURL = url;
+            if (node.slot.kind == DockSlot::Kind::application && !node.face.widget)
+                tile.dragImage = application.icon;
+            tile.removeFromDock = [weakStore, url] {
+                if (weakStore)
+                    weakStore->removeItem(url);
+            };
+            tile.dragStateChanged = [self, url](bool started) {
+                if (self)
+                    self->dragStateChanged(started, url);
+            };
+            node.host.toggleWidget = tile.supportsWidget ? tile.toggleWidget : std::function<void()>([] {});
+            node.host.openApplication = [self, application] {
+                if (self)
+                    self->m_deps.store.launchApplication(application);
+            };
+            break;
+        }
+        case DockSlot::Kind::shortcut: {
+            const DockShortcut shortcut = store.shortcuts()[node.slot.offset];
+            const QUrl url = shortcut.url;
+            tile.dragURL = url;
+            tile.dragImage = node.face.icon;
+            tile.removeFromDock = [weakStore, id = shortcut.id] {
+                if (weakStore)
+                    weakStore->removeShortcut(id);
+            };
+            tile.dragStateChanged = [self, url](bool started) {
+                if (self)
+                    self->dragStateChanged(started, url);
+            };
+            node.host = {};
+            break;
+        }
+        default: node.host = {}; break;
+        }
+        node.click->update(std::move(tile));
+    }
+}
+
+QImage DockView::widgetDragSnapshot(const DockTileNode& node) const
+{
+    // The tile as drawn at rest, on a plate that leaves the strip at the
+    // screen edge clear.
+    const double dpr = backingScale();
+    const QRectF frame = node.standing();
+    const QSize pixels(int(std::ceil(frame.width() * dpr)), int(std::ceil(frame.height() * dpr)));
+    if (pixels.isEmpty())
+        return {};
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(dpr);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double v = 1;
+    QRectF plate(QPointF(), frame.size());
+    const double strip = 8 * v * viewScale();
+    switch (m_content.position) {
+    case DockPosition::left: plate.setLeft(strip); break;
+    case DockPosition::bottom: plate.setBottom(plate.bottom() - strip); break;
+    case DockPosition::right: plate.setRight(plate.right() - strip); break;
+    case DockPosition::top: plate.setTop(strip); break;
+    }
+    QPainterPath path;
+    path.addRoundedRect(plate, 16 * v, 16 * v);
+    painter.fillPath(path, palette().color(QPalette::Window));
+    painter.translate(-frame.topLeft());
+    const_cast<DockView*>(this)->paintNode(painter, const_cast<DockTileNode&>(node));
+    painter.end();
+    return image;
 }
 
 void DockView::openTile(int index, Qt::KeyboardModifiers modifiers, std::optional<QPointF> at)
@@ -208,36 +477,24 @@ void DockView::createAppFolder()
 
 void DockView::addSpacer(DockSpacerKind kind) { m_deps.store.addSpacer(kind, std::nullopt); }
 
+
 QMenu* DockView::menuForTile(std::optional<int> index)
 {
     DockStore& store = m_deps.store;
     QPointer<DockView> self(this);
     const DockTileNode* tile = index ? tileNode(*index) : nullptr;
-    if (!tile) {
-        // The dock's own menu, on its background.
-        auto* menu = new TrackingDockMenu(&m_deps.interaction);
-        populateMenu(menu, {
-            DockMenuEntry::item(tr("New App Folder"), [self] { if (self) self->createAppFolder(); }),
-            DockMenuEntry::submenu(tr("Add Spacer"), {
-                DockMenuEntry::item(tr("Large Spacer"), [self] { if (self) self->addSpacer(DockSpacerKind::large); }),
-                DockMenuEntry::item(tr("Small Spacer"), [self] { if (self) self->addSpacer(DockSpacerKind::small); }),
-            }),
-            DockMenuEntry::divider(),
-            DockMenuEntry::item(tr("Dock Settings…"), [self] {
-                if (self && self->m_deps.showSettings)
-                    self->m_deps.showSettings();
-            }),
-        });
-        return menu;
-    }
+    if (!tile)
+        return m_backgroundMenu->makeMenu();
     switch (tile->slot.kind) {
     case DockSlot::Kind::application: {
         const DockApplication application = store.applications()[tile->slot.offset];
         auto* menu = new TrackingDockMenu(&m_deps.interaction);
-        DockApplicationMenuActions actions;
-        actions.showCard = [self, application] { if (self) self->openApplicationCard(application); };
-        actions.open = [self, index] { if (self) self->openTile(*index); };
-        populateMenu(menu, makeApplicationMenuEntries(application, store, actions));
+        std::function<void()> showControls = [self, application] {
+            if (self)
+                self->openApplicationCard(application);
+        };
+        populateMenu(menu, makeApplicationMenuEntries(application, store, showControls,
+                                                      m_deps.scheduler.clock().now()));
         return menu;
     }
     case DockSlot::Kind::spacer: {
@@ -248,38 +505,71 @@ QMenu* DockView::menuForTile(std::optional<int> index)
     case DockSlot::Kind::appFolder: {
         const QString id = store.appFolders()[tile->slot.offset].id;
         QPointer<DockStore> weak(&store);
-        auto* menu = new QMenu;
+        auto* menu = new TrackingDockMenu(&m_deps.interaction);
         populateMenu(menu, {
-            DockMenuEntry::item(tr("Open"), [self, id] { if (self) self->setState(self->m_presentedFolderID, id); }),
-            DockMenuEntry::item(tr("Edit Folder…"), [self] {
+            DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Open"), [self, id] {
+                if (self)
+                    self->setState(self->m_presentedFolderID, id);
+            }),
+            DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Edit Folder…"), [self] {
                 if (self && self->m_deps.postShowSettingsSection)
                     self->m_deps.postShowSettingsSection();
             }),
             DockMenuEntry::divider(),
-            DockMenuEntry::item(tr("Remove from Dock"), [weak, id] { if (weak) weak->removeAppFolder(id); }),
+            DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Remove from Dock"), [weak, id] {
+                if (weak)
+                    deleteAppFolderAction(*weak, id);
+            }),
         });
         return menu;
     }
-    case DockSlot::Kind::shortcut: {
-        const DockShortcut shortcut = store.shortcuts()[tile->slot.offset];
-        auto* menu = new QMenu;
-        populateMenu(menu, makeShortcutMenuEntries(shortcut, store, [self, shortcut] {
-            if (self)
-                self->openShortcut(shortcut);
-        }));
-        return menu;
+    case DockSlot::Kind::shortcut:
+        return makeShortcutMenu(store.shortcuts()[tile->slot.offset], store);
+    case DockSlot::Kind::trash: {
+        QPointer<DockStore> weak(&store);
+        Alerts* alerts = m_deps.alerts;
+        std::function<void()> announce = m_deps.announceAlert;
+        return makeTrashMenu(
+            [self] {
+                if (self)
+                    self->openTrash();
+            },
+            store.trash(),
+            [weak, alerts, announce] {
+                if (!weak)
+                    return;
+                weak->trash().confirmAndEmpty(
+                    [alerts](const QString& question) {
+                        if (!alerts)
+                            return false;
+                        AlertRequest request;
+                        request.messageText = question;
+                        request.buttons = {QCoreApplication::translate("TrashService", "Empty Trash"),
+                                           QCoreApplication::translate("TrashService", "Cancel")};
+                        return alerts->runModal(request) == 0;
+                    },
+                    announce);
+            },
+            &m_deps.interaction);
     }
-    case DockSlot::Kind::trash:
-        return makeTrashMenu([self] { if (self) self->openTrash(); }, {}, &m_deps.interaction);
     default: {
-        auto* menu = new QMenu;
-        DockMenuTracking::shared().watch(menu);
+        auto* menu = new TrackingDockMenu(&m_deps.interaction);
         return menu;
     }
     }
 }
 
-// --- Cards ---
+void DockView::presentMenu(std::optional<int> index)
+{
+    const DockTileNode* tile = index ? tileNode(*index) : nullptr;
+    if (!tile) {
+        m_backgroundMenu->showMenu(QRectF(globalRect(shelfRect())));
+        return;
+    }
+    presentDockMenu(menuForTile(index), QRectF(globalRect(drawnFrame(*tile))), m_content.position);
+}
+
+// --- Cards, fans and stacks ---
 
 void DockView::syncCards()
 {
@@ -287,9 +577,23 @@ void DockView::syncCards()
         return;
     DockStore& store = m_deps.store;
     QPointer<DockView> self(this);
+    // A card that opens takes the place of an open fan, as a second fan does.
+    auto replaceFan = [this] {
+        DockAppFanController& fans = DockAppFanController::shared();
+        if (!fans.isOpen())
+            return;
+        if (!m_fanAnchor || fans.anchor() != m_fanAnchor) {
+            fans.closeImmediately(true); // another dock's: it forgets its own
+            return;
+        }
+        fans.closeImmediately(false);
+        m_presentedFolderID.reset();
+        m_fanAnchor->deleteLater();
+        m_fanAnchor = nullptr;
+    };
     const DockCardEnvironment environment { store.preferences().dockSurfaceStyle, accent(), dark() };
     // Shows `build`'s card for `key`, replacing the card of another key.
-    auto show = [this, &environment](DockCardAnchor& card, const std::optional<QString>& key,
+    auto show = [this, &environment, &replaceFan](DockCardAnchor& card, const std::optional<QString>& key,
                     std::function<QWidget*()> build) {
         card.setPosition(m_content.position);
         card.setEnvironment(environment);
@@ -301,6 +605,8 @@ void DockView::syncCards()
             card.setPresented(false);
             card.dismissCard();
         }
+        if (!card.isPresented())
+            replaceFan();
         card.contentKey = *key;
         card.content = std::move(build);
         card.setPresented(true);
@@ -325,24 +631,7 @@ void DockView::syncCards()
         });
 
     // The app-folder fan.
-    std::optional<DockAppFolder> folder;
-    for (const DockAppFolder& candidate : store.appFolders())
-        if (m_presentedFolderID == candidate.id)
-            folder = candidate;
-    show(*m_folderCard, folder ? std::optional(folder->id) : std::nullopt, [self, folder]() -> QWidget* {
-        if (!self || !folder)
-            return nullptr;
-        QList<DockCardList::Row> rows;
-        for (const DockApplication& member : self->m_deps.store.makeApplications(folder->applications)) {
-            rows.append({member.name, iconOf(member.icon), [self, member] {
-                if (self) {
-                    self->setState(self->m_presentedFolderID, std::nullopt);
-                    self->m_deps.store.launchApplication(member);
-                }
-            }});
-        }
-        return new DockCardList(folder->name, rows, tr("No Applications"));
-    });
+    presentFolder();
 
     // The folder stack of a pinned folder.
     std::optional<DockShortcut> stack;
@@ -352,24 +641,22 @@ void DockView::syncCards()
     show(*m_stackCard, stack ? std::optional(stack->id) : std::nullopt, [self, stack]() -> QWidget* {
         if (!self || !stack)
             return nullptr;
-        QList<DockCardList::Row> rows;
-        const QFileInfoList entries = QDir(stack->url.toLocalFile())
-                                          .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot,
-                                              QDir::Name | QDir::IgnoreCase | QDir::DirsFirst);
-        for (const QFileInfo& entry : entries.mid(0, 24)) {
-            DockShortcut item;
-            item.url = QUrl::fromLocalFile(entry.absoluteFilePath());
-            item.name = entry.fileName();
-            const QImage icon = self->m_deps.images.themeIcon(
-                entry.isDir() ? QStringLiteral("folder") : QStringLiteral("text-x-generic"), QSize(48, 48));
-            rows.append({item.name, iconOf(icon), [self, item] {
-                if (self) {
-                    self->setState(self->m_selectedShortcutID, std::nullopt);
-                    self->m_deps.store.openShortcut(item);
-                }
-            }});
-        }
-        return new DockCardList(stack->name, rows, tr("No Items"));
+        auto* view = new FolderStackView(*stack, self->animationsAllowed(),
+            FolderStackView::Dependencies { self->m_deps.workspace, &self->m_deps.images, self->m_deps.frameClocks });
+        view->prepareOpen = [self] {
+            if (self && self->m_deps.store.willActivateExternalItem)
+                self->m_deps.store.willActivateExternalItem();
+        };
+        view->draggingChanged = [self](bool dragging) {
+            if (self)
+                self->m_deps.interaction.setDragging(dragging);
+        };
+        view->dismiss = [self] {
+            if (self)
+                self->setState(self->m_selectedShortcutID, std::nullopt);
+        };
+        connect(&self->m_deps.store, &DockStore::folderContentsChanged, view, &FolderStackView::contentsChanged);
+        return view;
     });
 
     // The clipboard history card.
@@ -418,9 +705,9 @@ std::optional<Rect> DockView::cardAnchorRect(const QString& key) const
     return DockCardPlacement::anchorRect(bounds, { reach, reach, reach, reach }, resting, drawn);
 }
 
-std::array<DockCardAnchor*, 4> DockView::cards() const
+std::array<DockCardAnchor*, 3> DockView::cards() const
 {
-    return { m_applicationCard.get(), m_folderCard.get(), m_stackCard.get(), m_clipboardCard.get() };
+    return { m_applicationCard.get(), m_stackCard.get(), m_clipboardCard.get() };
 }
 
 void DockView::cardsAnchorChanged()
@@ -444,6 +731,72 @@ void DockView::checkCardPointerExit()
     for (DockCardAnchor* card : cards())
         if (card)
             card->checkPointerExit();
+}
+
+void DockView::presentFolder()
+{
+    DockAppFanController& fans = DockAppFanController::shared();
+    DockStore& store = m_deps.store;
+    const DockAppFolder* folder = nullptr;
+    for (const DockAppFolder& candidate : store.appFolders())
+        if (m_presentedFolderID == candidate.id)
+            folder = &candidate;
+    const QString key = folder ? QStringLiteral("folder:") + folder->id : QString();
+    const DockTileNode* node = folder ? m_byKey.value(key) : nullptr;
+    // The folder went away, or another one shows: this anchor's fan closes.
+    if (m_fanAnchor && (!node || m_fanAnchor->objectName() != key)) {
+        if (fans.anchor() == m_fanAnchor)
+            fans.dismiss();
+        m_fanAnchor->deleteLater();
+        m_fanAnchor = nullptr;
+    }
+    if (!node)
+        return;
+    QWidget* top = window();
+    QWindow* handle = top ? top->windowHandle() : nullptr;
+    if (!handle || !isVisible() || !(node->frame.width() > 0))
+        return; // placed later, once the dock is on screen
+    if (m_fanAnchor && fans.anchor() == m_fanAnchor && fans.isOpen())
+        return; // already showing
+    if (!m_fanAnchor) {
+        m_fanAnchor = new DockAppFanAnchor(handle, [this, key] {
+            const DockTileNode* tile = m_byKey.value(key);
+            return tile ? drawnFrame(*tile).translated(windowOffset()) : QRectF();
+        }, this);
+        m_fanAnchor->setObjectName(key);
+    }
+    const bool reduceMotion = m_deps.appearance && m_deps.appearance->current().reduceMotion;
+    DockAppFanRequest request;
+    request.applications = store.makeApplications(folder->applications);
+    request.folderName = folder->name;
+    request.tile = screenRect(node->frame);
+    request.screen = request.tile;
+    if (const QScreen* screen = handle->screen())
+        request.screen = coordinates().toScreen(QRectF(screen->availableGeometry()));
+    request.position = m_content.position;
+    request.style = store.preferences().dockSurfaceStyle;
+    request.dark = dark();
+    request.animationsEnabled = m_deps.interaction.animationsEnabled() && !reduceMotion;
+    QPointer<DockView> self(this);
+    const QString folderID = folder->id;
+    closeCardsBesides(nullptr); // a fan takes the place of an open card
+    DockAppFanController::Environment environment{&m_deps.images, m_deps.globalEvents, m_deps.workspace,
+                                                  m_deps.ownPid, m_deps.frameClocks, coordinates()};
+    fans.present(
+        request, m_fanAnchor, &m_deps.interaction,
+        [self](const DockApplication& member) {
+            if (self)
+                self->m_deps.store.launchApplication(member);
+        },
+        [self] {
+            if (self && self->m_deps.postShowSettingsSection)
+                self->m_deps.postShowSettingsSection();
+        },
+        [self, folderID] {
+            if (self && self->m_presentedFolderID == folderID)
+                self->setState(self->m_presentedFolderID, std::nullopt);
+        },
+        environment);
 }
 
 // --- Animations ---
@@ -488,9 +841,53 @@ bool DockView::stepMoves(double timestamp)
     return moving;
 }
 
+
+void DockView::configureDot(DockTileNode& node, bool animated)
+{
+    const double target = node.dotRunning ? 1 : 0;
+    if (!animated) {
+        node.dotFading = false;
+        if (node.dotOpacity != target) {
+            node.dotOpacity = target;
+            invalidateNode(node, dirtyBounds(node));
+        }
+        return;
+    }
+    node.dotFrom = node.dotOpacity;
+    node.dotFading = true;
+    node.dotFadeStart.reset();
+    m_animationClock->start();
+}
+
+bool DockView::stepDots(double timestamp)
+{
+    bool fading = false;
+    for (auto& owned : m_nodes) {
+        DockTileNode& node = *owned;
+        if (!node.dotFading)
+            continue;
+        if (!node.dotFadeStart)
+            node.dotFadeStart = timestamp;
+        // On in 0.18 s, off in 0.35 s, easing out.
+        const double duration = node.dotRunning ? 0.18 : 0.35;
+        const double t = std::clamp((timestamp - *node.dotFadeStart) / duration, 0.0, 1.0);
+        const double target = node.dotRunning ? 1 : 0;
+        node.dotOpacity = node.dotFrom + (target - node.dotFrom) * (1 - (1 - t) * (1 - t));
+        if (t >= 1) {
+            node.dotOpacity = target;
+            node.dotFading = false;
+        } else {
+            fading = true;
+        }
+        invalidateNode(node, dirtyBounds(node));
+    }
+    return fading;
+}
+
 void DockView::animationFrame(double timestamp)
 {
     const bool moving = stepMoves(timestamp);
+    const bool fading = stepDots(timestamp);
     for (auto it = m_bounceStarts.begin(); it != m_bounceStarts.end();) {
         if (it.value() < 0)
             it.value() = timestamp;
@@ -506,64 +903,11 @@ void DockView::animationFrame(double timestamp)
         }
         it = done ? m_bounceStarts.erase(it) : std::next(it);
     }
-    if (m_bounceStarts.isEmpty() && !moving)
+    if (m_bounceStarts.isEmpty() && !moving && !fading)
         m_animationClock->stop();
 }
 
 // --- Dragging a tile out ---
-
-void DockView::startDrag(DockTileNode& node)
-{
-    DockStore& store = m_deps.store;
-    QUrl url;
-    switch (node.slot.kind) {
-    case DockSlot::Kind::application: {
-        const DockApplication& application = store.applications()[node.slot.offset];
-        // A recent application cannot be dragged.
-        if (application.isPinned || application.isRunning)
-            url = application.url;
-        break;
-    }
-    case DockSlot::Kind::spacer: url = store.applications()[node.slot.offset].url; break;
-    case DockSlot::Kind::shortcut: url = store.shortcuts()[node.slot.offset].url; break;
-    default: break;
-    }
-    if (url.isEmpty())
-        return;
-    const double dpr = m_content.displayScale > 0 ? m_content.displayScale : 1;
-    QImage image = node.bitmaps.face(int(std::lround(m_content.iconSize * viewScale() * dpr)));
-    if (node.slot.kind == DockSlot::Kind::spacer) {
-        // A dashed outline of the spacer's size.
-        const QSizeF size = node.frame.size();
-        image = QImage((size * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        image.setDevicePixelRatio(dpr);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPen pen(QColor(128, 128, 128, 153), 1.5);
-        pen.setDashPattern({5 / 1.5, 4 / 1.5});
-        painter.setPen(pen);
-        painter.drawRoundedRect(QRectF(QPointF(), size).adjusted(3, 7, -3, -7), 10, 10);
-    }
-    const double grab = isVertical(m_content.position)
-        ? (m_press->start.y() - node.frame.top()) / std::max(node.frame.height(), 1.0)
-        : (m_press->start.x() - node.frame.left()) / std::max(node.frame.width(), 1.0);
-    m_dragGrabFraction = std::clamp(grab, 0.0, 1.0);
-
-    auto* drag = new QDrag(this);
-    drag->setMimeData(DockDragPayload::make(url));
-    if (!image.isNull())
-        drag->setPixmap(QPixmap::fromImage(image));
-    const QRectF removal = m_shelf;
-    dragStateChanged(true, url);
-    const Qt::DropAction result = drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
-    DockDragPayload::finish();
-    // Dropped outside the dock: the tile leaves it.
-    const QPointF released = mapFromGlobal(QCursor::pos());
-    if (result == Qt::IgnoreAction && !removal.adjusted(-20, -20, 20, 20).contains(released))
-        m_deps.store.removeItem(url);
-    dragStateChanged(false, url);
-}
 
 void DockView::dragStateChanged(bool started, const QUrl& url)
 {

@@ -1,5 +1,6 @@
 #include "dock/interaction/DockDragPayload.h"
 #include "dock/interaction/DockInteractionState.h"
+#include "dock/interaction/DockMenuPlacement.h"
 #include "dock/model/DockItemURL.h"
 #include "dock/model/DockShortcut.h"
 #include "dock/model/DockStore.h"
@@ -8,6 +9,7 @@
 #include "integrations/files/FolderContentService.h"
 #include "integrations/files/TrashService.h"
 #include "platform/Files.h"
+#include "platform/Workspace.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -112,7 +114,7 @@ std::optional<DockInsertion> DockView::reorderInsertion(const QUrl& url) const
         return std::nullopt;
     const double u = m_content.iconSize;
     const double s = spans.spans[std::size_t(extra + i)];
-    const double leading = p - m_dragGrabFraction * s;
+    const double leading = p - dragGrabFraction() * s;
     const double trailing = leading + s;
     auto threshold = [&](int j) {
         const double h = spans.spans[std::size_t(j)] / 2;
@@ -161,9 +163,23 @@ void DockView::tilePreview(const QList<QUrl>& urls, std::optional<QPointF> point
     }
     if (!interaction.draggedURL() && section == DockInsertion::Section::applications
         && !hasApplicationExtension(urls.first()) && !isPlainFolder(urls.first())) {
-        // Dropping documents onto an application.
+        // Dropping documents onto an application; held there, a running one
+        // comes forward (spring loading).
         interaction.setInsertion(std::nullopt);
-        interaction.setDropTarget(tileID);
+        std::optional<DockInteractionState::SpringLoadTarget> spring;
+        for (const DockApplication& application : store.applications()) {
+            if (application.id != tileID || !application.isRunning || !m_deps.workspace)
+                continue;
+            for (const RunningApplicationInfo& running : m_deps.workspace->runningApplications()) {
+                const bool same = (application.bundleIdentifier && running.bundleIdentifier == *application.bundleIdentifier)
+                    || (application.url.isLocalFile() && running.bundlePath == application.url.toLocalFile());
+                if (same && !running.isTerminated) {
+                    spring = DockInteractionState::SpringLoadTarget{running.pid, running.bundlePath};
+                    break;
+                }
+            }
+        }
+        interaction.setDropTarget(tileID, spring);
         return;
     }
     interaction.setDropTarget(std::nullopt);
@@ -458,21 +474,31 @@ void DockView::dragEnterEvent(QDragEnterEvent* event)
 
 void DockView::dragMoveEvent(QDragMoveEvent* event)
 {
-    const QList<QUrl> urls = DockDragPayload::urls(event->mimeData());
     const bool fromDock = DockDragPayload::isFromDock(event->mimeData(), m_deps.interaction.draggedURL());
+    const QList<QUrl> urls = DockDragPayload::readDroppedURLs(event->mimeData(), fromDock);
     if (!previewDrop(urls, fromDock, event->position())) {
         event->ignore();
         return;
     }
     QPointF local;
     const auto destination = destinationAt(*this, m_deps.store, event->position(), local);
-    Qt::DropAction action = Qt::CopyAction;
-    if (fromDock || destination.kind == Destination::Kind::trash)
-        action = Qt::MoveAction;
-    else if (destination.kind == Destination::Kind::folderShortcut)
-        action = QApplication::keyboardModifiers().testFlag(Qt::AltModifier) ? Qt::CopyAction : Qt::MoveAction;
-    if (!(event->possibleActions() & action))
-        action = event->possibleActions().testFlag(Qt::CopyAction) ? Qt::CopyAction : Qt::MoveAction;
+    Qt::DropAction action = Qt::IgnoreAction;
+    if (destination.kind == Destination::Kind::folderShortcut && !fromDock) {
+        // Files dropped on a folder move within their volume and are copied
+        // onto another one; Option asks for a copy.
+        const QUrl folder = m_deps.store.shortcuts()[destination.node->slot.offset].url;
+        action = folders().dropOperation(urls, folder, event->possibleActions(),
+                                         QApplication::keyboardModifiers().testFlag(Qt::AltModifier));
+    } else {
+        // What the destination prefers for a drop from outside the dock.
+        const Qt::DropAction preferred =
+            destination.kind == Destination::Kind::trash ? Qt::MoveAction : Qt::CopyAction;
+        action = DockMenuPlacement::dropOperation(fromDock, preferred, event->possibleActions());
+    }
+    if (action == Qt::IgnoreAction) {
+        event->ignore();
+        return;
+    }
     event->setDropAction(action);
     event->accept();
 }
@@ -484,8 +510,8 @@ void DockView::dragLeaveEvent(QDragLeaveEvent*)
 
 void DockView::dropEvent(QDropEvent* event)
 {
-    const QList<QUrl> urls = DockDragPayload::urls(event->mimeData());
     const bool fromDock = DockDragPayload::isFromDock(event->mimeData(), m_deps.interaction.draggedURL());
+    const QList<QUrl> urls = DockDragPayload::readDroppedURLs(event->mimeData(), fromDock);
     const bool done = performDrop(urls, fromDock, event->position(), toStoreOperation(event->dropAction()));
     clearDropPreview();
     if (done)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "foundation/Observable.h"
+#include "integrations/calendar/CalendarEventSummary.h"
+
+#include <QList>
 
 #include <QSet>
 #include <QString>
@@ -30,6 +33,12 @@ public:
     bool hideAllDay() const { return m_hideAllDay; }
     int filterChanges() const { return m_filterChanges; }
 
+    // Full calendar access is granted; the coming week's events.
+    bool authorized() const { return m_authorized; }
+    void setAuthorized(bool authorized) { set(m_authorized, authorized); }
+    const QList<CalendarEventSummary>& events() const { return m_events; }
+    void setEvents(QList<CalendarEventSummary> events) { set(m_events, std::move(events)); }
+
     // Nothing while the desktop is inactive or when already running.
     void start();
     void stop() { set(m_running, false); }
@@ -41,6 +50,8 @@ private:
     bool m_hideAllDay = false;
     int m_filterChanges = 0;
     bool m_running = false;
+    bool m_authorized = false;
+    QList<CalendarEventSummary> m_events;
 };
 
 } // namespace morvick

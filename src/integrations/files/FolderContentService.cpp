@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QSet>
 #include <sys/stat.h>
+#include <QStorageInfo>
+
+#include <algorithm>
 
 namespace morvick {
 
@@ -28,6 +31,83 @@ bool FolderContentService::canAccept(const QList<QUrl>& items, const QUrl& folde
             return false;
     }
     return true;
+}
+
+namespace {
+
+// Names as people sort them: runs of digits by their value, letters without
+// regard to case, then the locale's order to settle the rest. (The collator's
+// own numeric mode is missing under some locales.)
+int naturalCompare(const QString& a, const QString& b)
+{
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            qsizetype ei = i, ej = j;
+            while (ei < a.size() && a[ei].isDigit())
+                ++ei;
+            while (ej < b.size() && b[ej].isDigit())
+                ++ej;
+            // Leading zeros do not change a value.
+            qsizetype si = i, sj = j;
+            while (si + 1 < ei && a[si] == QLatin1Char('0'))
+                ++si;
+            while (sj + 1 < ej && b[sj] == QLatin1Char('0'))
+                ++sj;
+            if (ei - si != ej - sj)
+                return ei - si < ej - sj ? -1 : 1;
+            if (const int order = QStringView(a).mid(si, ei - si).compare(QStringView(b).mid(sj, ej - sj)))
+                return order;
+            i = ei;
+            j = ej;
+            continue;
+        }
+        const QChar x = a[i].toCaseFolded(), y = b[j].toCaseFolded();
+        if (x != y)
+            return QString(x).localeAwareCompare(QString(y)) < 0 ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    if (i < a.size() || j < b.size())
+        return i < a.size() ? 1 : -1;
+    return a.localeAwareCompare(b);
+}
+
+// The mounted volume a path lies on; none when it cannot be told.
+std::optional<QString> volumeOf(const QString& path)
+{
+    const QStorageInfo storage(path);
+    if (!storage.isValid() || !storage.isReady())
+        return std::nullopt;
+    return QString::fromLocal8Bit(storage.device()) + QLatin1Char('\n') + storage.rootPath();
+}
+
+} // namespace
+
+Qt::DropAction FolderContentService::dropOperation(const QList<QUrl>& items, const QUrl& folder,
+                                                   Qt::DropActions allowed, bool copyRequested) const
+{
+    if (!canAccept(items, folder))
+        return Qt::IgnoreAction;
+    const std::optional<QString> folderVolume = volumeOf(Files::resolved(folder.toLocalFile()));
+    const bool sameVolume = folderVolume && std::all_of(items.begin(), items.end(), [&](const QUrl& item) {
+        return volumeOf(Files::resolved(item.toLocalFile())) == folderVolume;
+    });
+    return chooseDropOperation(sameVolume, allowed, copyRequested);
+}
+
+Qt::DropAction FolderContentService::chooseDropOperation(bool sameVolume, Qt::DropActions allowed, bool copyRequested)
+{
+    if (copyRequested)
+        return allowed.testFlag(Qt::CopyAction) ? Qt::CopyAction : Qt::IgnoreAction;
+    const Qt::DropAction preferred = sameVolume ? Qt::MoveAction : Qt::CopyAction;
+    if (allowed.testFlag(preferred))
+        return preferred;
+    if (allowed.testFlag(Qt::CopyAction))
+        return Qt::CopyAction;
+    if (allowed.testFlag(Qt::MoveAction))
+        return Qt::MoveAction;
+    return Qt::IgnoreAction;
 }
 
 Status FolderContentService::moveItems(const QList<QUrl>& items, const QUrl& folder, bool copy) const
@@ -66,6 +146,51 @@ Status FolderContentService::place(const NativePath& source, const NativePath& f
     return fail(QString::fromLatin1(Files::errorDomain), Files::AlreadyExists,
                 QCoreApplication::translate("FolderContentService", "No free name was found for “%1” in the folder.")
                     .arg(QFile::decodeName(name)));
+}
+
+} // namespace morvick
+
+namespace morvick {
+
+Result<QList<FolderContentItem>> FolderContentService::contents(const QUrl& folder) const
+{
+    if (!folder.isLocalFile())
+        return fail(QString::fromLatin1(Files::errorDomain), Files::InvalidName,
+                    QCoreApplication::translate("FolderContentService", "This folder can’t be opened."));
+    const auto entries = m_files.list(folder.toLocalFile());
+    if (!entries)
+        return std::unexpected(entries.error());
+    QList<FolderContentItem> items;
+    for (const QString& path : *entries) {
+        const QString name = QFileInfo(path).fileName();
+        if (name.startsWith(QLatin1Char('.')))
+            continue;
+        items.append({QUrl::fromLocalFile(path), name, m_files.isDirectory(path) && !DockShortcut::isPackage(path)});
+    }
+    std::stable_sort(items.begin(), items.end(), [](const FolderContentItem& a, const FolderContentItem& b) {
+        return naturalCompare(a.name, b.name) < 0;
+    });
+    return items;
+}
+
+std::optional<QList<FolderContentItem>> FolderContentService::localContents(const QUrl& folder) const
+{
+    if (!folder.isLocalFile() || !isOnLocalVolume(folder.toLocalFile()))
+        return std::nullopt;
+    auto listed = contents(folder);
+    if (!listed)
+        return std::nullopt;
+    return *listed;
+}
+
+bool FolderContentService::isOnLocalVolume(const QString& path)
+{
+    const QStorageInfo storage(path);
+    if (!storage.isValid())
+        return false;
+    static const QList<QByteArray> network = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "fuse.sshfs", "sshfs",
+                                              "davfs", "fuse.davfs2", "9p", "afs", "ncpfs", "fuse.rclone"};
+    return !network.contains(storage.fileSystemType());
 }
 
 } // namespace morvick

@@ -3,6 +3,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Logging.h"
 #include "foundation/SerialWorker.h"
+#include "platform/Files.h"
 #include "platform/FolderWatch.h"
 #include "platform/Trash.h"
 
@@ -122,6 +123,65 @@ void TrashService::stop()
     m_poll.cancel();
     m_watch.reset();
     notifyChanged();
+}
+
+void TrashService::confirmAndEmpty(const std::function<bool(const QString&)>& confirm,
+                                   const std::function<void()>& willPresentAlert)
+{
+    if (m_emptying)
+        return;
+    if (willPresentAlert)
+        willPresentAlert();
+    const QString question = QCoreApplication::translate(
+        "TrashService", "Are you sure you want to permanently erase the items in the Trash?");
+    if (!confirm || !confirm(question))
+        return;
+    set(m_emptying, true);
+    ++m_requestRevision; // a count under way no longer tells
+    const QList<NativePath> folders = m_trash.itemFolders();
+    QPointer<TrashService> weak(this);
+    m_moveWorker->run<QList<Error>>(
+        this,
+        [folders] {
+            // Each item and, in a freedesktop Trash, its record in the
+            // sibling "info" folder.
+            QList<Error> failures;
+            const Files files = Files::rootedAt({});
+            for (const NativePath& folder : folders) {
+                QList<NativePath> targets = {folder};
+                if (folder.fileName() == "files")
+                    targets.append(folder.parent().child("info"));
+                for (const NativePath& target : std::as_const(targets)) {
+                    DIR* dir = ::opendir(target.data());
+                    if (!dir)
+                        continue;
+                    QList<QByteArray> names;
+                    while (const dirent* entry = ::readdir(dir)) {
+                        const QByteArray name(entry->d_name);
+                        if (name != "." && name != "..")
+                            names.append(name);
+                    }
+                    ::closedir(dir);
+                    for (const QByteArray& name : std::as_const(names)) {
+                        if (auto removed = files.remove(target.child(name)); !removed)
+                            failures.append(removed.error());
+                    }
+                }
+            }
+            return failures;
+        },
+        [weak](QList<Error> failures) {
+            if (!weak)
+                return;
+            TrashService& service = *weak;
+            for (const Error& failure : std::as_const(failures))
+                qCWarning(lcFiles) << "Could not erase an item of the Trash:" << failure.message;
+            if (!failures.isEmpty())
+                service.setErrorMessage(failures.first().message);
+            ++service.m_visualRevision;
+            service.set(service.m_emptying, false);
+            service.requestRefresh(false);
+        });
 }
 
 QString TrashService::homeFolder() const { return m_trash.homeFolder(); }

@@ -86,6 +86,14 @@ public:
     void recycle(const QList<QUrl>& urls);
     // Runs `done` once no move is under way any more (at once when none is).
     void whenRecyclingIdle(QObject* context, std::function<void()> done);
+    // An emptying is running.
+    bool emptying() const { return m_emptying; }
+    // Unless an emptying runs: asks the user (through `confirm`, which is
+    // told the question and answers whether to go on) and erases every item
+    // of the Trash off the main thread when confirmed. `willPresentAlert` runs
+    // first so that open cards step aside. A failure becomes errorMessage.
+    void confirmAndEmpty(const std::function<bool(const QString& question)>& confirm,
+                         const std::function<void()>& willPresentAlert = {});
 
 private:
     void scheduleRefresh();
@@ -120,6 +128,7 @@ private:
     TaskHandle m_poll;
     ScopedTask m_delayedRefresh;
     QList<std::pair<QPointer<QObject>, std::function<void()>>> m_idleWaiters;
+    bool m_emptying = false;
 };
 
 } // namespace morvick

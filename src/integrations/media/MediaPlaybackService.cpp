@@ -2,6 +2,7 @@
 
 #include "system/workspace/AppleScriptLiteral.h"
 
+#include <QPointer>
 #include <QStringList>
 
 namespace morvick {
@@ -67,6 +68,46 @@ MediaPlaybackService::MediaPlaybackService(UserDefaults& defaults, Scheduler& sc
 }
 
 MediaPlaybackService::~MediaPlaybackService() = default;
+
+void MediaPlaybackService::setPlayerController(std::unique_ptr<AutomationService> controller)
+{
+    m_controller = std::move(controller);
+}
+
+Status MediaPlaybackService::runPlayerCommand(AutomationService& controller, const QString& bundleIdentifier,
+                                              AutomationService::Command command)
+{
+    return controller.sendPlayerCommand(bundleIdentifier, command);
+}
+
+void MediaPlaybackService::perform(const QString& bundleIdentifier, AutomationService::Command command)
+{
+    if (!m_controller)
+        return;
+    const quint64 token = ++m_commandToken;
+    m_commanding.insert(bundleIdentifier);
+    ++m_revision;
+    m_commandSettle.cancel();
+    emit changed();
+    QPointer<MediaPlaybackService> self(this);
+    m_controller->perform<Status>(
+        this,
+        [bundleIdentifier, command](AutomationService& controller) {
+            return runPlayerCommand(controller, bundleIdentifier, command);
+        },
+        [self, token, bundleIdentifier](Status status) {
+            if (!self || token != self->m_commandToken)
+                return;
+            self->m_lastCommandError = status ? std::nullopt : std::optional(status.error().message);
+            self->m_commandSettle.replace(self->m_scheduler.after(self, commandSettleDelay, [self, token, bundleIdentifier] {
+                if (!self || token != self->m_commandToken)
+                    return;
+                self->m_commanding.remove(bundleIdentifier);
+                ++self->m_revision;
+                emit self->changed();
+            }));
+        });
+}
 
 void MediaPlaybackService::setWantedPlayers(const QSet<QString>& bundleIdentifiers, double graceSeconds)
 {

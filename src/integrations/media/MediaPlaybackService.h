@@ -2,12 +2,14 @@
 
 #include "foundation/Observable.h"
 #include "foundation/Scheduler.h"
+#include "system/workspace/AutomationService.h"
 
 #include <QHash>
 #include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace morvick {
 
@@ -36,12 +38,33 @@ public:
     // twelve items, or four empty texts and false when not running or stopped.
     static QString nowPlayingScript(const QString& bundleIdentifier);
 
+    // The runner that sends player commands; each service owns its own.
+    void setPlayerController(std::unique_ptr<AutomationService> controller);
+    // One command against a player, asynchronously: a new command token, the
+    // player marked as commanding and the revision bumped; the previous
+    // command's wait is dropped. The player is left 0.18 s after the command
+    // before it counts as settled again.
+    void perform(const QString& bundleIdentifier, AutomationService::Command command);
+    // Sends one command through the controller, on its worker.
+    static Status runPlayerCommand(AutomationService& controller, const QString& bundleIdentifier,
+                                   AutomationService::Command command);
+    static constexpr double commandSettleDelay = 0.18;
+    bool isCommanding(const QString& bundleIdentifier) const { return m_commanding.contains(bundleIdentifier); }
+    int revision() const { return m_revision; }
+    const std::optional<QString>& lastCommandError() const { return m_lastCommandError; }
+
 private:
     UserDefaults& m_defaults;
     Scheduler& m_scheduler;
     IsRunning m_isRunning;
     QSet<QString> m_connected;
     QHash<QString, std::shared_ptr<ScopedTask>> m_lingering;
+    std::unique_ptr<AutomationService> m_controller;
+    QSet<QString> m_commanding;
+    int m_revision = 0;
+    quint64 m_commandToken = 0;
+    ScopedTask m_commandSettle;
+    std::optional<QString> m_lastCommandError;
 };
 
 } // namespace morvick

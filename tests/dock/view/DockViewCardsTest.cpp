@@ -113,6 +113,7 @@ TEST_F(DockViewFixture, AClickOnAWidgetTileOpensItsCardAndItsIconOpensTheApplica
     const DockApplication mailApp = world.application(QStringLiteral("com.apple.mail"));
     store.setWidget(mailApp, DockWidgetKind::email);
     world.scheduler.advance(DockView::dockSpringDuration);
+    tick(60); // the tiles glide to their new places
     const DockTileNode& tile = at("app:com.apple.mail");
     ASSERT_TRUE(tile.face.widget);
 
@@ -220,14 +221,14 @@ TEST_F(DockViewFixture, AnotherCardOpeningReplacesTheOpenOneAndHoverWorksAfterwa
     auto openCards = [&] {
         int open = 0;
         for (const DockCardAnchor* card :
-            { &dock.applicationCard(), &dock.folderCard(), &dock.stackCard(), &dock.clipboardCard() })
+            { &dock.applicationCard(), &dock.stackCard(), &dock.clipboardCard() })
             open += card->isOpen();
         return open;
     };
 
-    dock.toggleAppFolder(folder->id);
+    dock.toggleClipboard();
     world.scheduler.runDue();
-    ASSERT_TRUE(dock.folderCard().isOpen());
+    ASSERT_TRUE(dock.clipboardCard().isOpen());
 
     // Each step: one card open, counted once, its application's card counted once.
     struct Step {
@@ -236,10 +237,10 @@ TEST_F(DockViewFixture, AnotherCardOpeningReplacesTheOpenOneAndHoverWorksAfterwa
         QHash<QString, int> cardCounts;
     };
     const Step steps[] = {
-        { "Mail over the folder", [&] { dock.openApplicationCard(mailApp); }, { { mailApp.id, 1 } } },
+        { "Mail over the clipboard", [&] { dock.openApplicationCard(mailApp); }, { { mailApp.id, 1 } } },
         { "Notes over Mail", [&] { dock.openApplicationCard(notesApp); }, { { notesApp.id, 1 } } },
         { "the clipboard over Notes", [&] { dock.toggleClipboard(); }, {} },
-        { "Mail over the clipboard", [&] { dock.openApplicationCard(mailApp); }, { { mailApp.id, 1 } } },
+        { "Mail over the clipboard again", [&] { dock.openApplicationCard(mailApp); }, { { mailApp.id, 1 } } },
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -249,8 +250,7 @@ TEST_F(DockViewFixture, AnotherCardOpeningReplacesTheOpenOneAndHoverWorksAfterwa
         EXPECT_EQ(interaction.popoverDepth(), 1);
         EXPECT_EQ(store.cardCounts(), step.cardCounts);
     }
-    EXPECT_FALSE(dock.presentedFolderID()) << "the replaced card's own state is cleared";
-    EXPECT_FALSE(dock.showingClipboard());
+    EXPECT_FALSE(dock.showingClipboard()) << "the replaced card's own state is cleared";
     EXPECT_EQ(dock.selectedApplicationID(), mailApp.id);
 
     // Closing leaves nothing counted, and the next hover opens a card again.

@@ -2,6 +2,7 @@
 
 #include "dock/interaction/DockDragPayload.h"
 #include "dock/model/DockItemURL.h"
+#include "dock/interaction/ui/DockClickTarget.h"
 #include "integrations/files/TrashService.h"
 
 #include <QDropEvent>
@@ -174,4 +175,66 @@ TEST(DockDragPayload, OnlyOurOwnDragOfTheDraggedItemCountsAsFromTheDock)
     EXPECT_TRUE(DockDragPayload::isFromDock(current.get(), mail));
     DockDragPayload::finish();
     EXPECT_FALSE(DockDragPayload::isFromDock(current.get(), mail)) << "the drag ended";
+}
+
+TEST_F(DockViewFixture, ADraggedTileFindsItsNewPlaceByItsEdges)
+{
+    populate();
+    DockView& dock = makeView();
+    // The dock's screen frame spans the view, so screen x is view x.
+    interaction.setDockScreenFrame(Rect{0, 0, 1400, 200});
+    const QStringList ids = [&] {
+        QStringList result;
+        for (const DockApplication& application : world.store->applications())
+            result << application.id;
+        return result;
+    }();
+    const QRectF notesTile = at("app:com.apple.Notes").frame;
+    const QRectF mailTile = at("app:com.apple.mail").frame;
+    const QRectF safariTile = at("app:com.apple.Safari").frame;
+    QRectF spacerTile;
+    for (const auto& node : dock.nodes())
+        if (node->slot.kind == DockSlot::Kind::spacer)
+            spacerTile = node->frame;
+    ASSERT_FALSE(spacerTile.isEmpty());
+    ASSERT_LT(spacerTile.width(), notesTile.width()) << "the small spacer sits between Mail and Notes";
+    const double s = notesTile.width();
+    const DockInsertion before_spacer{ids[ids.indexOf(QStringLiteral("com.apple.Notes")) - 1], false,
+                                      DockInsertion::Section::applications};
+    const DockInsertion before_mail{QStringLiteral("com.apple.mail"), false, DockInsertion::Section::applications};
+    const DockInsertion stays =
+        DockInsertion{QStringLiteral("com.apple.Notes"), true, DockInsertion::Section::applications}.normalized(ids);
+    const DockInsertion after_safari =
+        DockInsertion{QStringLiteral("com.apple.Safari"), true, DockInsertion::Section::applications}.normalized(ids);
+    struct Case {
+        double grab, x;
+        DockInsertion expected;
+        const char* why;
+    };
+    // The leading edge sits `grab` of the tile before the pointer; passing a
+    // neighbour's centre with it (or the trailing edge) moves the tile.
+    const Case cases[] = {
+        {0.5, notesTile.center().x(), stays, "held in place"},
+        {0.5, spacerTile.center().x() + s / 2 + 1, stays, "the leading edge short of the spacer's centre"},
+        {0.5, spacerTile.center().x() + s / 2 - 1, before_spacer, "past the spacer's centre"},
+        {0.5, mailTile.center().x() + s / 2 - 1, before_mail, "past Mail's centre too"},
+        {0.0, spacerTile.center().x() - 1, before_spacer, "grabbed at the leading edge"},
+        {1.0, spacerTile.center().x() + s - 1, before_spacer, "grabbed at the trailing edge"},
+        {0.5, safariTile.center().x() - s / 2 + 1, after_safari, "the trailing edge past Safari's centre"},
+        {0.5, safariTile.center().x() - s / 2 - 1, stays, "the trailing edge short of Safari's centre"},
+    };
+    interaction.setDraggedURL(notes);
+    for (const Case& c : cases) {
+        DockClickTarget::setDragGrabFraction(c.grab);
+        mouse = {c.x, 50};
+        const std::optional<DockInsertion> insertion = dock.reorderInsertion(notes);
+        ASSERT_TRUE(insertion) << c.why;
+        EXPECT_EQ(*insertion, c.expected) << c.why;
+    }
+    // Only the tile in flight, and only while the dock's frame is known.
+    DockClickTarget::setDragGrabFraction(0.5);
+    EXPECT_FALSE(dock.reorderInsertion(mail));
+    EXPECT_FALSE(dock.reorderInsertion(QUrl::fromLocalFile(filePath)));
+    interaction.setDockScreenFrame(Rect{});
+    EXPECT_FALSE(dock.reorderInsertion(notes));
 }

@@ -148,7 +148,16 @@ TEST_F(DockViewFixture, MenusOfEachTile)
     EXPECT_TRUE(titles(notesMenu.get()).contains("Open"));
 
     std::unique_ptr<QMenu> trash(dock.menuForTile(at("trash").slot.index));
-    EXPECT_EQ(titles(trash.get()), (QStringList{"Open", "Empty Trash"}));
+    EXPECT_EQ(titles(trash.get()), (QStringList{"Open", "—", "Empty Trash…"}));
+    // Erasing is offered once the trash is known to hold something.
+    store.trash().requestRefresh(true);
+    trash.reset(dock.menuForTile(at("trash").slot.index));
+    EXPECT_FALSE(actionNamed(trash.get(), "Empty Trash…")->isEnabled()) << "known empty";
+    store.trash().recycle({QUrl::fromLocalFile(world.file(QStringLiteral("Old.txt")))});
+    store.trash().requestRefresh(true);
+    ASSERT_TRUE(store.trash().isFull());
+    trash.reset(dock.menuForTile(at("trash").slot.index));
+    EXPECT_TRUE(actionNamed(trash.get(), "Empty Trash…")->isEnabled());
     std::unique_ptr<QMenu> spacer(dock.menuForTile(dock.nodes()[2]->slot.index));
     EXPECT_EQ(titles(spacer.get()), (QStringList{"Remove Spacer"}));
     std::unique_ptr<QMenu> clipboard(dock.menuForTile(0));
@@ -166,12 +175,15 @@ TEST_F(DockViewFixture, MenusOfEachTile)
     EXPECT_TRUE(store.widgetModes().isEmpty());
 
     std::unique_ptr<QMenu> background(dock.menuForTile(std::nullopt));
-    EXPECT_EQ(titles(background.get()), (QStringList{"New App Folder", "Add Spacer", "—", "Dock Settings…"}));
+    EXPECT_EQ(titles(background.get()),
+              (QStringList{"Settings…", "New App Folder", "Add Spacer", "Add Small Spacer", "—", "Quit Morvick"}));
+    actionNamed(background.get(), "Settings…")->trigger();
+    EXPECT_EQ(settingsShown, 2);
     actionNamed(background.get(), "New App Folder")->trigger();
     actionNamed(background.get(), "New App Folder")->trigger();
     ASSERT_EQ(store.appFolders().size(), 2);
     EXPECT_EQ(store.appFolders()[1].name, "Apps");
-    EXPECT_EQ(settingsShown, 3);
+    EXPECT_EQ(settingsShown, 4);
     // Each call builds a new menu from the store as it is now.
     auto spacers = [&store] {
         return std::count_if(store.applications().begin(), store.applications().end(),
@@ -179,7 +191,7 @@ TEST_F(DockViewFixture, MenusOfEachTile)
     };
     const auto before = spacers();
     std::unique_ptr<QMenu> spacerAdded(dock.menuForTile(std::nullopt));
-    actionNamed(spacerAdded->actions()[1]->menu(), "Small Spacer")->trigger();
+    actionNamed(spacerAdded.get(), "Add Small Spacer")->trigger();
     EXPECT_EQ(spacers(), before + 1);
 }
 

@@ -1,8 +1,12 @@
 #include "dock/interaction/ui/DockMenus.h"
 
 #include "dock/interaction/DockInteractionState.h"
+#include "dock/interaction/DockMenuPlacement.h"
+#include "dock/model/DockStore.h"
+#include "integrations/files/TrashService.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 namespace morvick {
 
@@ -21,6 +25,18 @@ void DockMenuTracking::watch(QMenu* menu)
     connect(menu, &QMenu::aboutToHide, this, &DockMenuTracking::ended);
 }
 
+ActionMenuItem::ActionMenuItem(const QString& title, std::function<void()> callback, QObject* parent)
+    : QAction(title, parent), m_callback(std::move(callback))
+{
+    connect(this, &QAction::triggered, this, &ActionMenuItem::invoke);
+}
+
+void ActionMenuItem::invoke()
+{
+    if (m_callback)
+        m_callback();
+}
+
 void populateMenu(QMenu* menu, const QList<DockMenuEntry>& entries)
 {
     DockMenuTracking::shared().watch(menu);
@@ -29,20 +45,21 @@ void populateMenu(QMenu* menu, const QList<DockMenuEntry>& entries)
             menu->addSeparator();
             continue;
         }
-        if (!entry.children.isEmpty()) {
-            QMenu* submenu = menu->addMenu(entry.title);
-            submenu->setEnabled(entry.enabled);
-            populateMenu(submenu, entry.children);
-            continue;
-        }
-        QAction* action = menu->addAction(entry.title);
-        action->setEnabled(entry.enabled);
+        // A title that is no text of ours (a window's title) shows as it is.
+        const QString title = QCoreApplication::translate("DockMenu", entry.title.toUtf8().constData());
+        auto* item = new ActionMenuItem(title, entry.children.isEmpty() ? entry.action : std::function<void()>(),
+                                        menu);
+        item->setEnabled(entry.enabled);
         if (entry.checked) {
-            action->setCheckable(true);
-            action->setChecked(true);
+            item->setCheckable(true);
+            item->setChecked(true);
         }
-        if (entry.action)
-            QObject::connect(action, &QAction::triggered, menu, [run = entry.action] { run(); });
+        if (!entry.children.isEmpty()) {
+            auto* submenu = new QMenu(menu);
+            populateMenu(submenu, entry.children);
+            item->setMenu(submenu);
+        }
+        menu->addAction(item);
     }
 }
 
@@ -52,19 +69,88 @@ TrackingDockMenu::TrackingDockMenu(DockInteractionState* interaction, QWidget* p
     DockMenuTracking::shared().watch(this);
 }
 
-QMenu* makeTrashMenu(std::function<void()> open, std::function<void()> empty, DockInteractionState* interaction)
+void presentDockMenu(QMenu* menu, const QRectF& tile, DockPosition position)
 {
+    if (!menu)
+        return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->ensurePolished();
+    menu->adjustSize();
+    const QPointF at = DockMenuPlacement::menuLocation(tile, menu->sizeHint(), position, true);
+    menu->popup(at.toPoint());
+}
+
+QMenu* makeShortcutMenu(const DockShortcut& shortcut, DockStore& store)
+{
+    auto* menu = new QMenu;
+    populateMenu(menu, makeShortcutMenuEntries(shortcut, store));
+    return menu;
+}
+
+QMenu* makeTrashMenu(std::function<void()> open, TrashService& trash, std::function<void()> empty,
+                     DockInteractionState* interaction)
+{
+    // Known empty: nothing to erase; while erasing: not again. Unreadable
+    // trash folders leave the choice to the user.
+    const bool knownEmpty = !trash.isFull() && trash.readable();
+    const bool enabled = !knownEmpty && !trash.emptying();
     auto* menu = new TrackingDockMenu(interaction);
-    populateMenu(menu, {DockMenuEntry::item(QCoreApplication::translate("DockMenu", "Open"), std::move(open)),
-                        DockMenuEntry::item(QCoreApplication::translate("DockMenu", "Empty Trash"), empty, false, bool(empty))});
+    populateMenu(menu, {DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Open"), std::move(open)),
+                        DockMenuEntry::divider(),
+                        DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Empty Trash…"), std::move(empty), false,
+                                            enabled)});
     return menu;
 }
 
 QMenu* makeSpacerMenu(std::function<void()> remove, DockInteractionState* interaction)
 {
     auto* menu = new TrackingDockMenu(interaction);
-    populateMenu(menu, {DockMenuEntry::item(QCoreApplication::translate("DockMenu", "Remove Spacer"), std::move(remove))});
+    populateMenu(menu, {DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Remove Spacer"), std::move(remove))});
     return menu;
 }
+
+void deleteAppFolderAction(DockStore& store, const QString& folderID) { store.removeAppFolder(folderID); }
+
+DockMenuView::DockMenuView(DockPosition position, std::function<void()> showSettings, QObject* parent)
+    : QObject(parent), position(position), showSettings(std::move(showSettings))
+{
+}
+
+QMenu* DockMenuView::makeMenu()
+{
+    auto* menu = new QMenu;
+    DockMenuTracking::shared().watch(menu);
+    QPointer<DockMenuView> self(this);
+    auto add = [menu](const char* title, std::function<void()> run) {
+        menu->addAction(new ActionMenuItem(QCoreApplication::translate("DockContextMenu", title), std::move(run), menu));
+    };
+    add(QT_TRANSLATE_NOOP("DockContextMenu", "Settings…"), [self] {
+        if (self && self->showSettings)
+            self->showSettings();
+    });
+    add(QT_TRANSLATE_NOOP("DockContextMenu", "New App Folder"), [self] {
+        if (self && self->newAppFolder)
+            self->newAppFolder();
+    });
+    add(QT_TRANSLATE_NOOP("DockContextMenu", "Add Spacer"), [self] {
+        if (self && self->addSpacer)
+            self->addSpacer(DockSpacerKind::large);
+    });
+    add(QT_TRANSLATE_NOOP("DockContextMenu", "Add Small Spacer"), [self] {
+        if (self && self->addSpacer)
+            self->addSpacer(DockSpacerKind::small);
+    });
+    menu->addSeparator();
+    add(QT_TRANSLATE_NOOP("DockContextMenu", "Quit Morvick"), [self] {
+        // The orderly shutdown of the program, not an immediate exit.
+        if (self && self->quit)
+            self->quit();
+        else
+            QCoreApplication::quit();
+    });
+    return menu;
+}
+
+void DockMenuView::showMenu(const QRectF& background) { presentDockMenu(makeMenu(), background, position); }
 
 } // namespace morvick

@@ -1,51 +1,212 @@
 #include "dock/interaction/ui/DockTooltipWindow.h"
 
+#include "dock/interaction/DockMagnifier.h"
+#include "dock/interaction/DockTooltipGeometry.h"
+#include "dock/view/DockColors.h"
+
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
+#include <QWindow>
+#include <cmath>
 
 namespace morvick {
 
+namespace {
+
+constexpr double labelWidthLimit = 240;
+constexpr int labelLines = 2;
+
+QFont labelFont(const QFont& base)
+{
+    QFont font = base;
+    font.setPixelSize(14);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+// The text at its ideal size: at most 240 points wide and two lines.
+QSizeF textSize(const QFont& font, const QString& text)
+{
+    const QFontMetricsF metrics(font);
+    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, labelWidthLimit, 1e6),
+                                               Qt::AlignHCenter | Qt::TextWordWrap, text);
+    return QSizeF(std::min(bounds.width(), labelWidthLimit),
+                  std::min(bounds.height(), metrics.lineSpacing() * labelLines));
+}
+
+} // namespace
+
+DockTooltipWindow& DockTooltipWindow::shared()
+{
+    static DockTooltipWindow* window = new DockTooltipWindow;
+    return *window;
+}
+
 DockTooltipWindow::DockTooltipWindow()
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
-                           | Qt::WindowTransparentForInput)
+                           | Qt::WindowTransparentForInput | Qt::NoDropShadowWindowHint)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    QFont font = this->font();
-    font.setPixelSize(13);
-    setFont(font);
+    setFont(labelFont(font()));
 }
 
-void DockTooltipWindow::showLabel(const QString& text, const QPointF& anchor, DockPosition position, double clearance,
-                                  bool dark)
+DockTooltipWindow::~DockTooltipWindow() = default;
+
+void DockTooltipWindow::show(const DockTooltipRequest& request, QWindow* parent, const QUuid& owner,
+                             const std::optional<DockTooltipFollow>& follow, const Rect& anchor,
+                             const DesktopCoordinates& coordinates)
 {
-    m_text = text;
-    m_dark = dark;
-    const QSize size(fontMetrics().horizontalAdvance(text) + 24, fontMetrics().height() + 10);
-    QPointF origin;
-    switch (position) {
-    case DockPosition::bottom: origin = {anchor.x() - size.width() / 2.0, anchor.y() - clearance - size.height()}; break;
-    case DockPosition::top: origin = {anchor.x() - size.width() / 2.0, anchor.y() + clearance}; break;
-    case DockPosition::left: origin = {anchor.x() + clearance, anchor.y() - size.height() / 2.0}; break;
-    case DockPosition::right: origin = {anchor.x() - clearance - size.width(), anchor.y() - size.height() / 2.0}; break;
+    m_owner = owner;
+    if (!m_shown || !(*m_shown == request)) {
+        // A change of position, clearance or style alone keeps the label.
+        if (!m_shown || m_shown->name != request.name || m_shown->dark != request.dark) {
+            const QSizeF text = textSize(font(), request.name);
+            m_labelSize = QSize(int(std::ceil(text.width())) + 28, int(std::ceil(text.height())) + 12);
+            ++m_renders;
+        }
+        m_shown = request;
     }
-    setGeometry(QRect(origin.toPoint(), size));
-    update();
-    show();
+    m_restingAnchor = anchor;
+    m_follow = follow;
+    setFollowing(follow ? follow->magnifier.data() : nullptr);
+    m_coordinates = coordinates;
+    m_radius = DockTooltipGeometry::cornerRadius(m_labelSize.height());
+    if (m_parent != parent) {
+        m_parent = parent;
+        m_panelFrame.reset();
+        // Above the dock panel it belongs to.
+        winId();
+        if (QWindow* handle = windowHandle())
+            handle->setTransientParent(parent);
+    }
+    m_restingFrame = labelFrameFor(0, 1);
+    ride();
+    if (!isVisible())
+        QWidget::show();
+}
+
+void DockTooltipWindow::hide(const QUuid& owner)
+{
+    if (!m_owner || *m_owner != owner)
+        return;
+    m_owner.reset();
+    // A show from another driver before the next turn keeps the window up.
+    QPointer<DockTooltipWindow> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->closeIfUnowned();
+    });
+}
+
+void DockTooltipWindow::closeIfUnowned()
+{
+    if (m_owner)
+        return;
+    QWidget::hide();
+    if (QWindow* handle = windowHandle())
+        handle->setTransientParent(nullptr);
+    m_parent = nullptr;
+    m_panelFrame.reset();
+}
+
+void DockTooltipWindow::setFollowing(DockMagnifier* magnifier)
+{
+    QObject::disconnect(m_following);
+    if (!magnifier)
+        return;
+    QPointer<DockTooltipWindow> self(this);
+    QPointer<DockMagnifier> source(magnifier);
+    m_following = connect(magnifier, &DockMagnifier::waveChanged, this, [self, source] {
+        if (self && source)
+            self->magnifierDidChange(source);
+    });
+}
+
+void DockTooltipWindow::magnifierDidChange(DockMagnifier* magnifier)
+{
+    if (m_owner && m_follow && m_follow->magnifier == magnifier && isVisible())
+        ride();
+}
+
+std::optional<Rect> DockTooltipWindow::labelFrameFor(double offset, double scale) const
+{
+    if (!m_shown || !m_restingAnchor)
+        return std::nullopt;
+    std::optional<DockTooltipGeometry::Follow> follow;
+    if (m_follow && m_follow->magnifier) {
+        const DockMagnifier::Geometry& geometry = m_follow->magnifier->geometry();
+        follow = DockTooltipGeometry::Follow{geometry.fittingScale, m_follow->span.value_or(geometry.iconSize),
+                                             geometry.enabled, geometry.maximum, geometry.growthLimit()};
+    }
+    return DockTooltipGeometry::labelFrame(*m_restingAnchor, m_shown->clearance,
+                                           Size{double(m_labelSize.width()), double(m_labelSize.height())},
+                                           m_shown->position, follow, offset, scale);
+}
+
+void DockTooltipWindow::ride()
+{
+    if (!m_restingFrame || !m_parent || !m_shown)
+        return;
+    double scale = 1, offset = 0;
+    std::optional<DockTooltipGeometry::Follow> follow;
+    if (m_follow && m_follow->magnifier) {
+        const DockMagnifier& magnifier = *m_follow->magnifier;
+        const DockMagnifier::Geometry& geometry = magnifier.geometry();
+        follow = DockTooltipGeometry::Follow{geometry.fittingScale, m_follow->span.value_or(geometry.iconSize),
+                                             geometry.enabled, geometry.maximum, geometry.growthLimit()};
+        const auto& wave = magnifier.wave();
+        const int index = m_follow->index;
+        if (wave && index >= 0 && std::size_t(index) < wave->scales.size()) {
+            scale = wave->scales[std::size_t(index)];
+            offset = index < int(wave->offsets.size()) ? wave->offsets[std::size_t(index)] : 0;
+        }
+    }
+    const std::optional<Rect> target = labelFrameFor(offset, scale);
+    if (!target)
+        return;
+    const Rect room = DockTooltipGeometry::room(*m_restingFrame, m_shown->position, follow);
+    const Rect united{std::min(room.minX(), target->minX()), std::min(room.minY(), target->minY()),
+                      std::max(room.maxX(), target->maxX()) - std::min(room.minX(), target->minX()),
+                      std::max(room.maxY(), target->maxY()) - std::min(room.minY(), target->minY())};
+    const bool contained = m_panelFrame && m_panelFrame->minX() <= united.minX() && m_panelFrame->minY() <= united.minY()
+        && m_panelFrame->maxX() >= united.maxX() && m_panelFrame->maxY() >= united.maxY();
+    if (!contained) {
+        const Rect parent = m_coordinates.toScreen(QRectF(m_parent->geometry()));
+        m_panelFrame = DockTooltipGeometry::panelFrame(united, parent, m_shown->position);
+        setGeometry(m_coordinates.toQt(*m_panelFrame).toAlignedRect());
+    }
+    if (m_labelFrame != target) {
+        m_labelFrame = target;
+        update();
+    }
 }
 
 void DockTooltipWindow::paintEvent(QPaintEvent*)
 {
+    if (!m_labelFrame || !m_shown)
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF global = m_coordinates.toQt(*m_labelFrame);
+    const QRectF label = global.translated(-QPointF(geometry().topLeft()));
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), height() / 2.0, height() / 2.0);
-    painter.fillPath(path, m_dark ? QColor(0x2C, 0x2F, 0x35, 235) : QColor(0xF2, 0xF4, 0xF7, 240));
-    painter.setPen(QColor(m_dark ? 255 : 0, m_dark ? 255 : 0, m_dark ? 255 : 0, 40));
+    path.addRoundedRect(label.adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
+    const bool dark = m_shown->dark;
+    QColor fill = DockColors::surfaceFill(dark, m_shown->style);
+    fill.setAlphaF(0.94f);
+    painter.fillPath(path, fill);
+    painter.setPen(QPen(dark ? QColor(255, 255, 255, 46) : QColor(0, 0, 0, 38), 0.5));
     painter.drawPath(path);
-    painter.setPen(m_dark ? Qt::white : QColor(0x1d, 0x1d, 0x1f));
-    painter.drawText(rect(), Qt::AlignCenter, m_text);
+    painter.setPen(dark ? QColor(255, 255, 255) : QColor(0x1d, 0x1d, 0x1f));
+    const QFontMetricsF metrics(font());
+    QString text = m_shown->name;
+    const QRectF textRect = label.adjusted(14, 6, -14, -6);
+    // Two lines at most: the second is cut.
+    painter.drawText(textRect, Qt::AlignCenter | Qt::TextWordWrap, text);
 }
 
 } // namespace morvick

@@ -1,27 +1,72 @@
 #pragma once
 
-#include "dock/model/DockPreferences.h"
+#include "dock/interaction/DockTooltipRequest.h"
 
+#include <QMetaObject>
+#include <QPointer>
+#include <QSize>
+#include <QUuid>
 #include <QWidget>
+#include <optional>
+
+class QWindow;
 
 namespace morvick {
 
-// The dock's tooltip: a small label window that takes no input and no focus.
-class DockTooltipWindow final : public QWidget {
+class DockMagnifier;
+
+// The one tooltip of the process: a small rounded label beside a dock tile,
+// in a frameless window that takes no input and no focus and stands above
+// the dock panel it belongs to. While it follows a magnified tile it rides the
+// wave: each application of the wave moves the label within a window large
+// enough for everywhere the label can reach, so the window itself moves only
+// when that room changes. Drivers show and hide under their own identity; a
+// hide from anyone but the last one to show is ignored. Main thread.
+class DockTooltipWindow final : public QWidget, public DockTooltipPresenter {
     Q_OBJECT
 public:
+    static DockTooltipWindow& shared();
+
     DockTooltipWindow();
-    // Shows `text` centred on `anchor` (Qt global coordinates), `clearance`
-    // away from it on the side away from the screen edge.
-    void showLabel(const QString& text, const QPointF& anchor, DockPosition position, double clearance, bool dark);
-    const QString& text() const { return m_text; }
+    ~DockTooltipWindow() override;
+
+    void show(const DockTooltipRequest& request, QWindow* parent, const QUuid& owner,
+              const std::optional<DockTooltipFollow>& follow, const Rect& anchor,
+              const DesktopCoordinates& coordinates) override;
+    void hide(const QUuid& owner) override;
+    // The followed magnifier applied or cleared its wave.
+    void magnifierDidChange(DockMagnifier* magnifier);
+
+    const std::optional<QUuid>& owner() const { return m_owner; }
+    const std::optional<DockTooltipRequest>& shown() const { return m_shown; }
+    // Where the label is drawn now, screen coordinates.
+    std::optional<Rect> labelFrame() const { return m_labelFrame; }
+    QSize labelSize() const { return m_labelSize; }
+    double cornerRadius() const { return m_radius; }
+    int renders() const { return m_renders; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString m_text;
-    bool m_dark = false;
+    void closeIfUnowned();
+    void ride();
+    void setFollowing(DockMagnifier* magnifier);
+    std::optional<Rect> labelFrameFor(double offset, double scale) const;
+
+    std::optional<QUuid> m_owner;
+    std::optional<DockTooltipRequest> m_shown;
+    std::optional<Rect> m_restingAnchor;
+    std::optional<DockTooltipFollow> m_follow;
+    std::optional<Rect> m_restingFrame;
+    QSize m_labelSize;
+    double m_radius = 0;
+    QPointer<QWindow> m_parent;
+    DesktopCoordinates m_coordinates;
+    std::optional<Rect> m_panelFrame; // screen coordinates
+    std::optional<Rect> m_labelFrame;
+    QMetaObject::Connection m_following;
+    int m_renders = 0;
 };
 
 } // namespace morvick

@@ -4,6 +4,7 @@
 #include "dock/window/DockHoverRouter.h"
 #include "dock/window/DockSlideLayer.h"
 #include "dock/interaction/DockInteractionState.h"
+#include "dock/interaction/DockMagnifiedClickRouter.h"
 #include "dock/interaction/DockMagnifier.h"
 #include "dock/view/DockView.h"
 #include "dock/window/ui/DockSurfaceAnchor.h"
@@ -69,8 +70,38 @@ private:
     }
 };
 
+// Every mouse event of the panel's window passes the magnified click router
+// before the window dispatches it (and the press routing after it).
+class DockPanelWidget::EventRouting final : public QObject {
+public:
+    explicit EventRouting(DockPanelWidget& panel) : m_panel(panel) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+            return m_panel.routeMouseEvent(watched, static_cast<QMouseEvent*>(event));
+        default: return false;
+        }
+    }
+
+private:
+    DockPanelWidget& m_panel;
+};
+
+QPointer<QObject>& DockPanelWidget::pressedView()
+{
+    static QPointer<QObject> view;
+    return view;
+}
+
 DockPanelWidget::DockPanelWidget(Dependencies dependencies, QObject* parent)
-    : DockPanelWindow(parent), m_deps(std::move(dependencies))
+    : DockPanelWindow(parent), m_deps(std::move(dependencies)),
+      m_magnifiedClicks(std::make_unique<DockMagnifiedClickRouter>())
 {
     m_window = std::make_unique<QWidget>(nullptr, Qt::WindowDoesNotAcceptFocus | Qt::FramelessWindowHint
                                                       | Qt::WindowStaysOnTopHint | Qt::Tool);
@@ -84,11 +115,76 @@ DockPanelWidget::DockPanelWidget(Dependencies dependencies, QObject* parent)
     QWindow* handle = m_window->windowHandle();
     m_deps.panelWindows.makeDockPanel(handle);
     m_deps.keyboardFocus.watch(handle);
+    // Fans and cards know a dock panel when it has the keyboard.
+    handle->setProperty("morvickDockPanel", true);
     connect(handle, &QWindow::activeChanged, this, &DockPanelWidget::keyStateChanged);
+    connect(handle, &QWindow::screenChanged, this, &DockPanelWidget::backingScaleChanged);
+    m_routing = std::make_unique<EventRouting>(*this);
+    handle->installEventFilter(m_routing.get());
+    m_magnifiedClicks->hitTest = [this](QPointF windowPoint) {
+        return m_view ? m_view->routerHit(windowPoint) : DockMagnifiedClickRouter::Hit{};
+    };
+}
+
+bool DockPanelWidget::routeMouseEvent(QObject* watched, QMouseEvent* event)
+{
+    if (m_dispatching || !m_view || !m_window || watched != m_window->windowHandle())
+        return false;
+    QWindow* window = m_window->windowHandle();
+    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    const bool release = event->type() == QEvent::MouseButtonRelease;
+    std::unique_ptr<QMouseEvent> routed = m_magnifiedClicks->route(*event);
+    bool handled = false;
+    if (routed) {
+        // A press on the enlarged content of a host, re-created where that
+        // content rests; the window dispatches it as its own.
+        m_dispatching = true;
+        QCoreApplication::sendEvent(window, routed.get());
+        m_dispatching = false;
+        handled = true;
+    } else if (press) {
+        // The root view answers through the magnifier: a press goes to the
+        // tile drawn there, or nowhere over a resting frame no drawn tile
+        // covers, whatever rests under the point.
+        const DockView::RootHit hit = m_view->rootHitTest(event->position());
+        QWidget* natural = m_window->childAt(event->position().toPoint());
+        pressedView() = nullptr;
+        if (hit.kind == DockView::RootHit::Kind::nothing) {
+            handled = true;
+        } else if (hit.view == m_view && natural && natural != m_view) {
+            pressedView() = m_view;
+        }
+    }
+    if (!handled && pressedView() == m_view && !press && (release || event->buttons() != Qt::NoButton)) {
+        // The rest of a press the dock view took from under another view.
+        handled = true;
+    }
+    if (pressedView() == m_view && (press || handled)) {
+        const QPointF local = event->position() - QPointF(m_view->pos());
+        QMouseEvent copy(event->type(), local, local, event->globalPosition(), event->button(), event->buttons(),
+                         event->modifiers(), event->pointingDevice());
+        QCoreApplication::sendEvent(m_view, &copy);
+        handled = true;
+    }
+    if (press)
+        DockMagnifiedClickRouter::capturedView() = nullptr;
+    if (release && event->buttons() == Qt::NoButton)
+        pressedView() = nullptr;
+    return handled;
+}
+
+void DockPanelWidget::backingScaleChanged()
+{
+    if (!m_view || !m_window || !m_window->windowHandle())
+        return;
+    // A panel moved to a monitor of another scale draws crisp again.
+    m_view->backingPropertiesChanged(m_window->windowHandle()->devicePixelRatio());
 }
 
 DockPanelWidget::~DockPanelWidget()
 {
+    if (m_window && m_window->windowHandle() && m_routing)
+        m_window->windowHandle()->removeEventFilter(m_routing.get());
     // The view holds the magnifier: it goes first.
     delete m_view;
     m_view = nullptr;
@@ -254,13 +350,14 @@ void DockPanelWidget::createView(const DockPanelContent& content)
         m_hover = new DockHoverRouter(this);
     const std::function<DesktopCoordinates()> coordinates = m_deps.coordinates;
     const DockViewHosting& hosting = *m_deps.hosting;
-    DockView::Services services { *hosting.store, *m_interaction, *m_magnifier, *m_hover, *hosting.scheduler,
+    DockView::Services services{*hosting.store, *m_interaction, *m_magnifier, *m_hover, *hosting.scheduler,
         *hosting.images, hosting.appearance, clocks, hosting.showSettings,
         [coordinates] {
-            return (coordinates ? coordinates() : DesktopCoordinates {}).toScreen(QPointF(QCursor::pos()));
+            return (coordinates ? coordinates() : DesktopCoordinates{}).toScreen(QPointF(QCursor::pos()));
         },
         coordinates, hosting.showApplicationsSettings, &m_deps.keyboardFocus, hosting.cardEvents,
-        hosting.cardScreen };
+        hosting.cardScreen, hosting.dragSessions, hosting.workspace, hosting.globalEvents, hosting.alerts,
+        hosting.announceAlert, hosting.quit, hosting.ownPid};
     m_view = new DockView(std::move(services), m_window.get());
     m_view->setGeometry(QRect(QPoint(0, 0), m_window->size()));
     // The anchor is the view's sibling: the slide moves only what is drawn and
@@ -286,6 +383,7 @@ void DockPanelWidget::createView(const DockPanelContent& content)
     connect(m_hover, &QObject::destroyed, this, dropView);
     connect(m_interaction, &QObject::destroyed, this, dropView);
     m_view->show();
+    backingScaleChanged();
 }
 
 void DockPanelWidget::placeAnchor()

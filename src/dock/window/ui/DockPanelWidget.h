@@ -1,9 +1,11 @@
 #pragma once
 
+#include "dock/interaction/DockDragSession.h"
 #include "dock/window/DockPanelWindow.h"
 #include "foundation/FrameClock.h"
 #include "platform/Screens.h"
 
+#include <QMouseEvent>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -13,9 +15,13 @@ class QWidget;
 
 namespace morvick {
 
+class Alerts;
 class Appearance;
 class DockCardEvents;
+class DockMagnifiedClickRouter;
 class DockMagnifier;
+class GlobalEventMonitor;
+class Workspace;
 class DockPanelHost;
 class DockSlideLayer;
 class DockStore;
@@ -40,6 +46,16 @@ struct DockViewHosting {
     DockCardEvents* cardEvents = nullptr;
     // The usable frame of the screen that holds a rectangle, for cards.
     std::function<std::optional<Rect>(const Rect&)> cardScreen = {};
+    // The desktop the dock's fans, stacks and spring loading act on.
+    Workspace* workspace = nullptr;
+    GlobalEventMonitor* globalEvents = nullptr;
+    Alerts* alerts = nullptr;
+    std::function<void()> announceAlert;
+    // The orderly quit of the program.
+    std::function<void()> quit;
+    int ownPid = 0;
+    // How tiles are dragged; none: the system's drag.
+    DockDragSessionFactory dragSessions;
 };
 
 // The real window of a dock panel: a frameless, non-activating, always-on-top,
@@ -90,6 +106,10 @@ public:
     // The hosted dock view, once there is content and hosting.
     DockView* view() const { return m_view; }
     DockMagnifier* magnifier() const { return m_magnifier.get(); }
+    DockMagnifiedClickRouter& magnifiedClicks() const { return *m_magnifiedClicks; }
+    // The view a press went to, for its drags and its release; one for the
+    // whole process, as only one press is ever in progress.
+    static QPointer<QObject>& pressedView();
     DockSurfaceAnchor* surfaceAnchor() const { return m_anchor; }
 
 private:
@@ -98,6 +118,11 @@ private:
     void createView(const DockPanelContent& content);
     void placeAnchor();
     void keyStateChanged();
+    bool routeMouseEvent(QObject* watched, QMouseEvent* event);
+    void backingScaleChanged();
+
+    class EventRouting;
+    friend class EventRouting;
 
     Dependencies m_deps;
     std::unique_ptr<QWidget> m_window;
@@ -111,6 +136,9 @@ private:
     QPointer<DockHoverRouter> m_hover;
     QPointer<DockInteractionState> m_interaction;
     std::unique_ptr<DockMagnifier> m_magnifier;
+    std::unique_ptr<DockMagnifiedClickRouter> m_magnifiedClicks;
+    std::unique_ptr<EventRouting> m_routing;
+    bool m_dispatching = false;
     DockView* m_view = nullptr;
 };
 

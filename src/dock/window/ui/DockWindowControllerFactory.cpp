@@ -4,6 +4,8 @@
 #include "dock/window/DockWindowController.h"
 #include "dock/window/FrontApplication.h"
 #include "dock/window/ui/DockPanelWidget.h"
+#include "settings/SettingsRequests.h"
+#include "system/shell/NativeAlertQueue.h"
 #include "foundation/FrameClock.h"
 #include "platform/FocusedWindowWatch.h"
 #include "platform/GlobalEventMonitor.h"
@@ -22,7 +24,7 @@ namespace morvick {
 
 std::unique_ptr<DockWindowController> makeDockWindowController(Platform& platform, DockStore& store,
     const DesktopActivityGate& gate, const PointerLocation& pointer, NativeAlertQueue& alerts,
-    std::function<void()> showSettings, std::function<void()> relieveMemory)
+    std::function<void()> showSettings, std::function<void()> relieveMemory, std::function<void()> quit)
 {
     // What closes open cards from outside the dock; the controller owns it.
     auto* cardEvents = new DockCardEvents;
@@ -74,7 +76,9 @@ std::unique_ptr<DockWindowController> makeDockWindowController(Platform& platfor
             DockPanelWidget::Dependencies { [screens] { return screens->coordinates(); },
                 [] { return makeTimerFrameClock(); }, platform.panelWindows(), platform.keyboardFocus(),
                 DockViewHosting { &store, &platform.scheduler(), &platform.images(), &platform.appearance(),
-                    settings, settings, cardEvents, cardScreen } }),
+                    settings, [] { SettingsRequests::shared().post(QStringLiteral("applications")); }, cardEvents,
+                    cardScreen, &platform.workspace(), &platform.globalEvents(),
+                    &platform.alerts(), [&alerts] { alerts.announce(); }, quit, ownPid } }),
         .ownPid = ownPid,
     };
     // Where the desktop itself says which window is in front, the overlap

@@ -16,8 +16,9 @@ class PointerLocation;
 // facilities, with real panel windows. `pointer` must outlive the controller.
 // Open cards close on clicks in other programs, on other applications coming
 // to the front and before alerts; `relieveMemory` runs after a card closed.
+// `quit` asks the program to quit in its orderly way.
 std::unique_ptr<DockWindowController> makeDockWindowController(Platform& platform, DockStore& store,
     const DesktopActivityGate& gate, const PointerLocation& pointer, NativeAlertQueue& alerts,
-    std::function<void()> showSettings, std::function<void()> relieveMemory = {});
+    std::function<void()> showSettings, std::function<void()> relieveMemory = {}, std::function<void()> quit = {});
 
 } // namespace morvick

@@ -1,0 +1,5 @@
+#include "dock/interaction/DockInteractionLogging.h"
+
+namespace morvick {
+Q_LOGGING_CATEGORY(lcDockInteraction, "morvick.dock.interaction")
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace morvick {
+Q_DECLARE_LOGGING_CATEGORY(lcDockInteraction)
+}

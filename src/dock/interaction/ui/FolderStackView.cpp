@@ -1,0 +1,446 @@
+#include "dock/interaction/ui/FolderStackView.h"
+
+#include "foundation/SerialWorker.h"
+#include "integrations/files/ui/FileDragSource.h"
+#include "platform/Images.h"
+#include "platform/Workspace.h"
+
+#include <QCoreApplication>
+#include <QEasingCurve>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeDatabase>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace morvick {
+
+namespace {
+
+constexpr int thumbnailSide = 52;
+constexpr int cellHeight = 52 + 7 + 28;
+
+QImage thumbnail(const QUrl& url, const Images* images, bool isDirectory)
+{
+    const QString path = url.toLocalFile();
+    const QSize pixels(thumbnailSide * 2, thumbnailSide * 2);
+    if (!isDirectory) {
+        QImageReader reader(path);
+        if (reader.canRead()) {
+            const QSize size = reader.size();
+            if (size.isValid())
+                reader.setScaledSize(size.scaled(pixels, Qt::KeepAspectRatio));
+            const QImage image = reader.read();
+            if (!image.isNull())
+                return image;
+        }
+    }
+    if (!images)
+        return {};
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+    for (const QString& name : {type.iconName(), type.genericIconName(),
+                                isDirectory ? QStringLiteral("folder") : QStringLiteral("text-x-generic")}) {
+        const QImage icon = images->themeIcon(name, pixels);
+        if (!icon.isNull())
+            return icon;
+    }
+    return {};
+}
+
+// One item of the grid: its thumbnail above its name, springing in with the
+// stack, with the file's drag source over it.
+class StackCell final : public QWidget {
+public:
+    StackCell(const FolderContentItem& item, const QImage& image, const FolderStackView* stack, QWidget* parent)
+        : QWidget(parent), m_name(item.name), m_image(image), m_stack(stack)
+    {
+        setFixedHeight(cellHeight);
+        setAccessibleName(item.name);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const double appear = m_stack->appearance();
+        // Scaled from 0.65 about the bottom centre, faded in.
+        const double scale = 0.65 + 0.35 * appear;
+        painter.setOpacity(std::clamp(appear, 0.0, 1.0));
+        painter.translate(width() / 2.0, height());
+        painter.scale(scale, scale);
+        painter.translate(-width() / 2.0, -height());
+        const QRectF icon((width() - thumbnailSide) / 2.0, 0, thumbnailSide, thumbnailSide);
+        if (!m_image.isNull()) {
+            const QSizeF fitted = QSizeF(m_image.size()).scaled(icon.size(), Qt::KeepAspectRatio);
+            painter.drawImage(QRectF(icon.center() - QPointF(fitted.width(), fitted.height()) / 2, fitted), m_image);
+        }
+        QFont font = this->font();
+        font.setPixelSize(11);
+        painter.setFont(font);
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QRectF name(0, thumbnailSide + 7, width(), 28);
+        const QFontMetricsF metrics(font);
+        painter.drawText(name, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                         metrics.elidedText(m_name, Qt::ElideRight, name.width() * 2 - metrics.averageCharWidth()));
+    }
+
+private:
+    QString m_name;
+    QImage m_image;
+    const FolderStackView* m_stack;
+};
+
+} // namespace
+
+FileStackMenuItem::FileStackMenuItem(const QString& title, std::function<void()> perform, QObject* parent)
+    : QAction(title, parent), m_perform(std::move(perform))
+{
+    connect(this, &QAction::triggered, this, &FileStackMenuItem::invoke);
+}
+
+void FileStackMenuItem::invoke()
+{
+    if (m_perform)
+        m_perform();
+}
+
+FolderStackView::FolderStackView(DockShortcut shortcut, bool animationsEnabled, Dependencies dependencies,
+                                 QWidget* parent)
+    : QWidget(parent), m_shortcut(std::move(shortcut)), m_animations(animationsEnabled),
+      m_deps(std::move(dependencies)),
+      m_worker(std::make_unique<SerialWorker>(QStringLiteral("Morvick.folder-stack")))
+{
+    setFixedWidth(width);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(14);
+
+    auto* header = new QHBoxLayout;
+    auto* name = new QLabel(m_shortcut.name, this);
+    QFont headline = name->font();
+    headline.setBold(true);
+    headline.setPixelSize(15);
+    name->setFont(headline);
+    header->addWidget(name);
+    header->addStretch(1);
+    auto* openButton = new QPushButton(tr("Open in Finder"), this);
+    openButton->setFlat(true);
+    openButton->setFocusPolicy(Qt::NoFocus);
+    QFont caption = openButton->font();
+    caption.setPixelSize(11);
+    openButton->setFont(caption);
+    connect(openButton, &QPushButton::clicked, this, [this] { openFolder(); });
+    header->addWidget(openButton);
+    layout->addLayout(header);
+
+    m_body = new QStackedWidget(this);
+    auto* progress = new QProgressBar(m_body);
+    progress->setRange(0, 0);
+    progress->setTextVisible(false);
+    auto* progressFrame = new QWidget(m_body);
+    auto* progressLayout = new QVBoxLayout(progressFrame);
+    progressLayout->addStretch(1);
+    progressLayout->addWidget(progress);
+    progressLayout->addStretch(1);
+    progressFrame->setFixedHeight(120);
+    m_errorLabel = new QLabel(m_body);
+    m_errorLabel->setAlignment(Qt::AlignCenter);
+    m_errorLabel->setWordWrap(true);
+    m_errorLabel->setFixedHeight(120);
+    m_errorLabel->setEnabled(false); // the secondary style
+    m_scroll = new QScrollArea(m_body);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid = new QWidget(m_scroll);
+    m_gridLayout = new QGridLayout(m_grid);
+    m_gridLayout->setContentsMargins(0, 8, 0, 0);
+    m_gridLayout->setHorizontalSpacing(12);
+    m_gridLayout->setVerticalSpacing(18);
+    m_gridLayout->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    m_scroll->setWidget(m_grid);
+    auto* empty = new QLabel(tr("This folder is empty"), m_body);
+    empty->setAlignment(Qt::AlignCenter);
+    empty->setFixedHeight(120);
+    empty->setEnabled(false);
+    m_body->addWidget(progressFrame); // loading
+    m_body->addWidget(m_errorLabel);  // error
+    m_body->addWidget(m_scroll);      // grid
+    m_body->addWidget(empty);         // empty
+    layout->addWidget(m_body);
+
+    FrameClockFactory clocks = m_deps.frameClocks ? m_deps.frameClocks : FrameClockFactory(&makeTimerFrameClock);
+    m_clock = clocks();
+    connect(m_clock.get(), &FrameClock::frame, this, [this](double timestamp) {
+        if (!m_appearStart)
+            m_appearStart = timestamp;
+        // A spring of response 0.34 s and damping 0.84.
+        const double t = timestamp - *m_appearStart;
+        const double omega = 2 * M_PI / 0.34, zeta = 0.84;
+        const double damped = omega * std::sqrt(1 - zeta * zeta);
+        m_appear = 1 - std::exp(-zeta * omega * t) * (std::cos(damped * t) + zeta * omega / damped * std::sin(damped * t));
+        if (t > 1.0) {
+            m_appear = 1;
+            m_clock->stop();
+        }
+        for (QWidget* cell : std::as_const(m_cells))
+            cell->update();
+    });
+
+    // A folder on a local disk is listed at once.
+    if (std::optional<QList<FolderContentItem>> local = m_service.localContents(m_shortcut.url)) {
+        m_items = *local;
+        m_loading = false;
+    }
+    rebuildGrid();
+    showBody();
+    // The first load, then the cells spring in.
+    QPointer<FolderStackView> self(this);
+    QMetaObject::invokeMethod(this, [self] {
+        if (self)
+            self->load();
+    }, Qt::QueuedConnection);
+}
+
+FolderStackView::~FolderStackView()
+{
+    if (m_preview)
+        m_preview->deleteLater();
+}
+
+QString FolderStackView::bodyState() const
+{
+    if (m_loading)
+        return QStringLiteral("loading");
+    if (m_error)
+        return QStringLiteral("error");
+    return m_items.isEmpty() ? QStringLiteral("empty") : QStringLiteral("grid");
+}
+
+QWidget* FolderStackView::cell(int index) const { return index >= 0 && index < m_cells.size() ? m_cells[index] : nullptr; }
+
+void FolderStackView::showBody()
+{
+    const QString state = bodyState();
+    if (state == QLatin1String("loading"))
+        m_body->setCurrentIndex(0);
+    else if (state == QLatin1String("error")) {
+        m_errorLabel->setText(*m_error);
+        m_body->setCurrentIndex(1);
+    } else if (state == QLatin1String("grid")) {
+        m_body->setCurrentIndex(2);
+        // The grid's height, at most 340 points, then it scrolls.
+        const int rows = int((m_items.size() + columns - 1) / columns);
+        const int height = 8 + rows * cellHeight + std::max(rows - 1, 0) * 18;
+        m_scroll->setFixedHeight(std::min(height, gridHeightLimit));
+    } else {
+        m_body->setCurrentIndex(3);
+    }
+    m_body->setFixedHeight(m_body->currentWidget()->sizeHint().height() > 0 && state == QLatin1String("grid")
+                               ? m_scroll->height()
+                               : 120);
+    adjustSize();
+}
+
+void FolderStackView::rebuildGrid()
+{
+    for (QWidget* cell : std::as_const(m_cells))
+        cell->deleteLater();
+    m_cells.clear();
+    for (int i = 0; i < m_items.size(); ++i) {
+        const FolderContentItem item = m_items[i];
+        const QImage image = thumbnail(item.url, m_deps.images, item.isDirectory);
+        auto* cell = new StackCell(item, image, this, m_grid);
+        auto* source = new FileDragSource(item.url, cell);
+        source->image = image;
+        source->setGeometry(0, 0, 80, cellHeight);
+        QPointer<FolderStackView> self(this);
+        source->open = [self, item] {
+            if (self)
+                self->open(item);
+        };
+        source->draggingChanged = [self](bool dragging) {
+            if (self && self->draggingChanged)
+                self->draggingChanged(dragging);
+        };
+        // A drag that moved something: list again.
+        source->ended = [self] {
+            if (self)
+                QMetaObject::invokeMethod(self, [self] {
+                    if (self)
+                        self->load();
+                }, Qt::QueuedConnection);
+        };
+        source->menu = [self, item]() -> QMenu* { return self ? self->itemMenu(item) : nullptr; };
+        cell->installEventFilter(this);
+        m_gridLayout->addWidget(cell, i / columns, i % columns);
+        m_cells.append(cell);
+        // The drag source covers the whole cell.
+        connect(this, &QObject::destroyed, source, [] {});
+        source->resize(cell->size());
+        source->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        source->show();
+    }
+    for (int column = 0; column < columns; ++column)
+        m_gridLayout->setColumnStretch(column, 1);
+}
+
+void FolderStackView::load()
+{
+    const QUrl folder = m_shortcut.url;
+    const FolderContentService* service = &m_service;
+    QPointer<FolderStackView> self(this);
+    m_worker->run<Result<QList<FolderContentItem>>>(
+        this, [service, folder] { return service->contents(folder); },
+        [self](Result<QList<FolderContentItem>> listed) {
+            if (!self)
+                return;
+            if (listed) {
+                self->m_items = *listed;
+                self->m_error.reset();
+                self->rebuildGrid();
+            } else {
+                // The old items stay, the error shows in their place.
+                self->m_error = listed.error().message;
+            }
+            self->m_loading = false;
+            self->showBody();
+            self->appear();
+        });
+}
+
+void FolderStackView::appear()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_visible = true;
+    if (m_animations && m_clock) {
+        m_appear = 0;
+        m_clock->start();
+    } else {
+        m_appear = 1;
+    }
+    for (QWidget* cell : std::as_const(m_cells))
+        cell->update();
+}
+
+void FolderStackView::contentsChanged(const QUrl& folder)
+{
+    if (folder.isEmpty() || folder.adjusted(QUrl::StripTrailingSlash) != m_shortcut.url.adjusted(QUrl::StripTrailingSlash))
+        return;
+    QPointer<FolderStackView> self(this);
+    QMetaObject::invokeMethod(this, [self] {
+        if (self)
+            self->load();
+    }, Qt::QueuedConnection);
+}
+
+void FolderStackView::open(const FolderContentItem& item)
+{
+    if (prepareOpen)
+        prepareOpen();
+    if (m_deps.workspace)
+        m_deps.workspace->openURLs({item.url}, QString(), OpenConfiguration{}, m_deps.workspace, [](const auto&) {});
+    if (dismiss)
+        dismiss();
+}
+
+void FolderStackView::quickLook(const FolderContentItem& item)
+{
+    m_previewURL = item.url;
+    if (m_preview)
+        m_preview->deleteLater();
+    // A plain preview: the picture of an image, the icon of anything else.
+    auto* preview = new QLabel(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->setWindowTitle(item.name);
+    preview->setAlignment(Qt::AlignCenter);
+    preview->setMinimumSize(240, 200);
+    QImageReader reader(item.url.toLocalFile());
+    QImage image;
+    if (!item.isDirectory && reader.canRead()) {
+        if (reader.size().isValid())
+            reader.setScaledSize(reader.size().boundedTo(QSize(900, 700)).scaled(
+                reader.size().boundedTo(QSize(900, 700)), Qt::KeepAspectRatio));
+        image = reader.read();
+    }
+    if (image.isNull())
+        image = thumbnail(item.url, m_deps.images, item.isDirectory).scaled(256, 256, Qt::KeepAspectRatio,
+                                                                            Qt::SmoothTransformation);
+    preview->setPixmap(QPixmap::fromImage(image));
+    QPointer<FolderStackView> self(this);
+    connect(preview, &QObject::destroyed, this, [self] {
+        if (self)
+            self->m_previewURL.reset();
+    });
+    m_preview = preview;
+    preview->show();
+}
+
+void FolderStackView::reveal(const FolderContentItem& item)
+{
+    if (prepareOpen)
+        prepareOpen();
+    if (m_deps.workspace)
+        (void)m_deps.workspace->activateFileViewerSelecting({item.url.toLocalFile()});
+    if (dismiss)
+        dismiss();
+}
+
+void FolderStackView::openFolder()
+{
+    if (prepareOpen)
+        prepareOpen();
+    if (m_deps.workspace)
+        m_deps.workspace->openURLs({m_shortcut.url}, QString(), OpenConfiguration{}, m_deps.workspace,
+                                   [](const auto&) {});
+    if (dismiss)
+        dismiss();
+}
+
+QMenu* FolderStackView::itemMenu(const FolderContentItem& item)
+{
+    auto* menu = new QMenu;
+    QPointer<FolderStackView> self(this);
+    auto add = [menu](const char* title, std::function<void()> run) {
+        menu->addAction(new FileStackMenuItem(QCoreApplication::translate("FileMenu", title), std::move(run), menu));
+    };
+    add(QT_TRANSLATE_NOOP("FileMenu", "Open"), [self, item] {
+        if (self)
+            self->open(item);
+    });
+    add(QT_TRANSLATE_NOOP("FileMenu", "Quick Look"), [self, item] {
+        if (self)
+            self->quickLook(item);
+    });
+    add(QT_TRANSLATE_NOOP("FileMenu", "Show in Finder"), [self, item] {
+        if (self)
+            self->reveal(item);
+    });
+    return menu;
+}
+
+QList<QUrl> FolderStackView::previewItems() const
+{
+    QList<QUrl> urls;
+    for (const FolderContentItem& item : m_items)
+        if (!item.isDirectory)
+            urls.append(item.url);
+    return urls;
+}
+
+} // namespace morvick

@@ -1,0 +1,379 @@
+#include "SimDragSession.h"
+
+#include "dock/interaction/DockInteractionState.h"
+#include "dock/interaction/DockMagnifier.h"
+#include "dock/interaction/ui/DockAppFan.h"
+#include "dock/interaction/ui/DockTooltipWindow.h"
+#include "dock/interaction/ui/FolderStackView.h"
+#include "dock/model/DockStoreTestWorld.h"
+#include "dock/view/DockView.h"
+#include "dock/window/DockHoverRouter.h"
+#include "dock/window/ui/DockPanelWidget.h"
+#include "platform/KeyboardFocusBroker.h"
+#include "platform/sim/SimPanelWindows.h"
+#include "widgets/framework/ui/DockCardAnchor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+using namespace morvick;
+using namespace morvick::test;
+
+namespace {
+
+// A dock panel at the bottom of an 800 × 600 screen, hosting the dock view
+// over a simulated store, driven by mouse events sent to its window as the
+// window system sends them.
+struct DockPanel : ::testing::Test {
+    DockStoreTestWorld world;
+    SimPanelWindows panelWindows;
+    KeyboardFocusBroker broker;
+    DockInteractionState interaction;
+    DockHoverRouter hover;
+    QList<QPointer<ManualFrameClock>> clocks;
+    std::unique_ptr<DockPanelWidget> panel;
+    QUrl mail, notes, safari;
+    QString folderPath;
+    std::optional<DockAppFolder> folder;
+    int settingsShown = 0;
+
+    static DesktopCoordinates coordinates() { return DesktopCoordinates{QPointF(0, 600)}; }
+
+    DockPanel()
+    {
+        // Away from the dock: a pointer left over it by an earlier test would
+        // start a hover as the panel appears.
+        QCursor::setPos(QPoint(400, 100));
+        mail = world.install(QStringLiteral("com.apple.mail"), QStringLiteral("Mail"));
+        notes = world.install(QStringLiteral("com.apple.Notes"), QStringLiteral("Notes"));
+        safari = world.install(QStringLiteral("com.apple.Safari"), QStringLiteral("Safari"));
+        world.pin({mail, notes, safari});
+        world.desktop.launch(QStringLiteral("com.apple.mail"));
+        folderPath = world.desktop.homeFolder() + QStringLiteral("/Projects");
+        QDir().mkpath(folderPath);
+        world.file(QStringLiteral("Projects/Plan.txt"));
+        DockStore& store = world.makeStore();
+        store.addShortcuts({QUrl::fromLocalFile(folderPath)});
+        folder = store.createAppFolder(QStringLiteral("Work"), {safari, notes});
+        DockPreferences preferences = store.preferences();
+        preferences.magnificationScale = 2;
+        store.setPreferences(preferences);
+
+        DockViewHosting hosting;
+        hosting.store = &store;
+        hosting.scheduler = &world.scheduler;
+        hosting.images = &world.platform.images();
+        hosting.appearance = &world.platform.appearance();
+        hosting.showSettings = [this] { ++settingsShown; };
+        hosting.workspace = &world.platform.workspace();
+        hosting.dragSessions = [] { return std::make_unique<SimDragSession>(&DockPanel::coordinates); };
+        panel = std::make_unique<DockPanelWidget>(DockPanelWidget::Dependencies{
+            &DockPanel::coordinates,
+            [this]() -> std::unique_ptr<FrameClock> {
+                auto made = std::make_unique<ManualFrameClock>();
+                clocks << QPointer<ManualFrameClock>(made.get());
+                return made;
+            },
+            panelWindows, broker, hosting});
+        interaction.receiveInsertionDrop = [this](const QList<QUrl>& urls, const DockInsertion& insertion) {
+            return world.store->insertItems(urls, insertion);
+        };
+        QObject::connect(panel.get(), &DockPanelWindow::surfaceFrameChanged,
+                         [this](const Rect& frame) { interaction.setDockScreenFrame(frame); });
+        panel->setInteractionState(&interaction);
+        panel->setHoverRouter(&hover);
+        panel->setFrame(Rect{0, 0, 800, 200});
+        panel->setContent(DockPanelContent{48, DockPosition::bottom, 1, 1, Size{600, 64}, false}, false);
+        panel->orderFront();
+        QCoreApplication::processEvents();
+    }
+
+    ~DockPanel() override
+    {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        DockAppFanController::shared().closeImmediately(false);
+        panel.reset();
+        QCoreApplication::processEvents();
+    }
+
+    QWindow* window() const { return panel->widget()->windowHandle(); }
+    DockView& view() const { return *panel->view(); }
+    const DockTileNode& tile(const QString& key) const
+    {
+        const DockTileNode* node = view().node(key);
+        EXPECT_TRUE(node) << key.toStdString();
+        return *node;
+    }
+    QPoint centre(const QString& key) const { return tile(key).frame.center().toPoint(); }
+
+    void tick(int frames = 1)
+    {
+        for (int i = 0; i < frames; ++i)
+            for (const auto& clock : std::as_const(clocks))
+                if (clock)
+                    clock->tick(1.0 / 60);
+    }
+    void withoutAnimations()
+    {
+        DockPreferences preferences = world.store->preferences();
+        preferences.animationsEnabled = false;
+        world.store->setPreferences(preferences);
+    }
+    // The window system moves the pointer, then sends the event.
+    void moveTo(QPoint at)
+    {
+        QCursor::setPos(window()->mapToGlobal(at));
+        QTest::mouseMove(window(), at);
+    }
+    void click(QPoint at, Qt::KeyboardModifiers modifiers = {}, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QCursor::setPos(window()->mapToGlobal(at));
+        QTest::mouseClick(window(), button, modifiers, at);
+        world.scheduler.runDue();
+    }
+    QStringList popupTitles() const
+    {
+        QStringList titles;
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            for (QAction* action : menu->actions())
+                titles << (action->isSeparator() ? QStringLiteral("—") : action->text());
+        return titles;
+    }
+};
+
+} // namespace
+
+TEST_F(DockPanel, HoverMagnifiesUnderThePointerAndTheTooltipFollows)
+{
+    const QString notesKey = QStringLiteral("app:com.apple.Notes");
+    moveTo(centre(notesKey));
+    tick(30);
+    EXPECT_NEAR(tile(notesKey).scale, 2, 0.01);
+    EXPECT_GT(tile(QStringLiteral("app:com.apple.mail")).scale, 1);
+    EXPECT_DOUBLE_EQ(tile(notesKey).frame.width(), 48) << "the layout stays at rest";
+
+    DockTooltipWindow& tooltip = DockTooltipWindow::shared();
+    ASSERT_TRUE(tooltip.isVisible());
+    EXPECT_EQ(tooltip.owner(), view().pointer().owner);
+    EXPECT_EQ(tooltip.shown()->name, "Notes");
+    // It rides the tile: 24 points above the tile's resting top, plus its growth.
+    const Rect resting = coordinates().toScreen(QRectF(tile(notesKey).frame.translated(0, 400)));
+    ASSERT_TRUE(tooltip.labelFrame());
+    EXPECT_NEAR(tooltip.labelFrame()->minY(), resting.maxY() + 24 + 48 * (tile(notesKey).scale - 1), 1);
+    EXPECT_NEAR(tooltip.labelFrame()->midX(), resting.midX() + tile(notesKey).offset, 1);
+
+    // The next tile takes the tooltip.
+    moveTo(centre(QStringLiteral("app:com.apple.Safari")));
+    tick(30);
+    EXPECT_EQ(tooltip.shown()->name, "Safari");
+
+    // Leaving the dock: the tooltip goes, the wave fades and the tiles rest.
+    QTest::mouseMove(window(), QPoint(400, 5));
+    QCursor::setPos(window()->mapToGlobal(QPoint(400, -100)));
+    QEvent leaving(QEvent::Leave);
+    QCoreApplication::sendEvent(window(), &leaving);
+    QCoreApplication::processEvents();
+    hover.send(HoverPhase::ended());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tooltip.isVisible());
+    tick(60);
+    EXPECT_DOUBLE_EQ(tile(notesKey).scale, 1);
+}
+
+TEST_F(DockPanel, AClickOnTheEnlargedIconOpensItsApplication)
+{
+    withoutAnimations();
+    const QString notesKey = QStringLiteral("app:com.apple.Notes");
+    moveTo(centre(notesKey));
+    const QRectF drawn = view().drawnFrame(tile(notesKey));
+    ASSERT_GT(drawn.width(), 90);
+    // Above the resting tiles, on the doubled icon.
+    const QPoint top(int(drawn.center().x()), int(drawn.top() + 8));
+    ASSERT_LT(top.y(), tile(notesKey).frame.top());
+    click(top);
+    ASSERT_EQ(world.workspace.launched.size(), 1);
+    EXPECT_EQ(world.workspace.launched.front(), notes);
+}
+
+TEST_F(DockPanel, OptionTogglesTheWidgetAndCommandOpens)
+{
+    withoutAnimations();
+    const QString mailKey = QStringLiteral("app:com.apple.mail");
+    const DockApplication application = world.application(QStringLiteral("com.apple.mail"));
+    click(centre(mailKey), Qt::MetaModifier);
+    EXPECT_FALSE(world.store->widgetKind(application)) << "Command opens the application, not its widget";
+    EXPECT_EQ(world.workspace.launched.size(), 1);
+    click(centre(mailKey), Qt::AltModifier);
+    EXPECT_TRUE(world.store->widgetKind(application));
+    EXPECT_EQ(world.workspace.launched.size(), 1);
+}
+
+TEST_F(DockPanel, ControlClickAndRightClickOpenTheTileMenu)
+{
+    withoutAnimations();
+    const QString mailKey = QStringLiteral("app:com.apple.mail");
+    const QStringList expected = {"Show Controls", "Widget Type", "Keep widget active when app is closed", "—",
+                                  "Allow Window Controls", "—", "Open", "Options", "—", "Hide", "Hide Others", "Quit",
+                                  "Force Quit"};
+    world.desktop.permissions().accessibilityTrusted = false;
+    for (const auto& [button, modifiers] : {std::pair{Qt::LeftButton, Qt::KeyboardModifiers(Qt::ControlModifier)},
+                                            std::pair{Qt::RightButton, Qt::KeyboardModifiers()}}) {
+        moveTo(centre(mailKey));
+        tick(30);
+        const QRectF drawn = view().drawnFrame(tile(mailKey)).translated(panel->widget()->pos());
+        click(centre(mailKey), modifiers, button);
+        ASSERT_TRUE(QApplication::activePopupWidget());
+        EXPECT_EQ(popupTitles(), expected);
+        EXPECT_TRUE(interaction.menuIsPresented());
+        // Beside the tile, 8 points above it.
+        const QRect menu = QApplication::activePopupWidget()->geometry();
+        EXPECT_NEAR(menu.bottom() + 1, drawn.top() - 8, 1);
+        EXPECT_NEAR(menu.center().x(), drawn.center().x(), 1);
+        QApplication::activePopupWidget()->close();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(interaction.menuIsPresented());
+        EXPECT_TRUE(world.workspace.launched.isEmpty()) << "a menu click opens nothing";
+    }
+    // The background has its own menu.
+    click(QPoint(20, 190), {}, Qt::RightButton);
+    EXPECT_EQ(popupTitles(), (QStringList{"Settings…", "New App Folder", "Add Spacer", "Add Small Spacer", "—", "Quit Morvick"}));
+}
+
+TEST_F(DockPanel, DraggingATileReordersTheDockOrRemovesIt)
+{
+    withoutAnimations();
+    const QString notesKey = QStringLiteral("app:com.apple.Notes");
+    const QPoint from = centre(notesKey);
+    const QPoint mailCentre = centre(QStringLiteral("app:com.apple.mail"));
+    QCursor::setPos(window()->mapToGlobal(from));
+    QTest::mousePress(window(), Qt::LeftButton, {}, from);
+    moveTo(from + QPoint(6, 0));
+    EXPECT_TRUE(interaction.isDragging());
+    EXPECT_EQ(interaction.draggedURL(), notes);
+    // Over Mail's leading half: the gap opens before Mail.
+    moveTo(mailCentre - QPoint(20, 0));
+    moveTo(mailCentre - QPoint(22, 0));
+    ASSERT_TRUE(interaction.insertion());
+    QCursor::setPos(window()->mapToGlobal(mailCentre - QPoint(22, 0)));
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, mailCentre - QPoint(22, 0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(world.ids().mid(0, 3), (QStringList{"com.apple.Notes", "com.apple.mail", "com.apple.Safari"}));
+    EXPECT_FALSE(interaction.isDragging());
+    EXPECT_FALSE(interaction.insertion());
+
+    // Dragged far away from the dock and let go: it leaves the dock.
+    const QPoint safari = centre(QStringLiteral("app:com.apple.Safari"));
+    QCursor::setPos(window()->mapToGlobal(safari));
+    QTest::mousePress(window(), Qt::LeftButton, {}, safari);
+    moveTo(safari - QPoint(0, 10));
+    moveTo(QPoint(safari.x(), -150));
+    QCursor::setPos(window()->mapToGlobal(QPoint(safari.x(), -150)));
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, QPoint(safari.x(), -150));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(world.ids().contains("com.apple.Safari"));
+}
+
+TEST_F(DockPanel, AnAppFolderOpensAsAFanAndAFolderAsAStack)
+{
+    withoutAnimations();
+    const QString folderKey = QStringLiteral("folder:") + folder->id;
+    click(centre(folderKey));
+    DockAppFanController& fans = DockAppFanController::shared();
+    ASSERT_TRUE(fans.isOpen());
+    EXPECT_TRUE(fans.panel()->isVisible());
+    EXPECT_EQ(interaction.popoverDepth(), 1) << "the fan holds the dock like an open card";
+    ASSERT_TRUE(fans.root());
+    EXPECT_EQ(fans.root()->geometry().mode, DockAppFanGeometry::Mode::fan);
+    EXPECT_EQ(fans.root()->geometry().entries.size(), 2);
+    EXPECT_NE(fans.panel()->windowType(), Qt::Popup) << "the dock keeps tracking hover";
+    EXPECT_TRUE(fans.panel()->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+
+    // Choosing an application opens it and closes the fan.
+    fans.root()->activate(0);
+    world.scheduler.runDue();
+    EXPECT_FALSE(fans.isOpen());
+    EXPECT_EQ(interaction.popoverDepth(), 0);
+    EXPECT_FALSE(view().presentedFolderID());
+    ASSERT_EQ(world.workspace.launched.size(), 1);
+    EXPECT_EQ(world.workspace.launched.front(), safari);
+
+    // A click on the folder tile while the fan is open is the tile's: it closes.
+    click(centre(folderKey));
+    ASSERT_TRUE(fans.isOpen());
+    click(centre(folderKey));
+    EXPECT_FALSE(fans.isOpen());
+
+    // A pinned folder opens as a stack of its files.
+    const QString stackKey = QStringLiteral("shortcut:") + world.store->shortcuts()[0].id;
+    click(centre(stackKey));
+    EXPECT_TRUE(view().selectedShortcutID());
+    FolderStackView* stack = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && !stack)
+            stack = widget->findChild<FolderStackView*>();
+    ASSERT_TRUE(stack);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stack->bodyState(), "grid");
+    ASSERT_EQ(stack->items().size(), 1);
+    EXPECT_EQ(stack->items()[0].name, "Plan.txt");
+    EXPECT_EQ(interaction.popoverDepth(), 1);
+}
+
+TEST_F(DockPanel, APressOnAnEnlargedControlReachesItWhereItRests)
+{
+    withoutAnimations();
+    // A control laid over the Notes tile at rest (as a widget tile lays its own).
+    const QString notesKey = QStringLiteral("app:com.apple.Notes");
+    auto* button = new QPushButton(&view());
+    button->setGeometry(tile(notesKey).frame.toRect().adjusted(8, 8, -8, -20));
+    button->show();
+    int pressed = 0;
+    QObject::connect(button, &QPushButton::clicked, [&pressed] { ++pressed; });
+    moveTo(centre(notesKey));
+    const QRectF drawn = view().drawnFrame(tile(notesKey));
+    const QRectF rest = tile(notesKey).frame;
+    // Where the button's middle is drawn on the doubled tile.
+    const QPointF buttonMiddle = QRectF(button->geometry()).center();
+    const QPointF drawnMiddle(drawn.x() + (buttonMiddle.x() - rest.x()) * drawn.width() / rest.width(),
+                              drawn.y() + (buttonMiddle.y() - rest.y()) * drawn.height() / rest.height());
+    ASSERT_FALSE(QRectF(button->geometry()).contains(drawnMiddle)) << "drawn away from where it rests";
+    click(drawnMiddle.toPoint());
+    EXPECT_EQ(pressed, 1);
+    EXPECT_TRUE(world.workspace.launched.isEmpty()) << "the control took the click, not the tile";
+}
+
+TEST_F(DockPanel, ACardOpeningTakesThePlaceOfAnOpenFan)
+{
+    withoutAnimations();
+    const QString folderKey = QStringLiteral("folder:") + folder->id;
+    click(centre(folderKey));
+    DockAppFanController& fans = DockAppFanController::shared();
+    ASSERT_TRUE(fans.isOpen());
+    view().openApplicationCard(world.application(QStringLiteral("com.apple.mail")));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(fans.isOpen());
+    EXPECT_FALSE(view().presentedFolderID());
+    EXPECT_EQ(interaction.popoverDepth(), 1) << "the card alone holds the dock";
+}
+
+TEST_F(DockPanel, ADocumentHeldOverARunningApplicationSpringsIt)
+{
+    const QUrl document = QUrl::fromLocalFile(world.file(QStringLiteral("Letter.txt")));
+    const QString mailKey = QStringLiteral("app:com.apple.mail");
+    const QString notesKey = QStringLiteral("app:com.apple.Notes");
+    ASSERT_TRUE(view().previewDrop({document}, false, tile(notesKey).frame.center()));
+    EXPECT_EQ(interaction.dropTargetID(), "com.apple.Notes");
+    EXPECT_FALSE(interaction.hasPendingSpringLoad()) << "Notes is not running";
+    ASSERT_TRUE(view().previewDrop({document}, false, tile(mailKey).frame.center()));
+    EXPECT_EQ(interaction.dropTargetID(), "com.apple.mail");
+    EXPECT_TRUE(interaction.hasPendingSpringLoad()) << "Mail runs: held there, it comes forward";
+    view().clearDropPreview();
+    EXPECT_FALSE(interaction.hasPendingSpringLoad());
+}
