@@ -834,6 +834,31 @@
         <source>Nothing copied yet</source>
         <translation>Aún no se ha copiado nada</translation>
     </message>
+    <message>
+        <source>Spacer</source>
+        <translation>Separador</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>En ejecución</translation>
+    </message>
+    <message>
+        <source>Not running</source>
+        <translation>No está en ejecución</translation>
+    </message>
+    <message>
+        <source>Notifications: %1</source>
+        <comment>Dock badge</comment>
+        <translation>Notificaciones: %1</translation>
+    </message>
+    <message>
+        <source>Dock</source>
+        <translation>Dock</translation>
+    </message>
+    <message>
+        <source>No Open Windows</source>
+        <translation>No hay ventanas abiertas</translation>
+    </message>
 </context>
 <context>
     <name>morvick::MorvickMenuView</name>
@@ -989,6 +1014,17 @@
     <message>
         <source>Import macOS Dock</source>
         <translation>Importar el Dock de macOS</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::TrashService</name>
+    <message>
+        <source>“%1” could not be moved to the Trash.</source>
+        <translation>No se ha podido mover “%1” a la Papelera.</translation>
+    </message>
+    <message>
+        <source>Some items could not be moved to the Trash.</source>
+        <translation>No se han podido mover algunos ítems a la Papelera.</translation>
     </message>
 </context>
 <context>

@@ -834,6 +834,31 @@
         <source>Nothing copied yet</source>
         <translation>Rien n’a encore été copié</translation>
     </message>
+    <message>
+        <source>Spacer</source>
+        <translation>Espace</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>Ouvert</translation>
+    </message>
+    <message>
+        <source>Not running</source>
+        <translation>Fermé</translation>
+    </message>
+    <message>
+        <source>Notifications: %1</source>
+        <comment>Dock badge</comment>
+        <translation>Notifications : %1</translation>
+    </message>
+    <message>
+        <source>Dock</source>
+        <translation>Dock</translation>
+    </message>
+    <message>
+        <source>No Open Windows</source>
+        <translation>Aucune fenêtre ouverte</translation>
+    </message>
 </context>
 <context>
     <name>morvick::MorvickMenuView</name>
@@ -989,6 +1014,17 @@
     <message>
         <source>Import macOS Dock</source>
         <translation>Importer le Dock de macOS</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::TrashService</name>
+    <message>
+        <source>“%1” could not be moved to the Trash.</source>
+        <translation>Impossible de placer « %1 » dans la corbeille.</translation>
+    </message>
+    <message>
+        <source>Some items could not be moved to the Trash.</source>
+        <translation>Impossible de placer certains éléments dans la corbeille.</translation>
     </message>
 </context>
 <context>

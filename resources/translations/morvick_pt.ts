@@ -834,6 +834,31 @@
         <source>Nothing copied yet</source>
         <translation>Nada copiado ainda</translation>
     </message>
+    <message>
+        <source>Spacer</source>
+        <translation>Espaçador</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>Em execução</translation>
+    </message>
+    <message>
+        <source>Not running</source>
+        <translation>Não está em execução</translation>
+    </message>
+    <message>
+        <source>Notifications: %1</source>
+        <comment>Dock badge</comment>
+        <translation>Notificações: %1</translation>
+    </message>
+    <message>
+        <source>Dock</source>
+        <translation>Dock</translation>
+    </message>
+    <message>
+        <source>No Open Windows</source>
+        <translation>Nenhuma janela aberta</translation>
+    </message>
 </context>
 <context>
     <name>morvick::MorvickMenuView</name>
@@ -989,6 +1014,17 @@
     <message>
         <source>Import macOS Dock</source>
         <translation>Importar a Dock do macOS</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::TrashService</name>
+    <message>
+        <source>“%1” could not be moved to the Trash.</source>
+        <translation>Não foi possível mover “%1” para o Lixo.</translation>
+    </message>
+    <message>
+        <source>Some items could not be moved to the Trash.</source>
+        <translation>Não foi possível mover alguns itens para o Lixo.</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #include "dock/interaction/ui/DockMenus.h"
 #include "dock/model/DockItemURL.h"
 #include "dock/model/DockStore.h"
+#include "dock/view/DockTileAnimations.h"
 #include "dock/view/DockTileMetrics.h"
 #include "dock/view/DockView.h"
 #include "integrations/clipboard/ClipboardHistoryService.h"
@@ -24,7 +25,6 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <cmath>
-#include <numbers>
 
 namespace morvick {
 
@@ -136,8 +136,9 @@ void DockView::openTile(int index, Qt::KeyboardModifiers modifiers)
 
 void DockView::toggleWidget(const DockApplication& application)
 {
-    m_widgetTransitionActive = true;
-    resetHover();
+    // The transition ends one dock spring later even when the toggle leaves
+    // the layout as it was (a widget that does not show yet).
+    startWidgetTransition();
     m_deps.store.cycleWidget(application);
 }
 
@@ -355,6 +356,7 @@ void DockView::syncCards()
     } else if (!m_showingClipboard && m_clipboardCard->isPresented()) {
         m_clipboardCard->dismiss();
     }
+    syncPreviewCard();
 }
 
 // --- Animations ---
@@ -367,11 +369,6 @@ void DockView::startBounce(const QString& key)
 
 bool DockView::stepMoves(double timestamp)
 {
-    // The dock layout spring: response 0.5 s, bounce 0.1.
-    constexpr double response = DockView::dockSpringDuration;
-    constexpr double damping = 0.9;
-    const double omega = 2 * std::numbers::pi / response;
-    const double damped = omega * std::sqrt(1 - damping * damping);
     bool moving = false;
     for (auto& owned : m_nodes) {
         DockTileNode& node = *owned;
@@ -380,13 +377,12 @@ bool DockView::stepMoves(double timestamp)
         if (node.moveStart < 0)
             node.moveStart = timestamp;
         const double t = timestamp - node.moveStart;
-        const double decay = std::exp(-damping * omega * t);
-        const double progress =
-            1 - decay * (std::cos(damped * t) + damping * omega / damped * std::sin(damped * t));
+        // The dock layout spring.
+        const double progress = DockTileAnimations::dockSpring(t);
         const QRectF before = dirtyBounds(node);
         const QRectF& a = *node.movingFrom;
         const QRectF& b = node.frame;
-        if (t >= 3 * response || std::abs(1 - progress) < 0.001) {
+        if (t >= 3 * DockTileAnimations::dockSpringResponse || std::abs(1 - progress) < 0.001) {
             node.movingFrom.reset();
         } else {
             node.shown = QRectF(a.x() + (b.x() - a.x()) * progress, a.y() + (b.y() - a.y()) * progress,
@@ -401,7 +397,7 @@ bool DockView::stepMoves(double timestamp)
 
 void DockView::animationFrame(double timestamp)
 {
-    const bool moving = stepMoves(timestamp);
+    const bool moving = stepMoves(timestamp) | stepTransitions(timestamp);
     for (auto it = m_bounceStarts.begin(); it != m_bounceStarts.end();) {
         if (it.value() < 0)
             it.value() = timestamp;

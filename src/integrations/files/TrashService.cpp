@@ -3,7 +3,9 @@
 #include "foundation/Logging.h"
 #include "platform/Files.h"
 
+#include <QFileInfo>
 #include <QSet>
+#include <QStringList>
 
 namespace morvick {
 
@@ -49,13 +51,19 @@ void TrashService::recycle(const QList<QUrl>& urls)
         return;
     set(m_inFlight, m_inFlight + 1);
     QString failure;
+    QStringList failed;
     for (const QString& path : paths) {
         if (auto moved = m_files.moveToTrash(path); !moved) {
             qCWarning(lcFiles) << "Could not move an item to the Trash:" << moved.error().message;
             failure = moved.error().message;
+            failed.append(QFileInfo(path).fileName());
         }
     }
     set(m_lastError, failure);
+    if (failed.size() == 1)
+        setErrorMessage(tr("“%1” could not be moved to the Trash.").arg(failed.first()));
+    else if (!failed.isEmpty())
+        setErrorMessage(tr("Some items could not be moved to the Trash."));
     set(m_inFlight, m_inFlight - 1);
     set(m_visualRevision, m_visualRevision + 1);
     requestRefresh();

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QUrl>
+#include <optional>
 
 namespace morvick {
 
@@ -34,6 +35,10 @@ public:
     // Recounts the Trash (Finder is not asked here).
     void requestRefresh(bool includingFinder = false);
     const QString& lastError() const { return m_lastError; }
+    // The last failure the user should hear about; the dock moves it into
+    // the store's message and clears it here.
+    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
+    void setErrorMessage(std::optional<QString> message) { set(m_errorMessage, std::move(message)); }
 
 private:
     const Files& m_files;
@@ -41,6 +46,7 @@ private:
     quint64 m_generation = 0;
     int m_inFlight = 0;
     QString m_lastError;
+    std::optional<QString> m_errorMessage;
     bool m_isFull = false;
     int m_visualRevision = 0;
 };

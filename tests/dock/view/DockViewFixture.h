@@ -16,6 +16,13 @@
 
 namespace morvick::test {
 
+// Lets posted paints and queued calls run.
+inline void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
 // A dock view over a simulated store: Mail (running, with a badge) and Notes
 // pinned with a small spacer between them, Safari running, Xcode recent, one
 // app folder, a pinned folder and file, the clipboard entry and the trash.
@@ -68,18 +75,11 @@ protected:
         world.desktop.addApplication({QStringLiteral("com.apple.dock"), QStringLiteral("Dock"),
                                       QStringLiteral("System/Library/CoreServices/Dock.app")});
         magnifier = std::make_unique<DockMagnifier>(clock());
-        DockView::Services services{*world.store,
-                                    interaction,
-                                    *magnifier,
-                                    hover,
-                                    world.scheduler,
-                                    world.platform.images(),
-                                    &world.platform.appearance(),
-                                    [this] { return clock(); },
-                                    [this] { ++settingsShown; },
-                                    [this] { return mouse; },
-                                    [] { return DesktopCoordinates::forPrimary(QRectF(0, 0, 1920, 1080)); },
-                                    [this] { ++settingsShown; }};
+        DockView::Services services { *world.store, interaction, *magnifier, hover, world.scheduler,
+            world.platform.images(), &world.platform.appearance(), [this] { return clock(); },
+            [this] { ++settingsShown; }, [this] { return mouse; },
+            [] { return DesktopCoordinates::forPrimary(QRectF(0, 0, 1920, 1080)); },
+            [this] { ++settingsShown; }, minimizer, previews };
         view = std::make_unique<DockView>(std::move(services));
         view->resize(panel);
         DockPanelContent content;
@@ -135,6 +135,9 @@ protected:
     QList<QPointer<ManualFrameClock>> clocks;
     Point mouse;
     int settingsShown = 0;
+    // Window services handed to the view when set before makeView.
+    DockWindowMinimizer* minimizer = nullptr;
+    WindowPreviewService* previews = nullptr;
     QUrl notes, mail, safari, xcode, calendar;
     QString folderPath, filePath;
     std::optional<DockAppFolder> folder;

@@ -248,21 +248,12 @@ void DockPanelWidget::createView(const DockPanelContent& content)
         m_hover = new DockHoverRouter(this);
     const std::function<DesktopCoordinates()> coordinates = m_deps.coordinates;
     const DockViewHosting& hosting = *m_deps.hosting;
-    DockView::Services services{*hosting.store,
-                                *m_interaction,
-                                *m_magnifier,
-                                *m_hover,
-                                *hosting.scheduler,
-                                *hosting.images,
-                                hosting.appearance,
-                                clocks,
-                                hosting.showSettings,
-                                [coordinates] {
-                                    return (coordinates ? coordinates() : DesktopCoordinates{})
-                                        .toScreen(QPointF(QCursor::pos()));
-                                },
-                                coordinates,
-                                hosting.showApplicationsSettings};
+    DockView::Services services { *hosting.store, *m_interaction, *m_magnifier, *m_hover, *hosting.scheduler,
+        *hosting.images, hosting.appearance, clocks, hosting.showSettings,
+        [coordinates] {
+            return (coordinates ? coordinates() : DesktopCoordinates {}).toScreen(QPointF(QCursor::pos()));
+        },
+        coordinates, hosting.showApplicationsSettings, hosting.minimizer, hosting.previews };
     m_view = new DockView(std::move(services), m_window.get());
     m_view->setGeometry(QRect(QPoint(0, 0), m_window->size()));
     // The anchor is the view's sibling: the slide moves only what is drawn and

@@ -20,6 +20,8 @@ class DockSlideLayer;
 class DockStore;
 class DockSurfaceAnchor;
 class DockView;
+class DockWindowMinimizer;
+class WindowPreviewService;
 class Images;
 class KeyboardFocusBroker;
 class PanelWindows;
@@ -35,6 +37,8 @@ struct DockViewHosting {
     std::function<void()> showSettings;
     // Opens the settings window at its applications page.
     std::function<void()> showApplicationsSettings;
+    DockWindowMinimizer* minimizer = nullptr;
+    WindowPreviewService* previews = nullptr;
 };
 
 // The real window of a dock panel: a frameless, non-activating, always-on-top,

@@ -14,17 +14,15 @@
 namespace morvick {
 
 std::unique_ptr<DockWindowController> makeDockWindowController(Platform& platform, DockStore& store,
-                                                               const DesktopActivityGate& gate,
-                                                               const PointerLocation& pointer,
-                                                               NativeAlertQueue& alerts,
-                                                               std::function<void()> showSettings)
+    const DesktopActivityGate& gate, const PointerLocation& pointer, NativeAlertQueue& alerts,
+    std::function<void()> showSettings, DockWindowServices windowServices)
 {
     Screens* screens = &platform.screens();
     const int ownPid = int(QCoreApplication::applicationPid());
     // The dock's menus open the settings window too (its applications page
     // once the settings window takes sections).
     const std::function<void()> settings = showSettings;
-    DockWindowController::Dependencies dependencies{
+    DockWindowController::Dependencies dependencies {
         .store = store,
         .screens = platform.screens(),
         .workspace = platform.workspace(),
@@ -38,11 +36,11 @@ std::unique_ptr<DockWindowController> makeDockWindowController(Platform& platfor
         .alerts = alerts,
         .focusedWindows = platform.focusedWindowWatch(),
         .globalEvents = platform.globalEvents(),
-        .makeWindow = DockPanelWidget::factory(DockPanelWidget::Dependencies{
-            [screens] { return screens->coordinates(); }, [] { return makeTimerFrameClock(); },
-            platform.panelWindows(), platform.keyboardFocus(),
-            DockViewHosting{&store, &platform.scheduler(), &platform.images(), &platform.appearance(), settings,
-                            settings}}),
+        .makeWindow = DockPanelWidget::factory(
+            DockPanelWidget::Dependencies { [screens] { return screens->coordinates(); },
+                [] { return makeTimerFrameClock(); }, platform.panelWindows(), platform.keyboardFocus(),
+                DockViewHosting { &store, &platform.scheduler(), &platform.images(), &platform.appearance(),
+                    settings, settings, windowServices.minimizer, windowServices.previews } }),
         .ownPid = ownPid,
     };
     // Where the desktop itself says which window is in front, the overlap
