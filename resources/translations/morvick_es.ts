@@ -1084,6 +1084,35 @@
         <source>Nothing copied yet</source>
         <translation>Aún no se ha copiado nada</translation>
     </message>
+    <message>
+        <source>Spacer</source>
+        <translation>Separador</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>En ejecución</translation>
+    </message>
+    <message>
+        <source>Not running</source>
+        <translation>No está en ejecución</translation>
+    </message>
+    <message>
+        <source>Notifications: %1</source>
+        <comment>Dock badge</comment>
+        <translation>Notificaciones: %1</translation>
+    </message>
+    <message>
+        <source>Dock</source>
+        <translation>Dock</translation>
+    </message>
+    <message>
+        <source>No Open Windows</source>
+        <translation>No hay ventanas abiertas</translation>
+    </message>
+    <message>
+        <source>Use Live Widget</source>
+        <translation>Usar widget en vivo</translation>
+    </message>
 </context>
 <context>
     <name>morvick::FolderStackView</name>

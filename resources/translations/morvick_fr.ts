@@ -1084,6 +1084,35 @@
         <source>Nothing copied yet</source>
         <translation>Rien n’a encore été copié</translation>
     </message>
+    <message>
+        <source>Spacer</source>
+        <translation>Espace</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>Ouvert</translation>
+    </message>
+    <message>
+        <source>Not running</source>
+        <translation>Fermé</translation>
+    </message>
+    <message>
+        <source>Notifications: %1</source>
+        <comment>Dock badge</comment>
+        <translation>Notifications : %1</translation>
+    </message>
+    <message>
+        <source>Dock</source>
+        <translation>Dock</translation>
+    </message>
+    <message>
+        <source>No Open Windows</source>
+        <translation>Aucune fenêtre ouverte</translation>
+    </message>
+    <message>
+        <source>Use Live Widget</source>
+        <translation>Utiliser le widget en direct</translation>
+    </message>
 </context>
 <context>
     <name>morvick::FolderStackView</name>

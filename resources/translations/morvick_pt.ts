@@ -1084,6 +1084,35 @@
         <source>Nothing copied yet</source>
         <translation>Nada copiado ainda</translation>
     </message>
+    <message>
+        <source>Spacer</source>
+        <translation>Espaçador</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>Em execução</translation>
+    </message>
+    <message>
+        <source>Not running</source>
+        <translation>Não está em execução</translation>
+    </message>
+    <message>
+        <source>Notifications: %1</source>
+        <comment>Dock badge</comment>
+        <translation>Notificações: %1</translation>
+    </message>
+    <message>
+        <source>Dock</source>
+        <translation>Dock</translation>
+    </message>
+    <message>
+        <source>No Open Windows</source>
+        <translation>Nenhuma janela aberta</translation>
+    </message>
+    <message>
+        <source>Use Live Widget</source>
+        <translation>Usar widget ao vivo</translation>
+    </message>
 </context>
 <context>
     <name>morvick::FolderStackView</name>

@@ -32,6 +32,7 @@
 #include "system/shell/NativeAlertQueue.h"
 #include "system/windows/DockWindowMinimizer.h"
 #include "system/windows/WindowObserverHub.h"
+#include "system/windows/WindowPreviewService.h"
 #include "system/workspace/DockNotificationService.h"
 #include "system/workspace/SystemWorkspaceService.h"
 
@@ -80,9 +81,11 @@ AppDelegate::AppDelegate(Platform& platform, Options options, QObject* parent)
     m_memoryRelief = std::make_unique<MemoryRelief>(platform.memoryPressure(), platform.scheduler());
     m_updates = std::make_unique<MorvickUpdateService>(platform.defaults().standard(), m_gate, m_options.updates,
                                                        [] { return makeUpdatePanel(); });
-    m_minimizer = std::make_unique<DockWindowMinimizer>(DockWindowMinimizer::Dependencies{
-        platform.defaults().standard(), platform.accessibility(), platform.windowServer(), m_gate,
-        platform.scheduler()});
+    m_minimizer = std::make_unique<DockWindowMinimizer>(
+        DockWindowMinimizer::Dependencies { platform.defaults().standard(), platform.accessibility(),
+            platform.windowServer(), m_gate, platform.scheduler(), &platform.screens() });
+    m_windowPreviews = std::make_unique<WindowPreviewService>(WindowPreviewService::Dependencies {
+        platform.workspace(), platform.windowList(), platform.windowServer(), m_gate });
 
     QPointer<AppDelegate> self(this);
     // The commands act in the window in front that carries them (settings,
@@ -188,7 +191,8 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
             [self] {
                 if (self)
                     self->applicationShouldTerminate();
-            });
+            },
+            DockWindowServices { m_minimizer.get(), m_windowPreviews.get() });
     }
     trace("menuBarController.create");
     Platform& platform = m_platform;

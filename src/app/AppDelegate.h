@@ -23,6 +23,7 @@ class DockImportCoordinator;
 class DockStore;
 class DockWindowController;
 class DockWindowMinimizer;
+class WindowPreviewService;
 class MemoryRelief;
 class MorvickMaintenance;
 class MorvickMenuBarController;
@@ -125,6 +126,7 @@ private:
     std::unique_ptr<MemoryRelief> m_memoryRelief;
     std::unique_ptr<MorvickUpdateService> m_updates;
     std::unique_ptr<DockWindowMinimizer> m_minimizer;
+    std::unique_ptr<WindowPreviewService> m_windowPreviews;
     std::unique_ptr<AppLocalization> m_localization;
     std::unique_ptr<PointerLocation> m_pointer;
     std::unique_ptr<DockWindowController> m_dockController;

@@ -6,7 +6,8 @@ namespace morvick {
 
 struct AppearanceSettings {
     bool dark = false;
-    // The system accent: -1 multicolour, 0 red … 6 graphite (the system's numbering).
+    // The system accent: -1 when none is set (multicolour), else 0 red,
+    // 1 orange, 2 yellow, 3 green, 4 blue, 5 purple, 6 pink.
     int accentColor = -1;
     bool reduceTransparency = false;
     bool reduceMotion = false;

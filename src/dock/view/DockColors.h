@@ -13,7 +13,8 @@ namespace DockColors {
 
 // The program's own colour: sRGB 0.76, 0.59, 0.29.
 QColor brandColor();
-// The system colour for a system accent value (−1 … 6); blue otherwise.
+// The system colour for a system accent value (0 red … 6 pink); blue for
+// none, for -1 (no accent set) and for any other value.
 QColor systemAccentColor(std::optional<int> value);
 // "C99D32"-style text as an unsigned hexadecimal number, low 24 bits; an
 // empty or unparsable text gives 0xC99D32.

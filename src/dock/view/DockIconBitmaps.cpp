@@ -3,6 +3,8 @@
 #include "dock/view/DockTileMetrics.h"
 #include "dock/view/DockViewLogging.h"
 
+#include <QCache>
+#include <QPair>
 #include <QtMath>
 #include <cmath>
 
@@ -88,23 +90,70 @@ void DockIconBitmaps::updateContents()
     m_contents = *found;
 }
 
+namespace {
+
+quint64 g_facesCut = 0;
+
+// Magnified faces of every icon, keyed by the bitmap they were cut from and
+// their side; the cost is in bytes. Main thread only.
+QCache<QPair<qint64, int>, QImage>& faceCache()
+{
+    static QCache<QPair<qint64, int>, QImage> cache(DockIconBitmaps::faceCacheLimit);
+    return cache;
+}
+
+QImage cut(const QImage& contents, int side, double backing)
+{
+    ++g_facesCut;
+    QImage face = contents.width() == side
+        ? contents
+        : contents.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    face.setDevicePixelRatio(backing > 0 ? backing : 1);
+    return face;
+}
+
+} // namespace
+
+qint64 DockIconBitmaps::faceCacheBytes()
+{
+    return faceCache().totalCost();
+}
+quint64 DockIconBitmaps::facesCut()
+{
+    return g_facesCut;
+}
+
+int DockIconBitmaps::faceSide(int pixels) const
+{
+    if (pixels <= 0 || pixels == m_restingPixels)
+        return pixels;
+    const int step = std::max(2, int(std::lround(m_restingPixels / 32.0)));
+    return std::max(step, int(std::lround(double(pixels) / step)) * step);
+}
+
 QImage DockIconBitmaps::face(int pixels)
 {
     if (m_contents.isNull() || pixels <= 0)
         return {};
-    if (m_facesOf != m_contents.cacheKey()) {
-        m_facesOf = m_contents.cacheKey();
-        m_restingFace = QImage();
-        m_otherFace = QImage();
+    // The resting face is kept with the resting bitmap it was cut from, so a
+    // tile back from magnification finds it again.
+    if (pixels == m_restingPixels) {
+        if (!m_restingFace.isNull() && m_restingFace.width() == pixels && m_facesOf == m_contents.cacheKey())
+            return m_restingFace;
+        if (!m_magnified) {
+            m_restingFace = cut(m_contents, pixels, m_backing);
+            m_facesOf = m_contents.cacheKey();
+            return m_restingFace;
+        }
     }
-    QImage& slot = pixels == m_restingPixels ? m_restingFace : m_otherFace;
-    if (slot.isNull() || slot.width() != pixels) {
-        slot = m_contents.width() == pixels
-            ? m_contents
-            : m_contents.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        slot.setDevicePixelRatio(m_backing > 0 ? m_backing : 1);
-    }
-    return slot;
+    const int side = faceSide(pixels);
+    const QPair<qint64, int> key(m_contents.cacheKey(), side);
+    if (const QImage* found = faceCache().object(key); found && found->devicePixelRatio() == m_backing)
+        return *found;
+    auto* face = new QImage(cut(m_contents, side, m_backing));
+    const QImage result = *face;
+    faceCache().insert(key, face, std::max<qint64>(1, face->sizeInBytes()));
+    return result;
 }
 
 } // namespace morvick

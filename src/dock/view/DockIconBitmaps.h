@@ -9,9 +9,12 @@ namespace morvick {
 // The bitmaps behind one drawn icon. The icon is rendered once into a bitmap
 // whose side is the power of two covering its drawn size (times the render
 // zoom while its tile is magnified), at most two such sizes kept; the faces
-// actually drawn are cut from it at their exact device size, once per size,
-// so frames of the magnification wave only place ready images at whole
-// device pixels and never scale a large source.
+// actually drawn are cut from it once per device size and kept, so frames of
+// the magnification wave only place ready images at whole device pixels and
+// never scale a large source. A magnified face is cut at its size rounded to
+// a small step (a 32nd of the resting size, at least 2 pixels), so a
+// sweep of the wave reuses the same few faces; they live in one cache shared
+// by every icon, bounded by memory, that drops the least recently drawn.
 class DockIconBitmaps {
 public:
     // Draws the source into a square bitmap of `side` pixels; null on failure.
@@ -31,9 +34,18 @@ public:
     int cachedSides() const { return int(m_bitmaps.size()); }
     bool magnified() const { return m_magnified; }
 
-    // The icon at exactly `pixels` device pixels square, its device pixel
-    // ratio set to the backing scale; null without contents.
+    // The icon at `pixels` device pixels square (the resting size exactly,
+    // others within half a step), its device pixel ratio set to the backing
+    // scale; null without contents.
     QImage face(int pixels);
+    // The side a face for `pixels` is cut at.
+    int faceSide(int pixels) const;
+
+    // The shared cache of magnified faces: its bound, what it holds, and how
+    // many faces were cut since the start (for tests and benchmarks).
+    static constexpr qint64 faceCacheLimit = 64ll * 1024 * 1024;
+    static qint64 faceCacheBytes();
+    static quint64 facesCut();
 
     static QImage defaultRender(const QImage& source, int side);
 
@@ -49,11 +61,11 @@ private:
     QHash<int, QImage> m_bitmaps;
     int m_renderedSide = 0;
     QImage m_contents;
-    // Faces: the resting one and the last other size asked for.
+    // The resting face, exact, and the bitmap it was cut from; magnified
+    // ones are in the shared cache.
     qint64 m_facesOf = 0;
     int m_restingPixels = 0;
     QImage m_restingFace;
-    QImage m_otherFace;
 };
 
 } // namespace morvick

@@ -10,12 +10,16 @@
 #include "dock/view/DockColors.h"
 #include "dock/view/DockTileMetrics.h"
 #include "foundation/Clock.h"
+#include "dock/view/DockViewAccessible.h"
 #include "integrations/clipboard/ClipboardHistoryService.h"
 #include "integrations/files/TrashService.h"
+#include "integrations/media/MediaPlaybackService.h"
 #include "platform/Appearance.h"
 #include "platform/Files.h"
 #include "platform/Images.h"
+#include "system/windows/DockWindowMinimizer.h"
 #include "system/windows/WindowManagementService.h"
+#include "system/windows/WindowPreviewService.h"
 #include "system/workspace/DockNotificationService.h"
 #include "widgets/framework/DockCardHoverIntent.h"
 #include "widgets/framework/DockTimelineSchedule.h"
@@ -59,6 +63,14 @@ bool isTile(DockSlot::Kind kind)
     return kind != DockSlot::Kind::separator && kind != DockSlot::Kind::gap;
 }
 
+// Applications, spacers and the separator before the recent applications
+// come and go with a transition of their own; the rest move as a whole.
+bool hasTileTransition(const DockSlot& slot)
+{
+    return slot.kind == DockSlot::Kind::application || slot.kind == DockSlot::Kind::spacer
+        || (slot.kind == DockSlot::Kind::separator && slot.index == 1);
+}
+
 } // namespace
 
 bool DockTileFace::operator==(const DockTileFace& other) const
@@ -76,6 +88,7 @@ DockView::DockView(Services services, QWidget* parent)
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
     setAcceptDrops(true);
+    DockViewAccessible::install();
     FrameClockFactory clocks = m_deps.frameClocks ? m_deps.frameClocks : FrameClockFactory(&makeTimerFrameClock);
     m_sampler = std::make_unique<DockHoverSampler>(clocks());
     m_pointer = std::make_unique<DockPointer>();
@@ -158,6 +171,25 @@ DockView::DockView(Services services, QWidget* parent)
     connect(&m_deps.store.notificationBadges(), &Observable::changed, this, &DockView::rebuild);
     connect(&m_deps.store.clipboard(), &Observable::changed, this, &DockView::storeChanged);
     connect(&m_deps.store.trash(), &Observable::changed, this, &DockView::rebuild);
+    // The dock creates the window service on first use and hears the
+    // failures of it, the trash and media playback.
+    for (Observable* service : std::initializer_list<Observable*> {
+             &m_deps.store.windows(), &m_deps.store.trash(), &m_deps.store.media() })
+        connect(service, &Observable::changed, this, &DockView::moveServiceErrors);
+    m_previewCard = makeCard([this] {
+        return m_previewApplicationID ? QStringLiteral("app:") + *m_previewApplicationID : QString();
+    });
+    m_previewCard->onOpen = [this] { closeCardsBesides(m_previewCard.get()); };
+    m_previewCard->dismissed = [this] {
+        if (m_deps.previews)
+            m_deps.previews->end();
+        if (m_previewApplicationID) {
+            m_previewApplicationID.reset();
+            stateChanged();
+        }
+    };
+    if (m_deps.minimizer)
+        connect(m_deps.minimizer, &Observable::changed, this, &DockView::reportTileFrames);
     if (m_deps.appearance)
         connect(m_deps.appearance, &Appearance::changed, this, &DockView::rebuild);
     connect(&DockMenuTracking::shared(), &DockMenuTracking::began, this, [this] {
@@ -188,6 +220,7 @@ DockView::~DockView()
     if (m_fanAnchor && DockAppFanController::shared().anchor() == m_fanAnchor)
         DockAppFanController::shared().closeImmediately(false);
     delete m_fanAnchor;
+    m_previewCard.reset();
     m_sampler->detach();
     m_deps.magnifier.clear(false);
     if (m_deps.magnifier.shelf == m_shelfStretch.get())
@@ -208,6 +241,9 @@ void DockView::setContent(const DockPanelContent& content)
     m_content = content;
     m_hasContent = true;
     m_contentChanged = true;
+    for (auto& gone : m_leaving)
+        update(dirtyBounds(*gone).toAlignedRect());
+    m_leaving.clear();
     // A new scale or size redraws everything.
     for (auto& node : m_nodes)
         node->face = {};
@@ -254,14 +290,7 @@ void DockView::storeChanged()
         }
         resetHover();
     }
-    // Service failures reach the user through the store's message.
-    if (store.hasCreated("windows")) {
-        WindowManagementService& windows = store.windows();
-        if (const auto message = windows.errorMessage()) {
-            store.setErrorMessage(*message);
-            windows.setErrorMessage(std::nullopt);
-        }
-    }
+    moveServiceErrors();
     rebuild();
 }
 
@@ -396,9 +425,16 @@ void DockView::rebuild()
             }
         }
         const QRectF before = node ? dirtyBounds(*node) : QRectF();
+        const bool animate = m_laidOut && animationsAllowed() && !m_contentChanged;
         if (!node) {
             node = std::make_unique<DockTileNode>();
             node->key = key;
+            if (animate && hasTileTransition(piece)) {
+                node->transitionStart = -1;
+                node->transitionScale = 0.35;
+                node->transitionOpacity = 0;
+                m_animationClock->start();
+            }
         }
         const bool fresh = !node->zoom && !node->click;
         node->slot = piece;
@@ -426,9 +462,19 @@ void DockView::rebuild()
             m_byIndex.insert(piece.index, node.get());
         nodes.push_back(std::move(node));
     }
-    for (auto& gone : m_nodes)
-        if (gone)
-            update(dirtyBounds(*gone).toAlignedRect());
+    for (auto& gone : m_nodes) {
+        if (!gone)
+            continue;
+        update(dirtyBounds(*gone).toAlignedRect());
+        if (m_laidOut && animationsAllowed() && !m_contentChanged && hasTileTransition(gone->slot)
+            && !gone->slot.collapsed && gone->face.opacity > 0) {
+            gone->leaving = true;
+            gone->transitionStart = -1;
+            gone->movingFrom.reset();
+            m_leaving.push_back(std::move(gone));
+            m_animationClock->start();
+        }
+    }
     m_nodes = std::move(nodes);
     m_byKey = std::move(byKey);
 
@@ -459,7 +505,14 @@ void DockView::rebuild()
     applyWave();
     updateClickTargets();
     updateTooltipLabels();
+    reportTileFrames();
 
+    // A new surface style, reduce transparency or accent repaints the shelf.
+    const ShelfLook look = shelfLook();
+    if (!(look == m_shelfLook)) {
+        m_shelfLook = look;
+        update(shelfRect().adjusted(-2, -2, 2, 2).toAlignedRect());
+    }
     const QRectF shelf = toView(QRectF(QPointF(), m_stackSize));
     if (shelf != m_shelf) {
         update(m_shelf.adjusted(-2, -2, 2, 2).toAlignedRect());
@@ -603,12 +656,29 @@ void DockView::rebuildFaces()
             node.dotConfigured = true;
             configureDot(node, animated);
         }
+        if (node.slot.kind == DockSlot::Kind::trash) {
+            // Something landed in the trash: it plays its motion once.
+            const int revision = store.trash().visualRevision();
+            if (m_lastTrashRevision >= 0 && revision != m_lastTrashRevision && animationsAllowed()) {
+                node.motionStart = -1;
+                m_animationClock->start();
+            }
+            m_lastTrashRevision = revision;
+        }
         if (!face.icon.isNull())
             node.bitmaps.apply(face.icon, zoom);
         const double iconSide = DockTileMetrics::snappedIconSide(m_content.iconSize * viewScale(), backingScale());
         node.bitmaps.layout(iconSide, backingScale());
         if (!(face == node.face)) {
             const QRectF before = dirtyBounds(node);
+            if (face.kind == DockSlot::Kind::application && face.id == node.face.id
+                && face.widget.has_value() != node.face.widget.has_value() && m_laidOut
+                && animationsAllowed()) {
+                node.morphFrom = snapshot(node);
+                node.morphStart = -1;
+                node.morph = 0;
+                m_animationClock->start();
+            }
             node.face = face;
             node.widgetFace = QImage();
             invalidateNode(node, before);
@@ -749,7 +819,7 @@ QRectF DockView::shelfRect() const
 
 QRectF DockView::drawnFrame(const DockTileNode& node) const
 {
-    const double s = node.scale * node.face.fixedScale;
+    const double s = node.scale * node.face.fixedScale * node.transitionScale;
     const QRectF r = node.standing();
     QRectF drawn = r;
     if (s != 1) {
@@ -777,7 +847,7 @@ QRectF DockView::iconRect(const DockTileNode& node) const
 {
     const QRectF drawn = drawnFrame(node);
     const double f = viewScale();
-    const double s = node.scale * node.face.fixedScale;
+    const double s = node.scale * node.face.fixedScale * node.transitionScale;
     const double margin = 8 * f * s;
     const double u = m_content.iconSize * f * s;
     switch (m_content.position) {
@@ -813,7 +883,14 @@ QRectF DockView::dirtyBounds(const DockTileNode& node) const
     if (node.frame.isEmpty() && node.slot.kind != DockSlot::Kind::separator)
         return {};
     // The tile's own rectangle as drawn, and its badge where it stands out.
-    const QRectF drawn = drawnFrame(node);
+    QRectF drawn = drawnFrame(node);
+    if (node.morphStart)
+        drawn = drawn.united(morphRect(node, drawn));
+    if (node.motionStart) {
+        // The trash's motion grows and tips the icon a little beyond its tile.
+        const double grow = std::max(drawn.width(), drawn.height()) * 0.15;
+        drawn.adjust(-grow, -grow, grow, grow);
+    }
     const QRectF badge = badgeRect(node);
     return badge.isEmpty() ? drawn : drawn.united(badge);
 }
@@ -855,6 +932,7 @@ DockTileNode* DockView::nodeAt(QPointF point) const
 void DockView::resetPaintCounts()
 {
     m_tilePaints = 0;
+    m_shelfPaints = 0;
     for (auto& node : m_nodes)
         node->paints = 0;
 }
@@ -883,6 +961,9 @@ void DockView::paintScene(QPainter& painter, const QRectF& region)
     painter.setRenderHint(QPainter::Antialiasing);
     if (shelfRect().intersects(region))
         paintShelf(painter);
+    for (auto& gone : m_leaving)
+        if (dirtyBounds(*gone).intersects(region))
+            paintNode(painter, *gone);
     for (auto& owned : m_nodes) {
         DockTileNode& node = *owned;
         if (node.slot.kind == DockSlot::Kind::gap || node.face.opacity <= 0)
@@ -893,28 +974,38 @@ void DockView::paintScene(QPainter& painter, const QRectF& region)
     }
 }
 
-void DockView::paintShelf(QPainter& painter)
+DockView::ShelfLook DockView::shelfLook() const
 {
     const DockSurfaceStyle style = m_deps.store.preferences().dockSurfaceStyle;
     const bool reduceTransparency = m_deps.appearance && m_deps.appearance->current().reduceTransparency;
     const bool isDark = dark();
-    const QRectF rect = shelfRect();
-    const double radius = std::min(26 * viewScale(), std::min(rect.width(), rect.height()) / 2);
-    QPainterPath path;
-    path.addRoundedRect(rect, radius, radius);
-    QColor fill = DockColors::surfaceFill(isDark, style);
+    ShelfLook look;
+    look.fill = DockColors::surfaceFill(isDark, style);
     if (DockColors::isTranslucent(style, reduceTransparency)) {
         // No behind-window blur here: a tinted translucent fill, lit faintly
         // by the accent, with the hairline edge of the blurred surface.
         const QColor tint = accent();
-        fill = QColor::fromRgbF(fill.redF() * 0.9f + tint.redF() * 0.1f, fill.greenF() * 0.9f + tint.greenF() * 0.1f,
-                                fill.blueF() * 0.9f + tint.blueF() * 0.1f, isDark ? 0.72f : 0.62f);
-        painter.fillPath(path, fill);
-        painter.setPen(QPen(isDark ? QColor(255, 255, 255, 46) : QColor(0, 0, 0, 38), 0.5));
-        painter.drawPath(path);
-        return;
+        const QColor base = look.fill;
+        look.fill = QColor::fromRgbF(base.redF() * 0.9f + tint.redF() * 0.1f,
+            base.greenF() * 0.9f + tint.greenF() * 0.1f, base.blueF() * 0.9f + tint.blueF() * 0.1f,
+            isDark ? 0.72f : 0.62f);
+        look.edge = isDark ? QColor(255, 255, 255, 46) : QColor(0, 0, 0, 38);
     }
-    painter.fillPath(path, fill);
+    return look;
+}
+
+void DockView::paintShelf(QPainter& painter)
+{
+    ++m_shelfPaints;
+    const QRectF rect = shelfRect();
+    const double radius = std::min(26 * viewScale(), std::min(rect.width(), rect.height()) / 2);
+    QPainterPath path;
+    path.addRoundedRect(rect, radius, radius);
+    painter.fillPath(path, m_shelfLook.fill);
+    if (m_shelfLook.edge.isValid()) {
+        painter.setPen(QPen(m_shelfLook.edge, 0.5));
+        painter.drawPath(path);
+    }
 }
 
 void DockView::paintNode(QPainter& painter, DockTileNode& node)
@@ -923,7 +1014,7 @@ void DockView::paintNode(QPainter& painter, DockTileNode& node)
     ++m_tilePaints;
     const QRectF drawn = drawnFrame(node);
     painter.save();
-    painter.setOpacity(node.face.opacity);
+    painter.setOpacity(node.face.opacity * node.transitionOpacity);
     switch (node.slot.kind) {
     case DockSlot::Kind::separator: {
         QRectF line = toView(node.slot.content).translated(node.standing().topLeft() - node.frame.topLeft());
@@ -936,10 +1027,14 @@ void DockView::paintNode(QPainter& painter, DockTileNode& node)
     case DockSlot::Kind::gap:
         break;
     case DockSlot::Kind::application:
-        if (node.face.widget)
-            paintWidgetTile(painter, node, drawn);
-        else
-            paintIconTile(painter, node, drawn);
+        if (node.morphStart && !node.morphFrom.isNull()) {
+            const double opacity = painter.opacity();
+            painter.setOpacity(opacity * (1 - node.morph));
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(morphRect(node, drawn), node.morphFrom);
+            painter.setOpacity(opacity * node.morph);
+        }
+        paintFace(painter, node, drawn);
         break;
     default:
         paintIconTile(painter, node, drawn);
@@ -948,11 +1043,62 @@ void DockView::paintNode(QPainter& painter, DockTileNode& node)
     painter.restore();
 }
 
+void DockView::paintFace(QPainter& painter, DockTileNode& node, const QRectF& drawn)
+{
+    if (node.face.widget)
+        paintWidgetTile(painter, node, drawn);
+    else
+        paintIconTile(painter, node, drawn);
+}
+
+QRectF DockView::morphRect(const DockTileNode& node, const QRectF& drawn) const
+{
+    // The old face keeps its size, follows the tile along the dock and stays
+    // on its screen-edge side.
+    QRectF from = node.morphRect;
+    const QPointF shift = drawn.center() - from.center();
+    const bool vertical = isVertical(m_content.position);
+    from.translate(vertical ? 0 : shift.x(), vertical ? shift.y() : 0);
+    switch (m_content.position) {
+    case DockPosition::bottom:
+        from.moveBottom(drawn.bottom());
+        break;
+    case DockPosition::top:
+        from.moveTop(drawn.top());
+        break;
+    case DockPosition::left:
+        from.moveLeft(drawn.left());
+        break;
+    case DockPosition::right:
+        from.moveRight(drawn.right());
+        break;
+    }
+    return from;
+}
+
+QImage DockView::snapshot(DockTileNode& node)
+{
+    const double dpr = m_content.displayScale > 0 ? m_content.displayScale : 1;
+    const QRectF bounds = dirtyBounds(node);
+    if (bounds.isEmpty() || node.face.id.isEmpty())
+        return {};
+    QImage image((bounds.size() * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-bounds.topLeft());
+    paintFace(painter, node, drawnFrame(node));
+    painter.end();
+    node.morphRect = bounds;
+    return image;
+}
+
 void DockView::paintIconTile(QPainter& painter, DockTileNode& node, const QRectF& drawn)
 {
     const double dpr = backingScale();
     const double f = viewScale();
-    const double s = node.scale * node.face.fixedScale;
+    const double s = node.scale * node.face.fixedScale * node.transitionScale;
     const double u = m_content.iconSize * f * s;
     const QRectF icon = iconRect(node);
     if (node.face.highlighted) {
@@ -962,8 +1108,21 @@ void DockView::paintIconTile(QPainter& painter, DockTileNode& node, const QRectF
     }
     // Whole device pixels, identity transform: the face is drawn 1:1.
     const int pixels = int(std::lround(u * dpr));
-    const QPointF at(std::round(icon.x() * dpr) / dpr, std::round(icon.y() * dpr) / dpr);
     const QImage face = node.bitmaps.face(pixels);
+    // A magnified face may be a step off its exact size: centred on the icon.
+    const double shift = (pixels - face.width()) / (2 * dpr);
+    const QPointF at(std::round((icon.x() + shift) * dpr) / dpr, std::round((icon.y() + shift) * dpr) / dpr);
+    const bool moving = node.motionScale != 1 || node.motionAngle != 0;
+    if (moving) {
+        // The trash's motion: scaled and tipped about the icon's centre for
+        // a fraction of a second.
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(icon.center());
+        painter.rotate(node.motionAngle);
+        painter.scale(node.motionScale, node.motionScale);
+        painter.translate(-icon.center());
+    }
     if (!face.isNull()) {
         painter.drawImage(at, face);
         if (node.face.dropTargeted) {
@@ -976,6 +1135,8 @@ void DockView::paintIconTile(QPainter& painter, DockTileNode& node, const QRectF
             painter.drawImage(at, shade);
         }
     }
+    if (moving)
+        painter.restore();
     paintDot(painter, node);
     paintBadge(painter, node);
 }
@@ -1025,9 +1186,8 @@ void DockView::paintWidgetTile(QPainter& painter, DockTileNode& node, const QRec
 {
     const double dpr = backingScale();
     const double f = viewScale();
-    const double s = node.scale;
-    // The frame pads itself at the screen edge; a side dock's tile is one
-    // icon tall in its u + 8 slot.
+    const double s = node.scale * node.transitionScale;
+    // The content without the widget's side margins, cut 8 points at the edge.
     QRectF content = node.content;
     if (isVertical(m_content.position))
         content.adjust(0, 4 * f, 0, -4 * f);

@@ -20,6 +20,7 @@
 #include "platform/Screens.h"
 #include "widgets/framework/ui/DockWidgetView.h"
 
+#include <QColor>
 #include <QHash>
 #include <QImage>
 #include <QPointer>
@@ -48,7 +49,10 @@ class DockTimeline;
 class KeyboardFocusBroker;
 class DockInteractionState;
 class DockStore;
+class DockTooltipWindow;
+class DockWindowMinimizer;
 class Images;
+class WindowPreviewService;
 struct DockAppFolder;
 struct DockShortcut;
 
@@ -86,6 +90,22 @@ struct DockTileNode {
     double moveStart = -1; // frame-clock time; -1 until the first frame
     QRectF shown;          // where it stands now while moving
     const QRectF& standing() const { return movingFrom ? shown : frame; }
+    // A tile that comes or goes: its transition (start time, -1 until the
+    // first frame) and the scale and opacity it is drawn with meanwhile.
+    std::optional<double> transitionStart;
+    bool leaving = false;
+    double transitionScale = 1;
+    double transitionOpacity = 1;
+    // A change between icon and widget dissolves: the old face as it was
+    // drawn fades out while the new one fades in with the dock spring.
+    QImage morphFrom;
+    QRectF morphRect; // where the old face stood, view coordinates
+    std::optional<double> morphStart;
+    double morph = 1; // progress of the new face, 0…1
+    // The trash's motion when something lands in it.
+    std::optional<double> motionStart;
+    double motionScale = 1;
+    double motionAngle = 0;
     DockTileFace face;
     DockIconBitmaps bitmaps;
     QImage widgetFace; // a widget tile's face at its current device size
@@ -145,12 +165,20 @@ public:
         // The orderly quit of the program.
         std::function<void()> quit = {};
         int ownPid = 0;
+        // Where windows are minimised to: every tile reports its frame while
+        // it is enabled. None: no reports.
+        DockWindowMinimizer* minimizer = nullptr;
+        // The windows of the preview card. None: no window previews.
+        WindowPreviewService* previews = nullptr;
     };
 
     static constexpr double dockSpringDuration = 0.5;
+    const std::vector<std::unique_ptr<DockTileNode>>& leavingNodes() const { return m_leaving; }
 
     DockView(Services services, QWidget* parent = nullptr);
     ~DockView() override;
+
+    DockStore& store() const { return m_deps.store; }
 
     // What the panel hands over on every layout.
     void setContent(const DockPanelContent& content);
@@ -176,6 +204,7 @@ public:
     // Paints the whole dock (or the part in `region`) with `painter`.
     void paintScene(QPainter& painter, const QRectF& region);
     int tilePaintCount() const { return m_tilePaints; }
+    int shelfPaintCount() const { return m_shelfPaints; }
     void resetPaintCounts();
 
     // --- Hover ---
@@ -270,11 +299,16 @@ public:
     // The tile's screen frame for the window minimiser (screen coordinates).
     std::optional<Rect> minimizerFrame(const DockApplication& application) const;
 
+    // The tiles assistive technology sees, in dock order (separators and
+    // gaps are decoration).
+    QList<const DockTileNode*> accessibleTiles() const;
+
 signals:
     // The padded stack's resting surface moved or resized (view coordinates).
     void shelfChanged(const QRectF& shelf);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -298,12 +332,22 @@ private:
     void invalidateNode(DockTileNode& node, const QRectF& before);
     QRectF dirtyBounds(const DockTileNode& node) const;
     void paintNode(QPainter& painter, DockTileNode& node);
+    void paintFace(QPainter& painter, DockTileNode& node, const QRectF& drawn);
+    QImage snapshot(DockTileNode& node);
+    QRectF morphRect(const DockTileNode& node, const QRectF& drawn) const;
     void paintIconTile(QPainter& painter, DockTileNode& node, const QRectF& drawn);
     void paintWidgetTile(QPainter& painter, DockTileNode& node, const QRectF& drawn);
     void paintDot(QPainter& painter, const DockTileNode& node);
     void paintBadge(QPainter& painter, const DockTileNode& node);
     QRectF iconRect(const DockTileNode& node) const;
     QRectF badgeRect(const DockTileNode& node) const;
+    // How the shelf is drawn; a change repaints it.
+    struct ShelfLook {
+        QColor fill;
+        QColor edge; // invalid: no hairline
+        bool operator==(const ShelfLook&) const = default;
+    };
+    ShelfLook shelfLook() const;
     void paintShelf(QPainter& painter);
     QPointF stackOrigin() const;
     QRectF toView(const QRectF& stackRect) const;
@@ -314,15 +358,20 @@ private:
     void stateChanged();
     void syncCards();
     std::unique_ptr<DockCardAnchor> makeCard(std::function<QString()> key);
-    std::array<DockCardAnchor*, 3> cards() const;
+    std::array<DockCardAnchor*, 4> cards() const;
     void cardsAnchorChanged();
     void checkCardPointerExit();
     // One card at a time: the card that opened closes every other.
     void closeCardsBesides(const DockCardAnchor* opened);
     void updateTimeline();
     DockWidgetView::Face widgetFace(const DockApplication& application, DockWidgetKind kind) const;
+    void syncPreviewCard();
+    // Failures of the window, trash and media services become the store's message.
+    void moveServiceErrors();
+    void reportTileFrames();
     void startBounce(const QString& key);
     bool stepMoves(double timestamp);
+    bool stepTransitions(double timestamp);
     void animationFrame(double timestamp);
     void storeChanged();
     void interactionChanged();
@@ -364,10 +413,15 @@ private:
     QSizeF m_stackSize;
     std::vector<std::unique_ptr<DockTileNode>> m_nodes;
     QHash<QString, DockTileNode*> m_byKey;
+    // Tiles that left the dock, shown until their removal has played.
+    std::vector<std::unique_ptr<DockTileNode>> m_leaving;
+    int m_lastTrashRevision = -1;
     QHash<int, DockTileNode*> m_byIndex;
     QRectF m_shelf;
     QRectF m_drawnShelf; // as last drawn, with the wave
     int m_tilePaints = 0;
+    int m_shelfPaints = 0;
+    ShelfLook m_shelfLook;
 
     // View-local state.
     bool m_widgetTransitionActive = false;
@@ -404,6 +458,7 @@ private:
     std::optional<DockApplication> m_cardApplication; // whose application card is open
     std::unique_ptr<DockTimeline> m_timeline;
     double m_timelineInterval = 0;
+    std::unique_ptr<DockCardAnchor> m_previewCard;
     mutable QHash<QString, QImage> m_iconCache;
     bool m_lastPaused = false;
     bool m_lastRestoring = false;

@@ -5,6 +5,7 @@
 #include "dock/interaction/ui/FolderStackView.h"
 #include "dock/model/DockItemURL.h"
 #include "dock/model/DockStore.h"
+#include "dock/view/DockTileAnimations.h"
 #include "dock/view/DockTileMetrics.h"
 #include "dock/view/DockView.h"
 #include "integrations/clipboard/ClipboardHistoryService.h"
@@ -29,7 +30,6 @@
 #include <QScreen>
 #include <QWindow>
 #include <cmath>
-#include <numbers>
 
 namespace morvick {
 
@@ -424,8 +424,9 @@ void DockView::openTile(int index, Qt::KeyboardModifiers modifiers, std::optiona
 
 void DockView::toggleWidget(const DockApplication& application)
 {
-    m_widgetTransitionActive = true;
-    resetHover();
+    // The transition ends one dock spring later even when the toggle leaves
+    // the layout as it was (a widget that does not show yet).
+    startWidgetTransition();
     m_deps.store.cycleWidget(application);
 }
 
@@ -662,6 +663,9 @@ void DockView::syncCards()
     // The clipboard history card.
     show(*m_clipboardCard, m_showingClipboard ? std::optional(QStringLiteral("clipboard")) : std::nullopt,
         [] { return new DockCardList(tr("Clipboard History", "Dock"), {}, tr("Nothing copied yet")); });
+
+    // The window previews of a running application.
+    syncPreviewCard();
 }
 
 std::unique_ptr<DockCardAnchor> DockView::makeCard(std::function<QString()> key)
@@ -705,9 +709,9 @@ std::optional<Rect> DockView::cardAnchorRect(const QString& key) const
     return DockCardPlacement::anchorRect(bounds, { reach, reach, reach, reach }, resting, drawn);
 }
 
-std::array<DockCardAnchor*, 3> DockView::cards() const
+std::array<DockCardAnchor*, 4> DockView::cards() const
 {
-    return { m_applicationCard.get(), m_stackCard.get(), m_clipboardCard.get() };
+    return { m_applicationCard.get(), m_stackCard.get(), m_clipboardCard.get(), m_previewCard.get() };
 }
 
 void DockView::cardsAnchorChanged()
@@ -809,11 +813,6 @@ void DockView::startBounce(const QString& key)
 
 bool DockView::stepMoves(double timestamp)
 {
-    // The dock layout spring: response 0.5 s, bounce 0.1.
-    constexpr double response = DockView::dockSpringDuration;
-    constexpr double damping = 0.9;
-    const double omega = 2 * std::numbers::pi / response;
-    const double damped = omega * std::sqrt(1 - damping * damping);
     bool moving = false;
     for (auto& owned : m_nodes) {
         DockTileNode& node = *owned;
@@ -822,13 +821,12 @@ bool DockView::stepMoves(double timestamp)
         if (node.moveStart < 0)
             node.moveStart = timestamp;
         const double t = timestamp - node.moveStart;
-        const double decay = std::exp(-damping * omega * t);
-        const double progress =
-            1 - decay * (std::cos(damped * t) + damping * omega / damped * std::sin(damped * t));
+        // The dock layout spring.
+        const double progress = DockTileAnimations::dockSpring(t);
         const QRectF before = dirtyBounds(node);
         const QRectF& a = *node.movingFrom;
         const QRectF& b = node.frame;
-        if (t >= 3 * response || std::abs(1 - progress) < 0.001) {
+        if (t >= 3 * DockTileAnimations::dockSpringResponse || std::abs(1 - progress) < 0.001) {
             node.movingFrom.reset();
         } else {
             node.shown = QRectF(a.x() + (b.x() - a.x()) * progress, a.y() + (b.y() - a.y()) * progress,
@@ -886,7 +884,7 @@ bool DockView::stepDots(double timestamp)
 
 void DockView::animationFrame(double timestamp)
 {
-    const bool moving = stepMoves(timestamp);
+    const bool moving = stepMoves(timestamp) | stepTransitions(timestamp);
     const bool fading = stepDots(timestamp);
     for (auto it = m_bounceStarts.begin(); it != m_bounceStarts.end();) {
         if (it.value() < 0)

@@ -1,10 +1,11 @@
 #include "dock/interaction/DockInteractionState.h"
 #include "dock/model/DockItemURL.h"
 #include "dock/model/DockStore.h"
-#include "foundation/Clock.h"
 #include "dock/view/DockView.h"
 #include "dock/window/DockGeometry.h"
+#include "foundation/Clock.h"
 #include "platform/Appearance.h"
+#include "system/windows/WindowPreviewService.h"
 #include "widgets/framework/DockCardHoverIntent.h"
 
 #include <QEnterEvent>
@@ -169,8 +170,10 @@ std::optional<QString> DockView::hoverCardTarget(std::optional<int> index) const
     const DockPreferences& preferences = m_deps.store.preferences();
     if (m_deps.store.widgetKind(*application))
         return preferences.openCardsOnHover ? std::optional(application->id) : std::nullopt;
-    // Window previews need the window-management subsystem's thumbnails,
-    // which this build does not capture yet; nothing opens instead.
+    // Previews open on hover only where screen capture is already granted.
+    if (preferences.windowPreviews && application->isRunning && m_deps.previews
+        && m_deps.previews->accessGranted())
+        return QStringLiteral("preview:") + application->id;
     return std::nullopt;
 }
 
@@ -181,8 +184,17 @@ void DockView::openHoverCard(const QString& key)
         || interaction.menuIsPresented() || interaction.isDragging() || interaction.isReceivingDrop()
         || m_widgetTransitionActive)
         return;
-    if (key.startsWith(QLatin1String("preview:")))
+    if (key.startsWith(QLatin1String("preview:"))) {
+        // Only an application with a window to show opens its previews.
+        const QString id = key.mid(QStringLiteral("preview:").size());
+        const DockApplication* application = applicationByID(id);
+        if (!m_deps.store.preferences().windowPreviews || !application || !m_deps.previews
+            || !m_deps.previews->refresh(*application))
+            return;
+        m_previewApplicationID = id;
+        stateChanged();
         return;
+    }
     if (!m_deps.store.preferences().openCardsOnHover)
         return;
     m_hoverOpenedID = key;

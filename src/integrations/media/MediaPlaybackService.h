@@ -33,6 +33,10 @@ public:
     // Disconnects every player at once.
     void stopAll();
     const QSet<QString>& connectedPlayers() const { return m_connected; }
+    // The last failure the user should hear about; the dock moves it into
+    // the store's message and clears it here.
+    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
+    void setErrorMessage(std::optional<QString> message) { set(m_errorMessage, std::move(message)); }
 
     // The read of "com.spotify.client" or (any other identifier) Music's form:
     // twelve items, or four empty texts and false when not running or stopped.
@@ -58,6 +62,7 @@ private:
     Scheduler& m_scheduler;
     IsRunning m_isRunning;
     QSet<QString> m_connected;
+    std::optional<QString> m_errorMessage;
     QHash<QString, std::shared_ptr<ScopedTask>> m_lingering;
     std::unique_ptr<AutomationService> m_controller;
     QSet<QString> m_commanding;

@@ -1,6 +1,7 @@
 #include "system/windows/DockWindowMinimizer.h"
 
 #include "platform/Accessibility.h"
+#include "platform/Screens.h"
 #include "platform/UserDefaults.h"
 #include "platform/WindowServer.h"
 #include "system/session/DesktopActivityGate.h"
@@ -55,6 +56,39 @@ void DockWindowMinimizer::updateRetryTimer(bool needed)
                 self->refresh();
         },
         0.5));
+}
+
+void DockWindowMinimizer::setTileFrame(const std::optional<QString>& key, const Rect& frame)
+{
+    if (!key || key->isEmpty())
+        return;
+    quint32 display = 0;
+    if (m_deps.screens) {
+        const QPointF centre(frame.midX(), frame.midY());
+        for (const ScreenInfo& screen : m_deps.screens->screens()) {
+            if (screen.frame.contains(centre)) {
+                display = screen.displayNumber;
+                break;
+            }
+        }
+    }
+    m_targets[*key].insert(display, frame);
+}
+
+void DockWindowMinimizer::keepTargets(const QSet<QString>& keys)
+{
+    for (auto it = m_targets.begin(); it != m_targets.end();)
+        it = keys.contains(it.key()) ? std::next(it) : m_targets.erase(it);
+}
+
+void DockWindowMinimizer::forgetDisplay(std::optional<quint32> displayNumber)
+{
+    if (!displayNumber)
+        return;
+    for (auto it = m_targets.begin(); it != m_targets.end();) {
+        it->remove(*displayNumber);
+        it = it->isEmpty() ? m_targets.erase(it) : std::next(it);
+    }
 }
 
 void DockWindowMinimizer::stop()

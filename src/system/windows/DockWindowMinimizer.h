@@ -1,8 +1,11 @@
 #pragma once
 
+#include "foundation/Geometry.h"
 #include "foundation/Observable.h"
 #include "foundation/Scheduler.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -11,6 +14,7 @@ namespace morvick {
 
 class Accessibility;
 class DesktopActivityGate;
+class Screens;
 class UserDefaults;
 class WindowServer;
 
@@ -31,7 +35,13 @@ public:
         WindowServer& windowServer; // screen-capture access
         const DesktopActivityGate& gate;
         Scheduler& scheduler;
+        // Which display a tile frame lies on; without screens, display 0.
+        const Screens* screens = nullptr;
     };
+
+    // Where each application's windows go: bundle identifier → display
+    // number → its tile's target frame (screen coordinates).
+    using TileTargets = QHash<QString, QHash<quint32, Rect>>;
 
     // Off at every launch: writes false under the setting.
     explicit DockWindowMinimizer(Dependencies dependencies, QObject* parent = nullptr);
@@ -42,6 +52,19 @@ public:
     void setEnabled(bool enabled);
     bool active() const { return m_active; }
     const std::optional<QString>& error() const { return m_error; }
+
+    // Written by the dock view: whether the flight into a tile animates.
+    bool animationsEnabled() const { return m_animationsEnabled; }
+    void setAnimationsEnabled(bool enabled) { m_animationsEnabled = enabled; }
+
+    // Records a tile's target frame under the display whose frame holds its
+    // centre; a tile without a bundle identifier records nothing.
+    void setTileFrame(const std::optional<QString>& key, const Rect& frame);
+    const TileTargets& targets() const { return m_targets; }
+    // Drops the targets of applications no longer in the dock.
+    void keepTargets(const QSet<QString>& keys);
+    // Drops every target recorded for a display.
+    void forgetDisplay(std::optional<quint32> displayNumber);
 
     // Runs right before a window flies into its tile (the shell reveals
     // auto-hidden docks there).
@@ -59,6 +82,8 @@ private:
     bool m_active = false;
     std::optional<QString> m_error;
     ScopedTask m_retry;
+    bool m_animationsEnabled = true;
+    TileTargets m_targets;
 };
 
 } // namespace morvick

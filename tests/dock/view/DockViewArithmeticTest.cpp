@@ -308,9 +308,13 @@ TEST(DockColors, AccentFromThePreferences)
 {
     DockPreferences preferences;
     preferences.dockColorMode = "system";
-    EXPECT_EQ(DockColors::accent(preferences, std::nullopt).base, DockColors::systemAccentColor(4));
-    EXPECT_EQ(DockColors::accent(preferences, -1).base, DockColors::systemAccentColor(-1));
-    EXPECT_NE(DockColors::systemAccentColor(-1), DockColors::systemAccentColor(4));
+    // No accent set (none, or the platform's -1) and unknown values are blue.
+    const QColor blue(0x00, 0x7A, 0xFF);
+    for (const std::optional<int> value :
+        { std::optional<int>(), std::optional(-1), std::optional(4), std::optional(7) })
+        EXPECT_EQ(DockColors::accent(preferences, value).base, blue) << value.value_or(99);
+    EXPECT_EQ(DockColors::accent(preferences, 0).base, QColor(0xFF, 0x3B, 0x30));
+    EXPECT_EQ(DockColors::accent(preferences, 6).base, QColor(0xFF, 0x2D, 0x55));
 
     preferences.dockColorMode = "custom";
     preferences.dockCustomColor = "FFD60A";

@@ -16,6 +16,13 @@
 
 namespace morvick::test {
 
+// Lets posted paints and queued calls run.
+inline void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
 // A dock view over a simulated store: Mail (running, with a badge) and Notes
 // pinned with a small spacer between them, Safari running, Xcode recent, one
 // app folder, a pinned folder and file, the clipboard entry and the trash.
@@ -81,6 +88,8 @@ protected:
                                     [] { return DesktopCoordinates::forPrimary(QRectF(0, 0, 1920, 1080)); },
                                     [this] { ++settingsShown; }};
         services.cardScreen = cardScreen;
+        services.minimizer = minimizer;
+        services.previews = previews;
         view = std::make_unique<DockView>(std::move(services));
         view->resize(panel);
         DockPanelContent content;
@@ -138,6 +147,9 @@ protected:
     // Where cards may stand; none: Qt's screens.
     std::function<std::optional<Rect>(const Rect&)> cardScreen;
     int settingsShown = 0;
+    // Window services handed to the view when set before makeView.
+    DockWindowMinimizer* minimizer = nullptr;
+    WindowPreviewService* previews = nullptr;
     QUrl notes, mail, safari, xcode, calendar;
     QString folderPath, filePath;
     std::optional<DockAppFolder> folder;

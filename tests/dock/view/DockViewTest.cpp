@@ -116,6 +116,126 @@ TEST_F(DockViewFixture, WidgetTilesAreWiderAndDrawTheirContentInside)
     EXPECT_FALSE(dock.widgetTransitionActive());
 }
 
+// A widget toggle that leaves the layout as it was (an application that is
+// neither running nor kept active shows no widget yet) still ends its
+// transition, so hover comes back.
+TEST_F(DockViewFixture, AWidgetToggleThatKeepsTheLayoutEndsItsTransition)
+{
+    populate();
+    DockView& dock = makeView();
+    dock.show();
+    const DockApplication notesApp = world.application(QStringLiteral("com.apple.Notes"));
+    world.store->setKeepActiveWhenClosed(notesApp, false);
+    world.scheduler.advance(DockView::dockSpringDuration);
+    const auto key = dock.layoutKey().key;
+    dock.toggleWidget(notesApp);
+    ASSERT_TRUE(world.store->widgetModes().contains(notesApp.id));
+    EXPECT_EQ(dock.layoutKey().key, key);
+    EXPECT_TRUE(dock.widgetTransitionActive());
+    world.scheduler.advance(DockView::dockSpringDuration);
+    EXPECT_FALSE(dock.widgetTransitionActive());
+
+    const QPointF over = centre("app:com.apple.Notes");
+    mouse = { over.x(), 1080 - over.y() };
+    hover.send(HoverPhase::at(Point::fromQPointF(over)));
+    EXPECT_EQ(dock.pointer().index, at("app:com.apple.Notes").slot.index) << "hover is alive";
+}
+
+// Applications that come grow from the screen edge and fade in; those that
+// go shrink and fade before they leave; a running dot fades with its state;
+// the trash shakes when something lands in it. Without animations all of it
+// happens at once.
+TEST_F(DockViewFixture, TilesComeAndGoDotsFadeAndTheTrashMoves)
+{
+    populate();
+    DockView& dock = makeView();
+    dock.show();
+    world.desktop.launch(QStringLiteral("com.apple.iCal"));
+    world.store->refreshApplications();
+    const DockTileNode& arriving = at("app:com.apple.iCal");
+    EXPECT_DOUBLE_EQ(arriving.transitionScale, 0.35);
+    EXPECT_DOUBLE_EQ(arriving.transitionOpacity, 0);
+    EXPECT_EQ(arriving.dotOpacity, 1) << "a new tile shows its dot as it is";
+    tick(1);
+    tick(6); // 0.1 s
+    EXPECT_GT(arriving.transitionScale, 0.35);
+    EXPECT_LT(arriving.transitionScale, 1);
+    EXPECT_GT(arriving.transitionOpacity, 0.5);
+    tick(60);
+    EXPECT_DOUBLE_EQ(arriving.transitionScale, 1);
+    EXPECT_DOUBLE_EQ(arriving.transitionOpacity, 1);
+
+    // Safari quits: its tile leaves, drawn until its removal has played.
+    int safariPid = 0;
+    for (const RunningApplicationInfo& running : world.platform.workspace().runningApplications())
+        if (running.bundleIdentifier == QLatin1String("com.apple.Safari"))
+            safariPid = running.pid;
+    world.desktop.terminate(safariPid);
+    world.store->refreshApplications();
+    EXPECT_FALSE(dock.node(QStringLiteral("app:com.apple.Safari")));
+    ASSERT_EQ(dock.leavingNodes().size(), 1u);
+    tick(1);
+    tick(6);
+    ASSERT_EQ(dock.leavingNodes().size(), 1u);
+    EXPECT_LT(dock.leavingNodes().front()->transitionScale, 1);
+    tick(12);
+    EXPECT_TRUE(dock.leavingNodes().empty());
+
+    // Mail quits but stays pinned: its dot fades out over 0.35 s.
+    int mailPid = 0;
+    for (const RunningApplicationInfo& running : world.platform.workspace().runningApplications())
+        if (running.bundleIdentifier == QLatin1String("com.apple.mail"))
+            mailPid = running.pid;
+    world.desktop.terminate(mailPid);
+    world.store->refreshApplications();
+    const DockTileNode& mailTile = at("app:com.apple.mail");
+    EXPECT_EQ(mailTile.dotOpacity, 1);
+    tick(1);
+    tick(9); // 0.15 s
+    EXPECT_GT(mailTile.dotOpacity, 0);
+    EXPECT_LT(mailTile.dotOpacity, 1);
+    tick(30);
+    EXPECT_EQ(mailTile.dotOpacity, 0);
+
+    // Mail switches to its widget: its icon face dissolves into the widget.
+    world.store->setWidget(world.application(QStringLiteral("com.apple.mail")), DockWidgetKind::email);
+    const DockTileNode& morphing = at("app:com.apple.mail");
+    ASSERT_TRUE(morphing.face.widget);
+    EXPECT_FALSE(morphing.morphFrom.isNull()) << "the icon face as it was drawn";
+    tick(1);
+    tick(9);
+    EXPECT_GT(morphing.morph, 0);
+    EXPECT_LT(morphing.morph, 1);
+    tick(30);
+    EXPECT_EQ(morphing.morph, 1);
+    EXPECT_TRUE(morphing.morphFrom.isNull());
+
+    // A file goes to the Trash: it shrinks and tips, then settles.
+    world.store->trash().recycle({ QUrl::fromLocalFile(filePath) });
+    const DockTileNode& trash = at("trash");
+    tick(1);
+    tick(6); // 0.1 s: the first keyframe
+    EXPECT_NEAR(trash.motionScale, 0.88, 0.02);
+    EXPECT_NEAR(trash.motionAngle, -7, 0.5);
+    tick(30);
+    EXPECT_EQ(trash.motionScale, 1);
+    EXPECT_EQ(trash.motionAngle, 0);
+    EXPECT_FALSE(anyClockRunning()) << "everything has settled";
+
+    // Without animations tiles, dots and the trash change at once.
+    DockPreferences preferences = world.store->preferences();
+    preferences.animationsEnabled = false;
+    world.store->setPreferences(preferences);
+    world.desktop.launch(QStringLiteral("com.apple.mail"));
+    world.store->refreshApplications();
+    world.store->removeItem(notes);
+    EXPECT_EQ(at("app:com.apple.mail").dotOpacity, 1);
+    EXPECT_TRUE(dock.leavingNodes().empty());
+    world.store->trash().recycle({ QUrl::fromLocalFile(world.file(QStringLiteral("Other.txt"))) });
+    EXPECT_FALSE(at("trash").motionStart);
+    EXPECT_FALSE(anyClockRunning());
+}
+
 TEST_F(DockViewFixture, DotsAndBadgesFollowTheStore)
 {
     populate();

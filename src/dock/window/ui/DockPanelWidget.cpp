@@ -357,7 +357,7 @@ void DockPanelWidget::createView(const DockPanelContent& content)
         },
         coordinates, hosting.showApplicationsSettings, &m_deps.keyboardFocus, hosting.cardEvents,
         hosting.cardScreen, hosting.dragSessions, hosting.workspace, hosting.globalEvents, hosting.alerts,
-        hosting.announceAlert, hosting.quit, hosting.ownPid};
+        hosting.announceAlert, hosting.quit, hosting.ownPid, hosting.minimizer, hosting.previews};
     m_view = new DockView(std::move(services), m_window.get());
     m_view->setGeometry(QRect(QPoint(0, 0), m_window->size()));
     // The anchor is the view's sibling: the slide moves only what is drawn and

@@ -27,6 +27,8 @@ class DockSlideLayer;
 class DockStore;
 class DockSurfaceAnchor;
 class DockView;
+class DockWindowMinimizer;
+class WindowPreviewService;
 class Images;
 class KeyboardFocusBroker;
 class PanelWindows;
@@ -56,6 +58,8 @@ struct DockViewHosting {
     int ownPid = 0;
     // How tiles are dragged; none: the system's drag.
     DockDragSessionFactory dragSessions;
+    DockWindowMinimizer* minimizer = nullptr;
+    WindowPreviewService* previews = nullptr;
 };
 
 // The real window of a dock panel: a frameless, non-activating, always-on-top,

@@ -24,7 +24,8 @@ namespace morvick {
 
 std::unique_ptr<DockWindowController> makeDockWindowController(Platform& platform, DockStore& store,
     const DesktopActivityGate& gate, const PointerLocation& pointer, NativeAlertQueue& alerts,
-    std::function<void()> showSettings, std::function<void()> relieveMemory, std::function<void()> quit)
+    std::function<void()> showSettings, std::function<void()> relieveMemory, std::function<void()> quit,
+    DockWindowServices windowServices)
 {
     // What closes open cards from outside the dock; the controller owns it.
     auto* cardEvents = new DockCardEvents;
@@ -78,7 +79,7 @@ std::unique_ptr<DockWindowController> makeDockWindowController(Platform& platfor
                 DockViewHosting { &store, &platform.scheduler(), &platform.images(), &platform.appearance(),
                     settings, [] { SettingsRequests::shared().post(QStringLiteral("applications")); }, cardEvents,
                     cardScreen, &platform.workspace(), &platform.globalEvents(),
-                    &platform.alerts(), [&alerts] { alerts.announce(); }, quit, ownPid } }),
+                    &platform.alerts(), [&alerts] { alerts.announce(); }, quit, ownPid, {}, windowServices.minimizer, windowServices.previews } }),
         .ownPid = ownPid,
     };
     // Where the desktop itself says which window is in front, the overlap
