@@ -462,6 +462,8 @@ Status Files::remove(const QString& path) const
     return removeItem(NativePath::fromString(path));
 }
 
+Result<QList<QByteArray>> Files::entryNames(const NativePath& folder) { return morvick::entryNames(folder); }
+
 Status Files::remove(const NativePath& path) const
 {
     return removeItem(path);

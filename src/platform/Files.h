@@ -77,6 +77,8 @@ public:
     // Removes a file, a link (not its target) or a folder with its contents.
     Status remove(const QString& path) const;
     Status remove(const NativePath& path) const;
+    // The names in a folder as the file system holds them, "." and ".." left out.
+    static Result<QList<QByteArray>> entryNames(const NativePath& folder);
 
     // A name in `folder` that is free: `name`, else "base 2.ext", "base 3.ext" …
     // A folder's name gets its number at the end ("Photos.library 2"). The

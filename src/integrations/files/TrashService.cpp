@@ -152,17 +152,10 @@ void TrashService::confirmAndEmpty(const std::function<bool(const QString&)>& co
                 if (folder.fileName() == "files")
                     targets.append(folder.parent().child("info"));
                 for (const NativePath& target : std::as_const(targets)) {
-                    DIR* dir = ::opendir(target.data());
-                    if (!dir)
-                        continue;
-                    QList<QByteArray> names;
-                    while (const dirent* entry = ::readdir(dir)) {
-                        const QByteArray name(entry->d_name);
-                        if (name != "." && name != "..")
-                            names.append(name);
-                    }
-                    ::closedir(dir);
-                    for (const QByteArray& name : std::as_const(names)) {
+                    const auto names = Files::entryNames(target);
+                    if (!names)
+                        continue; // no such record folder
+                    for (const QByteArray& name : std::as_const(*names)) {
                         if (auto removed = files.remove(target.child(name)); !removed)
                             failures.append(removed.error());
                     }
