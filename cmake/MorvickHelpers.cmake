@@ -27,7 +27,7 @@ endfunction()
 
 # One GoogleTest binary per area of tests/, registered with CTest.
 function(morvick_test_area name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h)
   if(NOT sources)
@@ -37,7 +37,14 @@ function(morvick_test_area name)
   add_executable(${target} ${sources} ${CMAKE_CURRENT_SOURCE_DIR}/support/TestMain.cpp)
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} morvick_test_support GTest::gtest GTest::gmock)
+  # Serial tests drive real displays and window managers, whose focus rules
+  # depend on timing that a machine busy with other tests does not keep.
+  set(serial FALSE)
+  if(ARG_SERIAL)
+    set(serial TRUE)
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MORVICK_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MORVICK_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+      RUN_SERIAL ${serial})
 endfunction()
