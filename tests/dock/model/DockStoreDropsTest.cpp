@@ -209,9 +209,7 @@ TEST_F(DockStoreDropsTest, TransfersUnderWayAtQuitAreAwaitedWithinTheBound)
     EXPECT_TRUE(store.terminationTimedOut().isEmpty());
 }
 
-// Off until its opener thread stops racing the worker's destruction (it can
-// reach the worker after the store freed it, under a busy machine).
-TEST_F(DockStoreDropsTest, DISABLED_ATransferThatCannotRunBeforeTheEndIsReported)
+TEST_F(DockStoreDropsTest, ATransferThatCannotRunBeforeTheEndIsReported)
 {
     test::ThreadedWorkers threads;
     DockStore& store = world.makeStore();
@@ -220,7 +218,14 @@ TEST_F(DockStoreDropsTest, DISABLED_ATransferThatCannotRunBeforeTheEndIsReported
 
     Gate gate;
     SerialWorker& worker = store.folderTransferWorker();
-    worker.post([&gate] { gate.wait(); }); // never done in time
+    // The blocking job must be running, not queued, when the store goes:
+    // a queued one would be dropped and nothing would hold the worker.
+    test::Latch entered;
+    worker.post([&gate, &entered] {
+        entered.open();
+        gate.wait(); // never done in time
+    });
+    ASSERT_TRUE(entered.wait());
     ASSERT_TRUE(store.dropFilesOnFolder({ QUrl::fromLocalFile(moving) }, inbox, DockStore::dragOperationMove));
     bool done = false;
     store.prepareForTermination([&] { done = true; });
