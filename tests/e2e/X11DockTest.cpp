@@ -480,7 +480,7 @@ TEST_F(X11Dock, KeyCodesComeFromTheServersKeyboardLayout)
 // Off in the full run until a failure seen only there is understood: after
 // the rest of the suite the click into the card's field never makes it key
 // (run alone, or with the other end-to-end tests, it passes).
-TEST_F(X11Dock, DISABLED_ACardTakesTheKeyboardOnlyForItsSearchFieldAndGivesItBackWhenItCloses)
+TEST_F(X11Dock, ACardTakesTheKeyboardOnlyForItsSearchFieldAndGivesItBackWhenItCloses)
 {
     startSession(QSize(1280, 800));
     if (IsSkipped())
@@ -503,8 +503,9 @@ TEST_F(X11Dock, DISABLED_ACardTakesTheKeyboardOnlyForItsSearchFieldAndGivesItBac
     const std::optional<ProbeReady> ready = waitForProbe(probe);
     ASSERT_TRUE(ready) << probe.output().toStdString();
     const xcb_window_t card = ready->window;
-    const QPoint field = ready->first;
     ASSERT_TRUE(eventually([&] { return session->isViewable(card); }, changeTimeoutMs));
+    // The probe says where the field is inside the card; the server says where the card is.
+    auto field = [&] { return session->geometry(card).value_or(QRect()).topLeft() + ready->first; };
 
     // Opening took nothing: once the window manager has handled the card's
     // mapping, the user's window still has the keyboard.
@@ -516,14 +517,14 @@ TEST_F(X11Dock, DISABLED_ACardTakesTheKeyboardOnlyForItsSearchFieldAndGivesItBac
     // Under a heavily loaded machine the probe may still be settling its
     // window when the first click lands; a user would click again.
     QElapsedTimer sinceClick;
-    session->click(field);
+    session->click(field());
     sinceClick.start();
     EXPECT_TRUE(eventually(
         [&] {
             if (session->hasKeyboard(card))
                 return true;
             if (sinceClick.elapsed() > 1500) {
-                session->click(field);
+                session->click(field());
                 sinceClick.restart();
             }
             return false;

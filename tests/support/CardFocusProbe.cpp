@@ -2,7 +2,7 @@
 // end-to-end test of a card's keyboard focus: the card must not take the
 // keyboard when it opens, must take it for its search field, and must give
 // it back when it closes. It says on standard output when it is ready (the
-// card's window, the field's and a point of the panel), when the card
+// card's window, the field's place in it and a point of the panel), when the card
 // becomes or stops being the key window, what is typed and when it closes.
 
 #include "dock/interaction/DockInteractionState.h"
@@ -93,7 +93,10 @@ int main(int argc, char** argv)
         }
         QObject::connect(card.window()->windowHandle(), &QWindow::activeChanged,
             [&card] { say(QStringLiteral("key %1").arg(int(card.window()->windowHandle()->isActive()))); });
-        const QPoint fieldCentre = field->mapToGlobal(field->rect().center());
+        // The field's place inside the card's window: where the window
+        // stands on the screen is the server's to say, since the window
+        // manager may still be placing it when this is said.
+        const QPoint fieldCentre = field->mapTo(card.window(), field->rect().center());
         const QPoint panelPoint = panel.widget()->mapToGlobal(QPoint(60, 60));
         say(QStringLiteral("ready %1 %2 %3 %4 %5")
                 .arg(card.window()->winId())
