@@ -6,20 +6,13 @@
 // becomes or stops being the key window, what is typed and when it closes.
 
 #include "dock/interaction/DockInteractionState.h"
-#include "dock/model/DockPreferences.h"
-#include "dock/window/ui/DockPanelWidget.h"
 #include "foundation/Clock.h"
-#include "foundation/FrameClock.h"
 #include "foundation/Scheduler.h"
-#include "platform/linux/LinuxScreens.h"
-#include "platform/linux/X11Desktop.h"
-#include "platform/linux/X11GlobalEventMonitor.h"
-#include "platform/linux/X11KeyboardFocusBroker.h"
-#include "platform/linux/X11PanelWindows.h"
 #include "widgets/framework/DockCardEvents.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockCardControls.h"
 
+#include "ProbeDesktop.h"
 #include "ProbeOutput.h"
 
 #include <QApplication>
@@ -34,33 +27,25 @@ using morvick::test::say;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    std::unique_ptr<X11Desktop> x11 = X11Desktop::open();
-    if (!x11) {
+    const std::unique_ptr<test::ProbeDesktop> desktop = test::ProbeDesktop::open();
+    if (!desktop) {
         say(QStringLiteral("no X11"));
         return 2;
     }
-    LinuxScreens screens;
-    X11PanelWindows panelWindows(*x11);
-    X11KeyboardFocusBroker keyboard(*x11);
-    X11GlobalEventMonitor clicks(*x11);
+    DockPanelWidget& panel = desktop->panel;
+    X11GlobalEventMonitor& clicks = desktop->clicks;
+    const Rect panelFrame = desktop->panelFrame;
     QtScheduler scheduler(SystemClock::shared());
     DockInteractionState interaction;
     DockCardEvents events;
-
-    DockPanelWidget panel(DockPanelWidget::Dependencies { [&screens] { return screens.coordinates(); },
-        [] { return makeTimerFrameClock(); }, panelWindows, keyboard });
-    const Rect screen = Rect::fromQRectF(screens.screens().first().frame);
-    const Rect panelFrame { screen.midX() - 300, screen.minY(), 600, 100 };
-    panel.setFrame(panelFrame);
-    panel.setContent(DockPanelContent { 48, DockPosition::bottom, 1, 1, Size { 560, 90 }, false }, false);
     panel.orderFront();
 
     DockCardAnchor::Dependencies dependencies;
     dependencies.interaction = &interaction;
     dependencies.scheduler = &scheduler;
-    dependencies.keyboardFocus = &keyboard;
+    dependencies.keyboardFocus = &desktop->keyboard;
     dependencies.events = &events;
-    dependencies.coordinates = [&screens] { return screens.coordinates(); };
+    dependencies.coordinates = [&desktop] { return desktop->screens.coordinates(); };
     // The card points at a tile in the middle of the panel.
     dependencies.anchorRect = [panelFrame] {
         return std::optional(Rect { panelFrame.midX() - 30, panelFrame.minY() + 20, 60, 60 });

@@ -4,19 +4,13 @@
 // or stops being the key window, and what is typed into the field, and
 // answers "sync <token>" on standard input once it has caught up.
 
-#include "dock/model/DockPreferences.h"
-#include "dock/window/ui/DockPanelWidget.h"
-#include "foundation/FrameClock.h"
-#include "platform/linux/LinuxScreens.h"
 #include "platform/linux/TestCommandInput.h"
 #include "platform/linux/X11Desktop.h"
 #include "platform/linux/X11FocusedWindowWatch.h"
-#include "platform/linux/X11GlobalEventMonitor.h"
-#include "platform/linux/X11KeyboardFocusBroker.h"
-#include "platform/linux/X11PanelWindows.h"
 #include "system/session/DesktopActivityGate.h"
 #include "system/windows/ExternalWindowFocusMonitor.h"
 
+#include "ProbeDesktop.h"
 #include "ProbeOutput.h"
 
 #include <QApplication>
@@ -30,23 +24,15 @@ using morvick::test::say;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    std::unique_ptr<X11Desktop> x11 = X11Desktop::open();
-    if (!x11) {
+    const std::unique_ptr<test::ProbeDesktop> desktop = test::ProbeDesktop::open();
+    if (!desktop) {
         say(QStringLiteral("no X11"));
         return 2;
     }
-    LinuxScreens screens;
-    X11PanelWindows panelWindows(*x11);
-    X11KeyboardFocusBroker keyboard(*x11);
-    X11FocusedWindowWatch focused(*x11);
-    X11GlobalEventMonitor clicks(*x11);
+    X11FocusedWindowWatch focused(*desktop->x11);
     DesktopActivityGate gate;
-
-    DockPanelWidget panel(DockPanelWidget::Dependencies{[&screens] { return screens.coordinates(); },
-                                                        [] { return makeTimerFrameClock(); }, panelWindows, keyboard});
-    const Rect screen = Rect::fromQRectF(screens.screens().first().frame);
-    panel.setFrame(Rect{screen.midX() - 300, screen.minY(), 600, 100});
-    panel.setContent(DockPanelContent{48, DockPosition::bottom, 1, 1, Size{560, 90}, false}, false);
+    DockPanelWidget& panel = desktop->panel;
+    X11GlobalEventMonitor& clicks = desktop->clicks;
     auto* field = new QLineEdit(panel.widget());
     field->setGeometry(380, 40, 180, 30);
     field->show();
