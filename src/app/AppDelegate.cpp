@@ -200,7 +200,7 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
     DockStore& store = *m_store;
     m_menuBarController = std::make_unique<MorvickMenuBarController>(
         MorvickMenuBarController::Dependencies{store, platform.statusItem(), gate, platform.appearance(),
-                                               platform.scheduler()},
+                                               platform.scheduler(), platform.globalEvents()},
         showSettings,
         [self] {
             if (self)

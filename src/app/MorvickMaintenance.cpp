@@ -55,6 +55,9 @@ void MorvickMaintenance::start()
         self->scheduleSlotTimer();
         self->scheduleAttempt(clockChangeDelay);
     });
+    // The path's first report is the state it finds at start: the baseline a
+    // later return of the network is measured against.
+    networkChanged();
     scheduleSlotTimer();
     scheduleAttempt(0.0);
 }
@@ -71,6 +74,7 @@ void MorvickMaintenance::networkChanged()
 void MorvickMaintenance::stop()
 {
     m_running = false;
+    m_networkWasAvailable.reset();
     m_timer.cancel();
     m_pending.cancel();
     for (const QMetaObject::Connection& connection : std::as_const(m_observers))

@@ -2,8 +2,10 @@
 
 #include "app/ShellArtwork.h"
 #include "dock/model/DockStore.h"
+#include "foundation/Clock.h"
 #include "foundation/Scheduler.h"
 #include "platform/Appearance.h"
+#include "platform/GlobalEventMonitor.h"
 #include "platform/StatusItem.h"
 #include "system/session/DesktopActivityGate.h"
 
@@ -24,6 +26,11 @@ MorvickMenuBarController::MorvickMenuBarController(Dependencies dependencies, st
     connect(&item, &StatusItem::clicked, this, [self] {
         if (self)
             self->toggle();
+    });
+    // Whatever closed the popover, presses elsewhere no longer concern it.
+    connect(&item, &StatusItem::popoverDidClose, this, [self] {
+        if (self)
+            self->removeOutsideClickMonitor();
     });
     // A tray that appears after the program started gets the item then.
     connect(&item, &StatusItem::availabilityChanged, this, [self] {
@@ -58,7 +65,7 @@ QWidget* MorvickMenuBarController::content()
     return m_content;
 }
 
-MorvickMenuBarController::~MorvickMenuBarController() = default;
+MorvickMenuBarController::~MorvickMenuBarController() { removeOutsideClickMonitor(); }
 
 bool MorvickMenuBarController::reduceMotion() const { return m_deps.appearance.current().reduceMotion; }
 
@@ -97,13 +104,49 @@ void MorvickMenuBarController::toggle()
         closePopover();
         return;
     }
+    const double now = m_deps.scheduler.clock().continuousSeconds();
+    const std::optional<double> closedAt = std::exchange(m_closedByOutsideClickAt, std::nullopt);
+    if (closedAt && now - *closedAt < outsideCloseGrace)
+        return;
     if (m_deps.gate.suspended() || !item.isAvailable())
         return;
     content();
-    item.showPopover(!reduceMotion());
+    if (item.showPopover(!reduceMotion()))
+        installOutsideClickMonitor();
 }
 
-void MorvickMenuBarController::closePopover() { m_deps.item.closePopover(false); }
+void MorvickMenuBarController::installOutsideClickMonitor()
+{
+    removeOutsideClickMonitor();
+    GlobalEventMonitor& clicks = m_deps.outsideClicks;
+    if (!clicks.isAvailable())
+        return; // only the popover's own transience closes it then
+    clicks.start();
+    QPointer<MorvickMenuBarController> self(this);
+    m_outsideClickMonitor = connect(&clicks, &GlobalEventMonitor::mouseDown, this, [self] {
+        if (!self)
+            return;
+        self->m_deps.scheduler.after(self, 0.0, [self] {
+            if (!self || !self->m_deps.item.isPopoverShown())
+                return;
+            self->m_closedByOutsideClickAt = self->m_deps.scheduler.clock().continuousSeconds();
+            self->closePopover();
+        });
+    });
+}
+
+void MorvickMenuBarController::removeOutsideClickMonitor()
+{
+    // The monitor itself runs on for the docks; only our interest ends.
+    QObject::disconnect(m_outsideClickMonitor);
+    m_outsideClickMonitor = {};
+}
+
+void MorvickMenuBarController::closePopover()
+{
+    m_deps.item.closePopover(false);
+    removeOutsideClickMonitor();
+}
 
 void MorvickMenuBarController::tearDown()
 {

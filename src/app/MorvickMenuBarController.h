@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QSize>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -11,6 +12,7 @@ namespace morvick {
 class Appearance;
 class DesktopActivityGate;
 class DockStore;
+class GlobalEventMonitor;
 class Scheduler;
 class StatusItem;
 
@@ -45,7 +47,13 @@ public:
         const DesktopActivityGate& gate;
         Appearance& appearance; // reduce motion
         Scheduler& scheduler;
+        // Presses in other programs' windows close an open popover.
+        GlobalEventMonitor& outsideClicks;
     };
+
+    // A click on the item this soon after a press elsewhere closed the popover
+    // is that same press seen twice (a tray drawn by another program).
+    static constexpr double outsideCloseGrace = 0.3;
 
     MorvickMenuBarController(Dependencies dependencies, std::function<void()> showSettings,
                              std::function<void()> checkForUpdates, std::function<void()> quit,
@@ -65,9 +73,12 @@ public:
     // shows its docks without waiting for a popover nobody opened yet.
     QWidget* content();
     bool hasContent() const { return m_content != nullptr; }
+    bool hasOutsideClickMonitor() const { return bool(m_outsideClickMonitor); }
 
 private:
     void observeStore();
+    void installOutsideClickMonitor();
+    void removeOutsideClickMonitor();
     bool reduceMotion() const;
 
     Dependencies m_deps;
@@ -76,6 +87,8 @@ private:
     QWidget* m_content = nullptr; // owned by the status item
     MenuContentFactory m_makeContent;
     MenuCommands m_commands;
+    QMetaObject::Connection m_outsideClickMonitor;
+    std::optional<double> m_closedByOutsideClickAt; // continuous seconds
 };
 
 } // namespace morvick

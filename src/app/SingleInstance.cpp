@@ -2,18 +2,75 @@
 
 #include "foundation/Logging.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QPointer>
+#include <QFile>
+#include <QSocketNotifier>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace morvick {
 
 namespace {
+
 // Longer than the message: a peer that sends more is not a later start.
-constexpr qint64 messageLimit = 64;
+constexpr qsizetype messageLimit = 64;
+
+std::optional<sockaddr_un> socketAddress(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    // The kernel's limit on socket paths; a longer one cannot be reached.
+    if (native.isEmpty() || size_t(native.size()) >= sizeof(address.sun_path))
+        return std::nullopt;
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    return address;
+}
+
+// Waits for `events` on `fd` until `deadline`; false on a time-out or an error.
+bool waitFor(int fd, short events, const QDeadlineTimer& deadline)
+{
+    pollfd entry {fd, events, 0};
+    for (;;) {
+        const int result = ::poll(&entry, 1, int(deadline.remainingTime()));
+        if (result > 0)
+            return (entry.revents & events) != 0;
+        if (result == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
+};
+
 } // namespace
+
+struct SingleInstance::Peer {
+    std::unique_ptr<QSocketNotifier> notifier;
+    QByteArray received;
+};
 
 QString SingleInstance::defaultPath()
 {
@@ -25,69 +82,146 @@ QString SingleInstance::defaultPath()
 
 SingleInstance::SingleInstance(QString path, QObject* parent) : QObject(parent), m_path(std::move(path)) {}
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    while (!m_peers.empty())
+        drop(m_peers.begin()->first);
+    if (m_listener >= 0) {
+        m_acceptNotifier.reset();
+        ::close(m_listener);
+        // Ours: the next start must find nobody listening, not a dead socket.
+        ::unlink(QFile::encodeName(m_path).constData());
+    }
+}
 
 bool SingleInstance::handOver(int timeoutMs)
 {
-    QLocalSocket socket;
-    socket.connectToServer(m_path, QIODevice::WriteOnly);
-    // Nothing listening (none running, or a socket left by one that died).
-    if (!socket.waitForConnected(timeoutMs))
+    const std::optional<sockaddr_un> address = socketAddress(m_path);
+    if (!address)
         return false;
-    socket.write(reopenMessage);
-    const bool sent = socket.waitForBytesWritten(timeoutMs);
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(timeoutMs);
-    return sent;
+    const FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (socket.get() < 0)
+        return false;
+    const QDeadlineTimer deadline(timeoutMs);
+    // Nothing listening (none running, or a socket left by one that died).
+    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) != 0) {
+        if (errno != EINPROGRESS && errno != EAGAIN)
+            return false;
+        int error = 0;
+        socklen_t length = sizeof(error);
+        if (!waitFor(socket.get(), POLLOUT, deadline)
+            || ::getsockopt(socket.get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)
+            return false;
+    }
+    const QByteArray message(reopenMessage);
+    qsizetype sent = 0;
+    while (sent < message.size()) {
+        const ssize_t written = ::send(socket.get(), message.constData() + sent, size_t(message.size() - sent),
+                                       MSG_NOSIGNAL);
+        if (written > 0) {
+            sent += written;
+            continue;
+        }
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0 && errno == EAGAIN && waitFor(socket.get(), POLLOUT, deadline))
+            continue;
+        return false;
+    }
+    return true;
 }
 
 bool SingleInstance::listen()
 {
-    if (m_server)
-        return m_server->isListening();
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::accept);
-    if (m_server->listen(m_path))
+    if (m_listener >= 0)
         return true;
-    if (m_server->serverError() == QAbstractSocket::AddressInUseError) {
-        // No one answered handOver(): the socket is a dead instance's.
-        QLocalServer::removeServer(m_path);
-        if (m_server->listen(m_path))
-            return true;
+    const std::optional<sockaddr_un> address = socketAddress(m_path);
+    if (!address) {
+        qCWarning(lcApp) << "cannot listen for later starts at" << m_path << ": the path is too long";
+        return false;
     }
-    qCWarning(lcApp) << "cannot listen for later starts at" << m_path << ":" << m_server->errorString();
-    return false;
+    FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    auto bindTo = [&] {
+        return ::bind(socket.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) == 0;
+    };
+    bool bound = socket.get() >= 0 && bindTo();
+    if (!bound && socket.get() >= 0 && errno == EADDRINUSE) {
+        // No one answered handOver(): what is there is a dead instance's.
+        ::unlink(address->sun_path);
+        bound = bindTo();
+    }
+    if (!bound || ::chmod(address->sun_path, S_IRUSR | S_IWUSR) != 0 || ::listen(socket.get(), 8) != 0) {
+        qCWarning(lcApp) << "cannot listen for later starts at" << m_path << ":" << std::strerror(errno);
+        if (bound)
+            ::unlink(address->sun_path);
+        return false;
+    }
+    m_listener = socket.release();
+    m_acceptNotifier = std::make_unique<QSocketNotifier>(m_listener, QSocketNotifier::Read);
+    connect(m_acceptNotifier.get(), &QSocketNotifier::activated, this, &SingleInstance::accept);
+    return true;
 }
-
-bool SingleInstance::isListening() const { return m_server && m_server->isListening(); }
 
 void SingleInstance::accept()
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        QPointer<SingleInstance> self(this);
-        auto read = [self, socket] {
-            if (!self)
-                return;
-            if (socket->bytesAvailable() > messageLimit) {
-                socket->abort();
-                return;
-            }
-            if (!socket->canReadLine())
-                return;
-            const QByteArray line = socket->readLine(messageLimit);
-            socket->disconnectFromServer();
+    for (;;) {
+        const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        auto peer = std::make_unique<Peer>();
+        peer->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        connect(peer->notifier.get(), &QSocketNotifier::activated, this, [this, fd] { read(fd); });
+        m_peers.emplace(fd, std::move(peer));
+        read(fd);
+    }
+}
+
+void SingleInstance::read(int fd)
+{
+    const auto found = m_peers.find(fd);
+    if (found == m_peers.end())
+        return;
+    Peer& peer = *found->second;
+    char buffer[messageLimit + 1];
+    for (;;) {
+        const ssize_t count = ::recv(fd, buffer, sizeof(buffer), 0);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0 && errno == EAGAIN)
+            break; // more may come
+        if (count <= 0) {
+            drop(fd); // gone before a whole line
+            return;
+        }
+        peer.received.append(buffer, count);
+        const qsizetype end = peer.received.indexOf('\n');
+        if (end >= 0 && end < messageLimit) {
+            const QByteArray line = peer.received.left(end + 1);
+            drop(fd);
             if (line == reopenMessage)
-                emit self->reopenRequested();
+                emit reopenRequested();
             else
                 qCWarning(lcApp) << "ignored an unknown message from a later start";
-        };
-        connect(socket, &QLocalSocket::readyRead, this, read);
-        if (socket->bytesAvailable() > 0)
-            read();
+            return;
+        }
+        if (peer.received.size() > messageLimit) {
+            drop(fd);
+            return;
+        }
     }
+}
+
+void SingleInstance::drop(int fd)
+{
+    const auto found = m_peers.find(fd);
+    if (found == m_peers.end())
+        return;
+    found->second->notifier.reset();
+    m_peers.erase(found);
+    ::close(fd);
 }
 
 } // namespace morvick

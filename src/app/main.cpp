@@ -71,13 +71,15 @@ int main(int argc, char** argv)
     // Before anything else: a stop from outside during start-up must still
     // end through the orderly shutdown.
     QuitSignals::install();
+    const bool reportStartup = qEnvironmentVariableIsSet("MORVICK_REPORT_STARTUP");
+    if (reportStartup)
+        ShellTestHooks::reportStep(QStringLiteral("main"));
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvick"));
     QApplication::setApplicationVersion(QStringLiteral(MORVICK_VERSION));
     QApplication::setOrganizationDomain(QStringLiteral("morvick.app"));
     QApplication::setQuitOnLastWindowClosed(false);
-    const bool reportStartup = qEnvironmentVariableIsSet("MORVICK_REPORT_STARTUP");
     if (reportStartup) {
         ShellTestHooks::reportFirstDockFrame();
         ShellTestHooks::reportStep(QStringLiteral("application"));

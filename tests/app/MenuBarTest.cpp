@@ -11,6 +11,7 @@
 #include "settings/ui/SettingsWindowController.h"
 #include "system/windows/WindowObserverHub.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QSlider>
 #include <QTest>
@@ -117,9 +118,14 @@ TEST_F(MenuWorld, CommandsCloseThePopoverFirstAndDoNothingWhileInactive)
 
 TEST_F(MenuWorld, StyleAndBehaviorTilesWriteThePreferences)
 {
+    auto heardChecked = [](QWidget* tile) { return QAccessible::queryAccessibleInterface(tile)->state().checked; };
     view().styleTile(2)->click();
     EXPECT_EQ(store().preferences().dockSurfaceStyle, DockSurfaceStyle::tonal);
     EXPECT_TRUE(view().styleTile(2)->selected());
+    EXPECT_TRUE(heardChecked(view().styleTile(2)));
+    EXPECT_FALSE(heardChecked(view().styleTile(1)));
+    view().styleTile(2)->click(); // again: the same style, still chosen
+    EXPECT_TRUE(heardChecked(view().styleTile(2)));
 
     ASSERT_TRUE(store().preferences().magnification);
     EXPECT_TRUE(view().magnificationRow()->isVisibleTo(&view()));
@@ -131,9 +137,11 @@ TEST_F(MenuWorld, StyleAndBehaviorTilesWriteThePreferences)
     EXPECT_DOUBLE_EQ(store().preferences().magnificationScale, 2.2);
 
     EXPECT_EQ(view().noticesTile()->accessibleDescription(), QStringLiteral("On"));
+    EXPECT_TRUE(heardChecked(view().noticesTile()));
     view().noticesTile()->click();
     EXPECT_FALSE(store().preferences().showStatusHUD);
     EXPECT_EQ(view().noticesTile()->accessibleDescription(), QStringLiteral("Off"));
+    EXPECT_FALSE(heardChecked(view().noticesTile()));
 }
 
 TEST_F(MenuWorld, PositionActsOnAllDisplaysOrOnTheChosenOne)
@@ -345,6 +353,32 @@ TEST(MenuBar, TheItemAppearsWhenATrayArrivesAfterTheStart)
     EXPECT_FALSE(item.isPopoverShown());
     delegate.menuBarController()->toggle();
     EXPECT_FALSE(item.isPopoverShown());
+}
+
+TEST_F(MenuWorld, APressInAnotherProgramClosesThePopoverOnce)
+{
+    SimStatusItem& item = world.statusItem();
+    item.click();
+    ASSERT_TRUE(menu().hasOutsideClickMonitor());
+    world.desktop.pressInOtherWindow(true);
+    world.scheduler.runDue();
+    EXPECT_FALSE(item.isPopoverShown());
+    EXPECT_FALSE(item.lastCloseAnimated());
+    EXPECT_FALSE(menu().hasOutsideClickMonitor());
+    // A tray drawn by another program reports that press as a click on the item too.
+    item.click();
+    EXPECT_FALSE(item.isPopoverShown());
+    world.scheduler.advance(1);
+    item.click();
+    ASSERT_TRUE(item.isPopoverShown());
+
+    // Closed some other way, the popover stops listening to presses elsewhere.
+    item.clickElsewhere();
+    EXPECT_FALSE(menu().hasOutsideClickMonitor());
+    world.desktop.pressInOtherWindow(false);
+    world.scheduler.runDue();
+    item.click();
+    EXPECT_TRUE(item.isPopoverShown());
 }
 
 TEST_F(MenuWorld, TearDownRemovesTheItemAndStopsFollowingTheStore)

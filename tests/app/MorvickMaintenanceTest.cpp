@@ -118,8 +118,6 @@ TEST_F(MaintenanceWorld, AWakeHoldsEveryAttemptForThirtySeconds)
     desktop.sleep();
     desktop.wake();
     scheduler.advance(10);
-    network(NetworkPathStatus::Status::Satisfied); // the first report only sets the baseline
-    network(NetworkPathStatus::Status::Unsatisfied);
     network(NetworkPathStatus::Status::Satisfied); // back: attempt after 2 s, but not before the wake's 30 s
     scheduler.advance(2);
     EXPECT_EQ(checks, 1);
@@ -127,14 +125,27 @@ TEST_F(MaintenanceWorld, AWakeHoldsEveryAttemptForThirtySeconds)
     EXPECT_EQ(checks, 2);
 }
 
-TEST_F(MaintenanceWorld, TheFirstNetworkReportNeverSchedulesAnAttempt)
+TEST_F(MaintenanceWorld, TheNetworkFoundAtStartIsWhatAReturnIsMeasuredAgainst)
 {
-    atSlotOffset(100);
-    maintenance.start();
-    scheduler.runDue();
-    scheduler.advance(500);
-    network(NetworkPathStatus::Status::Satisfied);
-    EXPECT_FALSE(maintenance.hasPendingAttempt());
+    using Status = NetworkPathStatus::Status;
+    // The path reports once at start; only a later report that it came back counts.
+    for (const Status atStart : {Status::Satisfied, Status::Unsatisfied}) {
+        SCOPED_TRACE(int(atStart));
+        MorvickMaintenance fresh{MorvickMaintenance::Dependencies{defaults, platform.networkPath(),
+                                                                  platform.workspace(), platform.systemEvents(),
+                                                                  scheduler, gate, [this] { ++checks; }}};
+        checks = 0;
+        atSlotOffset(100);
+        network(atStart);
+        fresh.start();
+        scheduler.runDue();
+        ASSERT_EQ(checks, 1);
+        scheduler.advance(200);
+        network(Status::Satisfied);
+        EXPECT_EQ(fresh.hasPendingAttempt(), atStart != Status::Satisfied);
+        scheduler.advance(2);
+        EXPECT_EQ(checks, atStart == Status::Satisfied ? 1 : 2);
+    }
 }
 
 TEST_F(MaintenanceWorld, LockingCancelsAndUnlockingSchedulesThirtySecondsLater)

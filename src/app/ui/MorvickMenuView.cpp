@@ -55,7 +55,9 @@ QString nativeShortcut(const QKeySequence& sequence) { return sequence.toString(
 
 MenuTile::MenuTile(int height, QWidget* parent) : QAbstractButton(parent), m_height(height)
 {
-    setCheckable(false);
+    // Checkable so assistive technology hears which tile is chosen (or on);
+    // the store, not the click, decides that (nextCheckState).
+    setCheckable(true);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -67,6 +69,7 @@ void MenuTile::setSelected(bool selected)
     if (m_selected == selected)
         return;
     m_selected = selected;
+    setChecked(selected);
     update();
 }
 
@@ -418,6 +421,9 @@ QWidget* MorvickMenuView::buildBehaviorSection()
     plus->setPixmap(QPixmap::fromImage(symbol(QStringLiteral("plus.magnifyingglass"), 11, false)));
     m_slider = new QSlider(Qt::Horizontal, m_amountRow);
     m_slider->setRange(int(std::lround(1.1 * sliderSteps)), int(std::lround(2.5 * sliderSteps)));
+    QPalette gold = m_slider->palette();
+    gold.setColor(QPalette::Highlight, brandGold);
+    m_slider->setPalette(gold);
     connect(m_slider, &QSlider::valueChanged, this, [this](int value) {
         DockPreferences preferences = m_deps.store.preferences();
         const double scale = value / sliderSteps;
