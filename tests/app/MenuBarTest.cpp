@@ -13,6 +13,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -144,6 +145,72 @@ TEST_F(MenuWorld, StyleAndBehaviorTilesWriteThePreferences)
     EXPECT_FALSE(heardChecked(view().noticesTile()));
 }
 
+TEST_F(MenuWorld, TheAmountRowFadesWithTheSectionsSpringOnlyWhileAnimationsAreOn)
+{
+    ManualFrameClock* clock = nullptr;
+    QList<QSize> fitted;
+    MenuCommands commands;
+    commands.fitted = [&fitted](const QSize& size) { fitted << size; };
+    MorvickMenuView shown(MorvickMenuView::Dependencies{store(), world.platform.screens(), world.platform.appearance(),
+                                                        world.platform.images(), world.gate,
+                                                        [&clock] {
+                                                            auto made = std::make_unique<ManualFrameClock>();
+                                                            clock = made.get();
+                                                            return made;
+                                                        }},
+                          commands);
+    shown.show();
+    ASSERT_TRUE(clock);
+    QWidget* row = shown.magnificationRow();
+    const int fullHeight = shown.fittingSize().height();
+    auto opacity = [row] { return static_cast<QGraphicsOpacityEffect*>(row->graphicsEffect()); };
+
+    // Off: the row stays while it shrinks and fades, then goes.
+    change([](DockPreferences& p) { p.magnification = false; });
+    EXPECT_TRUE(row->isVisibleTo(&shown));
+    EXPECT_TRUE(clock->isRunning());
+    for (int frame = 0; frame < 6; ++frame)
+        clock->tick();
+    EXPECT_TRUE(row->isVisibleTo(&shown));
+    EXPECT_GT(opacity()->opacity(), 0.0);
+    EXPECT_LT(opacity()->opacity(), 1.0);
+    const int midway = shown.fittingSize().height();
+    EXPECT_LT(midway, fullHeight);
+    for (int frame = 0; frame < 60; ++frame)
+        clock->tick();
+    EXPECT_FALSE(row->isVisibleTo(&shown));
+    EXPECT_FALSE(clock->isRunning());
+    const int without = shown.fittingSize().height();
+    EXPECT_LT(without, midway);
+    EXPECT_EQ(fitted.last().height(), without) << "the popover follows the section down";
+
+    // Turned back on before it settles, it grows from where it stands.
+    change([](DockPreferences& p) { p.magnification = true; });
+    clock->tick();
+    clock->tick();
+    EXPECT_TRUE(row->isVisibleTo(&shown));
+    EXPECT_LT(shown.fittingSize().height(), fullHeight);
+    change([](DockPreferences& p) { p.magnification = false; });
+    change([](DockPreferences& p) { p.magnification = true; });
+    for (int frame = 0; frame < 60; ++frame)
+        clock->tick();
+    EXPECT_EQ(shown.fittingSize().height(), fullHeight);
+    EXPECT_FALSE(opacity()->isEnabled());
+    EXPECT_EQ(row->maximumHeight(), QWIDGETSIZE_MAX);
+
+    // With animations off the row goes and comes at once.
+    change([](DockPreferences& p) {
+        p.animationsEnabled = false;
+        p.magnification = false;
+    });
+    EXPECT_FALSE(row->isVisibleTo(&shown));
+    EXPECT_FALSE(clock->isRunning());
+    EXPECT_EQ(shown.fittingSize().height(), without);
+    change([](DockPreferences& p) { p.magnification = true; });
+    EXPECT_TRUE(row->isVisibleTo(&shown));
+    EXPECT_EQ(shown.fittingSize().height(), fullHeight);
+}
+
 TEST_F(MenuWorld, PositionActsOnAllDisplaysOrOnTheChosenOne)
 {
     EXPECT_FALSE(view().displayMenuButton()->isVisibleTo(&view())); // one screen: no menu
@@ -242,6 +309,7 @@ TEST_F(MenuWorld, ThePopoverAndItsSwatchesWearTheDocksColours)
 
 TEST_F(MenuWorld, ThePopoverIsAsTallAsItsContentAndFollowsIt)
 {
+    change([](DockPreferences& p) { p.animationsEnabled = false; }); // the row's motion has its own test
     SimStatusItem& item = world.statusItem();
     // Built and measured when it first opens, not at the start.
     EXPECT_FALSE(menu().hasContent());
@@ -254,7 +322,7 @@ TEST_F(MenuWorld, ThePopoverIsAsTallAsItsContentAndFollowsIt)
 
     const int amountRow = view().magnificationRow()->sizeHint().height();
     view().magnificationTile()->click(); // off: the amount row goes
-    EXPECT_EQ(item.popoverContentSize(), QSize(open.width(), open.height() - amountRow - 8));
+    EXPECT_EQ(item.popoverContentSize(), QSize(open.width(), open.height() - amountRow));
     view().magnificationTile()->click();
     EXPECT_EQ(item.popoverContentSize(), open);
 

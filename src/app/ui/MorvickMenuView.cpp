@@ -4,6 +4,7 @@
 #include "dock/model/DockPreferences.h"
 #include "dock/model/DockStore.h"
 #include "dock/view/DockColors.h"
+#include "dock/view/DockTileAnimations.h"
 #include "platform/Appearance.h"
 #include "platform/Images.h"
 #include "platform/Screens.h"
@@ -11,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -392,9 +394,12 @@ QWidget* MorvickMenuView::buildBehaviorSection()
     auto* section = new QWidget(this);
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    // The row's gap above it is its own margin, so the section's height moves
+    // smoothly as the row comes and goes.
+    column->setSpacing(0);
     m_behaviorHeader = sectionHeader(section);
     column->addWidget(m_behaviorHeader);
+    column->addSpacing(8);
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(6);
     auto toggleTile = [this, section, tiles](bool DockPreferences::*field) {
@@ -413,7 +418,7 @@ QWidget* MorvickMenuView::buildBehaviorSection()
 
     m_amountRow = new QWidget(section);
     auto* amount = new QHBoxLayout(m_amountRow);
-    amount->setContentsMargins(4, 0, 4, 0);
+    amount->setContentsMargins(4, 8, 4, 0);
     amount->setSpacing(8);
     auto* minus = new QLabel(m_amountRow);
     minus->setPixmap(QPixmap::fromImage(symbol(QStringLiteral("minus.magnifyingglass"), 11, false)));
@@ -436,6 +441,11 @@ QWidget* MorvickMenuView::buildBehaviorSection()
     amount->addWidget(m_slider, 1);
     amount->addWidget(plus);
     column->addWidget(m_amountRow);
+    m_amountFade = new QGraphicsOpacityEffect(m_amountRow);
+    m_amountFade->setEnabled(false);
+    m_amountRow->setGraphicsEffect(m_amountFade);
+    m_amountClock = m_deps.frameClocks ? m_deps.frameClocks() : makeTimerFrameClock();
+    connect(m_amountClock.get(), &FrameClock::frame, this, &MorvickMenuView::stepAmountRow);
     return section;
 }
 
@@ -610,12 +620,59 @@ void MorvickMenuView::refresh()
     };
     showToggle(m_magnificationTile, preferences.magnification, "plus.magnifyingglass");
     showToggle(m_noticesTile, preferences.showStatusHUD, "speaker.wave.2");
-    m_amountRow->setVisible(preferences.magnification);
+    showAmountRow(preferences.magnification, preferences.animationsEnabled && isVisible());
     {
         const QSignalBlocker block(m_slider);
         m_slider->setValue(int(std::lround(preferences.magnificationScale * sliderSteps)));
     }
     update();
+    reportFittingSize();
+}
+
+void MorvickMenuView::showAmountRow(bool shown, bool animated)
+{
+    if (m_amountShown == shown)
+        return;
+    m_amountShown = shown;
+    if (!animated) {
+        m_amountReveal = shown ? 1 : 0;
+        settleAmountRow();
+        return;
+    }
+    // An interrupted motion turns back from where the row stands now.
+    m_amountFrom = m_amountReveal;
+    m_amountStart.reset();
+    m_amountRow->setVisible(true);
+    m_amountFade->setEnabled(true);
+    stepAmountRow(std::nan(""));
+    m_amountClock->start();
+}
+
+void MorvickMenuView::stepAmountRow(double timestamp)
+{
+    if (!std::isnan(timestamp) && !m_amountStart)
+        m_amountStart = timestamp - m_amountClock->frameInterval();
+    const double elapsed = m_amountStart ? timestamp - *m_amountStart : 0;
+    if (elapsed >= DockTileAnimations::springSettlingDuration(
+            DockTileAnimations::dockSpringResponse, DockTileAnimations::dockSpringDamping)) {
+        m_amountReveal = *m_amountShown ? 1 : 0;
+        settleAmountRow();
+        return;
+    }
+    const double target = *m_amountShown ? 1 : 0;
+    m_amountReveal = m_amountFrom + (target - m_amountFrom) * DockTileAnimations::dockSpring(elapsed);
+    m_amountFade->setOpacity(std::clamp(m_amountReveal, 0.0, 1.0));
+    m_amountRow->setMaximumHeight(int(std::lround(std::max(0.0, m_amountReveal) * m_amountRow->sizeHint().height())));
+    reportFittingSize(); // the popover follows frame by frame
+}
+
+void MorvickMenuView::settleAmountRow()
+{
+    m_amountClock->stop();
+    m_amountStart.reset();
+    m_amountFade->setEnabled(false);
+    m_amountRow->setMaximumHeight(QWIDGETSIZE_MAX);
+    m_amountRow->setVisible(m_amountReveal > 0);
     reportFittingSize();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MorvickMenuBarController.h"
+#include "foundation/FrameClock.h"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -8,6 +9,7 @@
 #include <QWidget>
 #include <optional>
 
+class QGraphicsOpacityEffect;
 class QLabel;
 class QHBoxLayout;
 class QKeySequence;
@@ -94,6 +96,8 @@ public:
         Appearance& appearance;
         Images& images;
         const DesktopActivityGate& gate;
+        // Drives the Behavior section's motion; a timer clock when empty.
+        FrameClockFactory frameClocks = {};
     };
 
     MorvickMenuView(Dependencies dependencies, MenuCommands commands, QWidget* parent = nullptr);
@@ -150,6 +154,11 @@ private:
     void refresh();
     void rebuildDisplayMenu();
     void reportFittingSize();
+    // Shows or hides the magnification amount row: at once, or with the
+    // section's spring and a fade while the popover is on screen.
+    void showAmountRow(bool shown, bool animated);
+    void stepAmountRow(double timestamp);
+    void settleAmountRow();
     void addShortcut(const QKeySequence& keys, const std::function<void()>& action);
     QList<ScreenInfo> screenChoices() const;
 
@@ -171,6 +180,14 @@ private:
     MenuTile* m_noticesTile = nullptr;
     QWidget* m_amountRow = nullptr;
     QSlider* m_slider = nullptr;
+    QGraphicsOpacityEffect* m_amountFade = nullptr;
+    std::unique_ptr<FrameClock> m_amountClock;
+    std::optional<bool> m_amountShown;
+    // How much of the row shows (0…1, past 1 while the spring overshoots),
+    // where its motion started from and when.
+    double m_amountReveal = 1;
+    double m_amountFrom = 1;
+    std::optional<double> m_amountStart;
     MenuCommandRow* m_settingsRow = nullptr;
     MenuCommandRow* m_updatesRow = nullptr;
     QLabel* m_version = nullptr;

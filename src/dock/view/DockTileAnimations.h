@@ -9,6 +9,9 @@ namespace DockTileAnimations {
 // A damped spring from 0 to 1 (response in seconds, damping fraction).
 double spring(double elapsed, double response, double damping);
 
+// How long that spring takes to come within a thousandth of its target.
+double springSettlingDuration(double response, double damping);
+
 // The dock layout spring: 0.5 s with a bounce of 0.1.
 inline constexpr double dockSpringResponse = 0.5;
 inline constexpr double dockSpringDamping = 0.9;

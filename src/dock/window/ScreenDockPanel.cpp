@@ -1,5 +1,7 @@
 #include "dock/window/ScreenDockPanel.h"
 
+#include "dock/view/DockTileAnimations.h"
+
 #include "dock/interaction/DockInteractionState.h"
 #include "dock/model/DockStore.h"
 #include "system/session/DesktopActivityGate.h"
@@ -33,12 +35,8 @@ Rect united(const Rect& a, const Rect& b)
 
 double ScreenDockPanel::layoutSpringSettlingDuration()
 {
-    // A spring of response 0.5 s and bounce 0.1 (damping 0.9) is within a
-    // thousandth of its target once its envelope has decayed that far.
-    constexpr double response = 0.5;
-    constexpr double damping = 1.0 - 0.1;
-    const double decay = damping * 2.0 * std::numbers::pi / response;
-    return std::log(1000.0) / decay;
+    return DockTileAnimations::springSettlingDuration(
+        DockTileAnimations::dockSpringResponse, DockTileAnimations::dockSpringDamping);
 }
 
 std::vector<double> ScreenDockPanel::widgetWidths(const DockStore& store)
