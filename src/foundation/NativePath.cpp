@@ -70,10 +70,45 @@ NativePath NativePath::child(const QByteArray& name) const
     return NativePath(m_bytes + '/' + name);
 }
 
+namespace {
+
+// Already absolute, with no empty, "." or ".." name and no trailing separator:
+// most paths are, and need no copy.
+bool isStandard(const QByteArray& path)
+{
+    if (!path.startsWith('/'))
+        return false;
+    if (path.size() == 1)
+        return true;
+    if (path.endsWith('/'))
+        return false;
+    const char* data = path.constData();
+    const qsizetype size = path.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (data[i] != '/')
+            continue;
+        // The name after this separator.
+        const qsizetype start = i + 1;
+        qsizetype end = start;
+        while (end < size && data[end] != '/')
+            ++end;
+        const qsizetype length = end - start;
+        if (length == 0 || (length == 1 && data[start] == '.')
+            || (length == 2 && data[start] == '.' && data[start + 1] == '.'))
+            return false;
+        i = end - 1;
+    }
+    return true;
+}
+
+} // namespace
+
 NativePath NativePath::standardized() const
 {
     if (m_bytes.isEmpty())
         return {};
+    if (isStandard(m_bytes))
+        return *this;
     QByteArray absolute = m_bytes;
     if (!isAbsolute()) {
         char buffer[PATH_MAX];

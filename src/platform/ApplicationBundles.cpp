@@ -1,5 +1,7 @@
 #include "platform/ApplicationBundles.h"
 
+#include "platform/FileReadScope.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -40,7 +42,28 @@ QString ApplicationBundles::resourcesPath(const QString& bundlePath)
     return QDir(bundlePath).filePath(QStringLiteral("Contents/Resources"));
 }
 
+namespace {
+
+// Bundle information as read once in a read scope: a load asks each bundle
+// for its name, identifier and icon.
+struct InfoDictionariesRead {
+    QHash<QString, Result<PlistDictionary>> byBundle;
+};
+
+} // namespace
+
 Result<PlistDictionary> ApplicationBundles::infoDictionary(const QString& bundlePath)
+{
+    FileReadScope* scope = FileReadScope::current();
+    if (!scope)
+        return readInfoDictionary(bundlePath);
+    auto& read = scope->kept<InfoDictionariesRead>().byBundle;
+    if (auto known = read.constFind(bundlePath); known != read.cend())
+        return *known;
+    return *read.insert(bundlePath, readInfoDictionary(bundlePath));
+}
+
+Result<PlistDictionary> ApplicationBundles::readInfoDictionary(const QString& bundlePath)
 {
     if (!QFileInfo(bundlePath).isDir())
         return fail(QString::fromLatin1(errorDomain), 1,

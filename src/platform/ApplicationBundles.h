@@ -26,10 +26,11 @@ public:
     static QString infoPlistPath(const QString& bundlePath);
     static QString resourcesPath(const QString& bundlePath);
     // The information dictionary; fails when the bundle or its Info.plist is
-    // missing, damaged, or not a dictionary.
+    // missing, damaged, or not a dictionary. Read once per FileReadScope.
     static Result<PlistDictionary> infoDictionary(const QString& bundlePath);
 
-    // Each of these reads the bundle afresh (callers cache what they keep).
+    // Each of these reads the bundle afresh, but within a FileReadScope
+    // (callers cache what they keep).
     static std::optional<QString> bundleIdentifier(const QString& bundlePath);
     static std::optional<QString> shortVersion(const QString& bundlePath);
     static std::optional<QString> executableName(const QString& bundlePath);
@@ -49,6 +50,8 @@ public:
     std::optional<QString> applicationForBundleIdentifier(const QString& bundleIdentifier) const;
 
 private:
+    static Result<PlistDictionary> readInfoDictionary(const QString& bundlePath);
+
     QStringList m_folders;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 
 #include "foundation/AtomicFile.h"
+#include "platform/FileReadScope.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -314,44 +315,32 @@ QString Files::resolved(const QString& path)
 
 NativePath Files::resolved(const NativePath& path)
 {
-    const NativePath clean = path.standardized();
-    if (clean.isEmpty())
-        return clean;
-    // Resolve the longest part that exists and keep the rest as written.
-    QByteArray head = clean.bytes();
-    QByteArray tail;
-    while (!head.isEmpty()) {
-        if (char* real = ::realpath(head.constData(), nullptr)) {
-            QByteArray result(real);
-            std::free(real);
-            return tail.isEmpty() ? NativePath(result) : NativePath(result + tail).standardized();
-        }
-        const qsizetype slash = head.lastIndexOf('/');
-        if (slash <= 0)
-            break;
-        tail.prepend(head.mid(slash));
-        head.truncate(slash);
-    }
-    return clean;
+    if (FileReadScope* scope = FileReadScope::current())
+        return scope->resolver().resolved(path);
+    return PathResolver().resolved(path);
 }
 
-bool Files::exists(const QString& path) const
+bool Files::exists(const QString& path)
 {
     return exists(NativePath::fromString(path));
 }
 
-bool Files::exists(const NativePath& path) const
+bool Files::exists(const NativePath& path)
 {
+    if (path.isEmpty())
+        return false;
+    if (FileReadScope* scope = FileReadScope::current())
+        return scope->resolver().exists(path);
     struct stat st;
-    return !path.isEmpty() && ::stat(path.data(), &st) == 0;
+    return ::stat(path.data(), &st) == 0;
 }
 
-bool Files::isDirectory(const QString& path) const
+bool Files::isDirectory(const QString& path)
 {
     return isDirectory(NativePath::fromString(path));
 }
 
-bool Files::isDirectory(const NativePath& path) const
+bool Files::isDirectory(const NativePath& path)
 {
     struct stat st;
     return !path.isEmpty() && ::stat(path.data(), &st) == 0 && S_ISDIR(st.st_mode);

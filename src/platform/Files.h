@@ -53,11 +53,12 @@ public:
     static NativePath resolved(const NativePath& path);
 
     // Something is there, links followed: a link to nothing is not a file.
-    bool exists(const QString& path) const;
-    bool exists(const NativePath& path) const;
+    // Within a FileReadScope, answered from the scope's reads.
+    static bool exists(const QString& path);
+    static bool exists(const NativePath& path);
     // A folder, links followed.
-    bool isDirectory(const QString& path) const;
-    bool isDirectory(const NativePath& path) const;
+    static bool isDirectory(const QString& path);
+    static bool isDirectory(const NativePath& path);
     bool isReadable(const QString& path) const;
     // Full paths of a folder's entries (hidden ones too), sorted by name.
     Result<QStringList> list(const QString& folder) const;

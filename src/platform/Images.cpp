@@ -3,11 +3,14 @@
 #include "platform/ApplicationBundles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
+
+#include <sys/stat.h>
 
 namespace morvick {
 
@@ -170,11 +173,37 @@ QImage Images::applicationIcon(const QString& bundlePath, QSize pixelSize) const
     }
     candidates << QStringLiteral("AppIcon.png") << QStringLiteral("AppIcon.svg");
     for (const QString& candidate : std::as_const(candidates)) {
-        const QImage image = renderIconFile(resources.filePath(candidate), pixelSize);
+        const QImage image = cachedIconFile(resources.filePath(candidate), pixelSize);
         if (!image.isNull())
             return image;
     }
     return placeholderIcon(pixelSize, ApplicationBundles::displayName(bundlePath));
+}
+
+QImage Images::cachedIconFile(const QString& path, QSize pixelSize) const
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return {};
+    const IconFileKey key{quint64(status.st_dev),
+                          quint64(status.st_ino),
+                          qint64(status.st_size),
+                          {qint64(status.st_mtim.tv_sec), qint64(status.st_mtim.tv_nsec)},
+                          {qint64(status.st_ctim.tv_sec), qint64(status.st_ctim.tv_nsec)},
+                          pixelSize.width(),
+                          pixelSize.height(),
+                          path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)};
+    {
+        std::lock_guard lock(m_cacheMutex);
+        if (const QImage* cached = m_iconFiles.object(key))
+            return *cached;
+    }
+    QImage image = renderIconFile(path, pixelSize);
+    if (image.isNull())
+        return image;
+    std::lock_guard lock(m_cacheMutex);
+    m_iconFiles.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
+    return image;
 }
 
 QStringList Images::defaultThemeIconFolders()

@@ -2,6 +2,7 @@
 
 #include <QCache>
 #include <QColor>
+#include <QHashFunctions>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -45,13 +46,37 @@ public:
     static QImage placeholderIcon(QSize pixelSize, const QString& label = {});
     static QImage placeholderSymbol(QSize pixelSize, const QColor& color);
 
+    // What the cache of drawn icon files may hold, in bytes of pixels.
+    static constexpr qsizetype iconCacheBytes = 32 * 1024 * 1024;
+
 private:
     QImage renderSymbol(const QString& name, QSize pixelSize, const QColor& color) const;
+    // renderIconFile, remembered by the identity of the file drawn (links
+    // followed) and the size: bundles that share their art, as those linking
+    // to one theme icon do, decode it once; a file replaced or rewritten is
+    // read again.
+    QImage cachedIconFile(const QString& path, QSize pixelSize) const;
 
     QStringList m_folders;
     QStringList m_themeFolders;
     mutable std::mutex m_cacheMutex;
     mutable QCache<QString, QImage> m_symbols { 64 };
+    struct IconFileKey {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = 0;
+        qint64 modified[2] = {}; // seconds, nanoseconds
+        qint64 changed[2] = {};
+        int width = 0;
+        int height = 0;
+        bool svg = false; // drawn by the name's extension: one file may be both
+        bool operator==(const IconFileKey&) const = default;
+        friend size_t qHash(const IconFileKey& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.device, key.inode, key.modified[1], key.width, key.svg);
+        }
+    };
+    mutable QCache<IconFileKey, QImage> m_iconFiles { iconCacheBytes / 1024 }; // costs in KiB
 };
 
 } // namespace morvick

@@ -33,6 +33,10 @@ TEST(NativePathTest, ComponentsAndStandardForm)
         { "//a//b", "/a/b", "b", "//a" },
         { "/", "/", "", "/" },
         { "/../x\xff", "/x\xff", "x\xff", "/.." },
+        { "/a/.b/..c/...", "/a/.b/..c/...", "...", "/a/.b/..c" },
+        { "/a/.", "/a", ".", "/a" },
+        { "/a/b/..", "/a", "..", "/a/b" },
+        { "/.", "/", ".", "/" },
     };
     for (const Case& c : cases) {
         const NativePath path{QByteArray(c.path)};

@@ -6,10 +6,13 @@
 #include <QFileInfo>
 #include "support/TestSupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonValue>
+#include <functional>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace morvick;
@@ -98,6 +101,62 @@ TEST(Bundles, DamagedOrMissingBundlesGiveErrorsAndPlaceholders)
     const QString sneaky = makeBundle(
         root.path(), "Sneaky.app", { { "CFBundleIconFile", PlistValue("../../../secret.png") } });
     EXPECT_NE(Images().applicationIcon(sneaky, QSize(8, 8)).pixelColor(4, 4), QColor(Qt::red));
+}
+
+// Bundles that link one icon file decode it once and share the image; a file
+// rewritten, replaced or relinked is drawn afresh.
+TEST(Images, ApplicationIconsShareADecodedFileUntilItChanges)
+{
+    test::TempFolder root;
+    const auto writeIcon = [&](const QString& path, const QColor& color) {
+        QImage icon(16, 16, QImage::Format_ARGB32);
+        icon.fill(color);
+        ASSERT_TRUE(icon.save(path, "PNG"));
+    };
+    const QString art = root.file("art.png");
+    const QString other = root.file("other.png");
+    writeIcon(art, Qt::blue);
+    writeIcon(other, Qt::green);
+    QStringList bundles;
+    for (const char* name : {"One.app", "Two.app"}) {
+        const QString bundle = makeBundle(root.path(), name, {});
+        ASSERT_TRUE(QFile::link(art, ApplicationBundles::resourcesPath(bundle) + "/AppIcon.png"));
+        bundles.append(bundle);
+    }
+    const Images images;
+    const QSize size(8, 8);
+    const QImage first = images.applicationIcon(bundles[0], size);
+    EXPECT_EQ(first.pixelColor(4, 4), QColor(Qt::blue));
+    EXPECT_EQ(images.applicationIcon(bundles[1], size).cacheKey(), first.cacheKey());
+    EXPECT_NE(images.applicationIcon(bundles[1], QSize(4, 4)).cacheKey(), first.cacheKey()) << "another size";
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        QColor expected;
+    };
+    const Change changes[] = {
+        {"rewritten in place", [&] {
+             writeIcon(art, Qt::red);
+             // The same size and inode: only the time tells, and a clock tick may be coarser than the test.
+             QFile file(art);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(file.setFileTime(QDateTime::fromSecsSinceEpoch(86'400), QFileDevice::FileModificationTime));
+         }, Qt::red},
+        {"replaced by a rename", [&] {
+             writeIcon(root.file("new.png"), Qt::yellow);
+             ASSERT_TRUE(::rename(QFile::encodeName(root.file("new.png")), QFile::encodeName(art)) == 0);
+         }, Qt::yellow},
+        {"relinked", [&] {
+             const QString link = ApplicationBundles::resourcesPath(bundles[1]) + "/AppIcon.png";
+             ASSERT_TRUE(QFile::remove(link));
+             ASSERT_TRUE(QFile::link(other, link));
+         }, Qt::green},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        EXPECT_EQ(images.applicationIcon(bundles[1], size).pixelColor(4, 4), change.expected) << change.what;
+    }
 }
 
 TEST(Bundles, AgentFlagsFollowNumbersBooleansAndText)

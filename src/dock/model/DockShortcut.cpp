@@ -61,16 +61,19 @@ DockShortcut DockShortcut::make(const QUrl& url, const Images& images, QSize ico
     if (url.isLocalFile()) {
         const QString path = url.toLocalFile();
         shortcut.id = Files::resolved(path);
-        const QFileInfo info(path);
+        const NativePath native = NativePath::fromString(path);
+        // A stored list may hold thousands of files that are gone: those cost
+        // no more reads than the resolution above made.
+        const bool isDir = Files::exists(native) && Files::isDirectory(native);
         // A bundle is one item, never a folder to open as a stack.
-        const bool package = isPackage(path);
-        shortcut.isFolder = info.isDir() && !package;
-        if (package && info.suffix().compare(QLatin1String("app"), Qt::CaseInsensitive) == 0) {
+        const bool package = isDir && isPackage(native);
+        shortcut.isFolder = isDir && !package;
+        if (package && QFileInfo(path).suffix().compare(QLatin1String("app"), Qt::CaseInsensitive) == 0) {
             shortcut.name = ApplicationBundles::displayName(path);
             shortcut.icon = images.applicationIcon(path, iconPixelSize);
         } else {
             shortcut.name = lastPathComponent(path);
-            shortcut.icon = images.symbol(info.isDir() ? QStringLiteral("folder") : QStringLiteral("note.text"), iconPixelSize);
+            shortcut.icon = images.symbol(isDir ? QStringLiteral("folder") : QStringLiteral("note.text"), iconPixelSize);
         }
         return shortcut;
     }

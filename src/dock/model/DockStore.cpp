@@ -25,6 +25,7 @@
 #include "integrations/media/MediaPlaybackService.h"
 #include "integrations/meetings/MeetingService.h"
 #include "integrations/utilities/ShortcutsAppService.h"
+#include "platform/FileReadScope.h"
 #include "platform/Files.h"
 #include "platform/Trash.h"
 #include "platform/UserDefaults.h"
@@ -166,6 +167,8 @@ void DockStore::createServices()
 
 void DockStore::loadStoredDock()
 {
+    // Stored entries share a few folders: each is read once for the whole load.
+    const FileReadScope reads;
     DockPersistence& persistence = m_deps.persistence;
 
     DockItemConfigurations configurations = persistence.loadItemConfigurations();

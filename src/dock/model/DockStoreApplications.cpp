@@ -3,6 +3,7 @@
 #include "dock/model/DockPersistence.h"
 #include "foundation/Error.h"
 #include "integrations/clipboard/ClipboardHistoryService.h"
+#include "platform/FileReadScope.h"
 #include "platform/Files.h"
 #include "system/workspace/WorkspaceService.h"
 
@@ -93,6 +94,8 @@ void DockStore::refreshApplications()
     if (m_isSuspended || desktopInactive())
         return;
     m_scheduledRefresh.cancel();
+    // Every stored entry is looked at again: their folders are read once.
+    const FileReadScope reads;
     m_deps.workspace.refreshRunningApplications();
     const QList<QUrl> running =
         m_preferences.showRunningApps ? m_deps.workspace.runningApplicationURLs() : QList<QUrl>();

@@ -138,12 +138,12 @@ const SimInstalledApplication& SimDesktop::addApplication(SimInstalledApplicatio
     if (!application.badge.isEmpty())
         setDockTileBadge(application.bundleIdentifier, application.badge);
 
-    for (SimInstalledApplication& existing : m_installed) {
-        if (existing.bundleIdentifier == application.bundleIdentifier) {
-            existing = std::move(application);
-            return existing;
-        }
+    if (auto it = m_installedIndex.constFind(application.bundleIdentifier); it != m_installedIndex.cend()) {
+        SimInstalledApplication& existing = m_installed[*it];
+        existing = std::move(application);
+        return existing;
     }
+    m_installedIndex.insert(application.bundleIdentifier, m_installed.size());
     m_installed.append(std::move(application));
     return m_installed.last();
 }
@@ -191,24 +191,23 @@ void SimDesktop::writeBundle(const SimInstalledApplication& application)
 
 void SimDesktop::removeApplication(const QString& bundleIdentifier)
 {
-    for (qsizetype i = 0; i < m_installed.size(); ++i) {
-        if (m_installed[i].bundleIdentifier != bundleIdentifier)
-            continue;
-        // Only ever delete inside our own world.
-        if (m_installed[i].path.startsWith(m_root + QLatin1Char('/')))
-            QDir(m_installed[i].path).removeRecursively();
-        m_installed.removeAt(i);
+    const auto it = m_installedIndex.constFind(bundleIdentifier);
+    if (it == m_installedIndex.cend())
         return;
-    }
+    const qsizetype index = *it;
+    // Only ever delete inside our own world.
+    if (m_installed[index].path.startsWith(m_root + QLatin1Char('/')))
+        QDir(m_installed[index].path).removeRecursively();
+    m_installed.removeAt(index);
+    m_installedIndex.erase(it);
+    for (qsizetype i = index; i < m_installed.size(); ++i)
+        m_installedIndex[m_installed[i].bundleIdentifier] = i;
 }
 
 const SimInstalledApplication* SimDesktop::installedApplication(const QString& bundleIdentifier) const
 {
-    for (const SimInstalledApplication& application : m_installed) {
-        if (application.bundleIdentifier == bundleIdentifier)
-            return &application;
-    }
-    return nullptr;
+    const auto it = m_installedIndex.constFind(bundleIdentifier);
+    return it == m_installedIndex.cend() ? nullptr : &m_installed[*it];
 }
 
 const SimInstalledApplication* SimDesktop::installedApplicationAt(const QString& path) const

@@ -270,6 +270,9 @@ private:
     std::unique_ptr<SimAccessibilityWorld> m_accessibility;
     std::unique_ptr<SimScriptWorld> m_scripting;
     QList<SimInstalledApplication> m_installed;
+    // Where each bundle identifier stands in m_installed: a world of
+    // thousands of applications is asked about them by identifier all the time.
+    QHash<QString, qsizetype> m_installedIndex;
     QList<SimRunningApplication> m_running;
     QList<SimWindow> m_windows;
     QList<ScreenInfo> m_screens;

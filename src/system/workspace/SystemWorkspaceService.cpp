@@ -5,6 +5,7 @@
 #include "foundation/SerialWorker.h"
 #include "platform/Accessibility.h"
 #include "platform/ApplicationBundles.h"
+#include "platform/FileReadScope.h"
 #include "platform/Files.h"
 #include "platform/Images.h"
 #include "platform/PropertyList.h"
@@ -36,8 +37,6 @@ Error fileNotFoundError()
     return Error{QStringLiteral("NSCocoaErrorDomain"), 4,
                  QCoreApplication::translate("SystemWorkspaceService", "The file doesn’t exist.")};
 }
-
-bool fileExists(const QString& path) { return !path.isEmpty() && QFileInfo::exists(path); }
 
 } // namespace
 
@@ -91,7 +90,9 @@ QString SystemWorkspaceService::resolvedLocalPath(const QString& path) const
     if (clean.isEmpty())
         return clean;
     // Read before resolving: a change in between shows at the next check.
-    const std::optional<ItemStamp> item = stampOf(clean);
+    // Within a read scope a missing item is known without another read.
+    const bool knownMissing = FileReadScope::current() && !Files::exists(clean);
+    const std::optional<ItemStamp> item = knownMissing ? std::nullopt : stampOf(clean);
     auto it = m_resolvedPaths.find(clean);
     if (it != m_resolvedPaths.end() && item && it->item == *item) {
         it->pass = m_pass;
@@ -332,7 +333,7 @@ std::optional<DockApplication> SystemWorkspaceService::makeApplication(const QUr
     const QString key = resolvedPath(url);
     auto metadata = cachedMetadata(key);
     if (!metadata) {
-        if (!url.isLocalFile() || !fileExists(url.toLocalFile()))
+        if (!url.isLocalFile() || !Files::exists(url.toLocalFile()))
             return std::nullopt;
         metadata = buildMetadata(url);
         m_metadata.insert(key, metadata, ApplicationMetadataCache::entryCostFor(iconRenderPixelSize()));
@@ -367,15 +368,16 @@ QUrl SystemWorkspaceService::resolveApplicationURL(const QUrl& url, const std::o
     if (!url.isLocalFile())
         return url;
     if (auto wrapper = wrapperApplicationURL(url);
-        wrapper && !isTransientApplicationLocation(*wrapper) && fileExists(wrapper->toLocalFile()))
+        wrapper && !isTransientApplicationLocation(*wrapper) && Files::exists(wrapper->toLocalFile()))
         return *wrapper;
-    const bool exists = fileExists(url.toLocalFile());
+    const bool exists = Files::exists(url.toLocalFile());
     if (exists && !isTransientApplicationLocation(url))
         return url;
 
-    std::optional<QString> identifier = bundleIdentifier && !bundleIdentifier->isEmpty()
-                                            ? bundleIdentifier
-                                            : bundleIdentifierAt(url.toLocalFile());
+    // A bundle that is not there has no information to read.
+    std::optional<QString> identifier = bundleIdentifier && !bundleIdentifier->isEmpty() ? bundleIdentifier
+                                        : exists ? bundleIdentifierAt(url.toLocalFile())
+                                                 : std::nullopt;
     if (identifier) {
         if (auto known = m_deps.workspace.urlForApplication(*identifier); known && !known->isEmpty()) {
             const QUrl knownURL = QUrl::fromLocalFile(*known);
@@ -399,19 +401,52 @@ std::optional<QUrl> SystemWorkspaceService::scanApplicationFolders(const QString
         || applicationName.contains(QLatin1Char('/')))
         return std::nullopt;
     QList<QUrl> found;
+    for (const QString& outer : wrappedApplications().value(applicationName)) {
+        // Links followed: a wrapped name that leads nowhere is no application.
+        if (QFileInfo::exists(outer + QStringLiteral("/Wrapper/") + applicationName))
+            found.append(QUrl::fromLocalFile(outer));
+    }
+    if (found.size() == 1)
+        return found.first();
+    return std::nullopt;
+}
+
+namespace {
+
+// The wrapped applications of each list of application folders, as listed
+// once in a read scope.
+struct WrappedApplicationsRead {
+    QHash<QStringList, QHash<QString, QStringList>> byFolders;
+};
+
+} // namespace
+
+QHash<QString, QStringList> SystemWorkspaceService::wrappedApplications() const
+{
+    // Within one burst of reads (a load of thousands of stored entries) the
+    // folders are listed once; otherwise on every call, as they may change.
+    FileReadScope* scope = FileReadScope::current();
+    if (scope) {
+        const auto& read = scope->kept<WrappedApplicationsRead>().byFolders;
+        if (auto known = read.constFind(m_deps.applicationFolders); known != read.cend())
+            return *known;
+    }
+    QHash<QString, QStringList> outerByName;
     for (const QString& folder : m_deps.applicationFolders) {
         const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
         for (const QString& entry : entries) {
             if (QFileInfo(entry).suffix() != QLatin1String("app"))
                 continue;
-            const QString entryPath = folder + QLatin1Char('/') + entry;
-            if (QFileInfo::exists(entryPath + QStringLiteral("/Wrapper/") + applicationName))
-                found.append(QUrl::fromLocalFile(entryPath));
+            const QString outer = folder + QLatin1Char('/') + entry;
+            const QStringList names = QDir(outer + QStringLiteral("/Wrapper"))
+                                          .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
+            for (const QString& name : names)
+                outerByName[name].append(outer);
         }
     }
-    if (found.size() == 1)
-        return found.first();
-    return std::nullopt;
+    if (scope)
+        scope->kept<WrappedApplicationsRead>().byFolders.insert(m_deps.applicationFolders, outerByName);
+    return outerByName;
 }
 
 // ---- Window-owner scan ------------------------------------------------------

@@ -122,6 +122,9 @@ private:
     QVariantMap infoDictionary(const QString& bundlePath) const;
     std::optional<QString> bundleIdentifierAt(const QString& bundlePath) const;
     std::optional<QString> identifierFor(const QUrl& url);
+    // The outer bundles in the application folders by the names under their
+    // "Wrapper/" folder, in the order of the folders and their entries.
+    QHash<QString, QStringList> wrappedApplications() const;
     std::shared_ptr<const ApplicationMetadata> buildMetadata(const QUrl& url) const;
     WindowManagementService& windowControls();
     void runWindowScan();

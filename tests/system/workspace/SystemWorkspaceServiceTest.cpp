@@ -1,6 +1,7 @@
 #include "system/workspace/SystemWorkspaceService.h"
 
 #include "dock/model/DockApplication.h"
+#include "platform/FileReadScope.h"
 #include "platform/Workspace.h"
 #include "support/TestSupport.h"
 #include "system/workspace/WorkspaceTestWorld.h"
@@ -608,6 +609,20 @@ TEST_F(SystemWorkspaceServiceTest, ResolvingFindsTheLastingLocationOfAnApplicati
     wrapped(QStringLiteral("Game Copy.app"));
     EXPECT_EQ(service->resolveApplicationURL(moved, std::nullopt), moved);
     EXPECT_FALSE(service->scanApplicationFolders(QStringLiteral("..")));
+
+    // A load lists the folders once (each holder found is still checked);
+    // the next load sees a new one.
+    const QUrl game = QUrl::fromLocalFile(apps + QStringLiteral("/Game.app"));
+    {
+        const FileReadScope load;
+        EXPECT_EQ(service->resolveApplicationURL(moved, std::nullopt), moved);
+        ASSERT_TRUE(QDir(apps + QStringLiteral("/Game Copy.app")).removeRecursively());
+        EXPECT_EQ(service->resolveApplicationURL(moved, std::nullopt), game);
+        wrapped(QStringLiteral("Game Again.app"));
+        EXPECT_EQ(service->resolveApplicationURL(moved, std::nullopt), game);
+    }
+    const FileReadScope nextLoad;
+    EXPECT_EQ(service->resolveApplicationURL(moved, std::nullopt), moved);
 }
 
 TEST(ApplicationMetadataCacheTest, CostLimitFollowsTheRenderSizeAndCountStaysBounded)
