@@ -1,7 +1,61 @@
+# Unity builds batch a target's sources by folder (a `ui` folder joins its
+# parent), a large folder split into a few even batches, so a batch changes only
+# when its own folder does. The batch files are our own rather than CMake's:
+# they include each source by its path below the include root, so they read
+# the same in every clone and the compiler cache hits across clones too.
+set(MORVICK_UNITY_BATCH_LIMIT 16)
+function(morvick_unity_groups target)
+  if(NOT MORVICK_UNITY)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  set(keys)
+  foreach(source IN LISTS sources)
+    get_source_file_property(alone ${source} SKIP_UNITY_BUILD_INCLUSION)
+    cmake_path(IS_PREFIX CMAKE_CURRENT_SOURCE_DIR ${source} NORMALIZE inside)
+    if(NOT source MATCHES "\\.cpp$" OR alone OR NOT inside)
+      continue()
+    endif()
+    cmake_path(RELATIVE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} OUTPUT_VARIABLE relative)
+    cmake_path(GET relative PARENT_PATH folder)
+    string(REGEX REPLACE "/ui$" "" folder "${folder}")
+    string(MAKE_C_IDENTIFIER "${folder}" key)
+    list(APPEND keys ${key})
+    list(APPEND files_${key} ${source})
+    list(APPEND relative_${key} ${relative})
+  endforeach()
+  list(REMOVE_DUPLICATES keys)
+  foreach(key IN LISTS keys)
+    list(LENGTH files_${key} count)
+    if(count LESS 2)
+      continue()
+    endif()
+    math(EXPR batches "(${count} + ${MORVICK_UNITY_BATCH_LIMIT} - 1) / ${MORVICK_UNITY_BATCH_LIMIT}")
+    math(EXPR last "${count} - 1")
+    foreach(batch RANGE 1 ${batches})
+      set(content_${batch} "// Generated: one unity batch of ${target}.\n")
+    endforeach()
+    foreach(index RANGE ${last})
+      math(EXPR batch "${index} * ${batches} / ${count} + 1")
+      list(GET relative_${key} ${index} relative)
+      string(APPEND content_${batch} "#include \"${relative}\"\n")
+    endforeach()
+    foreach(batch RANGE 1 ${batches})
+      set(unity_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity/${key}_${batch}.cpp)
+      file(CONFIGURE OUTPUT ${unity_file} CONTENT "${content_${batch}}" @ONLY)
+      target_sources(${target} PRIVATE ${unity_file})
+    endforeach()
+    set_source_files_properties(${files_${key}} PROPERTIES HEADER_FILE_ONLY ON)
+  endforeach()
+  # A fixture in an anonymous namespace is normal in a source file; the warning
+  # is meant for headers, which is what a batched source looks like.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+endfunction()
+
 # Every area of src/ is one static library whose sources are collected from its
 # folders, so adding a file never means editing a build file.
 function(morvick_area_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE" "DIRS;LIBS" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
@@ -9,6 +63,9 @@ function(morvick_area_library name)
       ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
     list(APPEND sources ${found})
   endforeach()
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   if(NOT sources)
     # An area with no code yet still gives its dependants a library to link.
     set(placeholder ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
@@ -18,7 +75,7 @@ function(morvick_area_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ${MORVICK_UNITY} UNITY_BUILD_BATCH_SIZE 16)
+  morvick_unity_groups(${name})
   target_precompile_headers(${name} PRIVATE
     <QtCore/QObject> <QtCore/QString> <QtCore/QList> <QtCore/QHash>
     <QtCore/QJsonObject> <QtCore/QJsonValue> <QtCore/QDateTime>
@@ -43,6 +100,7 @@ function(morvick_test_area name)
   if(ARG_SERIAL)
     set(serial TRUE)
   endif()
+  morvick_unity_groups(${target})
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MORVICK_SOURCE_DIR=${PROJECT_SOURCE_DIR}"

@@ -7,8 +7,11 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 build="$root/build/test"
 jobs="$(nproc)"
+# Unity batches make a clean build far faster, and their batch files read the
+# same in every clone, so the compiler cache still serves a fresh clone.
+# MORVICK_UNITY=OFF builds one source a unit, as a quick edit loop wants.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVICK_SANITIZE=ON \
-  -DMORVICK_TESTS=ON -DMORVICK_BENCH=ON >/dev/null
+  -DMORVICK_TESTS=ON -DMORVICK_BENCH=ON -DMORVICK_UNITY="${MORVICK_UNITY:-ON}" >/dev/null
 cmake --build "$build" -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}"

@@ -82,6 +82,8 @@ struct Rect {
     {
         return point.x >= minX() && point.x <= maxX() && point.y >= minY() && point.y <= maxY();
     }
+    // Moved out by `by` on every side (in, for a negative one).
+    Rect grown(double by) const { return {x - by, y - by, width + 2 * by, height + 2 * by}; }
     // True only when the rectangles share an area, not just an edge.
     bool intersects(const Rect& other) const { return !intersected(other).isEmpty(); }
     double area() const { return isEmpty() ? 0.0 : width * height; }

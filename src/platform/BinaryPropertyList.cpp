@@ -10,8 +10,6 @@ namespace morvick {
 
 namespace {
 
-// Seconds between 1970 and 2001: property-list dates count from 2001.
-constexpr qint64 referenceEpoch = 978307200;
 constexpr qsizetype headerSize = 8;
 constexpr qsizetype trailerSize = 32;
 
@@ -271,7 +269,7 @@ private:
         constexpr double limit = 1e13;
         if (!std::isfinite(seconds) || std::abs(seconds) > limit)
             return {};
-        const qint64 ms = std::llround(seconds * 1000.0) + referenceEpoch * 1000;
+        const qint64 ms = std::llround(seconds * 1000.0) + propertyListReferenceEpoch * 1000;
         return QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc());
     }
 

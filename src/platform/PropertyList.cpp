@@ -19,8 +19,6 @@ namespace morvick {
 
 namespace {
 
-// Seconds between 1970 and 2001: property-list dates count from 2001.
-constexpr qint64 referenceEpoch = 978307200;
 // Nesting beyond this is not a preferences file, and recursion must stop somewhere.
 constexpr int maximumDepth = PropertyListLimits::maximumDepth;
 // libplist measures lengths in 32 bits; well below that, a preferences file is absurd.
@@ -71,7 +69,7 @@ std::optional<PlistValue> fromNode(plist_t node, int depth)
     case PLIST_DATE: {
         int32_t seconds = 0, micro = 0;
         plist_get_date_val(node, &seconds, &micro);
-        const qint64 ms = (referenceEpoch + seconds) * 1000 + micro / 1000;
+        const qint64 ms = (propertyListReferenceEpoch + seconds) * 1000 + micro / 1000;
         return PlistValue(QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc()));
     }
     case PLIST_UID: {
@@ -128,7 +126,7 @@ bool storableDate(const QDateTime& date)
 {
     if (!date.isValid())
         return false;
-    const qint64 seconds = date.toSecsSinceEpoch() - referenceEpoch;
+    const qint64 seconds = date.toSecsSinceEpoch() - propertyListReferenceEpoch;
     return seconds > std::numeric_limits<int32_t>::min() && seconds < std::numeric_limits<int32_t>::max();
 }
 
@@ -193,7 +191,7 @@ plist_t toNode(const PlistValue& value, int depth)
         return plist_new_data(bytes.constData(), uint64_t(bytes.size()));
     }
     case PlistValue::Type::Date: {
-        const qint64 ms = value.toDate()->toMSecsSinceEpoch() - referenceEpoch * 1000;
+        const qint64 ms = value.toDate()->toMSecsSinceEpoch() - propertyListReferenceEpoch * 1000;
         const qint64 seconds = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
         if (seconds < std::numeric_limits<int32_t>::min() || seconds > std::numeric_limits<int32_t>::max())
             return nullptr;

@@ -131,6 +131,8 @@ private:
 enum class PlistFormat { Xml, Binary };
 
 inline constexpr const char* propertyListErrorDomain = "Morvick.PropertyList";
+// Seconds between 1970 and 2001: property-list dates count from 2001.
+inline constexpr qint64 propertyListReferenceEpoch = 978307200;
 enum PropertyListError {
     PropertyListDamaged = 1,
     PropertyListTooLarge = 2,

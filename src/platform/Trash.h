@@ -35,4 +35,9 @@ public:
     virtual Result<NativePath> moveToTrash(const NativePath& path) const = 0;
 };
 
+inline std::unexpected<Error> trashError(Trash::ErrorCode code, const QString& message)
+{
+    return fail(QString::fromLatin1(Trash::errorDomain), int(code), message);
+}
+
 } // namespace morvick

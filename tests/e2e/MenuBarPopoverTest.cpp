@@ -17,7 +17,6 @@ namespace {
 
 // Starting under the sanitizers takes a few seconds.
 constexpr int startTimeoutMs = 30000;
-constexpr int changeTimeoutMs = 8000;
 
 constexpr xcb_keysym_t tabKey = 0xff09;
 constexpr xcb_keysym_t spaceKey = 0x20;

@@ -14,8 +14,7 @@ using namespace morvick::e2e;
 namespace {
 
 // Starting under the sanitizers takes a few seconds.
-constexpr int startTimeoutMs = 20000;
-constexpr int changeTimeoutMs = 8000;
+constexpr int dockStartTimeoutMs = 20000;
 
 struct X11Dock : ::testing::Test {
     std::unique_ptr<X11Session> session;
@@ -44,7 +43,7 @@ struct X11Dock : ::testing::Test {
                         panels << window;
                 return panels.size() == count;
             },
-            startTimeoutMs);
+            dockStartTimeoutMs);
         EXPECT_TRUE(shown) << "panels on screen: " << panels.size();
         return panels;
     }
@@ -63,7 +62,7 @@ struct X11Dock : ::testing::Test {
                             .match(QString::fromUtf8(probe.output()));
                 return ready.hasMatch();
             },
-            startTimeoutMs);
+            dockStartTimeoutMs);
         if (!found)
             return std::nullopt;
         return ProbeReady{ready.captured(1).toUInt(), {ready.captured(2).toInt(), ready.captured(3).toInt()},

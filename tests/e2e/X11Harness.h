@@ -21,6 +21,9 @@ namespace morvick::e2e {
 // pause between tries; for state another process changes.
 bool eventually(const std::function<bool()>& condition, int timeoutMs = 10000);
 
+// How long a change the dock makes may take to reach the X server.
+inline constexpr int changeTimeoutMs = 8000;
+
 // A virtual X display (Xvfb) with RandR monitors and a real EWMH window
 // manager (openbox), and a connection of our own to look at it and to drive
 // it as a user would (XTest). Tests skip when the programs are missing.

@@ -31,7 +31,7 @@ QString leadingCharacters(const QString& text, int count)
     return text.left(end);
 }
 
-QString pathExtension(const QString& path)
+QString trimmedPathExtension(const QString& path)
 {
     QString trimmed = path;
     while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/')))
@@ -64,7 +64,7 @@ QList<QUrl> DockAppFolder::normalizedApplications(const QList<QUrl>& application
     QList<QUrl> kept;
     QSet<QString> seen;
     for (const QUrl& url : applications) {
-        if (!url.isLocalFile() || pathExtension(url.path()).toLower() != QLatin1String("app"))
+        if (!url.isLocalFile() || trimmedPathExtension(url.path()).toLower() != QLatin1String("app"))
             continue;
         const QString resolved = Files::resolved(url.toLocalFile());
         if (seen.contains(resolved))

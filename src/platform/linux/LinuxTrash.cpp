@@ -16,13 +16,8 @@ namespace morvick {
 
 namespace {
 
-constexpr int nameAttempts = 1000;
+constexpr int infoNameAttempts = 1000;
 constexpr QByteArrayView infoSuffix = ".trashinfo";
-
-std::unexpected<Error> trashError(Trash::ErrorCode code, const QString& message)
-{
-    return fail(QString::fromLatin1(Trash::errorDomain), int(code), message);
-}
 
 QString cannotTrash(const NativePath& item)
 {
@@ -238,7 +233,7 @@ Result<NativePath> LinuxTrash::moveInto(
         + "\nDeletionDate=" + m_now().toString(Qt::ISODate).left(19).toLatin1() + "\n";
     const Files movers = Files::rootedAt(trash.toString());
 
-    for (int attempt = 1; attempt <= nameAttempts; ++attempt) {
+    for (int attempt = 1; attempt <= infoNameAttempts; ++attempt) {
         const QByteArray name
             = attempt == 1 ? fittedName(base, isFolder, limit) : Files::numberedName(base, attempt, isFolder, limit);
         // The info file is made first and exclusively: it reserves the name,

@@ -1,23 +1,13 @@
 #include "platform/linux/X11SystemTray.h"
 
 #include "platform/linux/X11Desktop.h"
+#include "platform/linux/XcbReply.h"
 
 #include <QPointer>
 #include <cstdlib>
 #include <memory>
 
 namespace morvick {
-
-namespace {
-
-template <typename Reply>
-struct Freed {
-    void operator()(Reply* reply) const { std::free(reply); }
-};
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, Freed<Reply>>;
-
-} // namespace
 
 X11SystemTray::X11SystemTray(X11Desktop& desktop, QObject* parent) : QObject(parent), m_desktop(desktop)
 {

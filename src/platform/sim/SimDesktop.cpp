@@ -24,8 +24,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcSimDesktop, "morvick.sim.desktop")
 
-const QString finderIdentifier = QStringLiteral("com.apple.finder");
-
 QByteArray infoPlist(const SimInstalledApplication& application)
 {
     PlistDictionary info;

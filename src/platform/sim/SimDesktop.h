@@ -109,6 +109,9 @@ struct SimPermissions {
 class SimDesktop : public QObject {
     Q_OBJECT
 public:
+    // The file manager, which every simulated desktop runs.
+    inline static const QString finderIdentifier = QStringLiteral("com.apple.finder");
+
     SimDesktop(QString rootFolder, const Clock& clock, QObject* parent = nullptr);
     ~SimDesktop() override;
 

@@ -7,12 +7,7 @@ namespace morvick {
 
 namespace {
 
-constexpr int nameAttempts = 50;
-
-std::unexpected<Error> trashError(Trash::ErrorCode code, const QString& message)
-{
-    return fail(QString::fromLatin1(Trash::errorDomain), int(code), message);
-}
+constexpr int moveAttempts = 50;
 
 } // namespace
 
@@ -43,7 +38,7 @@ Result<NativePath> SimTrash::moveToTrash(const NativePath& path) const
 
     const bool isFolder = S_ISDIR(st.st_mode);
     // Another process may take the same free name between the look and the move.
-    for (int attempt = 0; attempt < nameAttempts; ++attempt) {
+    for (int attempt = 0; attempt < moveAttempts; ++attempt) {
         const NativePath target = trash.child(Files::uniqueName(trash, item.fileName(), isFolder));
         auto moved = m_files.move(item, target);
         if (moved)

@@ -12,7 +12,6 @@ namespace morvick {
 namespace {
 
 const QString domain = QString::fromLatin1(Workspace::errorDomain);
-const QString finderIdentifier = QStringLiteral("com.apple.finder");
 
 Error workspaceError(Workspace::ErrorCode code, const QString& message) { return Error{domain, code, message}; }
 
@@ -139,7 +138,7 @@ void SimWorkspace::openURLs(const QList<QUrl>& urls, const QString& applicationP
                        }
                    }
                    if (!handler && urls.first().isLocalFile())
-                       handler = desktop.installedApplication(finderIdentifier);
+                       handler = desktop.installedApplication(SimDesktop::finderIdentifier);
                }
                if (!handler) {
                    return fail(domain, OpenFailed,
@@ -285,10 +284,10 @@ Status SimWorkspace::activateFileViewerSelecting(const QStringList& paths)
     if (fault)
         return {};
     m_desktop.recordRevealedItems(paths);
-    if (const SimRunningApplication* finder = m_desktop.applicationByBundleId(finderIdentifier))
+    if (const SimRunningApplication* finder = m_desktop.applicationByBundleId(SimDesktop::finderIdentifier))
         m_desktop.activate(finder->info.pid);
     else
-        m_desktop.launch(finderIdentifier);
+        m_desktop.launch(SimDesktop::finderIdentifier);
     return {};
 }
 

@@ -15,7 +15,7 @@ const QString actionErrorDomain = QStringLiteral("Morvick.AppActions");
 
 // Failures of the application-action domain; `message` is marked with
 // QT_TRANSLATE_NOOP in the context "App action error".
-Error actionError(const char* message)
+Error menuActionError(const char* message)
 {
     return Error { actionErrorDomain, 1, QCoreApplication::translate("App action error", message) };
 }
@@ -72,7 +72,7 @@ Status MenuPresser::press(Accessibility& accessibility, const Clock& clock, int 
     accessibility.setMessagingTimeout(application, pressTimeout);
     const auto menuBar = accessibility.element(application, QString::fromLatin1(ax::menuBar));
     if (!menuBar)
-        return fail(actionError(QT_TRANSLATE_NOOP("App action error", "The app menu is unavailable.")));
+        return fail(menuActionError(QT_TRANSLATE_NOOP("App action error", "The app menu is unavailable.")));
 
     AXElement start = *menuBar;
     if (windowMenu) {
@@ -87,16 +87,16 @@ Status MenuPresser::press(Accessibility& accessibility, const Clock& clock, int 
     int budget = pressBudget;
     const auto item = findMenuItem(accessibility, clock, start, titles, 0, budget, clock.uptimeSeconds() + searchSeconds);
     if (!item)
-        return fail(actionError(
+        return fail(menuActionError(
             QT_TRANSLATE_NOOP("App action error", "This action is unavailable in the current app window.")));
     // Only a readable "disabled" stops us; an unreadable state is tried.
     const auto enabled = accessibility.copyAttributeValue(*item, QString::fromLatin1(ax::enabled));
     if (enabled && enabled->flag() == false)
-        return fail(actionError(
+        return fail(menuActionError(
             QT_TRANSLATE_NOOP("App action error", "This action is disabled in the current app window.")));
     if (!accessibility.performAction(*item, QString::fromLatin1(ax::press)))
         return fail(
-            actionError(QT_TRANSLATE_NOOP("App action error", "The app could not perform this action.")));
+            menuActionError(QT_TRANSLATE_NOOP("App action error", "The app could not perform this action.")));
     return {};
 }
 

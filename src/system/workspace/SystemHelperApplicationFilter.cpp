@@ -24,7 +24,7 @@ QString lastComponent(const QString& path)
     return slash < 0 ? path : path.mid(slash + 1);
 }
 
-QString pathExtension(const QString& path)
+QString lastComponentExtension(const QString& path)
 {
     const QString name = lastComponent(path);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
@@ -84,7 +84,7 @@ bool isSystemHelperApplication(const std::optional<QString>& bundleIdentifier, c
     if (path.startsWith(QLatin1String("/System/Library/"))) {
         if (path.contains(QLatin1String("/Frameworks/")) || path.contains(QLatin1String("/PrivateFrameworks/")))
             return true;
-        const QString extension = pathExtension(path);
+        const QString extension = lastComponentExtension(path);
         if (extension == QLatin1String("xpc") || extension == QLatin1String("appex"))
             return true;
     }
@@ -105,7 +105,7 @@ std::optional<QUrl> wrapperApplicationURL(const QUrl& applicationURL)
     if (lastComponent(parent) != QLatin1String("Wrapper") || parent == QLatin1String("/"))
         return std::nullopt;
     const QString outer = parentPath(parent);
-    if (pathExtension(outer).toLower() != QLatin1String("app"))
+    if (lastComponentExtension(outer).toLower() != QLatin1String("app"))
         return std::nullopt;
     return QUrl::fromLocalFile(outer);
 }

@@ -6,17 +6,6 @@ namespace morvick {
 
 namespace {
 
-Rect grown(const Rect& rect, double by)
-{
-    return { rect.x - by, rect.y - by, rect.width + 2 * by, rect.height + 2 * by };
-}
-
-bool contains(const Rect& rect, const Point& point)
-{
-    return point.x >= rect.minX() && point.x <= rect.maxX() && point.y >= rect.minY()
-        && point.y <= rect.maxY();
-}
-
 double clampInto(double origin, double length, double low, double high)
 {
     // A card longer than the room keeps its start on screen.
@@ -65,7 +54,7 @@ Rect DockCardPlacement::cardFrame(
         break;
     }
     if (screen && !screen->isEmpty()) {
-        const Rect room = grown(*screen, -screenInset);
+        const Rect room = screen->grown(-screenInset);
         frame.x = clampInto(frame.x, frame.width, room.minX(), room.maxX());
         // Keep the top of a tall card on screen: its content starts there.
         frame.y = std::min(std::max(frame.y, room.minY()), room.maxY() - frame.height);
@@ -76,8 +65,8 @@ Rect DockCardPlacement::cardFrame(
 bool DockCardPlacement::pointerInside(
     const Point& pointer, const std::optional<Rect>& card, const std::optional<Rect>& tile)
 {
-    return (card && contains(grown(*card, pointerSlack), pointer))
-        || (tile && contains(grown(*tile, pointerSlack), pointer));
+    return (card && card->grown(pointerSlack).contains(pointer))
+        || (tile && tile->grown(pointerSlack).contains(pointer));
 }
 
 } // namespace morvick

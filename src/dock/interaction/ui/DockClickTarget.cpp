@@ -27,10 +27,6 @@ template <class F, class... Args> auto run(const F& callback, Args&&... args)
     return copy(std::forward<Args>(args)...);
 }
 
-bool contains(const Rect& r, Point p) { return p.x >= r.minX() && p.x <= r.maxX() && p.y >= r.minY() && p.y <= r.maxY(); }
-
-Rect grown(const Rect& r, double by) { return Rect{r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
-
 } // namespace
 
 DockClickTarget::DockClickTarget(Place place) : m_place(std::move(place)) {}
@@ -208,7 +204,7 @@ bool DockClickTarget::slidesBackAt(Point point) const
         return false; // about to land at the insertion
     if (m_originalDockFrame.isEmpty())
         return true;
-    return contains(grown(m_originalDockFrame, removalMargin), point);
+    return m_originalDockFrame.grown(removalMargin).contains(point);
 }
 
 void DockClickTarget::dragMoved(Point point)
@@ -223,18 +219,18 @@ void DockClickTarget::dragEnded(Point point, Qt::DropAction action, bool cancell
     if (m_session)
         m_session.release()->deleteLater();
     const bool nowhere = action == Qt::IgnoreAction && !cancelled;
-    const Rect near = grown(m_originalDockFrame, removalMargin);
+    const Rect near = m_originalDockFrame.grown(removalMargin);
     const bool dockFrameKnown = !m_originalDockFrame.isEmpty();
     // The callbacks below rebuild the dock's tiles, this one's included.
     const Tile tile = m_tile;
     // Released near the dock without a drop: the tile lands at the shown
     // insertion (the commit comes before the drag state clears it).
-    if (nowhere && (!dockFrameKnown || contains(near, point)) && tile.dropInteraction)
+    if (nowhere && (!dockFrameKnown || near.contains(point)) && tile.dropInteraction)
         tile.dropInteraction->commitInternalDrop();
     DockDragPayload::finish();
     tile.dragStateChanged(false);
     tile.previewDrop({}, std::nullopt);
-    if (nowhere && dockFrameKnown && !contains(near, point))
+    if (nowhere && dockFrameKnown && !near.contains(point))
         tile.removeFromDock();
 }
 
