@@ -92,8 +92,9 @@ struct X11Dock : ::testing::Test {
         const QList<xcb_atom_t> supported = session->atoms(session->root(), "_NET_SUPPORTED");
         for (const char* wanted : {"_NET_WM_STATE_STICKY", "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR",
                                    "_NET_WM_STATE_SKIP_PAGER"}) {
-            if (supported.contains(session->atom(wanted)))
+            if (supported.contains(session->atom(wanted))) {
                 EXPECT_TRUE(state.contains(session->atom(wanted))) << wanted << " " << when;
+            }
         }
     }
 

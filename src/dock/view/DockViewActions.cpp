@@ -35,8 +35,6 @@ namespace morvick {
 
 namespace {
 
-QIcon iconOf(const QImage& image) { return QIcon(QPixmap::fromImage(image)); }
-
 bool isTileKind(DockSlot::Kind kind) { return kind != DockSlot::Kind::separator && kind != DockSlot::Kind::gap; }
 
 } // namespace

@@ -124,7 +124,7 @@ TEST(WindowPreviewService, OffersTheApplicationsOwnOrdinaryWindows)
         = desktop.addApplication({ QStringLiteral("com.apple.Safari"), QStringLiteral("Safari") }).path;
     desktop.addApplication({ QStringLiteral("com.apple.mail"), QStringLiteral("Mail") });
     DockApplication safari { QStringLiteral("com.apple.Safari"), QUrl::fromLocalFile(path),
-        QStringLiteral("com.apple.Safari"), QStringLiteral("Safari") };
+        QStringLiteral("com.apple.Safari"), QStringLiteral("Safari"), {} };
     EXPECT_FALSE(previews.refresh(safari)) << "not running: no windows";
 
     const int pid = desktop.launch(QStringLiteral("com.apple.Safari"));

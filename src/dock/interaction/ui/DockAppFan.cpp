@@ -178,6 +178,19 @@ void DockAppFanView::prepareForOpening()
     update();
 }
 
+DockAppFanView::Motion DockAppFanView::motion(
+    double begin, double fromScale, bool opening, double fade, double opacity, double progress)
+{
+    Motion made;
+    made.begin = begin;
+    made.fromScale = fromScale;
+    made.opening = opening;
+    made.fade = fade;
+    made.opacity = opacity;
+    made.progress = progress;
+    return made;
+}
+
 void DockAppFanView::animateOpen()
 {
     if (!m_animations || !m_clock)
@@ -185,12 +198,12 @@ void DockAppFanView::animateOpen()
     m_closing = false;
     m_t0.reset();
     if (m_geometry.mode == DockAppFanGeometry::Mode::grid) {
-        m_panelMotion = Motion{0, 0.9, true, 0.18, 0, 0};
+        m_panelMotion = motion(0, 0.9, true, 0.18, 0, 0);
     } else {
         for (int i = 0; i < m_iconMotions.size(); ++i)
-            m_iconMotions[i] = Motion{0.022 * i, 0.3, true, 0.14, 0, 0};
+            m_iconMotions[i] = motion(0.022 * i, 0.3, true, 0.14, 0, 0);
         for (int i = 0; i < m_labelMotions.size(); ++i)
-            m_labelMotions[i] = Motion{0.022 * i + 0.08, 1, true, 0.18, 0, 1};
+            m_labelMotions[i] = motion(0.022 * i + 0.08, 1, true, 0.18, 0, 1);
     }
     m_clock->start();
 }
@@ -202,17 +215,17 @@ double DockAppFanView::animateClose()
     m_closing = true;
     m_t0.reset();
     if (m_geometry.mode == DockAppFanGeometry::Mode::grid) {
-        m_panelMotion = Motion{0, 0.92, false, closeDuration, m_panelMotion.opacity, m_panelMotion.progress};
+        m_panelMotion = motion(0, 0.92, false, closeDuration, m_panelMotion.opacity, m_panelMotion.progress);
         m_clock->start();
         return closeDuration;
     }
     const int n = int(m_iconMotions.size());
     for (int i = 0; i < n; ++i) {
         const Motion& shown = m_iconMotions[i];
-        m_iconMotions[i] = Motion{(n - 1 - i) * 0.012, 0.3, false, closeDuration, shown.opacity, shown.progress};
+        m_iconMotions[i] = motion((n - 1 - i) * 0.012, 0.3, false, closeDuration, shown.opacity, shown.progress);
     }
     for (Motion& label : m_labelMotions)
-        label = Motion{0, 1, false, 0.1, label.opacity, 1};
+        label = motion(0, 1, false, 0.1, label.opacity, 1);
     m_clock->start();
     return std::max(n - 1, 0) * 0.012 + closeDuration;
 }

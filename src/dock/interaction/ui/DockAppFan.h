@@ -96,6 +96,8 @@ private:
         std::optional<double> hoverStart;
         bool hoverPending = false;
     };
+    // A motion with its hover at rest.
+    static Motion motion(double begin, double fromScale, bool opening, double fade, double opacity, double progress);
 
     void build();
     void frame(double timestamp);
