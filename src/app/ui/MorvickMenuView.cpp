@@ -644,23 +644,27 @@ void MorvickMenuView::showAmountRow(bool shown, bool animated)
     m_amountStart.reset();
     m_amountRow->setVisible(true);
     m_amountFade->setEnabled(true);
-    stepAmountRow(std::nan(""));
+    applyAmountReveal();
     m_amountClock->start();
 }
 
 void MorvickMenuView::stepAmountRow(double timestamp)
 {
-    if (!std::isnan(timestamp) && !m_amountStart)
+    if (!m_amountStart)
         m_amountStart = timestamp - m_amountClock->frameInterval();
-    const double elapsed = m_amountStart ? timestamp - *m_amountStart : 0;
-    if (elapsed >= DockTileAnimations::springSettlingDuration(
-            DockTileAnimations::dockSpringResponse, DockTileAnimations::dockSpringDamping)) {
-        m_amountReveal = *m_amountShown ? 1 : 0;
+    const double elapsed = timestamp - *m_amountStart;
+    const double target = *m_amountShown ? 1 : 0;
+    if (elapsed >= DockTileAnimations::dockSpringSettlingDuration()) {
+        m_amountReveal = target;
         settleAmountRow();
         return;
     }
-    const double target = *m_amountShown ? 1 : 0;
     m_amountReveal = m_amountFrom + (target - m_amountFrom) * DockTileAnimations::dockSpring(elapsed);
+    applyAmountReveal();
+}
+
+void MorvickMenuView::applyAmountReveal()
+{
     m_amountFade->setOpacity(std::clamp(m_amountReveal, 0.0, 1.0));
     m_amountRow->setMaximumHeight(int(std::lround(std::max(0.0, m_amountReveal) * m_amountRow->sizeHint().height())));
     reportFittingSize(); // the popover follows frame by frame

@@ -158,6 +158,8 @@ private:
     // section's spring and a fade while the popover is on screen.
     void showAmountRow(bool shown, bool animated);
     void stepAmountRow(double timestamp);
+    // Shows as much of the row as m_amountReveal says.
+    void applyAmountReveal();
     void settleAmountRow();
     void addShortcut(const QKeySequence& keys, const std::function<void()>& action);
     QList<ScreenInfo> screenChoices() const;

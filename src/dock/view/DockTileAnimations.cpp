@@ -55,16 +55,16 @@ double spring(double elapsed, double response, double damping)
     return 1 - decay * (std::cos(damped * elapsed) + damping * omega / damped * std::sin(damped * elapsed));
 }
 
-double springSettlingDuration(double response, double damping)
-{
-    // The envelope of the motion decays as exp(-damping * omega * t).
-    const double decay = damping * 2.0 * std::numbers::pi / response;
-    return std::log(1000.0) / decay;
-}
-
 double dockSpring(double elapsed)
 {
     return spring(elapsed, dockSpringResponse, dockSpringDamping);
+}
+
+double dockSpringSettlingDuration()
+{
+    // The envelope of the motion decays as exp(-damping * omega * t).
+    const double decay = dockSpringDamping * 2.0 * std::numbers::pi / dockSpringResponse;
+    return std::log(1000.0) / decay;
 }
 
 Transition insertion(double elapsed)

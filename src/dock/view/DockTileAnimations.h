@@ -9,13 +9,12 @@ namespace DockTileAnimations {
 // A damped spring from 0 to 1 (response in seconds, damping fraction).
 double spring(double elapsed, double response, double damping);
 
-// How long that spring takes to come within a thousandth of its target.
-double springSettlingDuration(double response, double damping);
-
 // The dock layout spring: 0.5 s with a bounce of 0.1.
 inline constexpr double dockSpringResponse = 0.5;
 inline constexpr double dockSpringDamping = 0.9;
 double dockSpring(double elapsed);
+// How long the dock spring takes to come within a thousandth of its target.
+double dockSpringSettlingDuration();
 
 // How far a tile that comes or goes is drawn: its scale about the middle of
 // its screen-edge side and its opacity; `done` once it has settled.

@@ -35,8 +35,7 @@ Rect united(const Rect& a, const Rect& b)
 
 double ScreenDockPanel::layoutSpringSettlingDuration()
 {
-    return DockTileAnimations::springSettlingDuration(
-        DockTileAnimations::dockSpringResponse, DockTileAnimations::dockSpringDamping);
+    return DockTileAnimations::dockSpringSettlingDuration();
 }
 
 std::vector<double> ScreenDockPanel::widgetWidths(const DockStore& store)
