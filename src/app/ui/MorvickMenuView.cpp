@@ -690,9 +690,12 @@ QSize MorvickMenuView::fittingSize() const
     return {MorvickMenuBarController::popoverWidth, layout()->totalSizeHint().height()};
 }
 
-void MorvickMenuView::reportFittingSize()
+void MorvickMenuView::reportFittingSize(bool afresh)
 {
-    const QSize size = fittingSize();
+    // Only a change of ours asks the children afresh: that walk posts a new
+    // layout request, which must not come back here as another walk.
+    const QSize size = afresh ? fittingSize()
+                              : QSize(MorvickMenuBarController::popoverWidth, layout()->totalSizeHint().height());
     if (size == m_reportedSize)
         return;
     m_reportedSize = size;
@@ -705,7 +708,7 @@ bool MorvickMenuView::event(QEvent* event)
     const bool handled = QWidget::event(event);
     // A child's size or visibility changed: the popover follows.
     if (event->type() == QEvent::LayoutRequest)
-        reportFittingSize();
+        reportFittingSize(false);
     return handled;
 }
 

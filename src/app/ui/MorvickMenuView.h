@@ -153,7 +153,9 @@ private:
     void retranslate();
     void refresh();
     void rebuildDisplayMenu();
-    void reportFittingSize();
+    // Tells the popover the size the content needs; `afresh` first makes
+    // every child measure itself again.
+    void reportFittingSize(bool afresh = true);
     // Shows or hides the magnification amount row: at once, or with the
     // section's spring and a fade while the popover is on screen.
     void showAmountRow(bool shown, bool animated);
