@@ -211,7 +211,6 @@ public:
     // `done` runs on the main thread when every step ended or timed out.
     // Drops on folders and the trash are refused from then on.
     void prepareForTermination(std::function<void()> done);
-    bool isTerminating() const { return m_terminating; }
     // The termination steps that did not end in time, by name.
     QStringList terminationTimedOut() const;
     void stop();

@@ -67,7 +67,6 @@ void DockView::moveServiceErrors()
         return;
     DockStore& store = m_deps.store;
     moveError(store, store.windows());
-    moveError(store, store.trash());
     moveError(store, store.media());
 }
 

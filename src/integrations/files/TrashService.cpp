@@ -213,16 +213,20 @@ void TrashService::requestRefresh(bool force)
 
 void TrashService::applyScan(const QList<NativePath>& folders, const TrashScanResult& result, bool visualChange)
 {
-    m_folders = folders;
     m_lastScan = now();
-    if (result.hasItems != m_isFull || result.count != m_itemCount || visualChange)
+    const bool visual = result.hasItems != m_isFull || result.count != m_itemCount || visualChange;
+    // A recount that finds the Trash as it was tells nobody: every dock would rebuild for it.
+    const bool changed = visual || result.readable != m_readable || folders != m_folders;
+    if (visual)
         ++m_visualRevision;
+    m_folders = folders;
     m_isFull = result.hasItems;
     m_itemCount = result.count;
     m_readable = result.readable;
     if (m_running)
         updateWatches(folders);
-    notifyChanged();
+    if (changed)
+        notifyChanged();
 }
 
 void TrashService::finishRefresh(quint64 generation)

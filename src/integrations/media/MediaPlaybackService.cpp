@@ -74,12 +74,6 @@ void MediaPlaybackService::setPlayerController(std::unique_ptr<AutomationService
     m_controller = std::move(controller);
 }
 
-Status MediaPlaybackService::runPlayerCommand(AutomationService& controller, const QString& bundleIdentifier,
-                                              AutomationService::Command command)
-{
-    return controller.sendPlayerCommand(bundleIdentifier, command);
-}
-
 void MediaPlaybackService::perform(const QString& bundleIdentifier, AutomationService::Command command)
 {
     if (!m_controller)
@@ -93,12 +87,11 @@ void MediaPlaybackService::perform(const QString& bundleIdentifier, AutomationSe
     m_controller->perform<Status>(
         this,
         [bundleIdentifier, command](AutomationService& controller) {
-            return runPlayerCommand(controller, bundleIdentifier, command);
+            return controller.sendPlayerCommand(bundleIdentifier, command);
         },
-        [self, token, bundleIdentifier](Status status) {
+        [self, token, bundleIdentifier](Status) {
             if (!self || token != self->m_commandToken)
                 return;
-            self->m_lastCommandError = status ? std::nullopt : std::optional(status.error().message);
             self->m_commandSettle.replace(self->m_scheduler.after(self, commandSettleDelay, [self, token, bundleIdentifier] {
                 if (!self || token != self->m_commandToken)
                     return;

@@ -49,13 +49,9 @@ public:
     // command's wait is dropped. The player is left 0.18 s after the command
     // before it counts as settled again.
     void perform(const QString& bundleIdentifier, AutomationService::Command command);
-    // Sends one command through the controller, on its worker.
-    static Status runPlayerCommand(AutomationService& controller, const QString& bundleIdentifier,
-                                   AutomationService::Command command);
     static constexpr double commandSettleDelay = 0.18;
     bool isCommanding(const QString& bundleIdentifier) const { return m_commanding.contains(bundleIdentifier); }
     int revision() const { return m_revision; }
-    const std::optional<QString>& lastCommandError() const { return m_lastCommandError; }
 
 private:
     UserDefaults& m_defaults;
@@ -69,7 +65,6 @@ private:
     int m_revision = 0;
     quint64 m_commandToken = 0;
     ScopedTask m_commandSettle;
-    std::optional<QString> m_lastCommandError;
 };
 
 } // namespace morvick

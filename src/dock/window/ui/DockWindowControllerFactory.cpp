@@ -5,7 +5,6 @@
 #include "dock/window/FrontApplication.h"
 #include "dock/window/ui/DockPanelWidget.h"
 #include "settings/SettingsRequests.h"
-#include "system/shell/NativeAlertQueue.h"
 #include "foundation/FrameClock.h"
 #include "platform/FocusedWindowWatch.h"
 #include "platform/GlobalEventMonitor.h"
@@ -34,10 +33,10 @@ std::unique_ptr<DockWindowController> makeDockWindowController(Platform& platfor
         &DockCardEvents::willPresentNativeAlert);
     QObject::connect(&platform.globalEvents(), &GlobalEventMonitor::mouseDown, cardEvents,
         &DockCardEvents::clickedInOtherProgram);
-    const int ownProcess = int(QCoreApplication::applicationPid());
+    const int ownPid = int(QCoreApplication::applicationPid());
     QObject::connect(&platform.workspace(), &Workspace::didActivate, cardEvents,
-        [cardEvents, ownProcess](const RunningApplicationInfo& application) {
-            if (application.pid != ownProcess)
+        [cardEvents, ownPid](const RunningApplicationInfo& application) {
+            if (application.pid != ownPid)
                 emit cardEvents->otherApplicationActivated();
         });
     Screens* screens = &platform.screens();
@@ -55,9 +54,7 @@ std::unique_ptr<DockWindowController> makeDockWindowController(Platform& platfor
         }
         return std::nullopt;
     };
-    const int ownPid = int(QCoreApplication::applicationPid());
-    // The dock's menus open the settings window too (its applications page
-    // once the settings window takes sections).
+    // The dock's menus open the settings window too.
     const std::function<void()> settings = showSettings;
     DockWindowController::Dependencies dependencies {
         .store = store,
