@@ -20,8 +20,12 @@ DockShelfStretch::Material DockShelfStretch::material(DockSurfaceStyle style, bo
 
 QEasingCurve DockShelfStretch::clearingCurve()
 {
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(0.2, 0.9), QPointF(0.25, 1.0), QPointF(1, 1));
+    // Asked every frame: built once.
+    static const QEasingCurve curve = [] {
+        QEasingCurve made(QEasingCurve::BezierSpline);
+        made.addCubicBezierSegment(QPointF(0.2, 0.9), QPointF(0.25, 1.0), QPointF(1, 1));
+        return made;
+    }();
     return curve;
 }
 

@@ -95,11 +95,7 @@ DockView::DockView(Services services, QWidget* parent)
     m_pointer->presenter = &DockTooltipWindow::shared();
     m_pointer->coordinates = m_deps.coordinates;
     m_shelfStretch = std::make_unique<DockShelfStretch>(false);
-    m_shelfStretch->changed = [this] {
-        const QRectF shelf = shelfRect();
-        update(m_drawnShelf.united(shelf).adjusted(-2, -2, 2, 2).toAlignedRect());
-        m_drawnShelf = shelf;
-    };
+    m_shelfStretch->changed = [this] { updateDrawnShelf(); };
     m_deps.magnifier.shelf = m_shelfStretch.get();
     m_backgroundMenu = std::make_unique<DockMenuView>(DockPosition::bottom, m_deps.showSettings);
     {
@@ -172,9 +168,8 @@ DockView::DockView(Services services, QWidget* parent)
     connect(&m_deps.store.clipboard(), &Observable::changed, this, &DockView::storeChanged);
     connect(&m_deps.store.trash(), &Observable::changed, this, &DockView::rebuild);
     // The dock creates the window service on first use and hears the
-    // failures of it, the trash and media playback.
-    for (Observable* service : std::initializer_list<Observable*> {
-             &m_deps.store.windows(), &m_deps.store.trash(), &m_deps.store.media() })
+    // failures of it and of media playback (the store hears the trash's).
+    for (Observable* service : std::initializer_list<Observable*> { &m_deps.store.windows(), &m_deps.store.media() })
         connect(service, &Observable::changed, this, &DockView::moveServiceErrors);
     m_previewCard = makeCard([this] {
         return m_previewApplicationID ? QStringLiteral("app:") + *m_previewApplicationID : QString();
@@ -521,6 +516,7 @@ void DockView::rebuild()
         emit shelfChanged(m_shelf);
     }
     m_rebuilding = false;
+    // Open cards stay on their tiles as drawn.
     cardsAnchorChanged();
 }
 
@@ -760,13 +756,16 @@ void DockView::applyWave()
         syncZoom(*owned);
         syncDot(*owned);
     }
+    updateDrawnShelf();
+}
+
+void DockView::updateDrawnShelf()
+{
     const QRectF shelf = shelfRect();
-    if (shelf != m_drawnShelf) {
-        update(m_drawnShelf.united(shelf).adjusted(-2, -2, 2, 2).toAlignedRect());
-        m_drawnShelf = shelf;
-    }
-    // Open cards stay on their tiles as drawn.
-    cardsAnchorChanged();
+    if (shelf == m_drawnShelf)
+        return;
+    update(m_drawnShelf.united(shelf).adjusted(-2, -2, 2, 2).toAlignedRect());
+    m_drawnShelf = shelf;
 }
 
 void DockView::syncZoom(DockTileNode& node)
@@ -1182,15 +1181,21 @@ void DockView::paintBadge(QPainter& painter, const DockTileNode& node)
     painter.drawText(pill.translated(0, -0.5 * k), Qt::AlignCenter, node.face.badge);
 }
 
+QRectF DockView::widgetContent(const DockTileNode& node) const
+{
+    // The content without the widget's side margins, cut 8 points at the edge.
+    QRectF content = node.content;
+    if (isVertical(m_content.position))
+        content.adjust(0, 4 * viewScale(), 0, -4 * viewScale());
+    return content;
+}
+
 void DockView::paintWidgetTile(QPainter& painter, DockTileNode& node, const QRectF& drawn)
 {
     const double dpr = backingScale();
     const double f = viewScale();
     const double s = node.scale * node.transitionScale;
-    // The content without the widget's side margins, cut 8 points at the edge.
-    QRectF content = node.content;
-    if (isVertical(m_content.position))
-        content.adjust(0, 4 * f, 0, -4 * f);
+    const QRectF content = widgetContent(node);
     const QPointF anchor = node.standing().center();
     const QPointF drawnCentre = drawn.center();
     QRectF target(0, 0, content.width() * s, content.height() * s);

@@ -327,6 +327,10 @@ private:
     void rebuildFaces();
     void layoutNodes();
     void applyWave();
+    // Repaints where the shelf was drawn and where it is drawn now.
+    void updateDrawnShelf();
+    // Where a widget tile draws its face, and so where its buttons are.
+    QRectF widgetContent(const DockTileNode& node) const;
     void updateMagnifierGeometry();
     void updateTooltipLabels();
     void invalidateNode(DockTileNode& node, const QRectF& before);

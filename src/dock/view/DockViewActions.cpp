@@ -389,9 +389,7 @@ void DockView::openTile(int index, Qt::KeyboardModifiers modifiers, std::optiona
             // button (and a Command-click), which open the application.
             bool opens = modifiers.testFlag(Qt::MetaModifier);
             if (!opens && at) {
-                QRectF content = tile->content;
-                if (isVertical(m_content.position))
-                    content.adjust(0, 4 * viewScale(), 0, -4 * viewScale());
+                const QRectF content = widgetContent(*tile);
                 DockWidgetView::Face face = widgetFace(application, *kind);
                 face.iconSize = m_content.iconSize * viewScale();
                 opens = DockWidgetView::hitTest(content, face, *at) == DockWidgetView::Hit::openApplication;

@@ -2,6 +2,7 @@
 
 #include "dock/interaction/DockInteractionState.h"
 #include "dock/view/DockColors.h"
+#include "dock/view/DockTileAnimations.h"
 #include "platform/GlobalEventMonitor.h"
 #include "platform/Images.h"
 #include "platform/Workspace.h"
@@ -18,6 +19,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace morvick {
 
@@ -26,24 +28,27 @@ namespace {
 // The opening spring: mass 1, stiffness 260, damping 24.
 double springProgress(double t)
 {
-    if (t <= 0)
-        return 0;
     const double omega = std::sqrt(260.0);
-    const double zeta = 24.0 / (2 * omega);
-    const double damped = omega * std::sqrt(1 - zeta * zeta);
-    return 1 - std::exp(-zeta * omega * t) * (std::cos(damped * t) + zeta * omega / damped * std::sin(damped * t));
+    return DockTileAnimations::spring(t, 2 * std::numbers::pi / omega, 24.0 / (2 * omega));
 }
 // Until the spring's motion is below a thousandth.
 constexpr double springDuration = 0.58;
 constexpr double closeDuration = 0.16;
 constexpr double hoverDuration = 0.12;
 
-double easeOut(double t) { return QEasingCurve(QEasingCurve::OutQuad).valueForProgress(std::clamp(t, 0.0, 1.0)); }
+double easeOut(double t)
+{
+    static const QEasingCurve curve(QEasingCurve::OutQuad);
+    return curve.valueForProgress(std::clamp(t, 0.0, 1.0));
+}
 
 double closingCurve(double t)
 {
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(0.4, 0), QPointF(0.8, 0.4), QPointF(1, 1));
+    static const QEasingCurve curve = [] {
+        QEasingCurve made(QEasingCurve::BezierSpline);
+        made.addCubicBezierSegment(QPointF(0.4, 0), QPointF(0.8, 0.4), QPointF(1, 1));
+        return made;
+    }();
     return curve.valueForProgress(std::clamp(t, 0.0, 1.0));
 }
 

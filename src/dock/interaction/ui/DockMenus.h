@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dock/interaction/DockInteractionState.h"
 #include "dock/interaction/DockMenuEntry.h"
 #include "dock/model/DockPreferences.h"
 #include "dock/model/DockSpacerKind.h"
@@ -13,7 +14,6 @@
 
 namespace morvick {
 
-class DockInteractionState;
 class DockStore;
 class TrashService;
 

@@ -1,5 +1,7 @@
 #include "dock/interaction/ui/FolderStackView.h"
 
+#include "dock/interaction/ui/DockMenus.h"
+#include "dock/view/DockTileAnimations.h"
 #include "foundation/SerialWorker.h"
 #include "integrations/files/ui/FileDragSource.h"
 #include "platform/Images.h"
@@ -105,18 +107,6 @@ private:
 
 } // namespace
 
-FileStackMenuItem::FileStackMenuItem(const QString& title, std::function<void()> perform, QObject* parent)
-    : QAction(title, parent), m_perform(std::move(perform))
-{
-    connect(this, &QAction::triggered, this, &FileStackMenuItem::invoke);
-}
-
-void FileStackMenuItem::invoke()
-{
-    if (m_perform)
-        m_perform();
-}
-
 FolderStackView::FolderStackView(DockShortcut shortcut, bool animationsEnabled, Dependencies dependencies,
                                  QWidget* parent)
     : QWidget(parent), m_shortcut(std::move(shortcut)), m_animations(animationsEnabled),
@@ -189,9 +179,7 @@ FolderStackView::FolderStackView(DockShortcut shortcut, bool animationsEnabled, 
             m_appearStart = timestamp;
         // A spring of response 0.34 s and damping 0.84.
         const double t = timestamp - *m_appearStart;
-        const double omega = 2 * M_PI / 0.34, zeta = 0.84;
-        const double damped = omega * std::sqrt(1 - zeta * zeta);
-        m_appear = 1 - std::exp(-zeta * omega * t) * (std::cos(damped * t) + zeta * omega / damped * std::sin(damped * t));
+        m_appear = DockTileAnimations::spring(t, 0.34, 0.84);
         if (t > 1.0) {
             m_appear = 1;
             m_clock->stop();
@@ -417,7 +405,7 @@ QMenu* FolderStackView::itemMenu(const FolderContentItem& item)
     auto* menu = new QMenu;
     QPointer<FolderStackView> self(this);
     auto add = [menu](const char* title, std::function<void()> run) {
-        menu->addAction(new FileStackMenuItem(QCoreApplication::translate("FileMenu", title), std::move(run), menu));
+        menu->addAction(new ActionMenuItem(QCoreApplication::translate("FileMenu", title), std::move(run), menu));
     };
     add(QT_TRANSLATE_NOOP("FileMenu", "Open"), [self, item] {
         if (self)

@@ -25,20 +25,6 @@ class Images;
 class SerialWorker;
 class Workspace;
 
-// A menu item of a stack's file menu that runs its closure.
-class FileStackMenuItem final : public QAction {
-    Q_OBJECT
-public:
-    FileStackMenuItem(const QString& title, std::function<void()> perform, QObject* parent = nullptr);
-    FileStackMenuItem() = delete;
-    explicit FileStackMenuItem(QObject* parent) = delete;
-    FileStackMenuItem(const QString& title, QObject* parent) = delete;
-    void invoke();
-
-private:
-    std::function<void()> m_perform;
-};
-
 // A folder pinned in the dock, opened as a stack: the folder's items as a grid
 // of thumbnails with names, under a header with the folder's name and a button
 // that opens the folder itself. An item opens with a click, can be dragged out
