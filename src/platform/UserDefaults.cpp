@@ -329,6 +329,7 @@ struct FileContent {
         Unstorable, // sound, but some values could not be saved again; left out of `values`
         Damaged, // must be set aside
         Unreadable, // cannot be read, so it must not be overwritten either
+        Known, // the bytes this store last read or wrote: not parsed again
     } kind = Missing;
     PlistDictionary values;
     PlistFormat format = PlistFormat::Binary;
@@ -337,7 +338,9 @@ struct FileContent {
     QStringList leftOut;
 };
 
-FileContent readDomainFile(const QString& path, PlistFormat fallbackFormat)
+// `knownDigest`: the digest of the bytes last read or written as sound;
+// the same bytes are not parsed again.
+FileContent readDomainFile(const QString& path, PlistFormat fallbackFormat, const QByteArray& knownDigest = {})
 {
     FileContent content;
     content.format = fallbackFormat;
@@ -359,6 +362,10 @@ FileContent readDomainFile(const QString& path, PlistFormat fallbackFormat)
         return content;
     }
     content.bytes = *bytes;
+    if (!knownDigest.isEmpty() && digestOf(content.bytes) == knownDigest) {
+        content.kind = FileContent::Known;
+        return content;
+    }
     auto parsed = parsePropertyList(content.bytes, &content.format);
     if (!parsed || parsed->type() != PlistValue::Type::Dictionary) {
         content.kind = FileContent::Damaged;
@@ -369,6 +376,8 @@ FileContent readDomainFile(const QString& path, PlistFormat fallbackFormat)
     }
     content.kind = FileContent::Sound;
     content.values = parsed->dictionaryItems();
+    if (parsed->isStorable())
+        return content;
     for (auto it = content.values.begin(); it != content.values.end();) {
         if (!PlistValue(PlistDictionary { { it.key(), it.value() } }).isStorable()) {
             content.leftOut.append(it.key());
@@ -431,6 +440,7 @@ UserDefaultsStore::Loaded FileUserDefaultsStore::loadDomain(const QString& name)
     FileContent content = readDomainFile(path, m_newFileFormat);
     switch (content.kind) {
     case FileContent::Missing:
+    case FileContent::Known: // never: nothing is known before the first load
         return {};
     case FileContent::Unreadable:
         // We cannot even read it, so we must not overwrite it either.
@@ -492,8 +502,10 @@ Result<UserDefaultsStore::Reloaded> FileUserDefaultsStore::reloadIfChanged(const
     if (path.isEmpty())
         return Reloaded {};
     FileState& state = m_files[name];
-    FileContent content = readDomainFile(path, state.format);
+    FileContent content = readDomainFile(path, state.format, state.digest);
     switch (content.kind) {
+    case FileContent::Known:
+        return Reloaded {};
     case FileContent::Missing:
         if (state.digest.isEmpty())
             return Reloaded {};
@@ -503,9 +515,6 @@ Result<UserDefaultsStore::Reloaded> FileUserDefaultsStore::reloadIfChanged(const
         return fail(content.error);
     case FileContent::Sound:
     case FileContent::Unstorable:
-        if (digestOf(content.bytes) == state.digest)
-            return Reloaded {};
-        break;
     case FileContent::Damaged:
         break;
     }
