@@ -273,7 +273,19 @@ private:
         return QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc());
     }
 
+    // An object referenced from many places is built once and shared: a
+    // small file may reference one array millions of times.
     PlistValue value(quint64 index) const
+    {
+        if (const auto built = m_built.constFind(index); built != m_built.cend())
+            return *built;
+        PlistValue made = construct(index);
+        if (made.type() == PlistValue::Type::Array || made.type() == PlistValue::Type::Dictionary)
+            m_built.insert(index, made);
+        return made;
+    }
+
+    PlistValue construct(quint64 index) const
     {
         const Object found = *object(index);
         switch (found.type) {
@@ -334,6 +346,7 @@ private:
     quint64 m_count = 0;
     quint64 m_top = 0;
     QHash<quint64, Info> m_infos;
+    mutable QHash<quint64, PlistValue> m_built;
     qint64 m_visited = 0;
 };
 
