@@ -441,6 +441,16 @@ private:
     std::optional<QString> m_presentedFolderID;
     bool m_trashTargeted = false;
     std::optional<QString> m_targetedFolderID;
+    // What the file system said of the items dragged over a folder tile,
+    // asked once per drag and folder rather than at every move.
+    struct FolderDrop {
+        QList<QUrl> urls;
+        QUrl folder;
+        bool accepts = false;
+        bool sameVolume = false;
+    };
+    std::optional<FolderDrop> m_folderDrop;
+    const FolderDrop& folderDrop(const QList<QUrl>& urls, const QUrl& folder);
 
     QString m_pressKey;       // the tile that took the left press
     bool m_pressInHost = false;

@@ -260,9 +260,19 @@ static Destination destinationAt(const DockView& view, const DockStore& store, Q
     return {Destination::Kind::background, nullptr};
 }
 
+const DockView::FolderDrop& DockView::folderDrop(const QList<QUrl>& urls, const QUrl& folder)
+{
+    if (!m_folderDrop || m_folderDrop->urls != urls || m_folderDrop->folder != folder) {
+        const bool accepts = folders().canAccept(urls, folder);
+        m_folderDrop = FolderDrop { urls, folder, accepts, accepts && folders().sharesVolume(urls, folder) };
+    }
+    return *m_folderDrop;
+}
+
 void DockView::clearDropPreview()
 {
     DockInteractionState& interaction = m_deps.interaction;
+    m_folderDrop.reset();
     bool changed = false;
     if (m_trashTargeted) {
         m_trashTargeted = false;
@@ -327,7 +337,7 @@ bool DockView::previewDrop(const QList<QUrl>& urls, bool fromDock, QPointF point
             tilePreview(urls, local, shortcut.id, u, DockInsertion::Section::shortcuts);
             return true;
         }
-        const bool accepts = folders().canAccept(urls, shortcut.url);
+        const bool accepts = folderDrop(urls, shortcut.url).accepts;
         const std::optional<QString> target = accepts ? std::optional(shortcut.id) : std::nullopt;
         if (target != m_targetedFolderID) {
             m_targetedFolderID = target;
@@ -486,9 +496,10 @@ void DockView::dragMoveEvent(QDragMoveEvent* event)
     if (destination.kind == Destination::Kind::folderShortcut && !fromDock) {
         // Files dropped on a folder move within their volume and are copied
         // onto another one; Option asks for a copy.
-        const QUrl folder = m_deps.store.shortcuts()[destination.node->slot.offset].url;
-        action = folders().dropOperation(urls, folder, event->possibleActions(),
-                                         QApplication::keyboardModifiers().testFlag(Qt::AltModifier));
+        const FolderDrop& drop = folderDrop(urls, m_deps.store.shortcuts()[destination.node->slot.offset].url);
+        action = drop.accepts ? FolderContentService::chooseDropOperation(drop.sameVolume, event->possibleActions(),
+                                    QApplication::keyboardModifiers().testFlag(Qt::AltModifier))
+                              : Qt::IgnoreAction;
     } else {
         // What the destination prefers for a drop from outside the dock.
         const Qt::DropAction preferred =

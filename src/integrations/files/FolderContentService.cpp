@@ -89,11 +89,15 @@ Qt::DropAction FolderContentService::dropOperation(const QList<QUrl>& items, con
 {
     if (!canAccept(items, folder))
         return Qt::IgnoreAction;
+    return chooseDropOperation(sharesVolume(items, folder), allowed, copyRequested);
+}
+
+bool FolderContentService::sharesVolume(const QList<QUrl>& items, const QUrl& folder) const
+{
     const std::optional<QString> folderVolume = volumeOf(Files::resolved(folder.toLocalFile()));
-    const bool sameVolume = folderVolume && std::all_of(items.begin(), items.end(), [&](const QUrl& item) {
+    return folderVolume && std::all_of(items.begin(), items.end(), [&](const QUrl& item) {
         return volumeOf(Files::resolved(item.toLocalFile())) == folderVolume;
     });
-    return chooseDropOperation(sameVolume, allowed, copyRequested);
 }
 
 Qt::DropAction FolderContentService::chooseDropOperation(bool sameVolume, Qt::DropActions allowed, bool copyRequested)

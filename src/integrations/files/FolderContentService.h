@@ -44,6 +44,8 @@ public:
     // when a volume cannot be told), falling back to copy, then move.
     Qt::DropAction dropOperation(const QList<QUrl>& items, const QUrl& folder, Qt::DropActions allowed,
                                  bool copyRequested) const;
+    // Whether every item lies on the folder's volume (false when one cannot be told).
+    bool sharesVolume(const QList<QUrl>& items, const QUrl& folder) const;
     // The same decision, given whether every item shares the folder's volume.
     static Qt::DropAction chooseDropOperation(bool sameVolume, Qt::DropActions allowed, bool copyRequested);
     // Each distinct item once; the first failure stops and is answered.
