@@ -83,7 +83,7 @@ void DockTooltipWindow::show(const DockTooltipRequest& request, QWindow* parent,
         if (QWindow* handle = windowHandle())
             handle->setTransientParent(parent);
     }
-    m_restingFrame = labelFrameFor(0, 1);
+    m_restingFrame = labelFrameFor(0, 1, this->follow());
     ride();
     if (!isVisible())
         QWidget::show();
@@ -132,16 +132,20 @@ void DockTooltipWindow::magnifierDidChange(DockMagnifier* magnifier)
         ride();
 }
 
-std::optional<Rect> DockTooltipWindow::labelFrameFor(double offset, double scale) const
+std::optional<DockTooltipGeometry::Follow> DockTooltipWindow::follow() const
+{
+    if (!m_follow || !m_follow->magnifier)
+        return std::nullopt;
+    const DockMagnifier::Geometry& geometry = m_follow->magnifier->geometry();
+    return DockTooltipGeometry::Follow{geometry.fittingScale, m_follow->span.value_or(geometry.iconSize),
+                                       geometry.enabled, geometry.maximum, geometry.growthLimit()};
+}
+
+std::optional<Rect> DockTooltipWindow::labelFrameFor(double offset, double scale,
+                                                     const std::optional<DockTooltipGeometry::Follow>& follow) const
 {
     if (!m_shown || !m_restingAnchor)
         return std::nullopt;
-    std::optional<DockTooltipGeometry::Follow> follow;
-    if (m_follow && m_follow->magnifier) {
-        const DockMagnifier::Geometry& geometry = m_follow->magnifier->geometry();
-        follow = DockTooltipGeometry::Follow{geometry.fittingScale, m_follow->span.value_or(geometry.iconSize),
-                                             geometry.enabled, geometry.maximum, geometry.growthLimit()};
-    }
     return DockTooltipGeometry::labelFrame(*m_restingAnchor, m_shown->clearance,
                                            Size{double(m_labelSize.width()), double(m_labelSize.height())},
                                            m_shown->position, follow, offset, scale);
@@ -152,20 +156,15 @@ void DockTooltipWindow::ride()
     if (!m_restingFrame || !m_parent || !m_shown)
         return;
     double scale = 1, offset = 0;
-    std::optional<DockTooltipGeometry::Follow> follow;
-    if (m_follow && m_follow->magnifier) {
-        const DockMagnifier& magnifier = *m_follow->magnifier;
-        const DockMagnifier::Geometry& geometry = magnifier.geometry();
-        follow = DockTooltipGeometry::Follow{geometry.fittingScale, m_follow->span.value_or(geometry.iconSize),
-                                             geometry.enabled, geometry.maximum, geometry.growthLimit()};
-        const auto& wave = magnifier.wave();
+    const std::optional<DockTooltipGeometry::Follow> follow = this->follow();
+    if (follow) {
+        const auto& wave = m_follow->magnifier->wave();
         const int index = m_follow->index;
-        if (wave && index >= 0 && std::size_t(index) < wave->scales.size()) {
-            scale = wave->scales[std::size_t(index)];
-            offset = index < int(wave->offsets.size()) ? wave->offsets[std::size_t(index)] : 0;
-        }
+        scale = DockMagnifier::scaleOf(wave, index);
+        if (wave && index >= 0 && std::size_t(index) < wave->scales.size() && index < int(wave->offsets.size()))
+            offset = wave->offsets[std::size_t(index)];
     }
-    const std::optional<Rect> target = labelFrameFor(offset, scale);
+    const std::optional<Rect> target = labelFrameFor(offset, scale, follow);
     if (!target)
         return;
     const Rect room = DockTooltipGeometry::room(*m_restingFrame, m_shown->position, follow);
@@ -202,11 +201,9 @@ void DockTooltipWindow::paintEvent(QPaintEvent*)
     painter.setPen(QPen(dark ? QColor(255, 255, 255, 46) : QColor(0, 0, 0, 38), 0.5));
     painter.drawPath(path);
     painter.setPen(dark ? QColor(255, 255, 255) : QColor(0x1d, 0x1d, 0x1f));
-    const QFontMetricsF metrics(font());
-    QString text = m_shown->name;
     const QRectF textRect = label.adjusted(14, 6, -14, -6);
     // Two lines at most: the second is cut.
-    painter.drawText(textRect, Qt::AlignCenter | Qt::TextWordWrap, text);
+    painter.drawText(textRect, Qt::AlignCenter | Qt::TextWordWrap, m_shown->name);
 }
 
 } // namespace morvick

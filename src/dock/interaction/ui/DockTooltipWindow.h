@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dock/interaction/DockTooltipGeometry.h"
 #include "dock/interaction/DockTooltipRequest.h"
 
 #include <QMetaObject>
@@ -52,7 +53,10 @@ private:
     void closeIfUnowned();
     void ride();
     void setFollowing(DockMagnifier* magnifier);
-    std::optional<Rect> labelFrameFor(double offset, double scale) const;
+    // How the label follows the magnified tile; none without a magnifier.
+    std::optional<DockTooltipGeometry::Follow> follow() const;
+    std::optional<Rect> labelFrameFor(double offset, double scale,
+                                      const std::optional<DockTooltipGeometry::Follow>& follow) const;
 
     std::optional<QUuid> m_owner;
     std::optional<DockTooltipRequest> m_shown;
