@@ -94,7 +94,8 @@ double dotFadeDuration(bool shown)
 double dotOpacity(double from, bool shown, double elapsed)
 {
     const double to = shown ? 1.0 : 0.0;
-    return from + (to - from) * easeOut(elapsed / dotFadeDuration(shown));
+    const double t = std::clamp(elapsed / dotFadeDuration(shown), 0.0, 1.0);
+    return from + (to - from) * (1 - (1 - t) * (1 - t)); // a quadratic ease-out
 }
 
 TrashMotion trashMotion(double elapsed)

@@ -862,13 +862,10 @@ bool DockView::stepDots(double timestamp)
             continue;
         if (!node.dotFadeStart)
             node.dotFadeStart = timestamp;
-        // On in 0.18 s, off in 0.35 s, easing out.
-        const double duration = node.dotRunning ? 0.18 : 0.35;
-        const double t = std::clamp((timestamp - *node.dotFadeStart) / duration, 0.0, 1.0);
-        const double target = node.dotRunning ? 1 : 0;
-        node.dotOpacity = node.dotFrom + (target - node.dotFrom) * (1 - (1 - t) * (1 - t));
-        if (t >= 1) {
-            node.dotOpacity = target;
+        const double elapsed = timestamp - *node.dotFadeStart;
+        node.dotOpacity = DockTileAnimations::dotOpacity(node.dotFrom, node.dotRunning, elapsed);
+        if (elapsed >= DockTileAnimations::dotFadeDuration(node.dotRunning)) {
+            node.dotOpacity = node.dotRunning ? 1 : 0;
             node.dotFading = false;
         } else {
             fading = true;
