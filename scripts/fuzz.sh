@@ -43,7 +43,11 @@ run() {
 }
 
 # Two at a time: the targets are independent and CI has two cores.
-targets=(plist_binary plist_xml dock_preferences dock_item_configurations dock_app_folders dock_timer)
+# One target for each seed corpus.
+targets=()
+for corpus in "$root"/tests/fuzz/corpus/*/; do
+  targets+=("$(basename "$corpus")")
+done
 status=0
 for ((i = 0; i < ${#targets[@]}; i += 2)); do
   pids=()

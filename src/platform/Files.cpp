@@ -469,11 +469,6 @@ QByteArray Files::numberedName(const QByteArray& name, int number, bool isFolder
     return truncatedFileName(base, limit - suffix.size()) + suffix;
 }
 
-QString Files::uniqueName(const QString& folder, const QString& name, bool isFolder)
-{
-    return QFile::decodeName(uniqueName(NativePath::fromString(folder), QFile::encodeName(name), isFolder));
-}
-
 QByteArray Files::uniqueName(const NativePath& folder, const QByteArray& name, bool isFolder)
 {
     if (!lexists(folder.child(name)))

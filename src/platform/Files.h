@@ -84,7 +84,6 @@ public:
     // A name in `folder` that is free: `name`, else "base 2.ext", "base 3.ext" …
     // A folder's name gets its number at the end ("Photos.library 2"). The
     // base is shortened when the number would push the name past the limit.
-    static QString uniqueName(const QString& folder, const QString& name, bool isFolder = false);
     static QByteArray uniqueName(const NativePath& folder, const QByteArray& name, bool isFolder = false);
     // The n-th candidate of uniqueName() (n from 2), whether free or not, at
     // most `limit` bytes long.

@@ -2,6 +2,7 @@
 
 #include "dock/model/DockPreferences.h"
 #include "platform/PropertyList.h"
+#include "platform/linux/XcbReply.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,9 +23,6 @@ constexpr xcb_keysym_t tabKey = 0xff09;
 constexpr xcb_keysym_t spaceKey = 0x20;
 constexpr xcb_keysym_t controlKey = 0xffe3;
 constexpr xcb_keysym_t qKey = 0x71;
-
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
 // The virtual desktop of the run command: a window manager and a tray host.
 struct MenuBarPopover : ::testing::Test {
@@ -68,8 +66,7 @@ struct MenuBarPopover : ::testing::Test {
         ReplyPtr<xcb_get_selection_owner_reply_t> reply(
             xcb_get_selection_owner_reply(connection,
                                           xcb_get_selection_owner(connection, session->atom("_NET_SYSTEM_TRAY_S0")),
-                                          nullptr),
-            &std::free);
+                                          nullptr));
         return reply ? reply->owner : 0;
     }
 
@@ -80,8 +77,7 @@ struct MenuBarPopover : ::testing::Test {
             xcb_get_property_reply(connection,
                                    xcb_get_property(connection, 0, window, session->atom("_NET_WM_NAME"),
                                                     session->atom("UTF8_STRING"), 0, 256),
-                                   nullptr),
-            &std::free);
+                                   nullptr));
         if (!reply || reply->format != 8)
             return {};
         return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
@@ -97,7 +93,7 @@ struct MenuBarPopover : ::testing::Test {
         while (!queue.isEmpty()) {
             const xcb_window_t window = queue.takeFirst();
             ReplyPtr<xcb_query_tree_reply_t> tree(
-                xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr), &std::free);
+                xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
             if (!tree)
                 continue;
             const xcb_window_t* children = xcb_query_tree_children(tree.get());

@@ -2,6 +2,7 @@
 
 #include "platform/PropertyList.h"
 #include "platform/linux/X11Desktop.h"
+#include "platform/linux/XcbReply.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -20,13 +21,6 @@ namespace morvick::e2e {
 namespace {
 
 constexpr int pollPauseMs = 20;
-
-template <typename Reply>
-struct Freed {
-    void operator()(Reply* reply) const { std::free(reply); }
-};
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, Freed<Reply>>;
 
 QString program(const char* name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
 

@@ -184,7 +184,7 @@ TEST_F(TrashTest, CountedFoldersAreTheHomeTrashAndThoseOfLocalVolumes)
     const NativePath disk = root().child("disk"), network = root().child("network");
     for (const NativePath& top : { disk, network })
         ASSERT_TRUE(QDir().mkpath(top.child(".Trash-" + uid).toString()));
-    LinuxTrash trash(folder.file("data/Trash"), ::getuid(), [=] {
+    LinuxTrash trash(folder.file("data/Trash"), ::getuid(), [=, this] {
         return QList<LinuxTrash::Mount> { { disk, "ext4" }, { network, "nfs4" }, { root().child("bare"), "xfs" } };
     });
     EXPECT_EQ(trash.itemFolders(),
