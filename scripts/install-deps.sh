@@ -12,6 +12,8 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth xcompmgr hsetroot x11-utils x11-xserver-utils openbox trayer imagemagick
   adwaita-icon-theme papirus-icon-theme fonts-noto-core
+  libglib2.0-dev libpulse-dev libxcb-composite0-dev libxcb-shm0-dev
+  dbus-daemon python3-dbusmock pulseaudio xterm x11-apps xdotool curl
 )
 missing=()
 for p in "${packages[@]}"; do
