@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 using namespace morvick;
 
@@ -56,11 +57,56 @@ struct CommandLine {
         // The diagnostic switches print one JSON document and never show a dock.
         parser.addOptions({screenshot, quitAfter, showCard, diagnoseWifi, requestLocation, diagnoseBadges, selfTest});
     }
-    // Runs and ends by itself: no dock, nothing to hand over.
-    bool answersAlone() const
+    // Reads the arguments the way start-up treats them: what it does not know
+    // is passed over and the program starts as usual. Only help and version
+    // end the process here.
+    void read(const QStringList& arguments)
     {
-        return parser.isSet(help) || parser.isSet(version) || parser.isSet(QStringLiteral("help-all"))
-            || parser.isSet(diagnoseWifi) || parser.isSet(diagnoseBadges);
+        const QStringList known = withoutSingleDashWords(arguments);
+        if (parser.parse(known)) {
+            // Help and version as Qt shows them (with --help-all's list too).
+            parser.process(known);
+            return;
+        }
+        qCInfo(lcApp) << "ignoring what the command line does not know:" << parser.errorText();
+        if (!asksForHelpOrVersion(known))
+            return;
+        if (parser.isSet(version) && !parser.isSet(help))
+            parser.showVersion();
+        parser.showHelp(0);
+    }
+    // "-quit-after" or "-version" is not a switch of ours, and read as a run of
+    // one-letter switches it would turn into -v and end the process.
+    static QStringList withoutSingleDashWords(const QStringList& arguments)
+    {
+        QStringList kept;
+        for (qsizetype i = 0; i < arguments.size(); ++i) {
+            const QString& argument = arguments.at(i);
+            const bool singleDashWord = i > 0 && argument.size() > 2 && argument.startsWith(QLatin1Char('-'))
+                && !argument.startsWith(QLatin1String("--"));
+            if (argument == QLatin1String("--")) {
+                kept += arguments.mid(i);
+                break;
+            }
+            if (!singleDashWord)
+                kept << argument;
+        }
+        return kept;
+    }
+    // Runs and ends by itself: no dock, nothing to hand over. Exact spellings
+    // only, as the diagnostics themselves test them.
+    static bool answersAlone(const QStringList& arguments)
+    {
+        return asksForHelpOrVersion(arguments) || arguments.contains(QStringLiteral("--diagnose-wifi"))
+            || arguments.contains(QStringLiteral("--diagnose-badges"));
+    }
+    static bool asksForHelpOrVersion(const QStringList& arguments)
+    {
+        static const QStringList spellings = {QStringLiteral("-h"), QStringLiteral("-?"), QStringLiteral("--help"),
+                                              QStringLiteral("--help-all"), QStringLiteral("-v"),
+                                              QStringLiteral("--version")};
+        return std::any_of(spellings.begin(), spellings.end(),
+                           [&arguments](const QString& spelling) { return arguments.mid(1).contains(spelling); });
     }
 };
 
@@ -89,9 +135,7 @@ int main(int argc, char** argv)
     // ends, before it touches the state the running one owns.
     SingleInstance instance(SingleInstance::defaultPath());
     {
-        CommandLine early;
-        early.parser.parse(QCoreApplication::arguments());
-        if (!early.answersAlone()) {
+        if (!CommandLine::answersAlone(QCoreApplication::arguments())) {
             if (instance.handOver()) {
                 qCInfo(lcApp) << "Morvick is already running; it was asked to reopen";
                 return 0;
@@ -117,7 +161,7 @@ int main(int argc, char** argv)
     // The help texts in the interface language the user chose.
     delegate.localization();
     CommandLine commandLine;
-    commandLine.parser.process(app);
+    commandLine.read(app.arguments());
 
     if (const std::optional<int> status = delegate.applicationDidFinishLaunching()) {
         QuitSignals::restoreDefault();

@@ -52,14 +52,18 @@ Status Translations::setLanguage(const QString& code)
         return {};
 
     auto translator = std::make_unique<QTranslator>();
-    const QString file = QStringLiteral(":/i18n/morvick_%1.qm").arg(language);
+    const QString file = QStringLiteral("%1/morvick_%2.qm").arg(m_tableFolder, language);
     // English is the language of the source texts: it needs no table, and an
     // empty translator stands for it.
+    Status loaded;
     if (language != supportedLanguages().first() && !translator->load(file)) {
         qCWarning(lcLocalisation) << "No translation table at" << file;
-        return fail(QString::fromLatin1(localisationErrorDomain), 1,
+        loaded = fail(QString::fromLatin1(localisationErrorDomain), 1,
             QCoreApplication::translate("Translations", "The %1 translation could not be loaded.").arg(language));
     }
+    const QString installed = loaded ? language : supportedLanguages().first();
+    if (!loaded && m_translator && m_language == installed)
+        return loaded;
     // Qt refuses to install a table with no entries (English needs none); it
     // is kept all the same so the language still counts as set.
     bool notified = false;
@@ -74,16 +78,27 @@ Status Translations::setLanguage(const QString& code)
     m_translator = std::move(translator);
     // Qt tells every widget through a LanguageChange event when a table comes
     // or goes; between two empty tables it says nothing, so we do.
-    if (!notified) {
-        if (QCoreApplication* app = QCoreApplication::instance()) {
-            QEvent event(QEvent::LanguageChange);
-            QCoreApplication::sendEvent(app, &event);
-        }
-    }
-    m_language = language;
+    if (!notified)
+        sendLanguageChange();
+    m_language = installed;
     ++m_revision;
     emit languageChanged(m_language);
-    return {};
+    return loaded;
+}
+
+void Translations::announce()
+{
+    sendLanguageChange();
+    ++m_revision;
+    emit languageChanged(m_language);
+}
+
+void Translations::sendLanguageChange()
+{
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        QEvent event(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(app, &event);
+    }
 }
 
 } // namespace morvick

@@ -36,7 +36,15 @@ public:
 
     // Installs the table for `code` in place of the current one. Asking for
     // the language already installed changes nothing and notifies nobody.
+    // When the table cannot be loaded the texts fall back to English (the
+    // source texts), never the language that was in use, and the error says why.
     Status setLanguage(const QString& code);
+    // Tells every window and listener to look its texts up again, as a
+    // switch does, with the table unchanged.
+    void announce();
+
+    // Where the tables are looked for (the built-in resources by default).
+    void setTableFolder(const QString& folder) { m_tableFolder = folder; }
 
     // The installed language ("en", "pt", ...), empty before the first set.
     const QString& language() const { return m_language; }
@@ -48,9 +56,12 @@ signals:
     void languageChanged(const QString& language);
 
 private:
+    static void sendLanguageChange();
+
     std::unique_ptr<QTranslator> m_translator;
     QString m_language;
     quint64 m_revision = 0;
+    QString m_tableFolder = QStringLiteral(":/i18n");
 };
 
 } // namespace morvick

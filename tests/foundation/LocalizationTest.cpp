@@ -1,6 +1,9 @@
 #include "foundation/Localization.h"
 
+#include "support/TestSupport.h"
+
 #include <QCoreApplication>
+#include <QFile>
 #include <QEvent>
 #include <gtest/gtest.h>
 
@@ -63,6 +66,36 @@ TEST(Translations, SwitchingInstallsATranslatorAndNotifiesOnce)
     EXPECT_EQ(translations.language(), QStringLiteral("en"));
     EXPECT_EQ(announced, QStringList({ QStringLiteral("pt"), QStringLiteral("en") }));
     EXPECT_EQ(translations.revision(), 2u);
+}
+
+// A language whose table is missing shows the plain English texts, never
+// the texts of the language that was in use.
+TEST(Translations, AMissingTableFallsBackToEnglish)
+{
+    test::TempFolder tables;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(":/i18n/morvick_pt.qm"), tables.file(QStringLiteral("morvick_pt.qm"))));
+    LanguageChangeCounter events;
+    Translations translations;
+    translations.setTableFolder(tables.path());
+    const auto title = [] {
+        return QCoreApplication::translate("morvick::NetworkAccessWindow", "Wi-Fi networks", "Location permission window");
+    };
+    ASSERT_TRUE(translations.setLanguage(QStringLiteral("pt")));
+    ASSERT_EQ(title(), QStringLiteral("Redes Wi-Fi"));
+
+    const int eventsBefore = events.count;
+    const Status missing = translations.setLanguage(QStringLiteral("fr"));
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().code, 1);
+    EXPECT_EQ(title(), QStringLiteral("Wi-Fi networks"));
+    EXPECT_EQ(translations.language(), QStringLiteral("en"));
+    EXPECT_GT(events.count, eventsBefore);
+
+    // Asked again, nothing changes and nothing is announced.
+    const int eventsAfter = events.count;
+    EXPECT_FALSE(translations.setLanguage(QStringLiteral("fr")));
+    EXPECT_EQ(events.count, eventsAfter);
+    EXPECT_EQ(title(), QStringLiteral("Wi-Fi networks"));
 }
 
 } // namespace

@@ -96,7 +96,13 @@ void AppLocalization::select(AppLanguage language)
     else
         m_own.set(key, PlistValue(PlistArray{PlistValue(rawValue(language))}));
     m_language = language;
+    const quint64 tableRevision = m_translations.revision();
     install(effectiveLocalization(language, m_global));
+    // The table in effect may be the one just chosen (the system's language,
+    // then that same language by name): the windows rebuild all the same, as
+    // on every revision.
+    if (m_translations.revision() == tableRevision)
+        m_translations.announce();
     ++m_revision;
     notifyChanged();
 }

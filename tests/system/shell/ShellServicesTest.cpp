@@ -5,6 +5,8 @@
 #include "platform/SimPlatform.h"
 #include "platform/UserDefaults.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <gtest/gtest.h>
 
 namespace morvick {
@@ -65,6 +67,34 @@ TEST(AppLocalization, SelectingStoresTheChoiceAndCountsRealChangesOnly)
     EXPECT_FALSE(own.persistentDomain().contains(AppLocalization::languagesKey));
     EXPECT_EQ(localization.revision(), 2);
     EXPECT_EQ(label(AppLanguage::pt), QStringLiteral("Português"));
+}
+
+// Choosing by name the language the system already gave still rebuilds the
+// windows, as every change of revision does.
+TEST(AppLocalization, ChoosingTheLanguageInEffectStillRebuildsTheWindows)
+{
+    struct LanguageChanges : QObject {
+        int count = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (watched == qApp && event->type() == QEvent::LanguageChange)
+                ++count;
+            return false;
+        }
+    } changes;
+    SimPlatform platform;
+    platform.defaults().global().set(AppLocalization::languagesKey, PlistValue(PlistArray{PlistValue(QStringLiteral("fr"))}));
+    AppLocalization localization(platform.defaults().standard(), platform.defaults().global());
+    ASSERT_EQ(localization.effectiveCode(), QStringLiteral("fr"));
+    qApp->installEventFilter(&changes);
+
+    localization.select(AppLanguage::fr);
+    EXPECT_EQ(localization.revision(), 1);
+    EXPECT_EQ(changes.count, 1);
+    localization.select(AppLanguage::system);
+    EXPECT_EQ(localization.revision(), 2);
+    EXPECT_EQ(changes.count, 2);
+    qApp->removeEventFilter(&changes);
 }
 
 TEST(LoginItemService, RegistersOnlyWhenTheStoredStatusCallsForIt)
