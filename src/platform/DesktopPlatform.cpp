@@ -20,11 +20,15 @@
 #include "platform/PlatformWidgets.h"
 #include "platform/Sounds.h"
 #include "platform/UserDefaults.h"
+#include "platform/Workspace.h"
 #include "platform/linux/LinuxAppearance.h"
+#include "platform/linux/LinuxDesktopSession.h"
 #include "platform/linux/LinuxFiles.h"
 #include "platform/linux/LinuxLoginItem.h"
 #include "platform/linux/LinuxMemoryPressure.h"
+#include "platform/linux/LinuxNetworkPath.h"
 #include "platform/linux/LinuxScreens.h"
+#include "platform/linux/LinuxSystemEvents.h"
 #include "platform/linux/LinuxTrash.h"
 #include "platform/linux/X11Desktop.h"
 #include "platform/linux/X11FocusedWindowWatch.h"
@@ -41,12 +45,9 @@
 #include "platform/sim/SimFocusedWindowWatch.h"
 #include "platform/sim/SimGlobalEventMonitor.h"
 #include "platform/sim/SimKeyEvents.h"
-#include "platform/sim/SimNetworkPath.h"
 #include "platform/sim/SimOwnApplication.h"
 #include "platform/sim/SimPanelWindows.h"
 #include "platform/sim/SimScriptHost.h"
-#include "platform/sim/SimSessionState.h"
-#include "platform/sim/SimSystemEvents.h"
 #include "platform/sim/SimWindowList.h"
 #include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimWorkspace.h"
@@ -54,6 +55,7 @@
 #include "platform/sim/apps/SimApplications.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QDir>
 #include <QLoggingCategory>
 #include <QStandardPaths>
@@ -99,9 +101,12 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder)
     m_defaults = std::make_unique<FileUserDefaultsStore>(desktop.homeFolder() + QStringLiteral("/Library/Preferences"),
                                                          *m_scheduler);
     m_distributed = std::make_unique<SimDistributedNotifications>(desktop);
-    m_session = std::make_unique<SimSessionState>(desktop);
-    m_systemEvents = std::make_unique<SimSystemEvents>(desktop);
-    m_networkPath = std::make_unique<SimNetworkPath>(desktop);
+    // The desktop session, the clock and the network are this machine's.
+    m_linuxSession = std::make_unique<LinuxDesktopSession>(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
+    m_session = std::make_unique<LinuxSessionState>(*m_linuxSession);
+    followDesktopSession(*m_linuxSession);
+    m_systemEvents = std::make_unique<LinuxSystemEvents>();
+    m_networkPath = std::make_unique<LinuxNetworkPath>(QDBusConnection::systemBus());
     // Our windows among other programs' windows: real on an X11 desktop.
     m_x11 = X11Desktop::open();
     // Our own windows are real: alerts, the system bell and the tray item.
@@ -141,8 +146,34 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder)
     m_applications->install();
 }
 
+void DesktopPlatform::followDesktopSession(LinuxDesktopSession& session)
+{
+    // Told the way the session monitor listens: power and session changes
+    // through the workspace, the lock and the screen saver as distributed notices.
+    Workspace& workspace = *m_workspace;
+    QObject::connect(&session, &LinuxDesktopSession::willSleep, &workspace, &Workspace::willSleep);
+    QObject::connect(&session, &LinuxDesktopSession::didWake, &workspace, &Workspace::didWake);
+    QObject::connect(&session, &LinuxDesktopSession::activeChanged, &workspace, [&workspace](bool active) {
+        if (active)
+            emit workspace.sessionDidBecomeActive();
+        else
+            emit workspace.sessionDidResignActive();
+    });
+    SimDesktop& desktop = *m_desktop;
+    QObject::connect(&session, &LinuxDesktopSession::lockedChanged, &workspace, [&desktop](bool locked) {
+        desktop.postDistributedNotification(locked ? QStringLiteral("com.apple.screenIsLocked")
+                                                   : QStringLiteral("com.apple.screenIsUnlocked"));
+    });
+    QObject::connect(&session, &LinuxDesktopSession::screenSaverChanged, &workspace, [&desktop](bool running) {
+        desktop.postDistributedNotification(running ? QStringLiteral("com.apple.screensaver.didstart")
+                                                    : QStringLiteral("com.apple.screensaver.didstop"));
+    });
+}
+
 DesktopPlatform::~DesktopPlatform()
 {
+    // The session state reads the login session, which goes first.
+    m_session.reset();
     // What talks to the X server goes before the connection's holder.
     m_statusItem.reset();
     m_globalEvents.reset();

@@ -9,12 +9,13 @@
 namespace morvick {
 
 class Appearance;
+class LinuxDesktopSession;
 class SimApplications;
 class X11Desktop;
 
 // The default run on this machine: real Linux facilities where Linux has the
 // same thing (files, start at login, memory pressure, screens, the clock and
-// timers; on an X11 desktop also the dock windows' type, workspaces and
+// timers, the login session, the screen saver, the network; on an X11 desktop also the dock windows' type, workspaces and
 // reserved space, keyboard focus, the focused window, clicks elsewhere and
 // the keyboard layout) and simulated ones for what only the other operating
 // system has, over a simulated desktop loaded from the built-in world
@@ -35,11 +36,14 @@ public:
     bool usesX11() const { return m_x11 != nullptr; }
 
 private:
+    void followDesktopSession(LinuxDesktopSession& session);
+
     QString m_root;
     // How the simulated applications answer scripts and accessibility reads.
     std::unique_ptr<SimApplications> m_applications;
     std::optional<Error> m_worldError;
     std::unique_ptr<X11Desktop> m_x11;
+    std::unique_ptr<LinuxDesktopSession> m_linuxSession;
     // What the real appearance does not know (accent, reduced motion …).
     std::unique_ptr<Appearance> m_simAppearance;
 };
