@@ -16,6 +16,8 @@ namespace morvick::test {
 struct ShellProcess {
     TempFolder home;
     QProcess process;
+    // Where the program's error output goes (forwarded unless a test reads it).
+    QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel;
 
     QString preferencesFolder() const
     {
@@ -59,7 +61,7 @@ struct ShellProcess {
         for (const QString& key : extra.keys())
             environment.insert(key, extra.value(key));
         process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.setProcessChannelMode(channels);
         process.start(QStringLiteral(MORVICK_BINARY), arguments);
     }
 };
