@@ -39,6 +39,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QWidget>
 #include <QPointer>
 #include <cstdio>
 
@@ -104,10 +106,15 @@ AppDelegate::AppDelegate(Platform& platform, Options options, QObject* parent)
         if (self)
             self->openSettings(std::nullopt);
     });
+    // Ctrl+, in the program's other windows: what no window's own shortcut took.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->installEventFilter(this);
 }
 
 AppDelegate::~AppDelegate()
 {
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->removeEventFilter(this);
     QObject::disconnect(m_settingsSectionObserver);
     m_desktopSession->stop();
 }
@@ -125,6 +132,25 @@ void AppDelegate::trace(const char* step) const
 {
     if (m_options.trace)
         m_options.trace(QString::fromLatin1(step));
+}
+
+bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    // A key reaches the window first and then its focus widget: taken at the
+    // first of them, it opens the settings once.
+    if (event->type() != QEvent::KeyPress || !(watched->isWidgetType() || watched->isWindowType()))
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Comma || (key->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier)
+        return false;
+    openSettings(std::nullopt);
+    return true;
+}
+
+void AppDelegate::offerCommands(QWidget* window)
+{
+    if (window)
+        window->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 QList<QAction*> AppDelegate::commands() const
@@ -298,6 +324,7 @@ void AppDelegate::startOnboardingIfNeeded()
                 self->releaseClosedWindowController(ClosedWindow::welcome);
         },
         commands());
+    offerCommands(m_welcomeController->window());
     if (!m_welcomeController->state().isCompleted())
         m_welcomeController->show(false);
 }
@@ -349,6 +376,7 @@ void AppDelegate::openSettings(std::optional<SettingsSection> section)
                     self->releaseClosedWindowController(ClosedWindow::settings);
             },
             commands());
+        offerCommands(m_settingsController->window());
     }
     m_settingsController->show(section);
 }

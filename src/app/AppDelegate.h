@@ -78,6 +78,9 @@ public:
     void applicationWillTerminate();
 
     // The application commands "Check for Updates…" and "Settings…" (Ctrl+,).
+    // Both are in the context menu of the windows that carry them (settings,
+    // onboarding); Ctrl+, works in every window of the program, as an
+    // application's command does while it is in front.
     QAction* checkForUpdatesAction() const { return m_checkForUpdatesAction; }
     QAction* settingsAction() const { return m_settingsAction; }
 
@@ -100,6 +103,9 @@ public:
     bool terminating() const { return m_terminating; }
     bool launched() const { return m_launched; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     enum class ClosedWindow { settings, welcome };
     void trace(const char* step) const;
@@ -109,6 +115,8 @@ private:
     void releaseClosedWindowController(ClosedWindow which);
     void showDocks();
     QList<QAction*> commands() const;
+    // Puts the application commands in the window's context menu.
+    static void offerCommands(QWidget* window);
 
     Platform& m_platform;
     Options m_options;

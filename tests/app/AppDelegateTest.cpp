@@ -35,6 +35,9 @@
 #include <QLabel>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QAction>
+#include <QApplication>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -308,6 +311,56 @@ TEST(AppDelegate, SettingsOpenAtTheAskedPageAndAreReleasedWhenClosed)
     ASSERT_TRUE(delegate.settingsController());
     EXPECT_TRUE(delegate.settingsController()->isWindowVisible());
     EXPECT_EQ(delegate.settingsNavigation().selection(), SettingsSection::applications);
+}
+
+// Ctrl+, is the application's command: it opens the settings from any window
+// of the program in front, not only from the ones that carry the command,
+// and does nothing while the desktop is inactive.
+TEST(AppDelegate, TheSettingsShortcutWorksInEveryWindowOfTheProgram)
+{
+    ShellTestWorld world;
+    completeOnboarding(world);
+    AppDelegate& delegate = world.launch();
+    QWidget other; // a window of ours with no commands of its own (the update panel, a card)
+    other.show();
+    QApplication::setActiveWindow(&other);
+
+    world.desktop.lock();
+    QTest::keyClick(&other, Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_FALSE(delegate.settingsController());
+    world.desktop.unlock();
+
+    QTest::keyClick(&other, Qt::Key_Comma, Qt::AltModifier);
+    QTest::keyClick(&other, Qt::Key_Comma);
+    EXPECT_FALSE(delegate.settingsController());
+    QTest::keyClick(&other, Qt::Key_Comma, Qt::ControlModifier);
+    ASSERT_TRUE(delegate.settingsController());
+    EXPECT_TRUE(delegate.settingsController()->isWindowVisible());
+    delegate.settingsController()->window()->close();
+}
+
+// "Check for Updates…" and "Settings…" are in the context menu of the windows
+// that carry them, and the update check runs from there.
+TEST(AppDelegate, TheApplicationCommandsAreInTheWindowsContextMenus)
+{
+    ShellTestWorld world;
+    AppDelegate& delegate = world.launch();
+    world.scheduler.runDue();
+    ASSERT_TRUE(delegate.welcomeController());
+    delegate.openSettings(std::nullopt);
+    ASSERT_TRUE(delegate.settingsController());
+    for (QWidget* window : {delegate.welcomeController()->window(), delegate.settingsController()->window()}) {
+        EXPECT_EQ(window->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QStringList titles;
+        for (QAction* action : window->actions())
+            titles << action->text();
+        EXPECT_EQ(titles, (QStringList{QStringLiteral("Check for Updates…"), QStringLiteral("Settings…")}));
+    }
+    EXPECT_FALSE(delegate.updates().foreground());
+    delegate.settingsController()->window()->actions().constFirst()->trigger();
+    EXPECT_TRUE(delegate.updates().foreground());
+    delegate.settingsController()->window()->close();
+    delegate.welcomeController()->window()->close();
 }
 
 TEST(AppDelegate, AWindowReopenedBeforeItsCloseReportKeepsItsController)
