@@ -105,7 +105,7 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder)
     m_linuxSession = std::make_unique<LinuxDesktopSession>(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
     m_session = std::make_unique<LinuxSessionState>(*m_linuxSession);
     followDesktopSession(*m_linuxSession);
-    m_systemEvents = std::make_unique<LinuxSystemEvents>();
+    m_systemEvents = std::make_unique<LinuxSystemEvents>(QDBusConnection::systemBus());
     m_networkPath = std::make_unique<LinuxNetworkPath>(QDBusConnection::systemBus());
     // Our windows among other programs' windows: real on an X11 desktop.
     m_x11 = X11Desktop::open();

@@ -220,7 +220,7 @@ TEST(LinuxSystemEvents, TellsANewDayAClockSetAndANewTimeZone)
                 return ::read(fd, expirations, sizeof *expirations);
             };
         }
-        LinuxSystemEvents events(hooks);
+        LinuxSystemEvents events(QDBusConnection(QString()), hooks);
         ASSERT_TRUE(events.isWatching());
         QSignalSpy clocks(&events, &SystemEvents::clockChanged);
         QSignalSpy days(&events, &SystemEvents::dayChanged);
@@ -236,6 +236,28 @@ TEST(LinuxSystemEvents, TellsANewDayAClockSetAndANewTimeZone)
         QCoreApplication::processEvents();
         EXPECT_EQ(days.size(), 1);
     }
+}
+
+// A new time zone set through the time and date service is told at once.
+TEST(LinuxSystemEvents, TellsANewTimeZoneFromTheTimeAndDateService)
+{
+    test::PrivateBus bus;
+    if (!bus.available())
+        GTEST_SKIP() << "dbus-daemon or python3-dbusmock is not installed";
+    const QString service = QString::fromLatin1(LinuxSystemEvents::timeDateService);
+    ASSERT_TRUE(bus.startMock({QStringLiteral("--template"), QStringLiteral("timedated")}, service));
+    QByteArray zone = "Etc/UTC";
+    LinuxSystemEvents::Hooks hooks;
+    hooks.timeZone = [&zone] { return zone; };
+    LinuxSystemEvents events(bus.connection(), hooks);
+    QSignalSpy zones(&events, &SystemEvents::timeZoneChanged);
+    QSignalSpy clocks(&events, &SystemEvents::clockChanged);
+
+    zone = "Asia/Kolkata";
+    bus.call(service, QStringLiteral("/org/freedesktop/timedate1"), service, QStringLiteral("SetTimezone"),
+             {QStringLiteral("Asia/Kolkata"), false});
+    ASSERT_TRUE(test::PrivateBus::waitFor([&] { return zones.size() == 1; }));
+    EXPECT_EQ(clocks.size(), 0);
 }
 
 } // namespace

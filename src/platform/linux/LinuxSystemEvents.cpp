@@ -18,9 +18,13 @@ ssize_t readExpirations(int fd, quint64* expirations) { return ::read(fd, expira
 
 } // namespace
 
-LinuxSystemEvents::LinuxSystemEvents(QObject* parent) : LinuxSystemEvents(Hooks{}, parent) {}
+LinuxSystemEvents::LinuxSystemEvents(const QDBusConnection& systemBus, QObject* parent)
+    : LinuxSystemEvents(systemBus, Hooks{}, parent)
+{
+}
 
-LinuxSystemEvents::LinuxSystemEvents(Hooks hooks, QObject* parent) : SystemEvents(parent), m_hooks(std::move(hooks))
+LinuxSystemEvents::LinuxSystemEvents(const QDBusConnection& systemBus, Hooks hooks, QObject* parent)
+    : SystemEvents(parent), m_hooks(std::move(hooks))
 {
     if (!m_hooks.now)
         m_hooks.now = [] { return QDateTime::currentDateTime(); };
@@ -30,6 +34,13 @@ LinuxSystemEvents::LinuxSystemEvents(Hooks hooks, QObject* parent) : SystemEvent
         m_hooks.timeZone = [] { return QTimeZone::systemTimeZoneId(); };
     m_day = m_hooks.now().date();
     m_zone = m_hooks.timeZone();
+    if (systemBus.isConnected()) {
+        QDBusConnection(systemBus).connect(QString::fromLatin1(timeDateService),
+                                           QStringLiteral("/org/freedesktop/timedate1"),
+                                           QStringLiteral("org.freedesktop.DBus.Properties"),
+                                           QStringLiteral("PropertiesChanged"), this,
+                                           SLOT(timeDatePropertiesChanged(QString, QVariantMap, QStringList)));
+    }
 
     m_fd = ::timerfd_create(CLOCK_REALTIME, TFD_CLOEXEC | TFD_NONBLOCK);
     if (m_fd < 0) {
@@ -50,6 +61,8 @@ LinuxSystemEvents::~LinuxSystemEvents()
 
 void LinuxSystemEvents::arm()
 {
+    if (m_fd < 0)
+        return;
     const QDateTime midnight = m_hooks.now().date().addDays(1).startOfDay();
     const qint64 ms = midnight.toMSecsSinceEpoch();
     itimerspec when{};
@@ -69,19 +82,34 @@ void LinuxSystemEvents::timerReadable()
     if (read < 0 && !clockSet && (errno == EAGAIN || errno == EINTR))
         return;
 
-    const QDate day = m_hooks.now().date();
-    const QByteArray zone = m_hooks.timeZone();
     if (clockSet)
         emit clockChanged();
-    if (zone != m_zone) {
-        m_zone = zone;
-        emit timeZoneChanged();
-    }
+    followTimeZone();
+    const QDate day = m_hooks.now().date();
     if (day != m_day) {
         m_day = day;
         emit dayChanged();
     }
     // Either way the timer is spent: set it again for the coming midnight.
+    arm();
+}
+
+void LinuxSystemEvents::timeDatePropertiesChanged(const QString& interface, const QVariantMap& changed,
+                                                  const QStringList& invalidated)
+{
+    const QString zone = QStringLiteral("Timezone");
+    if (interface == QStringLiteral("org.freedesktop.timedate1") && (changed.contains(zone) || invalidated.contains(zone)))
+        followTimeZone();
+}
+
+void LinuxSystemEvents::followTimeZone()
+{
+    const QByteArray zone = m_hooks.timeZone();
+    if (zone == m_zone)
+        return;
+    m_zone = zone;
+    emit timeZoneChanged();
+    // Midnight moved with the zone.
     arm();
 }
 
