@@ -3,7 +3,10 @@
 #include "platform/linux/LinuxSystemEvents.h"
 #include "support/PrivateBus.h"
 
+#include <QDBusArgument>
+#include <QDBusObjectPath>
 #include <QSignalSpy>
+#include <unistd.h>
 #include <cerrno>
 #include <gtest/gtest.h>
 
@@ -120,6 +123,44 @@ TEST(LinuxDesktopSession, WithoutALoginSessionTheDesktopCountsAsActive)
         EXPECT_FALSE(screenLocked(state));
         EXPECT_EQ(state.onlineDisplaysAsleep(), std::optional(QList<bool>{false}));
     }
+}
+
+// Started outside any session (as a user service is at login), the program
+// follows the session the user's desktop runs in.
+TEST(LinuxDesktopSession, OutsideAnySessionFollowsTheUsersDesktopSession)
+{
+    test::PrivateBus bus;
+    if (!bus.available())
+        GTEST_SKIP() << "dbus-daemon or python3-dbusmock is not installed";
+    ASSERT_TRUE(bus.startMock({QStringLiteral("--template"), QStringLiteral("logind")}, loginService));
+    ASSERT_EQ(bus.call(loginService, loginPath, mockInterface, QStringLiteral("AddSession"),
+                       {QStringLiteral("c9"), QStringLiteral("seat0"), quint32(::getuid()), QStringLiteral("someone"), true})
+                  .type(),
+              QDBusMessage::ReplyMessage);
+    const QString sessionPath = QStringLiteral("/org/freedesktop/login1/session/c9");
+    QDBusArgument display;
+    display.beginStructure();
+    display << QStringLiteral("c9") << QDBusObjectPath(sessionPath);
+    display.endStructure();
+    const QDBusMessage updated = bus.call(
+        loginService, QStringLiteral("/org/freedesktop/login1/user/%1").arg(::getuid()),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
+        {QStringLiteral("org.freedesktop.login1.User"), QStringLiteral("Display"),
+         QVariant::fromValue(QDBusVariant(QVariant::fromValue(display)))});
+    ASSERT_EQ(updated.type(), QDBusMessage::ReplyMessage) << updated.errorMessage().toStdString();
+
+    // The mock's own GetUser cannot build the path from a number.
+    ASSERT_EQ(bus.call(loginService, loginPath, mockInterface, QStringLiteral("AddMethod"),
+                       {QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("GetUser"), QStringLiteral("u"),
+                        QStringLiteral("o"), QStringLiteral("ret = '/org/freedesktop/login1/user/%d' % args[0]")})
+                  .type(),
+              QDBusMessage::ReplyMessage);
+    LinuxDesktopSession session(bus.connection(), bus.connection(), QString());
+    ASSERT_TRUE(session.hasSession());
+    QSignalSpy locks(&session, &LinuxDesktopSession::lockedChanged);
+    bus.call(loginService, sessionPath, QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("Lock"));
+    ASSERT_TRUE(test::PrivateBus::waitFor([&] { return locks.size() == 1; }));
+    EXPECT_TRUE(session.isLocked());
 }
 
 TEST(LinuxNetworkPath, FollowsNetworkManagersState)

@@ -2,6 +2,7 @@
 
 #include "platform/linux/DBusValues.h"
 
+#include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -70,24 +71,48 @@ LinuxDesktopSession::LinuxDesktopSession(const QDBusConnection& systemBus, const
 
 LinuxDesktopSession::~LinuxDesktopSession() = default;
 
+QString LinuxDesktopSession::askForPath(const QString& path, const QString& interface, const QString& method,
+                                        const QVariantList& arguments) const
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(latin(loginService), path, interface, method);
+    call.setArguments(arguments);
+    const QDBusMessage reply = m_system.call(call, QDBus::Block, callTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return {};
+    QVariant value = dbusUnwrapped(reply.arguments().constFirst());
+    if (value.userType() == qMetaTypeId<QDBusArgument>()) {
+        // The user's display session: a (name, path) pair.
+        const QDBusArgument pair = value.value<QDBusArgument>();
+        QString name;
+        QDBusObjectPath object;
+        pair.beginStructure();
+        pair >> name >> object;
+        pair.endStructure();
+        value = QVariant::fromValue(object);
+    }
+    if (value.userType() != qMetaTypeId<QDBusObjectPath>())
+        return {};
+    const QString found = value.value<QDBusObjectPath>().path();
+    return found == QLatin1String("/") ? QString() : found;
+}
+
 QString LinuxDesktopSession::findSession(const QString& sessionId) const
 {
-    QDBusMessage call = sessionId.isEmpty()
-        ? QDBusMessage::createMethodCall(latin(loginService), latin(loginPath), latin(managerInterface),
-                                         QStringLiteral("GetSessionByPID"))
-        : QDBusMessage::createMethodCall(latin(loginService), latin(loginPath), latin(managerInterface),
-                                         QStringLiteral("GetSession"));
-    if (sessionId.isEmpty())
-        call << quint32(::getpid());
-    else
-        call << sessionId;
-    const QDBusMessage reply = m_system.call(call, QDBus::Block, callTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        qCInfo(lcSession) << "the login manager does not know our session:" << reply.errorMessage();
-        return {};
+    const QString manager = latin(managerInterface);
+    if (!sessionId.isEmpty()) {
+        if (QString path = askForPath(latin(loginPath), manager, QStringLiteral("GetSession"), {sessionId}); !path.isEmpty())
+            return path;
     }
-    const QVariant path = reply.arguments().constFirst();
-    return path.userType() == qMetaTypeId<QDBusObjectPath>() ? path.value<QDBusObjectPath>().path() : QString();
+    if (QString path = askForPath(latin(loginPath), manager, QStringLiteral("GetSessionByPID"), {quint32(::getpid())});
+        !path.isEmpty())
+        return path;
+    // Started outside any session (a user service at login): the session
+    // the user's desktop runs in.
+    const QString user = askForPath(latin(loginPath), manager, QStringLiteral("GetUser"), {quint32(::getuid())});
+    if (user.isEmpty())
+        return {};
+    return askForPath(user, latin(propertiesInterface), QStringLiteral("Get"),
+                      {QStringLiteral("org.freedesktop.login1.User"), QStringLiteral("Display")});
 }
 
 void LinuxDesktopSession::readSession()

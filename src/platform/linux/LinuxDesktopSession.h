@@ -18,8 +18,9 @@ class LinuxDesktopSession final : public QObject {
 public:
     static constexpr const char* loginService = "org.freedesktop.login1";
 
-    // `sessionId` names our login session (XDG_SESSION_ID); empty asks the
-    // login manager for the session of this process.
+    // `sessionId` names our login session (XDG_SESSION_ID); without it, or
+    // when it is unknown, the session of this process, else the session the
+    // user's desktop runs in.
     LinuxDesktopSession(const QDBusConnection& systemBus, const QDBusConnection& sessionBus,
                         const QString& sessionId = qEnvironmentVariable("XDG_SESSION_ID"), QObject* parent = nullptr);
     ~LinuxDesktopSession() override;
@@ -46,6 +47,10 @@ private slots:
 
 private:
     QString findSession(const QString& sessionId) const;
+    // One object path from the login manager (a method's answer, or the
+    // user's "Display" property); empty when there is none.
+    QString askForPath(const QString& path, const QString& interface, const QString& method,
+                       const QVariantList& arguments) const;
     void readSession();
     void setLocked(bool locked);
     void setActive(bool active);
