@@ -225,8 +225,9 @@ TEST(LinuxNetworkPath, ReadsTheStateOfNetworkManagerAndOfTheRoutingTables)
         EXPECT_EQ(LinuxNetworkPath::fromRouteTables({c.ipv4, c.ipv6}).status, c.status) << c.ipv4.constData() << c.ipv6.constData();
 }
 
-// Without NetworkManager the kernel's routing notifications are followed.
-TEST(LinuxNetworkPath, WithoutNetworkManagerFollowsTheKernelsRoutes)
+// Without NetworkManager the kernel's routing notifications are followed;
+// NetworkManager starting later, or stopping, switches between the two.
+TEST(LinuxNetworkPath, FollowsTheKernelsRoutesWhileNetworkManagerIsAway)
 {
     test::PrivateBus bus;
     if (!bus.available())
@@ -235,6 +236,19 @@ TEST(LinuxNetworkPath, WithoutNetworkManagerFollowsTheKernelsRoutes)
     EXPECT_FALSE(path.followsNetworkManager());
     EXPECT_TRUE(path.followsKernelRoutes());
     EXPECT_EQ(path.current().status, NetworkPathStatus::Status::Unsatisfied);
+    QSignalSpy changes(&path, &NetworkPath::changed);
+
+    const QString manager = QString::fromLatin1(LinuxNetworkPath::managerService);
+    ASSERT_TRUE(bus.startMock({QStringLiteral("--template"), QStringLiteral("networkmanager")}, manager));
+    ASSERT_TRUE(test::PrivateBus::waitFor([&] { return path.followsNetworkManager(); }));
+    EXPECT_FALSE(path.followsKernelRoutes());
+    EXPECT_EQ(path.current().status, NetworkPathStatus::Status::Satisfied);
+    EXPECT_EQ(changes.size(), 1);
+
+    ASSERT_TRUE(bus.stopMock(manager));
+    ASSERT_TRUE(test::PrivateBus::waitFor([&] { return path.followsKernelRoutes(); }));
+    EXPECT_EQ(path.current().status, NetworkPathStatus::Status::Unsatisfied);
+    EXPECT_EQ(changes.size(), 2);
 }
 
 // The clock timer: the kernel's own timer for a new day, and a clock set by

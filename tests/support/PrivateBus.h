@@ -13,6 +13,7 @@
 #include <QUuid>
 #include <functional>
 #include <list>
+#include <utility>
 
 namespace morvick::test {
 
@@ -42,7 +43,7 @@ public:
     }
     ~PrivateBus()
     {
-        for (QProcess& mock : m_mocks) {
+        for (auto& [name, mock] : m_mocks) {
             mock.kill();
             mock.waitForFinished(5000);
         }
@@ -63,7 +64,8 @@ public:
     // Starts `python3 -m dbusmock <arguments>` and waits until it owns `name`.
     bool startMock(const QStringList& arguments, const QString& name)
     {
-        QProcess& mock = m_mocks.emplace_back();
+        auto& [owned, mock] = m_mocks.emplace_back();
+        owned = name;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_address);
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
@@ -73,6 +75,18 @@ public:
         if (!mock.waitForStarted(10000))
             return false;
         return waitFor([&] { return m_connection.interface()->isServiceRegistered(name).value(); });
+    }
+
+    // Ends the mock that owns `name` and waits until the name is gone.
+    bool stopMock(const QString& name)
+    {
+        for (auto& [owned, mock] : m_mocks) {
+            if (owned == name && mock.state() != QProcess::NotRunning) {
+                mock.kill();
+                mock.waitForFinished(5000);
+            }
+        }
+        return waitFor([&] { return !m_connection.interface()->isServiceRegistered(name).value(); });
     }
 
     // A call on the bus; the reply, or an error message.
@@ -125,7 +139,7 @@ private:
     }
 
     QProcess m_daemon;
-    std::list<QProcess> m_mocks;
+    std::list<std::pair<QString, QProcess>> m_mocks;
     QString m_python;
     QString m_address;
     QString m_name;

@@ -4,6 +4,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusServiceWatcher>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QSocketNotifier>
@@ -46,26 +47,27 @@ LinuxNetworkPath::LinuxNetworkPath(const QDBusConnection& systemBus, RouteReader
         m_routes = [] { return RouteTables{readProcFile("/proc/net/route"), readProcFile("/proc/net/ipv6_route")}; };
     }
     const QString service = QString::fromLatin1(managerService);
-    m_followsManager = m_system.isConnected() && m_system.interface()
-        && m_system.interface()->isServiceRegistered(service).value();
-    if (!m_followsManager) {
-        watchKernelRoutes();
-        return;
+    if (m_system.isConnected()) {
+        m_system.connect(service, QString::fromLatin1(networkManagerPath), QString::fromLatin1(networkManagerInterface),
+                         QStringLiteral("StateChanged"), this, SLOT(managerStateChanged(quint32)));
+        m_system.connect(service, QString::fromLatin1(networkManagerPath),
+                         QString::fromLatin1(networkPropertiesInterface), QStringLiteral("PropertiesChanged"), this,
+                         SLOT(managerPropertiesChanged(QString, QVariantMap, QStringList)));
+        // NetworkManager may start after us, or stop while we run.
+        auto* watcher = new QDBusServiceWatcher(service, m_system,
+                                                QDBusServiceWatcher::WatchForRegistration
+                                                    | QDBusServiceWatcher::WatchForUnregistration,
+                                                this);
+        connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, &LinuxNetworkPath::followManager);
+        connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this, &LinuxNetworkPath::watchKernelRoutes);
     }
-    m_system.connect(service, QString::fromLatin1(networkManagerPath), QString::fromLatin1(networkManagerInterface),
-                     QStringLiteral("StateChanged"), this, SLOT(managerStateChanged(quint32)));
-    m_system.connect(service, QString::fromLatin1(networkManagerPath), QString::fromLatin1(networkPropertiesInterface),
-                     QStringLiteral("PropertiesChanged"), this,
-                     SLOT(managerPropertiesChanged(QString, QVariantMap, QStringList)));
-    readManager();
+    if (m_system.isConnected() && m_system.interface() && m_system.interface()->isServiceRegistered(service).value())
+        followManager();
+    else
+        watchKernelRoutes();
 }
 
-LinuxNetworkPath::~LinuxNetworkPath()
-{
-    delete m_notifier;
-    if (m_netlink >= 0)
-        ::close(m_netlink);
-}
+LinuxNetworkPath::~LinuxNetworkPath() { stopKernelRoutes(); }
 
 NetworkPathStatus LinuxNetworkPath::fromManagerState(quint32 state, quint32 metered)
 {
@@ -131,6 +133,8 @@ void LinuxNetworkPath::readManager()
 
 void LinuxNetworkPath::managerStateChanged(quint32 state)
 {
+    if (!m_followsManager)
+        return;
     m_state = state;
     publish(fromManagerState(m_state, m_metered));
 }
@@ -138,7 +142,7 @@ void LinuxNetworkPath::managerStateChanged(quint32 state)
 void LinuxNetworkPath::managerPropertiesChanged(const QString& interface, const QVariantMap& changed,
                                                 const QStringList&)
 {
-    if (interface != QString::fromLatin1(networkManagerInterface))
+    if (!m_followsManager || interface != QString::fromLatin1(networkManagerInterface))
         return;
     if (const std::optional<quint32> state = dbusProperty<quint32>(changed, "State"))
         m_state = *state;
@@ -147,25 +151,40 @@ void LinuxNetworkPath::managerPropertiesChanged(const QString& interface, const 
     publish(fromManagerState(m_state, m_metered));
 }
 
+void LinuxNetworkPath::followManager()
+{
+    m_followsManager = true;
+    stopKernelRoutes();
+    readManager();
+}
+
 void LinuxNetworkPath::watchKernelRoutes()
 {
-    m_netlink = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_ROUTE);
-    if (m_netlink >= 0) {
+    m_followsManager = false;
+    if (m_netlink < 0) {
+        m_netlink = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_ROUTE);
         sockaddr_nl address{};
         address.nl_family = AF_NETLINK;
         address.nl_groups = RTMGRP_LINK | RTMGRP_IPV4_IFADDR | RTMGRP_IPV6_IFADDR | RTMGRP_IPV4_ROUTE
             | RTMGRP_IPV6_ROUTE;
-        if (::bind(m_netlink, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        if (m_netlink >= 0 && ::bind(m_netlink, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+            m_notifier = new QSocketNotifier(m_netlink, QSocketNotifier::Read, this);
+            connect(m_notifier, &QSocketNotifier::activated, this, &LinuxNetworkPath::kernelRoutesChanged);
+        } else {
             qCWarning(lcNetworkPath) << "no routing notifications:" << std::strerror(errno);
-            ::close(m_netlink);
-            m_netlink = -1;
+            stopKernelRoutes();
         }
     }
-    if (m_netlink >= 0) {
-        m_notifier = new QSocketNotifier(m_netlink, QSocketNotifier::Read, this);
-        connect(m_notifier, &QSocketNotifier::activated, this, &LinuxNetworkPath::kernelRoutesChanged);
-    }
-    m_status = fromRouteTables(m_routes());
+    publish(fromRouteTables(m_routes()));
+}
+
+void LinuxNetworkPath::stopKernelRoutes()
+{
+    delete m_notifier;
+    m_notifier = nullptr;
+    if (m_netlink >= 0)
+        ::close(m_netlink);
+    m_netlink = -1;
 }
 
 void LinuxNetworkPath::kernelRoutesChanged()

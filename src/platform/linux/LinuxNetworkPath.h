@@ -11,8 +11,8 @@ class QSocketNotifier;
 
 namespace morvick {
 
-// Whether this machine can reach the network: NetworkManager's state where it
-// runs; elsewhere the kernel's routing table, read again whenever the kernel
+// Whether this machine can reach the network: NetworkManager's state while it
+// runs; otherwise the kernel's routing table, read again whenever the kernel
 // announces a change of links, addresses or routes. Main thread.
 class LinuxNetworkPath final : public NetworkPath {
     Q_OBJECT
@@ -43,8 +43,10 @@ private slots:
     void managerPropertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated);
 
 private:
+    void followManager();
     void readManager();
     void watchKernelRoutes();
+    void stopKernelRoutes();
     void kernelRoutesChanged();
     void publish(const NetworkPathStatus& status);
 
