@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <unistd.h>
 #include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <gtest/gtest.h>
 
 namespace morvick {
@@ -291,6 +293,30 @@ TEST(LinuxSystemEvents, TellsANewDayAClockSetAndANewTimeZone)
         QCoreApplication::processEvents();
         EXPECT_EQ(days.size(), 1);
     }
+}
+
+// The real thing: the clock set to (almost exactly) the time it shows. It
+// needs CAP_SYS_TIME and touches the machine's clock, so it runs only where
+// MORVICK_TEST_SETS_CLOCK is set.
+TEST(LinuxSystemEvents, ARealClockSetIsTold)
+{
+    if (!qEnvironmentVariableIsSet("MORVICK_TEST_SETS_CLOCK"))
+        GTEST_SKIP() << "set MORVICK_TEST_SETS_CLOCK to let this test set the system clock";
+    LinuxSystemEvents events{QDBusConnection(QString())};
+    QSignalSpy clocks(&events, &SystemEvents::clockChanged);
+    timespec realtime{};
+    timespec before{};
+    timespec after{};
+    ::clock_gettime(CLOCK_MONOTONIC, &before);
+    ::clock_gettime(CLOCK_REALTIME, &realtime);
+    ::clock_gettime(CLOCK_MONOTONIC, &after);
+    // Forward by the moment the reading itself took, so the clock stays right.
+    realtime.tv_nsec += (after.tv_nsec - before.tv_nsec) + (after.tv_sec - before.tv_sec) * 1000000000L;
+    realtime.tv_sec += realtime.tv_nsec / 1000000000L;
+    realtime.tv_nsec %= 1000000000L;
+    if (::clock_settime(CLOCK_REALTIME, &realtime) != 0)
+        GTEST_SKIP() << "the clock cannot be set here: " << std::strerror(errno);
+    ASSERT_TRUE(test::PrivateBus::waitFor([&] { return clocks.size() == 1; }));
 }
 
 // A new time zone set through the time and date service is told at once.
