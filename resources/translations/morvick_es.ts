@@ -148,6 +148,92 @@
     </message>
 </context>
 <context>
+    <name>ClaudeCodeActivity</name>
+    <message>
+        <source>Ready</source>
+        <translation>Listo</translation>
+    </message>
+    <message>
+        <source>In progress</source>
+        <translation>En curso</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Completado</translation>
+    </message>
+    <message>
+        <source>Recent session</source>
+        <translation>Sesión reciente</translation>
+    </message>
+    <message>
+        <source>Needs your attention</source>
+        <translation>Necesita tu atención</translation>
+    </message>
+    <message>
+        <source>Editing %1</source>
+        <translation>Editando %1</translation>
+    </message>
+    <message>
+        <source>Writing %1</source>
+        <translation>Escribiendo %1</translation>
+    </message>
+    <message>
+        <source>Reading %1</source>
+        <translation>Leyendo %1</translation>
+    </message>
+    <message>
+        <source>Running %1</source>
+        <translation>Ejecutando %1</translation>
+    </message>
+    <message>
+        <source>Searching %1</source>
+        <translation>Buscando %1</translation>
+    </message>
+    <message>
+        <source>Searching the web</source>
+        <translation>Buscando en la web</translation>
+    </message>
+    <message>
+        <source>Working with an agent</source>
+        <translation>Trabajando con un agente</translation>
+    </message>
+    <message>
+        <source>Planning</source>
+        <translation>Planificando</translation>
+    </message>
+    <message>
+        <source>Using a connected tool</source>
+        <translation>Usando una herramienta conectada</translation>
+    </message>
+    <message>
+        <source>Permission needed: %1</source>
+        <translation>Permiso necesario: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ClaudeCodeHookSettings</name>
+    <message>
+        <source>The Claude Code settings file couldn’t be read because it isn’t in the correct format.</source>
+        <translation>No se ha podido leer el archivo de ajustes de Claude Code porque no tiene el formato correcto.</translation>
+    </message>
+    <message>
+        <source>The Claude Code settings file isn’t valid JSON (%1 at offset %2).</source>
+        <translation>El archivo de ajustes de Claude Code no es un JSON válido (%1 en la posición %2).</translation>
+    </message>
+    <message>
+        <source>The file “%1” couldn’t be opened because you don’t have permission to view it.</source>
+        <translation>No se ha podido abrir el archivo “%1” porque no tienes permiso para verlo.</translation>
+    </message>
+    <message>
+        <source>The folder “%1” couldn’t be created.</source>
+        <translation>No se ha podido crear la carpeta “%1”.</translation>
+    </message>
+    <message>
+        <source>The file “%1” changed while Morvick was updating it. Nothing was written; try again.</source>
+        <translation>El archivo “%1” cambió mientras Morvick lo actualizaba. No se escribió nada; vuelve a intentarlo.</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Save a picture of the screen to &lt;file&gt; before quitting.</source>

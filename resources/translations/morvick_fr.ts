@@ -148,6 +148,92 @@
     </message>
 </context>
 <context>
+    <name>ClaudeCodeActivity</name>
+    <message>
+        <source>Ready</source>
+        <translation>Prêt</translation>
+    </message>
+    <message>
+        <source>In progress</source>
+        <translation>En cours</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Terminé</translation>
+    </message>
+    <message>
+        <source>Recent session</source>
+        <translation>Session récente</translation>
+    </message>
+    <message>
+        <source>Needs your attention</source>
+        <translation>Requiert votre attention</translation>
+    </message>
+    <message>
+        <source>Editing %1</source>
+        <translation>Modification de %1</translation>
+    </message>
+    <message>
+        <source>Writing %1</source>
+        <translation>Écriture de %1</translation>
+    </message>
+    <message>
+        <source>Reading %1</source>
+        <translation>Lecture de %1</translation>
+    </message>
+    <message>
+        <source>Running %1</source>
+        <translation>Exécution de %1</translation>
+    </message>
+    <message>
+        <source>Searching %1</source>
+        <translation>Recherche de %1</translation>
+    </message>
+    <message>
+        <source>Searching the web</source>
+        <translation>Recherche sur le web</translation>
+    </message>
+    <message>
+        <source>Working with an agent</source>
+        <translation>Travail avec un agent</translation>
+    </message>
+    <message>
+        <source>Planning</source>
+        <translation>Planification</translation>
+    </message>
+    <message>
+        <source>Using a connected tool</source>
+        <translation>Utilisation d’un outil connecté</translation>
+    </message>
+    <message>
+        <source>Permission needed: %1</source>
+        <translation>Autorisation requise : %1</translation>
+    </message>
+</context>
+<context>
+    <name>ClaudeCodeHookSettings</name>
+    <message>
+        <source>The Claude Code settings file couldn’t be read because it isn’t in the correct format.</source>
+        <translation>Impossible de lire le fichier de réglages de Claude Code, car son format est incorrect.</translation>
+    </message>
+    <message>
+        <source>The Claude Code settings file isn’t valid JSON (%1 at offset %2).</source>
+        <translation>Le fichier de réglages de Claude Code n’est pas un JSON valide (%1 à la position %2).</translation>
+    </message>
+    <message>
+        <source>The file “%1” couldn’t be opened because you don’t have permission to view it.</source>
+        <translation>Impossible d’ouvrir le fichier « %1 », car vous n’avez pas l’autorisation de le consulter.</translation>
+    </message>
+    <message>
+        <source>The folder “%1” couldn’t be created.</source>
+        <translation>Impossible de créer le dossier « %1 ».</translation>
+    </message>
+    <message>
+        <source>The file “%1” changed while Morvick was updating it. Nothing was written; try again.</source>
+        <translation>Le fichier « %1 » a changé pendant que Morvick le mettait à jour. Rien n’a été écrit ; réessayez.</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Save a picture of the screen to &lt;file&gt; before quitting.</source>

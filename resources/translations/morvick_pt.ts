@@ -148,6 +148,92 @@
     </message>
 </context>
 <context>
+    <name>ClaudeCodeActivity</name>
+    <message>
+        <source>Ready</source>
+        <translation>Pronto</translation>
+    </message>
+    <message>
+        <source>In progress</source>
+        <translation>Em andamento</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Concluído</translation>
+    </message>
+    <message>
+        <source>Recent session</source>
+        <translation>Sessão recente</translation>
+    </message>
+    <message>
+        <source>Needs your attention</source>
+        <translation>Precisa da sua atenção</translation>
+    </message>
+    <message>
+        <source>Editing %1</source>
+        <translation>Editando %1</translation>
+    </message>
+    <message>
+        <source>Writing %1</source>
+        <translation>Escrevendo %1</translation>
+    </message>
+    <message>
+        <source>Reading %1</source>
+        <translation>Lendo %1</translation>
+    </message>
+    <message>
+        <source>Running %1</source>
+        <translation>Executando %1</translation>
+    </message>
+    <message>
+        <source>Searching %1</source>
+        <translation>Pesquisando %1</translation>
+    </message>
+    <message>
+        <source>Searching the web</source>
+        <translation>Pesquisando na web</translation>
+    </message>
+    <message>
+        <source>Working with an agent</source>
+        <translation>Trabalhando com um agente</translation>
+    </message>
+    <message>
+        <source>Planning</source>
+        <translation>Planejando</translation>
+    </message>
+    <message>
+        <source>Using a connected tool</source>
+        <translation>Usando uma ferramenta conectada</translation>
+    </message>
+    <message>
+        <source>Permission needed: %1</source>
+        <translation>Permissão necessária: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ClaudeCodeHookSettings</name>
+    <message>
+        <source>The Claude Code settings file couldn’t be read because it isn’t in the correct format.</source>
+        <translation>Não foi possível ler o arquivo de definições do Claude Code porque ele não está no formato correto.</translation>
+    </message>
+    <message>
+        <source>The Claude Code settings file isn’t valid JSON (%1 at offset %2).</source>
+        <translation>O arquivo de definições do Claude Code não é um JSON válido (%1 na posição %2).</translation>
+    </message>
+    <message>
+        <source>The file “%1” couldn’t be opened because you don’t have permission to view it.</source>
+        <translation>Não foi possível abrir o arquivo “%1” porque você não tem permissão para vê-lo.</translation>
+    </message>
+    <message>
+        <source>The folder “%1” couldn’t be created.</source>
+        <translation>Não foi possível criar a pasta “%1”.</translation>
+    </message>
+    <message>
+        <source>The file “%1” changed while Morvick was updating it. Nothing was written; try again.</source>
+        <translation>O arquivo “%1” mudou enquanto o Morvick o atualizava. Nada foi gravado; tente novamente.</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Save a picture of the screen to &lt;file&gt; before quitting.</source>

@@ -278,7 +278,9 @@ ClaudeCodeService& DockStore::claudeCode()
         if (m_deps.providedClaudeCode) {
             m_claudeCode = m_deps.providedClaudeCode;
         } else {
-            m_ownedClaudeCode = std::make_unique<ClaudeCodeService>(standardDefaults(), std::nullopt, claudeCodeHookPort);
+            m_ownedClaudeCode = std::make_unique<ClaudeCodeService>(standardDefaults(),
+                m_deps.files.homeDirectory() + QStringLiteral("/.claude/settings.json"), claudeCodeHookPort,
+                m_deps.scheduler, m_deps.gate);
             m_claudeCode = m_ownedClaudeCode.get();
         }
     }

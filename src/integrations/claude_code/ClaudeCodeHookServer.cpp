@@ -83,7 +83,7 @@ bool equalInConstantTime(const QByteArray& a, const QByteArray& b)
     return difference == 0;
 }
 
-QByteArray trimSpacesAndTabs(const QByteArray& text)
+QByteArray trimHeaderValue(const QByteArray& text)
 {
     qsizetype start = 0;
     qsizetype end = text.size();
@@ -158,7 +158,7 @@ std::optional<qint64> ClaudeCodeHookServer::parseHead(const QByteArray& head, co
         const qsizetype colon = parts[i].indexOf(':');
         if (colon < 0)
             continue;
-        headers[parts[i].left(colon).toLower()] = trimSpacesAndTabs(parts[i].mid(colon + 1));
+        headers[parts[i].left(colon).toLower()] = trimHeaderValue(parts[i].mid(colon + 1));
     }
     const auto authorization = headers.find("authorization");
     if (authorization == headers.end() || !equalInConstantTime(authorization->second, "Bearer " + token))
