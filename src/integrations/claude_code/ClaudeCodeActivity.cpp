@@ -207,7 +207,8 @@ QJsonObject ClaudeCodeActivity::toJson() const
         object.insert(QStringLiteral("permission"),
             QJsonObject {{QStringLiteral("requestID"), permission->requestID},
                 {QStringLiteral("tool"), permission->tool}, {QStringLiteral("summary"), permission->summary},
-                {QStringLiteral("canAlwaysAllow"), permission->canAlwaysAllow}});
+                {QStringLiteral("canAlwaysAllow"), permission->canAlwaysAllow},
+                {QStringLiteral("summaryCut"), permission->summaryCut}});
     if (reply)
         object.insert(QStringLiteral("reply"), *reply);
     if (request)
@@ -247,7 +248,8 @@ std::optional<ClaudeCodeActivity> ClaudeCodeActivity::fromJson(const QJsonValue&
     if (o.value(QStringLiteral("permission")).isObject())
         a.permission = ClaudeCodePermission {permission.value(QStringLiteral("requestID")).toString(),
             permission.value(QStringLiteral("tool")).toString(), permission.value(QStringLiteral("summary")).toString(),
-            permission.value(QStringLiteral("canAlwaysAllow")).toBool()};
+            permission.value(QStringLiteral("canAlwaysAllow")).toBool(),
+            permission.value(QStringLiteral("summaryCut")).toBool()};
     a.reply = stringMember(o, QStringLiteral("reply"));
     if (o.contains(QStringLiteral("request"))) {
         a.request = requestFromJson(o.value(QStringLiteral("request")));
@@ -313,12 +315,16 @@ std::optional<QString> toolActivityText(const std::optional<QString>& toolName, 
     return std::nullopt;
 }
 
-QString permissionSummaryText(const QString& toolName, const QJsonObject& input)
+QString permissionSummaryText(const QString& toolName, const QJsonObject& input, bool* cut)
 {
     for (const char* key : {"command", "file_path", "notebook_path", "url", "pattern", "path", "query", "description"}) {
         const auto value = stringMember(input, QString::fromLatin1(key));
-        if (value && !value->isEmpty())
-            return cutToCharacters(*value, summaryLimit);
+        if (value && !value->isEmpty()) {
+            const QString summary = cutToCharacters(*value, summaryLimit);
+            if (cut)
+                *cut = summary.size() != value->size();
+            return summary;
+        }
     }
     if (const auto text = toolActivityText(toolName, input))
         return *text;
@@ -438,8 +444,10 @@ bool ClaudeCodeActivityReducer::reduce(const QJsonObject& p, const QDateTime& no
         const auto requestID = stringMember(p, QStringLiteral("morvick_request_id"));
         if (requestID && !requestID->isEmpty()) {
             const QJsonValue suggestions = p.value(QStringLiteral("permission_suggestions"));
-            A.permission = ClaudeCodePermission {*requestID, tool, permissionSummaryText(tool, toolInput),
-                suggestions.isArray() && !suggestions.toArray().isEmpty()};
+            bool cut = false;
+            const QString summary = permissionSummaryText(tool, toolInput, &cut);
+            A.permission = ClaudeCodePermission {*requestID, tool, summary,
+                suggestions.isArray() && !suggestions.toArray().isEmpty(), cut};
         }
         keepsRequest = true;
     } else if (E == QLatin1String("Elicitation")) {

@@ -35,6 +35,8 @@ struct ClaudeCodePermission {
     QString tool;
     QString summary;
     bool canAlwaysAllow = false;
+    // The summary was shortened to its limit, so the card can say so.
+    bool summaryCut = false;
     bool operator==(const ClaudeCodePermission&) const = default;
 };
 
@@ -77,7 +79,7 @@ std::optional<ClaudeCodeActivity::State> stateFromName(const QString& name);
 const QStringList& claudeCodeAttentionNotificationTypes();
 
 std::optional<QString> toolActivityText(const std::optional<QString>& toolName, const QJsonObject& toolInput);
-QString permissionSummaryText(const QString& toolName, const QJsonObject& toolInput);
+QString permissionSummaryText(const QString& toolName, const QJsonObject& toolInput, bool* cut = nullptr);
 // The body sent back to the agent for a held permission request.
 QByteArray permissionDecisionReply(const QJsonValue& suggestions, ClaudeCodeDecision decision);
 

@@ -207,6 +207,10 @@ TEST(ClaudeCodeActivityReducer, PermissionsAreKeptUntilTheSessionMovesOrTheyAreR
     EXPECT_EQ(r.sessions().value("s1").permission, std::nullopt);
 
     EXPECT_EQ(permissionSummaryText("Fetch", {{"url", ""}, {"query", "q"}}), "q");
+    r.reduce(event("PermissionRequest", {{"tool_name", "Bash"}, {"morvick_request_id", "R4"},
+        {"tool_input", QJsonObject {{"command", QString(700, 'x')}}}}), t);
+    EXPECT_EQ(r.sessions().value("s1").permission->summary, QString(600, 'x'));
+    EXPECT_TRUE(r.sessions().value("s1").permission->summaryCut);
     EXPECT_EQ(permissionSummaryText("Read", {{"file_path", ""}}), "Read");
     EXPECT_EQ(permissionSummaryText("TodoWrite", {}), "Planning");
 }

@@ -2,6 +2,8 @@
 
 #include "foundation/Clock.h"
 #include "integrations/claude_code/ClaudeCodeHookSettings.h"
+#include "integrations/claude_code/ui/ClaudeCodeCard.h"
+#include "integrations/claude_code/ui/ClaudeCodeTile.h"
 #include "system/session/DesktopActivityGate.h"
 
 #include <QCoreApplication>
@@ -9,6 +11,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
 #include <arpa/inet.h>
@@ -95,8 +100,10 @@ QJsonObject hookEvent(const QString& name, QJsonObject extra = {}, const QString
 QJsonObject permissionEvent(const QString& session = QStringLiteral("s1"), QJsonObject extra = {})
 {
     extra.insert("tool_name", "Bash");
-    extra.insert("tool_input", QJsonObject {{"command", "make"}});
-    extra.insert("permission_suggestions", QJsonArray {QJsonObject {{"type", "addRules"}}});
+    if (!extra.contains("tool_input"))
+        extra.insert("tool_input", QJsonObject {{"command", "make"}});
+    if (!extra.contains("permission_suggestions"))
+        extra.insert("permission_suggestions", QJsonArray {QJsonObject {{"type", "addRules"}}});
     return hookEvent("PermissionRequest", extra, session);
 }
 
@@ -326,4 +333,111 @@ TEST_F(ClaudeCodeServiceTest, AFailedConnectShowsTheErrorAndChangesNothingElse)
     service->setHooksInstalled(true);
     EXPECT_TRUE(service->installed());
     EXPECT_EQ(service->error(), std::nullopt);
+}
+
+namespace {
+
+struct RecordedActions final : ClaudeCodeCardActions {
+    QStringList calls;
+    void openFolder(const QString& path) override { calls << "folder " + path; }
+    void openTerminal(const QString& path) override { calls << "terminal " + path; }
+    void copyText(const QString& text) override { calls << "copy " + text; }
+};
+
+template <class T>
+T* childNamed(QWidget& card, const char* name)
+{
+    QCoreApplication::processEvents(); // the card builds again after the service changed
+    return card.findChild<T*>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+TEST_F(ClaudeCodeServiceTest, TheCardAnswersWithAllowDenyOrAlwaysAllow)
+{
+    connect();
+    RecordedActions actions;
+    int launches = 0;
+    QDateTime now = QDateTime::currentDateTime();
+    ClaudeCodeCard card({.service = *service, .launchApplication = [&] { ++launches; }, .actions = actions,
+        .homeFolder = "/home/me", .now = [&] { return now; }});
+    struct Case {
+        const char* button;
+        QByteArray behavior;
+    };
+    for (const Case c : {Case {"allow", R"("behavior":"allow"})"}, Case {"alwaysAllow", R"("updatedPermissions")"},
+             Case {"deny", R"("behavior":"deny")"}}) {
+        auto request = post(permissionEvent("s1",
+            {{"cwd", "/home/me/app"}, {"tool_input", QJsonObject {{"command", QString(700, 'x')}}}}));
+        ASSERT_TRUE(held());
+        QPushButton* button = childNamed<QPushButton>(card, c.button);
+        ASSERT_TRUE(button) << c.button;
+        // A cut summary says so.
+        ASSERT_TRUE(childNamed<QLabel>(card, "summaryCut"));
+        EXPECT_TRUE(childNamed<QLabel>(card, "summary")->text().endsWith(QStringLiteral("…")));
+        EXPECT_EQ(childNamed<QLabel>(card, "headline")->text(), "Claude wants to use Bash");
+        button->click();
+        EXPECT_TRUE(request->body().contains(c.behavior)) << c.button;
+        EXPECT_FALSE(childNamed<QWidget>(card, "permissionPanel"));
+    }
+
+    // The countdown runs from the request's last change.
+    auto request = post(permissionEvent("s1", {{"permission_suggestions", QJsonArray {}}}));
+    ASSERT_TRUE(held());
+    now = session()->updated.addSecs(30);
+    QCoreApplication::processEvents();
+    card.setVisible(false);
+    ClaudeCodeCard later({.service = *service, .launchApplication = [&] { ++launches; }, .actions = actions,
+        .homeFolder = "/home/me", .now = [&] { return now; }});
+    EXPECT_FALSE(childNamed<QPushButton>(later, "alwaysAllow")); // no suggestions to keep
+    ASSERT_TRUE(childNamed<QLabel>(later, "countdown"));
+    EXPECT_TRUE(childNamed<QLabel>(later, "countdown")->text().endsWith("1:10"));
+    EXPECT_EQ(childNamed<QLabel>(later, "detailLine")->text(), "app  ·  ~/app");
+
+    // The hero's button lets the held request go before opening the agent.
+    childNamed<QPushButton>(later, "heroPrimary")->click();
+    EXPECT_EQ(request->body(), "{}");
+    EXPECT_EQ(launches, 1);
+
+    childNamed<QPushButton>(later, "copyPath")->click();
+    childNamed<QPushButton>(later, "terminal")->click();
+    EXPECT_EQ(actions.calls, (QStringList {"copy /home/me/app", "terminal /home/me/app"}));
+
+    childNamed<QPushButton>(later, "disconnect")->click();
+    EXPECT_TRUE(childNamed<QPushButton>(later, "connect"));
+    childNamed<QPushButton>(later, "connect")->click();
+    EXPECT_TRUE(service->installed());
+}
+
+TEST_F(ClaudeCodeServiceTest, TheTileShowsTheSessionAndConnectsFromItsCapsule)
+{
+    make();
+    ClaudeCodeTile disconnected(*service, ClaudeCodeViewModel::tile(service->summary(), false, false, QDateTime()));
+    EXPECT_EQ(disconnected.content().capsule, "Connect");
+    EXPECT_EQ(disconnected.accessibilityValue(), "Claude Code, Not connected");
+    ASSERT_EQ(disconnected.actions().size(), 1);
+
+    DockWidgetView::Face face;
+    face.kind = DockWidgetKind::claudeCode;
+    face.live = std::make_shared<ClaudeCodeTile>(disconnected);
+    const QRectF rect(0, 0, 240, 66);
+    // The capsule sits at the trailing edge of the body, inside the frame.
+    const QRectF body = DockWidgetView::bodyRect(rect, face);
+    const QPointF capsule(body.right() - 4, body.center().y());
+    EXPECT_EQ(DockWidgetView::hitTest(rect, face, capsule), DockWidgetView::Hit::control);
+    EXPECT_EQ(DockWidgetView::hitTest(rect, face, QPointF(body.left() + 30, body.center().y())),
+        DockWidgetView::Hit::showCard);
+    QImage image(240, 66, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    DockWidgetView::paint(painter, rect, face);
+    painter.end();
+
+    DockWidgetView::controlAt(rect, face, capsule)();
+    EXPECT_TRUE(service->installed());
+    ASSERT_TRUE(waitUntil([&] { return service->listening(); }));
+    const ClaudeCodeTile connected(*service,
+        ClaudeCodeViewModel::tile(service->summary(), service->installed(), service->listening(), QDateTime()));
+    EXPECT_FALSE(connected.content().capsule);
+    EXPECT_FALSE(connected.sameAs(disconnected));
+    EXPECT_TRUE(connected.actions().isEmpty());
 }
