@@ -441,3 +441,24 @@ TEST_F(ClaudeCodeServiceTest, TheTileShowsTheSessionAndConnectsFromItsCapsule)
     EXPECT_FALSE(connected.sameAs(disconnected));
     EXPECT_TRUE(connected.actions().isEmpty());
 }
+
+TEST_F(ClaudeCodeServiceTest, TheCardClocksARunningTurnAndShowsTheLastReply)
+{
+    connect();
+    RecordedActions actions;
+    QDateTime now = QDateTime::currentDateTime();
+    EXPECT_EQ(post(hookEvent("UserPromptSubmit"))->body(), "{}");
+    ASSERT_TRUE(waitUntil([&] { return session().has_value(); }));
+    now = session()->started->addSecs(65);
+    ClaudeCodeCard card({.service = *service, .launchApplication = [] {}, .actions = actions, .now = [&] { return now; }});
+    ASSERT_TRUE(childNamed<QLabel>(card, "elapsed"));
+    EXPECT_EQ(childNamed<QLabel>(card, "elapsed")->text(), "1:05");
+    EXPECT_FALSE(childNamed<QWidget>(card, "replyBox"));
+
+    EXPECT_EQ(post(hookEvent("Stop", {{"last_assistant_message", "All done."}}))->body(), "{}");
+    ASSERT_TRUE(waitUntil([&] { return session()->state == State::completed; }));
+    ASSERT_TRUE(childNamed<QWidget>(card, "replyBox"));
+    EXPECT_FALSE(childNamed<QLabel>(card, "elapsed"));
+    childNamed<QPushButton>(card, "copyReply")->click();
+    EXPECT_EQ(actions.calls, QStringList {"copy All done."});
+}

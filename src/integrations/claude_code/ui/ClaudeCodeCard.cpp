@@ -204,6 +204,7 @@ void ClaudeCodeCard::rebuild()
 {
     m_tick->stop();
     m_countdown = nullptr;
+    m_elapsed = nullptr;
     if (m_body) {
         m_layout->removeWidget(m_body);
         delete m_body;
@@ -326,8 +327,12 @@ void ClaudeCodeCard::buildSessions(const QList<ClaudeCodeActivity>& shown)
     top->addLayout(titles, 1);
     const QDateTime now = m_deps.now();
     if (hero.working && !hero.needsAttention && hero.started) {
-        top->addWidget(label(ClaudeCodeViewModel::durationText(hero.started->secsTo(now)), 12, heroBlock,
-            QFont::Medium, true));
+        m_elapsed = label(ClaudeCodeViewModel::durationText(hero.started->secsTo(now)), 12, heroBlock,
+            QFont::Medium, true);
+        m_elapsed->setObjectName(QStringLiteral("elapsed"));
+        m_started = *hero.started;
+        top->addWidget(m_elapsed);
+        m_tick->start();
     } else if (hero.completed && hero.updated) {
         top->addWidget(label(QLocale().toString(hero.updated->toLocalTime().time(), QLocale::ShortFormat), 11,
             heroBlock, QFont::Normal, true));
@@ -472,13 +477,16 @@ void ClaudeCodeCard::buildPermissionPanel(const ClaudeCodeActivity& session)
 
 void ClaudeCodeCard::updateCountdown()
 {
+    if (m_elapsed)
+        m_elapsed->setText(ClaudeCodeViewModel::durationText(m_started.secsTo(m_deps.now())));
     if (!m_countdown)
         return;
     const auto left = ClaudeCodeViewModel::countdownSeconds(
         m_deadline.addMSecs(-qint64(ClaudeCodeService::holdSeconds * 1000)), m_deps.now());
     if (!left) {
         m_countdown->hide();
-        m_tick->stop();
+        if (!m_elapsed)
+            m_tick->stop();
         return;
     }
     m_countdown->setText(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Claude Code asks in its own window in %1")).arg(ClaudeCodeViewModel::durationText(*left)));

@@ -67,6 +67,8 @@ private:
     QWidget* m_body = nullptr;
     QVBoxLayout* m_bodyLayout = nullptr;
     QPointer<QLabel> m_countdown;
+    QPointer<QLabel> m_elapsed; // the running turn's clock, ticking each second
+    QDateTime m_started;
     QDateTime m_deadline;
     QTimer* m_tick;
 };
