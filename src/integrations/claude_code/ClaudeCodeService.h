@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Clock.h"
 #include "foundation/Error.h"
 #include "foundation/Observable.h"
 #include "foundation/Scheduler.h"
@@ -84,6 +85,8 @@ public:
     // The active sessions, then recent ones up to three in all.
     QList<ClaudeCodeActivity> displayedSessions() const;
     int pendingCount() const { return int(m_pending.size()); }
+    // The time on the clock the sessions are stamped with.
+    QDateTime now() const { return m_scheduler.clock().now(); }
 
     // A random identifier in its standard upper-case form.
     static bool isWellFormedToken(const QString& token);

@@ -167,6 +167,10 @@ ClaudeCodeCard::ClaudeCodeCard(Dependencies dependencies, QWidget* parent)
     , m_layout(new QVBoxLayout(this))
     , m_tick(new QTimer(this))
 {
+    if (!m_deps.now) {
+        const ClaudeCodeService* service = &m_deps.service;
+        m_deps.now = [service] { return service->now(); };
+    }
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(14);
     m_tick->setInterval(1000);

@@ -45,7 +45,8 @@ public:
         ClaudeCodeCardActions& actions;
         QString homeFolder;
         bool animationsEnabled = true;
-        std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+        // None: the service's clock.
+        std::function<QDateTime()> now;
     };
 
     ClaudeCodeCard(Dependencies dependencies, QWidget* parent = nullptr);
