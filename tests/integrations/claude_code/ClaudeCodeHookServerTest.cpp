@@ -243,6 +243,9 @@ TEST(ClaudeCodeHookServer, DropsSilentAndSlowClientsWithoutAReply)
     EXPECT_EQ(readToEnd(fd, 5), QByteArray());
     ::close(fd);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+    // The agent's side counts on these when it runs.
+    EXPECT_EQ(ClaudeCodeHookLimits {}.readDeadline, 3.0);
+    EXPECT_EQ(ClaudeCodeHookLimits {}.defaultReplyDelay, 115.0);
 }
 
 TEST(ClaudeCodeHookServer, HoldsPermissionRequestsUntilAnsweredOrDefaulted)

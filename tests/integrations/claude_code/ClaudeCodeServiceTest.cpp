@@ -12,7 +12,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QFileInfo>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
@@ -461,4 +463,23 @@ TEST_F(ClaudeCodeServiceTest, TheCardClocksARunningTurnAndShowsTheLastReply)
     EXPECT_FALSE(childNamed<QLabel>(card, "elapsed"));
     childNamed<QPushButton>(card, "copyReply")->click();
     EXPECT_EQ(actions.calls, QStringList {"copy All done."});
+}
+
+// The agent's own hook command, run as the agent runs it, reaches the session.
+TEST_F(ClaudeCodeServiceTest, TheSessionStartCommandReportsThroughCurl)
+{
+    if (!QFileInfo::exists("/usr/bin/curl"))
+        GTEST_SKIP() << "curl is not installed";
+    connect();
+    const QString command = ClaudeCodeHookSettings::sessionStartHookCommand(
+        ClaudeCodeHookSettings::endpointURL(port()), service->hookToken());
+    QProcess shell;
+    shell.start("/bin/sh", {"-c", command});
+    shell.write(R"({"session_id":"curl","hook_event_name":"SessionStart","cwd":"/tmp/project"})");
+    shell.closeWriteChannel();
+    ASSERT_TRUE(shell.waitForFinished(10000));
+    EXPECT_EQ(shell.exitCode(), 0);
+    ASSERT_TRUE(waitUntil([&] { return session("curl").has_value(); }));
+    EXPECT_EQ(session("curl")->title, "project");
+    EXPECT_EQ(session("curl")->state, State::ready);
 }
