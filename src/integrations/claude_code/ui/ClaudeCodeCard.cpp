@@ -359,6 +359,12 @@ void ClaudeCodeCard::buildSessions(const QList<ClaudeCodeActivity>& shown)
         heroLayout->addWidget(step);
     }
     QPushButton* primary = button(hero.primaryTitle, QStringLiteral("heroPrimary"), heroBlock);
+    primary->setFont(dockCardFont(12, QFont::DemiBold));
+    if (hero.needsAttention) {
+        // The brand's amber with its ink: the one button that asks for the user.
+        primary->setStyleSheet(QStringLiteral("QPushButton { background: rgb(194, 150, 74); color: rgb(31, 23, 9);"
+                                              " border: none; border-radius: 14px; padding: 7px; }"));
+    }
     const std::optional<QString> heldID = h.permission ? std::optional(h.permission->requestID) : std::nullopt;
     connect(primary, &QPushButton::clicked, this, [this, heldID] {
         // Let the held request go first, so the agent asks in its own window.
@@ -451,6 +457,7 @@ void ClaudeCodeCard::buildPermissionPanel(const ClaudeCodeActivity& session)
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     QPushButton* deny = button(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Deny")), QStringLiteral("deny"), panel);
+    deny->setStyleSheet(QStringLiteral("QPushButton { color: rgb(215, 58, 50); }")); // the destructive choice
     row->addWidget(deny);
     row->addStretch();
     const ClaudeCodeActivity copy = session;
