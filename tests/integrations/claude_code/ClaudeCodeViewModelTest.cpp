@@ -1,3 +1,4 @@
+#include "integrations/claude_code/ui/ClaudeCodeCard.h"
 #include "integrations/claude_code/ui/ClaudeCodeViewModel.h"
 
 #include <QTimeZone>
@@ -84,4 +85,13 @@ TEST(ClaudeCodeViewModel, HeroHeadlineAndButtonFollowTheSession)
     EXPECT_TRUE(summary.cut);
     EXPECT_EQ(summary.text.count('\n'), 5);
     EXPECT_FALSE(VM::permissionSummary({"R", "Bash", "ls", false}).cut);
+}
+
+TEST(ClaudeCodeViewModel, TheTerminalOpenedIsTheOneInUse)
+{
+    using A = ClaudeCodeCardActions;
+    EXPECT_EQ(A::chooseTerminal({"bash", "kitty", "ghostty"}, {"kitty", "ghostty", "xterm"}), "ghostty");
+    EXPECT_EQ(A::chooseTerminal({"bash"}, {"konsole", "xterm"}), "konsole");
+    EXPECT_EQ(A::chooseTerminal({"kitty"}, {"xterm"}), "xterm"); // running, but not found to start
+    EXPECT_EQ(A::chooseTerminal({}, {}), std::nullopt);
 }

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -130,19 +131,38 @@ void ClaudeCodeCardActions::openFolder(const QString& path)
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+std::optional<QString> ClaudeCodeCardActions::chooseTerminal(const QStringList& running, const QStringList& installed)
+{
+    for (const QString& candidate : terminalCandidates())
+        if (running.contains(candidate) && installed.contains(candidate))
+            return candidate;
+    for (const QString& candidate : terminalCandidates())
+        if (installed.contains(candidate))
+            return candidate;
+    return std::nullopt;
+}
+
 void ClaudeCodeCardActions::openTerminal(const QString& path)
 {
     if (!QFileInfo(path).isDir())
         return;
-    for (const QString& candidate : terminalCandidates()) {
-        const QString program = QStandardPaths::findExecutable(candidate);
-        if (program.isEmpty())
-            continue;
-        // Started directly with the folder as its working directory: the
-        // path never passes through a shell.
-        QProcess::startDetached(program, {}, path);
-        return;
+    QStringList installed;
+    for (const QString& candidate : terminalCandidates())
+        if (!QStandardPaths::findExecutable(candidate).isEmpty())
+            installed.append(candidate);
+    // The user's terminal is the one already open: the process names say which.
+    QStringList running;
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+        if (pid.front().isDigit() && comm.open(QIODevice::ReadOnly))
+            running.append(QString::fromUtf8(comm.readAll()).trimmed());
     }
+    const std::optional<QString> chosen = chooseTerminal(running, installed);
+    if (!chosen)
+        return;
+    // Started directly with the folder as its working directory: the path
+    // never passes through a shell.
+    QProcess::startDetached(QStandardPaths::findExecutable(*chosen), {}, path);
 }
 
 void ClaudeCodeCardActions::copyText(const QString& text)

@@ -26,8 +26,10 @@ public:
     virtual void openTerminal(const QString& path);
     virtual void copyText(const QString& text);
 
-    // The terminal programs tried, in order; the first one installed opens.
+    // The terminal programs tried, in order: the first one running opens,
+    // else the first one installed.
     static const QStringList& terminalCandidates();
+    static std::optional<QString> chooseTerminal(const QStringList& running, const QStringList& installed);
     static ClaudeCodeCardActions& standard();
 };
 
