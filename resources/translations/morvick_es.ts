@@ -148,6 +148,303 @@
     </message>
 </context>
 <context>
+    <name>ClaudeCodeActivity</name>
+    <message>
+        <source>Ready</source>
+        <translation>Listo</translation>
+    </message>
+    <message>
+        <source>In progress</source>
+        <translation>En curso</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Completado</translation>
+    </message>
+    <message>
+        <source>Recent session</source>
+        <translation>Sesión reciente</translation>
+    </message>
+    <message>
+        <source>Needs your attention</source>
+        <translation>Necesita tu atención</translation>
+    </message>
+    <message>
+        <source>Editing %1</source>
+        <translation>Editando %1</translation>
+    </message>
+    <message>
+        <source>Writing %1</source>
+        <translation>Escribiendo %1</translation>
+    </message>
+    <message>
+        <source>Reading %1</source>
+        <translation>Leyendo %1</translation>
+    </message>
+    <message>
+        <source>Running %1</source>
+        <translation>Ejecutando %1</translation>
+    </message>
+    <message>
+        <source>Searching %1</source>
+        <translation>Buscando %1</translation>
+    </message>
+    <message>
+        <source>Searching the web</source>
+        <translation>Buscando en la web</translation>
+    </message>
+    <message>
+        <source>Working with an agent</source>
+        <translation>Trabajando con un agente</translation>
+    </message>
+    <message>
+        <source>Planning</source>
+        <translation>Planificando</translation>
+    </message>
+    <message>
+        <source>Using a connected tool</source>
+        <translation>Usando una herramienta conectada</translation>
+    </message>
+    <message>
+        <source>Permission needed: %1</source>
+        <translation>Permiso necesario: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ClaudeCodeCard</name>
+    <message>
+        <source>Connected</source>
+        <translation>Conectado</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>No conectado</translation>
+    </message>
+    <message>
+        <source>Follow running tasks, questions and permission requests through Claude Code’s native hooks.</source>
+        <translation>Sigue las tareas en curso, las preguntas y las solicitudes de permiso mediante los hooks nativos de Claude Code.</translation>
+    </message>
+    <message>
+        <source>Connect adds Morvick’s local hooks to Claude Code settings and preserves your existing hooks. New sessions report their activity automatically.</source>
+        <translation>Conectar añade los hooks locales de Morvick a los ajustes de Claude Code y conserva tus hooks actuales. Las sesiones nuevas informan de su actividad automáticamente.</translation>
+    </message>
+    <message>
+        <source>Connect Claude Code</source>
+        <translation>Conectar Claude Code</translation>
+    </message>
+    <message>
+        <source>Start a new Claude Code session to see its activity here.</source>
+        <translation>Inicia una sesión nueva de Claude Code para ver su actividad aquí.</translation>
+    </message>
+    <message>
+        <source>Answer permission requests here</source>
+        <translation>Responder aquí a las solicitudes de permiso</translation>
+    </message>
+    <message>
+        <source>Claude Code waits for your answer in this card, for up to 100 seconds, then asks in the terminal.</source>
+        <translation>Claude Code espera tu respuesta en esta tarjeta hasta 100 segundos y después pregunta en el terminal.</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Reintentar</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Desconectar</translation>
+    </message>
+    <message>
+        <source>·</source>
+        <translation>·</translation>
+    </message>
+    <message>
+        <source>Shortened — the full request is in Claude Code.</source>
+        <translation>Acortado: la solicitud completa está en Claude Code.</translation>
+    </message>
+    <message>
+        <source>Deny</source>
+        <translation>Denegar</translation>
+    </message>
+    <message>
+        <source>Always Allow</source>
+        <translation>Permitir siempre</translation>
+    </message>
+    <message>
+        <source>Allow it and add Claude Code&apos;s suggested rule, so it is not asked again</source>
+        <translation>Permitirlo y añadir la regla sugerida por Claude Code para que no se vuelva a preguntar</translation>
+    </message>
+    <message>
+        <source>Allow</source>
+        <translation>Permitir</translation>
+    </message>
+    <message>
+        <source>Claude Code asks in its own window in %1</source>
+        <translation>Claude Code preguntará en su propia ventana en %1</translation>
+    </message>
+    <message>
+        <source>Last reply</source>
+        <translation>Última respuesta</translation>
+    </message>
+    <message>
+        <source>Copy reply</source>
+        <translation>Copiar respuesta</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Carpeta</translation>
+    </message>
+    <message>
+        <source>Terminal</source>
+        <translation>Terminal</translation>
+    </message>
+    <message>
+        <source>Copy Path</source>
+        <translation>Copiar ruta</translation>
+    </message>
+</context>
+<context>
+    <name>ClaudeCodeHookSettings</name>
+    <message>
+        <source>The Claude Code settings file couldn’t be read because it isn’t in the correct format.</source>
+        <translation>No se ha podido leer el archivo de ajustes de Claude Code porque no tiene el formato correcto.</translation>
+    </message>
+    <message>
+        <source>The Claude Code settings file isn’t valid JSON (%1 at offset %2).</source>
+        <translation>El archivo de ajustes de Claude Code no es un JSON válido (%1 en la posición %2).</translation>
+    </message>
+    <message>
+        <source>The file “%1” couldn’t be opened because you don’t have permission to view it.</source>
+        <translation>No se ha podido abrir el archivo “%1” porque no tienes permiso para verlo.</translation>
+    </message>
+    <message>
+        <source>The folder “%1” couldn’t be created.</source>
+        <translation>No se ha podido crear la carpeta “%1”.</translation>
+    </message>
+    <message>
+        <source>The file “%1” changed while Morvick was updating it. Nothing was written; try again.</source>
+        <translation>El archivo “%1” cambió mientras Morvick lo actualizaba. No se escribió nada; vuelve a intentarlo.</translation>
+    </message>
+</context>
+<context>
+    <name>ClaudeCodeView</name>
+    <message>
+        <source>+%1 more</source>
+        <comment>Other agent sessions</comment>
+        <translation>+%1 más</translation>
+    </message>
+    <message>
+        <source>a connected tool</source>
+        <translation>una herramienta conectada</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Hecho</translation>
+    </message>
+    <message>
+        <source>Done at %1</source>
+        <translation>Hecho a las %1</translation>
+    </message>
+    <message>
+        <source>Done yesterday</source>
+        <translation>Hecho ayer</translation>
+    </message>
+    <message>
+        <source>Done on %1</source>
+        <translation>Hecho el %1</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>No conectado</translation>
+    </message>
+    <message>
+        <source>No sessions</source>
+        <translation>Sin sesiones</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Listo</translation>
+    </message>
+    <message>
+        <source>In progress</source>
+        <translation>En curso</translation>
+    </message>
+    <message>
+        <source>Stopped with an error</source>
+        <translation>Se detuvo con un error</translation>
+    </message>
+    <message>
+        <source>Last session</source>
+        <translation>Última sesión</translation>
+    </message>
+    <message>
+        <source>Has a question</source>
+        <translation>Tiene una pregunta</translation>
+    </message>
+    <message>
+        <source>Wants to use %1</source>
+        <translation>Quiere usar %1</translation>
+    </message>
+    <message>
+        <source>Needs your input</source>
+        <translation>Necesita tu respuesta</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Reintentar</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Conectar</translation>
+    </message>
+    <message>
+        <source>Reconnect to Claude Code</source>
+        <translation>Volver a conectar con Claude Code</translation>
+    </message>
+    <message>
+        <source>Add Morvick’s hooks to Claude Code</source>
+        <translation>Añadir los hooks de Morvick a Claude Code</translation>
+    </message>
+    <message>
+        <source>+%1 more</source>
+        <translation>+%1 más</translation>
+    </message>
+    <message>
+        <source>Done — ready for your review</source>
+        <translation>Hecho: listo para que lo revises</translation>
+    </message>
+    <message>
+        <source>The turn stopped with an error</source>
+        <translation>El turno se detuvo con un error</translation>
+    </message>
+    <message>
+        <source>Claude has a question</source>
+        <translation>Claude tiene una pregunta</translation>
+    </message>
+    <message>
+        <source>Claude wants to use %1</source>
+        <translation>Claude quiere usar %1</translation>
+    </message>
+    <message>
+        <source>Claude is waiting for you</source>
+        <translation>Claude te está esperando</translation>
+    </message>
+    <message>
+        <source>Answer in Claude Code instead</source>
+        <translation>Responder en Claude Code</translation>
+    </message>
+    <message>
+        <source>Answer in Claude Code</source>
+        <translation>Responder en Claude Code</translation>
+    </message>
+    <message>
+        <source>Review in Claude Code</source>
+        <translation>Revisar en Claude Code</translation>
+    </message>
+    <message>
+        <source>Open Claude Code</source>
+        <translation>Abrir Claude Code</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Save a picture of the screen to &lt;file&gt; before quitting.</source>

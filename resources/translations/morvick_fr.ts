@@ -148,6 +148,303 @@
     </message>
 </context>
 <context>
+    <name>ClaudeCodeActivity</name>
+    <message>
+        <source>Ready</source>
+        <translation>Prêt</translation>
+    </message>
+    <message>
+        <source>In progress</source>
+        <translation>En cours</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Terminé</translation>
+    </message>
+    <message>
+        <source>Recent session</source>
+        <translation>Session récente</translation>
+    </message>
+    <message>
+        <source>Needs your attention</source>
+        <translation>Requiert votre attention</translation>
+    </message>
+    <message>
+        <source>Editing %1</source>
+        <translation>Modification de %1</translation>
+    </message>
+    <message>
+        <source>Writing %1</source>
+        <translation>Écriture de %1</translation>
+    </message>
+    <message>
+        <source>Reading %1</source>
+        <translation>Lecture de %1</translation>
+    </message>
+    <message>
+        <source>Running %1</source>
+        <translation>Exécution de %1</translation>
+    </message>
+    <message>
+        <source>Searching %1</source>
+        <translation>Recherche de %1</translation>
+    </message>
+    <message>
+        <source>Searching the web</source>
+        <translation>Recherche sur le web</translation>
+    </message>
+    <message>
+        <source>Working with an agent</source>
+        <translation>Travail avec un agent</translation>
+    </message>
+    <message>
+        <source>Planning</source>
+        <translation>Planification</translation>
+    </message>
+    <message>
+        <source>Using a connected tool</source>
+        <translation>Utilisation d’un outil connecté</translation>
+    </message>
+    <message>
+        <source>Permission needed: %1</source>
+        <translation>Autorisation requise : %1</translation>
+    </message>
+</context>
+<context>
+    <name>ClaudeCodeCard</name>
+    <message>
+        <source>Connected</source>
+        <translation>Connecté</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Non connecté</translation>
+    </message>
+    <message>
+        <source>Follow running tasks, questions and permission requests through Claude Code’s native hooks.</source>
+        <translation>Suivez les tâches en cours, les questions et les demandes d’autorisation grâce aux hooks natifs de Claude Code.</translation>
+    </message>
+    <message>
+        <source>Connect adds Morvick’s local hooks to Claude Code settings and preserves your existing hooks. New sessions report their activity automatically.</source>
+        <translation>La connexion ajoute les hooks locaux de Morvick aux réglages de Claude Code et conserve vos hooks existants. Les nouvelles sessions signalent leur activité automatiquement.</translation>
+    </message>
+    <message>
+        <source>Connect Claude Code</source>
+        <translation>Connecter Claude Code</translation>
+    </message>
+    <message>
+        <source>Start a new Claude Code session to see its activity here.</source>
+        <translation>Lancez une nouvelle session Claude Code pour voir son activité ici.</translation>
+    </message>
+    <message>
+        <source>Answer permission requests here</source>
+        <translation>Répondre ici aux demandes d’autorisation</translation>
+    </message>
+    <message>
+        <source>Claude Code waits for your answer in this card, for up to 100 seconds, then asks in the terminal.</source>
+        <translation>Claude Code attend votre réponse dans cette carte jusqu’à 100 secondes, puis demande dans le terminal.</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Réessayer</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Déconnecter</translation>
+    </message>
+    <message>
+        <source>·</source>
+        <translation>·</translation>
+    </message>
+    <message>
+        <source>Shortened — the full request is in Claude Code.</source>
+        <translation>Raccourci — la demande complète est dans Claude Code.</translation>
+    </message>
+    <message>
+        <source>Deny</source>
+        <translation>Refuser</translation>
+    </message>
+    <message>
+        <source>Always Allow</source>
+        <translation>Toujours autoriser</translation>
+    </message>
+    <message>
+        <source>Allow it and add Claude Code&apos;s suggested rule, so it is not asked again</source>
+        <translation>L’autoriser et ajouter la règle suggérée par Claude Code, pour ne plus être sollicité</translation>
+    </message>
+    <message>
+        <source>Allow</source>
+        <translation>Autoriser</translation>
+    </message>
+    <message>
+        <source>Claude Code asks in its own window in %1</source>
+        <translation>Claude Code demandera dans sa propre fenêtre dans %1</translation>
+    </message>
+    <message>
+        <source>Last reply</source>
+        <translation>Dernière réponse</translation>
+    </message>
+    <message>
+        <source>Copy reply</source>
+        <translation>Copier la réponse</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Dossier</translation>
+    </message>
+    <message>
+        <source>Terminal</source>
+        <translation>Terminal</translation>
+    </message>
+    <message>
+        <source>Copy Path</source>
+        <translation>Copier le chemin</translation>
+    </message>
+</context>
+<context>
+    <name>ClaudeCodeHookSettings</name>
+    <message>
+        <source>The Claude Code settings file couldn’t be read because it isn’t in the correct format.</source>
+        <translation>Impossible de lire le fichier de réglages de Claude Code, car son format est incorrect.</translation>
+    </message>
+    <message>
+        <source>The Claude Code settings file isn’t valid JSON (%1 at offset %2).</source>
+        <translation>Le fichier de réglages de Claude Code n’est pas un JSON valide (%1 à la position %2).</translation>
+    </message>
+    <message>
+        <source>The file “%1” couldn’t be opened because you don’t have permission to view it.</source>
+        <translation>Impossible d’ouvrir le fichier « %1 », car vous n’avez pas l’autorisation de le consulter.</translation>
+    </message>
+    <message>
+        <source>The folder “%1” couldn’t be created.</source>
+        <translation>Impossible de créer le dossier « %1 ».</translation>
+    </message>
+    <message>
+        <source>The file “%1” changed while Morvick was updating it. Nothing was written; try again.</source>
+        <translation>Le fichier « %1 » a changé pendant que Morvick le mettait à jour. Rien n’a été écrit ; réessayez.</translation>
+    </message>
+</context>
+<context>
+    <name>ClaudeCodeView</name>
+    <message>
+        <source>+%1 more</source>
+        <comment>Other agent sessions</comment>
+        <translation>+%1 de plus</translation>
+    </message>
+    <message>
+        <source>a connected tool</source>
+        <translation>un outil connecté</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Terminé</translation>
+    </message>
+    <message>
+        <source>Done at %1</source>
+        <translation>Terminé à %1</translation>
+    </message>
+    <message>
+        <source>Done yesterday</source>
+        <translation>Terminé hier</translation>
+    </message>
+    <message>
+        <source>Done on %1</source>
+        <translation>Terminé le %1</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Non connecté</translation>
+    </message>
+    <message>
+        <source>No sessions</source>
+        <translation>Aucune session</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Prêt</translation>
+    </message>
+    <message>
+        <source>In progress</source>
+        <translation>En cours</translation>
+    </message>
+    <message>
+        <source>Stopped with an error</source>
+        <translation>Arrêté sur une erreur</translation>
+    </message>
+    <message>
+        <source>Last session</source>
+        <translation>Dernière session</translation>
+    </message>
+    <message>
+        <source>Has a question</source>
+        <translation>A une question</translation>
+    </message>
+    <message>
+        <source>Wants to use %1</source>
+        <translation>Veut utiliser %1</translation>
+    </message>
+    <message>
+        <source>Needs your input</source>
+        <translation>Attend votre réponse</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Réessayer</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connecter</translation>
+    </message>
+    <message>
+        <source>Reconnect to Claude Code</source>
+        <translation>Se reconnecter à Claude Code</translation>
+    </message>
+    <message>
+        <source>Add Morvick’s hooks to Claude Code</source>
+        <translation>Ajouter les hooks de Morvick à Claude Code</translation>
+    </message>
+    <message>
+        <source>+%1 more</source>
+        <translation>+%1 de plus</translation>
+    </message>
+    <message>
+        <source>Done — ready for your review</source>
+        <translation>Terminé — prêt pour votre relecture</translation>
+    </message>
+    <message>
+        <source>The turn stopped with an error</source>
+        <translation>Le tour s’est arrêté sur une erreur</translation>
+    </message>
+    <message>
+        <source>Claude has a question</source>
+        <translation>Claude a une question</translation>
+    </message>
+    <message>
+        <source>Claude wants to use %1</source>
+        <translation>Claude veut utiliser %1</translation>
+    </message>
+    <message>
+        <source>Claude is waiting for you</source>
+        <translation>Claude vous attend</translation>
+    </message>
+    <message>
+        <source>Answer in Claude Code instead</source>
+        <translation>Répondre plutôt dans Claude Code</translation>
+    </message>
+    <message>
+        <source>Answer in Claude Code</source>
+        <translation>Répondre dans Claude Code</translation>
+    </message>
+    <message>
+        <source>Review in Claude Code</source>
+        <translation>Relire dans Claude Code</translation>
+    </message>
+    <message>
+        <source>Open Claude Code</source>
+        <translation>Ouvrir Claude Code</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Save a picture of the screen to &lt;file&gt; before quitting.</source>

@@ -148,6 +148,303 @@
     </message>
 </context>
 <context>
+    <name>ClaudeCodeActivity</name>
+    <message>
+        <source>Ready</source>
+        <translation>Pronto</translation>
+    </message>
+    <message>
+        <source>In progress</source>
+        <translation>Em andamento</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Concluído</translation>
+    </message>
+    <message>
+        <source>Recent session</source>
+        <translation>Sessão recente</translation>
+    </message>
+    <message>
+        <source>Needs your attention</source>
+        <translation>Precisa da sua atenção</translation>
+    </message>
+    <message>
+        <source>Editing %1</source>
+        <translation>Editando %1</translation>
+    </message>
+    <message>
+        <source>Writing %1</source>
+        <translation>Escrevendo %1</translation>
+    </message>
+    <message>
+        <source>Reading %1</source>
+        <translation>Lendo %1</translation>
+    </message>
+    <message>
+        <source>Running %1</source>
+        <translation>Executando %1</translation>
+    </message>
+    <message>
+        <source>Searching %1</source>
+        <translation>Pesquisando %1</translation>
+    </message>
+    <message>
+        <source>Searching the web</source>
+        <translation>Pesquisando na web</translation>
+    </message>
+    <message>
+        <source>Working with an agent</source>
+        <translation>Trabalhando com um agente</translation>
+    </message>
+    <message>
+        <source>Planning</source>
+        <translation>Planejando</translation>
+    </message>
+    <message>
+        <source>Using a connected tool</source>
+        <translation>Usando uma ferramenta conectada</translation>
+    </message>
+    <message>
+        <source>Permission needed: %1</source>
+        <translation>Permissão necessária: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ClaudeCodeCard</name>
+    <message>
+        <source>Connected</source>
+        <translation>Conectado</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Não conectado</translation>
+    </message>
+    <message>
+        <source>Follow running tasks, questions and permission requests through Claude Code’s native hooks.</source>
+        <translation>Acompanhe tarefas em execução, perguntas e pedidos de permissão pelos hooks nativos do Claude Code.</translation>
+    </message>
+    <message>
+        <source>Connect adds Morvick’s local hooks to Claude Code settings and preserves your existing hooks. New sessions report their activity automatically.</source>
+        <translation>Conectar adiciona os hooks locais do Morvick às definições do Claude Code e preserva os seus hooks existentes. As novas sessões informam a sua atividade automaticamente.</translation>
+    </message>
+    <message>
+        <source>Connect Claude Code</source>
+        <translation>Conectar o Claude Code</translation>
+    </message>
+    <message>
+        <source>Start a new Claude Code session to see its activity here.</source>
+        <translation>Inicie uma nova sessão do Claude Code para ver a atividade aqui.</translation>
+    </message>
+    <message>
+        <source>Answer permission requests here</source>
+        <translation>Responder aos pedidos de permissão aqui</translation>
+    </message>
+    <message>
+        <source>Claude Code waits for your answer in this card, for up to 100 seconds, then asks in the terminal.</source>
+        <translation>O Claude Code aguarda a sua resposta neste cartão por até 100 segundos e depois pergunta no terminal.</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Tentar novamente</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Desconectar</translation>
+    </message>
+    <message>
+        <source>·</source>
+        <translation>·</translation>
+    </message>
+    <message>
+        <source>Shortened — the full request is in Claude Code.</source>
+        <translation>Encurtado — o pedido completo está no Claude Code.</translation>
+    </message>
+    <message>
+        <source>Deny</source>
+        <translation>Negar</translation>
+    </message>
+    <message>
+        <source>Always Allow</source>
+        <translation>Permitir sempre</translation>
+    </message>
+    <message>
+        <source>Allow it and add Claude Code&apos;s suggested rule, so it is not asked again</source>
+        <translation>Permitir e adicionar a regra sugerida pelo Claude Code, para não voltar a perguntar</translation>
+    </message>
+    <message>
+        <source>Allow</source>
+        <translation>Permitir</translation>
+    </message>
+    <message>
+        <source>Claude Code asks in its own window in %1</source>
+        <translation>O Claude Code pergunta na própria janela em %1</translation>
+    </message>
+    <message>
+        <source>Last reply</source>
+        <translation>Última resposta</translation>
+    </message>
+    <message>
+        <source>Copy reply</source>
+        <translation>Copiar resposta</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Pasta</translation>
+    </message>
+    <message>
+        <source>Terminal</source>
+        <translation>Terminal</translation>
+    </message>
+    <message>
+        <source>Copy Path</source>
+        <translation>Copiar caminho</translation>
+    </message>
+</context>
+<context>
+    <name>ClaudeCodeHookSettings</name>
+    <message>
+        <source>The Claude Code settings file couldn’t be read because it isn’t in the correct format.</source>
+        <translation>Não foi possível ler o arquivo de definições do Claude Code porque ele não está no formato correto.</translation>
+    </message>
+    <message>
+        <source>The Claude Code settings file isn’t valid JSON (%1 at offset %2).</source>
+        <translation>O arquivo de definições do Claude Code não é um JSON válido (%1 na posição %2).</translation>
+    </message>
+    <message>
+        <source>The file “%1” couldn’t be opened because you don’t have permission to view it.</source>
+        <translation>Não foi possível abrir o arquivo “%1” porque você não tem permissão para vê-lo.</translation>
+    </message>
+    <message>
+        <source>The folder “%1” couldn’t be created.</source>
+        <translation>Não foi possível criar a pasta “%1”.</translation>
+    </message>
+    <message>
+        <source>The file “%1” changed while Morvick was updating it. Nothing was written; try again.</source>
+        <translation>O arquivo “%1” mudou enquanto o Morvick o atualizava. Nada foi gravado; tente novamente.</translation>
+    </message>
+</context>
+<context>
+    <name>ClaudeCodeView</name>
+    <message>
+        <source>+%1 more</source>
+        <comment>Other agent sessions</comment>
+        <translation>+%1 mais</translation>
+    </message>
+    <message>
+        <source>a connected tool</source>
+        <translation>uma ferramenta conectada</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Concluído</translation>
+    </message>
+    <message>
+        <source>Done at %1</source>
+        <translation>Concluído às %1</translation>
+    </message>
+    <message>
+        <source>Done yesterday</source>
+        <translation>Concluído ontem</translation>
+    </message>
+    <message>
+        <source>Done on %1</source>
+        <translation>Concluído em %1</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Não conectado</translation>
+    </message>
+    <message>
+        <source>No sessions</source>
+        <translation>Nenhuma sessão</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Pronto</translation>
+    </message>
+    <message>
+        <source>In progress</source>
+        <translation>Em andamento</translation>
+    </message>
+    <message>
+        <source>Stopped with an error</source>
+        <translation>Parou com um erro</translation>
+    </message>
+    <message>
+        <source>Last session</source>
+        <translation>Última sessão</translation>
+    </message>
+    <message>
+        <source>Has a question</source>
+        <translation>Tem uma pergunta</translation>
+    </message>
+    <message>
+        <source>Wants to use %1</source>
+        <translation>Quer usar %1</translation>
+    </message>
+    <message>
+        <source>Needs your input</source>
+        <translation>Precisa da sua resposta</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Tentar novamente</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Conectar</translation>
+    </message>
+    <message>
+        <source>Reconnect to Claude Code</source>
+        <translation>Reconectar ao Claude Code</translation>
+    </message>
+    <message>
+        <source>Add Morvick’s hooks to Claude Code</source>
+        <translation>Adicionar os hooks do Morvick ao Claude Code</translation>
+    </message>
+    <message>
+        <source>+%1 more</source>
+        <translation>+%1 mais</translation>
+    </message>
+    <message>
+        <source>Done — ready for your review</source>
+        <translation>Concluído — pronto para a sua revisão</translation>
+    </message>
+    <message>
+        <source>The turn stopped with an error</source>
+        <translation>A vez terminou com um erro</translation>
+    </message>
+    <message>
+        <source>Claude has a question</source>
+        <translation>O Claude tem uma pergunta</translation>
+    </message>
+    <message>
+        <source>Claude wants to use %1</source>
+        <translation>O Claude quer usar %1</translation>
+    </message>
+    <message>
+        <source>Claude is waiting for you</source>
+        <translation>O Claude está à sua espera</translation>
+    </message>
+    <message>
+        <source>Answer in Claude Code instead</source>
+        <translation>Responder no Claude Code</translation>
+    </message>
+    <message>
+        <source>Answer in Claude Code</source>
+        <translation>Responder no Claude Code</translation>
+    </message>
+    <message>
+        <source>Review in Claude Code</source>
+        <translation>Rever no Claude Code</translation>
+    </message>
+    <message>
+        <source>Open Claude Code</source>
+        <translation>Abrir o Claude Code</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Save a picture of the screen to &lt;file&gt; before quitting.</source>

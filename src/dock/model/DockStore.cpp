@@ -50,8 +50,9 @@ namespace morvick {
 // still minimal, so the answers are the neutral ones.
 class DockStore::PermissionAnswers final : public PermissionServices {
 public:
-    bool claudeCodeHooksInstalled() const override { return false; }
-    void installClaudeCodeHooks() override {}
+    explicit PermissionAnswers(DockStore& store) : m_store(store) {}
+    bool claudeCodeHooksInstalled() const override { return m_store.claudeCode().installed(); }
+    void installClaudeCodeHooks() override { m_store.claudeCode().setHooksInstalled(true); }
     CalendarAuthorization eventsAuthorization() const override { return CalendarAuthorization::notDetermined; }
     CalendarAuthorization remindersAuthorization() const override { return CalendarAuthorization::notDetermined; }
     void requestCalendarAccess() override {}
@@ -63,6 +64,9 @@ public:
         if (done)
             done();
     }
+
+private:
+    DockStore& m_store;
 };
 
 const QList<double>& DockStore::quitRefreshDelays()
@@ -131,7 +135,7 @@ void DockStore::createServices()
     m_clipboard = std::make_unique<ClipboardHistoryService>(defaults);
     m_terminal = std::make_unique<TerminalActivityService>();
     m_automationPermission = std::make_unique<AutomationPermission>(m_deps.automationConsent, m_deps.gate);
-    m_permissionAnswers = std::make_unique<PermissionAnswers>();
+    m_permissionAnswers = std::make_unique<PermissionAnswers>(*this);
     m_permissions = std::make_unique<PermissionsCenter>(PermissionsCenter::Dependencies{
         m_deps.notificationCenter, m_deps.accessibility, m_deps.windowServer, *m_automationPermission,
         m_deps.scheduler, m_deps.gate, *m_permissionAnswers, m_deps.trash.homeFolder()});
@@ -278,7 +282,9 @@ ClaudeCodeService& DockStore::claudeCode()
         if (m_deps.providedClaudeCode) {
             m_claudeCode = m_deps.providedClaudeCode;
         } else {
-            m_ownedClaudeCode = std::make_unique<ClaudeCodeService>(standardDefaults(), std::nullopt, claudeCodeHookPort);
+            m_ownedClaudeCode = std::make_unique<ClaudeCodeService>(standardDefaults(),
+                m_deps.files.homeDirectory() + QStringLiteral("/.claude/settings.json"), claudeCodeHookPort,
+                m_deps.scheduler, m_deps.gate);
             m_claudeCode = m_ownedClaudeCode.get();
         }
     }

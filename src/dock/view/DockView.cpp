@@ -25,6 +25,7 @@
 #include "widgets/framework/DockTimelineSchedule.h"
 #include "widgets/framework/DockWidgetFrame.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
+#include "widgets/framework/ui/DockWidgetLiveBodies.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -167,6 +168,8 @@ DockView::DockView(Services services, QWidget* parent)
     connect(&m_deps.store.notificationBadges(), &Observable::changed, this, &DockView::rebuild);
     connect(&m_deps.store.clipboard(), &Observable::changed, this, &DockView::storeChanged);
     connect(&m_deps.store.trash(), &Observable::changed, this, &DockView::rebuild);
+    for (Observable* source : DockWidgetLiveBodies::sources(m_deps.store))
+        connect(source, &Observable::changed, this, &DockView::rebuild);
     // The dock creates the window service on first use and hears the
     // failures of it and of media playback (the store hears the trash's).
     for (Observable* service : std::initializer_list<Observable*> { &m_deps.store.windows(), &m_deps.store.media() })
@@ -698,6 +701,7 @@ DockWidgetView::Face DockView::widgetFace(const DockApplication& application, Do
     widget.dark = dark();
     widget.reduceTransparency = m_deps.appearance && m_deps.appearance->current().reduceTransparency;
     widget.accent = accent();
+    widget.live = DockWidgetLiveBodies::make(kind, m_deps.store, application);
     // A compact face with a clock shows the timeline's current entry.
     if (DockWidgetView::isCompact(widget)) {
         if (const std::optional<double> interval = DockWidgetFrame::compactTimelineInterval(kind)) {

@@ -51,6 +51,8 @@ public:
                 return DockView::tr("Spacer");
             return face.name;
         case QAccessible::Value:
+            if (face.widget && face.widget->live)
+                return face.widget->live->accessibilityValue();
             // Only applications run; the trash or a folder has no such state.
             if (app)
                 return app->isRunning ? DockView::tr("Running") : DockView::tr("Not running");
@@ -107,6 +109,9 @@ public:
         const DockApplication* app = application();
         if (app && !supportedWidgetKinds(app->bundleIdentifier, app->name).isEmpty())
             names.append(QString::fromLatin1(useLiveWidgetAction));
+        if (tile->face.widget && tile->face.widget->live)
+            for (const auto& action : tile->face.widget->live->actions())
+                names.append(action.name);
         return names;
     }
 
@@ -114,6 +119,10 @@ public:
     {
         if (name == QLatin1String(useLiveWidgetAction))
             return DockView::tr("Use Live Widget");
+        if (const DockTileNode* tile = node(); tile && tile->face.widget && tile->face.widget->live)
+            for (const auto& action : tile->face.widget->live->actions())
+                if (action.name == name)
+                    return action.title;
         return QAccessibleActionInterface::localizedActionName(name);
     }
 
@@ -125,6 +134,12 @@ public:
         if (!tile || !actionNames().contains(name))
             return;
         const int index = tile->slot.index;
+        if (tile->face.widget && tile->face.widget->live)
+            for (const auto& action : tile->face.widget->live->actions())
+                if (action.name == name) {
+                    action.run();
+                    return;
+                }
         if (name == pressAction()) {
             m_view->openTile(index);
         } else if (name == showMenuAction()) {

@@ -393,6 +393,11 @@ void DockView::openTile(int index, Qt::KeyboardModifiers modifiers, std::optiona
                 DockWidgetView::Face face = widgetFace(application, *kind);
                 face.iconSize = m_content.iconSize * viewScale();
                 opens = DockWidgetView::hitTest(content, face, *at) == DockWidgetView::Hit::openApplication;
+                // A control of the live face (a connect capsule …) acts on its own.
+                if (const auto control = DockWidgetView::controlAt(content, face, *at)) {
+                    control();
+                    return;
+                }
             }
             if (!opens) {
                 openApplicationCard(application);

@@ -1,5 +1,7 @@
 #include "widgets/framework/ui/DockApplicationCard.h"
 
+#include "integrations/claude_code/ui/ClaudeCodeCard.h"
+
 #include "dock/interaction/DockInteractionState.h"
 #include "dock/interaction/ui/DockMenus.h"
 #include "dock/model/DockStore.h"
@@ -162,6 +164,8 @@ QWidget* DockApplicationCard::makeContent()
     const Model content = DockApplicationCardModel::content(m_kind);
     if (content == Model::none)
         return nullptr;
+    if (content == Model::claudeCode)
+        return ClaudeCodeCard::make(m_application, m_store, this);
     // The kinds' own cards come with their features; until then each shows
     // the live preview of its widget tile.
     auto* box = new QWidget(this);

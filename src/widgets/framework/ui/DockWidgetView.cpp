@@ -173,7 +173,8 @@ bool Face::operator==(const Face& other) const
         && reduceTransparency == other.reduceTransparency && accent == other.accent
         && highlighted == other.highlighted && time == other.time
         && artwork.cacheKey() == other.artwork.cacheKey() && playing == other.playing
-        && tabCount == other.tabCount;
+        && tabCount == other.tabCount
+        && (live == other.live || (live && other.live && live->sameAs(*other.live)));
 }
 
 bool isCompact(const Face& face)
@@ -233,7 +234,10 @@ void paint(QPainter& painter, const QRectF& rect, const Face& face, const PaintO
     if (isCompact(face)) {
         if (!options.omitsGlass)
             DockWidgetGlass::paint(painter, frame, radius, look);
-        paintCompactFace(painter, frame, face);
+        if (face.live)
+            face.live->paintCompact(painter, frame, face);
+        else
+            paintCompactFace(painter, frame, face);
         painter.restore();
         return;
     }
@@ -242,7 +246,7 @@ void paint(QPainter& painter, const QRectF& rect, const Face& face, const PaintO
         if (!options.omitsGlass)
             DockWidgetGlass::paint(
                 painter, frame, DockWidgetGlass::cornerRadius(frame, radius, 0, false), look);
-        if (face.highlighted) {
+        if (face.highlighted || (face.live && face.live->highlighted())) {
             QPainterPath path;
             path.addRoundedRect(frame, radius, radius);
             QColor highlight = face.accent;
@@ -255,19 +259,38 @@ void paint(QPainter& painter, const QRectF& rect, const Face& face, const PaintO
     painter.setClipPath(clip, Qt::IntersectClip);
 
     const DockWidgetMetrics m = metrics(face);
-    const QRectF inner = frame.adjusted(m.scaled(10), m.scaled(6), -m.scaled(10), -m.scaled(6));
-    QRectF body = inner;
+    const QRectF icon = applicationIconRect(rect, face);
+    if (!icon.isEmpty())
+        drawIcon(painter, face.icon, icon);
+    const QRectF body = bodyRect(rect, face);
+    if (face.live)
+        face.live->paintBody(painter, body, face);
+    else
+        paintGenericBody(painter, body, face, m);
+    painter.restore();
+}
+
+QRectF bodyRect(const QRectF& rect, const Face& face)
+{
+    const DockWidgetMetrics m = metrics(face);
+    const QRectF frame = frameRect(rect, face);
+    QRectF body = frame.adjusted(m.scaled(10), m.scaled(6), -m.scaled(10), -m.scaled(6));
     const QRectF icon = applicationIconRect(rect, face);
     if (!icon.isEmpty()) {
-        drawIcon(painter, face.icon, icon);
         const double spacing = 8 * face.iconSize / 60;
         if (DockWidgetFrame::iconTrails(face.position))
             body.setRight(icon.left() - spacing);
         else
             body.setLeft(icon.right() + spacing);
     }
-    paintGenericBody(painter, body, face, m);
-    painter.restore();
+    return body;
+}
+
+std::function<void()> controlAt(const QRectF& rect, const Face& face, const QPointF& point)
+{
+    if (!face.live || face.inCard || isCompact(face) || !rect.contains(point))
+        return {};
+    return face.live->controlAt(bodyRect(rect, face), face, point);
 }
 
 Hit hitTest(const QRectF& rect, const Face& face, const QPointF& point)
@@ -276,6 +299,8 @@ Hit hitTest(const QRectF& rect, const Face& face, const QPointF& point)
         return Hit::none;
     if (applicationIconRect(rect, face).contains(point))
         return Hit::openApplication;
+    if (controlAt(rect, face, point))
+        return Hit::control;
     return Hit::showCard;
 }
 

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QRectF>
 #include <QString>
+#include <functional>
+#include <memory>
 #include <optional>
 
 class QPainter;
@@ -22,6 +24,30 @@ namespace morvick {
 // then a kind shows the framework's generic body (its title and the
 // application's name).
 namespace DockWidgetView {
+
+struct Face;
+
+// A kind's live content in place of the generic body: what it shows now,
+// drawn into the body (and the compact tile), with its highlight, what
+// assistive technology reads, and its controls. Made by the kind from its
+// service's state each time the face is built (DockWidgetLiveBodies).
+class LiveBody {
+public:
+    struct Action {
+        QString name; // stable, not translated
+        QString title;
+        std::function<void()> run;
+    };
+    virtual ~LiveBody() = default;
+    virtual bool sameAs(const LiveBody& other) const = 0;
+    virtual void paintBody(QPainter& painter, const QRectF& body, const Face& face) const = 0;
+    virtual void paintCompact(QPainter& painter, const QRectF& tile, const Face& face) const = 0;
+    virtual bool highlighted() const { return false; }
+    virtual QString accessibilityValue() const { return {}; }
+    virtual QList<Action> actions() const { return {}; }
+    // The control under `point` inside the body, if any.
+    virtual std::function<void()> controlAt(const QRectF&, const Face&, const QPointF&) const { return {}; }
+};
 
 struct Face {
     DockWidgetKind kind = DockWidgetKind::clock;
@@ -43,6 +69,8 @@ struct Face {
     QImage artwork;
     bool playing = false;
     int tabCount = 0;
+    // The kind's live content; none shows the generic body.
+    std::shared_ptr<const LiveBody> live;
 
     bool operator==(const Face& other) const;
 };
@@ -52,7 +80,7 @@ struct PaintOptions {
     bool omitsGlass = false;
 };
 
-enum class Hit { none, showCard, openApplication };
+enum class Hit { none, showCard, openApplication, control };
 
 bool isCompact(const Face& face);
 DockWidgetMetrics metrics(const Face& face);
@@ -60,12 +88,16 @@ DockWidgetMetrics metrics(const Face& face);
 QRectF frameRect(const QRectF& rect, const Face& face);
 // The application icon button beside the body; empty when none shows.
 QRectF applicationIconRect(const QRectF& rect, const Face& face);
+// Where the body is drawn: the frame less its padding and the icon button.
+QRectF bodyRect(const QRectF& rect, const Face& face);
 // The surface's corner radius.
 double cornerRadius(const Face& face);
 
 void paint(QPainter& painter, const QRectF& rect, const Face& face, const PaintOptions& options = {});
 // What a press at `point` inside a tile drawn in `rect` does.
 Hit hitTest(const QRectF& rect, const Face& face, const QPointF& point);
+// The live body's control under `point`, if any (Hit::control).
+std::function<void()> controlAt(const QRectF& rect, const Face& face, const QPointF& point);
 
 // The compact face's text: the time without date, the weekday and day.
 QString compactTimeText(const QDateTime& time);

@@ -1,0 +1,156 @@
+#include "integrations/claude_code/ui/AgentActivityPainter.h"
+
+#include "widgets/framework/DockWidgetFonts.h"
+
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace morvick::AgentActivityPainter {
+
+namespace {
+
+QColor withAlpha(QColor colour, double alpha)
+{
+    colour.setAlphaF(float(alpha));
+    return colour;
+}
+
+QColor ink(bool dark, bool secondary)
+{
+    if (dark)
+        return secondary ? QColor(255, 255, 255, 150) : QColor(255, 255, 255, 235);
+    return secondary ? QColor(0, 0, 0, 140) : QColor(0x1d, 0x1d, 0x1f);
+}
+
+QFont capsuleFont(const DockWidgetMetrics& m)
+{
+    return DockWidgetFont {10, QFont::DemiBold}.font(m);
+}
+
+// One line of text, shrunk down to `minimumScale` before its end is cut.
+void drawLine(QPainter& painter, const QRectF& rect, const QString& text, QFont font, double minimumScale)
+{
+    const double width = QFontMetricsF(font).horizontalAdvance(text);
+    if (width > rect.width() && width > 0)
+        font.setPointSizeF(font.pointSizeF() * std::max(rect.width() / width, minimumScale));
+    painter.setFont(font);
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width()));
+}
+
+} // namespace
+
+QString othersBadgeText(int others)
+{
+    return QCoreApplication::translate("ClaudeCodeView", "+%1 more", "Other agent sessions").arg(others);
+}
+
+void paintGlyph(QPainter& painter, const QRectF& square, const Flags& flags, const QColor& accent)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double side = std::min(square.width(), square.height());
+    QRectF box(0, 0, side, side);
+    box.moveCenter(square.center());
+    const double line = std::max(1.0, side * 0.12);
+    QPen pen(accent, line, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    if (flags.needsAttention) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(accent);
+        painter.drawEllipse(box.adjusted(line / 2, line / 2, -line / 2, -line / 2));
+        painter.setPen(QPen(Qt::white, line, Qt::SolidLine, Qt::RoundCap));
+        const QPointF c = box.center();
+        painter.drawLine(QPointF(c.x(), box.top() + side * 0.27), QPointF(c.x(), c.y() + side * 0.08));
+        painter.drawPoint(QPointF(c.x(), box.bottom() - side * 0.26));
+    } else if (flags.completed) {
+        painter.setPen(pen);
+        QPainterPath check;
+        check.moveTo(box.left() + side * 0.18, box.top() + side * 0.52);
+        check.lineTo(box.left() + side * 0.42, box.top() + side * 0.76);
+        check.lineTo(box.left() + side * 0.84, box.top() + side * 0.26);
+        painter.drawPath(check);
+    } else if (flags.working) {
+        painter.setPen(pen);
+        painter.drawArc(box.adjusted(line, line, -line, -line), 90 * 16, -270 * 16);
+    } else {
+        painter.setPen(QPen(withAlpha(accent, 0.6), line));
+        painter.drawEllipse(box.adjusted(line, line, -line, -line));
+    }
+    painter.restore();
+}
+
+QRectF capsuleRect(const QRectF& body, const DockWidgetMetrics& m, const TileContent& content)
+{
+    if (!content.capsule)
+        return {};
+    const QFontMetricsF metrics(capsuleFont(m));
+    const double width = metrics.horizontalAdvance(*content.capsule) + 2 * m.scaled(9);
+    const double height = metrics.height() + 2 * m.scaled(4);
+    return QRectF(body.right() - width, body.center().y() - height / 2, width, height);
+}
+
+void paintTile(QPainter& painter, const QRectF& body, const DockWidgetMetrics& m, const TileContent& content,
+    const Look& look)
+{
+    if (body.width() <= 1)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QRectF text = body;
+    const QRectF capsule = capsuleRect(body, m, content);
+    if (!capsule.isEmpty()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(withAlpha(look.accent, 0.18));
+        painter.drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
+        painter.setPen(look.accent);
+        painter.setFont(capsuleFont(m));
+        painter.drawText(capsule, Qt::AlignCenter | Qt::TextSingleLine, *content.capsule);
+        text.setRight(capsule.left() - m.scaled(8));
+    }
+
+    const QFont titleFont = DockWidgetFont {12, QFont::DemiBold}.font(m);
+    const QFont statusFont
+        = DockWidgetFont {10, content.flags.needsAttention ? QFont::DemiBold : QFont::Normal}.font(m);
+    const double titleHeight = QFontMetricsF(titleFont).height();
+    const double statusHeight = QFontMetricsF(statusFont).height();
+    const double gap = m.scaled(4);
+    const double top = text.center().y() - (titleHeight + gap + statusHeight) / 2;
+
+    // Title line, with the count of further sessions after it.
+    QRectF titleRow(text.left(), top, text.width(), titleHeight);
+    if (content.others >= 1) {
+        const QFont badgeFont = DockWidgetFont {9, QFont::DemiBold}.font(m);
+        const QString badge = othersBadgeText(content.others);
+        const double badgeWidth = QFontMetricsF(badgeFont).horizontalAdvance(badge) + 2 * m.scaled(5);
+        const double badgeHeight = QFontMetricsF(badgeFont).height() + 2 * m.scaled(1);
+        const double titleWidth = std::min(QFontMetricsF(titleFont).horizontalAdvance(content.title),
+            std::max(0.0, titleRow.width() - badgeWidth - m.scaled(5)));
+        painter.setPen(ink(look.dark, false));
+        drawLine(painter, QRectF(titleRow.left(), titleRow.top(), titleWidth, titleHeight), content.title, titleFont, 0.9);
+        const QRectF badgeRect(titleRow.left() + titleWidth + m.scaled(5), titleRow.center().y() - badgeHeight / 2,
+            badgeWidth, badgeHeight);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(withAlpha(look.accent, 0.16));
+        painter.drawRoundedRect(badgeRect, badgeHeight / 2, badgeHeight / 2);
+        painter.setPen(look.accent);
+        painter.setFont(badgeFont);
+        painter.drawText(badgeRect, Qt::AlignCenter | Qt::TextSingleLine, badge);
+    } else {
+        painter.setPen(ink(look.dark, false));
+        drawLine(painter, titleRow, content.title, titleFont, 0.9);
+    }
+
+    // Status line: the glyph, then the status.
+    const QRectF statusRow(text.left(), top + titleHeight + gap, text.width(), statusHeight);
+    const double glyph = QFontMetricsF(statusFont).ascent();
+    paintGlyph(painter, QRectF(statusRow.left(), statusRow.center().y() - glyph / 2, glyph, glyph), content.flags,
+        look.accent);
+    const bool quiet = content.flags.working && !content.flags.needsAttention;
+    painter.setPen(quiet ? ink(look.dark, true) : look.accent);
+    drawLine(painter, statusRow.adjusted(glyph + m.scaled(5), 0, 0, 0), content.status, statusFont, 0.85);
+    painter.restore();
+}
+
+} // namespace morvick::AgentActivityPainter

@@ -1,0 +1,576 @@
+#include "integrations/claude_code/ui/ClaudeCodeCard.h"
+
+#include "dock/model/DockStore.h"
+#include "integrations/claude_code/ui/AgentActivityPainter.h"
+#include "integrations/claude_code/ui/ClaudeCodeViewModel.h"
+#include "widgets/framework/ui/DockCardAnchor.h"
+#include "widgets/framework/ui/DockCardControls.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUrl>
+
+namespace morvick {
+
+namespace {
+
+QString cardText(const char* source)
+{
+    return QCoreApplication::translate("ClaudeCodeCard", source);
+}
+
+QLabel* label(const QString& text, double points, QWidget* parent, QFont::Weight weight = QFont::Normal,
+    bool secondary = false)
+{
+    auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText); // session content is shown as it came, never as markup
+    l->setWordWrap(true);
+    l->setFont(dockCardFont(points, weight));
+    if (secondary) {
+        QPalette palette = l->palette();
+        palette.setColor(QPalette::WindowText, DockCardEnvironment::of(parent).secondary());
+        l->setPalette(palette);
+    }
+    return l;
+}
+
+QPushButton* button(const QString& title, const QString& name, QWidget* parent)
+{
+    auto* b = new QPushButton(title, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// The agent glyph at a fixed size.
+class GlyphView final : public QWidget {
+public:
+    GlyphView(AgentActivityPainter::Flags flags, int side, QColor accent, double fill, QWidget* parent)
+        : QWidget(parent), m_flags(flags), m_accent(std::move(accent)), m_fill(fill)
+    {
+        setFixedSize(side, side);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (m_fill > 0) {
+            QColor fill = m_accent;
+            fill.setAlphaF(float(m_fill));
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(fill);
+            painter.drawEllipse(rect());
+        }
+        const double inset = m_fill > 0 ? width() * 0.3 : 0;
+        AgentActivityPainter::paintGlyph(
+            painter, QRectF(rect()).adjusted(inset, inset, -inset, -inset), m_flags, m_accent);
+    }
+
+private:
+    AgentActivityPainter::Flags m_flags;
+    QColor m_accent;
+    double m_fill;
+};
+
+// A rounded fill behind a block of the card.
+class Block final : public QWidget {
+public:
+    Block(QColor fill, double radius, QWidget* parent) : QWidget(parent), m_fill(std::move(fill)), m_radius(radius) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_fill);
+        painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+    }
+
+private:
+    QColor m_fill;
+    double m_radius;
+};
+
+QColor accentAt(const QWidget* widget, double opacity)
+{
+    QColor colour = DockCardEnvironment::of(widget).accent;
+    colour.setAlphaF(float(opacity));
+    return colour;
+}
+
+} // namespace
+
+// --- Outside actions ---
+
+const QStringList& ClaudeCodeCardActions::terminalCandidates()
+{
+    static const QStringList candidates {QStringLiteral("ghostty"), QStringLiteral("kitty"),
+        QStringLiteral("wezterm"), QStringLiteral("gnome-terminal"), QStringLiteral("konsole"),
+        QStringLiteral("xfce4-terminal"), QStringLiteral("x-terminal-emulator"), QStringLiteral("xterm")};
+    return candidates;
+}
+
+void ClaudeCodeCardActions::openFolder(const QString& path)
+{
+    if (!QFileInfo(path).isDir())
+        return;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+std::optional<QString> ClaudeCodeCardActions::chooseTerminal(const QStringList& running, const QStringList& installed)
+{
+    for (const QString& candidate : terminalCandidates())
+        if (running.contains(candidate) && installed.contains(candidate))
+            return candidate;
+    for (const QString& candidate : terminalCandidates())
+        if (installed.contains(candidate))
+            return candidate;
+    return std::nullopt;
+}
+
+void ClaudeCodeCardActions::openTerminal(const QString& path)
+{
+    if (!QFileInfo(path).isDir())
+        return;
+    QStringList installed;
+    for (const QString& candidate : terminalCandidates())
+        if (!QStandardPaths::findExecutable(candidate).isEmpty())
+            installed.append(candidate);
+    // The user's terminal is the one already open: the process names say which.
+    QStringList running;
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+        if (pid.front().isDigit() && comm.open(QIODevice::ReadOnly))
+            running.append(QString::fromUtf8(comm.readAll()).trimmed());
+    }
+    const std::optional<QString> chosen = chooseTerminal(running, installed);
+    if (!chosen)
+        return;
+    // Started directly with the folder as its working directory: the path
+    // never passes through a shell.
+    QProcess::startDetached(QStandardPaths::findExecutable(*chosen), {}, path);
+}
+
+void ClaudeCodeCardActions::copyText(const QString& text)
+{
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+        clipboard->clear();
+        clipboard->setText(text);
+    }
+}
+
+ClaudeCodeCardActions& ClaudeCodeCardActions::standard()
+{
+    static ClaudeCodeCardActions actions;
+    return actions;
+}
+
+// --- The card ---
+
+ClaudeCodeCard::ClaudeCodeCard(Dependencies dependencies, QWidget* parent)
+    : QWidget(parent)
+    , m_deps(std::move(dependencies))
+    , m_layout(new QVBoxLayout(this))
+    , m_tick(new QTimer(this))
+{
+    if (!m_deps.now) {
+        const ClaudeCodeService* service = &m_deps.service;
+        m_deps.now = [service] { return service->now(); };
+    }
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(14);
+    m_tick->setInterval(1000);
+    connect(m_tick, &QTimer::timeout, this, &ClaudeCodeCard::updateCountdown);
+    connect(&m_deps.service, &Observable::changed, this, [this] {
+        // Several fields change in one go: build once, after them all.
+        QMetaObject::invokeMethod(this, &ClaudeCodeCard::rebuild, Qt::QueuedConnection);
+    });
+    m_deps.service.start();
+    rebuild();
+}
+
+ClaudeCodeCard* ClaudeCodeCard::make(const DockApplication& application, DockStore& store, QWidget* parent)
+{
+    DockStore* storePointer = &store;
+    // The settings file sits at ".claude/settings.json" in the home folder.
+    const QString homeFolder = QFileInfo(QFileInfo(store.claudeCode().settingsPath()).absolutePath()).absolutePath();
+    return new ClaudeCodeCard(
+        Dependencies {
+            .service = store.claudeCode(),
+            .launchApplication = [storePointer, application] { storePointer->launchApplication(application); },
+            .willActivateExternalItem =
+                [storePointer] {
+                    if (storePointer->willActivateExternalItem)
+                        storePointer->willActivateExternalItem();
+                },
+            .actions = ClaudeCodeCardActions::standard(),
+            .homeFolder = homeFolder,
+            .animationsEnabled = store.preferences().animationsEnabled,
+        },
+        parent);
+}
+
+void ClaudeCodeCard::rebuild()
+{
+    m_tick->stop();
+    m_countdown = nullptr;
+    m_elapsed = nullptr;
+    if (m_body) {
+        m_layout->removeWidget(m_body);
+        delete m_body;
+    }
+    m_body = new QWidget(this);
+    m_bodyLayout = new QVBoxLayout(m_body);
+    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    m_bodyLayout->setSpacing(14);
+    m_layout->addWidget(m_body);
+
+    const ClaudeCodeService& service = m_deps.service;
+    // Header: the title and, while connected, the endpoint's dot.
+    auto* header = new QWidget(m_body);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    headerRow->addWidget(label(QStringLiteral("Claude Code"), 13, header, QFont::DemiBold));
+    headerRow->addStretch();
+    if (service.installed()) {
+        auto* dot = new Block(service.listening() ? QColor(0x34, 0xc7, 0x59) : DockCardEnvironment::of(this).secondary(),
+            3, header);
+        dot->setObjectName(QStringLiteral("statusDot"));
+        dot->setFixedSize(6, 6);
+        dot->setAccessibleName(service.listening() ? cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Connected")) : cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Not connected")));
+        headerRow->addWidget(dot);
+    }
+    m_bodyLayout->addWidget(header);
+
+    if (service.installed())
+        buildConnectedBody();
+    else
+        buildConnectScreen();
+
+    if (service.error()) {
+        QLabel* error = label(*service.error(), 10, m_body, QFont::Normal, true);
+        error->setObjectName(QStringLiteral("errorLine"));
+        m_bodyLayout->addWidget(error);
+    }
+    updateCountdown();
+}
+
+void ClaudeCodeCard::buildConnectScreen()
+{
+    m_bodyLayout->addWidget(label(
+        cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Follow running tasks, questions and permission requests through Claude Code’s native hooks.")), 11,
+        m_body, QFont::Normal, true));
+    m_bodyLayout->addWidget(label(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Connect adds Morvick’s local hooks to Claude Code settings and preserves your existing hooks. New sessions report their activity automatically.")),
+        10, m_body, QFont::Normal, true));
+    QPushButton* connectButton = button(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Connect Claude Code")), QStringLiteral("connect"), m_body);
+    connect(connectButton, &QPushButton::clicked, this, [this] { m_deps.service.setHooksInstalled(true); });
+    m_bodyLayout->addWidget(connectButton);
+}
+
+void ClaudeCodeCard::buildConnectedBody()
+{
+    const QList<ClaudeCodeActivity> shown = m_deps.service.displayedSessions();
+    if (shown.isEmpty())
+        m_bodyLayout->addWidget(label(
+            cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Start a new Claude Code session to see its activity here.")), 11, m_body, QFont::Normal, true));
+    else
+        buildSessions(shown);
+
+    auto* group = new DockCardGroup(m_body);
+    auto* toggle = new QCheckBox(group);
+    toggle->setObjectName(QStringLiteral("answersPermissions"));
+    toggle->setChecked(m_deps.service.answersPermissions());
+    toggle->setAccessibleName(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Answer permission requests here")));
+    connect(toggle, &QCheckBox::toggled, this, [this](bool on) { m_deps.service.setAnswersPermissions(on); });
+    group->addRow(new DockCardFormRow(QStringLiteral("checkmark.shield"), cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Answer permission requests here")),
+        std::nullopt, toggle, group));
+    m_bodyLayout->addWidget(group);
+    m_bodyLayout->addWidget(label(
+        cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Claude Code waits for your answer in this card, for up to 100 seconds, then asks in the terminal.")),
+        9.5, m_body, QFont::Normal, true));
+
+    auto* row = new QWidget(m_body);
+    auto* buttons = new QHBoxLayout(row);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    if (!m_deps.service.listening()) {
+        QPushButton* retry = button(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Retry")), QStringLiteral("retry"), row);
+        connect(retry, &QPushButton::clicked, this, [this] {
+            m_deps.service.stop();
+            m_deps.service.start();
+        });
+        buttons->addWidget(retry);
+    }
+    buttons->addStretch();
+    QPushButton* disconnect = button(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Disconnect")), QStringLiteral("disconnect"), row);
+    connect(disconnect, &QPushButton::clicked, this, [this] { m_deps.service.setHooksInstalled(false); });
+    buttons->addWidget(disconnect);
+    m_bodyLayout->addWidget(row);
+}
+
+void ClaudeCodeCard::buildSessions(const QList<ClaudeCodeActivity>& shown)
+{
+    const ClaudeCodeActivity& h = shown.first();
+    const ClaudeCodeViewModel::Hero hero = ClaudeCodeViewModel::hero(h, m_deps.homeFolder);
+
+    // The hero: badge, headline, title and folder, time, request, steps, button.
+    auto* heroBlock = new Block(DockCardEnvironment::of(this).wash(DockCardEnvironment::cardFill), 14, m_body);
+    heroBlock->setObjectName(QStringLiteral("hero"));
+    auto* heroLayout = new QVBoxLayout(heroBlock);
+    heroLayout->setContentsMargins(14, 14, 14, 14);
+    heroLayout->setSpacing(12);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(12);
+    top->addWidget(new GlyphView({hero.working, hero.needsAttention, hero.completed}, 42,
+        DockCardEnvironment::of(this).accent, hero.needsAttention ? 0.22 : 0.13, heroBlock));
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    QLabel* headline = label(hero.headline, 15, heroBlock, QFont::DemiBold);
+    headline->setObjectName(QStringLiteral("headline"));
+    titles->addWidget(headline);
+    QString detail = hero.title;
+    if (hero.subtitle && !hero.subtitle->isEmpty())
+        detail += QStringLiteral("  ") + cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "·")) + QStringLiteral("  ") + *hero.subtitle;
+    QLabel* detailLine = label(detail, 11, heroBlock, QFont::Normal, true);
+    detailLine->setObjectName(QStringLiteral("detailLine"));
+    detailLine->setWordWrap(false);
+    titles->addWidget(detailLine);
+    top->addLayout(titles, 1);
+    const QDateTime now = m_deps.now();
+    if (hero.working && !hero.needsAttention && hero.started) {
+        m_elapsed = label(ClaudeCodeViewModel::durationText(hero.started->secsTo(now)), 12, heroBlock,
+            QFont::Medium, true);
+        m_elapsed->setObjectName(QStringLiteral("elapsed"));
+        m_started = *hero.started;
+        top->addWidget(m_elapsed);
+        m_tick->start();
+    } else if (hero.completed && hero.updated) {
+        top->addWidget(label(QLocale().toString(hero.updated->toLocalTime().time(), QLocale::ShortFormat), 11,
+            heroBlock, QFont::Normal, true));
+    }
+    heroLayout->addLayout(top);
+    if (hero.request && hero.needsAttention) {
+        auto* request = new Block(accentAt(this, 0.12), 10, heroBlock);
+        auto* requestLayout = new QVBoxLayout(request);
+        requestLayout->setContentsMargins(10, 10, 10, 10);
+        QLabel* text = label(*hero.request, 12, request);
+        text->setObjectName(QStringLiteral("request"));
+        requestLayout->addWidget(text);
+        heroLayout->addWidget(request);
+    }
+    for (qsizetype i = 0; i < hero.steps.size(); ++i) {
+        const bool current = hero.working && i == hero.steps.size() - 1;
+        QLabel* step = label(QStringLiteral("•  ") + hero.steps[i], 11, heroBlock,
+            current ? QFont::Medium : QFont::Normal, !current);
+        step->setWordWrap(false);
+        heroLayout->addWidget(step);
+    }
+    QPushButton* primary = button(hero.primaryTitle, QStringLiteral("heroPrimary"), heroBlock);
+    primary->setFont(dockCardFont(12, QFont::DemiBold));
+    if (hero.needsAttention) {
+        // The brand's amber with its ink: the one button that asks for the user.
+        primary->setStyleSheet(QStringLiteral("QPushButton { background: rgb(194, 150, 74); color: rgb(31, 23, 9);"
+                                              " border: none; border-radius: 14px; padding: 7px; }"));
+    }
+    const std::optional<QString> heldID = h.permission ? std::optional(h.permission->requestID) : std::nullopt;
+    connect(primary, &QPushButton::clicked, this, [this, heldID] {
+        // Let the held request go first, so the agent asks in its own window.
+        if (heldID)
+            m_deps.service.dismiss(*heldID);
+        if (m_deps.willActivateExternalItem)
+            m_deps.willActivateExternalItem();
+        m_deps.launchApplication();
+    });
+    heroLayout->addWidget(primary);
+    m_bodyLayout->addWidget(heroBlock);
+
+    if (h.permission) {
+        buildPermissionPanel(h);
+    } else if ((h.state == ClaudeCodeActivity::State::completed || h.state == ClaudeCodeActivity::State::ended)
+        && h.reply) {
+        buildReplyBox(*h.reply);
+    }
+    if (!h.project.isEmpty())
+        buildProjectRow(h.project);
+
+    if (shown.size() > 1) {
+        auto* list = new Block(DockCardEnvironment::of(this).wash(0.03), 10, m_body);
+        auto* rows = new QVBoxLayout(list);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(0);
+        for (qsizetype i = 1; i < shown.size(); ++i) {
+            const ClaudeCodeActivity& session = shown[i];
+            auto* row = new QPushButton(list);
+            row->setObjectName(QStringLiteral("sessionRow"));
+            row->setFlat(true);
+            row->setAutoDefault(false);
+            row->setAccessibleName(session.title);
+            row->setAccessibleDescription(ClaudeCodeViewModel::sessionRowStatus(session));
+            auto* rowLayout = new QHBoxLayout(row);
+            rowLayout->setContentsMargins(10, 8, 10, 8);
+            rowLayout->setSpacing(10);
+            rowLayout->addWidget(new GlyphView({session.state == ClaudeCodeActivity::State::working,
+                                                   session.needsAttention(),
+                                                   session.state == ClaudeCodeActivity::State::completed},
+                16, DockCardEnvironment::of(this).accent, 0, row));
+            QLabel* title = label(session.title, 12, row, QFont::Medium);
+            title->setWordWrap(false);
+            rowLayout->addWidget(title, 1);
+            QLabel* status = label(ClaudeCodeViewModel::sessionRowStatus(session), 11, row, QFont::Normal,
+                !session.needsAttention());
+            status->setWordWrap(false);
+            rowLayout->addWidget(status);
+            rowLayout->addWidget(label(QStringLiteral("↗"), 9, row, QFont::DemiBold, true));
+            row->setMinimumHeight(rowLayout->sizeHint().height());
+            connect(row, &QPushButton::clicked, this, [this] { m_deps.launchApplication(); });
+            rows->addWidget(row);
+            if (i + 1 < shown.size())
+                rows->addWidget(new DockCardRowDivider(list));
+        }
+        m_bodyLayout->addWidget(list);
+    }
+}
+
+void ClaudeCodeCard::buildPermissionPanel(const ClaudeCodeActivity& session)
+{
+    const ClaudeCodePermission& permission = *session.permission;
+    auto* panel = new Block(accentAt(this, 0.1), 12, m_body);
+    panel->setObjectName(QStringLiteral("permissionPanel"));
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(10);
+
+    const ClaudeCodeViewModel::Summary summary = ClaudeCodeViewModel::permissionSummary(permission);
+    auto* summaryBox = new Block(DockCardEnvironment::of(this).wash(0.06), 10, panel);
+    auto* summaryLayout = new QVBoxLayout(summaryBox);
+    summaryLayout->setContentsMargins(10, 10, 10, 10);
+    QLabel* summaryText = label(summary.text, 11.5, summaryBox);
+    summaryText->setObjectName(QStringLiteral("summary"));
+    QFont mono = summaryText->font();
+    mono.setFamily(QStringLiteral("monospace"));
+    mono.setStyleHint(QFont::Monospace);
+    summaryText->setFont(mono);
+    summaryText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    summaryLayout->addWidget(summaryText);
+    if (summary.cut) {
+        // Said in words too, so nobody allows something they could not see whole.
+        QLabel* cut = label(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Shortened — the full request is in Claude Code.")), 9.5, summaryBox,
+            QFont::Normal, true);
+        cut->setObjectName(QStringLiteral("summaryCut"));
+        summaryLayout->addWidget(cut);
+    }
+    layout->addWidget(summaryBox);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    QPushButton* deny = button(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Deny")), QStringLiteral("deny"), panel);
+    deny->setStyleSheet(QStringLiteral("QPushButton { color: rgb(215, 58, 50); }")); // the destructive choice
+    row->addWidget(deny);
+    row->addStretch();
+    const ClaudeCodeActivity copy = session;
+    connect(deny, &QPushButton::clicked, this, [this, copy] { m_deps.service.answer(copy, ClaudeCodeDecision::deny); });
+    if (permission.canAlwaysAllow) {
+        QPushButton* always = button(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Always Allow")), QStringLiteral("alwaysAllow"), panel);
+        always->setToolTip(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Allow it and add Claude Code's suggested rule, so it is not asked again")));
+        connect(always, &QPushButton::clicked, this,
+            [this, copy] { m_deps.service.answer(copy, ClaudeCodeDecision::alwaysAllow); });
+        row->addWidget(always);
+    }
+    QPushButton* allow = button(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Allow")), QStringLiteral("allow"), panel);
+    allow->setDefault(true); // Return presses it
+    allow->setShortcut(QKeySequence(Qt::Key_Return));
+    connect(allow, &QPushButton::clicked, this, [this, copy] { m_deps.service.answer(copy, ClaudeCodeDecision::allow); });
+    row->addWidget(allow);
+    layout->addLayout(row);
+
+    m_deadline = session.updated.addMSecs(qint64(ClaudeCodeService::holdSeconds * 1000));
+    if (ClaudeCodeViewModel::countdownSeconds(session.updated, m_deps.now())) {
+        m_countdown = label(QString(), 9.5, panel, QFont::Normal, true);
+        m_countdown->setObjectName(QStringLiteral("countdown"));
+        layout->addWidget(m_countdown);
+        m_tick->start();
+    }
+    m_bodyLayout->addWidget(panel);
+}
+
+void ClaudeCodeCard::updateCountdown()
+{
+    if (m_elapsed)
+        m_elapsed->setText(ClaudeCodeViewModel::durationText(m_started.secsTo(m_deps.now())));
+    if (!m_countdown)
+        return;
+    const auto left = ClaudeCodeViewModel::countdownSeconds(
+        m_deadline.addMSecs(-qint64(ClaudeCodeService::holdSeconds * 1000)), m_deps.now());
+    if (!left) {
+        m_countdown->hide();
+        if (!m_elapsed)
+            m_tick->stop();
+        return;
+    }
+    m_countdown->setText(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Claude Code asks in its own window in %1")).arg(ClaudeCodeViewModel::durationText(*left)));
+}
+
+void ClaudeCodeCard::buildReplyBox(const QString& reply)
+{
+    auto* box = new Block(DockCardEnvironment::of(this).wash(0.045), 12, m_body);
+    box->setObjectName(QStringLiteral("replyBox"));
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(8);
+    auto* top = new QHBoxLayout;
+    top->addWidget(label(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Last reply")), 11, box, QFont::DemiBold, true));
+    top->addStretch();
+    QPushButton* copyButton = button(QStringLiteral("⧉"), QStringLiteral("copyReply"), box);
+    copyButton->setFlat(true);
+    copyButton->setFixedSize(24, 24);
+    copyButton->setToolTip(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Copy reply")));
+    copyButton->setAccessibleName(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Copy reply")));
+    connect(copyButton, &QPushButton::clicked, this, [this, reply] { m_deps.actions.copyText(reply); });
+    top->addWidget(copyButton);
+    layout->addLayout(top);
+    QLabel* text = label(reply, 12, nullptr);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    layout->addWidget(new ContentSizedScrollView(140, text, box));
+    m_bodyLayout->addWidget(box);
+}
+
+void ClaudeCodeCard::buildProjectRow(const QString& project)
+{
+    auto* row = new QWidget(m_body);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    auto add = [&](const QString& title, const QString& name, std::function<void()> action) {
+        QPushButton* b = button(title, name, row);
+        b->setFont(dockCardFont(11, QFont::Medium));
+        connect(b, &QPushButton::clicked, this, std::move(action));
+        layout->addWidget(b, 1);
+    };
+    add(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Folder")), QStringLiteral("folder"), [this, project] {
+        if (m_deps.willActivateExternalItem)
+            m_deps.willActivateExternalItem();
+        m_deps.actions.openFolder(project);
+    });
+    add(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Terminal")), QStringLiteral("terminal"), [this, project] {
+        if (m_deps.willActivateExternalItem)
+            m_deps.willActivateExternalItem();
+        m_deps.actions.openTerminal(project);
+    });
+    add(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Copy Path")), QStringLiteral("copyPath"), [this, project] { m_deps.actions.copyText(project); });
+    m_bodyLayout->addWidget(row);
+}
+
+} // namespace morvick

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "integrations/claude_code/ClaudeCodeService.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QTimer;
+class QVBoxLayout;
+
+namespace morvick {
+
+class DockStore;
+struct DockApplication;
+
+// How the card reaches outside the dock: the file manager, a terminal and
+// the clipboard.
+class ClaudeCodeCardActions {
+public:
+    virtual ~ClaudeCodeCardActions() = default;
+    // Both act only on a folder that exists.
+    virtual void openFolder(const QString& path);
+    virtual void openTerminal(const QString& path);
+    virtual void copyText(const QString& text);
+
+    // The terminal programs tried, in order: the first one running opens,
+    // else the first one installed.
+    static const QStringList& terminalCandidates();
+    static std::optional<QString> chooseTerminal(const QStringList& running, const QStringList& installed);
+    static ClaudeCodeCardActions& standard();
+};
+
+// The Claude Code card: connect, follow the current session, answer its
+// permission request, copy the last reply, open the project, see the other
+// sessions, and retry or disconnect. Holds no data of its own; it is built
+// again from the service whenever the service changes.
+class ClaudeCodeCard final : public QWidget {
+    Q_OBJECT
+public:
+    struct Dependencies {
+        ClaudeCodeService& service;
+        std::function<void()> launchApplication;        // opens the card's dock item
+        std::function<void()> willActivateExternalItem; // may be empty
+        ClaudeCodeCardActions& actions;
+        QString homeFolder;
+        bool animationsEnabled = true;
+        // None: the service's clock.
+        std::function<QDateTime()> now;
+    };
+
+    ClaudeCodeCard(Dependencies dependencies, QWidget* parent = nullptr);
+    // The card of `application` in the dock.
+    static ClaudeCodeCard* make(const DockApplication& application, DockStore& store, QWidget* parent);
+
+private:
+    void rebuild();
+    void buildConnectScreen();
+    void buildConnectedBody();
+    void buildSessions(const QList<ClaudeCodeActivity>& shown);
+    void buildPermissionPanel(const ClaudeCodeActivity& session);
+    void buildReplyBox(const QString& reply);
+    void buildProjectRow(const QString& project);
+    void updateCountdown();
+
+    Dependencies m_deps;
+    QVBoxLayout* m_layout;
+    QWidget* m_body = nullptr;
+    QVBoxLayout* m_bodyLayout = nullptr;
+    QPointer<QLabel> m_countdown;
+    QPointer<QLabel> m_elapsed; // the running turn's clock, ticking each second
+    QDateTime m_started;
+    QDateTime m_deadline;
+    QTimer* m_tick;
+};
+
+} // namespace morvick

@@ -1,0 +1,87 @@
+#include "integrations/claude_code/ui/ClaudeCodeTile.h"
+
+#include "dock/model/DockStore.h"
+#include "integrations/claude_code/ui/AgentActivityPainter.h"
+
+#include <QPainter>
+
+namespace morvick {
+
+namespace {
+
+AgentActivityPainter::TileContent painterContent(const ClaudeCodeViewModel::Tile& tile)
+{
+    return {tile.title, tile.status, {tile.working, tile.needsAttention, tile.completed}, tile.others, tile.capsule};
+}
+
+} // namespace
+
+ClaudeCodeTile::ClaudeCodeTile(ClaudeCodeService& service, ClaudeCodeViewModel::Tile content)
+    : m_service(&service)
+    , m_content(std::move(content))
+{
+}
+
+std::shared_ptr<const DockWidgetView::LiveBody> ClaudeCodeTile::make(DockStore& store)
+{
+    ClaudeCodeService& service = store.claudeCode();
+    return std::make_shared<ClaudeCodeTile>(service,
+        ClaudeCodeViewModel::tile(service.summary(), service.installed(), service.listening(),
+            QDateTime::currentDateTime()));
+}
+
+bool ClaudeCodeTile::sameAs(const LiveBody& other) const
+{
+    const auto* tile = dynamic_cast<const ClaudeCodeTile*>(&other);
+    return tile && tile->m_content == m_content;
+}
+
+void ClaudeCodeTile::paintBody(QPainter& painter, const QRectF& body, const DockWidgetView::Face& face) const
+{
+    AgentActivityPainter::paintTile(
+        painter, body, DockWidgetView::metrics(face), painterContent(m_content), {face.accent, face.dark});
+}
+
+void ClaudeCodeTile::paintCompact(QPainter& painter, const QRectF& tile, const DockWidgetView::Face& face) const
+{
+    QRectF glyph(0, 0, 0.42 * face.iconSize, 0.42 * face.iconSize);
+    glyph.moveCenter(tile.center());
+    AgentActivityPainter::paintGlyph(
+        painter, glyph, {m_content.working, m_content.needsAttention, m_content.completed}, face.accent);
+}
+
+QString ClaudeCodeTile::accessibilityValue() const
+{
+    return ClaudeCodeViewModel::tileAccessibilityValue(m_content);
+}
+
+QList<DockWidgetView::LiveBody::Action> ClaudeCodeTile::actions() const
+{
+    if (!m_content.capsule)
+        return {};
+    ClaudeCodeService* service = m_service;
+    return {{QStringLiteral("ClaudeCodeConnect"), *m_content.capsule, [service] { connectOrRetry(*service); }}};
+}
+
+std::function<void()> ClaudeCodeTile::controlAt(
+    const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const
+{
+    const QRectF capsule
+        = AgentActivityPainter::capsuleRect(body, DockWidgetView::metrics(face), painterContent(m_content));
+    if (capsule.isEmpty() || !capsule.contains(point))
+        return {};
+    ClaudeCodeService* service = m_service;
+    return [service] { connectOrRetry(*service); };
+}
+
+void ClaudeCodeTile::connectOrRetry(ClaudeCodeService& service)
+{
+    if (!service.installed()) {
+        service.setHooksInstalled(true);
+        return;
+    }
+    service.stop();
+    service.start();
+}
+
+} // namespace morvick

@@ -1,0 +1,23 @@
+#include "widgets/framework/ui/DockWidgetLiveBodies.h"
+
+#include "dock/model/DockStore.h"
+#include "integrations/claude_code/ClaudeCodeService.h"
+#include "integrations/claude_code/ui/ClaudeCodeTile.h"
+
+namespace morvick::DockWidgetLiveBodies {
+
+std::shared_ptr<const DockWidgetView::LiveBody> make(
+    DockWidgetKind kind, DockStore& store, const DockApplication&)
+{
+    switch (kind) {
+    case DockWidgetKind::claudeCode: return ClaudeCodeTile::make(store);
+    default: return nullptr;
+    }
+}
+
+QList<Observable*> sources(DockStore& store)
+{
+    return {&store.claudeCode()};
+}
+
+} // namespace morvick::DockWidgetLiveBodies

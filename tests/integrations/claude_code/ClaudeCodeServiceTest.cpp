@@ -1,0 +1,485 @@
+#include "integrations/claude_code/ClaudeCodeService.h"
+
+#include "foundation/Clock.h"
+#include "integrations/claude_code/ClaudeCodeHookSettings.h"
+#include "integrations/claude_code/ui/ClaudeCodeCard.h"
+#include "integrations/claude_code/ui/ClaudeCodeTile.h"
+#include "system/session/DesktopActivityGate.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QFileInfo>
+#include <QPainter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThread>
+#include <arpa/inet.h>
+#include <future>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace morvick;
+using State = ClaudeCodeActivity::State;
+
+namespace {
+
+bool waitUntil(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 2500; ++i) {
+        QCoreApplication::processEvents();
+        if (condition())
+            return true;
+        QThread::msleep(2);
+    }
+    return condition();
+}
+
+// One agent post on its own connection; the answer arrives through the future.
+struct Post {
+    int fd = -1;
+    std::future<QByteArray> answer;
+
+    Post(quint16 port, const QString& token, const QJsonObject& payload)
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        const QByteArray body = QJsonDocument(payload).toJson(QJsonDocument::Compact);
+        const QByteArray bytes = "POST /event HTTP/1.1\r\nAuthorization: Bearer " + token.toLatin1()
+            + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL);
+        answer = std::async(std::launch::async, [fd = fd] {
+            QByteArray all;
+            char chunk[4096];
+            pollfd p {fd, POLLIN, 0};
+            while (::poll(&p, 1, 10000) > 0) {
+                const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+                if (n <= 0)
+                    break;
+                all.append(chunk, n);
+            }
+            return all.mid(all.indexOf("\r\n\r\n") + 4);
+        });
+    }
+    ~Post()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    bool answered() { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+    QByteArray body()
+    {
+        for (int i = 0; i < 2500 && !answered(); ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(2);
+        }
+        return answered() ? answer.get() : QByteArray("(no answer)");
+    }
+    void hangUp()
+    {
+        ::shutdown(fd, SHUT_RDWR);
+    }
+};
+
+QJsonObject hookEvent(const QString& name, QJsonObject extra = {}, const QString& session = QStringLiteral("s1"))
+{
+    extra.insert("session_id", session);
+    extra.insert("hook_event_name", name);
+    return extra;
+}
+
+QJsonObject permissionEvent(const QString& session = QStringLiteral("s1"), QJsonObject extra = {})
+{
+    extra.insert("tool_name", "Bash");
+    if (!extra.contains("tool_input"))
+        extra.insert("tool_input", QJsonObject {{"command", "make"}});
+    if (!extra.contains("permission_suggestions"))
+        extra.insert("permission_suggestions", QJsonArray {QJsonObject {{"type", "addRules"}}});
+    return hookEvent("PermissionRequest", extra, session);
+}
+
+struct ClaudeCodeServiceTest : ::testing::Test {
+    ManualScheduler scheduler;
+    MemoryUserDefaultsStore store {scheduler};
+    DesktopActivityGate gate;
+    QTemporaryDir home;
+    QString settings = home.filePath(".claude/settings.json");
+    std::unique_ptr<ClaudeCodeService> service;
+
+    void make() { service = std::make_unique<ClaudeCodeService>(store.standard(), settings, 0, scheduler, gate); }
+    // A connected, listening service that answers permissions here.
+    void connect(bool answers = true)
+    {
+        make();
+        service->setAnswersPermissions(answers);
+        service->setHooksInstalled(true);
+        ASSERT_TRUE(waitUntil([&] { return service->listening(); }));
+    }
+    quint16 port() const { return service->listeningPort(); }
+    std::unique_ptr<Post> post(const QJsonObject& payload)
+    {
+        return std::make_unique<Post>(port(), service->hookToken(), payload);
+    }
+    std::optional<ClaudeCodeActivity> session(const QString& id = "s1")
+    {
+        for (const ClaudeCodeActivity& s : service->sessions())
+            if (s.id == id)
+                return s;
+        return std::nullopt;
+    }
+    bool held(const QString& id = "s1")
+    {
+        return waitUntil([&] { return session(id) && session(id)->permission && service->pendingCount() > 0; });
+    }
+};
+
+} // namespace
+
+TEST_F(ClaudeCodeServiceTest, KeepsAWellFormedTokenAndReplacesAnyOther)
+{
+    const QString good = "0E9C1C8B-5B1B-4E7E-9A55-6C1D2B3A4F50";
+    for (const QString stored : {good, QString("0e9c1c8b-5b1b-4e7e-9a55-6c1d2b3a4f50"), QString("password"), QString()}) {
+        store.standard().set(ClaudeCodeService::tokenKey, stored);
+        make();
+        EXPECT_EQ(service->hookToken() == good, stored == good) << qPrintable(stored);
+        EXPECT_TRUE(ClaudeCodeService::isWellFormedToken(service->hookToken()));
+        EXPECT_EQ(store.standard().stringValue(ClaudeCodeService::tokenKey), service->hookToken());
+    }
+}
+
+TEST_F(ClaudeCodeServiceTest, ConnectsReceivesAndDisconnects)
+{
+    make();
+    service->start();
+    EXPECT_FALSE(service->installed());
+    EXPECT_EQ(service->listeningPort(), 0); // no hooks, no endpoint
+    EXPECT_EQ(service->summary(), ClaudeCodeSummary {});
+
+    service->setHooksInstalled(true);
+    EXPECT_TRUE(service->installed());
+    ASSERT_TRUE(waitUntil([&] { return service->listening(); }));
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ClaudeCodeHookSettings::hookEntriesInstalled(
+        file.readAll(), ClaudeCodeHookSettings::endpointURL(0), service->hookToken()));
+
+    EXPECT_EQ(post(hookEvent("UserPromptSubmit", {{"cwd", "/work/app"}}))->body(), "{}");
+    ASSERT_TRUE(waitUntil([&] { return session().has_value(); }));
+    EXPECT_EQ(service->summary().title, "app");
+    EXPECT_EQ(service->summary().state, State::working);
+    EXPECT_EQ(post(hookEvent("Stop", {{"last_assistant_message", "done"}}))->body(), "{}");
+    ASSERT_TRUE(waitUntil([&] { return service->completionCount() == 1; }));
+    EXPECT_EQ(service->summary().finished, session()->updated);
+    EXPECT_TRUE(store.standard().dataValue(ClaudeCodeService::recentSessionsKey).has_value());
+
+    service->setHooksInstalled(false);
+    EXPECT_FALSE(service->installed());
+    EXPECT_FALSE(service->listening());
+    EXPECT_TRUE(service->sessions().isEmpty());
+    EXPECT_TRUE(service->recentSessions().isEmpty());
+    EXPECT_FALSE(store.standard().dataValue(ClaudeCodeService::recentSessionsKey).has_value());
+}
+
+TEST_F(ClaudeCodeServiceTest, AnswersAHeldPermissionWithTheExactDecision)
+{
+    connect();
+    struct Case {
+        ClaudeCodeDecision decision;
+        QByteArray body;
+    };
+    const Case cases[] = {
+        {ClaudeCodeDecision::allow,
+            R"({"hookSpecificOutput":{"decision":{"behavior":"allow"},"hookEventName":"PermissionRequest"}})"},
+        {ClaudeCodeDecision::alwaysAllow,
+            R"({"hookSpecificOutput":{"decision":{"behavior":"allow","updatedPermissions":[{"type":"addRules"}]},"hookEventName":"PermissionRequest"}})"},
+        {ClaudeCodeDecision::deny,
+            R"({"hookSpecificOutput":{"decision":{"behavior":"deny","message":"The person denied this request from the Morvick Dock."},"hookEventName":"PermissionRequest"}})"},
+    };
+    for (const Case& c : cases) {
+        // An identifier sent by the poster is never taken for one of ours.
+        auto request = post(permissionEvent("s1", {{"morvick_request_id", "forged"}}));
+        ASSERT_TRUE(held());
+        const ClaudeCodeActivity shown = *session();
+        EXPECT_NE(shown.permission->requestID, "forged");
+        EXPECT_EQ(shown.permission->summary, "make");
+        EXPECT_TRUE(shown.permission->canAlwaysAllow);
+        service->answer(shown, c.decision);
+        EXPECT_EQ(request->body(), c.body);
+        EXPECT_EQ(session()->state, State::working);
+        EXPECT_EQ(service->pendingCount(), 0);
+        service->answer(shown, c.decision); // a second answer changes nothing
+    }
+}
+
+TEST_F(ClaudeCodeServiceTest, AnAnswerMustComeFromTheSessionThatAsked)
+{
+    connect();
+    auto request = post(permissionEvent("s1"));
+    ASSERT_TRUE(held("s1"));
+    EXPECT_EQ(post(hookEvent("UserPromptSubmit", {}, "s2"))->body(), "{}");
+    ASSERT_TRUE(waitUntil([&] { return session("s2").has_value(); }));
+    ClaudeCodeActivity impostor = *session("s2");
+    impostor.permission = session("s1")->permission;
+    service->answer(impostor, ClaudeCodeDecision::allow);
+    EXPECT_EQ(service->pendingCount(), 1);
+    EXPECT_FALSE(request->answered());
+    service->answer(*session("s1"), ClaudeCodeDecision::deny);
+    EXPECT_TRUE(request->body().contains("deny"));
+}
+
+TEST_F(ClaudeCodeServiceTest, LetsHeldRequestsGoWhenNobodyCanAnswerThem)
+{
+    connect();
+    // After the hold time.
+    auto expired = post(permissionEvent());
+    ASSERT_TRUE(held());
+    scheduler.advance(ClaudeCodeService::holdSeconds - 1);
+    EXPECT_FALSE(expired->answered());
+    scheduler.advance(1);
+    EXPECT_EQ(expired->body(), "{}");
+    EXPECT_EQ(session()->permission, std::nullopt);
+
+    // A later event of the session takes the panel away.
+    auto superseded = post(permissionEvent());
+    ASSERT_TRUE(held());
+    EXPECT_EQ(post(hookEvent("PostToolUse"))->body(), "{}");
+    EXPECT_EQ(superseded->body(), "{}");
+    EXPECT_EQ(service->pendingCount(), 0);
+
+    // The agent hangs up.
+    auto abandoned = post(permissionEvent());
+    ASSERT_TRUE(held());
+    abandoned->hangUp();
+    EXPECT_TRUE(waitUntil([&] { return service->pendingCount() == 0 && !session()->permission; }));
+
+    // Answering switched off releases what is held.
+    auto first = post(permissionEvent("s1"));
+    auto second = post(permissionEvent("s2"));
+    ASSERT_TRUE(held("s1") && held("s2") && waitUntil([&] { return service->pendingCount() == 2; }));
+    service->setAnswersPermissions(false);
+    EXPECT_EQ(first->body(), "{}");
+    EXPECT_EQ(second->body(), "{}");
+    EXPECT_EQ(store.standard().boolValue(ClaudeCodeService::answersPermissionsKey), false);
+
+    // Stopping does too.
+    service->setAnswersPermissions(true);
+    auto atStop = post(permissionEvent());
+    ASSERT_TRUE(held());
+    service->stop();
+    EXPECT_EQ(atStop->body(), "{}");
+}
+
+TEST_F(ClaudeCodeServiceTest, HoldsNothingForSubAgentsALockedScreenOrWithAnsweringOff)
+{
+    connect();
+    EXPECT_EQ(post(permissionEvent("s1", {{"agent_id", "sub"}}))->body(), "{}");
+    gate.setSuspended(true);
+    EXPECT_EQ(post(permissionEvent())->body(), "{}");
+    ASSERT_TRUE(waitUntil([&] { return session().has_value(); }));
+    EXPECT_EQ(session()->state, State::attention); // still recorded
+    EXPECT_EQ(session()->permission, std::nullopt);
+    gate.setSuspended(false);
+    service->setAnswersPermissions(false);
+    EXPECT_EQ(post(permissionEvent())->body(), "{}");
+    EXPECT_EQ(service->pendingCount(), 0);
+}
+
+TEST_F(ClaudeCodeServiceTest, ShowsActiveSessionsFirstAndRemembersThreeRecentOnes)
+{
+    QJsonArray stored;
+    for (int i = 0; i < 5; ++i)
+        stored.append(ClaudeCodeActivity {.id = QString("old%1").arg(i), .title = "t", .state = State::completed,
+            .detail = "d", .updated = QDateTime::fromSecsSinceEpoch(1'700'000'000 + i)}
+                          .toJson());
+    store.standard().set(ClaudeCodeService::recentSessionsKey, QJsonDocument(stored).toJson());
+    connect();
+    ASSERT_EQ(service->recentSessions().size(), 3);
+    for (const ClaudeCodeActivity& entry : service->recentSessions()) {
+        EXPECT_EQ(entry.state, State::ended);
+        EXPECT_EQ(entry.detail, std::nullopt);
+    }
+    EXPECT_EQ(service->displayedSessions().size(), 3);
+    EXPECT_EQ(service->summary().state, State::ended);
+
+    post(hookEvent("UserPromptSubmit", {}, "a"))->body();
+    ASSERT_TRUE(waitUntil([&] { return service->sessions().size() == 1; }));
+    EXPECT_EQ(service->displayedSessions().size(), 3); // one active, two recent
+    EXPECT_EQ(service->displayedSessions()[0].id, "a");
+    for (const char* id : {"b", "c", "d"})
+        post(hookEvent("UserPromptSubmit", {}, id))->body();
+    ASSERT_TRUE(waitUntil([&] { return service->sessions().size() == 4; }));
+    EXPECT_EQ(service->displayedSessions().size(), 4);
+    EXPECT_EQ(service->summary().others, 3);
+}
+
+TEST_F(ClaudeCodeServiceTest, AFailedConnectShowsTheErrorAndChangesNothingElse)
+{
+    QDir().mkpath(settings); // a folder where the file should be
+    make();
+    service->setHooksInstalled(true);
+    EXPECT_FALSE(service->installed());
+    ASSERT_TRUE(service->error().has_value());
+    EXPECT_TRUE(service->error()->contains("settings.json"));
+    QDir(settings).removeRecursively();
+    service->setHooksInstalled(true);
+    EXPECT_TRUE(service->installed());
+    EXPECT_EQ(service->error(), std::nullopt);
+}
+
+namespace {
+
+struct RecordedActions final : ClaudeCodeCardActions {
+    QStringList calls;
+    void openFolder(const QString& path) override { calls << "folder " + path; }
+    void openTerminal(const QString& path) override { calls << "terminal " + path; }
+    void copyText(const QString& text) override { calls << "copy " + text; }
+};
+
+template <class T>
+T* childNamed(QWidget& card, const char* name)
+{
+    QCoreApplication::processEvents(); // the card builds again after the service changed
+    return card.findChild<T*>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+TEST_F(ClaudeCodeServiceTest, TheCardAnswersWithAllowDenyOrAlwaysAllow)
+{
+    connect();
+    RecordedActions actions;
+    int launches = 0;
+    QDateTime now = QDateTime::currentDateTime();
+    ClaudeCodeCard card({.service = *service, .launchApplication = [&] { ++launches; }, .actions = actions,
+        .homeFolder = "/home/me", .now = [&] { return now; }});
+    struct Case {
+        const char* button;
+        QByteArray behavior;
+    };
+    for (const Case c : {Case {"allow", R"("behavior":"allow"})"}, Case {"alwaysAllow", R"("updatedPermissions")"},
+             Case {"deny", R"("behavior":"deny")"}}) {
+        auto request = post(permissionEvent("s1",
+            {{"cwd", "/home/me/app"}, {"tool_input", QJsonObject {{"command", QString(700, 'x')}}}}));
+        ASSERT_TRUE(held());
+        QPushButton* button = childNamed<QPushButton>(card, c.button);
+        ASSERT_TRUE(button) << c.button;
+        // A cut summary says so.
+        ASSERT_TRUE(childNamed<QLabel>(card, "summaryCut"));
+        EXPECT_TRUE(childNamed<QLabel>(card, "summary")->text().endsWith(QStringLiteral("…")));
+        EXPECT_EQ(childNamed<QLabel>(card, "headline")->text(), "Claude wants to use Bash");
+        button->click();
+        EXPECT_TRUE(request->body().contains(c.behavior)) << c.button;
+        EXPECT_FALSE(childNamed<QWidget>(card, "permissionPanel"));
+    }
+
+    // The countdown runs from the request's last change.
+    auto request = post(permissionEvent("s1", {{"permission_suggestions", QJsonArray {}}}));
+    ASSERT_TRUE(held());
+    now = session()->updated.addSecs(30);
+    QCoreApplication::processEvents();
+    card.setVisible(false);
+    ClaudeCodeCard later({.service = *service, .launchApplication = [&] { ++launches; }, .actions = actions,
+        .homeFolder = "/home/me", .now = [&] { return now; }});
+    EXPECT_FALSE(childNamed<QPushButton>(later, "alwaysAllow")); // no suggestions to keep
+    ASSERT_TRUE(childNamed<QLabel>(later, "countdown"));
+    EXPECT_TRUE(childNamed<QLabel>(later, "countdown")->text().endsWith("1:10"));
+    EXPECT_EQ(childNamed<QLabel>(later, "detailLine")->text(), "app  ·  ~/app");
+
+    // The hero's button lets the held request go before opening the agent.
+    childNamed<QPushButton>(later, "heroPrimary")->click();
+    EXPECT_EQ(request->body(), "{}");
+    EXPECT_EQ(launches, 1);
+
+    childNamed<QPushButton>(later, "copyPath")->click();
+    childNamed<QPushButton>(later, "terminal")->click();
+    EXPECT_EQ(actions.calls, (QStringList {"copy /home/me/app", "terminal /home/me/app"}));
+
+    childNamed<QPushButton>(later, "disconnect")->click();
+    EXPECT_TRUE(childNamed<QPushButton>(later, "connect"));
+    childNamed<QPushButton>(later, "connect")->click();
+    EXPECT_TRUE(service->installed());
+}
+
+TEST_F(ClaudeCodeServiceTest, TheTileShowsTheSessionAndConnectsFromItsCapsule)
+{
+    make();
+    ClaudeCodeTile disconnected(*service, ClaudeCodeViewModel::tile(service->summary(), false, false, QDateTime()));
+    EXPECT_EQ(disconnected.content().capsule, "Connect");
+    EXPECT_EQ(disconnected.accessibilityValue(), "Claude Code, Not connected");
+    ASSERT_EQ(disconnected.actions().size(), 1);
+
+    DockWidgetView::Face face;
+    face.kind = DockWidgetKind::claudeCode;
+    face.live = std::make_shared<ClaudeCodeTile>(disconnected);
+    const QRectF rect(0, 0, 240, 66);
+    // The capsule sits at the trailing edge of the body, inside the frame.
+    const QRectF body = DockWidgetView::bodyRect(rect, face);
+    const QPointF capsule(body.right() - 4, body.center().y());
+    EXPECT_EQ(DockWidgetView::hitTest(rect, face, capsule), DockWidgetView::Hit::control);
+    EXPECT_EQ(DockWidgetView::hitTest(rect, face, QPointF(body.left() + 30, body.center().y())),
+        DockWidgetView::Hit::showCard);
+    QImage image(240, 66, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    DockWidgetView::paint(painter, rect, face);
+    painter.end();
+
+    DockWidgetView::controlAt(rect, face, capsule)();
+    EXPECT_TRUE(service->installed());
+    ASSERT_TRUE(waitUntil([&] { return service->listening(); }));
+    const ClaudeCodeTile connected(*service,
+        ClaudeCodeViewModel::tile(service->summary(), service->installed(), service->listening(), QDateTime()));
+    EXPECT_FALSE(connected.content().capsule);
+    EXPECT_FALSE(connected.sameAs(disconnected));
+    EXPECT_TRUE(connected.actions().isEmpty());
+}
+
+TEST_F(ClaudeCodeServiceTest, TheCardClocksARunningTurnAndShowsTheLastReply)
+{
+    connect();
+    RecordedActions actions;
+    QDateTime now = QDateTime::currentDateTime();
+    EXPECT_EQ(post(hookEvent("UserPromptSubmit"))->body(), "{}");
+    ASSERT_TRUE(waitUntil([&] { return session().has_value(); }));
+    now = session()->started->addSecs(65);
+    ClaudeCodeCard card({.service = *service, .launchApplication = [] {}, .actions = actions, .now = [&] { return now; }});
+    ASSERT_TRUE(childNamed<QLabel>(card, "elapsed"));
+    EXPECT_EQ(childNamed<QLabel>(card, "elapsed")->text(), "1:05");
+    EXPECT_FALSE(childNamed<QWidget>(card, "replyBox"));
+
+    EXPECT_EQ(post(hookEvent("Stop", {{"last_assistant_message", "All done."}}))->body(), "{}");
+    ASSERT_TRUE(waitUntil([&] { return session()->state == State::completed; }));
+    ASSERT_TRUE(childNamed<QWidget>(card, "replyBox"));
+    EXPECT_FALSE(childNamed<QLabel>(card, "elapsed"));
+    childNamed<QPushButton>(card, "copyReply")->click();
+    EXPECT_EQ(actions.calls, QStringList {"copy All done."});
+}
+
+// The agent's own hook command, run as the agent runs it, reaches the session.
+TEST_F(ClaudeCodeServiceTest, TheSessionStartCommandReportsThroughCurl)
+{
+    if (!QFileInfo::exists("/usr/bin/curl"))
+        GTEST_SKIP() << "curl is not installed";
+    connect();
+    const QString command = ClaudeCodeHookSettings::sessionStartHookCommand(
+        ClaudeCodeHookSettings::endpointURL(port()), service->hookToken());
+    QProcess shell;
+    shell.start("/bin/sh", {"-c", command});
+    shell.write(R"({"session_id":"curl","hook_event_name":"SessionStart","cwd":"/tmp/project"})");
+    shell.closeWriteChannel();
+    ASSERT_TRUE(shell.waitForFinished(10000));
+    EXPECT_EQ(shell.exitCode(), 0);
+    ASSERT_TRUE(waitUntil([&] { return session("curl").has_value(); }));
+    EXPECT_EQ(session("curl")->title, "project");
+    EXPECT_EQ(session("curl")->state, State::ready);
+}

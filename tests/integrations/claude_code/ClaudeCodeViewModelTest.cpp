@@ -1,0 +1,97 @@
+#include "integrations/claude_code/ui/ClaudeCodeCard.h"
+#include "integrations/claude_code/ui/ClaudeCodeViewModel.h"
+
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+using namespace morvick;
+namespace VM = ClaudeCodeViewModel;
+using ViewState = ClaudeCodeActivity::State;
+
+TEST(ClaudeCodeViewModel, TileStatusForEveryState)
+{
+    const QDateTime now(QDate(2026, 3, 10), QTime(15, 0));
+    struct Case {
+        ClaudeCodeSummary summary;
+        bool installed;
+        bool listening;
+        QString status;
+        std::optional<QString> capsule;
+    };
+    const Case cases[] = {
+        {{}, false, false, "Not connected", "Connect"},
+        {{.title = "x", .state = ViewState::working}, false, false, "Not connected", "Connect"},
+        {{}, true, false, "No sessions", "Retry"},
+        {{}, true, true, "No sessions", std::nullopt},
+        {{.state = ViewState::ready}, true, true, "Ready", std::nullopt},
+        {{.state = ViewState::working}, true, true, "In progress", std::nullopt},
+        {{.state = ViewState::attention, .request = ClaudeCodeRequest::permission("Bash")}, true, true, "Wants to use Bash", std::nullopt},
+        {{.state = ViewState::attention, .request = ClaudeCodeRequest::permission("mcp__x__y")}, true, true, "Wants to use a connected tool", std::nullopt},
+        {{.state = ViewState::attention, .request = ClaudeCodeRequest::question()}, true, true, "Has a question", std::nullopt},
+        {{.state = ViewState::attention}, true, true, "Needs your input", std::nullopt},
+        {{.state = ViewState::completed}, true, true, "Done", std::nullopt},
+        {{.state = ViewState::completed, .finished = QDateTime(QDate(2026, 3, 9), QTime(23, 50))}, true, true, "Done yesterday", std::nullopt},
+        {{.state = ViewState::failed}, true, true, "Stopped with an error", std::nullopt},
+        {{.state = ViewState::ended}, true, true, "Last session", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const VM::Tile tile = VM::tile(c.summary, c.installed, c.listening, now);
+        EXPECT_EQ(tile.status, c.status) << qPrintable(c.status);
+        EXPECT_EQ(tile.capsule, c.capsule) << qPrintable(c.status);
+    }
+    EXPECT_EQ(VM::tile({}, false, false, now).title, "Claude Code");
+    EXPECT_EQ(VM::tile({}, false, false, now).capsuleTooltip, "Add Morvick’s hooks to Claude Code");
+    EXPECT_EQ(VM::tile({}, true, false, now).capsuleTooltip, "Reconnect to Claude Code");
+    EXPECT_EQ(VM::tile({.title = ""}, true, true, now).title, "");
+    EXPECT_TRUE(VM::tile({.state = ViewState::failed}, true, true, now).needsAttention);
+    EXPECT_TRUE(VM::completedText(QDateTime(QDate(2026, 3, 10), QTime(14, 5)), now).startsWith("Done at "));
+}
+
+TEST(ClaudeCodeViewModel, HeroHeadlineAndButtonFollowTheSession)
+{
+    const QDateTime t = QDateTime::fromSecsSinceEpoch(1'800'000'000);
+    ClaudeCodeActivity s {.id = "a", .project = "/home/me/app", .title = "app", .state = ViewState::working, .updated = t};
+    EXPECT_EQ(VM::hero(s, "/home/me").headline, "In progress");
+    EXPECT_EQ(VM::hero(s, "/home/me").subtitle, "~/app");
+    EXPECT_EQ(VM::hero(s, "/home/meow").subtitle, "/home/me/app");
+    s.activity = "Reading a.txt";
+    EXPECT_EQ(VM::hero(s, "").headline, "Reading a.txt");
+    EXPECT_EQ(VM::hero(s, "").primaryTitle, "Open Claude Code");
+    s.state = ViewState::attention;
+    s.request = ClaudeCodeRequest::question();
+    s.detail = "Which one?";
+    EXPECT_EQ(VM::hero(s, "").headline, "Claude has a question");
+    EXPECT_EQ(VM::hero(s, "").request, "Which one?");
+    EXPECT_EQ(VM::hero(s, "").primaryTitle, "Answer in Claude Code");
+    s.request = ClaudeCodeRequest::permission("mcp__db__query");
+    s.permission = ClaudeCodePermission {"R", "mcp__db__query", "select", false};
+    EXPECT_EQ(VM::hero(s, "").headline, "Claude wants to use a connected tool");
+    EXPECT_EQ(VM::hero(s, "").request, std::nullopt);
+    EXPECT_EQ(VM::hero(s, "").primaryTitle, "Answer in Claude Code instead");
+    s = {.id = "a", .project = "", .title = "t", .state = ViewState::completed, .updated = t};
+    EXPECT_EQ(VM::hero(s, "").headline, "Done — ready for your review");
+    EXPECT_EQ(VM::hero(s, "").primaryTitle, "Review in Claude Code");
+    EXPECT_EQ(VM::hero(s, "").subtitle, std::nullopt);
+
+    EXPECT_EQ(VM::countdownSeconds(t, t.addSecs(30)), 70);
+    EXPECT_EQ(VM::durationText(70), "1:10");
+    EXPECT_EQ(VM::durationText(3900), "1:05");
+    EXPECT_EQ(VM::countdownSeconds(t, t.addSecs(100)), std::nullopt);
+
+    QString tenLines;
+    for (int i = 0; i < 10; ++i)
+        tenLines += QString::number(i) + (i < 9 ? "\n" : "");
+    const VM::Summary summary = VM::permissionSummary({"R", "Bash", tenLines, false});
+    EXPECT_TRUE(summary.cut);
+    EXPECT_EQ(summary.text.count('\n'), 5);
+    EXPECT_FALSE(VM::permissionSummary({"R", "Bash", "ls", false}).cut);
+}
+
+TEST(ClaudeCodeViewModel, TheTerminalOpenedIsTheOneInUse)
+{
+    using A = ClaudeCodeCardActions;
+    EXPECT_EQ(A::chooseTerminal({"bash", "kitty", "ghostty"}, {"kitty", "ghostty", "xterm"}), "ghostty");
+    EXPECT_EQ(A::chooseTerminal({"bash"}, {"konsole", "xterm"}), "konsole");
+    EXPECT_EQ(A::chooseTerminal({"kitty"}, {"xterm"}), "xterm"); // running, but not found to start
+    EXPECT_EQ(A::chooseTerminal({}, {}), std::nullopt);
+}
