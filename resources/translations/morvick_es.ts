@@ -867,6 +867,33 @@
     </message>
 </context>
 <context>
+    <name>SimConnectivity</name>
+    <message>
+        <source>The operation could not be completed.</source>
+        <translation>No se ha podido completar la operación.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi is off.</source>
+        <translation>La Wi-Fi está desactivada.</translation>
+    </message>
+    <message>
+        <source>This computer has no Wi-Fi.</source>
+        <translation>Este ordenador no tiene Wi-Fi.</translation>
+    </message>
+    <message>
+        <source>Bluetooth is off.</source>
+        <translation>El Bluetooth está desactivado.</translation>
+    </message>
+    <message>
+        <source>No such device.</source>
+        <translation>El dispositivo no existe.</translation>
+    </message>
+    <message>
+        <source>This computer has no Bluetooth.</source>
+        <translation>Este ordenador no tiene Bluetooth.</translation>
+    </message>
+</context>
+<context>
     <name>SimWorkspace</name>
     <message>
         <source>The application could not be opened because permission was denied.</source>
@@ -886,6 +913,25 @@
     </message>
 </context>
 <context>
+    <name>SystemConnectivityReader</name>
+    <message>
+        <source>Wi-Fi is not available on this computer.</source>
+        <translation>La Wi-Fi no está disponible en este ordenador.</translation>
+    </message>
+    <message>
+        <source>This network or device is no longer available. Refresh and try again.</source>
+        <translation>Esta red o dispositivo ya no está disponible. Actualiza e inténtalo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Could not load nearby networks. Refresh or open Wi-Fi Settings.</source>
+        <translation>No se han podido cargar las redes cercanas. Actualiza o abre los ajustes de Wi-Fi.</translation>
+    </message>
+    <message>
+        <source>Could not change this Bluetooth connection. Try again in Bluetooth Settings.</source>
+        <translation>No se ha podido cambiar esta conexión Bluetooth. Inténtalo de nuevo en los ajustes de Bluetooth.</translation>
+    </message>
+</context>
+<context>
     <name>SystemDockImportService</name>
     <message>
         <source>The file couldn’t be opened because it isn’t in the correct format.</source>
@@ -901,6 +947,49 @@
     <message>
         <source>The Dock’s auto-hide setting could not be read.</source>
         <translation>No se pudo leer el ajuste de ocultación automática del Dock.</translation>
+    </message>
+</context>
+<context>
+    <name>SystemSettingsAction</name>
+    <message>
+        <source>Wi-Fi</source>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Bluetooth</source>
+        <translation>Bluetooth</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>Sonido</translation>
+    </message>
+    <message>
+        <source>Displays</source>
+        <translation>Pantallas</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Batería</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>Keyboard</source>
+        <translation>Teclado</translation>
+    </message>
+    <message>
+        <source>Trackpad</source>
+        <translation>Trackpad</translation>
+    </message>
+    <message>
+        <source>Desktop &amp; Dock</source>
+        <translation>Escritorio y Dock</translation>
+    </message>
+    <message>
+        <source>Privacy &amp; Security</source>
+        <translation>Privacidad y seguridad</translation>
     </message>
 </context>
 <context>
@@ -991,6 +1080,17 @@
     <message>
         <source>The folder “%1” could not be created.</source>
         <translation>No se ha podido crear la carpeta «%1».</translation>
+    </message>
+</context>
+<context>
+    <name>WiFi</name>
+    <message>
+        <source>Could not join this network. Move closer or try again.</source>
+        <translation>No se ha podido conectar a esta red. Acércate o inténtalo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Could not join this network. Check the password and try again.</source>
+        <translation>No se ha podido conectar a esta red. Comprueba la contraseña e inténtalo de nuevo.</translation>
     </message>
 </context>
 <context>

@@ -867,6 +867,33 @@
     </message>
 </context>
 <context>
+    <name>SimConnectivity</name>
+    <message>
+        <source>The operation could not be completed.</source>
+        <translation>L’opération n’a pas pu être effectuée.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi is off.</source>
+        <translation>Le Wi-Fi est désactivé.</translation>
+    </message>
+    <message>
+        <source>This computer has no Wi-Fi.</source>
+        <translation>Cet ordinateur n’a pas de Wi-Fi.</translation>
+    </message>
+    <message>
+        <source>Bluetooth is off.</source>
+        <translation>Le Bluetooth est désactivé.</translation>
+    </message>
+    <message>
+        <source>No such device.</source>
+        <translation>Appareil introuvable.</translation>
+    </message>
+    <message>
+        <source>This computer has no Bluetooth.</source>
+        <translation>Cet ordinateur n’a pas de Bluetooth.</translation>
+    </message>
+</context>
+<context>
     <name>SimWorkspace</name>
     <message>
         <source>The application could not be opened because permission was denied.</source>
@@ -886,6 +913,25 @@
     </message>
 </context>
 <context>
+    <name>SystemConnectivityReader</name>
+    <message>
+        <source>Wi-Fi is not available on this computer.</source>
+        <translation>Le Wi-Fi n’est pas disponible sur cet ordinateur.</translation>
+    </message>
+    <message>
+        <source>This network or device is no longer available. Refresh and try again.</source>
+        <translation>Ce réseau ou cet appareil n’est plus disponible. Actualisez et réessayez.</translation>
+    </message>
+    <message>
+        <source>Could not load nearby networks. Refresh or open Wi-Fi Settings.</source>
+        <translation>Impossible de charger les réseaux à proximité. Actualisez ou ouvrez les réglages Wi-Fi.</translation>
+    </message>
+    <message>
+        <source>Could not change this Bluetooth connection. Try again in Bluetooth Settings.</source>
+        <translation>Impossible de modifier cette connexion Bluetooth. Réessayez dans les réglages Bluetooth.</translation>
+    </message>
+</context>
+<context>
     <name>SystemDockImportService</name>
     <message>
         <source>The file couldn’t be opened because it isn’t in the correct format.</source>
@@ -901,6 +947,49 @@
     <message>
         <source>The Dock’s auto-hide setting could not be read.</source>
         <translation>Impossible de lire le réglage de masquage automatique du Dock.</translation>
+    </message>
+</context>
+<context>
+    <name>SystemSettingsAction</name>
+    <message>
+        <source>Wi-Fi</source>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Bluetooth</source>
+        <translation>Bluetooth</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>Son</translation>
+    </message>
+    <message>
+        <source>Displays</source>
+        <translation>Moniteurs</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Batterie</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Réseau</translation>
+    </message>
+    <message>
+        <source>Keyboard</source>
+        <translation>Clavier</translation>
+    </message>
+    <message>
+        <source>Trackpad</source>
+        <translation>Trackpad</translation>
+    </message>
+    <message>
+        <source>Desktop &amp; Dock</source>
+        <translation>Bureau et Dock</translation>
+    </message>
+    <message>
+        <source>Privacy &amp; Security</source>
+        <translation>Confidentialité et sécurité</translation>
     </message>
 </context>
 <context>
@@ -991,6 +1080,17 @@
     <message>
         <source>The folder “%1” could not be created.</source>
         <translation>Impossible de créer le dossier «&#xa0;%1&#xa0;».</translation>
+    </message>
+</context>
+<context>
+    <name>WiFi</name>
+    <message>
+        <source>Could not join this network. Move closer or try again.</source>
+        <translation>Impossible de rejoindre ce réseau. Rapprochez-vous ou réessayez.</translation>
+    </message>
+    <message>
+        <source>Could not join this network. Check the password and try again.</source>
+        <translation>Impossible de rejoindre ce réseau. Vérifiez le mot de passe et réessayez.</translation>
     </message>
 </context>
 <context>

@@ -867,6 +867,33 @@
     </message>
 </context>
 <context>
+    <name>SimConnectivity</name>
+    <message>
+        <source>The operation could not be completed.</source>
+        <translation>Não foi possível concluir a operação.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi is off.</source>
+        <translation>O Wi-Fi está desligado.</translation>
+    </message>
+    <message>
+        <source>This computer has no Wi-Fi.</source>
+        <translation>Este computador não tem Wi-Fi.</translation>
+    </message>
+    <message>
+        <source>Bluetooth is off.</source>
+        <translation>O Bluetooth está desligado.</translation>
+    </message>
+    <message>
+        <source>No such device.</source>
+        <translation>Dispositivo inexistente.</translation>
+    </message>
+    <message>
+        <source>This computer has no Bluetooth.</source>
+        <translation>Este computador não tem Bluetooth.</translation>
+    </message>
+</context>
+<context>
     <name>SimWorkspace</name>
     <message>
         <source>The application could not be opened because permission was denied.</source>
@@ -886,6 +913,25 @@
     </message>
 </context>
 <context>
+    <name>SystemConnectivityReader</name>
+    <message>
+        <source>Wi-Fi is not available on this computer.</source>
+        <translation>O Wi-Fi não está disponível neste computador.</translation>
+    </message>
+    <message>
+        <source>This network or device is no longer available. Refresh and try again.</source>
+        <translation>Esta rede ou dispositivo já não está disponível. Atualize e tente novamente.</translation>
+    </message>
+    <message>
+        <source>Could not load nearby networks. Refresh or open Wi-Fi Settings.</source>
+        <translation>Não foi possível carregar as redes próximas. Atualize ou abra as definições de Wi-Fi.</translation>
+    </message>
+    <message>
+        <source>Could not change this Bluetooth connection. Try again in Bluetooth Settings.</source>
+        <translation>Não foi possível alterar esta ligação Bluetooth. Tente novamente nas definições de Bluetooth.</translation>
+    </message>
+</context>
+<context>
     <name>SystemDockImportService</name>
     <message>
         <source>The file couldn’t be opened because it isn’t in the correct format.</source>
@@ -901,6 +947,49 @@
     <message>
         <source>The Dock’s auto-hide setting could not be read.</source>
         <translation>Não foi possível ler o ajuste de ocultar automaticamente do Dock.</translation>
+    </message>
+</context>
+<context>
+    <name>SystemSettingsAction</name>
+    <message>
+        <source>Wi-Fi</source>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Bluetooth</source>
+        <translation>Bluetooth</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>Som</translation>
+    </message>
+    <message>
+        <source>Displays</source>
+        <translation>Ecrãs</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Bateria</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Rede</translation>
+    </message>
+    <message>
+        <source>Keyboard</source>
+        <translation>Teclado</translation>
+    </message>
+    <message>
+        <source>Trackpad</source>
+        <translation>Trackpad</translation>
+    </message>
+    <message>
+        <source>Desktop &amp; Dock</source>
+        <translation>Secretária e Dock</translation>
+    </message>
+    <message>
+        <source>Privacy &amp; Security</source>
+        <translation>Privacidade e segurança</translation>
     </message>
 </context>
 <context>
@@ -991,6 +1080,17 @@
     <message>
         <source>The folder “%1” could not be created.</source>
         <translation>Não foi possível criar a pasta “%1”.</translation>
+    </message>
+</context>
+<context>
+    <name>WiFi</name>
+    <message>
+        <source>Could not join this network. Move closer or try again.</source>
+        <translation>Não foi possível ligar a esta rede. Aproxime-se ou tente novamente.</translation>
+    </message>
+    <message>
+        <source>Could not join this network. Check the password and try again.</source>
+        <translation>Não foi possível ligar a esta rede. Verifique a palavra-passe e tente novamente.</translation>
     </message>
 </context>
 <context>

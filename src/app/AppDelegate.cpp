@@ -24,7 +24,7 @@
 #include "settings/SettingsNavigation.h"
 #include "settings/SettingsRequests.h"
 #include "settings/ui/SettingsWindowController.h"
-#include "system/connectivity/SystemSettingsControls.h"
+#include "system/connectivity/WiFiDiagnosis.h"
 #include "system/session/DesktopActivityGate.h"
 #include "system/session/DesktopSessionMonitor.h"
 #include "system/session/DesktopSessionState.h"
@@ -38,6 +38,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QPointer>
 #include <cstdio>
@@ -258,7 +259,7 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
 std::optional<int> AppDelegate::runDiagnosticIfRequested()
 {
     const QStringList& arguments = m_options.arguments;
-    if (SystemSettingsControls::wantsWiFiDiagnostic(arguments)) {
+    if (WiFiDiagnosis::wanted(arguments)) {
         trace("diagnostic.wifi");
         auto output = m_options.diagnosticOutput;
         if (!output) {
@@ -267,7 +268,21 @@ std::optional<int> AppDelegate::runDiagnosticIfRequested()
                 std::fflush(stdout);
             };
         }
-        return SystemSettingsControls::runWiFiDiagnosis(arguments, m_platform.networkPath(), m_gate, output);
+        // The diagnosis waits on the radios' worker and, when asked, on the
+        // Location request: the caller exits once it printed.
+        WiFiDiagnosis diagnosis({m_platform.wifi(), m_platform.bluetooth(), m_platform.locationAuthorization(), m_gate,
+                                 m_platform.scheduler()},
+                                QString::fromLatin1(bundleIdentifier));
+        std::optional<QByteArray> line;
+        QEventLoop loop;
+        diagnosis.run(arguments, [&line, &loop](const QByteArray& report) {
+            line = report;
+            loop.quit();
+        });
+        if (!line)
+            loop.exec();
+        output(*line);
+        return 0;
     }
     if (DockNotificationService::wantsDiagnostic(arguments)) {
         trace("diagnostic.badges");

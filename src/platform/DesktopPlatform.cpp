@@ -36,6 +36,8 @@
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAppearance.h"
 #include "platform/sim/SimAutomationConsent.h"
+#include "platform/sim/SimConnectivity.h"
+#include "platform/linux/LinuxLocationAuthorization.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimDistributedNotifications.h"
 #include "platform/sim/SimFocusedWindowWatch.h"
@@ -139,6 +141,18 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder)
     }
     m_applications = std::make_unique<SimApplications>(desktop, desktop.scripting(), desktop.accessibility());
     m_applications->install();
+    makeRadios(desktop);
+}
+
+void DesktopPlatform::makeRadios(SimDesktop& desktop)
+{
+    auto wifi = std::make_unique<SimWiFi>(desktop.faults());
+    wifi->populateSample();
+    m_wifi = std::move(wifi);
+    auto bluetooth = std::make_unique<SimBluetooth>(desktop.faults());
+    bluetooth->populateSample();
+    m_bluetooth = std::move(bluetooth);
+    m_location = std::make_unique<LinuxLocationAuthorization>();
 }
 
 DesktopPlatform::~DesktopPlatform()

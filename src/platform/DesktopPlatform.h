@@ -10,6 +10,7 @@ namespace morvick {
 
 class Appearance;
 class SimApplications;
+class SimDesktop;
 class X11Desktop;
 
 // The default run on this machine: real Linux facilities where Linux has the
@@ -35,6 +36,9 @@ public:
     bool usesX11() const { return m_x11 != nullptr; }
 
 private:
+    // Wi-Fi and Bluetooth: the system's services where they run, else simulated.
+    void makeRadios(SimDesktop& desktop);
+
     QString m_root;
     // How the simulated applications answer scripts and accessibility reads.
     std::unique_ptr<SimApplications> m_applications;
