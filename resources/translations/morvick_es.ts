@@ -993,6 +993,13 @@
     </message>
 </context>
 <context>
+    <name>SystemSettingsControlPanel</name>
+    <message>
+        <source>Working</source>
+        <translation>Trabajando</translation>
+    </message>
+</context>
+<context>
     <name>SystemWorkspaceService</name>
     <message>
         <source>The file doesn’t exist.</source>
@@ -1399,6 +1406,214 @@
     <message>
         <source>Morvick&apos;s language, independent of the system&apos;s.</source>
         <translation>El idioma de Morvick, independiente del del sistema.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::SystemSettingsActionsCard</name>
+    <message>
+        <source>Quick settings</source>
+        <translation>Ajustes rápidos</translation>
+    </message>
+    <message>
+        <source>Choose up to three icons for the Dock.</source>
+        <translation>Elige hasta tres iconos para el Dock.</translation>
+    </message>
+    <message>
+        <source>More settings coming soon.</source>
+        <translation>Pronto habrá más ajustes.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::SystemSettingsControlPanel</name>
+    <message>
+        <source>Wi-Fi Settings…</source>
+        <translation>Ajustes de Wi-Fi…</translation>
+    </message>
+    <message>
+        <source>Bluetooth Settings…</source>
+        <translation>Ajustes de Bluetooth…</translation>
+    </message>
+    <message>
+        <source>Sound Settings…</source>
+        <translation>Ajustes de sonido…</translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation>Abrir Ajustes del Sistema</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Checking status…</source>
+        <translation>Comprobando el estado…</translation>
+    </message>
+    <message>
+        <source>Wi-Fi</source>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Wi-Fi is unavailable on this Mac.</source>
+        <translation>La Wi-Fi no está disponible en este Mac.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi is on</source>
+        <translation>La Wi-Fi está activada</translation>
+    </message>
+    <message>
+        <source>Wi-Fi is off</source>
+        <translation>La Wi-Fi está desactivada</translation>
+    </message>
+    <message>
+        <source>Allow location access to see nearby Wi-Fi networks.</source>
+        <translation>Permite el acceso a la ubicación para ver las redes Wi-Fi cercanas.</translation>
+    </message>
+    <message>
+        <source>Turn on Location Services to see nearby Wi-Fi networks.</source>
+        <translation>Activa la localización para ver las redes Wi-Fi cercanas.</translation>
+    </message>
+    <message>
+        <source>Location Settings…</source>
+        <translation>Ajustes de ubicación…</translation>
+    </message>
+    <message>
+        <source>Waiting for location access…</source>
+        <translation>Esperando el acceso a la ubicación…</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Reintentar</translation>
+    </message>
+    <message>
+        <source>Show networks</source>
+        <translation>Mostrar redes</translation>
+    </message>
+    <message>
+        <source>If no prompt appears, open Location Settings and allow Morvick.</source>
+        <translation>Si no aparece ninguna solicitud, abre los ajustes de ubicación y permite Morvick.</translation>
+    </message>
+    <message>
+        <source>Networks</source>
+        <translation>Redes</translation>
+    </message>
+    <message>
+        <source>Refresh networks</source>
+        <translation>Actualizar redes</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Desconectar</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Conectar</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <comment>Wi-Fi action</comment>
+        <translation>Desconectar</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <comment>Wi-Fi action</comment>
+        <translation>Conectar</translation>
+    </message>
+    <message>
+        <source>macOS is hiding network names. Check Morvick in Location Services.</source>
+        <translation>macOS oculta los nombres de las redes. Revisa Morvick en Localización.</translation>
+    </message>
+    <message>
+        <source>Looking for networks…</source>
+        <translation>Buscando redes…</translation>
+    </message>
+    <message>
+        <source>No nearby networks found.</source>
+        <translation>No se han encontrado redes cercanas.</translation>
+    </message>
+    <message>
+        <source>Network password</source>
+        <translation>Contraseña de la red</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Conectarse</translation>
+    </message>
+    <message>
+        <source>Bluetooth is on</source>
+        <translation>El Bluetooth está activado</translation>
+    </message>
+    <message>
+        <source>Bluetooth is off</source>
+        <translation>El Bluetooth está desactivado</translation>
+    </message>
+    <message>
+        <source>No paired devices.</source>
+        <translation>No hay dispositivos enlazados.</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Conectado</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>No conectado</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <comment>Bluetooth</comment>
+        <translation>Desconectar</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <comment>Bluetooth</comment>
+        <translation>Conectar</translation>
+    </message>
+    <message>
+        <source>Disconnect device</source>
+        <translation>Desconectar dispositivo</translation>
+    </message>
+    <message>
+        <source>Connect device</source>
+        <translation>Conectar dispositivo</translation>
+    </message>
+    <message>
+        <source>Disconnect %1</source>
+        <translation>Desconectar %1</translation>
+    </message>
+    <message>
+        <source>Connect %1</source>
+        <translation>Conectar %1</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Salida</translation>
+    </message>
+    <message>
+        <source>Select device</source>
+        <comment>Sound output</comment>
+        <translation>Seleccionar dispositivo</translation>
+    </message>
+    <message>
+        <source>Output device</source>
+        <translation>Dispositivo de salida</translation>
+    </message>
+    <message>
+        <source>System Default</source>
+        <comment>Sound output</comment>
+        <translation>Predeterminado del sistema</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volumen</translation>
+    </message>
+    <message>
+        <source>Volume controlled by device</source>
+        <translation>Volumen controlado por el dispositivo</translation>
     </message>
 </context>
 <context>

@@ -993,6 +993,13 @@
     </message>
 </context>
 <context>
+    <name>SystemSettingsControlPanel</name>
+    <message>
+        <source>Working</source>
+        <translation>En cours</translation>
+    </message>
+</context>
+<context>
     <name>SystemWorkspaceService</name>
     <message>
         <source>The file doesn’t exist.</source>
@@ -1399,6 +1406,214 @@
     <message>
         <source>Morvick&apos;s language, independent of the system&apos;s.</source>
         <translation>La langue de Morvick, indépendante de celle du système.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::SystemSettingsActionsCard</name>
+    <message>
+        <source>Quick settings</source>
+        <translation>Réglages rapides</translation>
+    </message>
+    <message>
+        <source>Choose up to three icons for the Dock.</source>
+        <translation>Choisissez jusqu’à trois icônes pour le Dock.</translation>
+    </message>
+    <message>
+        <source>More settings coming soon.</source>
+        <translation>D’autres réglages arrivent bientôt.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::SystemSettingsControlPanel</name>
+    <message>
+        <source>Wi-Fi Settings…</source>
+        <translation>Réglages Wi-Fi…</translation>
+    </message>
+    <message>
+        <source>Bluetooth Settings…</source>
+        <translation>Réglages Bluetooth…</translation>
+    </message>
+    <message>
+        <source>Sound Settings…</source>
+        <translation>Réglages du son…</translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation>Ouvrir les Réglages Système</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Checking status…</source>
+        <translation>Vérification de l’état…</translation>
+    </message>
+    <message>
+        <source>Wi-Fi</source>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Wi-Fi is unavailable on this Mac.</source>
+        <translation>Le Wi-Fi n’est pas disponible sur ce Mac.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi is on</source>
+        <translation>Le Wi-Fi est activé</translation>
+    </message>
+    <message>
+        <source>Wi-Fi is off</source>
+        <translation>Le Wi-Fi est désactivé</translation>
+    </message>
+    <message>
+        <source>Allow location access to see nearby Wi-Fi networks.</source>
+        <translation>Autorisez l’accès à la localisation pour voir les réseaux Wi-Fi à proximité.</translation>
+    </message>
+    <message>
+        <source>Turn on Location Services to see nearby Wi-Fi networks.</source>
+        <translation>Activez le service de localisation pour voir les réseaux Wi-Fi à proximité.</translation>
+    </message>
+    <message>
+        <source>Location Settings…</source>
+        <translation>Réglages de localisation…</translation>
+    </message>
+    <message>
+        <source>Waiting for location access…</source>
+        <translation>En attente de l’accès à la localisation…</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Réessayer</translation>
+    </message>
+    <message>
+        <source>Show networks</source>
+        <translation>Afficher les réseaux</translation>
+    </message>
+    <message>
+        <source>If no prompt appears, open Location Settings and allow Morvick.</source>
+        <translation>Si aucune demande n’apparaît, ouvrez les réglages de localisation et autorisez Morvick.</translation>
+    </message>
+    <message>
+        <source>Networks</source>
+        <translation>Réseaux</translation>
+    </message>
+    <message>
+        <source>Refresh networks</source>
+        <translation>Actualiser les réseaux</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Déconnecter</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connecter</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <comment>Wi-Fi action</comment>
+        <translation>Déconnecter</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <comment>Wi-Fi action</comment>
+        <translation>Connecter</translation>
+    </message>
+    <message>
+        <source>macOS is hiding network names. Check Morvick in Location Services.</source>
+        <translation>macOS masque le nom des réseaux. Vérifiez Morvick dans le service de localisation.</translation>
+    </message>
+    <message>
+        <source>Looking for networks…</source>
+        <translation>Recherche de réseaux…</translation>
+    </message>
+    <message>
+        <source>No nearby networks found.</source>
+        <translation>Aucun réseau à proximité.</translation>
+    </message>
+    <message>
+        <source>Network password</source>
+        <translation>Mot de passe du réseau</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Rejoindre</translation>
+    </message>
+    <message>
+        <source>Bluetooth is on</source>
+        <translation>Le Bluetooth est activé</translation>
+    </message>
+    <message>
+        <source>Bluetooth is off</source>
+        <translation>Le Bluetooth est désactivé</translation>
+    </message>
+    <message>
+        <source>No paired devices.</source>
+        <translation>Aucun appareil jumelé.</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Connecté</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Non connecté</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <comment>Bluetooth</comment>
+        <translation>Déconnecter</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <comment>Bluetooth</comment>
+        <translation>Connecter</translation>
+    </message>
+    <message>
+        <source>Disconnect device</source>
+        <translation>Déconnecter l’appareil</translation>
+    </message>
+    <message>
+        <source>Connect device</source>
+        <translation>Connecter l’appareil</translation>
+    </message>
+    <message>
+        <source>Disconnect %1</source>
+        <translation>Déconnecter %1</translation>
+    </message>
+    <message>
+        <source>Connect %1</source>
+        <translation>Connecter %1</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Sortie</translation>
+    </message>
+    <message>
+        <source>Select device</source>
+        <comment>Sound output</comment>
+        <translation>Choisir un appareil</translation>
+    </message>
+    <message>
+        <source>Output device</source>
+        <translation>Appareil de sortie</translation>
+    </message>
+    <message>
+        <source>System Default</source>
+        <comment>Sound output</comment>
+        <translation>Par défaut du système</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>Volume controlled by device</source>
+        <translation>Volume contrôlé par l’appareil</translation>
     </message>
 </context>
 <context>

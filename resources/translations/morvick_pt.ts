@@ -993,6 +993,13 @@
     </message>
 </context>
 <context>
+    <name>SystemSettingsControlPanel</name>
+    <message>
+        <source>Working</source>
+        <translation>A trabalhar</translation>
+    </message>
+</context>
+<context>
     <name>SystemWorkspaceService</name>
     <message>
         <source>The file doesn’t exist.</source>
@@ -1399,6 +1406,214 @@
     <message>
         <source>Morvick&apos;s language, independent of the system&apos;s.</source>
         <translation>O idioma do Morvick, independente do idioma do sistema.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::SystemSettingsActionsCard</name>
+    <message>
+        <source>Quick settings</source>
+        <translation>Definições rápidas</translation>
+    </message>
+    <message>
+        <source>Choose up to three icons for the Dock.</source>
+        <translation>Escolha até três ícones para o Dock.</translation>
+    </message>
+    <message>
+        <source>More settings coming soon.</source>
+        <translation>Mais definições em breve.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::SystemSettingsControlPanel</name>
+    <message>
+        <source>Wi-Fi Settings…</source>
+        <translation>Definições de Wi-Fi…</translation>
+    </message>
+    <message>
+        <source>Bluetooth Settings…</source>
+        <translation>Definições de Bluetooth…</translation>
+    </message>
+    <message>
+        <source>Sound Settings…</source>
+        <translation>Definições de som…</translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation>Abrir Definições do Sistema</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>Checking status…</source>
+        <translation>A verificar o estado…</translation>
+    </message>
+    <message>
+        <source>Wi-Fi</source>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Wi-Fi is unavailable on this Mac.</source>
+        <translation>O Wi-Fi não está disponível neste Mac.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi is on</source>
+        <translation>O Wi-Fi está ligado</translation>
+    </message>
+    <message>
+        <source>Wi-Fi is off</source>
+        <translation>O Wi-Fi está desligado</translation>
+    </message>
+    <message>
+        <source>Allow location access to see nearby Wi-Fi networks.</source>
+        <translation>Permita o acesso à localização para ver as redes Wi-Fi próximas.</translation>
+    </message>
+    <message>
+        <source>Turn on Location Services to see nearby Wi-Fi networks.</source>
+        <translation>Ative os Serviços de localização para ver as redes Wi-Fi próximas.</translation>
+    </message>
+    <message>
+        <source>Location Settings…</source>
+        <translation>Definições de localização…</translation>
+    </message>
+    <message>
+        <source>Waiting for location access…</source>
+        <translation>A aguardar o acesso à localização…</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Tentar novamente</translation>
+    </message>
+    <message>
+        <source>Show networks</source>
+        <translation>Mostrar redes</translation>
+    </message>
+    <message>
+        <source>If no prompt appears, open Location Settings and allow Morvick.</source>
+        <translation>Se nenhum pedido aparecer, abra as definições de localização e permita o Morvick.</translation>
+    </message>
+    <message>
+        <source>Networks</source>
+        <translation>Redes</translation>
+    </message>
+    <message>
+        <source>Refresh networks</source>
+        <translation>Atualizar redes</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Desligar</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Ligar</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <comment>Wi-Fi action</comment>
+        <translation>Desligar</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <comment>Wi-Fi action</comment>
+        <translation>Ligar</translation>
+    </message>
+    <message>
+        <source>macOS is hiding network names. Check Morvick in Location Services.</source>
+        <translation>O macOS está a ocultar os nomes das redes. Verifique o Morvick nos Serviços de localização.</translation>
+    </message>
+    <message>
+        <source>Looking for networks…</source>
+        <translation>A procurar redes…</translation>
+    </message>
+    <message>
+        <source>No nearby networks found.</source>
+        <translation>Não foram encontradas redes próximas.</translation>
+    </message>
+    <message>
+        <source>Network password</source>
+        <translation>Palavra-passe da rede</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Ligar</translation>
+    </message>
+    <message>
+        <source>Bluetooth is on</source>
+        <translation>O Bluetooth está ligado</translation>
+    </message>
+    <message>
+        <source>Bluetooth is off</source>
+        <translation>O Bluetooth está desligado</translation>
+    </message>
+    <message>
+        <source>No paired devices.</source>
+        <translation>Nenhum dispositivo emparelhado.</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Ligado</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Não ligado</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <comment>Bluetooth</comment>
+        <translation>Desligar</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <comment>Bluetooth</comment>
+        <translation>Ligar</translation>
+    </message>
+    <message>
+        <source>Disconnect device</source>
+        <translation>Desligar dispositivo</translation>
+    </message>
+    <message>
+        <source>Connect device</source>
+        <translation>Ligar dispositivo</translation>
+    </message>
+    <message>
+        <source>Disconnect %1</source>
+        <translation>Desligar %1</translation>
+    </message>
+    <message>
+        <source>Connect %1</source>
+        <translation>Ligar %1</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Saída</translation>
+    </message>
+    <message>
+        <source>Select device</source>
+        <comment>Sound output</comment>
+        <translation>Selecionar dispositivo</translation>
+    </message>
+    <message>
+        <source>Output device</source>
+        <translation>Dispositivo de saída</translation>
+    </message>
+    <message>
+        <source>System Default</source>
+        <comment>Sound output</comment>
+        <translation>Predefinição do sistema</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>Volume controlled by device</source>
+        <translation>Volume controlado pelo dispositivo</translation>
     </message>
 </context>
 <context>

@@ -24,6 +24,7 @@
 #include "settings/SettingsNavigation.h"
 #include "settings/SettingsRequests.h"
 #include "settings/ui/SettingsWindowController.h"
+#include "system/connectivity/SystemSettingsServices.h"
 #include "system/connectivity/WiFiDiagnosis.h"
 #include "system/session/DesktopActivityGate.h"
 #include "system/session/DesktopSessionMonitor.h"
@@ -164,6 +165,12 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
     m_memoryRelief->start();
     trace("store.start");
     m_store->start();
+    // What the system-settings panels make their controls from.
+    SystemSettingsServices& settingsServices = SystemSettingsServices::shared();
+    settingsServices = {&m_platform.wifi(), &m_platform.bluetooth(), &m_platform.locationAuthorization(), &m_gate,
+                        &m_platform.scheduler(), &m_platform.workspace(), &m_platform.images(),
+                        &m_platform.appearance(), {}, {}};
+    connect(this, &QObject::destroyed, [] { SystemSettingsServices::shared() = {}; });
 
     // 6. Maintenance, then the update service.
     trace("maintenance.start");

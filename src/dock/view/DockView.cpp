@@ -698,6 +698,8 @@ DockWidgetView::Face DockView::widgetFace(const DockApplication& application, Do
     widget.dark = dark();
     widget.reduceTransparency = m_deps.appearance && m_deps.appearance->current().reduceTransparency;
     widget.accent = accent();
+    if (kind == DockWidgetKind::systemSettings)
+        widget.settingsActions = m_deps.store.itemConfiguration(application).settingsActions;
     // A compact face with a clock shows the timeline's current entry.
     if (DockWidgetView::isCompact(widget)) {
         if (const std::optional<double> interval = DockWidgetFrame::compactTimelineInterval(kind)) {

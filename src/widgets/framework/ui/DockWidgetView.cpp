@@ -3,6 +3,7 @@
 #include "widgets/framework/DockWidgetFonts.h"
 #include "widgets/framework/DockWidgetFrame.h"
 #include "widgets/framework/DockWidgetGlass.h"
+#include "system/connectivity/ui/SystemSettingsTileFace.h"
 
 #include <QFontMetricsF>
 #include <QLocale>
@@ -164,6 +165,23 @@ void paintGenericBody(QPainter& painter, const QRectF& body, const Face& face, c
 
 } // namespace
 
+// The body beside the application icon.
+static QRectF bodyRect(const QRectF& rect, const Face& face)
+{
+    const DockWidgetMetrics m = metrics(face);
+    const QRectF frame = frameRect(rect, face);
+    QRectF body = frame.adjusted(m.scaled(10), m.scaled(6), -m.scaled(10), -m.scaled(6));
+    const QRectF icon = applicationIconRect(rect, face);
+    if (!icon.isEmpty()) {
+        const double spacing = 8 * face.iconSize / 60;
+        if (DockWidgetFrame::iconTrails(face.position))
+            body.setRight(icon.left() - spacing);
+        else
+            body.setLeft(icon.right() + spacing);
+    }
+    return body;
+}
+
 bool Face::operator==(const Face& other) const
 {
     return kind == other.kind && applicationName == other.applicationName
@@ -173,7 +191,7 @@ bool Face::operator==(const Face& other) const
         && reduceTransparency == other.reduceTransparency && accent == other.accent
         && highlighted == other.highlighted && time == other.time
         && artwork.cacheKey() == other.artwork.cacheKey() && playing == other.playing
-        && tabCount == other.tabCount;
+        && tabCount == other.tabCount && settingsActions == other.settingsActions;
 }
 
 bool isCompact(const Face& face)
@@ -255,18 +273,14 @@ void paint(QPainter& painter, const QRectF& rect, const Face& face, const PaintO
     painter.setClipPath(clip, Qt::IntersectClip);
 
     const DockWidgetMetrics m = metrics(face);
-    const QRectF inner = frame.adjusted(m.scaled(10), m.scaled(6), -m.scaled(10), -m.scaled(6));
-    QRectF body = inner;
     const QRectF icon = applicationIconRect(rect, face);
-    if (!icon.isEmpty()) {
+    if (!icon.isEmpty())
         drawIcon(painter, face.icon, icon);
-        const double spacing = 8 * face.iconSize / 60;
-        if (DockWidgetFrame::iconTrails(face.position))
-            body.setRight(icon.left() - spacing);
-        else
-            body.setLeft(icon.right() + spacing);
-    }
-    paintGenericBody(painter, body, face, m);
+    const QRectF body = bodyRect(rect, face);
+    if (face.kind == DockWidgetKind::systemSettings)
+        SystemSettingsTileFace::paint(painter, body, face.settingsActions, m);
+    else
+        paintGenericBody(painter, body, face, m);
     painter.restore();
 }
 
@@ -277,6 +291,13 @@ Hit hitTest(const QRectF& rect, const Face& face, const QPointF& point)
     if (applicationIconRect(rect, face).contains(point))
         return Hit::openApplication;
     return Hit::showCard;
+}
+
+std::optional<SystemSettingsAction> settingsActionAt(const QRectF& rect, const Face& face, const QPointF& point)
+{
+    if (face.kind != DockWidgetKind::systemSettings || isCompact(face) || face.inCard)
+        return std::nullopt;
+    return SystemSettingsTileFace::actionAt(bodyRect(rect, face), face.settingsActions, metrics(face), point);
 }
 
 QString compactTimeText(const QDateTime& time)

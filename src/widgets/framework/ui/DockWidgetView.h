@@ -2,6 +2,7 @@
 
 #include "dock/model/DockPreferences.h"
 #include "dock/model/DockWidgetKind.h"
+#include "system/connectivity/SystemSettingsAction.h"
 #include "widgets/framework/DockWidgetMetrics.h"
 
 #include <QColor>
@@ -43,6 +44,8 @@ struct Face {
     QImage artwork;
     bool playing = false;
     int tabCount = 0;
+    // The system-settings tile's icons, in order.
+    QList<SystemSettingsAction> settingsActions;
 
     bool operator==(const Face& other) const;
 };
@@ -66,6 +69,8 @@ double cornerRadius(const Face& face);
 void paint(QPainter& painter, const QRectF& rect, const Face& face, const PaintOptions& options = {});
 // What a press at `point` inside a tile drawn in `rect` does.
 Hit hitTest(const QRectF& rect, const Face& face, const QPointF& point);
+// The setting whose icon a press at `point` hits on a system-settings tile.
+std::optional<SystemSettingsAction> settingsActionAt(const QRectF& rect, const Face& face, const QPointF& point);
 
 // The compact face's text: the time without date, the weekday and day.
 QString compactTimeText(const QDateTime& time);
