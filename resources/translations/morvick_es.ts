@@ -133,6 +133,13 @@
     </message>
 </context>
 <context>
+    <name>Bluetooth</name>
+    <message>
+        <source>Bluetooth could not be switched. Try again.</source>
+        <translation>No se ha podido cambiar el Bluetooth. Inténtalo de nuevo.</translation>
+    </message>
+</context>
+<context>
     <name>BrowserTab</name>
     <message>
         <source>The browser is closed.</source>
@@ -1098,6 +1105,14 @@
     <message>
         <source>Could not join this network. Check the password and try again.</source>
         <translation>No se ha podido conectar a esta red. Comprueba la contraseña e inténtalo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi could not be switched. Try again.</source>
+        <translation>No se ha podido cambiar la Wi-Fi. Inténtalo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Could not look for networks.</source>
+        <translation>No se han podido buscar redes.</translation>
     </message>
 </context>
 <context>

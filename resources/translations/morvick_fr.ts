@@ -133,6 +133,13 @@
     </message>
 </context>
 <context>
+    <name>Bluetooth</name>
+    <message>
+        <source>Bluetooth could not be switched. Try again.</source>
+        <translation>Impossible de changer l’état du Bluetooth. Réessayez.</translation>
+    </message>
+</context>
+<context>
     <name>BrowserTab</name>
     <message>
         <source>The browser is closed.</source>
@@ -1098,6 +1105,14 @@
     <message>
         <source>Could not join this network. Check the password and try again.</source>
         <translation>Impossible de rejoindre ce réseau. Vérifiez le mot de passe et réessayez.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi could not be switched. Try again.</source>
+        <translation>Impossible de changer l’état du Wi-Fi. Réessayez.</translation>
+    </message>
+    <message>
+        <source>Could not look for networks.</source>
+        <translation>Impossible de rechercher des réseaux.</translation>
     </message>
 </context>
 <context>

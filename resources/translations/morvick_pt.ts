@@ -133,6 +133,13 @@
     </message>
 </context>
 <context>
+    <name>Bluetooth</name>
+    <message>
+        <source>Bluetooth could not be switched. Try again.</source>
+        <translation>Não foi possível ligar ou desligar o Bluetooth. Tente novamente.</translation>
+    </message>
+</context>
+<context>
     <name>BrowserTab</name>
     <message>
         <source>The browser is closed.</source>
@@ -1098,6 +1105,14 @@
     <message>
         <source>Could not join this network. Check the password and try again.</source>
         <translation>Não foi possível ligar a esta rede. Verifique a palavra-passe e tente novamente.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi could not be switched. Try again.</source>
+        <translation>Não foi possível ligar ou desligar o Wi-Fi. Tente novamente.</translation>
+    </message>
+    <message>
+        <source>Could not look for networks.</source>
+        <translation>Não foi possível procurar redes.</translation>
     </message>
 </context>
 <context>

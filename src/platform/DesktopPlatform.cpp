@@ -38,6 +38,7 @@
 #include "platform/sim/SimAutomationConsent.h"
 #include "platform/sim/SimConnectivity.h"
 #include "platform/linux/LinuxLocationAuthorization.h"
+#include "platform/linux/LinuxRadios.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimDistributedNotifications.h"
 #include "platform/sim/SimFocusedWindowWatch.h"
@@ -146,12 +147,23 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder)
 
 void DesktopPlatform::makeRadios(SimDesktop& desktop)
 {
-    auto wifi = std::make_unique<SimWiFi>(desktop.faults());
-    wifi->populateSample();
-    m_wifi = std::move(wifi);
-    auto bluetooth = std::make_unique<SimBluetooth>(desktop.faults());
-    bluetooth->populateSample();
-    m_bluetooth = std::move(bluetooth);
+    // The system's own services where they run; the simulated radios where
+    // none does (no system bus, a container, a machine without them).
+    const QDBusConnection bus = QDBusConnection::systemBus();
+    if (NetworkManagerWiFi::isAvailable(bus)) {
+        m_wifi = std::make_unique<NetworkManagerWiFi>(bus);
+    } else {
+        auto wifi = std::make_unique<SimWiFi>(desktop.faults());
+        wifi->populateSample();
+        m_wifi = std::move(wifi);
+    }
+    if (BlueZBluetooth::isAvailable(bus)) {
+        m_bluetooth = std::make_unique<BlueZBluetooth>(bus);
+    } else {
+        auto bluetooth = std::make_unique<SimBluetooth>(desktop.faults());
+        bluetooth->populateSample();
+        m_bluetooth = std::move(bluetooth);
+    }
     m_location = std::make_unique<LinuxLocationAuthorization>();
 }
 

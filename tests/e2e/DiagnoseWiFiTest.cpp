@@ -1,9 +1,11 @@
 #include "ShellTestProcess.h"
+#include "platform/MockedSystemBus.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
+using namespace morvick;
 using morvick::test::ShellProcess;
 
 TEST(DiagnoseWiFi, PrintsOneJsonDocumentAndExitsZeroWithoutADock)
@@ -39,4 +41,22 @@ TEST(DiagnoseWiFi, PrintsOneJsonDocumentAndExitsZeroWithoutADock)
         EXPECT_FALSE(shell.preferences());
         EXPECT_FALSE(shell.domain("app.morvick.Morvick").contains("dock.pinnedApps"));
     }
+}
+
+TEST(DiagnoseWiFi, ReportsTheStateOfTheSystemsNetworkService)
+{
+    test::MockedSystemBus system;
+    if (const QString why = system.start("networkmanager", "org.freedesktop.NetworkManager"); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    test::addSampleNetworks(system);
+    ShellProcess shell;
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), system.address);
+    shell.start({QStringLiteral("--diagnose-wifi")}, QStringLiteral("offscreen"), environment);
+    ASSERT_TRUE(shell.process.waitForFinished(60000));
+    EXPECT_EQ(shell.process.exitCode(), 0);
+    const QJsonObject report = QJsonDocument::fromJson(shell.process.readAllStandardOutput()).object();
+    EXPECT_EQ(report.value("networkCount").toInt(), 3);
+    EXPECT_TRUE(report.value("currentNetworkVisible").toBool());
+    EXPECT_TRUE(report.value("radioEnabled").toBool());
 }
