@@ -1007,6 +1007,121 @@
     </message>
 </context>
 <context>
+    <name>SystemSettingsOverview</name>
+    <message>
+        <source>On</source>
+        <translation>Activado</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Desactivado</translation>
+    </message>
+    <message>
+        <source>Allowed</source>
+        <translation>Permitido</translation>
+    </message>
+    <message>
+        <source>Not allowed</source>
+        <translation>No permitido</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Izquierda</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Derecha</translation>
+    </message>
+    <message>
+        <source>Bottom</source>
+        <translation>Abajo</translation>
+    </message>
+    <message>
+        <source>Power source</source>
+        <translation>Fuente de alimentación</translation>
+    </message>
+    <message>
+        <source>Power adapter</source>
+        <translation>Adaptador de corriente</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Batería</translation>
+    </message>
+    <message>
+        <source>Charging</source>
+        <translation>Cargando</translation>
+    </message>
+    <message>
+        <source>Battery power</source>
+        <translation>Batería</translation>
+    </message>
+    <message>
+        <source>Low Power Mode</source>
+        <translation>Modo de bajo consumo</translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>Conexión</translation>
+    </message>
+    <message>
+        <source>Checking connection…</source>
+        <translation>Comprobando la conexión…</translation>
+    </message>
+    <message>
+        <source>Input source</source>
+        <translation>Fuente de entrada</translation>
+    </message>
+    <message>
+        <source>Caps Lock</source>
+        <translation>Bloq Mayús</translation>
+    </message>
+    <message>
+        <source>Tap to click</source>
+        <translation>Tocar para hacer clic</translation>
+    </message>
+    <message>
+        <source>Natural scrolling</source>
+        <translation>Desplazamiento natural</translation>
+    </message>
+    <message>
+        <source>macOS Dock position</source>
+        <translation>Posición del Dock de macOS</translation>
+    </message>
+    <message>
+        <source>Automatically hide Dock</source>
+        <translation>Ocultar el Dock automáticamente</translation>
+    </message>
+    <message>
+        <source>Magnification</source>
+        <translation>Ampliación</translation>
+    </message>
+    <message>
+        <source>Accessibility</source>
+        <translation>Accesibilidad</translation>
+    </message>
+    <message>
+        <source>Screen Recording</source>
+        <translation>Grabación de pantalla</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Ubicación</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Conectado</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>No conectado</translation>
+    </message>
+    <message>
+        <source>Interface</source>
+        <translation>Interfaz</translation>
+    </message>
+</context>
+<context>
     <name>SystemWorkspaceService</name>
     <message>
         <source>The file doesn’t exist.</source>

@@ -167,9 +167,23 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
     m_store->start();
     // What the system-settings panels make their controls from.
     SystemSettingsServices& settingsServices = SystemSettingsServices::shared();
-    settingsServices = {&m_platform.wifi(), &m_platform.bluetooth(), &m_platform.locationAuthorization(), &m_gate,
-                        &m_platform.scheduler(), &m_platform.workspace(), &m_platform.images(),
-                        &m_platform.appearance(), {}, {}};
+    settingsServices = {};
+    settingsServices.wifi = &m_platform.wifi();
+    settingsServices.bluetooth = &m_platform.bluetooth();
+    settingsServices.location = &m_platform.locationAuthorization();
+    settingsServices.gate = &m_gate;
+    settingsServices.scheduler = &m_platform.scheduler();
+    settingsServices.workspace = &m_platform.workspace();
+    settingsServices.images = &m_platform.images();
+    settingsServices.appearance = &m_platform.appearance();
+    settingsServices.overview.screens = &m_platform.screens();
+    settingsServices.overview.networkPath = &m_platform.networkPath();
+    settingsServices.overview.defaults = &m_platform.defaults();
+    settingsServices.overview.accessibility = &m_platform.accessibility();
+    settingsServices.overview.location = &m_platform.locationAuthorization();
+    settingsServices.overview.screenRecordingAllowed = [&desktop = m_platform.desktop()] {
+        return desktop.permissions().screenCaptureAllowed;
+    };
     connect(this, &QObject::destroyed, [] { SystemSettingsServices::shared() = {}; });
 
     // 6. Maintenance, then the update service.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "system/connectivity/SystemSettingsControls.h"
+#include "system/connectivity/SystemSettingsOverview.h"
 
 #include <functional>
 #include <memory>
@@ -29,6 +30,8 @@ struct SystemSettingsServices {
     std::function<std::unique_ptr<SoundOutputSource>()> makeSoundOutput;
     // Whether the Option key is held; none asks the keyboard.
     std::function<bool()> optionHeld;
+    // Where the rows of the settings without controls come from.
+    SystemSettingsOverview::Sources overview;
 
     std::optional<SystemSettingsControls::Dependencies> controlsDependencies() const
     {

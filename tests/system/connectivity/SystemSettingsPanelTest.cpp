@@ -326,3 +326,17 @@ TEST(SystemSettingsTile, Picture)
         panelImage.save(QString::fromLocal8Bit(folder) + "/system-settings-wifi-panel.png");
     }
 }
+
+TEST(SystemSettingsPanel, SettingsWithoutControlsShowTheirStateRows)
+{
+    PanelWorld world;
+    world.services.overview.defaults = &world.platform.defaults();
+    SystemSettingsControlPanel panel(SystemSettingsAction::desktop, world.store.get(), world.services);
+    EXPECT_FALSE(labelTexts(panel).contains("macOS Dock position")) << "nothing until shown";
+    panel.show();
+    const QStringList texts = labelTexts(panel);
+    EXPECT_TRUE(texts.contains("macOS Dock position"));
+    EXPECT_TRUE(texts.contains("Bottom"));
+    EXPECT_FALSE(texts.contains("Checking status…"));
+    EXPECT_TRUE(texts.contains("Open System Settings"));
+}

@@ -7,6 +7,7 @@
 #include "platform/Workspace.h"
 #include "system/connectivity/SoundOutputSource.h"
 #include "system/connectivity/SystemSettingsControls.h"
+#include "system/connectivity/SystemSettingsOverview.h"
 #include "system/connectivity/SystemSettingsPaneIcons.h"
 #include "system/connectivity/SystemSettingsServices.h"
 #include "system/connectivity/ui/SystemSettingsTileFace.h"
@@ -157,6 +158,7 @@ SystemSettingsControlPanel::SystemSettingsControlPanel(SystemSettingsAction acti
     m_sound = services.makeSoundOutput ? services.makeSoundOutput() : nullptr;
     if (!m_sound)
         m_sound = std::make_unique<UnavailableSoundOutput>();
+    m_overview = std::make_unique<SystemSettingsOverview>(services.overview);
 
     const DockCardEnvironment environment = DockCardEnvironment::of(this);
     auto* layout = new QVBoxLayout(this);
@@ -218,6 +220,7 @@ SystemSettingsControlPanel::SystemSettingsControlPanel(SystemSettingsAction acti
     if (m_controls)
         connect(m_controls.get(), &Observable::changed, this, &SystemSettingsControlPanel::rebuild);
     connect(m_sound.get(), &Observable::changed, this, &SystemSettingsControlPanel::rebuild);
+    connect(m_overview.get(), &Observable::changed, this, &SystemSettingsControlPanel::rebuild);
     // Back from the system's settings with Location allowed: names at once.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive && m_shown && m_action == SystemSettingsAction::wifi && m_controls)
@@ -231,6 +234,7 @@ SystemSettingsControlPanel::~SystemSettingsControlPanel()
     if (m_controls)
         m_controls->cancelActivity();
     m_sound->stop();
+    m_overview->cancelMonitor();
 }
 
 bool SystemSettingsControlPanel::optionHeld() const
@@ -258,6 +262,7 @@ void SystemSettingsControlPanel::hideEvent(QHideEvent* event)
     if (m_controls)
         m_controls->cancelActivity();
     m_sound->stop();
+    m_overview->cancelMonitor();
 }
 
 void SystemSettingsControlPanel::load()
@@ -266,7 +271,11 @@ void SystemSettingsControlPanel::load()
         m_sound->start();
         return;
     }
-    if ((m_action != SystemSettingsAction::wifi && m_action != SystemSettingsAction::bluetooth) || !m_controls)
+    if (m_action != SystemSettingsAction::wifi && m_action != SystemSettingsAction::bluetooth) {
+        m_overview->load(m_action);
+        return;
+    }
+    if (!m_controls)
         return;
     const quint64 generation = ++m_pollGeneration;
     QPointer<SystemSettingsControlPanel> self(this);
@@ -313,6 +322,8 @@ QString SystemSettingsControlPanel::renderKey() const
             key << d.id << d.name << QString::number(d.connected);
     }
     key << (m_selectedNetwork ? m_selectedNetwork->id : QStringLiteral("\x01")) << QString::number(m_password.isEmpty());
+    for (const SystemSettingsDetail& detail : m_overview->details())
+        key << detail.label << detail.value;
     if (m_action == SystemSettingsAction::sound) {
         key << QString::number(m_sound->volume()) << QString::number(m_sound->isAvailable()) << m_sound->deviceName()
             << QString::number(m_sound->device().value_or(0));
@@ -340,7 +351,7 @@ void SystemSettingsControlPanel::rebuild()
     case SystemSettingsAction::wifi: buildWiFi(layout); break;
     case SystemSettingsAction::bluetooth: buildBluetooth(layout); break;
     case SystemSettingsAction::sound: buildSound(layout); break;
-    default: break;
+    default: buildOverview(layout); break;
     }
     m_section->setVisible(layout->count() > 0);
     // Rows made while the panel shows are shown now, not on a later turn.
@@ -364,6 +375,31 @@ void SystemSettingsControlPanel::buildStatusRow(QVBoxLayout* layout)
     row->setFixedHeight(22);
     row->setAccessibleName(text);
     layout->addWidget(row);
+}
+
+void SystemSettingsControlPanel::buildOverview(QVBoxLayout* layout)
+{
+    const DockCardEnvironment environment = DockCardEnvironment::of(this);
+    auto* rows = new QWidget(m_section);
+    auto* v = new QVBoxLayout(rows);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(12);
+    for (const SystemSettingsDetail& detail : m_overview->details()) {
+        auto* h = new QHBoxLayout;
+        h->setSpacing(16);
+        h->addWidget(plainLabel(detail.label, rows, 12, QFont::Normal, environment.secondary()), 0, Qt::AlignTop);
+        h->addStretch(1);
+        QLabel* value = plainLabel(detail.value, rows, 12, QFont::Medium);
+        value->setWordWrap(true);
+        value->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        h->addWidget(value);
+        v->addLayout(h);
+    }
+    if (!m_overview->details().isEmpty())
+        layout->addWidget(rows);
+    else
+        delete rows;
 }
 
 // --- Wi-Fi ---

@@ -17,6 +17,7 @@ namespace morvick {
 class DockStore;
 class SoundOutputSource;
 class SystemSettingsControls;
+class SystemSettingsOverview;
 struct SystemSettingsServices;
 struct DockApplication;
 
@@ -40,6 +41,7 @@ public:
     SystemSettingsAction action() const { return m_action; }
     SystemSettingsControls* controls() const { return m_controls.get(); }
     SoundOutputSource* sound() const { return m_sound.get(); }
+    SystemSettingsOverview* overview() const { return m_overview.get(); }
     const std::optional<WiFiNetworkSummary>& selectedNetwork() const { return m_selectedNetwork; }
 
     // --- What the rows do (also for tests) ---
@@ -64,6 +66,7 @@ private:
     void buildBluetooth(QVBoxLayout* layout);
     void buildSound(QVBoxLayout* layout);
     void buildStatusRow(QVBoxLayout* layout);
+    void buildOverview(QVBoxLayout* layout);
     void dismiss();
     bool optionHeld() const;
 
@@ -72,6 +75,7 @@ private:
     const SystemSettingsServices& m_services;
     std::unique_ptr<SystemSettingsControls> m_controls;
     std::unique_ptr<SoundOutputSource> m_sound;
+    std::unique_ptr<SystemSettingsOverview> m_overview;
     std::optional<WiFiNetworkSummary> m_selectedNetwork;
     QString m_password; // only ever handed to the join
     QWidget* m_section = nullptr;
