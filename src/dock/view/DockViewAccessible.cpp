@@ -3,6 +3,7 @@
 #include "dock/model/DockStore.h"
 #include "dock/model/DockWidgetKind.h"
 #include "dock/view/DockView.h"
+#include "system/connectivity/ui/SystemSettingsTileFace.h"
 
 #include <QMenu>
 #include <QWindow>
@@ -12,6 +13,8 @@ namespace morvick {
 namespace {
 
 constexpr const char* useLiveWidgetAction = "Use Live Widget";
+// A system-settings tile's icons: one action per setting, "Open settings:<raw value>".
+constexpr const char* openSettingsPrefix = "Open settings:";
 
 // One tile of the dock, found by its node key each time it is asked.
 class DockTileAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
@@ -51,6 +54,9 @@ public:
                 return DockView::tr("Spacer");
             return face.name;
         case QAccessible::Value:
+            // A system-settings tile tells the settings it offers.
+            if (face.widget && face.widget->kind == DockWidgetKind::systemSettings)
+                return SystemSettingsTileFace::accessibilityValue(face.widget->settingsActions);
             // Only applications run; the trash or a folder has no such state.
             if (app)
                 return app->isRunning ? DockView::tr("Running") : DockView::tr("Not running");
@@ -107,6 +113,9 @@ public:
         const DockApplication* app = application();
         if (app && !supportedWidgetKinds(app->bundleIdentifier, app->name).isEmpty())
             names.append(QString::fromLatin1(useLiveWidgetAction));
+        if (tile->face.widget && tile->face.widget->kind == DockWidgetKind::systemSettings)
+            for (SystemSettingsAction action : tile->face.widget->settingsActions)
+                names.append(QLatin1String(openSettingsPrefix) + rawValue(action));
         return names;
     }
 
@@ -114,6 +123,9 @@ public:
     {
         if (name == QLatin1String(useLiveWidgetAction))
             return DockView::tr("Use Live Widget");
+        if (name.startsWith(QLatin1String(openSettingsPrefix)))
+            if (const auto action = systemSettingsActionFromRawValue(name.mid(int(qstrlen(openSettingsPrefix)))))
+                return title(*action);
         return QAccessibleActionInterface::localizedActionName(name);
     }
 
@@ -125,7 +137,13 @@ public:
         if (!tile || !actionNames().contains(name))
             return;
         const int index = tile->slot.index;
-        if (name == pressAction()) {
+        if (name.startsWith(QLatin1String(openSettingsPrefix))) {
+            const auto action = systemSettingsActionFromRawValue(name.mid(int(qstrlen(openSettingsPrefix))));
+            if (const DockApplication* app = application(); app && action) {
+                SystemSettingsPanelRequest::request(app->id, *action);
+                m_view->openTile(index);
+            }
+        } else if (name == pressAction()) {
             m_view->openTile(index);
         } else if (name == showMenuAction()) {
             if (QMenu* menu = m_view->menuForTile(index)) {
