@@ -133,6 +133,13 @@
     </message>
 </context>
 <context>
+    <name>Bluetooth</name>
+    <message>
+        <source>Bluetooth could not be switched. Try again.</source>
+        <translation>No se ha podido cambiar el Bluetooth. Inténtalo de nuevo.</translation>
+    </message>
+</context>
+<context>
     <name>BrowserTab</name>
     <message>
         <source>The browser is closed.</source>
@@ -1164,6 +1171,33 @@
     </message>
 </context>
 <context>
+    <name>SimConnectivity</name>
+    <message>
+        <source>The operation could not be completed.</source>
+        <translation>No se ha podido completar la operación.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi is off.</source>
+        <translation>La Wi-Fi está desactivada.</translation>
+    </message>
+    <message>
+        <source>This computer has no Wi-Fi.</source>
+        <translation>Este ordenador no tiene Wi-Fi.</translation>
+    </message>
+    <message>
+        <source>Bluetooth is off.</source>
+        <translation>El Bluetooth está desactivado.</translation>
+    </message>
+    <message>
+        <source>No such device.</source>
+        <translation>El dispositivo no existe.</translation>
+    </message>
+    <message>
+        <source>This computer has no Bluetooth.</source>
+        <translation>Este ordenador no tiene Bluetooth.</translation>
+    </message>
+</context>
+<context>
     <name>SimWorkspace</name>
     <message>
         <source>The application could not be opened because permission was denied.</source>
@@ -1183,6 +1217,25 @@
     </message>
 </context>
 <context>
+    <name>SystemConnectivityReader</name>
+    <message>
+        <source>Wi-Fi is not available on this computer.</source>
+        <translation>La Wi-Fi no está disponible en este ordenador.</translation>
+    </message>
+    <message>
+        <source>This network or device is no longer available. Refresh and try again.</source>
+        <translation>Esta red o dispositivo ya no está disponible. Actualiza e inténtalo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Could not load nearby networks. Refresh or open Wi-Fi Settings.</source>
+        <translation>No se han podido cargar las redes cercanas. Actualiza o abre los ajustes de Wi-Fi.</translation>
+    </message>
+    <message>
+        <source>Could not change this Bluetooth connection. Try again in Bluetooth Settings.</source>
+        <translation>No se ha podido cambiar esta conexión Bluetooth. Inténtalo de nuevo en los ajustes de Bluetooth.</translation>
+    </message>
+</context>
+<context>
     <name>SystemDockImportService</name>
     <message>
         <source>The file couldn’t be opened because it isn’t in the correct format.</source>
@@ -1198,6 +1251,171 @@
     <message>
         <source>The Dock’s auto-hide setting could not be read.</source>
         <translation>No se pudo leer el ajuste de ocultación automática del Dock.</translation>
+    </message>
+</context>
+<context>
+    <name>SystemSettingsAction</name>
+    <message>
+        <source>Wi-Fi</source>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Bluetooth</source>
+        <translation>Bluetooth</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>Sonido</translation>
+    </message>
+    <message>
+        <source>Displays</source>
+        <translation>Pantallas</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Batería</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>Keyboard</source>
+        <translation>Teclado</translation>
+    </message>
+    <message>
+        <source>Trackpad</source>
+        <translation>Trackpad</translation>
+    </message>
+    <message>
+        <source>Desktop &amp; Dock</source>
+        <translation>Escritorio y Dock</translation>
+    </message>
+    <message>
+        <source>Privacy &amp; Security</source>
+        <translation>Privacidad y seguridad</translation>
+    </message>
+</context>
+<context>
+    <name>SystemSettingsControlPanel</name>
+    <message>
+        <source>Working</source>
+        <translation>Trabajando</translation>
+    </message>
+</context>
+<context>
+    <name>SystemSettingsOverview</name>
+    <message>
+        <source>On</source>
+        <translation>Activado</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Desactivado</translation>
+    </message>
+    <message>
+        <source>Allowed</source>
+        <translation>Permitido</translation>
+    </message>
+    <message>
+        <source>Not allowed</source>
+        <translation>No permitido</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Izquierda</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Derecha</translation>
+    </message>
+    <message>
+        <source>Bottom</source>
+        <translation>Abajo</translation>
+    </message>
+    <message>
+        <source>Power source</source>
+        <translation>Fuente de alimentación</translation>
+    </message>
+    <message>
+        <source>Power adapter</source>
+        <translation>Adaptador de corriente</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Batería</translation>
+    </message>
+    <message>
+        <source>Charging</source>
+        <translation>Cargando</translation>
+    </message>
+    <message>
+        <source>Battery power</source>
+        <translation>Batería</translation>
+    </message>
+    <message>
+        <source>Low Power Mode</source>
+        <translation>Modo de bajo consumo</translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>Conexión</translation>
+    </message>
+    <message>
+        <source>Checking connection…</source>
+        <translation>Comprobando la conexión…</translation>
+    </message>
+    <message>
+        <source>Input source</source>
+        <translation>Fuente de entrada</translation>
+    </message>
+    <message>
+        <source>Caps Lock</source>
+        <translation>Bloq Mayús</translation>
+    </message>
+    <message>
+        <source>Tap to click</source>
+        <translation>Tocar para hacer clic</translation>
+    </message>
+    <message>
+        <source>Natural scrolling</source>
+        <translation>Desplazamiento natural</translation>
+    </message>
+    <message>
+        <source>macOS Dock position</source>
+        <translation>Posición del Dock de macOS</translation>
+    </message>
+    <message>
+        <source>Automatically hide Dock</source>
+        <translation>Ocultar el Dock automáticamente</translation>
+    </message>
+    <message>
+        <source>Magnification</source>
+        <translation>Ampliación</translation>
+    </message>
+    <message>
+        <source>Accessibility</source>
+        <translation>Accesibilidad</translation>
+    </message>
+    <message>
+        <source>Screen Recording</source>
+        <translation>Grabación de pantalla</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Ubicación</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Conectado</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>No conectado</translation>
+    </message>
+    <message>
+        <source>Interface</source>
+        <translation>Interfaz</translation>
     </message>
 </context>
 <context>
@@ -1288,6 +1506,25 @@
     <message>
         <source>The folder “%1” could not be created.</source>
         <translation>No se ha podido crear la carpeta «%1».</translation>
+    </message>
+</context>
+<context>
+    <name>WiFi</name>
+    <message>
+        <source>Could not join this network. Move closer or try again.</source>
+        <translation>No se ha podido conectar a esta red. Acércate o inténtalo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Could not join this network. Check the password and try again.</source>
+        <translation>No se ha podido conectar a esta red. Comprueba la contraseña e inténtalo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi could not be switched. Try again.</source>
+        <translation>No se ha podido cambiar la Wi-Fi. Inténtalo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Could not look for networks.</source>
+        <translation>No se han podido buscar redes.</translation>
     </message>
 </context>
 <context>
@@ -1596,6 +1833,214 @@
     <message>
         <source>Morvick&apos;s language, independent of the system&apos;s.</source>
         <translation>El idioma de Morvick, independiente del del sistema.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::SystemSettingsActionsCard</name>
+    <message>
+        <source>Quick settings</source>
+        <translation>Ajustes rápidos</translation>
+    </message>
+    <message>
+        <source>Choose up to three icons for the Dock.</source>
+        <translation>Elige hasta tres iconos para el Dock.</translation>
+    </message>
+    <message>
+        <source>More settings coming soon.</source>
+        <translation>Pronto habrá más ajustes.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::SystemSettingsControlPanel</name>
+    <message>
+        <source>Wi-Fi Settings…</source>
+        <translation>Ajustes de Wi-Fi…</translation>
+    </message>
+    <message>
+        <source>Bluetooth Settings…</source>
+        <translation>Ajustes de Bluetooth…</translation>
+    </message>
+    <message>
+        <source>Sound Settings…</source>
+        <translation>Ajustes de sonido…</translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation>Abrir Ajustes del Sistema</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Checking status…</source>
+        <translation>Comprobando el estado…</translation>
+    </message>
+    <message>
+        <source>Wi-Fi</source>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Wi-Fi is unavailable on this Mac.</source>
+        <translation>La Wi-Fi no está disponible en este Mac.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi is on</source>
+        <translation>La Wi-Fi está activada</translation>
+    </message>
+    <message>
+        <source>Wi-Fi is off</source>
+        <translation>La Wi-Fi está desactivada</translation>
+    </message>
+    <message>
+        <source>Allow location access to see nearby Wi-Fi networks.</source>
+        <translation>Permite el acceso a la ubicación para ver las redes Wi-Fi cercanas.</translation>
+    </message>
+    <message>
+        <source>Turn on Location Services to see nearby Wi-Fi networks.</source>
+        <translation>Activa la localización para ver las redes Wi-Fi cercanas.</translation>
+    </message>
+    <message>
+        <source>Location Settings…</source>
+        <translation>Ajustes de ubicación…</translation>
+    </message>
+    <message>
+        <source>Waiting for location access…</source>
+        <translation>Esperando el acceso a la ubicación…</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Reintentar</translation>
+    </message>
+    <message>
+        <source>Show networks</source>
+        <translation>Mostrar redes</translation>
+    </message>
+    <message>
+        <source>If no prompt appears, open Location Settings and allow Morvick.</source>
+        <translation>Si no aparece ninguna solicitud, abre los ajustes de ubicación y permite Morvick.</translation>
+    </message>
+    <message>
+        <source>Networks</source>
+        <translation>Redes</translation>
+    </message>
+    <message>
+        <source>Refresh networks</source>
+        <translation>Actualizar redes</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Desconectar</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Conectar</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <comment>Wi-Fi action</comment>
+        <translation>Desconectar</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <comment>Wi-Fi action</comment>
+        <translation>Conectar</translation>
+    </message>
+    <message>
+        <source>macOS is hiding network names. Check Morvick in Location Services.</source>
+        <translation>macOS oculta los nombres de las redes. Revisa Morvick en Localización.</translation>
+    </message>
+    <message>
+        <source>Looking for networks…</source>
+        <translation>Buscando redes…</translation>
+    </message>
+    <message>
+        <source>No nearby networks found.</source>
+        <translation>No se han encontrado redes cercanas.</translation>
+    </message>
+    <message>
+        <source>Network password</source>
+        <translation>Contraseña de la red</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Conectarse</translation>
+    </message>
+    <message>
+        <source>Bluetooth is on</source>
+        <translation>El Bluetooth está activado</translation>
+    </message>
+    <message>
+        <source>Bluetooth is off</source>
+        <translation>El Bluetooth está desactivado</translation>
+    </message>
+    <message>
+        <source>No paired devices.</source>
+        <translation>No hay dispositivos enlazados.</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Conectado</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>No conectado</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <comment>Bluetooth</comment>
+        <translation>Desconectar</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <comment>Bluetooth</comment>
+        <translation>Conectar</translation>
+    </message>
+    <message>
+        <source>Disconnect device</source>
+        <translation>Desconectar dispositivo</translation>
+    </message>
+    <message>
+        <source>Connect device</source>
+        <translation>Conectar dispositivo</translation>
+    </message>
+    <message>
+        <source>Disconnect %1</source>
+        <translation>Desconectar %1</translation>
+    </message>
+    <message>
+        <source>Connect %1</source>
+        <translation>Conectar %1</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Salida</translation>
+    </message>
+    <message>
+        <source>Select device</source>
+        <comment>Sound output</comment>
+        <translation>Seleccionar dispositivo</translation>
+    </message>
+    <message>
+        <source>Output device</source>
+        <translation>Dispositivo de salida</translation>
+    </message>
+    <message>
+        <source>System Default</source>
+        <comment>Sound output</comment>
+        <translation>Predeterminado del sistema</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volumen</translation>
+    </message>
+    <message>
+        <source>Volume controlled by device</source>
+        <translation>Volumen controlado por el dispositivo</translation>
     </message>
 </context>
 <context>

@@ -133,6 +133,13 @@
     </message>
 </context>
 <context>
+    <name>Bluetooth</name>
+    <message>
+        <source>Bluetooth could not be switched. Try again.</source>
+        <translation>Impossible de changer l’état du Bluetooth. Réessayez.</translation>
+    </message>
+</context>
+<context>
     <name>BrowserTab</name>
     <message>
         <source>The browser is closed.</source>
@@ -1164,6 +1171,33 @@
     </message>
 </context>
 <context>
+    <name>SimConnectivity</name>
+    <message>
+        <source>The operation could not be completed.</source>
+        <translation>L’opération n’a pas pu être effectuée.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi is off.</source>
+        <translation>Le Wi-Fi est désactivé.</translation>
+    </message>
+    <message>
+        <source>This computer has no Wi-Fi.</source>
+        <translation>Cet ordinateur n’a pas de Wi-Fi.</translation>
+    </message>
+    <message>
+        <source>Bluetooth is off.</source>
+        <translation>Le Bluetooth est désactivé.</translation>
+    </message>
+    <message>
+        <source>No such device.</source>
+        <translation>Appareil introuvable.</translation>
+    </message>
+    <message>
+        <source>This computer has no Bluetooth.</source>
+        <translation>Cet ordinateur n’a pas de Bluetooth.</translation>
+    </message>
+</context>
+<context>
     <name>SimWorkspace</name>
     <message>
         <source>The application could not be opened because permission was denied.</source>
@@ -1183,6 +1217,25 @@
     </message>
 </context>
 <context>
+    <name>SystemConnectivityReader</name>
+    <message>
+        <source>Wi-Fi is not available on this computer.</source>
+        <translation>Le Wi-Fi n’est pas disponible sur cet ordinateur.</translation>
+    </message>
+    <message>
+        <source>This network or device is no longer available. Refresh and try again.</source>
+        <translation>Ce réseau ou cet appareil n’est plus disponible. Actualisez et réessayez.</translation>
+    </message>
+    <message>
+        <source>Could not load nearby networks. Refresh or open Wi-Fi Settings.</source>
+        <translation>Impossible de charger les réseaux à proximité. Actualisez ou ouvrez les réglages Wi-Fi.</translation>
+    </message>
+    <message>
+        <source>Could not change this Bluetooth connection. Try again in Bluetooth Settings.</source>
+        <translation>Impossible de modifier cette connexion Bluetooth. Réessayez dans les réglages Bluetooth.</translation>
+    </message>
+</context>
+<context>
     <name>SystemDockImportService</name>
     <message>
         <source>The file couldn’t be opened because it isn’t in the correct format.</source>
@@ -1198,6 +1251,171 @@
     <message>
         <source>The Dock’s auto-hide setting could not be read.</source>
         <translation>Impossible de lire le réglage de masquage automatique du Dock.</translation>
+    </message>
+</context>
+<context>
+    <name>SystemSettingsAction</name>
+    <message>
+        <source>Wi-Fi</source>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Bluetooth</source>
+        <translation>Bluetooth</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>Son</translation>
+    </message>
+    <message>
+        <source>Displays</source>
+        <translation>Moniteurs</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Batterie</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Réseau</translation>
+    </message>
+    <message>
+        <source>Keyboard</source>
+        <translation>Clavier</translation>
+    </message>
+    <message>
+        <source>Trackpad</source>
+        <translation>Trackpad</translation>
+    </message>
+    <message>
+        <source>Desktop &amp; Dock</source>
+        <translation>Bureau et Dock</translation>
+    </message>
+    <message>
+        <source>Privacy &amp; Security</source>
+        <translation>Confidentialité et sécurité</translation>
+    </message>
+</context>
+<context>
+    <name>SystemSettingsControlPanel</name>
+    <message>
+        <source>Working</source>
+        <translation>En cours</translation>
+    </message>
+</context>
+<context>
+    <name>SystemSettingsOverview</name>
+    <message>
+        <source>On</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>Allowed</source>
+        <translation>Autorisé</translation>
+    </message>
+    <message>
+        <source>Not allowed</source>
+        <translation>Non autorisé</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Gauche</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Droite</translation>
+    </message>
+    <message>
+        <source>Bottom</source>
+        <translation>En bas</translation>
+    </message>
+    <message>
+        <source>Power source</source>
+        <translation>Source d’alimentation</translation>
+    </message>
+    <message>
+        <source>Power adapter</source>
+        <translation>Adaptateur secteur</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Batterie</translation>
+    </message>
+    <message>
+        <source>Charging</source>
+        <translation>En charge</translation>
+    </message>
+    <message>
+        <source>Battery power</source>
+        <translation>Batterie</translation>
+    </message>
+    <message>
+        <source>Low Power Mode</source>
+        <translation>Mode économie d’énergie</translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>Connexion</translation>
+    </message>
+    <message>
+        <source>Checking connection…</source>
+        <translation>Vérification de la connexion…</translation>
+    </message>
+    <message>
+        <source>Input source</source>
+        <translation>Source de saisie</translation>
+    </message>
+    <message>
+        <source>Caps Lock</source>
+        <translation>Verr. Maj</translation>
+    </message>
+    <message>
+        <source>Tap to click</source>
+        <translation>Toucher pour cliquer</translation>
+    </message>
+    <message>
+        <source>Natural scrolling</source>
+        <translation>Défilement naturel</translation>
+    </message>
+    <message>
+        <source>macOS Dock position</source>
+        <translation>Position du Dock de macOS</translation>
+    </message>
+    <message>
+        <source>Automatically hide Dock</source>
+        <translation>Masquer automatiquement le Dock</translation>
+    </message>
+    <message>
+        <source>Magnification</source>
+        <translation>Agrandissement</translation>
+    </message>
+    <message>
+        <source>Accessibility</source>
+        <translation>Accessibilité</translation>
+    </message>
+    <message>
+        <source>Screen Recording</source>
+        <translation>Enregistrement de l’écran</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Localisation</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Connecté</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Non connecté</translation>
+    </message>
+    <message>
+        <source>Interface</source>
+        <translation>Interface</translation>
     </message>
 </context>
 <context>
@@ -1288,6 +1506,25 @@
     <message>
         <source>The folder “%1” could not be created.</source>
         <translation>Impossible de créer le dossier «&#xa0;%1&#xa0;».</translation>
+    </message>
+</context>
+<context>
+    <name>WiFi</name>
+    <message>
+        <source>Could not join this network. Move closer or try again.</source>
+        <translation>Impossible de rejoindre ce réseau. Rapprochez-vous ou réessayez.</translation>
+    </message>
+    <message>
+        <source>Could not join this network. Check the password and try again.</source>
+        <translation>Impossible de rejoindre ce réseau. Vérifiez le mot de passe et réessayez.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi could not be switched. Try again.</source>
+        <translation>Impossible de changer l’état du Wi-Fi. Réessayez.</translation>
+    </message>
+    <message>
+        <source>Could not look for networks.</source>
+        <translation>Impossible de rechercher des réseaux.</translation>
     </message>
 </context>
 <context>
@@ -1596,6 +1833,214 @@
     <message>
         <source>Morvick&apos;s language, independent of the system&apos;s.</source>
         <translation>La langue de Morvick, indépendante de celle du système.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::SystemSettingsActionsCard</name>
+    <message>
+        <source>Quick settings</source>
+        <translation>Réglages rapides</translation>
+    </message>
+    <message>
+        <source>Choose up to three icons for the Dock.</source>
+        <translation>Choisissez jusqu’à trois icônes pour le Dock.</translation>
+    </message>
+    <message>
+        <source>More settings coming soon.</source>
+        <translation>D’autres réglages arrivent bientôt.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::SystemSettingsControlPanel</name>
+    <message>
+        <source>Wi-Fi Settings…</source>
+        <translation>Réglages Wi-Fi…</translation>
+    </message>
+    <message>
+        <source>Bluetooth Settings…</source>
+        <translation>Réglages Bluetooth…</translation>
+    </message>
+    <message>
+        <source>Sound Settings…</source>
+        <translation>Réglages du son…</translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation>Ouvrir les Réglages Système</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Checking status…</source>
+        <translation>Vérification de l’état…</translation>
+    </message>
+    <message>
+        <source>Wi-Fi</source>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Wi-Fi is unavailable on this Mac.</source>
+        <translation>Le Wi-Fi n’est pas disponible sur ce Mac.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi is on</source>
+        <translation>Le Wi-Fi est activé</translation>
+    </message>
+    <message>
+        <source>Wi-Fi is off</source>
+        <translation>Le Wi-Fi est désactivé</translation>
+    </message>
+    <message>
+        <source>Allow location access to see nearby Wi-Fi networks.</source>
+        <translation>Autorisez l’accès à la localisation pour voir les réseaux Wi-Fi à proximité.</translation>
+    </message>
+    <message>
+        <source>Turn on Location Services to see nearby Wi-Fi networks.</source>
+        <translation>Activez le service de localisation pour voir les réseaux Wi-Fi à proximité.</translation>
+    </message>
+    <message>
+        <source>Location Settings…</source>
+        <translation>Réglages de localisation…</translation>
+    </message>
+    <message>
+        <source>Waiting for location access…</source>
+        <translation>En attente de l’accès à la localisation…</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Réessayer</translation>
+    </message>
+    <message>
+        <source>Show networks</source>
+        <translation>Afficher les réseaux</translation>
+    </message>
+    <message>
+        <source>If no prompt appears, open Location Settings and allow Morvick.</source>
+        <translation>Si aucune demande n’apparaît, ouvrez les réglages de localisation et autorisez Morvick.</translation>
+    </message>
+    <message>
+        <source>Networks</source>
+        <translation>Réseaux</translation>
+    </message>
+    <message>
+        <source>Refresh networks</source>
+        <translation>Actualiser les réseaux</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Déconnecter</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connecter</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <comment>Wi-Fi action</comment>
+        <translation>Déconnecter</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <comment>Wi-Fi action</comment>
+        <translation>Connecter</translation>
+    </message>
+    <message>
+        <source>macOS is hiding network names. Check Morvick in Location Services.</source>
+        <translation>macOS masque le nom des réseaux. Vérifiez Morvick dans le service de localisation.</translation>
+    </message>
+    <message>
+        <source>Looking for networks…</source>
+        <translation>Recherche de réseaux…</translation>
+    </message>
+    <message>
+        <source>No nearby networks found.</source>
+        <translation>Aucun réseau à proximité.</translation>
+    </message>
+    <message>
+        <source>Network password</source>
+        <translation>Mot de passe du réseau</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Rejoindre</translation>
+    </message>
+    <message>
+        <source>Bluetooth is on</source>
+        <translation>Le Bluetooth est activé</translation>
+    </message>
+    <message>
+        <source>Bluetooth is off</source>
+        <translation>Le Bluetooth est désactivé</translation>
+    </message>
+    <message>
+        <source>No paired devices.</source>
+        <translation>Aucun appareil jumelé.</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Connecté</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Non connecté</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <comment>Bluetooth</comment>
+        <translation>Déconnecter</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <comment>Bluetooth</comment>
+        <translation>Connecter</translation>
+    </message>
+    <message>
+        <source>Disconnect device</source>
+        <translation>Déconnecter l’appareil</translation>
+    </message>
+    <message>
+        <source>Connect device</source>
+        <translation>Connecter l’appareil</translation>
+    </message>
+    <message>
+        <source>Disconnect %1</source>
+        <translation>Déconnecter %1</translation>
+    </message>
+    <message>
+        <source>Connect %1</source>
+        <translation>Connecter %1</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Sortie</translation>
+    </message>
+    <message>
+        <source>Select device</source>
+        <comment>Sound output</comment>
+        <translation>Choisir un appareil</translation>
+    </message>
+    <message>
+        <source>Output device</source>
+        <translation>Appareil de sortie</translation>
+    </message>
+    <message>
+        <source>System Default</source>
+        <comment>Sound output</comment>
+        <translation>Par défaut du système</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>Volume controlled by device</source>
+        <translation>Volume contrôlé par l’appareil</translation>
     </message>
 </context>
 <context>

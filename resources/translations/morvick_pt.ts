@@ -133,6 +133,13 @@
     </message>
 </context>
 <context>
+    <name>Bluetooth</name>
+    <message>
+        <source>Bluetooth could not be switched. Try again.</source>
+        <translation>Não foi possível ligar ou desligar o Bluetooth. Tente novamente.</translation>
+    </message>
+</context>
+<context>
     <name>BrowserTab</name>
     <message>
         <source>The browser is closed.</source>
@@ -1164,6 +1171,33 @@
     </message>
 </context>
 <context>
+    <name>SimConnectivity</name>
+    <message>
+        <source>The operation could not be completed.</source>
+        <translation>Não foi possível concluir a operação.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi is off.</source>
+        <translation>O Wi-Fi está desligado.</translation>
+    </message>
+    <message>
+        <source>This computer has no Wi-Fi.</source>
+        <translation>Este computador não tem Wi-Fi.</translation>
+    </message>
+    <message>
+        <source>Bluetooth is off.</source>
+        <translation>O Bluetooth está desligado.</translation>
+    </message>
+    <message>
+        <source>No such device.</source>
+        <translation>Dispositivo inexistente.</translation>
+    </message>
+    <message>
+        <source>This computer has no Bluetooth.</source>
+        <translation>Este computador não tem Bluetooth.</translation>
+    </message>
+</context>
+<context>
     <name>SimWorkspace</name>
     <message>
         <source>The application could not be opened because permission was denied.</source>
@@ -1183,6 +1217,25 @@
     </message>
 </context>
 <context>
+    <name>SystemConnectivityReader</name>
+    <message>
+        <source>Wi-Fi is not available on this computer.</source>
+        <translation>O Wi-Fi não está disponível neste computador.</translation>
+    </message>
+    <message>
+        <source>This network or device is no longer available. Refresh and try again.</source>
+        <translation>Esta rede ou dispositivo já não está disponível. Atualize e tente novamente.</translation>
+    </message>
+    <message>
+        <source>Could not load nearby networks. Refresh or open Wi-Fi Settings.</source>
+        <translation>Não foi possível carregar as redes próximas. Atualize ou abra as definições de Wi-Fi.</translation>
+    </message>
+    <message>
+        <source>Could not change this Bluetooth connection. Try again in Bluetooth Settings.</source>
+        <translation>Não foi possível alterar esta ligação Bluetooth. Tente novamente nas definições de Bluetooth.</translation>
+    </message>
+</context>
+<context>
     <name>SystemDockImportService</name>
     <message>
         <source>The file couldn’t be opened because it isn’t in the correct format.</source>
@@ -1198,6 +1251,171 @@
     <message>
         <source>The Dock’s auto-hide setting could not be read.</source>
         <translation>Não foi possível ler o ajuste de ocultar automaticamente do Dock.</translation>
+    </message>
+</context>
+<context>
+    <name>SystemSettingsAction</name>
+    <message>
+        <source>Wi-Fi</source>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Bluetooth</source>
+        <translation>Bluetooth</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>Som</translation>
+    </message>
+    <message>
+        <source>Displays</source>
+        <translation>Ecrãs</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Bateria</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Rede</translation>
+    </message>
+    <message>
+        <source>Keyboard</source>
+        <translation>Teclado</translation>
+    </message>
+    <message>
+        <source>Trackpad</source>
+        <translation>Trackpad</translation>
+    </message>
+    <message>
+        <source>Desktop &amp; Dock</source>
+        <translation>Secretária e Dock</translation>
+    </message>
+    <message>
+        <source>Privacy &amp; Security</source>
+        <translation>Privacidade e segurança</translation>
+    </message>
+</context>
+<context>
+    <name>SystemSettingsControlPanel</name>
+    <message>
+        <source>Working</source>
+        <translation>A trabalhar</translation>
+    </message>
+</context>
+<context>
+    <name>SystemSettingsOverview</name>
+    <message>
+        <source>On</source>
+        <translation>Ligado</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Desligado</translation>
+    </message>
+    <message>
+        <source>Allowed</source>
+        <translation>Permitido</translation>
+    </message>
+    <message>
+        <source>Not allowed</source>
+        <translation>Não permitido</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Esquerda</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Direita</translation>
+    </message>
+    <message>
+        <source>Bottom</source>
+        <translation>Em baixo</translation>
+    </message>
+    <message>
+        <source>Power source</source>
+        <translation>Fonte de alimentação</translation>
+    </message>
+    <message>
+        <source>Power adapter</source>
+        <translation>Adaptador de corrente</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Bateria</translation>
+    </message>
+    <message>
+        <source>Charging</source>
+        <translation>A carregar</translation>
+    </message>
+    <message>
+        <source>Battery power</source>
+        <translation>Bateria</translation>
+    </message>
+    <message>
+        <source>Low Power Mode</source>
+        <translation>Modo de baixo consumo</translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>Ligação</translation>
+    </message>
+    <message>
+        <source>Checking connection…</source>
+        <translation>A verificar a ligação…</translation>
+    </message>
+    <message>
+        <source>Input source</source>
+        <translation>Fonte de entrada</translation>
+    </message>
+    <message>
+        <source>Caps Lock</source>
+        <translation>Caps Lock</translation>
+    </message>
+    <message>
+        <source>Tap to click</source>
+        <translation>Tocar para clicar</translation>
+    </message>
+    <message>
+        <source>Natural scrolling</source>
+        <translation>Deslocamento natural</translation>
+    </message>
+    <message>
+        <source>macOS Dock position</source>
+        <translation>Posição do Dock do macOS</translation>
+    </message>
+    <message>
+        <source>Automatically hide Dock</source>
+        <translation>Ocultar o Dock automaticamente</translation>
+    </message>
+    <message>
+        <source>Magnification</source>
+        <translation>Ampliação</translation>
+    </message>
+    <message>
+        <source>Accessibility</source>
+        <translation>Acessibilidade</translation>
+    </message>
+    <message>
+        <source>Screen Recording</source>
+        <translation>Gravação do ecrã</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Localização</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Ligado</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Não ligado</translation>
+    </message>
+    <message>
+        <source>Interface</source>
+        <translation>Interface</translation>
     </message>
 </context>
 <context>
@@ -1288,6 +1506,25 @@
     <message>
         <source>The folder “%1” could not be created.</source>
         <translation>Não foi possível criar a pasta “%1”.</translation>
+    </message>
+</context>
+<context>
+    <name>WiFi</name>
+    <message>
+        <source>Could not join this network. Move closer or try again.</source>
+        <translation>Não foi possível ligar a esta rede. Aproxime-se ou tente novamente.</translation>
+    </message>
+    <message>
+        <source>Could not join this network. Check the password and try again.</source>
+        <translation>Não foi possível ligar a esta rede. Verifique a palavra-passe e tente novamente.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi could not be switched. Try again.</source>
+        <translation>Não foi possível ligar ou desligar o Wi-Fi. Tente novamente.</translation>
+    </message>
+    <message>
+        <source>Could not look for networks.</source>
+        <translation>Não foi possível procurar redes.</translation>
     </message>
 </context>
 <context>
@@ -1596,6 +1833,214 @@
     <message>
         <source>Morvick&apos;s language, independent of the system&apos;s.</source>
         <translation>O idioma do Morvick, independente do idioma do sistema.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::SystemSettingsActionsCard</name>
+    <message>
+        <source>Quick settings</source>
+        <translation>Definições rápidas</translation>
+    </message>
+    <message>
+        <source>Choose up to three icons for the Dock.</source>
+        <translation>Escolha até três ícones para o Dock.</translation>
+    </message>
+    <message>
+        <source>More settings coming soon.</source>
+        <translation>Mais definições em breve.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::SystemSettingsControlPanel</name>
+    <message>
+        <source>Wi-Fi Settings…</source>
+        <translation>Definições de Wi-Fi…</translation>
+    </message>
+    <message>
+        <source>Bluetooth Settings…</source>
+        <translation>Definições de Bluetooth…</translation>
+    </message>
+    <message>
+        <source>Sound Settings…</source>
+        <translation>Definições de som…</translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation>Abrir Definições do Sistema</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>Checking status…</source>
+        <translation>A verificar o estado…</translation>
+    </message>
+    <message>
+        <source>Wi-Fi</source>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Wi-Fi is unavailable on this Mac.</source>
+        <translation>O Wi-Fi não está disponível neste Mac.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi is on</source>
+        <translation>O Wi-Fi está ligado</translation>
+    </message>
+    <message>
+        <source>Wi-Fi is off</source>
+        <translation>O Wi-Fi está desligado</translation>
+    </message>
+    <message>
+        <source>Allow location access to see nearby Wi-Fi networks.</source>
+        <translation>Permita o acesso à localização para ver as redes Wi-Fi próximas.</translation>
+    </message>
+    <message>
+        <source>Turn on Location Services to see nearby Wi-Fi networks.</source>
+        <translation>Ative os Serviços de localização para ver as redes Wi-Fi próximas.</translation>
+    </message>
+    <message>
+        <source>Location Settings…</source>
+        <translation>Definições de localização…</translation>
+    </message>
+    <message>
+        <source>Waiting for location access…</source>
+        <translation>A aguardar o acesso à localização…</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Tentar novamente</translation>
+    </message>
+    <message>
+        <source>Show networks</source>
+        <translation>Mostrar redes</translation>
+    </message>
+    <message>
+        <source>If no prompt appears, open Location Settings and allow Morvick.</source>
+        <translation>Se nenhum pedido aparecer, abra as definições de localização e permita o Morvick.</translation>
+    </message>
+    <message>
+        <source>Networks</source>
+        <translation>Redes</translation>
+    </message>
+    <message>
+        <source>Refresh networks</source>
+        <translation>Atualizar redes</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Desligar</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Ligar</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <comment>Wi-Fi action</comment>
+        <translation>Desligar</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <comment>Wi-Fi action</comment>
+        <translation>Ligar</translation>
+    </message>
+    <message>
+        <source>macOS is hiding network names. Check Morvick in Location Services.</source>
+        <translation>O macOS está a ocultar os nomes das redes. Verifique o Morvick nos Serviços de localização.</translation>
+    </message>
+    <message>
+        <source>Looking for networks…</source>
+        <translation>A procurar redes…</translation>
+    </message>
+    <message>
+        <source>No nearby networks found.</source>
+        <translation>Não foram encontradas redes próximas.</translation>
+    </message>
+    <message>
+        <source>Network password</source>
+        <translation>Palavra-passe da rede</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Ligar</translation>
+    </message>
+    <message>
+        <source>Bluetooth is on</source>
+        <translation>O Bluetooth está ligado</translation>
+    </message>
+    <message>
+        <source>Bluetooth is off</source>
+        <translation>O Bluetooth está desligado</translation>
+    </message>
+    <message>
+        <source>No paired devices.</source>
+        <translation>Nenhum dispositivo emparelhado.</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Ligado</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Não ligado</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <comment>Bluetooth</comment>
+        <translation>Desligar</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <comment>Bluetooth</comment>
+        <translation>Ligar</translation>
+    </message>
+    <message>
+        <source>Disconnect device</source>
+        <translation>Desligar dispositivo</translation>
+    </message>
+    <message>
+        <source>Connect device</source>
+        <translation>Ligar dispositivo</translation>
+    </message>
+    <message>
+        <source>Disconnect %1</source>
+        <translation>Desligar %1</translation>
+    </message>
+    <message>
+        <source>Connect %1</source>
+        <translation>Ligar %1</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Saída</translation>
+    </message>
+    <message>
+        <source>Select device</source>
+        <comment>Sound output</comment>
+        <translation>Selecionar dispositivo</translation>
+    </message>
+    <message>
+        <source>Output device</source>
+        <translation>Dispositivo de saída</translation>
+    </message>
+    <message>
+        <source>System Default</source>
+        <comment>Sound output</comment>
+        <translation>Predefinição do sistema</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>Volume controlled by device</source>
+        <translation>Volume controlado pelo dispositivo</translation>
     </message>
 </context>
 <context>

@@ -24,7 +24,8 @@
 #include "settings/SettingsNavigation.h"
 #include "settings/SettingsRequests.h"
 #include "settings/ui/SettingsWindowController.h"
-#include "system/connectivity/SystemSettingsControls.h"
+#include "system/connectivity/SystemSettingsServices.h"
+#include "system/connectivity/WiFiDiagnosis.h"
 #include "system/session/DesktopActivityGate.h"
 #include "system/session/DesktopSessionMonitor.h"
 #include "system/session/DesktopSessionState.h"
@@ -38,6 +39,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -189,6 +191,26 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
     m_memoryRelief->start();
     trace("store.start");
     m_store->start();
+    // What the system-settings panels make their controls from.
+    SystemSettingsServices& settingsServices = SystemSettingsServices::shared();
+    settingsServices = {};
+    settingsServices.wifi = &m_platform.wifi();
+    settingsServices.bluetooth = &m_platform.bluetooth();
+    settingsServices.location = &m_platform.locationAuthorization();
+    settingsServices.gate = &m_gate;
+    settingsServices.scheduler = &m_platform.scheduler();
+    settingsServices.workspace = &m_platform.workspace();
+    settingsServices.images = &m_platform.images();
+    settingsServices.appearance = &m_platform.appearance();
+    settingsServices.overview.screens = &m_platform.screens();
+    settingsServices.overview.networkPath = &m_platform.networkPath();
+    settingsServices.overview.defaults = &m_platform.defaults();
+    settingsServices.overview.accessibility = &m_platform.accessibility();
+    settingsServices.overview.location = &m_platform.locationAuthorization();
+    settingsServices.overview.screenRecordingAllowed = [&desktop = m_platform.desktop()] {
+        return desktop.permissions().screenCaptureAllowed;
+    };
+    connect(this, &QObject::destroyed, [] { SystemSettingsServices::shared() = {}; });
 
     // 6. Maintenance, then the update service.
     trace("maintenance.start");
@@ -284,7 +306,7 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
 std::optional<int> AppDelegate::runDiagnosticIfRequested()
 {
     const QStringList& arguments = m_options.arguments;
-    if (SystemSettingsControls::wantsWiFiDiagnostic(arguments)) {
+    if (WiFiDiagnosis::wanted(arguments)) {
         trace("diagnostic.wifi");
         auto output = m_options.diagnosticOutput;
         if (!output) {
@@ -293,7 +315,21 @@ std::optional<int> AppDelegate::runDiagnosticIfRequested()
                 std::fflush(stdout);
             };
         }
-        return SystemSettingsControls::runWiFiDiagnosis(arguments, m_platform.networkPath(), m_gate, output);
+        // The diagnosis waits on the radios' worker and, when asked, on the
+        // Location request: the caller exits once it printed.
+        WiFiDiagnosis diagnosis({m_platform.wifi(), m_platform.bluetooth(), m_platform.locationAuthorization(), m_gate,
+                                 m_platform.scheduler()},
+                                QString::fromLatin1(bundleIdentifier));
+        std::optional<QByteArray> line;
+        QEventLoop loop;
+        diagnosis.run(arguments, [&line, &loop](const QByteArray& report) {
+            line = report;
+            loop.quit();
+        });
+        if (!line)
+            loop.exec();
+        output(*line);
+        return 0;
     }
     if (DockNotificationService::wantsDiagnostic(arguments)) {
         trace("diagnostic.badges");

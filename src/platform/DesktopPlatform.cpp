@@ -40,6 +40,9 @@
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAppearance.h"
 #include "platform/sim/SimAutomationConsent.h"
+#include "platform/sim/SimConnectivity.h"
+#include "platform/linux/LinuxLocationAuthorization.h"
+#include "platform/linux/LinuxRadios.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimDistributedNotifications.h"
 #include "platform/sim/SimFocusedWindowWatch.h"
@@ -144,6 +147,29 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder)
     }
     m_applications = std::make_unique<SimApplications>(desktop, desktop.scripting(), desktop.accessibility());
     m_applications->install();
+    makeRadios(desktop);
+}
+
+void DesktopPlatform::makeRadios(SimDesktop& desktop)
+{
+    // The system's own services where they run; the simulated radios where
+    // none does (no system bus, a container, a machine without them).
+    const QDBusConnection bus = QDBusConnection::systemBus();
+    if (NetworkManagerWiFi::isAvailable(bus)) {
+        m_wifi = std::make_unique<NetworkManagerWiFi>(bus);
+    } else {
+        auto wifi = std::make_unique<SimWiFi>(desktop.faults());
+        wifi->populateSample();
+        m_wifi = std::move(wifi);
+    }
+    if (BlueZBluetooth::isAvailable(bus)) {
+        m_bluetooth = std::make_unique<BlueZBluetooth>(bus);
+    } else {
+        auto bluetooth = std::make_unique<SimBluetooth>(desktop.faults());
+        bluetooth->populateSample();
+        m_bluetooth = std::move(bluetooth);
+    }
+    m_location = std::make_unique<LinuxLocationAuthorization>();
 }
 
 void DesktopPlatform::followDesktopSession(LinuxDesktopSession& session)

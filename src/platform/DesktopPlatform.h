@@ -11,6 +11,7 @@ namespace morvick {
 class Appearance;
 class LinuxDesktopSession;
 class SimApplications;
+class SimDesktop;
 class X11Desktop;
 
 // The default run on this machine: real Linux facilities where Linux has the
@@ -37,6 +38,8 @@ public:
 
 private:
     void followDesktopSession(LinuxDesktopSession& session);
+    // Wi-Fi and Bluetooth: the system's services where they run, else simulated.
+    void makeRadios(SimDesktop& desktop);
 
     QString m_root;
     // How the simulated applications answer scripts and accessibility reads.

@@ -36,6 +36,9 @@ class GlobalEventMonitor;
 class KeyboardFocusBroker;
 class PanelWindows;
 class SimDesktop;
+class WiFi;
+class Bluetooth;
+class LocationAuthorization;
 
 // One implementation of every outside facility. Only the composition root and
 // tests choose one; services are handed the facilities they use, never this.
@@ -75,6 +78,10 @@ public:
     KeyboardFocusBroker& keyboardFocus() const { return *m_keyboardFocus; }
     FocusedWindowWatch& focusedWindowWatch() const { return *m_focusedWindowWatch; }
     GlobalEventMonitor& globalEvents() const { return *m_globalEvents; }
+    // The radios and the Location permission their network names depend on.
+    WiFi& wifi() const { return *m_wifi; }
+    Bluetooth& bluetooth() const { return *m_bluetooth; }
+    LocationAuthorization& locationAuthorization() const { return *m_location; }
 
     // The simulated world behind the simulated facilities (both bundles have one:
     // the desktop bundle simulates what only the other operating system has).
@@ -115,6 +122,9 @@ protected:
     std::unique_ptr<KeyboardFocusBroker> m_keyboardFocus;
     std::unique_ptr<FocusedWindowWatch> m_focusedWindowWatch;
     std::unique_ptr<GlobalEventMonitor> m_globalEvents;
+    std::unique_ptr<WiFi> m_wifi;
+    std::unique_ptr<Bluetooth> m_bluetooth;
+    std::unique_ptr<LocationAuthorization> m_location;
 };
 
 } // namespace morvick

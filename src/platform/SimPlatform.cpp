@@ -20,6 +20,7 @@
 #include "platform/sim/SimAlerts.h"
 #include "platform/sim/SimAppearance.h"
 #include "platform/sim/SimAutomationConsent.h"
+#include "platform/sim/SimConnectivity.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimDistributedNotifications.h"
 #include "platform/sim/SimFocusedWindowWatch.h"
@@ -58,6 +59,9 @@ SimPlatform::SimPlatform(const QString& rootFolder) : m_root(QDir::cleanPath(roo
 SimPlatform::~SimPlatform()
 {
     // The facilities go before the folder they live in.
+    m_location.reset();
+    m_bluetooth.reset();
+    m_wifi.reset();
     m_ownApplication.reset();
     m_globalEvents.reset();
     m_focusedWindowWatch.reset();
@@ -128,6 +132,9 @@ void SimPlatform::build()
     m_keyboardFocus = std::make_unique<KeyboardFocusBroker>();
     m_focusedWindowWatch = std::make_unique<SimFocusedWindowWatch>(desktop);
     m_globalEvents = std::make_unique<SimGlobalEventMonitor>(desktop);
+    m_wifi = std::make_unique<SimWiFi>(desktop.faults());
+    m_bluetooth = std::make_unique<SimBluetooth>(desktop.faults());
+    m_location = std::make_unique<SimLocationAuthorization>();
 }
 
 ManualScheduler& SimPlatform::manualScheduler() const { return static_cast<ManualScheduler&>(*m_scheduler); }
@@ -143,5 +150,8 @@ SimMemoryPressure& SimPlatform::simMemoryPressure() const { return static_cast<S
 SimSounds& SimPlatform::simSounds() const { return static_cast<SimSounds&>(*m_sounds); }
 SimWindowServer& SimPlatform::simWindowServer() const { return static_cast<SimWindowServer&>(*m_windowServer); }
 SimPanelWindows& SimPlatform::simPanelWindows() const { return static_cast<SimPanelWindows&>(*m_panelWindows); }
+SimWiFi& SimPlatform::simWiFi() const { return static_cast<SimWiFi&>(*m_wifi); }
+SimBluetooth& SimPlatform::simBluetooth() const { return static_cast<SimBluetooth&>(*m_bluetooth); }
+SimLocationAuthorization& SimPlatform::simLocation() const { return static_cast<SimLocationAuthorization&>(*m_location); }
 
 } // namespace morvick

@@ -19,6 +19,9 @@ class SimMemoryPressure;
 class SimPanelWindows;
 class SimSounds;
 class SimWindowServer;
+class SimWiFi;
+class SimBluetooth;
+class SimLocationAuthorization;
 
 // Everything simulated, for tests: time moves only through the manual
 // scheduler, and every file lives under one root folder (a temporary folder
@@ -42,6 +45,9 @@ public:
     SimSounds& simSounds() const;
     SimWindowServer& simWindowServer() const;
     SimPanelWindows& simPanelWindows() const;
+    SimWiFi& simWiFi() const;
+    SimBluetooth& simBluetooth() const;
+    SimLocationAuthorization& simLocation() const;
 
 private:
     void build();

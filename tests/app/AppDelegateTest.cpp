@@ -147,7 +147,7 @@ TEST(AppDelegate, ADiagnosticSwitchReplacesTheStartUpAndReportsTheRealSession)
         EXPECT_FALSE(delegate.menuBarController());
         const QJsonObject report = QJsonDocument::fromJson(world.diagnostic).object();
         EXPECT_EQ(report.value("suspended").toBool(), c.locked) << world.diagnostic.constData();
-        EXPECT_EQ(report.value("locationRequested").toBool(), c.arguments.contains("--request-location"));
+        EXPECT_EQ(report.value("requestedPermission").toBool(), c.arguments.contains("--request-location"));
         EXPECT_TRUE(world.diagnostic.endsWith('\n'));
     }
 }

@@ -702,6 +702,8 @@ DockWidgetView::Face DockView::widgetFace(const DockApplication& application, Do
     widget.reduceTransparency = m_deps.appearance && m_deps.appearance->current().reduceTransparency;
     widget.accent = accent();
     widget.live = DockWidgetLiveBodies::make(kind, m_deps.store, application);
+    if (kind == DockWidgetKind::systemSettings)
+        widget.settingsActions = m_deps.store.itemConfiguration(application).settingsActions;
     // A compact face with a clock shows the timeline's current entry.
     if (DockWidgetView::isCompact(widget)) {
         if (const std::optional<double> interval = DockWidgetFrame::compactTimelineInterval(kind)) {

@@ -3,6 +3,7 @@
 #include "dock/model/DockStore.h"
 #include "dock/model/DockWidgetKind.h"
 #include "dock/view/DockView.h"
+#include "system/connectivity/ui/SystemSettingsTileFace.h"
 
 #include <QMenu>
 #include <QWindow>
@@ -12,6 +13,8 @@ namespace morvick {
 namespace {
 
 constexpr const char* useLiveWidgetAction = "Use Live Widget";
+// A system-settings tile's icons: one action per setting, "Open settings:<raw value>".
+constexpr const char* openSettingsPrefix = "Open settings:";
 
 // One tile of the dock, found by its node key each time it is asked.
 class DockTileAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
@@ -53,6 +56,9 @@ public:
         case QAccessible::Value:
             if (face.widget && face.widget->live)
                 return face.widget->live->accessibilityValue();
+            // A system-settings tile tells the settings it offers.
+            if (face.widget && face.widget->kind == DockWidgetKind::systemSettings)
+                return SystemSettingsTileFace::accessibilityValue(face.widget->settingsActions);
             // Only applications run; the trash or a folder has no such state.
             if (app)
                 return app->isRunning ? DockView::tr("Running") : DockView::tr("Not running");
@@ -112,6 +118,9 @@ public:
         if (tile->face.widget && tile->face.widget->live)
             for (const auto& action : tile->face.widget->live->actions())
                 names.append(action.name);
+        if (tile->face.widget && tile->face.widget->kind == DockWidgetKind::systemSettings)
+            for (SystemSettingsAction action : tile->face.widget->settingsActions)
+                names.append(QLatin1String(openSettingsPrefix) + rawValue(action));
         return names;
     }
 
@@ -123,6 +132,9 @@ public:
             for (const auto& action : tile->face.widget->live->actions())
                 if (action.name == name)
                     return action.title;
+        if (name.startsWith(QLatin1String(openSettingsPrefix)))
+            if (const auto action = systemSettingsActionFromRawValue(name.mid(int(qstrlen(openSettingsPrefix)))))
+                return title(*action);
         return QAccessibleActionInterface::localizedActionName(name);
     }
 
@@ -140,7 +152,13 @@ public:
                     action.run();
                     return;
                 }
-        if (name == pressAction()) {
+        if (name.startsWith(QLatin1String(openSettingsPrefix))) {
+            const auto action = systemSettingsActionFromRawValue(name.mid(int(qstrlen(openSettingsPrefix))));
+            if (const DockApplication* app = application(); app && action) {
+                SystemSettingsPanelRequest::request(app->id, *action);
+                m_view->openTile(index);
+            }
+        } else if (name == pressAction()) {
             m_view->openTile(index);
         } else if (name == showMenuAction()) {
             if (QMenu* menu = m_view->menuForTile(index)) {

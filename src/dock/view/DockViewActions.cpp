@@ -8,6 +8,7 @@
 #include "dock/view/DockTileAnimations.h"
 #include "dock/view/DockTileMetrics.h"
 #include "dock/view/DockView.h"
+#include "system/connectivity/ui/SystemSettingsTileFace.h"
 #include "integrations/clipboard/ClipboardHistoryService.h"
 #include "integrations/clipboard/ClipboardPasteService.h"
 #include "integrations/files/TrashService.h"
@@ -398,6 +399,9 @@ void DockView::openTile(int index, Qt::KeyboardModifiers modifiers, std::optiona
                     control();
                     return;
                 }
+                // A settings icon opens its own panel in the tile's card.
+                if (const auto action = DockWidgetView::settingsActionAt(content, face, *at); action && !opens)
+                    SystemSettingsPanelRequest::request(application.id, *action);
             }
             if (!opens) {
                 openApplicationCard(application);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QUrl>
 #include <array>
 #include <optional>
 
@@ -43,5 +45,20 @@ inline std::optional<SystemSettingsAction> systemSettingsActionFromRawValue(cons
             return action;
     return std::nullopt;
 }
+
+// The actions a dock tile may show, in this order: also a new tile's choice.
+inline const QList<SystemSettingsAction>& systemSettingsDockChoices()
+{
+    static const QList<SystemSettingsAction> choices{SystemSettingsAction::wifi, SystemSettingsAction::bluetooth,
+                                                     SystemSettingsAction::sound};
+    return choices;
+}
+
+// The pane's title as the user reads it (translated).
+QString title(SystemSettingsAction action);
+// The untranslated title, the key of the string tables.
+const char* titleKey(SystemSettingsAction action);
+// The address that opens the pane in the system's settings.
+QUrl settingsURL(SystemSettingsAction action);
 
 } // namespace morvick

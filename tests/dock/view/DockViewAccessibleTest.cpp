@@ -137,3 +137,24 @@ TEST_F(DockViewFixture, FollowsTheInterfaceLanguageWhileRunning)
     EXPECT_EQ(at("trash").face.name, QStringLiteral("Trash"));
     EXPECT_EQ(dock.pointer().labels().value(at("trash").slot.index).name, QStringLiteral("Trash"));
 }
+
+// A system-settings tile tells which settings it offers and opens each one's panel.
+TEST_F(DockViewFixture, ASystemSettingsTileSpeaksItsSettings)
+{
+    const QUrl settings = world.install(QStringLiteral("com.apple.systempreferences"), QStringLiteral("System Settings"));
+    world.pin({settings});
+    DockStore& store = world.makeStore();
+    const DockApplication app = store.applications().first();
+    store.setWidget(app, DockWidgetKind::systemSettings);
+    store.setSettingsActions(app, {SystemSettingsAction::sound, SystemSettingsAction::wifi});
+    DockView& dock = makeView();
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&dock);
+    QAccessibleInterface* tile = nullptr;
+    for (int i = 0; i < accessible->childCount(); ++i)
+        if (accessible->child(i)->text(QAccessible::Name) == QLatin1String("System Settings"))
+            tile = accessible->child(i);
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->text(QAccessible::Value), QLocale().createSeparatedList({"Sound", "Wi-Fi"}));
+    EXPECT_TRUE(actions(tile).contains("Wi-Fi"));
+    EXPECT_TRUE(actions(tile).contains("Sound"));
+}

@@ -5,6 +5,7 @@
 #include "dock/interaction/DockInteractionState.h"
 #include "dock/interaction/ui/DockMenus.h"
 #include "dock/model/DockStore.h"
+#include "system/connectivity/ui/SystemSettingsControlPanel.h"
 #include "widgets/framework/DockApplicationCardModel.h"
 #include "widgets/framework/DockWidgetFrame.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
@@ -166,6 +167,8 @@ QWidget* DockApplicationCard::makeContent()
         return nullptr;
     if (content == Model::claudeCode)
         return ClaudeCodeCard::make(m_application, m_store, this);
+    if (content == Model::systemSettings)
+        return makeSystemSettingsCardContent(m_application, m_store, this);
     // The kinds' own cards come with their features; until then each shows
     // the live preview of its widget tile.
     auto* box = new QWidget(this);

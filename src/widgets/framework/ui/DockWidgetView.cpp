@@ -3,6 +3,7 @@
 #include "widgets/framework/DockWidgetFonts.h"
 #include "widgets/framework/DockWidgetFrame.h"
 #include "widgets/framework/DockWidgetGlass.h"
+#include "system/connectivity/ui/SystemSettingsTileFace.h"
 
 #include <QFontMetricsF>
 #include <QLocale>
@@ -173,7 +174,7 @@ bool Face::operator==(const Face& other) const
         && reduceTransparency == other.reduceTransparency && accent == other.accent
         && highlighted == other.highlighted && time == other.time
         && artwork.cacheKey() == other.artwork.cacheKey() && playing == other.playing
-        && tabCount == other.tabCount
+        && tabCount == other.tabCount && settingsActions == other.settingsActions
         && (live == other.live || (live && other.live && live->sameAs(*other.live)));
 }
 
@@ -265,6 +266,8 @@ void paint(QPainter& painter, const QRectF& rect, const Face& face, const PaintO
     const QRectF body = bodyRect(rect, face);
     if (face.live)
         face.live->paintBody(painter, body, face);
+    else if (face.kind == DockWidgetKind::systemSettings)
+        SystemSettingsTileFace::paint(painter, body, face.settingsActions, m);
     else
         paintGenericBody(painter, body, face, m);
     painter.restore();
@@ -302,6 +305,13 @@ Hit hitTest(const QRectF& rect, const Face& face, const QPointF& point)
     if (controlAt(rect, face, point))
         return Hit::control;
     return Hit::showCard;
+}
+
+std::optional<SystemSettingsAction> settingsActionAt(const QRectF& rect, const Face& face, const QPointF& point)
+{
+    if (face.kind != DockWidgetKind::systemSettings || isCompact(face) || face.inCard)
+        return std::nullopt;
+    return SystemSettingsTileFace::actionAt(bodyRect(rect, face), face.settingsActions, metrics(face), point);
 }
 
 QString compactTimeText(const QDateTime& time)

@@ -2,6 +2,7 @@
 
 #include "dock/model/DockPreferences.h"
 #include "dock/model/DockWidgetKind.h"
+#include "system/connectivity/SystemSettingsAction.h"
 #include "widgets/framework/DockWidgetMetrics.h"
 
 #include <QColor>
@@ -71,6 +72,8 @@ struct Face {
     int tabCount = 0;
     // The kind's live content; none shows the generic body.
     std::shared_ptr<const LiveBody> live;
+    // The system-settings tile's icons, in order.
+    QList<SystemSettingsAction> settingsActions;
 
     bool operator==(const Face& other) const;
 };
@@ -98,6 +101,8 @@ void paint(QPainter& painter, const QRectF& rect, const Face& face, const PaintO
 Hit hitTest(const QRectF& rect, const Face& face, const QPointF& point);
 // The live body's control under `point`, if any (Hit::control).
 std::function<void()> controlAt(const QRectF& rect, const Face& face, const QPointF& point);
+// The setting whose icon a press at `point` hits on a system-settings tile.
+std::optional<SystemSettingsAction> settingsActionAt(const QRectF& rect, const Face& face, const QPointF& point);
 
 // The compact face's text: the time without date, the weekday and day.
 QString compactTimeText(const QDateTime& time);

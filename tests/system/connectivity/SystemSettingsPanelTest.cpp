@@ -1,0 +1,342 @@
+#include "dock/model/DockStoreTestWorld.h"
+
+#include "platform/Images.h"
+#include "platform/sim/SimConnectivity.h"
+#include "system/connectivity/SoundOutputSource.h"
+#include "system/connectivity/SystemSettingsControls.h"
+#include "system/connectivity/SystemSettingsPaneIcons.h"
+#include "system/connectivity/SystemSettingsServices.h"
+#include "system/connectivity/ui/SystemSettingsControlPanel.h"
+#include "system/connectivity/ui/SystemSettingsTileFace.h"
+#include "widgets/framework/DockWidgetMetrics.h"
+#include "widgets/framework/ui/DockWidgetView.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace morvick;
+using namespace morvick::test;
+
+namespace {
+
+// A sound source a test sets by hand.
+class HandSoundOutput final : public SoundOutputSource {
+public:
+    double level = 0.5;
+    bool available = true;
+    QString name = QStringLiteral("Desk Speakers");
+    QList<SoundOutputDevice> devices{{1, QStringLiteral("Desk Speakers")}, {2, QStringLiteral("Headphones")}};
+    quint32 current = 1;
+    bool started = false;
+    double volume() const override { return level; }
+    bool isAvailable() const override { return available; }
+    QString deviceName() const override { return name; }
+    QList<SoundOutputDevice> outputDevices() const override { return devices; }
+    std::optional<quint32> device() const override { return current; }
+    void start() override { started = true; }
+    void stop() override { started = false; }
+    void selectOutputDevice(quint32 id) override { current = id; }
+    void setVolume(double volume) override { level = volume; }
+};
+
+struct PanelWorld : DockStoreTestWorld {
+    SystemSettingsServices services;
+    SimWiFi& wifi = platform.simWiFi();
+    SimBluetooth& bluetooth = platform.simBluetooth();
+    QUrl settingsApp;
+
+    PanelWorld()
+    {
+        SystemSettingsControls::clearSnapshotCacheForTesting();
+        wifi.setNetworksInRange({{QStringLiteral("Home"), -50, QStringLiteral("right-password")},
+                                 {QStringLiteral("<b>Free</b> & Open"), -60, {}},
+                                 {QStringLiteral("Office"), -70, QStringLiteral("office-secret")}});
+        wifi.saveNetwork(QStringLiteral("Home"), QStringLiteral("right-password"));
+        wifi.setCurrentNetwork(QStringLiteral("Home"));
+        bluetooth.setPairedDevices({{QStringLiteral("AA-01"), QStringLiteral("<i>Headphones</i>"), true},
+                                    {QStringLiteral("AA-02"), QStringLiteral("Keyboard"), false}});
+        services = {&wifi, &bluetooth, &platform.simLocation(), &gate, &scheduler, &platform.workspace(),
+                    &platform.images(), &platform.appearance(), {}, [] { return false; }};
+        SimInstalledApplication settings;
+        settings.bundleIdentifier = QStringLiteral("com.apple.systempreferences");
+        settings.name = QStringLiteral("System Settings");
+        settings.urlSchemes = {QStringLiteral("x-apple.systempreferences")};
+        settingsApp = QUrl::fromLocalFile(desktop.addApplication(settings).path);
+        pin({settingsApp});
+        makeStore();
+    }
+};
+
+QStringList labelTexts(QWidget& root)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList texts;
+    for (QLabel* label : root.findChildren<QLabel*>())
+        if (!label->text().isEmpty())
+            texts << label->text();
+    return texts;
+}
+
+QPushButton* networkRow(QWidget& panel, const QString& id)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QPushButton* row : panel.findChildren<QPushButton*>(QStringLiteral("network")))
+        if (row->property("networkID").toString() == id)
+            return row;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(SystemSettingsPanel, WiFiListsNetworksAsPlainTextAndJoinsWithATypedPassword)
+{
+    PanelWorld world;
+    SystemSettingsControlPanel panel(SystemSettingsAction::wifi, world.store.get(), world.services);
+    EXPECT_TRUE(labelTexts(panel).contains("Checking status…"));
+    panel.show();
+    QStringList texts = labelTexts(panel);
+    EXPECT_TRUE(texts.contains("<b>Free</b> & Open")) << texts.join('|').toStdString();
+    for (QLabel* label : panel.findChildren<QLabel*>())
+        if (!label->text().isEmpty())
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+    ASSERT_TRUE(networkRow(panel, "Home"));
+    EXPECT_EQ(networkRow(panel, "Home")->toolTip(), "Disconnect");
+    EXPECT_EQ(networkRow(panel, "Office")->accessibleName(), "Office — Connect");
+
+    // A secured network the system has no secret for: the form, no join.
+    networkRow(panel, "Office")->click();
+    ASSERT_EQ(panel.selectedNetwork()->id, "Office");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QPushButton* join = panel.findChild<QPushButton*>("join");
+    ASSERT_TRUE(join);
+    EXPECT_FALSE(join->isEnabled());
+    panel.setPassword("wrong");
+    panel.joinSelected();
+    EXPECT_EQ(panel.controls()->error(), QString("Could not join this network. Check the password and try again."));
+    EXPECT_TRUE(labelTexts(panel).contains("Could not join this network. Check the password and try again."));
+    EXPECT_TRUE(panel.selectedNetwork()) << "the form stays with the typed text";
+    panel.setPassword("office-secret");
+    panel.joinSelected();
+    EXPECT_FALSE(panel.selectedNetwork());
+    EXPECT_EQ(world.wifi.currentNetworkName(), QString("Office"));
+    EXPECT_FALSE(panel.findChild<QLabel*>("error")->isVisible());
+
+    // The connected row leaves; an open one joins at once.
+    networkRow(panel, "Office")->click();
+    EXPECT_FALSE(world.wifi.currentNetworkName());
+    networkRow(panel, "<b>Free</b> & Open")->click();
+    EXPECT_EQ(world.wifi.currentNetworkName(), QString("<b>Free</b> & Open"));
+
+    // The switch turns the radio off; nothing is listed then.
+    panel.findChild<QCheckBox*>("wifiSwitch")->click();
+    EXPECT_FALSE(world.wifi.isPoweredOn());
+    EXPECT_TRUE(labelTexts(panel).contains("Wi-Fi is off"));
+    EXPECT_FALSE(networkRow(panel, "Home"));
+}
+
+TEST(SystemSettingsPanel, WiFiPollsEveryTwentySecondsWhileShownAndAsksForLocationFirst)
+{
+    PanelWorld world;
+    auto panel = std::make_unique<SystemSettingsControlPanel>(SystemSettingsAction::wifi, world.store.get(),
+                                                              world.services);
+    panel->show();
+    EXPECT_EQ(world.wifi.scanCount(), 1);
+    world.scheduler.advance(20);
+    EXPECT_EQ(world.wifi.scanCount(), 2);
+    panel->hide();
+    world.scheduler.advance(60);
+    EXPECT_EQ(world.wifi.scanCount(), 2);
+
+    world.platform.simLocation().setStatus(LocationAuthorization::notDetermined);
+    world.scheduler.runDue();
+    SystemSettingsControls::clearSnapshotCacheForTesting();
+    panel = std::make_unique<SystemSettingsControlPanel>(SystemSettingsAction::wifi, world.store.get(), world.services);
+    panel->show();
+    const QStringList texts = labelTexts(*panel);
+    EXPECT_TRUE(texts.contains("Allow location access to see nearby Wi-Fi networks."));
+    EXPECT_TRUE(panel->findChild<QPushButton*>("networkAccess"));
+    EXPECT_FALSE(networkRow(*panel, "Home"));
+}
+
+TEST(SystemSettingsPanel, BluetoothRowsConnectAndDisconnectAndTheSettingsRowOpensThePane)
+{
+    PanelWorld world;
+    SystemSettingsControlPanel panel(SystemSettingsAction::bluetooth, world.store.get(), world.services);
+    panel.show();
+    EXPECT_TRUE(labelTexts(panel).contains("Bluetooth is on"));
+    EXPECT_TRUE(labelTexts(panel).contains("<i>Headphones</i>"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QList<QPushButton*> rows = panel.findChildren<QPushButton*>("device");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0]->accessibleName(), "Disconnect <i>Headphones</i>");
+    EXPECT_EQ(rows[0]->toolTip(), "<qt>Disconnect &lt;i&gt;Headphones&lt;/i&gt;</qt>");
+    rows[1]->click();
+    EXPECT_TRUE(world.bluetooth.pairedDevices()[1].connected);
+
+    world.bluetooth.setPoweredOn(false);
+    world.scheduler.advance(3);
+    EXPECT_TRUE(labelTexts(panel).contains("Bluetooth is off"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QPushButton* row : panel.findChildren<QPushButton*>("device"))
+        EXPECT_FALSE(row->isEnabled());
+
+    panel.findChild<QPushButton*>("settingsRow")->click();
+    world.scheduler.runDue();
+    ASSERT_FALSE(world.desktop.openedURLs().isEmpty());
+    EXPECT_EQ(world.desktop.openedURLs().last().urls,
+              QList<QUrl>{QUrl("x-apple.systempreferences:com.apple.BluetoothSettings")});
+}
+
+TEST(SystemSettingsPanel, SoundChoosesTheOutputAndTheVolume)
+{
+    PanelWorld world;
+    HandSoundOutput* sound = nullptr;
+    world.services.makeSoundOutput = [&sound] {
+        auto made = std::make_unique<HandSoundOutput>();
+        sound = made.get();
+        return made;
+    };
+    SystemSettingsControlPanel panel(SystemSettingsAction::sound, world.store.get(), world.services);
+    ASSERT_TRUE(sound);
+    EXPECT_FALSE(sound->started);
+    panel.show();
+    EXPECT_TRUE(sound->started);
+    QSlider* slider = panel.findChild<QSlider*>("volume");
+    slider->setValue(1000);
+    EXPECT_EQ(sound->level, 1.0);
+    auto* menu = panel.findChild<QToolButton*>("outputMenu");
+    ASSERT_TRUE(menu && menu->menu());
+    menu->menu()->actions()[1]->trigger();
+    EXPECT_EQ(sound->current, 2u);
+    panel.hide();
+    EXPECT_FALSE(sound->started);
+
+    // Without an output service: the system default, a disabled slider.
+    world.services.makeSoundOutput = {};
+    SystemSettingsControlPanel bare(SystemSettingsAction::sound, world.store.get(), world.services);
+    EXPECT_TRUE(labelTexts(bare).contains("System Default"));
+    EXPECT_TRUE(labelTexts(bare).contains("Volume controlled by device"));
+    EXPECT_FALSE(bare.findChild<QSlider*>("volume")->isEnabled());
+}
+
+TEST(SystemSettingsTile, IconsCentreInTheBodyAndAClickFindsItsSetting)
+{
+    const DockWidgetMetrics metrics; // unscaled
+    const QRectF body(0, 0, 200, 60);
+    const QList<QRectF> one = SystemSettingsTileFace::iconRects(body, 1, metrics);
+    ASSERT_EQ(one.size(), 1);
+    EXPECT_EQ(one[0].center(), body.center());
+    const QList<SystemSettingsAction> actions{SystemSettingsAction::sound, SystemSettingsAction::wifi};
+    const QList<QRectF> two = SystemSettingsTileFace::iconRects(body, 2, metrics);
+    EXPECT_DOUBLE_EQ(two[1].left() - two[0].right(), 6);
+    EXPECT_DOUBLE_EQ((two[0].left() + two[1].right()) / 2, body.center().x());
+    EXPECT_EQ(SystemSettingsTileFace::actionAt(body, actions, metrics, two[1].center()), SystemSettingsAction::wifi);
+    EXPECT_FALSE(SystemSettingsTileFace::actionAt(body, actions, metrics, QPointF(2, 2)));
+    EXPECT_EQ(SystemSettingsTileFace::accessibilityValue(actions), QLocale().createSeparatedList({"Sound", "Wi-Fi"}));
+}
+
+TEST(SystemSettingsTile, TheCardChoosesOneToThreeIconsAndAClickedIconOpensItsPanel)
+{
+    PanelWorld world;
+    const DockApplication app = world.store->applications().first();
+    world.store->setSettingsActions(app, {SystemSettingsAction::sound});
+    SystemSettingsActionsCard card(app, *world.store);
+    EXPECT_TRUE(labelTexts(card).contains("More settings coming soon."));
+    auto* wifi = card.findChild<QCheckBox*>("wifi");
+    auto* sound = card.findChild<QCheckBox*>("sound");
+    EXPECT_TRUE(sound->isChecked());
+    EXPECT_FALSE(sound->isEnabled()) << "never none";
+    EXPECT_TRUE(wifi->isEnabled());
+    card.setChosen(SystemSettingsAction::bluetooth, true);
+    card.setChosen(SystemSettingsAction::wifi, true);
+    EXPECT_EQ(world.store->itemConfiguration(app).settingsActions,
+              (QList<SystemSettingsAction>{SystemSettingsAction::sound, SystemSettingsAction::bluetooth,
+                                           SystemSettingsAction::wifi}));
+    card.setChosen(SystemSettingsAction::sound, false);
+    card.setChosen(SystemSettingsAction::sound, true);
+    EXPECT_EQ(world.store->itemConfiguration(app).settingsActions,
+              (QList<SystemSettingsAction>{SystemSettingsAction::bluetooth, SystemSettingsAction::wifi,
+                                           SystemSettingsAction::sound}));
+
+    // A click on an icon asks the tile's card for that setting's panel, once.
+    SystemSettingsServices::shared() = world.services;
+    SystemSettingsPanelRequest::request(app.id, SystemSettingsAction::wifi);
+    std::unique_ptr<QWidget> content(makeSystemSettingsCardContent(app, *world.store, nullptr));
+    auto* panel = qobject_cast<SystemSettingsControlPanel*>(content.get());
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->action(), SystemSettingsAction::wifi);
+    content.reset(makeSystemSettingsCardContent(app, *world.store, nullptr));
+    EXPECT_TRUE(qobject_cast<SystemSettingsActionsCard*>(content.get()));
+    // Not while nobody can see the desktop.
+    world.gate.setSuspended(true);
+    SystemSettingsPanelRequest::request(app.id, SystemSettingsAction::wifi);
+    content.reset(makeSystemSettingsCardContent(app, *world.store, nullptr));
+    EXPECT_TRUE(qobject_cast<SystemSettingsActionsCard*>(content.get()));
+    SystemSettingsServices::shared() = {};
+}
+
+TEST(SystemSettingsTile, PaneIconsAreFoundOncePerPane)
+{
+    SystemSettingsPaneIcons::clearCacheForTesting();
+    const Images empty(QStringList{}, QStringList{QStringLiteral("/nonexistent")});
+    const QImage first = SystemSettingsPaneIcons::paneIcon(SystemSettingsAction::battery, empty);
+    EXPECT_FALSE(first.isNull()) << "a neutral tile when no theme knows the pane";
+    const Images themes;
+    EXPECT_EQ(SystemSettingsPaneIcons::paneIcon(SystemSettingsAction::battery, themes).cacheKey(), first.cacheKey());
+    EXPECT_EQ(SystemSettingsPaneIcons::themeNames(SystemSettingsAction::wifi).last(), "preferences-system");
+    SystemSettingsPaneIcons::clearCacheForTesting();
+}
+
+TEST(SystemSettingsTile, Picture)
+{
+    // The tile and its card as the user sees them; kept when asked for.
+    PanelWorld world;
+    DockWidgetView::Face face;
+    face.kind = DockWidgetKind::systemSettings;
+    face.applicationName = "System Settings";
+    face.iconSize = 60;
+    face.settingsActions = {SystemSettingsAction::wifi, SystemSettingsAction::bluetooth, SystemSettingsAction::sound};
+    const double width = 60 * (1.37 + 0.8 * 3);
+    QImage tile(int(width) + 20, 80, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(QColor(70, 90, 120));
+    {
+        QPainter painter(&tile);
+        DockWidgetView::paint(painter, QRectF(10, 10, width, 60), face);
+    }
+    const DockApplication app = world.store->applications().first();
+    SystemSettingsActionsCard card(app, *world.store);
+    card.setFixedWidth(330);
+    card.adjustSize();
+    QImage cardImage = card.grab().toImage();
+    SystemSettingsControlPanel panel(SystemSettingsAction::wifi, world.store.get(), world.services);
+    panel.show();
+    panel.adjustSize();
+    QImage panelImage = panel.grab().toImage();
+    EXPECT_GT(cardImage.height(), 150);
+    if (const QByteArray folder = qgetenv("MORVICK_PICTURE_DIR"); !folder.isEmpty()) {
+        tile.save(QString::fromLocal8Bit(folder) + "/system-settings-tile.png");
+        cardImage.save(QString::fromLocal8Bit(folder) + "/system-settings-card.png");
+        panelImage.save(QString::fromLocal8Bit(folder) + "/system-settings-wifi-panel.png");
+    }
+}
+
+TEST(SystemSettingsPanel, SettingsWithoutControlsShowTheirStateRows)
+{
+    PanelWorld world;
+    world.services.overview.defaults = &world.platform.defaults();
+    SystemSettingsControlPanel panel(SystemSettingsAction::desktop, world.store.get(), world.services);
+    EXPECT_FALSE(labelTexts(panel).contains("macOS Dock position")) << "nothing until shown";
+    panel.show();
+    const QStringList texts = labelTexts(panel);
+    EXPECT_TRUE(texts.contains("macOS Dock position"));
+    EXPECT_TRUE(texts.contains("Bottom"));
+    EXPECT_FALSE(texts.contains("Checking status…"));
+    EXPECT_TRUE(texts.contains("Open System Settings"));
+}
