@@ -17,7 +17,7 @@ namespace {
 using ConnectionSettings = QMap<QString, QVariantMap>;
 using ManagedObjects = QMap<QDBusObjectPath, QMap<QString, QVariantMap>>;
 
-constexpr const char* propertiesInterface = "org.freedesktop.DBus.Properties";
+constexpr const char* radioPropertiesInterface = "org.freedesktop.DBus.Properties";
 constexpr const char* nmPath = "/org/freedesktop/NetworkManager";
 constexpr const char* nmInterface = "org.freedesktop.NetworkManager";
 constexpr const char* nmDevice = "org.freedesktop.NetworkManager.Device";
@@ -29,7 +29,7 @@ constexpr const char* nmSettings = "org.freedesktop.NetworkManager.Settings";
 constexpr const char* nmConnection = "org.freedesktop.NetworkManager.Settings.Connection";
 constexpr const char* bluezAdapter = "org.bluez.Adapter1";
 constexpr const char* bluezDevice = "org.bluez.Device1";
-constexpr int callTimeoutMs = 10000;
+constexpr int radioCallTimeoutMs = 10000;
 
 constexpr uint deviceTypeWiFi = 2;
 constexpr uint activeActivated = 2;
@@ -54,7 +54,7 @@ QDBusMessage call(const QDBusConnection& bus, const QString& service, const QStr
 {
     QDBusMessage message = QDBusMessage::createMethodCall(service, path, QLatin1String(interface), QLatin1String(method));
     message.setArguments(arguments);
-    return bus.call(message, QDBus::Block, callTimeoutMs);
+    return bus.call(message, QDBus::Block, radioCallTimeoutMs);
 }
 
 bool succeeded(const QDBusMessage& reply) { return reply.type() == QDBusMessage::ReplyMessage; }
@@ -104,7 +104,7 @@ bool NetworkManagerWiFi::isAvailable(const QDBusConnection& bus) { return isServ
 
 QVariant NetworkManagerWiFi::property(const QString& path, const char* interface, const char* name)
 {
-    const QDBusMessage reply = call(m_bus, QLatin1String(service), path, propertiesInterface, "Get",
+    const QDBusMessage reply = call(m_bus, QLatin1String(service), path, radioPropertiesInterface, "Get",
                                     {QLatin1String(interface), QLatin1String(name)});
     if (!succeeded(reply) || reply.arguments().isEmpty())
         return {};
@@ -218,7 +218,7 @@ QStringList NetworkManagerWiFi::savedNetworkNames()
 
 Status NetworkManagerWiFi::setPower(bool on)
 {
-    const QDBusMessage reply = call(m_bus, QLatin1String(service), QLatin1String(nmPath), propertiesInterface, "Set",
+    const QDBusMessage reply = call(m_bus, QLatin1String(service), QLatin1String(nmPath), radioPropertiesInterface, "Set",
                                     {QLatin1String(nmInterface), QStringLiteral("WirelessEnabled"),
                                      QVariant::fromValue(QDBusVariant(on))});
     if (!succeeded(reply))
@@ -378,7 +378,7 @@ Status BlueZBluetooth::setPower(bool on)
     const QString adapter = objects().adapter;
     if (adapter.isEmpty())
         return fail(QString::fromLatin1(errorDomain), noController, QString());
-    const QDBusMessage reply = call(m_bus, QLatin1String(service), adapter, propertiesInterface, "Set",
+    const QDBusMessage reply = call(m_bus, QLatin1String(service), adapter, radioPropertiesInterface, "Set",
                                     {QLatin1String(bluezAdapter), QStringLiteral("Powered"),
                                      QVariant::fromValue(QDBusVariant(on))});
     if (!succeeded(reply))
