@@ -1469,6 +1469,10 @@
         <source>No free name was found for “%1” in the Trash.</source>
         <translation>No se ha encontrado un nombre libre para «%1» en la Papelera.</translation>
     </message>
+    <message>
+        <source>Nothing in “%1” was erased: it is a link, or a folder that is not yours alone.</source>
+        <translation>No se ha borrado nada en «%1»: es un enlace, o una carpeta que no es solo tuya.</translation>
+    </message>
 </context>
 <context>
     <name>TrashService</name>

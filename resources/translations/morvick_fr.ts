@@ -1469,6 +1469,10 @@
         <source>No free name was found for “%1” in the Trash.</source>
         <translation>Aucun nom libre n’a été trouvé pour «&#xa0;%1&#xa0;» dans la corbeille.</translation>
     </message>
+    <message>
+        <source>Nothing in “%1” was erased: it is a link, or a folder that is not yours alone.</source>
+        <translation>Rien n’a été effacé dans «&#xa0;%1&#xa0;»&#xa0;: c’est un lien, ou un dossier qui n’est pas à vous seul.</translation>
+    </message>
 </context>
 <context>
     <name>TrashService</name>

@@ -1469,6 +1469,10 @@
         <source>No free name was found for “%1” in the Trash.</source>
         <translation>Não foi encontrado um nome livre para “%1” no Lixo.</translation>
     </message>
+    <message>
+        <source>Nothing in “%1” was erased: it is a link, or a folder that is not yours alone.</source>
+        <translation>Nada em “%1” foi apagado: é um link, ou uma pasta que não é só sua.</translation>
+    </message>
 </context>
 <context>
     <name>TrashService</name>

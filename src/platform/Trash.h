@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <sys/types.h>
 
 namespace morvick {
 
@@ -33,6 +34,37 @@ public:
     // Moves one item (a link itself, not its target) into the Trash, never
     // replacing anything there; answers where it went.
     virtual Result<NativePath> moveToTrash(const NativePath& path) const = 0;
+
+    struct Contents {
+        qint64 count = 0;
+        // Every folder could be listed (or did not exist).
+        bool readable = true;
+        bool operator==(const Contents&) const = default;
+    };
+    // Counts the items, at most `perFolderLimit` entries read in each folder
+    // (".DS_Store" and ".localized" read but not counted). A folder that is
+    // a link, or not a private folder of this user, is not counted.
+    virtual Contents countItems(int perFolderLimit) const;
+    // Erases every item of the Trash (and what records where it came from),
+    // never following a link: a Trash any level of which is a link, or not a
+    // private folder of this user, is left alone and reported among the
+    // failures, each for the user.
+    virtual QList<Error> eraseAll() const;
+
+protected:
+    // What the two above do for one Trash: the items in `items`, their
+    // records (when the Trash keeps any) in `records`, both inside `root`
+    // (which may also be `items` itself); each level must be a private folder
+    // of this user.
+    struct Layout {
+        NativePath root;
+        QByteArray items; // empty: the root holds the items
+        QByteArray records; // empty: none
+    };
+    // The Trashes to count and empty; by default each item folder on its own.
+    virtual QList<Layout> layouts() const;
+    // Whose the Trash folders must be: by default this process's user.
+    virtual uid_t ownerId() const;
 };
 
 inline std::unexpected<Error> trashError(Trash::ErrorCode code, const QString& message)

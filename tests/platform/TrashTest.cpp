@@ -202,6 +202,113 @@ TEST_F(TrashTest, CountedFoldersAreTheHomeTrashAndThoseOfLocalVolumes)
     EXPECT_FALSE(LinuxTrash::isLocalVolumeType(QStringLiteral("nfs4")));
 }
 
+TEST_F(TrashTest, EmptyingNeverReachesOutsideTheTrash)
+{
+    const QByteArray uid = QByteArray::number(qulonglong(::getuid()));
+    const NativePath outside = put("Documents/keep.txt", "mine").parent();
+    put("Documents/sub/deep.txt", "mine too");
+    struct Case {
+        const char* what;
+        // Lays out a home Trash at data/Trash and a volume top at volume/.
+        std::function<void(const NativePath& home, const NativePath& volume)> lay;
+        qint64 counted;
+        bool refused; // reported to the user
+    };
+    const NativePath volumeTrashFolder = root().child("volume").child(".Trash-" + uid);
+    const auto link = [](const NativePath& target, const NativePath& at) {
+        QDir().mkpath(at.parent().toString());
+        ASSERT_EQ(::symlink(target.data(), at.data()), 0) << at.bytes().toStdString();
+    };
+    const auto mkdirs = [](const NativePath& path, mode_t mode = 0700) {
+        QDir().mkpath(path.parent().toString());
+        ::mkdir(path.data(), mode);
+        ::chmod(path.data(), mode);
+    };
+    const Case cases[] = {
+        { "home files is a link",
+            [&](const NativePath& home, const NativePath&) {
+                mkdirs(home);
+                mkdirs(home.child("info"));
+                link(outside, home.child("files"));
+            },
+            0, true },
+        { "home info is a link",
+            [&](const NativePath& home, const NativePath&) {
+                mkdirs(home);
+                mkdirs(home.child("files"));
+                link(outside, home.child("info"));
+            },
+            0, true },
+        { "the home Trash itself is a link",
+            [&](const NativePath& home, const NativePath&) { link(outside, home); }, 0, true },
+        { "files that others may write in",
+            [&](const NativePath& home, const NativePath&) {
+                mkdirs(home);
+                mkdirs(home.child("files"), 0777);
+                ASSERT_EQ(::symlink(outside.child("keep.txt").data(), home.child("files").child("x").data()), 0);
+            },
+            0, true },
+        { "a volume's files is a link",
+            [&](const NativePath&, const NativePath& volume) {
+                mkdirs(volume, 0755);
+                mkdirs(volume.child(".Trash-" + uid));
+                link(outside, volume.child(".Trash-" + uid).child("files"));
+            },
+            0, true },
+        { "an item that is a link, and a folder holding one",
+            [&](const NativePath& home, const NativePath&) {
+                mkdirs(home);
+                mkdirs(home.child("files"));
+                link(outside, home.child("files").child("alias"));
+                link(outside, home.child("files").child("folder").child("inner-alias"));
+                const NativePath locked = home.child("files").child("folder").child("read-only");
+                mkdirs(locked);
+                ::close(::open(locked.child("file").data(), O_WRONLY | O_CREAT, 0400));
+                ::chmod(locked.data(), 0500);
+            },
+            2, false },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const NativePath base = root().child("case" + QByteArray::number(++n));
+        const NativePath home = base.child("data").child("Trash");
+        const NativePath volume = base.child("volume");
+        c.lay(home, volume);
+        LinuxTrash trash(home.toString(), ::getuid(), [volume] {
+            // A tmpfs volume: its Trash is one the move may use.
+            return QList<LinuxTrash::Mount> { { volume, QStringLiteral("tmpfs") } };
+        });
+        EXPECT_EQ(trash.countItems(512).count, c.counted) << c.what;
+        const QList<Error> failures = trash.eraseAll();
+        EXPECT_EQ(!failures.isEmpty(), c.refused) << c.what;
+        if (c.refused && !failures.isEmpty())
+            EXPECT_TRUE(failures.first().message.contains(QStringLiteral("was erased"))) << c.what;
+        EXPECT_EQ(contents(outside.child("keep.txt")), "mine") << c.what;
+        EXPECT_EQ(contents(outside.child("sub").child("deep.txt")), "mine too") << c.what;
+        if (!c.refused)
+            EXPECT_TRUE(Files::entryNames(home.child("files"))->isEmpty()) << c.what;
+    }
+}
+
+TEST_F(TrashTest, EveryVolumeTrashTheMoveMayUseIsCountedAndEmptied)
+{
+    const QByteArray uid = QByteArray::number(qulonglong(::getuid()));
+    const NativePath memory = root().child("memory");
+    const NativePath own = memory.child(".Trash-" + uid);
+    for (const char* sub : { "files/a.txt", "files/folder/b.txt", "info/a.txt.trashinfo" })
+        put("memory/.Trash-" + uid + "/" + sub);
+    for (const NativePath& folder : { own, own.child("files"), own.child("info") })
+        ::chmod(folder.data(), 0700);
+    LinuxTrash trash(folder.file("data/Trash"), ::getuid(),
+        [memory] { return QList<LinuxTrash::Mount> { { memory, QStringLiteral("tmpfs") } }; });
+    EXPECT_TRUE(trash.itemFolders().contains(own.child("files")));
+    EXPECT_EQ(trash.countItems(512), (Trash::Contents { 2, true }));
+    EXPECT_TRUE(trash.eraseAll().isEmpty());
+    EXPECT_EQ(trash.countItems(512), (Trash::Contents { 0, true }));
+    EXPECT_TRUE(Files::entryNames(own.child("info"))->isEmpty());
+    EXPECT_TRUE(exists(own.child("files"))); // the Trash itself stays
+}
+
 TEST(LinuxTrashLocationTest, FollowsTheDataHomeFileManagersUse)
 {
     const QByteArray saved = qgetenv("XDG_DATA_HOME");

@@ -11,40 +11,8 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSet>
-#include <cerrno>
-#include <dirent.h>
 
 namespace morvick {
-
-TrashScanResult countTrashItems(const QList<NativePath>& folders)
-{
-    TrashScanResult result;
-    for (const NativePath& folder : folders) {
-        DIR* dir = ::opendir(folder.data());
-        if (!dir) {
-            // A Trash that was never made is empty, not unreadable.
-            if (errno != ENOENT)
-                result.readable = false;
-            continue;
-        }
-        errno = 0;
-        // A full Trash costs no more than a moderately full one.
-        for (int read = 0; read < TrashService::maximumEntriesPerFolder; ++read) {
-            const dirent* entry = ::readdir(dir);
-            if (!entry)
-                break;
-            const QByteArrayView name(entry->d_name);
-            if (name == "." || name == ".." || name == ".DS_Store" || name == ".localized")
-                continue;
-            ++result.count;
-        }
-        if (errno != 0)
-            result.readable = false;
-        ::closedir(dir);
-    }
-    result.hasItems = result.count > 0;
-    return result;
-}
 
 namespace {
 
@@ -138,31 +106,10 @@ void TrashService::confirmAndEmpty(const std::function<bool(const QString&)>& co
         return;
     set(m_emptying, true);
     ++m_requestRevision; // a count under way no longer tells
-    const QList<NativePath> folders = m_trash.itemFolders();
+    Trash* trash = &m_trash;
     QPointer<TrashService> weak(this);
     m_moveWorker->run<QList<Error>>(
-        this,
-        [folders] {
-            // Each item and, in a freedesktop Trash, its record in the
-            // sibling "info" folder.
-            QList<Error> failures;
-            const Files files = Files::rootedAt({});
-            for (const NativePath& folder : folders) {
-                QList<NativePath> targets = {folder};
-                if (folder.fileName() == "files")
-                    targets.append(folder.parent().child("info"));
-                for (const NativePath& target : std::as_const(targets)) {
-                    const auto names = Files::entryNames(target);
-                    if (!names)
-                        continue; // no such record folder
-                    for (const QByteArray& name : std::as_const(*names)) {
-                        if (auto removed = files.remove(target.child(name)); !removed)
-                            failures.append(removed.error());
-                    }
-                }
-            }
-            return failures;
-        },
+        this, [trash] { return trash->eraseAll(); },
         [weak](QList<Error> failures) {
             if (!weak)
                 return;
@@ -198,7 +145,8 @@ void TrashService::requestRefresh(bool force)
         [trash] {
             Scan scan;
             scan.folders = trash->itemFolders();
-            scan.result = countTrashItems(scan.folders);
+            const Trash::Contents contents = trash->countItems(maximumEntriesPerFolder);
+            scan.result = {contents.count > 0, contents.readable, contents.count};
             return scan;
         },
         [weak, generation, revision, visualChange](Scan scan) {

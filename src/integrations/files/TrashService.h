@@ -28,11 +28,6 @@ struct TrashScanResult {
     bool operator==(const TrashScanResult&) const = default;
 };
 
-// Counts the entries of the Trash's folders, at most
-// TrashService::maximumEntriesPerFolder read from each ("." and "..", the
-// ".DS_Store" and ".localized" files skipped but read). Blocking; any thread.
-TrashScanResult countTrashItems(const QList<NativePath>& folders);
-
 // The trash tile's state and the moves into the Trash, over the user's real
 // Trash (platform/Trash.h): whether it holds items, how many were counted,
 // whether its folders could be read, how many moves are under way and the

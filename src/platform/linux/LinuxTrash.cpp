@@ -1,6 +1,7 @@
 #include "platform/linux/LinuxTrash.h"
 
 #include "platform/Files.h"
+#include "platform/FolderHandle.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,11 +25,11 @@ QString cannotTrash(const NativePath& item)
     return QCoreApplication::translate("Trash", "“%1” can’t be moved to the Trash.").arg(item.toString());
 }
 
-// A folder that is ours alone: a real folder (never a link), owned by us.
+// A folder that is ours alone: a real folder (never a link), owned by us,
+// that no one else may write in. Counting and emptying ask the same.
 bool isOwnFolder(const NativePath& path, uid_t uid)
 {
-    struct stat st;
-    return ::lstat(path.data(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid;
+    return FolderHandle::open(path).isPrivateFolderOf(uid);
 }
 
 bool makeOwnFolder(const NativePath& path, uid_t uid)
@@ -91,14 +92,22 @@ QString LinuxTrash::homeTrashFor(const QString& home)
 
 bool LinuxTrash::isLocalVolumeType(const QString& type)
 {
-    static const QSet<QString> local = {
-        QStringLiteral("ext2"), QStringLiteral("ext3"), QStringLiteral("ext4"), QStringLiteral("xfs"),
-        QStringLiteral("btrfs"), QStringLiteral("f2fs"), QStringLiteral("jfs"), QStringLiteral("reiserfs"),
-        QStringLiteral("zfs"), QStringLiteral("vfat"), QStringLiteral("exfat"), QStringLiteral("ntfs"),
-        QStringLiteral("ntfs3"), QStringLiteral("fuseblk"), QStringLiteral("hfsplus"), QStringLiteral("udf"),
-        QStringLiteral("bcachefs"),
+    // Network volumes may hang a look; the kernel's own hold no user files
+    // (an automount point is looked at once it is mounted, by its own type).
+    static const QSet<QString> excluded = {
+        QStringLiteral("nfs"), QStringLiteral("nfs4"), QStringLiteral("cifs"), QStringLiteral("smb3"),
+        QStringLiteral("smbfs"), QStringLiteral("ncpfs"), QStringLiteral("afs"), QStringLiteral("9p"),
+        QStringLiteral("ceph"), QStringLiteral("glusterfs"), QStringLiteral("fuse.sshfs"), QStringLiteral("sshfs"),
+        QStringLiteral("davfs"), QStringLiteral("fuse.davfs2"), QStringLiteral("fuse.rclone"),
+        QStringLiteral("proc"), QStringLiteral("sysfs"), QStringLiteral("devtmpfs"), QStringLiteral("devpts"),
+        QStringLiteral("cgroup"), QStringLiteral("cgroup2"), QStringLiteral("securityfs"), QStringLiteral("debugfs"),
+        QStringLiteral("tracefs"), QStringLiteral("bpf"), QStringLiteral("pstore"), QStringLiteral("mqueue"),
+        QStringLiteral("hugetlbfs"), QStringLiteral("configfs"), QStringLiteral("fusectl"),
+        QStringLiteral("binfmt_misc"), QStringLiteral("autofs"), QStringLiteral("efivarfs"), QStringLiteral("nsfs"),
+        QStringLiteral("rpc_pipefs"), QStringLiteral("selinuxfs"), QStringLiteral("overlay"), QStringLiteral("squashfs"),
+        QStringLiteral("iso9660"),
     };
-    return local.contains(type);
+    return !type.isEmpty() && !excluded.contains(type);
 }
 
 QList<LinuxTrash::Mount> LinuxTrash::parseMountTable(const QByteArray& table)
@@ -157,20 +166,33 @@ std::optional<NativePath> LinuxTrash::volumeTrash(const NativePath& top, bool cr
     return std::nullopt;
 }
 
-QList<NativePath> LinuxTrash::itemFolders() const
+QList<NativePath> LinuxTrash::trashFolders() const
 {
     const NativePath home = NativePath::fromString(m_homeTrash);
-    QList<NativePath> folders = { home.child("files") };
+    QList<NativePath> trashes = { home };
     for (const Mount& mount : mounts()) {
         if (!isLocalVolumeType(mount.type))
             continue;
-        if (auto trash = volumeTrash(mount.folder, false); trash && *trash != home) {
-            const NativePath files = trash->child("files");
-            if (!folders.contains(files))
-                folders.append(files);
-        }
+        if (auto trash = volumeTrash(mount.folder, false); trash && !trashes.contains(*trash))
+            trashes.append(*trash);
     }
+    return trashes;
+}
+
+QList<NativePath> LinuxTrash::itemFolders() const
+{
+    QList<NativePath> folders;
+    for (const NativePath& trash : trashFolders())
+        folders.append(trash.child("files"));
     return folders;
+}
+
+QList<Trash::Layout> LinuxTrash::layouts() const
+{
+    QList<Layout> layouts;
+    for (const NativePath& trash : trashFolders())
+        layouts.append({ trash, "files", "info" });
+    return layouts;
 }
 
 Result<NativePath> LinuxTrash::moveToTrash(const NativePath& path) const
@@ -196,7 +218,11 @@ Result<NativePath> LinuxTrash::moveToTrash(const NativePath& path) const
 
     if (st.st_dev != homeStat.st_dev) {
         const NativePath top = topFolderOf(real, st.st_dev);
-        if (auto trash = volumeTrash(top, true)) {
+        // Only a volume whose Trash is counted and emptied gets one.
+        const QList<Mount> volumes = mounts();
+        const auto volume = std::find_if(volumes.begin(), volumes.end(), [&](const Mount& m) { return m.folder == top; });
+        const bool mayHoldTrash = volume == volumes.end() || isLocalVolumeType(volume->type);
+        if (auto trash = mayHoldTrash ? volumeTrash(top, true) : std::nullopt) {
             if (real == *trash || trash->contains(real))
                 return trashError(NotTrashable, cannotTrash(item));
             // Recorded relative to the volume's top, so it still names the

@@ -33,7 +33,8 @@ public:
     static QString homeTrashFor(const QString& home);
     // The volumes in a mountinfo table, with escapes in their paths undone.
     static QList<Mount> parseMountTable(const QByteArray& table);
-    // Whether a file-system type is a local volume that may hold a Trash.
+    // Whether a volume of a file-system type may hold a Trash of its own:
+    // any but those reached over the network and the kernel's own.
     static bool isLocalVolumeType(const QString& type);
 
     QString homeFolder() const override { return m_homeTrash; }
@@ -45,7 +46,13 @@ public:
     // that is safe to use.
     std::optional<NativePath> volumeTrash(const NativePath& top, bool create) const;
 
+protected:
+    // The home Trash, then those of the volumes, each with files/ and info/.
+    QList<Layout> layouts() const override;
+    uid_t ownerId() const override { return m_uid; }
+
 private:
+    QList<NativePath> trashFolders() const;
     Result<NativePath> moveInto(const NativePath& trash, const NativePath& item, const QByteArray& recordedPath,
         bool sameVolume) const;
     QList<Mount> mounts() const;

@@ -2,6 +2,7 @@
 
 #include "foundation/Scheduler.h"
 #include "platform/Files.h"
+#include "platform/linux/LinuxTrash.h"
 #include "platform/sim/SimTrash.h"
 #include "support/TestSupport.h"
 
@@ -11,6 +12,8 @@
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace morvick {
 namespace {
@@ -21,6 +24,24 @@ void put(const QString& path, const QByteArray& bytes = "x")
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+// A Trash whose items lie straight in the folders given.
+class ListedTrash final : public Trash {
+public:
+    explicit ListedTrash(QList<NativePath> folders)
+        : folders(std::move(folders))
+    {
+    }
+    QString homeFolder() const override { return folders.value(0).toString(); }
+    QList<NativePath> itemFolders() const override { return folders; }
+    Result<NativePath> moveToTrash(const NativePath&) const override { return trashError(MoveFailed, {}); }
+    QList<NativePath> folders;
+};
+
+Trash::Contents countTrashItems(const QList<NativePath>& folders)
+{
+    return ListedTrash(folders).countItems(TrashService::maximumEntriesPerFolder);
 }
 
 TEST(TrashCountTest, CountsEntriesWithinTheCapAndSkipsHousekeeping)
@@ -35,13 +56,13 @@ TEST(TrashCountTest, CountsEntriesWithinTheCapAndSkipsHousekeeping)
     put(folder.file("plain-file"));
     const auto path = [&](const char* name) { return NativePath::fromString(folder.file(name)); };
 
-    EXPECT_EQ(countTrashItems({}), (TrashScanResult { false, true, 0 }));
-    EXPECT_EQ(countTrashItems({ path("missing") }), (TrashScanResult { false, true, 0 }));
-    EXPECT_EQ(countTrashItems({ path("only") }), (TrashScanResult { false, true, 0 }));
-    EXPECT_EQ(countTrashItems({ path("two"), path("missing") }), (TrashScanResult { true, true, 2 }));
-    EXPECT_EQ(countTrashItems({ path("plain-file"), path("two") }), (TrashScanResult { true, false, 2 }));
+    EXPECT_EQ(countTrashItems({}), (Trash::Contents { 0, true }));
+    EXPECT_EQ(countTrashItems({ path("missing") }), (Trash::Contents { 0, true }));
+    EXPECT_EQ(countTrashItems({ path("only") }), (Trash::Contents { 0, true }));
+    EXPECT_EQ(countTrashItems({ path("two"), path("missing") }), (Trash::Contents { 2, true }));
+    EXPECT_EQ(countTrashItems({ path("plain-file"), path("two") }), (Trash::Contents { 2, false }));
     // Only the first 512 entries read count, "." and ".." among them when read.
-    const TrashScanResult full = countTrashItems({ path("full") });
+    const Trash::Contents full = countTrashItems({ path("full") });
     EXPECT_GE(full.count, 510);
     EXPECT_LE(full.count, 512);
 }
@@ -90,6 +111,28 @@ TEST_F(TrashServiceTest, StateFollowsTheTrashAndMovesInto)
     EXPECT_TRUE(QFile::exists(trashFolder + "/c.txt"));
     service.stop();
     EXPECT_FALSE(service.isStarted());
+}
+
+TEST_F(TrashServiceTest, EmptyingATrashWhoseFilesIsALinkErasesNothingAndSaysSo)
+{
+    test::ThreadedWorkers threads;
+    put(folder.file("Documents/report.txt"), "keep");
+    const QString home = folder.file("data/Trash");
+    ASSERT_TRUE(QDir().mkpath(home + "/info"));
+    ::chmod(QFile::encodeName(home).constData(), 0700);
+    ASSERT_EQ(::symlink(QFile::encodeName(folder.file("Documents")).constData(),
+                  QFile::encodeName(home + "/files").constData()),
+        0);
+    LinuxTrash linked(home, ::getuid(), [] { return QList<LinuxTrash::Mount> {}; });
+    TrashService service(linked, scheduler);
+    service.start();
+    ASSERT_TRUE(test::waitUntil([&] { return !service.readable(); }));
+    EXPECT_EQ(service.itemCount(), 0) << "the linked folder's items are not the Trash's";
+    service.confirmAndEmpty([](const QString&) { return true; });
+    ASSERT_TRUE(test::waitUntil([&] { return !service.emptying(); }));
+    EXPECT_TRUE(QFile::exists(folder.file("Documents/report.txt")));
+    ASSERT_TRUE(service.errorMessage());
+    EXPECT_TRUE(service.errorMessage()->contains(home + "/files")) << service.errorMessage()->toStdString();
 }
 
 // A Trash whose calls wait until the test lets them go, on the worker's thread.
