@@ -10,7 +10,13 @@
 #include <QPainterPath>
 #include <QSvgRenderer>
 
+#include <QBuffer>
+#include <QImageReader>
+
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace morvick {
 
@@ -239,27 +245,192 @@ QImage Images::themeIcon(const QString& name, QSize pixelSize) const
     return path ? renderIconFile(*path, pixelSize) : QImage();
 }
 
+std::optional<QByteArray> Images::readPictureFile(const NativePath& path, qint64 limit)
+{
+    const QByteArray& native = path.bytes();
+    struct stat st;
+    // Only a regular file is opened at all; the descriptor is checked again
+    // in case something else took its place meanwhile.
+    if (native.isEmpty() || ::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > limit)
+        return std::nullopt;
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    QByteArray bytes;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= limit;
+    if (ok) {
+        bytes.resize(qsizetype(st.st_size));
+        qsizetype got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        bytes.truncate(got); // a file that shrank meanwhile
+    }
+    ::close(fd);
+    if (!ok)
+        return std::nullopt;
+    return bytes;
+}
+
+namespace {
+
+bool isSvgNameChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == ':' || c == '_' || c == '-' || c == '.'
+        || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// Whether an `href` value stays within the document: a fragment or data.
+bool isInternalReference(QByteArrayView value)
+{
+    value = value.trimmed();
+    return value.isEmpty() || value.startsWith('#') || value.first(std::min<qsizetype>(5, value.size())).toByteArray().toLower() == "data:";
+}
+
+} // namespace
+
+std::optional<QByteArray> Images::selfContainedSvg(const QByteArray& svg)
+{
+    // Compressed, it would be read unseen.
+    if (svg.startsWith("\x1f\x8b"))
+        return std::nullopt;
+    // An entity could bring in markup this scan never sees.
+    for (qsizetype at = svg.indexOf("<!ENTITY"); at >= 0; at = svg.indexOf("<!ENTITY", at + 8)) {
+        qsizetype quote = at;
+        while (quote < svg.size() && svg[quote] != '"' && svg[quote] != '\'')
+            ++quote;
+        if (quote >= svg.size())
+            return std::nullopt;
+        const qsizetype end = quote < 0 ? -1 : svg.indexOf(svg[quote], quote + 1);
+        if (end < 0)
+            return std::nullopt;
+        const QByteArray value = svg.mid(quote + 1, end - quote - 1);
+        const QByteArray declaration = svg.mid(at, quote - at);
+        if (value.contains('<') || value.contains('&') || declaration.contains("SYSTEM")
+            || declaration.contains("PUBLIC"))
+            return std::nullopt;
+    }
+    QByteArray out;
+    out.reserve(svg.size());
+    const qsizetype size = svg.size();
+    qsizetype i = 0;
+    auto copyThrough = [&](QByteArrayView terminator) {
+        const qsizetype end = svg.indexOf(terminator, i);
+        const qsizetype stop = end < 0 ? size : end + terminator.size();
+        out.append(svg.constData() + i, stop - i);
+        i = stop;
+    };
+    while (i < size) {
+        if (svg[i] != '<') {
+            out.append(svg[i++]);
+            continue;
+        }
+        if (svg.sliced(i).startsWith("<!--")) {
+            copyThrough("-->");
+            continue;
+        }
+        if (svg.sliced(i).startsWith("<![CDATA[")) {
+            copyThrough("]]>");
+            continue;
+        }
+        if (i + 1 >= size || !(std::isalpha(static_cast<unsigned char>(svg[i + 1])) || svg[i + 1] == '_')) {
+            out.append(svg[i++]); // an end tag, a declaration or an instruction
+            continue;
+        }
+        // A start tag: its attributes, quoted values kept whole.
+        out.append(svg[i++]);
+        while (i < size && isSvgNameChar(svg[i]))
+            out.append(svg[i++]);
+        while (i < size && svg[i] != '>') {
+            if (!isSvgNameChar(svg[i])) {
+                out.append(svg[i++]);
+                continue;
+            }
+            const qsizetype nameStart = i;
+            while (i < size && isSvgNameChar(svg[i]))
+                ++i;
+            const QByteArray name = svg.mid(nameStart, i - nameStart);
+            out.append(name);
+            while (i < size && (svg[i] == ' ' || svg[i] == '\t' || svg[i] == '\n' || svg[i] == '\r' || svg[i] == '='))
+                out.append(svg[i++]);
+            if (i >= size || (svg[i] != '"' && svg[i] != '\''))
+                continue;
+            const char quote = svg[i];
+            const qsizetype valueEnd = svg.indexOf(quote, i + 1);
+            if (valueEnd < 0)
+                return std::nullopt;
+            const QByteArrayView value(svg.constData() + i + 1, valueEnd - i - 1);
+            const bool reference = name == "href" || name.endsWith(":href");
+            out.append(quote);
+            if (!reference || isInternalReference(value))
+                out.append(value.data(), value.size());
+            out.append(quote);
+            i = valueEnd + 1;
+        }
+    }
+    return out;
+}
+
+QImage Images::decodePictureFile(const NativePath& path, QSize pixelSize)
+{
+    if (pixelSize.isEmpty())
+        return {};
+    const std::optional<QByteArray> bytes = readPictureFile(path);
+    if (!bytes)
+        return {};
+    QBuffer buffer;
+    buffer.setData(*bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    const QByteArray format = reader.format();
+    if (format.startsWith("svg") || path.bytes().toLower().endsWith(".svg"))
+        return renderSvg(*bytes, pixelSize);
+    if (format.isEmpty())
+        return {};
+    const QSize size = reader.size();
+    if (size.isValid())
+        reader.setScaledSize(size.scaled(pixelSize, Qt::KeepAspectRatio));
+    return reader.read();
+}
+
+QImage Images::renderSvg(const QByteArray& svg, QSize pixelSize)
+{
+    const std::optional<QByteArray> safe = selfContainedSvg(svg);
+    if (!safe)
+        return {};
+    QSvgRenderer renderer(*safe);
+    if (!renderer.isValid())
+        return {};
+    QImage image(pixelSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QSizeF drawn = renderer.defaultSize();
+    drawn.scale(QSizeF(pixelSize), Qt::KeepAspectRatio);
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(QPointF((pixelSize.width() - drawn.width()) / 2,
+                                             (pixelSize.height() - drawn.height()) / 2), drawn));
+    return image;
+}
+
 QImage Images::renderIconFile(const QString& path, QSize pixelSize)
 {
-    if (pixelSize.isEmpty() || !QFileInfo(path).isFile())
+    if (pixelSize.isEmpty())
         return {};
-    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
-        QSvgRenderer renderer(path);
-        if (!renderer.isValid())
-            return {};
-        QImage image(pixelSize, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QSizeF drawn = renderer.defaultSize();
-        drawn.scale(QSizeF(pixelSize), Qt::KeepAspectRatio);
-        QPainter painter(&image);
-        renderer.render(&painter, QRectF(QPointF((pixelSize.width() - drawn.width()) / 2,
-                                                 (pixelSize.height() - drawn.height()) / 2), drawn));
-        return image;
-    }
-    if (!path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+    const bool svg = path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
+    if (!svg && !path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
         return {};
-    const QImage image(path);
-    if (image.isNull())
+    const std::optional<QByteArray> bytes = readPictureFile(NativePath::fromString(path));
+    if (!bytes)
+        return {};
+    if (svg)
+        return renderSvg(*bytes, pixelSize);
+    QImage image;
+    if (!image.loadFromData(*bytes, "PNG"))
         return {};
     return image.scaled(pixelSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)
         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -325,9 +496,11 @@ QImage Images::symbol(const QString& name, QSize pixelSize, const QColor& color)
 QImage Images::renderSymbol(const QString& name, QSize pixelSize, const QColor& color) const
 {
     const auto path = symbolPath(name);
-    if (!path)
+    const std::optional<QByteArray> bytes = path ? readPictureFile(NativePath::fromString(*path)) : std::nullopt;
+    const std::optional<QByteArray> svg = bytes ? selfContainedSvg(*bytes) : std::nullopt;
+    if (!svg)
         return placeholderSymbol(pixelSize, color);
-    QSvgRenderer renderer(*path);
+    QSvgRenderer renderer(*svg);
     if (!renderer.isValid())
         return placeholderSymbol(pixelSize, color);
     QImage image(pixelSize, QImage::Format_ARGB32_Premultiplied);

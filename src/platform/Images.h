@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/NativePath.h"
+
 #include <QCache>
 #include <QColor>
 #include <QHashFunctions>
@@ -35,6 +37,21 @@ public:
     // An SVG or PNG file drawn into a square of `pixelSize`, aspect kept;
     // null when the file cannot be read.
     static QImage renderIconFile(const QString& path, QSize pixelSize);
+
+    // The largest picture file read, in bytes.
+    static constexpr qint64 pictureFileLimit = 64 * 1024 * 1024;
+    // The bytes of `path` (links followed) when it is a regular file of at
+    // most `limit` bytes; none for anything else. A FIFO, a socket or a
+    // device is never opened in a way that can wait for a writer.
+    static std::optional<QByteArray> readPictureFile(const NativePath& path, qint64 limit = pictureFileLimit);
+    // An SVG document with every reference to something outside it (an
+    // `<image>` naming a file) emptied, so that drawing it reads nothing
+    // else; none when it declares entities that expand to markup.
+    static std::optional<QByteArray> selfContainedSvg(const QByteArray& svg);
+    // A picture file (any format Qt reads; SVG made self-contained) read as
+    // above and decoded to fit `pixelSize`, aspect kept; null when it is no
+    // regular file or no picture.
+    static QImage decodePictureFile(const NativePath& path, QSize pixelSize);
     // A symbol tinted in `color`; a placeholder for an unknown name. Drawn
     // once per name, size and colour: a dock with many shortcuts shares one.
     virtual QImage symbol(const QString& name, QSize pixelSize, const QColor& color = Qt::black) const;
@@ -50,6 +67,8 @@ public:
     static constexpr qsizetype iconCacheBytes = 32 * 1024 * 1024;
 
 private:
+    // Self-contained SVG bytes drawn into `pixelSize`, aspect kept, centred.
+    static QImage renderSvg(const QByteArray& svg, QSize pixelSize);
     QImage renderSymbol(const QString& name, QSize pixelSize, const QColor& color) const;
     // renderIconFile, remembered by the identity of the file drawn (links
     // followed) and the size: bundles that share their art, as those linking

@@ -14,6 +14,10 @@
 #include <functional>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace morvick;
 
@@ -157,6 +161,72 @@ TEST(Images, ApplicationIconsShareADecodedFileUntilItChanges)
         change.apply();
         EXPECT_EQ(images.applicationIcon(bundles[1], size).pixelColor(4, 4), change.expected) << change.what;
     }
+}
+
+// A bundle whose icon draws a FIFO, or is one, still shows an icon: nothing
+// waits for a writer that never comes.
+TEST(Images, PicturesNeverOpenAnythingButRegularFiles)
+{
+    test::TempFolder root;
+    const QString fifo = root.file("pipe.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString drawn = "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink'"
+                          " width='16' height='16'><rect width='16' height='16' fill='#0a0'/>"
+                          "<image xlink:href='%1' width='16' height='16'/><image href=\"pipe.png\"/></svg>";
+    struct Case {
+        const char* what;
+        QString iconFile; // in the bundle's Resources
+        QByteArray contents; // empty: a FIFO
+        bool drawn;
+    };
+    const Case cases[] = {
+        { "an SVG whose <image> names a FIFO", "icon.svg", drawn.arg(fifo).toUtf8(), true },
+        { "an SVG whose <image> names a FIFO beside it", "icon.svg", drawn.arg("../../../pipe.png").toUtf8(), true },
+        { "a FIFO as the icon", "AppIcon.png", {}, false },
+        { "a FIFO as the SVG icon", "icon.svg", {}, false },
+    };
+    const Images images({ root.file("symbols") }, { root.file("themes") });
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString bundle = makeBundle(root.path(), QStringLiteral("App%1.app").arg(++n),
+            { { "CFBundleIconFile", PlistValue(c.iconFile) }, { "CFBundleName", PlistValue(QStringLiteral("Zed")) } });
+        const QString icon = bundle + "/Contents/Resources/" + c.iconFile;
+        if (c.contents.isEmpty()) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(icon).constData(), 0600), 0);
+        } else {
+            QFile file(icon);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.contents);
+        }
+        ::symlink("../../../pipe.png", QFile::encodeName(bundle + "/Contents/Resources/pipe.png").constData());
+        auto drawing = std::async(std::launch::async, [&] {
+            return std::pair(images.applicationIcon(bundle, QSize(16, 16)), Images::decodePictureFile(NativePath::fromString(icon), QSize(16, 16)));
+        });
+        const bool finished = drawing.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+        EXPECT_TRUE(finished) << c.what;
+        if (!finished) {
+            // Lets the stuck reader go, so the test can end.
+            for (const QString& pipe : { fifo, icon }) {
+                const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+                if (writer >= 0)
+                    ::close(writer);
+            }
+            continue;
+        }
+        const auto [fromBundle, decoded] = drawing.get();
+        ASSERT_FALSE(fromBundle.isNull()) << c.what;
+        EXPECT_EQ(fromBundle.pixelColor(8, 8) == QColor(0, 0xaa, 0), c.drawn) << c.what;
+        EXPECT_EQ(!decoded.isNull(), c.drawn) << c.what;
+    }
+    EXPECT_EQ(Images::readPictureFile(NativePath::fromString(fifo)), std::nullopt);
+    EXPECT_EQ(Images::readPictureFile(NativePath::fromString(root.path())), std::nullopt);
+    // External references are emptied; fragments and inline data stay.
+    EXPECT_EQ(*Images::selfContainedSvg("<svg><image xlink:href = \"/x.png\"/><use href='#a'/>"
+                                        "<image href='data:image/png;base64,AA'/><!-- <image href='/y'/> --></svg>"),
+        QByteArray("<svg><image xlink:href = \"\"/><use href='#a'/>"
+                   "<image href='data:image/png;base64,AA'/><!-- <image href='/y'/> --></svg>"));
+    EXPECT_EQ(Images::selfContainedSvg("<!DOCTYPE svg [<!ENTITY i \"<image href='/x'/>\">]><svg>&i;</svg>"), std::nullopt);
+    EXPECT_TRUE(Images::selfContainedSvg("<!DOCTYPE svg [<!ENTITY ns_svg \"http://www.w3.org/2000/svg\">]><svg/>"));
 }
 
 TEST(Bundles, AgentFlagsFollowNumbersBooleansAndText)
