@@ -158,23 +158,43 @@ namespace morvick {
 
 Result<QList<FolderContentItem>> FolderContentService::contents(const QUrl& folder) const
 {
-    if (!folder.isLocalFile())
+    auto items = unsortedContents(folder);
+    if (items)
+        sortByName(*items);
+    return items;
+}
+
+Result<QList<FolderContentItem>> FolderContentService::unsortedContents(const QUrl& folder) const
+{
+    const NativePath path = NativePath::fromUrl(folder);
+    if (path.isEmpty())
         return fail(QString::fromLatin1(Files::errorDomain), Files::InvalidName,
                     QCoreApplication::translate("FolderContentService", "This folder can’t be opened."));
-    const auto entries = m_files.list(folder.toLocalFile());
-    if (!entries)
-        return std::unexpected(entries.error());
+    // Names as the bytes the file system holds: one that is no UTF-8 is listed too.
+    const auto names = Files::entryNames(path);
+    if (!names)
+        return std::unexpected(names.error());
     QList<FolderContentItem> items;
-    for (const QString& path : *entries) {
-        const QString name = QFileInfo(path).fileName();
-        if (name.startsWith(QLatin1Char('.')))
+    items.reserve(names->size());
+    for (const QByteArray& name : *names) {
+        if (name.startsWith('.'))
             continue;
-        items.append({QUrl::fromLocalFile(path), name, m_files.isDirectory(path) && !DockShortcut::isPackage(path)});
+        const NativePath entry = path.child(name);
+        struct stat st;
+        const bool folderEntry = ::stat(entry.data(), &st) == 0 && S_ISDIR(st.st_mode);
+        items.append({entry.toUrl(), QFile::decodeName(name), folderEntry && !DockShortcut::isPackage(entry)});
     }
-    std::stable_sort(items.begin(), items.end(), [](const FolderContentItem& a, const FolderContentItem& b) {
-        return naturalCompare(a.name, b.name) < 0;
-    });
     return items;
+}
+
+bool FolderContentService::sortsBefore(const FolderContentItem& a, const FolderContentItem& b)
+{
+    return naturalCompare(a.name, b.name) < 0;
+}
+
+void FolderContentService::sortByName(QList<FolderContentItem>& items)
+{
+    std::stable_sort(items.begin(), items.end(), &sortsBefore);
 }
 
 std::optional<QList<FolderContentItem>> FolderContentService::localContents(const QUrl& folder) const

@@ -56,6 +56,11 @@ public:
     // error when the folder cannot be read. Blocking: callers on the main
     // thread run it on a worker.
     Result<QList<FolderContentItem>> contents(const QUrl& folder) const;
+    // The same entries in the order the folder holds them.
+    Result<QList<FolderContentItem>> unsortedContents(const QUrl& folder) const;
+    // The order of contents(), and whether `a` comes before `b` in it.
+    static void sortByName(QList<FolderContentItem>& items);
+    static bool sortsBefore(const FolderContentItem& a, const FolderContentItem& b);
     // The same at once, but only for a folder on a local disk; none for a
     // network folder or on any error.
     std::optional<QList<FolderContentItem>> localContents(const QUrl& folder) const;

@@ -8,6 +8,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 using namespace morvick;
 using namespace morvick::test;
 
@@ -93,4 +99,64 @@ TEST_F(FolderStack, ShowsLoadingThenTheEmptyFolderOrTheFailure)
     empty.load();
     EXPECT_EQ(empty.bodyState(), "error");
     EXPECT_EQ(empty.items().size(), 1);
+}
+
+// Odd entries never hold the stack up: a FIFO named like a picture is not
+// read (it would wait for a writer for good), and a name that is no UTF-8 is
+// listed as the bytes it is.
+TEST_F(FolderStack, OpensOverAFifoAndNamesThatAreNoText)
+{
+    ThreadedWorkers threaded;
+    touch(QStringLiteral("Plan.txt"));
+    const QByteArray fifo = QFile::encodeName(folder + QStringLiteral("/pipe.png"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    const NativePath odd = NativePath::fromString(folder).child("caf\xe9.txt");
+    ::close(::open(odd.data(), O_WRONLY | O_CREAT, 0600));
+
+    // Should a read wait on the FIFO, this lets it go after a while so the
+    // test fails instead of hanging.
+    std::atomic<bool> done = false, released = false;
+    std::thread guard([&] {
+        for (int i = 0; i < 600 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!done) {
+            released = true;
+            const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+        }
+    });
+    {
+        FolderStackView stack(shortcutOf(folder), false, {});
+        const bool shown = waitUntil([&] { return stack.itemsVisible() && stack.thumbnailCount() == 3; }, 30000);
+        done = true;
+        guard.join();
+        ASSERT_TRUE(shown);
+        EXPECT_FALSE(released) << "a read waited on the FIFO";
+        EXPECT_EQ(names(stack), (QStringList{"caf\uFFFD.txt", "pipe.png", "Plan.txt"}));
+        EXPECT_EQ(NativePath::fromUrl(stack.items()[0].url), odd) << "the item is the file, byte for byte";
+    }
+    ::unlink(odd.data());
+}
+
+// A large folder shows a first page of cells, and more as the grid is
+// scrolled; every thumbnail comes from the worker, each cell's once.
+TEST_F(FolderStack, ShowsALargeFolderPageByPage)
+{
+    ThreadedWorkers threaded;
+    const int count = FolderStackView::pageSize * 3 + 5;
+    for (int i = 1; i <= count; ++i)
+        touch(QStringLiteral("File %1.txt").arg(i));
+    FolderStackView stack(shortcutOf(folder), false, {});
+    ASSERT_TRUE(waitUntil([&] { return stack.items().size() == count; }));
+    EXPECT_EQ(stack.cellCount(), FolderStackView::pageSize);
+    EXPECT_EQ(stack.items().front().name, "File 1.txt");
+    EXPECT_EQ(stack.items()[FolderStackView::pageSize].name,
+              QStringLiteral("File %1.txt").arg(FolderStackView::pageSize + 1));
+    ASSERT_TRUE(waitUntil([&] { return stack.thumbnailCount() == FolderStackView::pageSize; }));
+    for (int i = 0; i < 5; ++i)
+        stack.showMore();
+    EXPECT_EQ(stack.cellCount(), count);
+    ASSERT_TRUE(waitUntil([&] { return stack.thumbnailCount() == count; }));
+    EXPECT_EQ(stack.cell(count - 1)->accessibleName(), QStringLiteral("File %1.txt").arg(count));
 }

@@ -13,7 +13,6 @@
 #include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -22,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <cmath>
@@ -33,29 +33,35 @@ namespace {
 constexpr int thumbnailSide = 52;
 constexpr int cellHeight = 52 + 7 + 28;
 
-QImage thumbnail(const QUrl& url, const Images* images, bool isDirectory)
+// Thumbnails for this many cells travel back together.
+constexpr int thumbnailBatch = 12;
+
+// What a cell shows for an item: the picture itself, when the name says it
+// is one, else its type's icon from the theme (drawn once per name). Only
+// regular files are read. Blocking: the thumbnail worker runs it.
+QImage stackThumbnail(const FolderContentItem& item, const Images* images, QHash<QString, QImage>& icons)
 {
-    const QString path = url.toLocalFile();
+    const NativePath path = NativePath::fromUrl(item.url);
     const QSize pixels(thumbnailSide * 2, thumbnailSide * 2);
-    if (!isDirectory) {
-        QImageReader reader(path);
-        if (reader.canRead()) {
-            const QSize size = reader.size();
-            if (size.isValid())
-                reader.setScaledSize(size.scaled(pixels, Qt::KeepAspectRatio));
-            const QImage image = reader.read();
-            if (!image.isNull())
-                return image;
-        }
+    const QMimeDatabase types;
+    const QMimeType type = item.isDirectory ? types.mimeTypeForName(QStringLiteral("inode/directory"))
+                                            : types.mimeTypeForFile(item.name, QMimeDatabase::MatchExtension);
+    if (!item.isDirectory && type.name().startsWith(QLatin1String("image/"))) {
+        const QImage image = Images::decodePictureFile(path, pixels);
+        if (!image.isNull())
+            return image;
     }
     if (!images)
         return {};
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
     for (const QString& name : {type.iconName(), type.genericIconName(),
-                                isDirectory ? QStringLiteral("folder") : QStringLiteral("text-x-generic")}) {
-        const QImage icon = images->themeIcon(name, pixels);
-        if (!icon.isNull())
-            return icon;
+                                item.isDirectory ? QStringLiteral("folder") : QStringLiteral("text-x-generic")}) {
+        if (name.isEmpty())
+            continue;
+        auto found = icons.constFind(name);
+        if (found == icons.cend())
+            found = icons.insert(name, images->themeIcon(name, pixels));
+        if (!found->isNull())
+            return *found;
     }
     return {};
 }
@@ -64,11 +70,22 @@ QImage thumbnail(const QUrl& url, const Images* images, bool isDirectory)
 // stack, with the file's drag source over it.
 class StackCell final : public QWidget {
 public:
-    StackCell(const FolderContentItem& item, const QImage& image, const FolderStackView* stack, QWidget* parent)
-        : QWidget(parent), m_name(item.name), m_image(image), m_stack(stack)
+    StackCell(const FolderContentItem& item, const FolderStackView* stack, QWidget* parent)
+        : QWidget(parent), m_name(item.name), m_stack(stack)
     {
         setFixedHeight(cellHeight);
         setAccessibleName(item.name);
+    }
+
+    FileDragSource* source = nullptr;
+    bool hasThumbnail() const { return m_hasThumbnail; }
+    void setThumbnail(const QImage& image)
+    {
+        m_hasThumbnail = true;
+        m_image = image;
+        if (source)
+            source->image = image;
+        update();
     }
 
 protected:
@@ -103,6 +120,7 @@ private:
     QString m_name;
     QImage m_image;
     const FolderStackView* m_stack;
+    bool m_hasThumbnail = false;
 };
 
 } // namespace
@@ -111,7 +129,9 @@ FolderStackView::FolderStackView(DockShortcut shortcut, bool animationsEnabled, 
                                  QWidget* parent)
     : QWidget(parent), m_shortcut(std::move(shortcut)), m_animations(animationsEnabled),
       m_deps(std::move(dependencies)),
-      m_worker(std::make_unique<SerialWorker>(QStringLiteral("Morvick.folder-stack")))
+      m_worker(std::make_unique<SerialWorker>(QStringLiteral("Morvick.folder-stack"))),
+      m_thumbnailWorker(std::make_unique<SerialWorker>(QStringLiteral("Morvick.folder-stack-thumbnails"))),
+      m_iconCache(std::make_shared<QHash<QString, QImage>>())
 {
     setFixedWidth(width);
     auto* layout = new QVBoxLayout(this);
@@ -162,6 +182,8 @@ FolderStackView::FolderStackView(DockShortcut shortcut, bool animationsEnabled, 
     m_gridLayout->setVerticalSpacing(18);
     m_gridLayout->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     m_scroll->setWidget(m_grid);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { showMoreWhenNearTheEnd(); });
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { showMoreWhenNearTheEnd(); });
     auto* empty = new QLabel(tr("This folder is empty"), m_body);
     empty->setAlignment(Qt::AlignCenter);
     empty->setFixedHeight(120);
@@ -188,12 +210,6 @@ FolderStackView::FolderStackView(DockShortcut shortcut, bool animationsEnabled, 
             cell->update();
     });
 
-    // A folder on a local disk is listed at once.
-    if (std::optional<QList<FolderContentItem>> local = m_service.localContents(m_shortcut.url)) {
-        m_items = *local;
-        m_loading = false;
-    }
-    rebuildGrid();
     showBody();
     // The first load, then the cells spring in.
     QPointer<FolderStackView> self(this);
@@ -248,12 +264,21 @@ void FolderStackView::rebuildGrid()
     for (QWidget* cell : std::as_const(m_cells))
         cell->deleteLater();
     m_cells.clear();
-    for (int i = 0; i < m_items.size(); ++i) {
+    m_thumbnails = 0;
+    for (int column = 0; column < columns; ++column)
+        m_gridLayout->setColumnStretch(column, 1);
+    showMore();
+}
+
+void FolderStackView::showMore()
+{
+    const int from = int(m_cells.size());
+    const int to = int(std::min<qsizetype>(from + pageSize, m_items.size()));
+    for (int i = from; i < to; ++i) {
         const FolderContentItem item = m_items[i];
-        const QImage image = thumbnail(item.url, m_deps.images, item.isDirectory);
-        auto* cell = new StackCell(item, image, this, m_grid);
+        auto* cell = new StackCell(item, this, m_grid);
         auto* source = new FileDragSource(item.url, cell);
-        source->image = image;
+        cell->source = source;
         source->setGeometry(0, 0, 80, cellHeight);
         QPointer<FolderStackView> self(this);
         source->open = [self, item] {
@@ -277,37 +302,117 @@ void FolderStackView::rebuildGrid()
         m_gridLayout->addWidget(cell, i / columns, i % columns);
         m_cells.append(cell);
         // The drag source covers the whole cell.
-        connect(this, &QObject::destroyed, source, [] {});
         source->resize(cell->size());
         source->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         source->show();
     }
-    for (int column = 0; column < columns; ++column)
-        m_gridLayout->setColumnStretch(column, 1);
+    for (int start = from; start < to; start += thumbnailBatch)
+        requestThumbnails(start, std::min(start + thumbnailBatch, to));
+}
+
+void FolderStackView::showMoreWhenNearTheEnd()
+{
+    const QScrollBar* bar = m_scroll->verticalScrollBar();
+    // Not laid out yet, or everything made: nothing to add.
+    if (bar->maximum() <= 0 || m_cells.size() >= m_items.size())
+        return;
+    if (bar->maximum() - bar->value() < 2 * cellHeight)
+        showMore();
+}
+
+void FolderStackView::requestThumbnails(int from, int to)
+{
+    const QList<FolderContentItem> batch = m_items.mid(from, to - from);
+    const Images* images = m_deps.images;
+    std::shared_ptr<QHash<QString, QImage>> icons = m_iconCache;
+    const quint64 generation = m_generation;
+    QPointer<FolderStackView> self(this);
+    m_thumbnailWorker->run<QList<QImage>>(
+        this,
+        [batch, images, icons] {
+            QList<QImage> thumbnails;
+            thumbnails.reserve(batch.size());
+            for (const FolderContentItem& item : batch)
+                thumbnails.append(stackThumbnail(item, images, *icons));
+            return thumbnails;
+        },
+        [self, generation, from, batch](QList<QImage> thumbnails) {
+            if (!self || generation != self->m_generation)
+                return;
+            for (int i = 0; i < thumbnails.size(); ++i) {
+                const int index = from + i;
+                // The cell may belong to another item since: a later batch fills it.
+                if (index >= self->m_cells.size() || self->m_items.value(index) != batch[i])
+                    continue;
+                auto* cell = static_cast<StackCell*>(self->m_cells[index]);
+                if (!cell->hasThumbnail())
+                    ++self->m_thumbnails;
+                cell->setThumbnail(thumbnails[i]);
+            }
+        });
 }
 
 void FolderStackView::load()
 {
+    const quint64 generation = ++m_generation;
     const QUrl folder = m_shortcut.url;
     const FolderContentService* service = &m_service;
+    // What sorts after the first page, handed from the first job to the second.
+    auto rest = std::make_shared<QList<FolderContentItem>>();
     QPointer<FolderStackView> self(this);
     m_worker->run<Result<QList<FolderContentItem>>>(
-        this, [service, folder] { return service->contents(folder); },
-        [self](Result<QList<FolderContentItem>> listed) {
-            if (!self)
-                return;
-            if (listed) {
-                self->m_items = *listed;
-                self->m_error.reset();
-                self->rebuildGrid();
-            } else {
-                // The old items stay, the error shows in their place.
-                self->m_error = listed.error().message;
+        this,
+        [service, folder, rest] {
+            auto items = service->unsortedContents(folder);
+            if (!items || items->size() <= pageSize) {
+                if (items)
+                    FolderContentService::sortByName(*items);
+                return items;
             }
-            self->m_loading = false;
-            self->showBody();
-            self->appear();
+            // The first page is picked out before the whole folder is sorted.
+            *rest = std::move(*items);
+            std::partial_sort(rest->begin(), rest->begin() + pageSize, rest->end(), &FolderContentService::sortsBefore);
+            return Result<QList<FolderContentItem>>(rest->mid(0, pageSize));
+        },
+        [self, generation](Result<QList<FolderContentItem>> items) {
+            if (self)
+                self->listed(generation, std::move(items));
         });
+    m_worker->run<QList<FolderContentItem>>(
+        this,
+        [rest] {
+            FolderContentService::sortByName(*rest);
+            return std::exchange(*rest, {});
+        },
+        [self, generation](QList<FolderContentItem> items) {
+            if (self && !items.isEmpty())
+                self->listed(generation, std::move(items));
+        });
+}
+
+void FolderStackView::listed(quint64 generation, Result<QList<FolderContentItem>> listed)
+{
+    if (generation != m_generation)
+        return;
+    if (listed) {
+        // The rest of a listing whose first page shows: those cells stay.
+        const qsizetype shown = m_cells.size();
+        const bool samePage = !m_loading && shown > 0 && m_listedGeneration == generation
+            && listed->mid(0, shown) == m_items.mid(0, shown);
+        m_items = std::move(*listed);
+        m_error.reset();
+        m_listedGeneration = generation;
+        if (!samePage)
+            rebuildGrid();
+        else
+            showMoreWhenNearTheEnd();
+    } else {
+        // The old items stay, the error shows in their place.
+        m_error = listed.error().message;
+    }
+    m_loading = false;
+    showBody();
+    appear();
 }
 
 void FolderStackView::appear()
@@ -358,18 +463,31 @@ void FolderStackView::quickLook(const FolderContentItem& item)
     preview->setWindowTitle(item.name);
     preview->setAlignment(Qt::AlignCenter);
     preview->setMinimumSize(240, 200);
-    QImageReader reader(item.url.toLocalFile());
-    QImage image;
-    if (!item.isDirectory && reader.canRead()) {
-        if (reader.size().isValid())
-            reader.setScaledSize(reader.size().boundedTo(QSize(900, 700)).scaled(
-                reader.size().boundedTo(QSize(900, 700)), Qt::KeepAspectRatio));
-        image = reader.read();
+    // The thumbnail at once, the picture itself once the worker has read it.
+    const qsizetype index = m_items.indexOf(item);
+    if (index >= 0 && index < m_cells.size()) {
+        if (const FileDragSource* source = static_cast<StackCell*>(m_cells[index])->source; source && !source->image.isNull())
+            preview->setPixmap(QPixmap::fromImage(
+                source->image.scaled(256, 256, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     }
-    if (image.isNull())
-        image = thumbnail(item.url, m_deps.images, item.isDirectory).scaled(256, 256, Qt::KeepAspectRatio,
-                                                                            Qt::SmoothTransformation);
-    preview->setPixmap(QPixmap::fromImage(image));
+    QPointer<QLabel> shown(preview);
+    const Images* images = m_deps.images;
+    std::shared_ptr<QHash<QString, QImage>> icons = m_iconCache;
+    m_thumbnailWorker->run<QImage>(
+        this,
+        [item, images, icons] {
+            QImage image;
+            if (!item.isDirectory)
+                image = Images::decodePictureFile(NativePath::fromUrl(item.url), QSize(900, 700));
+            if (image.isNull())
+                image = stackThumbnail(item, images, *icons).scaled(256, 256, Qt::KeepAspectRatio,
+                                                                    Qt::SmoothTransformation);
+            return image;
+        },
+        [shown](QImage image) {
+            if (shown && !image.isNull())
+                shown->setPixmap(QPixmap::fromImage(image));
+        });
     QPointer<FolderStackView> self(this);
     connect(preview, &QObject::destroyed, this, [self] {
         if (self)

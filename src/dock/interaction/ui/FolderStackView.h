@@ -6,6 +6,8 @@
 #include "platform/Files.h"
 
 #include <QAction>
+#include <QHash>
+#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QUrl>
@@ -29,8 +31,11 @@ class Workspace;
 // of thumbnails with names, under a header with the folder's name and a button
 // that opens the folder itself. An item opens with a click, can be dragged out
 // to wherever a file can be dropped, and has a menu with Open, Quick Look and
-// Show in Finder. The listing runs on the view's own worker; a folder on a
-// local disk is listed at once. Main thread.
+// Show in Finder. The listing and the thumbnails come from the view's own
+// workers, so no folder, however large or odd its entries, holds up the dock:
+// a first page shows as soon as it is sorted, further pages of cells are made
+// as the grid is scrolled towards them, and each page's thumbnails fill in as
+// they are decoded. Main thread.
 class FolderStackView final : public QWidget {
     Q_OBJECT
 public:
@@ -43,6 +48,9 @@ public:
     static constexpr int columns = 4;
     static constexpr int width = 390;
     static constexpr int gridHeightLimit = 340;
+    // Cells made at a time: the first page, then one more whenever the grid
+    // is scrolled near its end.
+    static constexpr int pageSize = 48;
 
     FolderStackView(DockShortcut shortcut, bool animationsEnabled, Dependencies dependencies,
                     QWidget* parent = nullptr);
@@ -71,6 +79,11 @@ public:
     QString bodyState() const;
     QScrollArea* gridArea() const { return m_scroll; }
     QWidget* cell(int index) const;
+    // Cells made so far, and how many of them have their thumbnail.
+    int cellCount() const { return int(m_cells.size()); }
+    int thumbnailCount() const { return m_thumbnails; }
+    // Makes the next page of cells, when there are more items.
+    void showMore();
 
     void open(const FolderContentItem& item);
     void quickLook(const FolderContentItem& item);
@@ -85,6 +98,9 @@ private:
     void showBody();
     void rebuildGrid();
     void appear();
+    void listed(quint64 generation, Result<QList<FolderContentItem>> items);
+    void requestThumbnails(int from, int to);
+    void showMoreWhenNearTheEnd();
 
     DockShortcut m_shortcut;
     bool m_animations;
@@ -93,6 +109,14 @@ private:
     Files m_files{Files::Locations{}};
     FolderContentService m_service{m_files};
     std::unique_ptr<SerialWorker> m_worker;
+    // Decodes thumbnails, apart from the listing so a page's pictures need
+    // not wait for a long sort.
+    std::unique_ptr<SerialWorker> m_thumbnailWorker;
+    // Theme icons by name, drawn once on the thumbnail worker.
+    std::shared_ptr<QHash<QString, QImage>> m_iconCache;
+    quint64 m_generation = 0;
+    quint64 m_listedGeneration = 0; // of the items shown
+    int m_thumbnails = 0;
     std::unique_ptr<FrameClock> m_clock;
     QList<FolderContentItem> m_items;
     bool m_loading = true;
