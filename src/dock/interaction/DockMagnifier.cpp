@@ -111,11 +111,10 @@ void DockMagnifier::registerTarget(const std::shared_ptr<DockZoomTarget>& target
     if (!target)
         return;
     std::shared_ptr<Entry> entry;
-    for (const auto& candidate : m_list) {
-        if (candidate->target.lock() == target) {
-            entry = candidate;
-            break;
-        }
+    if (const auto found = m_byTarget.find(target.get()); found != m_byTarget.end()) {
+        entry = found->second.lock();
+        if (entry && entry->target.lock() != target)
+            entry.reset(); // an older target's, at the same address
     }
     if (entry) {
         if (entry->part == part)
@@ -125,8 +124,11 @@ void DockMagnifier::registerTarget(const std::shared_ptr<DockZoomTarget>& target
         entry = std::make_shared<Entry>();
         entry->target = target;
         entry->part = part;
-        pruneEntries();
+        // Dead entries go once as many have been added as there were.
+        if (++m_addedSincePrune > m_list.size() / 2)
+            pruneEntries();
         m_list.push_back(entry);
+        m_byTarget[target.get()] = entry;
     }
     // Only an exactly equal transform is skipped.
     applyEntry(*target, *entry, 0);
@@ -280,7 +282,9 @@ void DockMagnifier::settle()
 
 void DockMagnifier::pruneEntries()
 {
+    m_addedSincePrune = 0;
     std::erase_if(m_list, [](const std::shared_ptr<Entry>& entry) { return entry->target.expired(); });
+    std::erase_if(m_byTarget, [](const auto& item) { return item.second.expired(); });
 }
 
 DockMagnifier::HitResult DockMagnifier::magnifiedTileContains(QPointF windowPoint)

@@ -11,6 +11,7 @@
 #include <QTransform>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace morvick {
@@ -139,6 +140,13 @@ private:
     double pixelSize() const;
 
     std::vector<std::shared_ptr<Entry>> m_list;
+    // The entries by target, so a registration is found without a scan; a
+    // key whose target died may name a new one at the same address, which
+    // the entry's own weak pointer tells apart.
+    std::unordered_map<const DockZoomTarget*, std::weak_ptr<Entry>> m_byTarget;
+    // Entries added since the last pruning: a build of n tiles prunes a
+    // bounded number of times instead of once per tile.
+    std::size_t m_addedSincePrune = 0;
     bool m_settling = false;
     Geometry m_geometry;
     std::optional<DockZoomWave> m_wave;

@@ -413,14 +413,19 @@ void DockView::rebuild()
     nodes.reserve(stack.pieces.size());
     QHash<QString, DockTileNode*> byKey;
     m_byIndex.clear();
+    // The nodes of the last build by key: a dock of n tiles is matched in n looks.
+    QHash<QString, qsizetype> previous;
+    previous.reserve(qsizetype(m_nodes.size()));
+    for (qsizetype i = qsizetype(m_nodes.size()) - 1; i >= 0; --i) {
+        if (m_nodes[size_t(i)])
+            previous.insert(m_nodes[size_t(i)]->key, i); // the first of equal keys wins
+    }
     for (const DockSlot& piece : stack.pieces) {
         const QString key = nodeKey(piece, m_input);
         std::unique_ptr<DockTileNode> node;
-        for (auto& existing : m_nodes) {
-            if (existing && existing->key == key) {
-                node = std::move(existing);
-                break;
-            }
+        if (const auto found = previous.constFind(key); found != previous.cend()) {
+            node = std::move(m_nodes[size_t(*found)]);
+            previous.erase(found);
         }
         const QRectF before = node ? dirtyBounds(*node) : QRectF();
         const bool animate = m_laidOut && animationsAllowed() && !m_contentChanged;
@@ -562,13 +567,22 @@ QImage DockView::shortcutIcon(const DockShortcut& shortcut) const
     auto found = m_iconCache.constFind(key);
     if (found != m_iconCache.constEnd())
         return *found;
+    // Shortcuts of a kind share one drawing of its theme icon: thousands of
+    // them read the theme once.
+    const auto themed = [this](const QString& name) {
+        const QString themeKey = QStringLiteral("theme:") + name;
+        auto drawn = m_iconCache.constFind(themeKey);
+        if (drawn == m_iconCache.constEnd())
+            drawn = m_iconCache.insert(themeKey, m_deps.images.themeIcon(name, QSize(256, 256)));
+        return *drawn;
+    };
     QImage icon;
     if (shortcut.isFolder)
-        icon = m_deps.images.themeIcon(QStringLiteral("folder"), QSize(256, 256));
+        icon = themed(QStringLiteral("folder"));
     else if (DockShortcut::isWebLink(shortcut.url))
-        icon = m_deps.images.themeIcon(QStringLiteral("web-browser"), QSize(256, 256));
+        icon = themed(QStringLiteral("web-browser"));
     else if (shortcut.url.isLocalFile() && !hasApplicationExtension(shortcut.url))
-        icon = m_deps.images.themeIcon(QStringLiteral("text-x-generic"), QSize(256, 256));
+        icon = themed(QStringLiteral("text-x-generic"));
     if (icon.isNull())
         icon = shortcut.icon;
     m_iconCache.insert(key, icon);
