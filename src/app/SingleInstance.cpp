@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -15,6 +17,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 namespace morvick {
 
@@ -25,6 +28,10 @@ constexpr qsizetype messageLimit = 64;
 
 std::optional<sockaddr_un> socketAddress(const QString& path)
 {
+    // A relative path would name a socket wherever the program was started,
+    // maybe a folder where someone else can listen first.
+    if (!QDir::isAbsolutePath(path))
+        return std::nullopt;
     const QByteArray native = QFile::encodeName(path);
     sockaddr_un address {};
     address.sun_family = AF_UNIX;
@@ -70,14 +77,28 @@ private:
 struct SingleInstance::Peer {
     std::unique_ptr<QSocketNotifier> notifier;
     QByteArray received;
+    QDeadlineTimer deadline;
 };
 
 QString SingleInstance::defaultPath()
 {
     // Qt makes the runtime folder when it is missing and insists on it being
-    // the user's own with no access for others.
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
-        .filePath(QStringLiteral("morvick.socket"));
+    // the user's own with no access for others; it answers nothing otherwise.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (QDir::isAbsolutePath(runtime))
+        return QDir(runtime).filePath(QStringLiteral("morvick.socket"));
+    // A folder of our own instead: made private, and used only when it is a
+    // real folder of ours that no one else may enter.
+    const QString own = QDir(QDir::tempPath()).filePath(QStringLiteral("morvick-%1").arg(::getuid()));
+    const QByteArray native = QFile::encodeName(own);
+    ::mkdir(native.constData(), 0700);
+    struct stat info {};
+    if (QDir::isAbsolutePath(own) && ::lstat(native.constData(), &info) == 0 && S_ISDIR(info.st_mode)
+        && info.st_uid == ::getuid() && (info.st_mode & 077) == 0)
+        return QDir(own).filePath(QStringLiteral("morvick.socket"));
+    qCWarning(lcApp) << "no private folder for the socket later starts hand over through:"
+                     << "running without the hand-over";
+    return {};
 }
 
 SingleInstance::SingleInstance(QString path, QObject* parent) : QObject(parent), m_path(std::move(path)) {}
@@ -128,7 +149,27 @@ bool SingleInstance::handOver(int timeoutMs)
             continue;
         return false;
     }
-    return true;
+    // Only an answer tells that the running one is alive: a stopped or hung
+    // instance takes the line into its socket's buffer and never reopens.
+    const QByteArray expected(acknowledgement);
+    QByteArray answer;
+    while (answer.size() < expected.size()) {
+        char buffer[16];
+        const ssize_t count = ::recv(socket.get(), buffer, sizeof buffer, 0);
+        if (count > 0) {
+            answer.append(buffer, count);
+            continue;
+        }
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0 && errno == EAGAIN && waitFor(socket.get(), POLLIN, deadline))
+            continue;
+        break;
+    }
+    if (answer.startsWith(expected))
+        return true;
+    qCWarning(lcApp) << "Morvick seems to be running already but did not answer; starting anyway";
+    return false;
 }
 
 bool SingleInstance::listen()
@@ -146,7 +187,16 @@ bool SingleInstance::listen()
     };
     bool bound = socket.get() >= 0 && bindTo();
     if (!bound && socket.get() >= 0 && errno == EADDRINUSE) {
-        // No one answered handOver(): what is there is a dead instance's.
+        // Taken over only when nobody listens there any more: a hung
+        // instance keeps its socket, and this one runs without.
+        const FileDescriptor probe(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+        const bool ownerGone = probe.get() >= 0
+            && ::connect(probe.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) != 0
+            && (errno == ECONNREFUSED || errno == ENOTSOCK);
+        if (!ownerGone) {
+            qCWarning(lcApp) << "another Morvick holds" << m_path << ": running without the hand-over";
+            return false;
+        }
         ::unlink(address->sun_path);
         bound = bindTo();
     }
@@ -167,16 +217,58 @@ void SingleInstance::accept()
     for (;;) {
         const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR || errno == ECONNABORTED)
                 continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK)
+                backOff(); // the listener stays readable: trying at once would spin
             return;
+        }
+        m_backOffMs = 0;
+        if (int(m_peers.size()) >= peerLimit) {
+            ::close(fd);
+            continue;
         }
         auto peer = std::make_unique<Peer>();
         peer->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        peer->deadline = QDeadlineTimer(peerDeadlineMs);
         connect(peer->notifier.get(), &QSocketNotifier::activated, this, [this, fd] { read(fd); });
         m_peers.emplace(fd, std::move(peer));
+        if (!m_sweep) {
+            m_sweep = std::make_unique<QTimer>();
+            m_sweep->setInterval(peerDeadlineMs / 4);
+            connect(m_sweep.get(), &QTimer::timeout, this, &SingleInstance::dropLatePeers);
+        }
+        if (!m_sweep->isActive())
+            m_sweep->start();
         read(fd);
     }
+}
+
+void SingleInstance::backOff()
+{
+    m_backOffMs = std::clamp(m_backOffMs * 2, 50, 2000);
+    qCWarning(lcApp) << "cannot take a connection from a later start:" << std::strerror(errno) << "; trying again in"
+                     << m_backOffMs << "ms";
+    m_acceptNotifier->setEnabled(false);
+    QTimer::singleShot(m_backOffMs, this, [this] {
+        if (!m_acceptNotifier)
+            return;
+        m_acceptNotifier->setEnabled(true);
+        accept();
+    });
+}
+
+void SingleInstance::dropLatePeers()
+{
+    std::vector<int> late;
+    for (const auto& [fd, peer] : m_peers) {
+        if (peer->deadline.hasExpired())
+            late.push_back(fd);
+    }
+    for (const int fd : late)
+        drop(fd);
+    if (m_peers.empty() && m_sweep)
+        m_sweep->stop();
 }
 
 void SingleInstance::read(int fd)
@@ -200,6 +292,10 @@ void SingleInstance::read(int fd)
         const qsizetype end = peer.received.indexOf('\n');
         if (end >= 0 && end < messageLimit) {
             const QByteArray line = peer.received.left(end + 1);
+            if (line == reopenMessage) {
+                const QByteArray answer(acknowledgement);
+                (void)::send(fd, answer.constData(), size_t(answer.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+            }
             drop(fd);
             if (line == reopenMessage)
                 emit reopenRequested();
