@@ -17,6 +17,9 @@ using namespace morvick;
 
 namespace {
 
+// How long the event loop may take to start the shutdown after a stop.
+constexpr double quitGraceSeconds = 10;
+
 // Saves what the primary screen shows, as a user would see it.
 void saveScreenshot(const QString& path)
 {
@@ -140,7 +143,8 @@ int main(int argc, char** argv)
                 qCInfo(lcApp) << "Morvick is already running; it was asked to reopen";
                 return 0;
             }
-            instance.listen();
+            if (!instance.listen())
+                qCWarning(lcApp) << "later starts of Morvick will not reach this one: each will run on its own";
         }
     }
 
@@ -151,6 +155,12 @@ int main(int argc, char** argv)
         ShellTestHooks::reportStep(QStringLiteral("delegate"));
     if (platform.worldError())
         qCWarning(lcApp) << "simulated desktop:" << platform.worldError()->message;
+    // A stop the main thread cannot take (it is stuck) still keeps the
+    // settings written so far; nothing of it runs once the platform goes.
+    QuitSignals::setWatchdog(quitGraceSeconds, [&platform] { (void)platform.defaults().synchronizeAll(); });
+    const struct Disarm {
+        ~Disarm() { QuitSignals::disarm(); }
+    } disarmBeforeThePlatformGoes;
 
     AppDelegate::Options options;
     options.arguments = app.arguments();
