@@ -8,10 +8,11 @@
 
 namespace morvick {
 
-TestCommandInput::TestCommandInput(std::function<void(const QByteArray&)> command, QObject* parent)
+TestCommandInput::TestCommandInput(std::function<void(const QByteArray&)> command, QObject* parent, int fd)
     : QObject(parent)
     , m_command(std::move(command))
-    , m_notifier(STDIN_FILENO, QSocketNotifier::Read)
+    , m_fd(fd)
+    , m_notifier(fd, QSocketNotifier::Read)
     , m_sync(X11EventLoopSync::open())
 {
     connect(&m_notifier, &QSocketNotifier::activated, this, &TestCommandInput::readAvailable);
@@ -29,15 +30,32 @@ void TestCommandInput::say(const QByteArray& line)
 void TestCommandInput::readAvailable()
 {
     char buffer[4096];
-    const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    const ssize_t count = ::read(m_fd, buffer, sizeof buffer);
     if (count <= 0) {
         m_notifier.setEnabled(false);
         return;
     }
-    m_input.append(buffer, count);
-    for (qsizetype end = m_input.indexOf('\n'); end >= 0; end = m_input.indexOf('\n')) {
-        const QByteArray line = m_input.left(end).trimmed();
-        m_input.remove(0, end + 1);
+    // Only the new bytes are looked through: what is kept holds no newline.
+    const QByteArrayView chunk(buffer, count);
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    for (qsizetype end = chunk.indexOf('\n'); end >= 0; end = chunk.indexOf('\n', start)) {
+        if (!m_dropping) {
+            m_input.append(chunk.sliced(start, end - start));
+            lines.append(m_input.trimmed());
+        }
+        m_input.clear();
+        m_dropping = false;
+        start = end + 1;
+    }
+    if (!m_dropping)
+        m_input.append(chunk.sliced(start));
+    if (m_input.size() > lineLimit) {
+        m_input.clear();
+        m_dropping = true;
+    }
+    // Run after the input is settled: a command may turn the event loop.
+    for (const QByteArray& line : std::as_const(lines)) {
         if (!line.isEmpty())
             run(line);
     }
