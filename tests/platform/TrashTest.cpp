@@ -281,12 +281,14 @@ TEST_F(TrashTest, EmptyingNeverReachesOutsideTheTrash)
         EXPECT_EQ(trash.countItems(512).count, c.counted) << c.what;
         const QList<Error> failures = trash.eraseAll();
         EXPECT_EQ(!failures.isEmpty(), c.refused) << c.what;
-        if (c.refused && !failures.isEmpty())
+        if (c.refused && !failures.isEmpty()) {
             EXPECT_TRUE(failures.first().message.contains(QStringLiteral("was erased"))) << c.what;
+        }
         EXPECT_EQ(contents(outside.child("keep.txt")), "mine") << c.what;
         EXPECT_EQ(contents(outside.child("sub").child("deep.txt")), "mine too") << c.what;
-        if (!c.refused)
+        if (!c.refused) {
             EXPECT_TRUE(Files::entryNames(home.child("files"))->isEmpty()) << c.what;
+        }
     }
 }
 

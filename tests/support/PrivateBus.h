@@ -110,11 +110,12 @@ public:
             == QDBusMessage::ReplyMessage;
     }
 
-    // Runs the event loop until `done` holds, for at most ten seconds: the
-    // mocks are other processes, answering in their own time.
+    // Runs the event loop until `done` holds, for at most thirty seconds: the
+    // mocks and the program are other processes, answering in their own time
+    // (a start under the sanitizers on a busy machine takes seconds).
     static bool waitFor(const std::function<bool()>& done)
     {
-        QDeadlineTimer deadline(10000);
+        QDeadlineTimer deadline(30000);
         while (!done()) {
             if (deadline.hasExpired())
                 return false;
