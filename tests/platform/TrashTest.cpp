@@ -214,6 +214,7 @@ TEST_F(TrashTest, EmptyingNeverReachesOutsideTheTrash)
         std::function<void(const NativePath& home, const NativePath& volume)> lay;
         qint64 counted;
         bool refused; // reported to the user
+        QByteArray kept = {}; // an item of the home Trash a refusal leaves in place
     };
     const NativePath volumeTrashFolder = root().child("volume").child(".Trash-" + uid);
     const auto link = [](const NativePath& target, const NativePath& at) {
@@ -238,8 +239,9 @@ TEST_F(TrashTest, EmptyingNeverReachesOutsideTheTrash)
                 mkdirs(home);
                 mkdirs(home.child("files"));
                 link(outside, home.child("info"));
+                ::close(::open(home.child("files").child("trashed.txt").data(), O_WRONLY | O_CREAT, 0600));
             },
-            0, true },
+            0, true, "files/trashed.txt" },
         { "the home Trash itself is a link",
             [&](const NativePath& home, const NativePath&) { link(outside, home); }, 0, true },
         { "files that others may write in",
@@ -288,6 +290,9 @@ TEST_F(TrashTest, EmptyingNeverReachesOutsideTheTrash)
         EXPECT_EQ(contents(outside.child("sub").child("deep.txt")), "mine too") << c.what;
         if (!c.refused)
             EXPECT_TRUE(Files::entryNames(home.child("files"))->isEmpty()) << c.what;
+        if (!c.kept.isEmpty()) {
+            EXPECT_TRUE(exists(home.child(c.kept))) << c.what << ": a refused Trash is left as it is";
+        }
     }
 }
 
