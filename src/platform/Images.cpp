@@ -325,21 +325,36 @@ std::optional<QByteArray> Images::selfContainedSvg(const QByteArray& svg)
         out.append(svg.constData() + i, stop - i);
         i = stop;
     };
+    // A view of the rest, never a copy: a long document stays one pass.
+    const auto at = [&](QByteArrayView prefix) { return QByteArrayView(svg).sliced(i).startsWith(prefix); };
     while (i < size) {
         if (svg[i] != '<') {
             out.append(svg[i++]);
             continue;
         }
-        if (svg.sliced(i).startsWith("<!--")) {
+        if (at("<!--")) {
             copyThrough("-->");
             continue;
         }
-        if (svg.sliced(i).startsWith("<![CDATA[")) {
+        if (at("<![CDATA[")) {
             copyThrough("]]>");
             continue;
         }
+        if (at("<?")) {
+            // Only the XML declaration stays: another instruction may name a
+            // file the renderer opens (a style sheet).
+            const qsizetype end = svg.indexOf("?>", i + 2);
+            const qsizetype stop = end < 0 ? size : end + 2;
+            qsizetype target = i + 2;
+            while (target < stop && isSvgNameChar(svg[target]))
+                ++target;
+            if (QByteArrayView(svg).sliced(i + 2, target - i - 2) == "xml")
+                out.append(svg.constData() + i, stop - i);
+            i = stop;
+            continue;
+        }
         if (i + 1 >= size || !(std::isalpha(static_cast<unsigned char>(svg[i + 1])) || svg[i + 1] == '_')) {
-            out.append(svg[i++]); // an end tag, a declaration or an instruction
+            out.append(svg[i++]); // an end tag or a declaration
             continue;
         }
         // A start tag: its attributes, quoted values kept whole.

@@ -45,8 +45,10 @@ public:
     // device is never opened in a way that can wait for a writer.
     static std::optional<QByteArray> readPictureFile(const NativePath& path, qint64 limit = pictureFileLimit);
     // An SVG document with every reference to something outside it (an
-    // `<image>` naming a file) emptied, so that drawing it reads nothing
-    // else; none when it declares entities that expand to markup.
+    // `<image>` naming a file) emptied and every processing instruction but
+    // the XML declaration (a style sheet's) left out, so that drawing it
+    // reads nothing else; none when it declares entities that expand to
+    // markup.
     static std::optional<QByteArray> selfContainedSvg(const QByteArray& svg);
     // A picture file (any format Qt reads; SVG made self-contained) read as
     // above and decoded to fit `pixelSize`, aspect kept; null when it is no

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <cerrno>
+#include <optional>
+#include <utility>
 #include <unistd.h>
 
 namespace morvick {
@@ -29,6 +31,38 @@ TrashLevel openTrashLevel(const FolderHandle* parent, const NativePath& path, co
     }
     level.refused = !level.folder.isPrivateFolderOf(owner);
     return level;
+}
+
+// A Trash with its levels opened; refused as a whole when any level is there
+// but not a private folder of ours, as the move refuses it. A level that is
+// missing (or unnamed) stays closed.
+struct OpenedTrash {
+    FolderHandle root;
+    FolderHandle items;
+    FolderHandle records;
+    std::optional<NativePath> refused; // the first level refused
+};
+
+OpenedTrash openTrash(const NativePath& root, const QByteArray& items, const QByteArray& records, uid_t owner)
+{
+    OpenedTrash trash;
+    TrashLevel top = openTrashLevel(nullptr, root, {}, owner);
+    if (top.refused)
+        trash.refused = root;
+    if (!top.folder.isOpen() || top.refused)
+        return trash;
+    for (const auto& [name, into] : {std::pair(items, &trash.items), std::pair(records, &trash.records)}) {
+        if (name.isEmpty())
+            continue;
+        TrashLevel level = openTrashLevel(&top.folder, {}, name, owner);
+        if (level.refused) {
+            trash.refused = root.child(name);
+            return trash;
+        }
+        *into = std::move(level.folder);
+    }
+    trash.root = std::move(top.folder);
+    return trash;
 }
 
 QString refusedTrash(const NativePath& path)
@@ -58,18 +92,14 @@ Trash::Contents Trash::countItems(int perFolderLimit) const
     Contents contents;
     const uid_t owner = ownerId();
     for (const Layout& layout : layouts()) {
+        const OpenedTrash trash = openTrash(layout.root, layout.items, layout.records, owner);
         // What the move would refuse is not the Trash's to count: it is
         // reported as unreadable instead.
-        const TrashLevel root = openTrashLevel(nullptr, layout.root, {}, owner);
-        const TrashLevel items
-            = layout.items.isEmpty() || !root.folder.isOpen() || root.refused
-            ? TrashLevel{}
-            : openTrashLevel(&root.folder, {}, layout.items, owner);
-        if (root.refused || items.refused)
+        if (trash.refused)
             contents.readable = false;
-        if (root.missing || root.refused || items.missing || items.refused)
+        const FolderHandle& folder = layout.items.isEmpty() ? trash.root : trash.items;
+        if (trash.refused || !folder.isOpen())
             continue;
-        const FolderHandle& folder = layout.items.isEmpty() ? root.folder : items.folder;
         bool complete = false;
         const QList<QByteArray> names = folder.entries(perFolderLimit, &complete);
         // A full Trash costs no more than a moderately full one.
@@ -88,29 +118,22 @@ QList<Error> Trash::eraseAll() const
     QList<Error> failures;
     const uid_t owner = ownerId();
     for (const Layout& layout : layouts()) {
-        const TrashLevel root = openTrashLevel(nullptr, layout.root, {}, owner);
-        if (root.missing)
-            continue;
-        if (root.refused) {
-            failures.append(Error{QString::fromLatin1(errorDomain), int(NoTrash), refusedTrash(layout.root)});
+        const OpenedTrash trash = openTrash(layout.root, layout.items, layout.records, owner);
+        if (trash.refused) {
+            failures.append(Error{QString::fromLatin1(errorDomain), int(NoTrash), refusedTrash(*trash.refused)});
             continue;
         }
         // The items first, then what records them.
-        QList<QByteArray> parts = {layout.items};
-        if (!layout.records.isEmpty())
-            parts.append(layout.records);
-        for (const QByteArray& sub : std::as_const(parts)) {
+        const std::pair<QByteArray, const FolderHandle*> parts[] = {
+            {layout.items, layout.items.isEmpty() ? &trash.root : &trash.items},
+            {layout.records, &trash.records},
+        };
+        for (const auto& [sub, folder] : parts) {
+            if (!folder->isOpen())
+                continue; // not there, or the root holds the items
             const NativePath shown = sub.isEmpty() ? layout.root : layout.root.child(sub);
-            const TrashLevel level = sub.isEmpty() ? TrashLevel{} : openTrashLevel(&root.folder, {}, sub, owner);
-            if (level.missing)
-                continue;
-            if (level.refused) {
-                failures.append(Error{QString::fromLatin1(errorDomain), int(NoTrash), refusedTrash(shown)});
-                continue;
-            }
-            const FolderHandle& folder = sub.isEmpty() ? root.folder : level.folder;
-            for (const QByteArray& name : folder.entries(-1)) {
-                if (auto removed = folder.remove(name, shown.child(name)); !removed)
+            for (const QByteArray& name : folder->entries(-1)) {
+                if (auto removed = folder->remove(name, shown.child(name)); !removed)
                     failures.append(removed.error());
             }
         }

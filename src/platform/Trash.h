@@ -42,8 +42,9 @@ public:
         bool operator==(const Contents&) const = default;
     };
     // Counts the items, at most `perFolderLimit` entries read in each folder
-    // (".DS_Store" and ".localized" read but not counted). A folder that is
-    // a link, or not a private folder of this user, is not counted.
+    // (".DS_Store" and ".localized" read but not counted). A Trash any level
+    // of which is a link, or not a private folder of this user, is not
+    // counted: the contents are then not `readable`.
     virtual Contents countItems(int perFolderLimit) const;
     // Erases every item of the Trash (and what records where it came from),
     // never following a link: a Trash any level of which is a link, or not a

@@ -182,6 +182,11 @@ TEST(Images, PicturesNeverOpenAnythingButRegularFiles)
     const Case cases[] = {
         { "an SVG whose <image> names a FIFO", "icon.svg", drawn.arg(fifo).toUtf8(), true },
         { "an SVG whose <image> names a FIFO beside it", "icon.svg", drawn.arg("../../../pipe.png").toUtf8(), true },
+        { "an SVG whose style sheet instruction names a FIFO", "icon.svg",
+            (QStringLiteral("<?xml version='1.0'?>\n<?xml-stylesheet type=\"text/css\" href=\"%1\"?>\n").arg(fifo)
+                + drawn.arg("#none"))
+                .toUtf8(),
+            true },
         { "a FIFO as the icon", "AppIcon.png", {}, false },
         { "a FIFO as the SVG icon", "icon.svg", {}, false },
     };
@@ -205,12 +210,14 @@ TEST(Images, PicturesNeverOpenAnythingButRegularFiles)
         const bool finished = drawing.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
         EXPECT_TRUE(finished) << c.what;
         if (!finished) {
-            // Lets the stuck reader go, so the test can end.
-            for (const QString& pipe : { fifo, icon }) {
-                const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
-                if (writer >= 0)
-                    ::close(writer);
-            }
+            // Lets each stuck read go, however many there are, so the test can end.
+            do {
+                for (const QString& pipe : { fifo, icon }) {
+                    const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+                    if (writer >= 0)
+                        ::close(writer);
+                }
+            } while (drawing.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready);
             continue;
         }
         const auto [fromBundle, decoded] = drawing.get();
@@ -225,6 +232,10 @@ TEST(Images, PicturesNeverOpenAnythingButRegularFiles)
                                         "<image href='data:image/png;base64,AA'/><!-- <image href='/y'/> --></svg>"),
         QByteArray("<svg><image xlink:href = \"\"/><use href='#a'/>"
                    "<image href='data:image/png;base64,AA'/><!-- <image href='/y'/> --></svg>"));
+    // Only the XML declaration of the instructions stays.
+    EXPECT_EQ(*Images::selfContainedSvg("<?xml version='1.0'?><?xml-stylesheet type='text/css' href='/x.css'?>"
+                                        "<!DOCTYPE svg [<?xml-stylesheet href='/y.css'?>]><svg/>"),
+        QByteArray("<?xml version='1.0'?><!DOCTYPE svg []><svg/>"));
     EXPECT_EQ(Images::selfContainedSvg("<!DOCTYPE svg [<!ENTITY i \"<image href='/x'/>\">]><svg>&i;</svg>"), std::nullopt);
     EXPECT_TRUE(Images::selfContainedSvg("<!DOCTYPE svg [<!ENTITY ns_svg \"http://www.w3.org/2000/svg\">]><svg/>"));
 }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTimeZone>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -213,6 +214,7 @@ TEST_F(TrashTest, EmptyingNeverReachesOutsideTheTrash)
         std::function<void(const NativePath& home, const NativePath& volume)> lay;
         qint64 counted;
         bool refused; // reported to the user
+        QByteArray kept = {}; // an item of the home Trash a refusal leaves in place
     };
     const NativePath volumeTrashFolder = root().child("volume").child(".Trash-" + uid);
     const auto link = [](const NativePath& target, const NativePath& at) {
@@ -237,8 +239,9 @@ TEST_F(TrashTest, EmptyingNeverReachesOutsideTheTrash)
                 mkdirs(home);
                 mkdirs(home.child("files"));
                 link(outside, home.child("info"));
+                ::close(::open(home.child("files").child("trashed.txt").data(), O_WRONLY | O_CREAT, 0600));
             },
-            0, true },
+            0, true, "files/trashed.txt" },
         { "the home Trash itself is a link",
             [&](const NativePath& home, const NativePath&) { link(outside, home); }, 0, true },
         { "files that others may write in",
@@ -289,6 +292,9 @@ TEST_F(TrashTest, EmptyingNeverReachesOutsideTheTrash)
         if (!c.refused) {
             EXPECT_TRUE(Files::entryNames(home.child("files"))->isEmpty()) << c.what;
         }
+        if (!c.kept.isEmpty()) {
+            EXPECT_TRUE(exists(home.child(c.kept))) << c.what << ": a refused Trash is left as it is";
+        }
     }
 }
 
@@ -309,6 +315,44 @@ TEST_F(TrashTest, EveryVolumeTrashTheMoveMayUseIsCountedAndEmptied)
     EXPECT_EQ(trash.countItems(512), (Trash::Contents { 0, true }));
     EXPECT_TRUE(Files::entryNames(own.child("info"))->isEmpty());
     EXPECT_TRUE(exists(own.child("files"))); // the Trash itself stays
+}
+
+// An item on a volume whose Trash the tile would never look at goes to the
+// home Trash instead: whatever a move fills is counted and emptied.
+TEST_F(TrashTest, AnItemOnAVolumeWhoseTrashIsNotCountedGoesHome)
+{
+    const QByteArray uid = QByteArray::number(qulonglong(::getuid()));
+    const NativePath memory("/dev/shm");
+    struct stat here {}, there {};
+    if (::stat(root().data(), &here) != 0 || ::stat(memory.data(), &there) != 0 || here.st_dev == there.st_dev
+        || exists(memory.child(".Trash-" + uid)) || exists(memory.child(".Trash")))
+        GTEST_SKIP() << "needs /dev/shm as a volume of its own, with no Trash on it";
+    QTemporaryDir items(QStringLiteral("/dev/shm/morvick-trash-XXXXXX"));
+    ASSERT_TRUE(items.isValid());
+    struct Case {
+        const char* what;
+        QList<LinuxTrash::Mount> mounts;
+    };
+    const Case cases[] = {
+        // A folder on a device of its own that is no mount (a subvolume, say).
+        { "a volume the mount table does not list", {} },
+        { "a network volume", { { memory, QStringLiteral("nfs4") } } },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const NativePath home = root().child("home" + QByteArray::number(++n)).child("Trash");
+        LinuxTrash trash(home.toString(), ::getuid(), [&c] { return c.mounts; });
+        const NativePath item = NativePath::fromString(items.filePath(QStringLiteral("note%1.txt").arg(n)));
+        QFile(item.toString()).open(QIODevice::WriteOnly);
+        const auto moved = trash.moveToTrash(item);
+        const bool madeOnTheVolume = exists(memory.child(".Trash-" + uid));
+        if (madeOnTheVolume) // not left on a shared machine
+            (void)Files::rootedAt(QStringLiteral("/dev/shm")).remove(memory.child(".Trash-" + uid));
+        ASSERT_TRUE(moved) << c.what << ": " << moved.error().message.toStdString();
+        EXPECT_EQ(*moved, home.child("files").child(item.fileName())) << c.what;
+        EXPECT_FALSE(madeOnTheVolume) << c.what;
+        EXPECT_EQ(trash.countItems(512), (Trash::Contents { 1, true })) << c.what;
+    }
 }
 
 TEST(LinuxTrashLocationTest, FollowsTheDataHomeFileManagersUse)

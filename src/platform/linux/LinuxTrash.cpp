@@ -218,10 +218,12 @@ Result<NativePath> LinuxTrash::moveToTrash(const NativePath& path) const
 
     if (st.st_dev != homeStat.st_dev) {
         const NativePath top = topFolderOf(real, st.st_dev);
-        // Only a volume whose Trash is counted and emptied gets one.
+        // Only a volume whose Trash is counted and emptied gets one: a mount
+        // of a kind that is looked at (the last one at a folder is the one
+        // seen), never a folder the table does not list (a subvolume, say).
         const QList<Mount> volumes = mounts();
-        const auto volume = std::find_if(volumes.begin(), volumes.end(), [&](const Mount& m) { return m.folder == top; });
-        const bool mayHoldTrash = volume == volumes.end() || isLocalVolumeType(volume->type);
+        const auto volume = std::find_if(volumes.rbegin(), volumes.rend(), [&](const Mount& m) { return m.folder == top; });
+        const bool mayHoldTrash = volume != volumes.rend() && isLocalVolumeType(volume->type);
         if (auto trash = mayHoldTrash ? volumeTrash(top, true) : std::nullopt) {
             if (real == *trash || trash->contains(real))
                 return trashError(NotTrashable, cannotTrash(item));
