@@ -1,14 +1,15 @@
 #pragma once
 
 #include <QObject>
+#include <optional>
 
 namespace morvick {
 
 struct AppearanceSettings {
     bool dark = false;
-    // The system accent: -1 when none is set (multicolour), else 0 red,
-    // 1 orange, 2 yellow, 3 green, 4 blue, 5 purple, 6 pink.
-    int accentColor = -1;
+    // The system accent: -1 graphite, 0 red, 1 orange, 2 yellow, 3 green,
+    // 4 blue, 5 purple, 6 pink; none when the user set none (multicolour).
+    std::optional<int> accentColor;
     bool reduceTransparency = false;
     bool reduceMotion = false;
     bool operator==(const AppearanceSettings&) const = default;

@@ -9,11 +9,14 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
+#include <QtMath>
 
 #include <QBuffer>
 #include <QImageReader>
 
 #include <cerrno>
+#include <cmath>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,6 +77,7 @@ const QHash<QString, QStringList>& symbolTable()
         add("plus.magnifyingglass", { "zoom-in" });
         add("minus.magnifyingglass", { "zoom-out" });
         add("arrow.clockwise", { "view-refresh" });
+        add("arrow.triangle.2.circlepath", { "view-refresh", "emblem-synchronizing" });
         add("arrow.counterclockwise", { "edit-undo" });
         add("chevron.left", { "go-previous", "pan-start" });
         add("chevron.right", { "go-next", "pan-end" });
@@ -140,6 +144,95 @@ const QHash<QString, QStringList>& symbolTable()
         return t;
     }();
     return table;
+}
+
+// A screen outline with one third of it filled at an edge: the pictures of
+// the dock's four positions, which no icon theme has.
+std::optional<Qt::Edge> screenThirdEdge(const QString& name)
+{
+    static const QHash<QString, Qt::Edge> edges = {
+        { QStringLiteral("rectangle.leadingthird.inset.filled"), Qt::LeftEdge },
+        { QStringLiteral("rectangle.bottomthird.inset.filled"), Qt::BottomEdge },
+        { QStringLiteral("rectangle.trailingthird.inset.filled"), Qt::RightEdge },
+        { QStringLiteral("rectangle.topthird.inset.filled"), Qt::TopEdge },
+    };
+    const auto it = edges.constFind(name);
+    return it == edges.cend() ? std::nullopt : std::optional(*it);
+}
+
+// A clear image to draw a symbol into.
+QImage symbolCanvas(QSize pixelSize)
+{
+    QImage image(pixelSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+QImage drawScreenThird(Qt::Edge edge, QSize pixelSize, const QColor& color)
+{
+    QImage image = symbolCanvas(pixelSize);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double unit = std::min(pixelSize.width(), pixelSize.height()) / 16.0;
+    // A landscape screen, as wide as the symbol and three quarters as tall.
+    const QRectF screen(unit * 1, unit * 2.5, unit * 14, unit * 11);
+    const double line = std::max(1.0, unit * 1.2);
+    painter.setPen(QPen(color, line));
+    painter.setBrush(Qt::NoBrush);
+    const QRectF outline = screen.adjusted(line / 2, line / 2, -line / 2, -line / 2);
+    painter.drawRoundedRect(outline, unit * 2.5, unit * 2.5);
+    const QRectF inner = outline.adjusted(unit * 2, unit * 2, -unit * 2, -unit * 2);
+    QRectF third = inner;
+    switch (edge) {
+    case Qt::LeftEdge: third.setWidth(inner.width() / 3); break;
+    case Qt::RightEdge: third.setLeft(inner.right() - inner.width() / 3); break;
+    case Qt::TopEdge: third.setHeight(inner.height() / 3); break;
+    case Qt::BottomEdge: third.setTop(inner.bottom() - inner.height() / 3); break;
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawRoundedRect(third, unit, unit);
+    return image;
+}
+
+// Two arrows chasing each other round a circle: "check again" where the
+// theme has no refresh icon.
+QImage drawCirclingArrows(QSize pixelSize, const QColor& color)
+{
+    QImage image = symbolCanvas(pixelSize);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double unit = std::min(pixelSize.width(), pixelSize.height()) / 16.0;
+    const QRectF circle(unit * 2.5, unit * 2.5, unit * 11, unit * 11);
+    painter.setPen(QPen(color, std::max(1.0, unit * 1.4), Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawArc(circle, 20 * 16, 140 * 16);
+    painter.drawArc(circle, 200 * 16, 140 * 16);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    const QPointF centre = circle.center();
+    const double radius = circle.width() / 2;
+    for (const double degrees : { 20.0, 200.0 }) {
+        // The head sits at the arc's start and points along it, clockwise.
+        const double a = qDegreesToRadians(degrees);
+        const QPointF tip(centre.x() + radius * std::cos(a), centre.y() - radius * std::sin(a));
+        const QPointF along(std::sin(a), std::cos(a)); // clockwise tangent, y down
+        const QPointF across(std::cos(a), -std::sin(a));
+        const double size = unit * 3;
+        const QPointF points[3] = { tip + along * size, tip - across * size, tip + across * size };
+        painter.drawPolygon(points, 3);
+    }
+    return image;
+}
+
+// Symbols the program draws itself, for the names no icon theme carries.
+std::optional<QImage> drawnSymbol(const QString& name, QSize pixelSize, const QColor& color)
+{
+    if (const auto edge = screenThirdEdge(name))
+        return drawScreenThird(*edge, pixelSize, color);
+    if (name == QLatin1String("arrow.triangle.2.circlepath"))
+        return drawCirclingArrows(pixelSize, color);
+    return std::nullopt;
 }
 
 QString bundleIconName(const QString& bundlePath)
@@ -513,15 +606,15 @@ QImage Images::renderSymbol(const QString& name, QSize pixelSize, const QColor& 
     const auto path = symbolPath(name);
     const std::optional<QByteArray> bytes = path ? readPictureFile(NativePath::fromString(*path)) : std::nullopt;
     const std::optional<QByteArray> svg = bytes ? selfContainedSvg(*bytes) : std::nullopt;
-    if (!svg)
-        return placeholderSymbol(pixelSize, color);
-    QSvgRenderer renderer(*svg);
-    if (!renderer.isValid())
-        return placeholderSymbol(pixelSize, color);
+    std::optional<QSvgRenderer> renderer;
+    if (svg)
+        renderer.emplace(*svg);
+    if (!renderer || !renderer->isValid())
+        return drawnSymbol(name, pixelSize, color).value_or(placeholderSymbol(pixelSize, color));
     QImage image(pixelSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixelSize)));
+    renderer->render(&painter, QRectF(QPointF(0, 0), QSizeF(pixelSize)));
     // Symbolic icons are one colour: keep their shape, paint it ours.
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(image.rect(), color);

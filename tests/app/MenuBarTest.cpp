@@ -1,18 +1,22 @@
 #include "ShellTestWorld.h"
 
 #include "app/MorvickMenuBarController.h"
+#include "app/ShellArtwork.h"
 #include "app/ui/MorvickMenuView.h"
 #include "dock/model/DockStore.h"
 #include "dock/view/DockColors.h"
 #include "onboarding/WelcomeState.h"
+#include "platform/Images.h"
 #include "platform/UserDefaults.h"
 #include "platform/sim/SimAppearance.h"
 #include "settings/SettingsNavigation.h"
 #include "settings/ui/SettingsWindowController.h"
+#include "system/shell/AppLocalization.h"
 #include "system/windows/WindowObserverHub.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
 #include <QGraphicsOpacityEffect>
 #include <QSlider>
 #include <QTest>
@@ -120,13 +124,14 @@ TEST_F(MenuWorld, CommandsCloseThePopoverFirstAndDoNothingWhileInactive)
 TEST_F(MenuWorld, StyleAndBehaviorTilesWriteThePreferences)
 {
     auto heardChecked = [](QWidget* tile) { return QAccessible::queryAccessibleInterface(tile)->state().checked; };
+    auto heardSelected = [](QWidget* tile) { return QAccessible::queryAccessibleInterface(tile)->state().selected; };
     view().styleTile(2)->click();
     EXPECT_EQ(store().preferences().dockSurfaceStyle, DockSurfaceStyle::tonal);
     EXPECT_TRUE(view().styleTile(2)->selected());
-    EXPECT_TRUE(heardChecked(view().styleTile(2)));
-    EXPECT_FALSE(heardChecked(view().styleTile(1)));
+    EXPECT_TRUE(heardSelected(view().styleTile(2)));
+    EXPECT_FALSE(heardSelected(view().styleTile(1)));
     view().styleTile(2)->click(); // again: the same style, still chosen
-    EXPECT_TRUE(heardChecked(view().styleTile(2)));
+    EXPECT_TRUE(heardSelected(view().styleTile(2)));
 
     ASSERT_TRUE(store().preferences().magnification);
     EXPECT_TRUE(view().magnificationRow()->isVisibleTo(&view()));
@@ -333,6 +338,123 @@ TEST_F(MenuWorld, ThePopoverIsAsTallAsItsContentAndFollowsIt)
     world.desktop.removeScreen(side);
     world.scheduler.runDue();
     EXPECT_GT(item.popoverContentSize().height(), open.height());
+}
+
+// Assistive technology tells a chosen edge or style (selected, one of a set)
+// from a switch that is on (a check box, checked, "On"), hears nothing of the
+// brand picture, and the version is secondary text.
+TEST_F(MenuWorld, AssistiveTechnologyTellsChoicesFromSwitches)
+{
+    change([](DockPreferences& p) {
+        p.position = DockPosition::bottom;
+        p.dockSurfaceStyle = DockSurfaceStyle::tonal;
+        p.magnification = true;
+        p.showStatusHUD = false;
+    });
+    const struct {
+        MenuTile* tile;
+        QAccessible::Role role;
+        bool checkable;
+        bool checked;
+        bool selected;
+        const char* value;
+    } cases[] = {
+        {view().positionTile(DockPosition::bottom), QAccessible::Button, false, false, true, ""},
+        {view().positionTile(DockPosition::left), QAccessible::Button, false, false, false, ""},
+        {view().styleTile(2), QAccessible::Button, false, false, true, ""},
+        {view().styleTile(0), QAccessible::Button, false, false, false, ""},
+        {view().magnificationTile(), QAccessible::CheckBox, true, true, false, "On"},
+        {view().noticesTile(), QAccessible::CheckBox, true, false, false, "Off"},
+    };
+    for (const auto& c : cases) {
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(c.tile);
+        ASSERT_TRUE(heard);
+        const QString name = c.tile->text();
+        EXPECT_EQ(heard->role(), c.role) << name.toStdString();
+        EXPECT_EQ(heard->text(QAccessible::Name), name);
+        EXPECT_EQ(bool(heard->state().checkable), c.checkable) << name.toStdString();
+        EXPECT_EQ(bool(heard->state().checked), c.checked) << name.toStdString();
+        EXPECT_EQ(bool(heard->state().selected), c.selected) << name.toStdString();
+        EXPECT_EQ(heard->text(QAccessible::Value), QString::fromLatin1(c.value)) << name.toStdString();
+    }
+    // Pressed through assistive technology, a switch flips.
+    QAccessibleInterface* notices = QAccessible::queryAccessibleInterface(view().noticesTile());
+    ASSERT_TRUE(notices->actionInterface());
+    notices->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(store().preferences().showStatusHUD);
+    EXPECT_TRUE(notices->state().checked);
+
+    // The header speaks of its title and its close button only.
+    QAccessibleInterface* header = QAccessible::queryAccessibleInterface(view().header());
+    ASSERT_TRUE(header);
+    QList<QAccessible::Role> roles;
+    for (int i = 0; i < header->childCount(); ++i)
+        roles << header->child(i)->role();
+    EXPECT_EQ(roles, (QList<QAccessible::Role>{QAccessible::StaticText, QAccessible::Button}));
+
+    const QColor text = view().palette().color(QPalette::WindowText);
+    const QColor version = view().versionLabel()->palette().color(QPalette::WindowText);
+    EXPECT_EQ(version.rgb(), text.rgb());
+    EXPECT_LT(version.alphaF(), 0.7);
+}
+
+// A symbol drawn from nothing: the outlined square that stands in for a name
+// neither the theme nor the program can draw.
+bool isPlaceholderSymbol(const QImage& picture, const QColor& color)
+{
+    return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+        == Images::placeholderSymbol(picture.size(), color);
+}
+
+// The popover in each language: the content spans the whole 352-point
+// window, no title or caption is cut, and every position and command shows
+// its picture. MORVICK_SCREENSHOT_DIR keeps a picture of each.
+TEST_F(MenuWorld, ThePopoverShowsWholeTitlesAndItsSymbolsInEveryLanguage)
+{
+    const struct {
+        AppLanguage language;
+        const char* updates;
+        const char* file;
+    } cases[] = {{AppLanguage::en, "Check for Updates…", "menu-bar-popover-en.png"},
+                 {AppLanguage::fr, "Rechercher des mises à jour…", "menu-bar-popover-fr.png"}};
+    SimStatusItem& item = world.statusItem();
+    item.click();
+    for (const auto& c : cases) {
+        delegate->localization().select(c.language);
+        QCoreApplication::processEvents();
+        view().show();
+        ASSERT_EQ(view().width(), MorvickMenuBarController::popoverWidth);
+        EXPECT_EQ(view().size(), item.popoverContentSize());
+        MenuCommandRow* updates = view().updatesRow();
+        EXPECT_EQ(updates->text(), QString::fromUtf8(c.updates));
+        for (MenuCommandRow* row : {view().settingsRow(), updates}) {
+            EXPECT_EQ(row->width(), MorvickMenuBarController::popoverWidth - 2 * 18) << c.file;
+            EXPECT_EQ(row->shownTitle(), row->text()) << c.file;
+        }
+        QList<MenuTile*> tiles = {view().magnificationTile(), view().noticesTile()};
+        for (DockPosition position : {DockPosition::left, DockPosition::bottom, DockPosition::right, DockPosition::top})
+            tiles << view().positionTile(position);
+        for (int i = 0; i < 4; ++i)
+            tiles << view().styleTile(i);
+        for (MenuTile* tile : tiles)
+            EXPECT_EQ(tile->shownCaption(), tile->text()) << c.file;
+
+        const QColor ink = view().palette().color(QPalette::WindowText);
+        QList<QImage> positionPictures;
+        for (DockPosition position : {DockPosition::left, DockPosition::bottom, DockPosition::right, DockPosition::top}) {
+            MenuTile* tile = view().positionTile(position);
+            EXPECT_FALSE(isPlaceholderSymbol(tile->picture(), tile->selected() ? brandInk : ink)) << int(position);
+            EXPECT_FALSE(positionPictures.contains(tile->picture())) << "each edge has its own picture";
+            positionPictures << tile->picture();
+        }
+        EXPECT_FALSE(isPlaceholderSymbol(updates->symbol(), ink));
+
+        if (const QByteArray folder = qgetenv("MORVICK_SCREENSHOT_DIR"); !folder.isEmpty()) {
+            EXPECT_TRUE(view().grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(c.file))));
+        }
+        view().hide();
+    }
+    delegate->localization().select(AppLanguage::en);
 }
 
 TEST_F(MenuWorld, TheKeysOfThePopoverActAtOnce)

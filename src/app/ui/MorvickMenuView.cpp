@@ -10,6 +10,8 @@
 #include "platform/Screens.h"
 #include "system/session/DesktopActivityGate.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -51,15 +53,37 @@ constexpr std::array<const char*, 4> styleCaptions = {
 
 QString nativeShortcut(const QKeySequence& sequence) { return sequence.toString(QKeySequence::NativeText); }
 
+constexpr int brandIconPoints = 42;
+
+// The popover's header paints the brand mark itself: a picture that says
+// nothing the title does not, so assistive technology never meets it.
+class MenuHeaderRow final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const double scale = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
+        if (m_mark.isNull() || m_mark.devicePixelRatio() != scale)
+            m_mark = brandIcon(brandIconPoints, scale);
+        QPainter painter(this);
+        painter.drawImage(QPointF(0, (height() - brandIconPoints) / 2.0), m_mark);
+    }
+
+private:
+    QImage m_mark;
+};
+
 } // namespace
 
 // --- MenuTile ---
 
-MenuTile::MenuTile(int height, QWidget* parent) : QAbstractButton(parent), m_height(height)
+MenuTile::MenuTile(Kind kind, int height, QWidget* parent) : QAbstractButton(parent), m_kind(kind), m_height(height)
 {
-    // Checkable so assistive technology hears which tile is chosen (or on);
-    // the store, not the click, decides that (nextCheckState).
-    setCheckable(true);
+    // A switch is checkable so assistive technology hears it on or off; the
+    // store, not the click, decides that (nextCheckState).
+    setCheckable(kind == Kind::toggle);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -71,9 +95,95 @@ void MenuTile::setSelected(bool selected)
     if (m_selected == selected)
         return;
     m_selected = selected;
-    setChecked(selected);
+    if (m_kind == Kind::toggle)
+        setChecked(selected);
     update();
+    if (QAccessible::isActive()) {
+        QAccessible::State changed;
+        (m_kind == Kind::toggle ? changed.checked : changed.selected) = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
 }
+
+// --- MenuTileAccessible ---
+
+namespace {
+
+// A choice tile speaks as a button that is selected or not; a switch tile as
+// a check box, checked or not, with "On" or "Off" as its value.
+class MenuTileAccessible final : public QAccessibleWidget {
+public:
+    explicit MenuTileAccessible(MenuTile* tile)
+        : QAccessibleWidget(tile, tile->kind() == MenuTile::Kind::toggle ? QAccessible::CheckBox : QAccessible::Button)
+    {
+    }
+
+    MenuTile* tile() const { return static_cast<MenuTile*>(widget()); }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (tile()->kind() == MenuTile::Kind::toggle) {
+            state.checkable = true;
+            state.checked = tile()->selected();
+        } else {
+            state.selectable = true;
+            state.selected = tile()->selected();
+        }
+        return state;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name:
+            return tile()->accessibleName().isEmpty() ? tile()->text() : tile()->accessibleName();
+        case QAccessible::Value:
+            if (tile()->kind() == MenuTile::Kind::toggle)
+                return tile()->selected() ? MorvickMenuView::tr("On") : MorvickMenuView::tr("Off");
+            return {};
+        case QAccessible::Help:
+            return tile()->toolTip();
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names{pressAction()};
+        if (tile()->kind() == MenuTile::Kind::toggle)
+            names << toggleAction();
+        return names;
+    }
+
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction() || name == toggleAction())
+            tile()->click();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface* menuTileAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("morvick::MenuTile") && object && object->isWidgetType())
+        return new MenuTileAccessible(static_cast<MenuTile*>(object));
+    return nullptr;
+}
+
+void installMenuTileAccessible()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(&menuTileAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+} // namespace
 
 void MenuTile::paintEvent(QPaintEvent*)
 {
@@ -96,9 +206,7 @@ void MenuTile::paintEvent(QPaintEvent*)
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), tileRadius, tileRadius);
     }
-    QFont font = this->font();
-    font.setPointSizeF(10);
-    font.setWeight(m_selected ? QFont::DemiBold : QFont::Normal);
+    const QFont font = captionFont();
     painter.setFont(font);
     const QFontMetricsF metrics(font);
     const QSizeF picture = m_picture.deviceIndependentSize();
@@ -106,8 +214,21 @@ void MenuTile::paintEvent(QPaintEvent*)
     const double top = (height() - total) / 2;
     painter.drawImage(QPointF((width() - picture.width()) / 2, top), m_picture);
     painter.setPen(foreground);
-    const QString caption = metrics.elidedText(text(), Qt::ElideRight, width() - 4);
-    painter.drawText(QRectF(0, top + picture.height() + 4, width(), metrics.height()), Qt::AlignCenter, caption);
+    painter.drawText(QRectF(0, top + picture.height() + 4, width(), metrics.height()), Qt::AlignCenter,
+                     shownCaption());
+}
+
+QFont MenuTile::captionFont() const
+{
+    QFont font = this->font();
+    font.setPointSizeF(10);
+    font.setWeight(m_selected ? QFont::DemiBold : QFont::Normal);
+    return font;
+}
+
+QString MenuTile::shownCaption() const
+{
+    return QFontMetricsF(captionFont()).elidedText(text(), Qt::ElideRight, width() - 4);
 }
 
 // --- MenuCommandRow ---
@@ -136,22 +257,47 @@ void MenuCommandRow::paintEvent(QPaintEvent*)
     painter.drawImage(QPointF(12 + (22 - m_symbol.deviceIndependentSize().width()) / 2,
                               (height() - m_symbol.deviceIndependentSize().height()) / 2),
                       m_symbol);
-    QFont font = this->font();
-    font.setPointSizeF(12);
-    font.setWeight(QFont::Medium);
-    painter.setFont(font);
+    painter.setFont(titleFont());
     painter.setPen(foreground);
-    painter.drawText(QRectF(46, 0, width() - 120, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    painter.drawText(titleRect(), Qt::AlignVCenter | Qt::AlignLeft, shownTitle());
     if (!m_hint.isEmpty()) {
-        font.setPointSizeF(11);
-        font.setWeight(QFont::Normal);
-        painter.setFont(font);
+        painter.setFont(hintFont());
         painter.setPen(secondary);
         painter.drawText(QRectF(0, 0, width() - 12, height()), Qt::AlignVCenter | Qt::AlignRight, m_hint);
     } else {
         const QSizeF size = m_chevron.deviceIndependentSize();
         painter.drawImage(QPointF(width() - 12 - size.width(), (height() - size.height()) / 2), m_chevron);
     }
+}
+
+QFont MenuCommandRow::titleFont() const
+{
+    QFont font = this->font();
+    font.setPointSizeF(12);
+    font.setWeight(QFont::Medium);
+    return font;
+}
+
+QFont MenuCommandRow::hintFont() const
+{
+    QFont font = this->font();
+    font.setPointSizeF(11);
+    return font;
+}
+
+QRectF MenuCommandRow::titleRect() const
+{
+    // Padding 12, the symbol's 22-point frame, then 12 of spacing; the same
+    // spacing again before whatever stands at the right.
+    const double left = 12 + 22 + 12;
+    const double trailing = m_hint.isEmpty() ? m_chevron.deviceIndependentSize().width()
+                                             : QFontMetricsF(hintFont()).horizontalAdvance(m_hint);
+    return {left, 0, std::max(0.0, width() - left - 12 - trailing - 12), double(height())};
+}
+
+QString MenuCommandRow::shownTitle() const
+{
+    return QFontMetricsF(titleFont()).elidedText(text(), Qt::ElideRight, titleRect().width());
 }
 
 // --- MenuQuitButton ---
@@ -215,6 +361,7 @@ MorvickMenuView::MorvickMenuView(Dependencies dependencies, MenuCommands command
     : QWidget(parent), m_deps(dependencies), m_commands(std::move(commands))
 {
     setObjectName(QStringLiteral("MorvickMenuView"));
+    installMenuTileAccessible();
     setFixedWidth(MorvickMenuBarController::popoverWidth);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 18, 18, 18);
@@ -225,7 +372,6 @@ MorvickMenuView::MorvickMenuView(Dependencies dependencies, MenuCommands command
     layout->addWidget(buildBehaviorSection());
     layout->addWidget(buildCommands());
     layout->addWidget(buildFooter());
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // The keys act at once, while the popover is the window in front.
     addShortcut(QKeySequence(Qt::Key_Escape), [this] {
@@ -289,24 +435,27 @@ QLabel* MorvickMenuView::sectionHeader(QWidget* parent)
     font.setPointSizeF(11);
     font.setWeight(QFont::DemiBold);
     label->setFont(font);
-    QPalette palette = label->palette();
+    makeSecondary(label);
+    return label;
+}
+
+void MorvickMenuView::makeSecondary(QWidget* widget)
+{
+    QPalette palette = widget->palette();
     QColor secondary = palette.color(QPalette::WindowText);
     secondary.setAlphaF(0.6f);
     palette.setColor(QPalette::WindowText, secondary);
-    label->setPalette(palette);
-    return label;
+    widget->setPalette(palette);
 }
 
 QWidget* MorvickMenuView::buildHeader()
 {
-    auto* header = new QWidget(this);
+    auto* header = new MenuHeaderRow(this);
+    m_header = header;
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    auto* icon = new QLabel(header);
-    icon->setPixmap(QPixmap::fromImage(brandIcon(42, devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0)));
-    icon->setFixedSize(42, 42);
-    row->addWidget(icon);
+    row->addSpacerItem(new QSpacerItem(brandIconPoints, brandIconPoints, QSizePolicy::Fixed, QSizePolicy::Fixed));
     m_title = new QLabel(QStringLiteral("Morvick"), header);
     QFont font = m_title->font();
     font.setPointSizeF(19);
@@ -348,7 +497,7 @@ QWidget* MorvickMenuView::buildPositionSection()
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(6);
     for (const PositionChoice& choice : positionChoices) {
-        auto* tile = new MenuTile(50, section);
+        auto* tile = new MenuTile(MenuTile::Kind::choice, 50, section);
         const DockPosition position = choice.position;
         connect(tile, &MenuTile::clicked, this, [this, position] { setPosition(position); });
         m_positionTiles << tile;
@@ -375,7 +524,7 @@ QWidget* MorvickMenuView::buildStyleSection()
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(6);
     for (size_t i = 0; i < allDockSurfaceStyles.size(); ++i) {
-        auto* tile = new MenuTile(54, section);
+        auto* tile = new MenuTile(MenuTile::Kind::choice, 54, section);
         const DockSurfaceStyle style = allDockSurfaceStyles.at(i);
         connect(tile, &MenuTile::clicked, this, [this, style] {
             DockPreferences preferences = m_deps.store.preferences();
@@ -403,7 +552,7 @@ QWidget* MorvickMenuView::buildBehaviorSection()
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(6);
     auto toggleTile = [this, section, tiles](bool DockPreferences::*field) {
-        auto* tile = new MenuTile(50, section);
+        auto* tile = new MenuTile(MenuTile::Kind::toggle, 50, section);
         connect(tile, &MenuTile::clicked, this, [this, field] {
             DockPreferences preferences = m_deps.store.preferences();
             preferences.*field = !(preferences.*field);
@@ -476,6 +625,7 @@ QWidget* MorvickMenuView::buildFooter()
     QFont small = m_version->font();
     small.setPointSizeF(10);
     m_version->setFont(small);
+    makeSecondary(m_version);
     row->addWidget(m_version);
     row->addStretch(1);
     auto* quit = new MenuQuitButton(footer);

@@ -29,22 +29,31 @@ struct ScreenInfo;
 enum class DockPosition;
 
 // One choice of a popover section: a symbol or swatch over a caption, gold
-// while selected (or on).
+// while selected (or on). A choice tile is one of a set, of which assistive
+// technology hears the chosen one as selected; a switch tile is a toggle it
+// hears as checked, "On" or "Off".
 class MenuTile final : public QAbstractButton {
     Q_OBJECT
 public:
-    MenuTile(int height, QWidget* parent = nullptr);
+    enum class Kind { choice, toggle };
+    MenuTile(Kind kind, int height, QWidget* parent = nullptr);
+    Kind kind() const { return m_kind; }
     void setPicture(const QImage& picture) { m_picture = picture; update(); }
     const QImage& picture() const { return m_picture; }
     void setSelected(bool selected);
     bool selected() const { return m_selected; }
     QSize sizeHint() const override;
+    // The caption as drawn: whole, or elided when the tile is too narrow.
+    QString shownCaption() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void nextCheckState() override {}
 
 private:
+    QFont captionFont() const;
+
+    Kind m_kind;
     QImage m_picture;
     bool m_selected = false;
     int m_height;
@@ -57,11 +66,19 @@ public:
     MenuCommandRow(QImage symbol, QImage chevron, QWidget* parent = nullptr);
     void setHint(const QString& hint) { m_hint = hint; update(); }
     QSize sizeHint() const override { return {0, 40}; }
+    const QImage& symbol() const { return m_symbol; }
+    // The title as drawn: whole, or elided when the row is too narrow for it.
+    QString shownTitle() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QFont titleFont() const;
+    QFont hintFont() const;
+    // Where the title may go: from after the symbol to before the hint or chevron.
+    QRectF titleRect() const;
+
     QImage m_symbol;
     QImage m_chevron;
     QString m_hint;
@@ -131,6 +148,8 @@ public:
     MenuCommandRow* updatesRow() const { return m_updatesRow; }
     MenuQuitButton* quitButton() const { return m_quit; }
     QAbstractButton* closeButton() const { return m_close; }
+    QLabel* versionLabel() const { return m_version; }
+    QWidget* header() const { return m_header; }
     // Escape, Ctrl+, and Ctrl+Q, active while the popover is the window in front.
     const QList<QShortcut*>& shortcuts() const { return m_shortcuts; }
 
@@ -147,6 +166,8 @@ private:
     QWidget* buildCommands();
     QWidget* buildFooter();
     QLabel* sectionHeader(QWidget* parent);
+    // Text in the secondary colour.
+    static void makeSecondary(QWidget* widget);
     QImage symbol(const QString& name, int points, bool onGold) const;
     QImage swatch(int style, bool dark) const;
 
@@ -171,6 +192,7 @@ private:
     std::optional<QString> m_display;
     QString m_displayName;
 
+    QWidget* m_header = nullptr;
     QLabel* m_title = nullptr;
     QAbstractButton* m_close = nullptr;
     QLabel* m_positionHeader = nullptr;

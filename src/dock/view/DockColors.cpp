@@ -31,9 +31,10 @@ QColor brandColor() { return QColor::fromRgbF(0.76f, 0.59f, 0.29f); }
 
 QColor systemAccentColor(std::optional<int> value)
 {
-    // The system palette's named colours (light variants). The platform
-    // reports -1 when the user set no accent (multicolour), which is blue.
+    // The system palette's named colours (light variants). No accent set
+    // (multicolour) is blue; -1 is the graphite choice, gray.
     switch (value.value_or(4)) {
+    case -1: return hex(0x8E8E93); // gray
     case 0: return hex(0xFF3B30);  // red
     case 1: return hex(0xFF9500);  // orange
     case 2: return hex(0xFFCC00);  // yellow

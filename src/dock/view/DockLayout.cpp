@@ -181,15 +181,16 @@ DockStackLayout stack(const DockLayoutInput& input)
 
     DockStackLayout layout;
     double cursor = alongPadding;
-    // A piece `length` long along the axis and `thickness` across, aligned to
-    // the screen edge within the stack's cross extent.
+    // A piece `length` long along the axis and `thickness` across: on a
+    // bottom or top dock aligned to the screen edge within the stack's cross
+    // extent, on a side dock centred in it.
     auto place = [&](double length, double thickness) {
         double crossStart = crossPadding;
         switch (input.position) {
         case DockPosition::bottom: crossStart = crossPadding + stackCross - thickness; break;
         case DockPosition::top: crossStart = crossPadding; break;
-        case DockPosition::left: crossStart = crossPadding; break;
-        case DockPosition::right: crossStart = crossPadding + stackCross - thickness; break;
+        case DockPosition::left:
+        case DockPosition::right: crossStart = crossPadding + (stackCross - thickness) / 2; break;
         }
         const QRectF frame = vertical ? QRectF(crossStart, cursor, thickness, length)
                                       : QRectF(cursor, crossStart, length, thickness);

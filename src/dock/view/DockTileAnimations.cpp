@@ -79,6 +79,14 @@ Transition insertion(double elapsed)
     return transition;
 }
 
+Transition gapFade(double elapsed, bool appearing)
+{
+    const double shown = easeOut(elapsed / gapFadeDuration);
+    if (elapsed >= gapFadeDuration)
+        return {1, appearing ? 1.0 : 0.0, true};
+    return {1, appearing ? shown : 1 - shown, false};
+}
+
 Transition removal(double elapsed)
 {
     const double t = std::clamp(elapsed / 0.2, 0.0, 1.0);
@@ -96,6 +104,24 @@ double dotOpacity(double from, bool shown, double elapsed)
     const double to = shown ? 1.0 : 0.0;
     const double t = std::clamp(elapsed / dotFadeDuration(shown), 0.0, 1.0);
     return from + (to - from) * (1 - (1 - t) * (1 - t)); // a quadratic ease-out
+}
+
+double faceDissolveDuration(bool toIcon)
+{
+    // Back to the icon: 0.9 of the dock spring's 0.5 s.
+    return toIcon ? 0.9 * dockSpringResponse : 0.24;
+}
+
+double faceDissolve(bool toIcon, double elapsed)
+{
+    const double t = std::clamp(elapsed / faceDissolveDuration(toIcon), 0.0, 1.0);
+    return toIcon ? timingCurve(0.45, 0, 0.6, 1, t) : timingCurve(0.25, 0.1, 0.25, 1, t);
+}
+
+double trashGrowScale(double from, double to, double elapsed)
+{
+    const double t = std::clamp(elapsed / trashGrowDuration, 0.0, 1.0);
+    return from + (to - from) * timingCurve(0, 0, 0.58, 1, t);
 }
 
 TrashMotion trashMotion(double elapsed)

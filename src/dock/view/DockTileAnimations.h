@@ -16,6 +16,11 @@ double dockSpring(double elapsed);
 // How long the dock spring takes to come within a thousandth of its target.
 double dockSpringSettlingDuration();
 
+// Tiles making room for a drop, or closing it again, glide with their own
+// quicker spring.
+inline constexpr double insertionGlideResponse = 0.3;
+inline constexpr double insertionGlideDamping = 0.88;
+
 // How far a tile that comes or goes is drawn: its scale about the middle of
 // its screen-edge side and its opacity; `done` once it has settled.
 struct Transition {
@@ -26,6 +31,9 @@ struct Transition {
 // Insertion: fades in with an ease-out over 0.22 s while it grows from 0.35
 // with the insertion spring (response 0.55 s, damping 0.86).
 Transition insertion(double elapsed);
+// An insertion gap fades in or out with an ease-out over 0.12 s; it never scales.
+inline constexpr double gapFadeDuration = 0.12;
+Transition gapFade(double elapsed, bool appearing);
 // Removal: shrinks to 0.25 and fades out along the curve (0.4, 0), (0.7, 0.4)
 // over 0.2 s.
 Transition removal(double elapsed);
@@ -44,6 +52,19 @@ struct TrashMotion {
 };
 inline constexpr double trashMotionDuration = 0.42;
 TrashMotion trashMotion(double elapsed);
+
+// A tile switching between its icon and its widget shows the new face at
+// once while a picture of the old one fades out over it: back to the icon
+// over 0.45 s along (0.45, 0), (0.6, 1); to a widget over 0.24 s along
+// (0.25, 0.1), (0.25, 1). The fade's progress (0 old face whole … 1 gone).
+double faceDissolveDuration(bool toIcon);
+double faceDissolve(bool toIcon, double elapsed);
+
+// The trash grows while a drag is over it and shrinks back, easing out
+// (0, 0), (0.58, 1) over 0.15 s: its scale `elapsed` seconds after it left `from`.
+inline constexpr double trashGrowDuration = 0.15;
+inline constexpr double trashTargetedScale = 1.06;
+double trashGrowScale(double from, double to, double elapsed);
 
 // A cubic Bézier timing curve through (0, 0), (x1, y1), (x2, y2), (1, 1) at
 // progress t (0…1 of the duration).

@@ -8,6 +8,7 @@
 #include "dock/model/DockItemURL.h"
 #include "dock/model/DockStore.h"
 #include "dock/view/DockColors.h"
+#include "dock/view/DockTileAnimations.h"
 #include "dock/view/DockTileMetrics.h"
 #include "foundation/Clock.h"
 #include "dock/view/DockViewAccessible.h"
@@ -234,6 +235,42 @@ DockView::~DockView()
 
 void DockView::setContent(const DockPanelContent& content)
 {
+    if (m_hasContent && content == m_targetContent)
+        return;
+    DockPanelContent sameBesidesSize = content;
+    sameBesidesSize.iconSize = m_targetContent.iconSize;
+    const bool glide = m_hasContent && m_laidOut && sameBesidesSize == m_targetContent && animationsAllowed();
+    m_targetContent = content;
+    if (glide) {
+        // From the size drawn now, also when a glide is under way.
+        m_iconSizeFrom = m_content.iconSize;
+        m_iconSizeStart = -1;
+        m_animationClock->start();
+        return;
+    }
+    m_iconSizeStart.reset();
+    applyContent(content);
+}
+
+bool DockView::stepIconSize(double timestamp)
+{
+    if (!m_iconSizeStart)
+        return false;
+    if (*m_iconSizeStart < 0)
+        m_iconSizeStart = timestamp;
+    const double t = timestamp - *m_iconSizeStart;
+    const bool done = t >= DockTileAnimations::dockSpringSettlingDuration();
+    DockPanelContent shown = m_targetContent;
+    if (done)
+        m_iconSizeStart.reset();
+    else
+        shown.iconSize = m_iconSizeFrom + (m_targetContent.iconSize - m_iconSizeFrom) * DockTileAnimations::dockSpring(t);
+    applyContent(shown);
+    return !done;
+}
+
+void DockView::applyContent(const DockPanelContent& content)
+{
     if (m_hasContent && content == m_content)
         return;
     m_content = content;
@@ -384,6 +421,15 @@ QRectF DockView::toView(const QRectF& r) const
     return {origin.x() + r.x() * f, origin.y() + r.y() * f, r.width() * f, r.height() * f};
 }
 
+QStringList DockView::layoutItemIDs(const DockLayoutInput& input)
+{
+    QStringList ids;
+    for (const DockLayoutItem& item : input.applications)
+        ids << item.id;
+    ids << input.appFolderIDs << input.shortcutIDs;
+    return ids;
+}
+
 void DockView::rebuild()
 {
     if (!m_hasContent || m_rebuilding || m_destroying)
@@ -399,6 +445,11 @@ void DockView::rebuild()
                 m_input.collapsedID = item.id;
     }
     m_input.gapLength = DockLayout::insertionGapLength(m_input, interaction.draggedURL());
+    // Only the drop's insertion point changed: tiles glide with its spring.
+    const QStringList items = layoutItemIDs(m_input);
+    const bool insertionGlide = m_input.insertion != m_laidOutInsertion && items == m_laidOutItems;
+    m_laidOutInsertion = m_input.insertion;
+    m_laidOutItems = items;
 
     const DockLayoutKey key = DockLayout::layoutKey(m_input);
     if (m_hasKey && key.key != m_key.key)
@@ -437,6 +488,10 @@ void DockView::rebuild()
                 node->transitionScale = 0.35;
                 node->transitionOpacity = 0;
                 m_animationClock->start();
+            } else if (animate && piece.kind == DockSlot::Kind::gap) {
+                node->transitionStart = -1;
+                node->transitionOpacity = 0;
+                m_animationClock->start();
             }
         }
         const bool fresh = !node->zoom && !node->click;
@@ -450,6 +505,10 @@ void DockView::rebuild()
             node->movingFrom = node->standing();
             node->shown = *node->movingFrom;
             node->moveStart = -1;
+            node->moveResponse = insertionGlide ? DockTileAnimations::insertionGlideResponse
+                                                : DockTileAnimations::dockSpringResponse;
+            node->moveDamping = insertionGlide ? DockTileAnimations::insertionGlideDamping
+                                               : DockTileAnimations::dockSpringDamping;
             m_animationClock->start();
         } else if (moved) {
             node->movingFrom.reset();
@@ -469,8 +528,9 @@ void DockView::rebuild()
         if (!gone)
             continue;
         update(dirtyBounds(*gone).toAlignedRect());
-        if (m_laidOut && animationsAllowed() && !m_contentChanged && hasTileTransition(gone->slot)
-            && !gone->slot.collapsed && gone->face.opacity > 0) {
+        if (m_laidOut && animationsAllowed() && !m_contentChanged
+            && (hasTileTransition(gone->slot) || gone->slot.kind == DockSlot::Kind::gap) && !gone->slot.collapsed
+            && gone->face.opacity > 0) {
             gone->leaving = true;
             gone->transitionStart = -1;
             gone->movingFrom.reset();
@@ -494,7 +554,9 @@ void DockView::rebuild()
     const double f = viewScale();
     for (auto& owned : m_nodes) {
         DockTileNode& node = *owned;
-        if (node.zoom) {
+        // A spacer is no magnified tile: it keeps its place at rest and is
+        // never hit as a tile or labelled through the wave.
+        if (node.zoom && node.slot.kind != DockSlot::Kind::spacer) {
             node.zoom->bounds = node.frame.size() / f;
             m_deps.magnifier.registerTarget(node.zoom, node.slot.kind == DockSlot::Kind::separator
                                                            ? DockMagnifier::Part::separator(node.slot.index)
@@ -656,7 +718,7 @@ void DockView::rebuildFaces()
             face.name = tr("Trash", "Dock item");
             face.icon = trashIcon(store.trash().isFull());
             face.highlighted = m_trashTargeted;
-            face.fixedScale = m_trashTargeted ? 1.06 : 1;
+            face.fixedScale = m_trashTargeted ? DockTileAnimations::trashTargetedScale : 1;
             break;
         case DockSlot::Kind::separator:
         case DockSlot::Kind::gap:
@@ -677,6 +739,17 @@ void DockView::rebuildFaces()
                 m_animationClock->start();
             }
             m_lastTrashRevision = revision;
+            if (face.fixedScale != node.face.fixedScale) {
+                // A drag over the trash grows it, easing, while animations are allowed.
+                if (animationsAllowed() && m_laidOut) {
+                    node.growFrom = node.growScale;
+                    node.growStart = -1;
+                    m_animationClock->start();
+                } else {
+                    node.growStart.reset();
+                    node.growScale = face.fixedScale;
+                }
+            }
         }
         if (!face.icon.isNull())
             node.bitmaps.apply(face.icon, zoom);
@@ -838,7 +911,7 @@ QRectF DockView::shelfRect() const
 
 QRectF DockView::drawnFrame(const DockTileNode& node) const
 {
-    const double s = node.scale * node.face.fixedScale * node.transitionScale;
+    const double s = node.scale * node.growScale * node.transitionScale;
     const QRectF r = node.standing();
     QRectF drawn = r;
     if (s != 1) {
@@ -866,7 +939,7 @@ QRectF DockView::iconRect(const DockTileNode& node) const
 {
     const QRectF drawn = drawnFrame(node);
     const double f = viewScale();
-    const double s = node.scale * node.face.fixedScale * node.transitionScale;
+    const double s = node.scale * node.growScale * node.transitionScale;
     const double margin = 8 * f * s;
     const double u = m_content.iconSize * f * s;
     switch (m_content.position) {
@@ -892,9 +965,10 @@ QRectF DockView::badgeRect(const DockTileNode& node) const
     const double w = std::max(metrics.minimum * k, fm.horizontalAdvance(node.face.badge) + 2 * metrics.margin * k);
     const double h = metrics.minimum * k;
     const double shift = DockTileMetrics::badgeShift(node.scale) * f;
-    // The widget tile's badge sits at its content's corner.
+    // At the top trailing corner of the icon (of the content, on a widget
+    // tile), nudged a little further out.
     const QRectF anchor = node.face.widget ? drawnFrame(node) : iconRect(node);
-    return QRectF(anchor.right() + shift - w * 0.75, anchor.top() - shift - h * 0.25, w, h);
+    return QRectF(anchor.right() + shift - w, anchor.top() - shift, w, h);
 }
 
 QRectF DockView::dirtyBounds(const DockTileNode& node) const
@@ -999,17 +1073,17 @@ DockView::ShelfLook DockView::shelfLook() const
     const bool reduceTransparency = m_deps.appearance && m_deps.appearance->current().reduceTransparency;
     const bool isDark = dark();
     ShelfLook look;
-    look.fill = DockColors::surfaceFill(isDark, style);
-    if (DockColors::isTranslucent(style, reduceTransparency)) {
-        // No behind-window blur here: a tinted translucent fill, lit faintly
-        // by the accent, with the hairline edge of the blurred surface.
-        const QColor tint = accent();
-        const QColor base = look.fill;
-        look.fill = QColor::fromRgbF(base.redF() * 0.9f + tint.redF() * 0.1f,
-            base.greenF() * 0.9f + tint.greenF() * 0.1f, base.blueF() * 0.9f + tint.blueF() * 0.1f,
-            isDark ? 0.72f : 0.62f);
-        look.edge = isDark ? QColor(255, 255, 255, 46) : QColor(0, 0, 0, 38);
+    const DockShelfStretch::Material material = DockShelfStretch::material(style, isDark, reduceTransparency);
+    if (material.kind == DockShelfStretch::MaterialKind::solid) {
+        look.fill = QColor::fromRgb(QRgb(material.color));
+        return look;
     }
+    // No behind-window blur to draw through here: the system surface,
+    // translucent, with the hairline edge of the blurred material. It
+    // carries no accent.
+    look.fill = DockColors::surfaceFill(isDark, style);
+    look.fill.setAlphaF(isDark ? 0.72f : 0.62f);
+    look.edge = isDark ? QColor(255, 255, 255, 46) : QColor(0, 0, 0, 38);
     return look;
 }
 
@@ -1045,21 +1119,47 @@ void DockView::paintNode(QPainter& painter, DockTileNode& node)
     case DockSlot::Kind::spacer:
     case DockSlot::Kind::gap:
         break;
-    case DockSlot::Kind::application:
+    case DockSlot::Kind::application: {
+        // The face is clipped to the tile's viewport: well beyond the tile
+        // across the dock for a growing, bouncing icon; cut short of the
+        // screen edge for a widget. The dot and badge stand outside it.
+        const DockTileMetrics::Viewport viewport = tileViewport(node);
+        QPainterPath clip;
+        clip.addRoundedRect(viewport.rect, viewport.cornerRadius, viewport.cornerRadius);
+        painter.save();
+        painter.setClipPath(clip, Qt::IntersectClip);
+        // The new face shows at once; a picture of the old one fades out over it.
+        paintFace(painter, node, drawn);
         if (node.morphStart && !node.morphFrom.isNull()) {
-            const double opacity = painter.opacity();
-            painter.setOpacity(opacity * (1 - node.morph));
+            painter.setOpacity(painter.opacity() * (1 - node.morph));
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.drawImage(morphRect(node, drawn), node.morphFrom);
-            painter.setOpacity(opacity * node.morph);
         }
-        paintFace(painter, node, drawn);
+        painter.restore();
+        paintDot(painter, node);
+        paintBadge(painter, node);
         break;
+    }
     default:
         paintIconTile(painter, node, drawn);
+        paintDot(painter, node);
+        paintBadge(painter, node);
         break;
     }
     painter.restore();
+}
+
+DockTileMetrics::Viewport DockView::tileViewport(const DockTileNode& node) const
+{
+    const double f = viewScale();
+    const double u = m_content.iconSize;
+    const QMarginsF insets = DockTileMetrics::viewportInsets(node.face.widget.has_value(), u, m_content.position);
+    // Every tile is u + 8 high at rest (along a side dock, across a bottom
+    // or top one): the viewport grows with the drawn height.
+    DockTileMetrics::Viewport viewport
+        = DockTileMetrics::tileViewport(drawnFrame(node), insets * f, (u + 8) * f);
+    viewport.cornerRadius *= f;
+    return viewport;
 }
 
 void DockView::paintFace(QPainter& painter, DockTileNode& node, const QRectF& drawn)
@@ -1117,7 +1217,7 @@ void DockView::paintIconTile(QPainter& painter, DockTileNode& node, const QRectF
 {
     const double dpr = backingScale();
     const double f = viewScale();
-    const double s = node.scale * node.face.fixedScale * node.transitionScale;
+    const double s = node.scale * node.growScale * node.transitionScale;
     const double u = m_content.iconSize * f * s;
     const QRectF icon = iconRect(node);
     if (node.face.highlighted) {
@@ -1156,8 +1256,6 @@ void DockView::paintIconTile(QPainter& painter, DockTileNode& node, const QRectF
     }
     if (moving)
         painter.restore();
-    paintDot(painter, node);
-    paintBadge(painter, node);
 }
 
 void DockView::paintDot(QPainter& painter, const DockTileNode& node)
@@ -1238,8 +1336,6 @@ void DockView::paintWidgetTile(QPainter& painter, DockTileNode& node, const QRec
         node.widgetFace = face;
     }
     painter.drawImage(QPointF(std::round(target.x() * dpr) / dpr, std::round(target.y() * dpr) / dpr), node.widgetFace);
-    paintDot(painter, node);
-    paintBadge(painter, node);
 }
 
 // --- Coordinates ---

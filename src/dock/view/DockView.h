@@ -12,6 +12,7 @@
 #include "dock/interaction/ui/DockClickTarget.h"
 #include "dock/view/DockIconBitmaps.h"
 #include "dock/view/DockLayout.h"
+#include "dock/view/DockTileMetrics.h"
 #include "dock/window/DockHoverRouter.h"
 #include "dock/window/DockPanelWindow.h"
 #include "foundation/FrameClock.h"
@@ -88,6 +89,10 @@ struct DockTileNode {
     // While the layout changes, the tile glides from where it stood.
     std::optional<QRectF> movingFrom;
     double moveStart = -1; // frame-clock time; -1 until the first frame
+    // The spring it glides with: the dock's, or the insertion's while room
+    // opens or closes for a drop.
+    double moveResponse = 0.5;
+    double moveDamping = 0.9;
     QRectF shown;          // where it stands now while moving
     const QRectF& standing() const { return movingFrom ? shown : frame; }
     // A tile that comes or goes: its transition (start time, -1 until the
@@ -97,11 +102,16 @@ struct DockTileNode {
     double transitionScale = 1;
     double transitionOpacity = 1;
     // A change between icon and widget dissolves: the old face as it was
-    // drawn fades out while the new one fades in with the dock spring.
+    // drawn fades out over the new one, with the timing of the new face.
     QImage morphFrom;
     QRectF morphRect; // where the old face stood, view coordinates
     std::optional<double> morphStart;
-    double morph = 1; // progress of the new face, 0…1
+    double morph = 1; // progress of the dissolve, 0…1
+    // The trash's growth while a drag is over it: the scale drawn now, and
+    // where and when its easing started.
+    double growScale = 1;
+    double growFrom = 1;
+    std::optional<double> growStart;
     // The trash's motion when something lands in it.
     std::optional<double> motionStart;
     double motionScale = 1;
@@ -181,7 +191,11 @@ public:
     DockStore& store() const { return m_deps.store; }
 
     // What the panel hands over on every layout.
+    // A change of icon size alone glides there with the dock spring while
+    // animations are allowed; anything else applies at once.
     void setContent(const DockPanelContent& content);
+    // The icon size drawn now (on the way to the content's while it glides).
+    double shownIconSize() const { return m_content.iconSize; }
     const DockPanelContent& content() const { return m_content; }
 
     // --- Derived values ---
@@ -203,6 +217,15 @@ public:
     QRectF shelfRect() const;
     // Paints the whole dock (or the part in `region`) with `painter`.
     void paintScene(QPainter& painter, const QRectF& region);
+    // Where a tile draws its icon, and its notification badge (empty without one).
+    QRectF iconRect(const DockTileNode& node) const;
+    QRectF badgeRect(const DockTileNode& node) const;
+    // What a tile shows while it is dragged, when not its icon: a widget's
+    // face, or a spacer's dashed outline.
+    std::optional<QImage> dragSnapshot(const DockTileNode& node) const;
+    static QImage spacerDragImage(const QSizeF& size, double scale, bool dark);
+    // The clip of an application tile's face, view coordinates.
+    DockTileMetrics::Viewport tileViewport(const DockTileNode& node) const;
     int tilePaintCount() const { return m_tilePaints; }
     int shelfPaintCount() const { return m_shelfPaints; }
     void resetPaintCounts();
@@ -295,6 +318,9 @@ public:
     // Where the card of the tile with `key` points: the tile as drawn, screen
     // coordinates; none while the tile has no size or is not on screen.
     std::optional<Rect> cardAnchorRect(const QString& key) const;
+    // How far a tile's card anchor reaches beyond its resting frame to cover
+    // the tile as magnified (view points; zero while magnification is off).
+    DockTileMetrics::Reach cardReach(const DockTileNode& node) const;
 
     // The tile's screen frame for the window minimiser (screen coordinates).
     std::optional<Rect> minimizerFrame(const DockApplication& application) const;
@@ -324,6 +350,9 @@ protected:
 
 private:
     void rebuild();
+    static QStringList layoutItemIDs(const DockLayoutInput& input);
+    void applyContent(const DockPanelContent& content);
+    bool stepIconSize(double timestamp);
     void rebuildFaces();
     void layoutNodes();
     void applyWave();
@@ -343,8 +372,6 @@ private:
     void paintWidgetTile(QPainter& painter, DockTileNode& node, const QRectF& drawn);
     void paintDot(QPainter& painter, const DockTileNode& node);
     void paintBadge(QPainter& painter, const DockTileNode& node);
-    QRectF iconRect(const DockTileNode& node) const;
-    QRectF badgeRect(const DockTileNode& node) const;
     // How the shelf is drawn; a change repaints it.
     struct ShelfLook {
         QColor fill;
@@ -411,6 +438,9 @@ private:
     DockPanelContent m_content;
     bool m_hasContent = false;
     DockLayoutInput m_input;
+    // What the last layout laid out: the insertion point and the items.
+    std::optional<DockInsertion> m_laidOutInsertion;
+    QStringList m_laidOutItems;
     DockLayoutKey m_key;
     bool m_hasKey = false;
     std::optional<Size> m_contentSize;
@@ -465,6 +495,11 @@ private:
     QHash<QString, double> m_bounceStarts; // node key → animation start
     bool m_laidOut = false;
     bool m_contentChanged = false;
+    // The content asked for; m_content is what is drawn, which differs in
+    // its icon size while that glides from m_iconSizeFrom.
+    DockPanelContent m_targetContent;
+    double m_iconSizeFrom = 0;
+    std::optional<double> m_iconSizeStart;
     std::unique_ptr<FrameClock> m_animationClock;
     std::unique_ptr<DockCardAnchor> m_applicationCard;
     std::unique_ptr<DockCardAnchor> m_stackCard;

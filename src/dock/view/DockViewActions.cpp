@@ -81,6 +81,14 @@ DockView::RootHit DockView::rootHitTest(QPointF windowPoint) const
 {
     const QPointF point = windowPoint - windowOffset();
     RootHit hit;
+    // An insertion gap's own target takes only drops: a press there reaches
+    // nothing, not the dock's background.
+    for (const auto& node : m_nodes) {
+        if (node->slot.kind == DockSlot::Kind::gap && node->standing().contains(point)) {
+            hit.kind = RootHit::Kind::nothing;
+            return hit;
+        }
+    }
     const DockMagnifier::HitResult result = m_deps.magnifier.magnifiedTileContains(windowPoint);
     switch (result.kind) {
     case DockMagnifier::HitResult::Kind::view:
@@ -90,6 +98,17 @@ DockView::RootHit DockView::rootHitTest(QPointF windowPoint) const
         hit.view = result.answer.view;
         return hit;
     case DockMagnifier::HitResult::Kind::none:
+        // A spacer, which the wave leaves at rest, keeps its menu and its
+        // drag where no magnified tile covers it.
+        for (const auto& node : m_nodes) {
+            if (node->slot.kind == DockSlot::Kind::spacer && node->standing().contains(point)) {
+                hit.kind = RootHit::Kind::tile;
+                hit.index = node->slot.index;
+                hit.resting = point;
+                hit.view = const_cast<DockView*>(this);
+                return hit;
+            }
+        }
         // Over a tile's resting frame that no drawn tile covers: nothing of
         // that tile takes it.
         if (tileAt(point)) {
@@ -250,11 +269,7 @@ void DockView::setupNode(DockTileNode& node)
         place.presentMenu = [this, n](QMenu* menu) {
             presentDockMenu(menu, QRectF(globalRect(drawnFrame(*n))), m_content.position);
         };
-        place.snapshot = [this, n]() -> std::optional<QImage> {
-            if (!n->face.widget)
-                return std::nullopt;
-            return widgetDragSnapshot(*n);
-        };
+        place.snapshot = [this, n]() -> std::optional<QImage> { return dragSnapshot(*n); };
         place.backingScale = [this] { return backingScale(); };
         place.source = this;
         place.sessions = m_deps.dragSessions;
@@ -336,6 +351,38 @@ void DockView::updateClickTargets()
         }
         node.click->update(std::move(tile));
     }
+}
+
+std::optional<QImage> DockView::dragSnapshot(const DockTileNode& node) const
+{
+    if (node.slot.kind == DockSlot::Kind::spacer)
+        return spacerDragImage(node.standing().size(), backingScale(), dark());
+    if (node.face.widget)
+        return widgetDragSnapshot(node);
+    return std::nullopt;
+}
+
+QImage DockView::spacerDragImage(const QSizeF& size, double scale, bool dark)
+{
+    // A dashed outline of the spacer, in the secondary label colour.
+    const QSize pixels(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale)));
+    if (pixels.isEmpty())
+        return {};
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(scale);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor stroke = dark ? QColor::fromRgbF(1, 1, 1, 0.55f) : QColor::fromRgbF(0, 0, 0, 0.5f);
+    stroke.setAlphaF(stroke.alphaF() * 0.6f);
+    QPen pen(stroke, 1.5);
+    // 5 points on, 4 off: Qt counts dashes in pen widths.
+    pen.setDashPattern({5 / 1.5, 4 / 1.5});
+    pen.setDashOffset(0);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(QPointF(), size).adjusted(3, 7, -3, -7), 10, 10);
+    return image;
 }
 
 QImage DockView::widgetDragSnapshot(const DockTileNode& node) const
@@ -697,21 +744,46 @@ std::unique_ptr<DockCardAnchor> DockView::makeCard(std::function<QString()> key)
     return std::make_unique<DockCardAnchor>(std::move(dependencies));
 }
 
+DockTileMetrics::Reach DockView::cardReach(const DockTileNode& node) const
+{
+    const DockPreferences& preferences = m_deps.store.preferences();
+    const double f = viewScale();
+    const double u = m_content.iconSize;
+    const bool vertical = isVertical(m_content.position);
+    // Application tiles reach by their own extents; the clipboard entry and
+    // shortcuts by an icon's, on every edge.
+    double cross = u + 8;
+    double length = u;
+    if (node.slot.kind == DockSlot::Kind::application) {
+        const double across = (vertical ? node.frame.width() : node.frame.height()) / f;
+        const double along = (vertical ? node.frame.height() : node.frame.width()) / f;
+        const double margin = node.face.widget && !vertical ? 0.2 * u : 0;
+        cross = vertical ? across : u + 8;
+        length = vertical ? u + 8 : std::max(along - margin, 0.0);
+    }
+    const DockTileMetrics::Reach reach = DockTileMetrics::cardReach(
+        preferences.magnification, preferences.magnificationScale, m_deps.magnifier.geometry().growthLimit(), cross,
+        length, m_content.position);
+    return {reach.top * f, reach.leading * f, reach.bottom * f, reach.trailing * f};
+}
+
 std::optional<Rect> DockView::cardAnchorRect(const QString& key) const
 {
     const DockTileNode* node = key.isEmpty() ? nullptr : m_byKey.value(key);
     if (!node || !isVisible() || node->frame.isEmpty())
         return std::nullopt;
-    // The tile as drawn while magnified, kept within the reach of the wave.
-    const double reach
-        = m_content.iconSize * viewScale() * std::max(m_deps.store.preferences().magnificationScale - 1, 0.0);
+    // The tile's resting frame grown, away from the screen edge and along the
+    // dock, until it covers the tile as the wave draws it.
+    const DockTileMetrics::Reach reach = cardReach(*node);
     const Rect resting = screenRect(node->frame);
-    const Rect bounds { resting.x - reach, resting.y - reach, resting.width + 2 * reach,
-        resting.height + 2 * reach };
+    // Screen coordinates grow upwards: the bottom reach moves the origin.
+    const Rect bounds{resting.x - reach.leading, resting.y - reach.bottom,
+                      resting.width + reach.leading + reach.trailing, resting.height + reach.top + reach.bottom};
     std::optional<Rect> drawn;
     if (m_deps.store.preferences().magnification && m_deps.magnifier.hasWave())
         drawn = screenRect(drawnFrame(*node));
-    return DockCardPlacement::anchorRect(bounds, { reach, reach, reach, reach }, resting, drawn);
+    return DockCardPlacement::anchorRect(bounds, {reach.top, reach.leading, reach.bottom, reach.trailing}, resting,
+                                         drawn);
 }
 
 std::array<DockCardAnchor*, 4> DockView::cards() const
@@ -826,12 +898,11 @@ bool DockView::stepMoves(double timestamp)
         if (node.moveStart < 0)
             node.moveStart = timestamp;
         const double t = timestamp - node.moveStart;
-        // The dock layout spring.
-        const double progress = DockTileAnimations::dockSpring(t);
+        const double progress = DockTileAnimations::spring(t, node.moveResponse, node.moveDamping);
         const QRectF before = dirtyBounds(node);
         const QRectF& a = *node.movingFrom;
         const QRectF& b = node.frame;
-        if (t >= 3 * DockTileAnimations::dockSpringResponse || std::abs(1 - progress) < 0.001) {
+        if (t >= 3 * node.moveResponse || std::abs(1 - progress) < 0.001) {
             node.movingFrom.reset();
         } else {
             node.shown = QRectF(a.x() + (b.x() - a.x()) * progress, a.y() + (b.y() - a.y()) * progress,
@@ -886,7 +957,8 @@ bool DockView::stepDots(double timestamp)
 
 void DockView::animationFrame(double timestamp)
 {
-    const bool moving = stepMoves(timestamp) | stepTransitions(timestamp);
+    const bool resizing = stepIconSize(timestamp);
+    const bool moving = stepMoves(timestamp) | stepTransitions(timestamp) | resizing;
     const bool fading = stepDots(timestamp);
     for (auto it = m_bounceStarts.begin(); it != m_bounceStarts.end();) {
         if (it.value() < 0)

@@ -14,17 +14,27 @@ bool DockView::stepTransitions(double timestamp)
         return timestamp - *start;
     };
     const auto step = [&](DockTileNode& node) {
-        if (!node.transitionStart && !node.motionStart && !node.morphStart)
+        if (!node.transitionStart && !node.motionStart && !node.morphStart && !node.growStart)
             return;
         const QRectF before = dirtyBounds(node);
         if (node.transitionStart) {
             const double t = started(node.transitionStart);
             const DockTileAnimations::Transition transition
-                = node.leaving ? DockTileAnimations::removal(t) : DockTileAnimations::insertion(t);
+                = node.slot.kind == DockSlot::Kind::gap ? DockTileAnimations::gapFade(t, !node.leaving)
+                : node.leaving                          ? DockTileAnimations::removal(t)
+                                                        : DockTileAnimations::insertion(t);
             node.transitionScale = transition.scale;
             node.transitionOpacity = transition.opacity;
             if (transition.done)
                 node.transitionStart.reset();
+        }
+        if (node.growStart) {
+            const double t = started(node.growStart);
+            node.growScale = DockTileAnimations::trashGrowScale(node.growFrom, node.face.fixedScale, t);
+            if (t >= DockTileAnimations::trashGrowDuration) {
+                node.growScale = node.face.fixedScale;
+                node.growStart.reset();
+            }
         }
         if (node.motionStart) {
             const DockTileAnimations::TrashMotion motion
@@ -36,14 +46,15 @@ bool DockView::stepTransitions(double timestamp)
         }
         if (node.morphStart) {
             const double t = started(node.morphStart);
-            node.morph = std::clamp(DockTileAnimations::dockSpring(t), 0.0, 1.0);
-            if (t >= DockTileAnimations::dockSpringResponse) {
+            const bool toIcon = !node.face.widget.has_value();
+            node.morph = DockTileAnimations::faceDissolve(toIcon, t);
+            if (t >= DockTileAnimations::faceDissolveDuration(toIcon)) {
                 node.morph = 1;
                 node.morphStart.reset();
                 node.morphFrom = QImage();
             }
         }
-        running = running || node.transitionStart || node.motionStart || node.morphStart;
+        running = running || node.transitionStart || node.motionStart || node.morphStart || node.growStart;
         invalidateNode(node, before);
     };
     for (auto& node : m_nodes)

@@ -146,8 +146,15 @@ void DockView::changeEvent(QEvent* event)
     if (event->type() != QEvent::LanguageChange || m_destroying)
         return;
     // Names of the tiles that carry our own texts, their tooltips and what
-    // accessibility reads come back in the new language.
+    // accessibility reads come back in the new language; the widget faces,
+    // drawn once per size with their texts in them, are drawn again at once.
     rebuild();
+    for (const auto& node : m_nodes) {
+        if (node->widgetFace.isNull())
+            continue;
+        node->widgetFace = QImage();
+        invalidateNode(*node, dirtyBounds(*node));
+    }
     if (QAccessible::isActive()) {
         const int count = int(accessibleTiles().size());
         for (int i = 0; i < count; ++i) {

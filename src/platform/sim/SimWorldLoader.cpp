@@ -176,9 +176,13 @@ Result<World> readWorld(const QByteArray& json)
         const QJsonObject object = root.value(QStringLiteral("appearance")).toObject();
         AppearanceSettings appearance;
         appearance.dark = object.value(QStringLiteral("dark")).toBool();
-        appearance.accentColor = object.value(QStringLiteral("accentColor")).toInt(-1);
-        if (appearance.accentColor < -1 || appearance.accentColor > 6)
-            return invalid(QStringLiteral("The accent colour must lie between -1 and 6."));
+        // Absent or null: the user set no accent.
+        if (const QJsonValue accent = object.value(QStringLiteral("accentColor")); !accent.isUndefined() && !accent.isNull()) {
+            const int value = accent.toInt(-2);
+            if (!accent.isDouble() || value < -1 || value > 6)
+                return invalid(QStringLiteral("The accent colour must lie between -1 and 6."));
+            appearance.accentColor = value;
+        }
         appearance.reduceTransparency = object.value(QStringLiteral("reduceTransparency")).toBool();
         appearance.reduceMotion = object.value(QStringLiteral("reduceMotion")).toBool();
         world.appearance = appearance;

@@ -1,4 +1,6 @@
 #include "dock/interaction/DockAppFanGeometry.h"
+#include "dock/interaction/ui/DockAppFan.h"
+#include "foundation/FrameClock.h"
 
 #include <gtest/gtest.h>
 
@@ -158,3 +160,45 @@ TEST(DockAppFanGeometry, PillsSitBesideTheirIcons)
     EXPECT_EQ(G::emptyHintRect({QPointF(20, 50), true}, QSizeF(120, 40), 300).x(), 0);
     EXPECT_EQ(G::emptyHintRect({QPointF(290, 50), false}, QSizeF(120, 40), 300).x(), 180);
 }
+
+namespace {
+
+// A fan closes over 0.16 s, easing from where it stood when the close began,
+// at any frame rate: a motion stepped from its previous frame would compound
+// and snap shut after a few frames.
+TEST(DockAppFanView, ClosesOverItsDurationFromWhereItStood)
+{
+    const DockAppFanGeometry geometry
+        = G::make(request(1, DockPosition::bottom, Rect{700, 0, 68, 68}), false);
+    ASSERT_EQ(geometry.mode, G::Mode::fan);
+    for (const double dt : {1.0 / 60, 1.0 / 120}) {
+        SCOPED_TRACE(dt);
+        auto clock = std::make_unique<ManualFrameClock>();
+        ManualFrameClock* ticks = clock.get();
+        DockAppFanView view(geometry, DockSurfaceStyle::standard, false, true, {}, 1, nullptr, std::move(clock));
+        view.animateOpen();
+        for (int i = 0; i < 120; ++i)
+            ticks->tick(dt);
+        ASSERT_DOUBLE_EQ(view.shownOpacity(0), 1);
+        ASSERT_DOUBLE_EQ(view.shownProgress(0), 1);
+        const double duration = view.animateClose();
+        EXPECT_DOUBLE_EQ(duration, 0.16);
+        ticks->tick(dt); // the close's first frame
+        double elapsed = 0;
+        while (elapsed + dt <= 0.08 + 1e-9) {
+            ticks->tick(dt);
+            elapsed += dt;
+        }
+        // Halfway: the quadratic ease-out has taken three quarters of the
+        // opacity; the closing curve has not yet taken half the way.
+        const double p = elapsed / 0.16;
+        EXPECT_NEAR(view.shownOpacity(0), 1 - (1 - (1 - p) * (1 - p)), 0.02);
+        EXPECT_GT(view.shownProgress(0), 0.5);
+        for (int i = 0; i < 40; ++i)
+            ticks->tick(dt);
+        EXPECT_DOUBLE_EQ(view.shownOpacity(0), 0);
+        EXPECT_DOUBLE_EQ(view.shownProgress(0), 0);
+    }
+}
+
+} // namespace

@@ -187,6 +187,78 @@ TEST_F(DockPanel, HoverMagnifiesUnderThePointerAndTheTooltipFollows)
     EXPECT_DOUBLE_EQ(tile(notesKey).scale, 1);
 }
 
+// The tooltip's label wears the system style's tile fill whatever style the
+// dock asking for it wears.
+TEST_F(DockPanel, TheTooltipLabelTakesTheSystemTileFill)
+{
+    const QString notesKey = QStringLiteral("app:com.apple.Notes");
+    for (const DockSurfaceStyle style : allDockSurfaceStyles) {
+        SCOPED_TRACE(int(style));
+        DockPreferences preferences = world.store->preferences();
+        preferences.dockSurfaceStyle = style;
+        world.store->setPreferences(preferences);
+        // Onto another tile and back: the label is asked for afresh.
+        moveTo(centre(QStringLiteral("app:com.apple.Safari")));
+        tick(30);
+        moveTo(centre(notesKey));
+        tick(30);
+        DockTooltipWindow& tooltip = DockTooltipWindow::shared();
+        ASSERT_TRUE(tooltip.isVisible());
+        ASSERT_EQ(tooltip.shown()->style, style);
+        ASSERT_TRUE(tooltip.labelFrame());
+        const QImage shot = tooltip.grab().toImage();
+        const QRectF label = coordinates().toQt(*tooltip.labelFrame()).translated(-QPointF(tooltip.geometry().topLeft()));
+        const QColor pixel = shot.pixelColor(QPointF(label.left() + 5, label.center().y()).toPoint());
+        const QColor expected = DockTooltipWindow::labelFill(tooltip.shown()->dark);
+        EXPECT_NEAR(pixel.red(), expected.red(), 2);
+        EXPECT_NEAR(pixel.green(), expected.green(), 2);
+        EXPECT_NEAR(pixel.blue(), expected.blue(), 2);
+        EXPECT_NEAR(pixel.alpha(), expected.alpha(), 2);
+    }
+}
+
+// A spacer is no magnified tile: hovering it shows no tooltip, not even the
+// label its place held before it came, and its menu stays within reach
+// while its neighbours are magnified.
+TEST_F(DockPanel, ASpacerShowsNoTooltipAndKeepsItsMenuWhileMagnified)
+{
+    world.store->addSpacer(DockSpacerKind::large, QStringLiteral("com.apple.mail"));
+    world.scheduler.advance(DockView::dockSpringDuration); // the layout's change settles
+    tick(60);
+    const DockTileNode* spacer = nullptr;
+    for (const auto& node : view().nodes())
+        if (node->slot.kind == DockSlot::Kind::spacer)
+            spacer = node.get();
+    ASSERT_TRUE(spacer);
+    // The place was Notes's until the spacer came.
+    ASSERT_EQ(tile(QStringLiteral("app:com.apple.Notes")).slot.index, spacer->slot.index + 1);
+
+    moveTo(spacer->frame.center().toPoint());
+    tick(30);
+    EXPECT_EQ(view().pointer().index, spacer->slot.index);
+    EXPECT_FALSE(DockTooltipWindow::shared().isVisible() && DockTooltipWindow::shared().owner() == view().pointer().owner)
+        << DockTooltipWindow::shared().shown()->name.toStdString();
+    EXPECT_DOUBLE_EQ(spacer->scale, 1) << "it never grows";
+
+    click(spacer->frame.center().toPoint(), {}, Qt::RightButton);
+    EXPECT_EQ(popupTitles(), (QStringList{"Remove Spacer"}));
+}
+
+// An insertion gap takes drops only: a right-click in it opens no menu, not
+// the dock's background menu.
+TEST_F(DockPanel, ARightClickInAnInsertionGapOpensNoMenu)
+{
+    withoutAnimations();
+    interaction.setInsertion(DockInsertion{QStringLiteral("com.apple.Notes"), false, DockInsertion::Section::applications});
+    const DockTileNode* gap = nullptr;
+    for (const auto& node : view().nodes())
+        if (node->slot.kind == DockSlot::Kind::gap)
+            gap = node.get();
+    ASSERT_TRUE(gap);
+    click(gap->frame.center().toPoint(), {}, Qt::RightButton);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << popupTitles().join(u',').toStdString();
+}
+
 TEST_F(DockPanel, AClickOnTheEnlargedIconOpensItsApplication)
 {
     withoutAnimations();

@@ -208,6 +208,31 @@ TEST(DockLayout, TileWidthsAndGaps)
     EXPECT_EQ(DockLayout::insertionGapLength(input, widget.url), 60) << "a vertical gap is one icon long";
 }
 
+// A side dock centres its tiles across the stack: a widget tile widens the
+// stack and the narrower icon tiles stand in its middle, on either side.
+TEST(DockLayout, SideDocksCentreNarrowTiles)
+{
+    DockLayoutInput input;
+    input.iconSize = 60;
+    input.clipboardShown = false;
+    DockLayoutItem widget = app("w");
+    widget.widget = DockWidgetKind::calendar;
+    widget.widgetUnits = 2;
+    input.applications = {widget, app("a")};
+    for (const DockPosition position : {DockPosition::left, DockPosition::right}) {
+        input.position = position;
+        const DockStackLayout stack = DockLayout::stack(input);
+        ASSERT_NEAR(stack.size.width(), 1.28 * 60 + 2 * 14, 1e-9);
+        const double middle = stack.size.width() / 2;
+        const DockSlot& wide = stack.pieces.at(0);
+        const DockSlot& narrow = stack.pieces.at(1);
+        EXPECT_NEAR(wide.frame.width(), 1.28 * 60, 1e-9);
+        EXPECT_NEAR(narrow.frame.width(), 68, 1e-9);
+        EXPECT_NEAR(wide.frame.center().x(), middle, 1e-9) << int(position);
+        EXPECT_NEAR(narrow.frame.center().x(), middle, 1e-9) << int(position);
+    }
+}
+
 TEST(DockLayout, BudgetReachAndHoveredIndex)
 {
     const Size content{741, 88};
@@ -308,13 +333,16 @@ TEST(DockColors, AccentFromThePreferences)
 {
     DockPreferences preferences;
     preferences.dockColorMode = "system";
-    // No accent set (none, or the platform's -1) and unknown values are blue.
-    const QColor blue(0x00, 0x7A, 0xFF);
-    for (const std::optional<int> value :
-        { std::optional<int>(), std::optional(-1), std::optional(4), std::optional(7) })
-        EXPECT_EQ(DockColors::accent(preferences, value).base, blue) << value.value_or(99);
-    EXPECT_EQ(DockColors::accent(preferences, 0).base, QColor(0xFF, 0x3B, 0x30));
-    EXPECT_EQ(DockColors::accent(preferences, 6).base, QColor(0xFF, 0x2D, 0x55));
+    // No accent set and unknown values are blue; -1 is gray.
+    const struct {
+        std::optional<int> value;
+        QColor colour;
+    } systemAccents[] = {
+        {std::nullopt, QColor(0x00, 0x7A, 0xFF)}, {-1, QColor(0x8E, 0x8E, 0x93)}, {0, QColor(0xFF, 0x3B, 0x30)},
+        {4, QColor(0x00, 0x7A, 0xFF)},            {6, QColor(0xFF, 0x2D, 0x55)},  {7, QColor(0x00, 0x7A, 0xFF)},
+    };
+    for (const auto& c : systemAccents)
+        EXPECT_EQ(DockColors::accent(preferences, c.value).base, c.colour) << c.value.value_or(99);
 
     preferences.dockColorMode = "custom";
     preferences.dockCustomColor = "FFD60A";

@@ -315,3 +315,54 @@ TEST_F(DockViewFixture, ACardStandsWithinTheVisibleFrameItIsGiven)
     EXPECT_GE(card.minX(), visible->minX());
     EXPECT_LE(card.maxX(), visible->maxX());
 }
+
+// A card's anchor reaches away from the screen edge and along the dock by
+// what the wave can add to its tile, never towards the edge: a fully
+// magnified tile is covered whole, and nothing below a bottom dock's tiles.
+TEST_F(DockViewFixture, ACardAnchorReachesAsFarAsItsTileGrowsOnItsOwnSides)
+{
+    populate();
+    const double u = 60;
+    const double m = world.store->preferences().magnificationScale - 1;
+    ASSERT_TRUE(world.store->preferences().magnification);
+    const struct {
+        DockPosition position;
+        QSize panel;
+    } cases[] = {{DockPosition::bottom, QSize(1400, 200)}, {DockPosition::left, QSize(200, 1000)},
+                 {DockPosition::top, QSize(1400, 200)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.position));
+        DockView& dock = makeView(c.position, c.panel, u, 1);
+        dock.show();
+        const DockTileNode& mail = at("app:com.apple.mail");
+        const double g = magnifier->geometry().growthLimit();
+        const double cross = isVertical(c.position) ? mail.frame.width() : u + 8;
+        const double p = cross * m + 8;
+        const double length = isVertical(c.position) ? u + 8 : u;
+        const double a = m * length * 0.5 + g * 0.5 + 8;
+        const DockTileMetrics::Reach reach = dock.cardReach(mail);
+        const DockTileMetrics::Reach expected = c.position == DockPosition::bottom ? DockTileMetrics::Reach{p, a, 0, a}
+                                                : c.position == DockPosition::left ? DockTileMetrics::Reach{a, 0, a, p}
+                                                                                   : DockTileMetrics::Reach{0, a, p, a};
+        EXPECT_NEAR(reach.top, expected.top, 1e-9);
+        EXPECT_NEAR(reach.leading, expected.leading, 1e-9);
+        EXPECT_NEAR(reach.bottom, expected.bottom, 1e-9);
+        EXPECT_NEAR(reach.trailing, expected.trailing, 1e-9);
+
+        // The wave at its peak on Mail: the anchor is the tile as drawn.
+        magnifier->focus = DockHoverSampler::Focus{double(mail.slot.index), 1.0};
+        magnifier->apply();
+        const QRectF drawn = dock.drawnFrame(mail);
+        ASSERT_GT(drawn.height() * drawn.width(), mail.frame.height() * mail.frame.width() * 1.5);
+        const Rect anchor = *dock.cardAnchorRect(mail.key);
+        EXPECT_NEAR(anchor.width, drawn.width(), 0.01);
+        EXPECT_NEAR(anchor.height, drawn.height(), 0.01);
+    }
+    // Without magnification the anchor is the resting tile.
+    DockPreferences preferences = world.store->preferences();
+    preferences.magnification = false;
+    world.store->setPreferences(preferences);
+    DockView& dock = makeView();
+    dock.show();
+    EXPECT_EQ(dock.cardReach(at("app:com.apple.mail")), DockTileMetrics::Reach{});
+}

@@ -238,3 +238,42 @@ TEST_F(DockViewFixture, ADraggedTileFindsItsNewPlaceByItsEdges)
     interaction.setDockScreenFrame(Rect{});
     EXPECT_FALSE(dock.reorderInsertion(notes));
 }
+
+// A drag over the trash grows it to 1.06 easing out over 0.15 s and back when
+// the drag leaves; without animations it grows at once.
+TEST_F(DockViewFixture, TheTrashGrowsEasingWhileADragIsOverIt)
+{
+    populate();
+    const QString junk = world.file(QStringLiteral("Junk.txt"));
+    for (const bool animated : {true, false}) {
+        SCOPED_TRACE(animated ? "animated" : "at once");
+        DockPreferences preferences = world.store->preferences();
+        preferences.animationsEnabled = animated;
+        world.store->setPreferences(preferences);
+        DockView& dock = makeView();
+        dock.show();
+        settle();
+        ASSERT_DOUBLE_EQ(at("trash").growScale, 1);
+        EXPECT_TRUE(dock.previewDrop({QUrl::fromLocalFile(junk)}, false, centre("trash")));
+        EXPECT_DOUBLE_EQ(at("trash").face.fixedScale, 1.06);
+        if (!animated) {
+            EXPECT_DOUBLE_EQ(at("trash").growScale, 1.06);
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(at("trash").growScale, 1) << "not yet";
+        tick(1, 0.0); // the first frame starts the clock
+        tick(3, 0.025);
+        const double partway = at("trash").growScale;
+        EXPECT_GT(partway, 1.0);
+        EXPECT_LT(partway, 1.06);
+        EXPECT_GT(partway, 1 + 0.06 * 0.5) << "ease-out: past half the growth at half the time";
+        tick(4, 0.025);
+        EXPECT_DOUBLE_EQ(at("trash").growScale, 1.06);
+        // The drag leaves: back to rest the same way.
+        dock.clearDropPreview();
+        EXPECT_DOUBLE_EQ(at("trash").face.fixedScale, 1);
+        tick(1, 0.0);
+        tick(8, 0.025);
+        EXPECT_DOUBLE_EQ(at("trash").growScale, 1);
+    }
+}

@@ -70,6 +70,8 @@ protected:
     DockView& makeView(DockPosition position = DockPosition::bottom, QSize panel = QSize(1400, 200),
                        double iconSize = 60, double displayScale = 2)
     {
+        // A view made before goes first: it still holds the old magnifier.
+        view.reset();
         if (!world.store)
             world.makeStore();
         world.desktop.addApplication({QStringLiteral("com.apple.dock"), QStringLiteral("Dock"),

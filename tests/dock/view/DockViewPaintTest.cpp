@@ -55,9 +55,9 @@ TEST_F(DockViewFixture, AnIdleDockPaintsNothingForAMinute)
     EXPECT_FALSE(dock.isAnimating());
 }
 
-// The shelf is drawn from the surface style, reduce transparency and (while
-// translucent) the accent: a change of any of them repaints it, and a change
-// it does not draw does not.
+// The shelf is drawn from the surface style, reduce transparency and the
+// appearance: a change of any of them repaints it, and a change it does not
+// draw (the accent) does not.
 TEST_F(DockViewFixture, TheShelfRepaintsWhenItsLookChanges)
 {
     world.pin({ mail, notes });
@@ -81,13 +81,108 @@ TEST_F(DockViewFixture, TheShelfRepaintsWhenItsLookChanges)
     EXPECT_TRUE(repaints(setPreferences)) << "translucent surface style";
     preferences.dockColorMode = QStringLiteral("custom");
     preferences.dockCustomColor = QStringLiteral("FF0000");
-    EXPECT_TRUE(repaints(setPreferences)) << "accent of a translucent shelf";
+    EXPECT_FALSE(repaints(setPreferences)) << "the system shelf draws no accent";
     appearance.reduceTransparency = true;
     EXPECT_TRUE(repaints([&] { world.desktop.setAppearance(appearance); })) << "reduce transparency";
     preferences.dockCustomColor = QStringLiteral("00FF00");
     EXPECT_FALSE(repaints(setPreferences)) << "a solid shelf shows no accent";
     appearance.dark = !appearance.dark;
     EXPECT_TRUE(repaints([&] { world.desktop.setAppearance(appearance); })) << "light or dark";
+}
+
+// A badge sits at the icon's top trailing corner, two points further out,
+// wherever the dock stands and whatever the icon size: it never reaches a
+// quarter of itself beyond the icon into the neighbouring tile.
+TEST_F(DockViewFixture, ABadgeSitsAtTheIconsTopTrailingCorner)
+{
+    world.pin({mail, notes});
+    world.makeStore();
+    const struct {
+        DockPosition position;
+        double iconSize;
+        double minimum;
+    } cases[] = {{DockPosition::bottom, 60, 21.6}, {DockPosition::left, 60, 21.6}, {DockPosition::top, 32, 16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.position));
+        DockView& dock = makeView(c.position, c.position == DockPosition::left ? QSize(200, 900) : QSize(900, 200),
+                                  c.iconSize, 1);
+        badgeMail(QStringLiteral("3"));
+        ASSERT_EQ(at("app:com.apple.mail").face.badge, "3");
+        QImage image(dock.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            dock.paintScene(painter, QRectF(QPointF(0, 0), QSizeF(dock.size())));
+        }
+        // The badge's red, looked for around the icon's top trailing corner.
+        const QRectF icon = dock.iconRect(at("app:com.apple.mail"));
+        const QRect around = QRectF(icon.right() - 2 * c.minimum, icon.top() - c.minimum, 3 * c.minimum,
+                                    3 * c.minimum).toAlignedRect() & image.rect();
+        QRect red;
+        for (int y = around.top(); y <= around.bottom(); ++y)
+            for (int x = around.left(); x <= around.right(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.alpha() > 200 && pixel.red() > 200 && pixel.green() < 120 && pixel.blue() < 120)
+                    red |= QRect(x, y, 1, 1);
+            }
+        ASSERT_FALSE(red.isEmpty());
+        EXPECT_NEAR(red.right() + 1, icon.right() + 2, 1.5);
+        EXPECT_NEAR(red.top(), icon.top() - 2, 1.5);
+        EXPECT_NEAR(red.height(), c.minimum, 2);
+        EXPECT_NEAR(red.width(), c.minimum, 2) << "one digit: a circle";
+        EXPECT_EQ(dock.badgeRect(at("app:com.apple.mail")),
+                  QRectF(icon.right() + 2 - c.minimum, icon.top() - 2, c.minimum, c.minimum));
+    }
+}
+
+// The shelf wears its style's material: the solid colours of the material
+// table, or the translucent system surface, which never takes the accent.
+TEST_F(DockViewFixture, TheShelfWearsItsStylesMaterial)
+{
+    world.pin({mail, notes});
+    DockView& dock = makeView(DockPosition::bottom, QSize(900, 200), 60, 1);
+    const struct {
+        DockSurfaceStyle style;
+        bool dark;
+        bool reduceTransparency;
+        QRgb solid; // 0: translucent
+    } cases[] = {
+        {DockSurfaceStyle::standard, true, false, 0x262628}, {DockSurfaceStyle::standard, false, false, 0xE9E9EB},
+        {DockSurfaceStyle::tonal, true, false, 0x29251F},    {DockSurfaceStyle::tonal, false, false, 0xEEE6D8},
+        {DockSurfaceStyle::contrast, true, false, 0x0B0B0C}, {DockSurfaceStyle::contrast, false, false, 0xFFFFFF},
+        {DockSurfaceStyle::system, true, true, 0x2C2F35},    {DockSurfaceStyle::system, false, true, 0xF2F4F7},
+        {DockSurfaceStyle::system, true, false, 0},          {DockSurfaceStyle::system, false, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.style)) + (c.dark ? " dark" : " light")
+                     + (c.reduceTransparency ? " solid" : ""));
+        AppearanceSettings appearance = world.desktop.appearance();
+        appearance.dark = c.dark;
+        appearance.reduceTransparency = c.reduceTransparency;
+        world.desktop.setAppearance(appearance);
+        QList<QColor> shelves;
+        for (const char* accent : {"FF0000", "0000FF"}) {
+            DockPreferences preferences = world.store->preferences();
+            preferences.dockSurfaceStyle = c.style;
+            preferences.dockColorMode = QStringLiteral("custom");
+            preferences.dockCustomColor = QString::fromLatin1(accent);
+            world.store->setPreferences(preferences);
+            settle();
+            QImage image(dock.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            dock.paintScene(painter, QRectF(QPointF(0, 0), QSizeF(dock.size())));
+            painter.end();
+            const QRectF shelf = dock.shelfRect();
+            shelves << image.pixelColor(QPointF(shelf.left() + 4, shelf.center().y()).toPoint());
+        }
+        if (c.solid) {
+            EXPECT_EQ(shelves.at(0), QColor::fromRgb(c.solid));
+        } else {
+            EXPECT_LT(shelves.at(0).alpha(), 255) << "translucent";
+        }
+        EXPECT_EQ(shelves.at(0), shelves.at(1)) << "the accent is not drawn";
+    }
 }
 
 // Magnified faces are cut once per size step and kept: sweeping the wave over
@@ -183,4 +278,86 @@ TEST(DockIconBitmaps, BitmapsFollowSizeZoomAndMagnification)
     for (int side = 1500; side <= 1860; side += 60)
         bitmaps.face(side);
     EXPECT_LE(DockIconBitmaps::faceCacheBytes(), DockIconBitmaps::faceCacheLimit);
+}
+
+// An application tile's face is clipped to its viewport: an icon's reaches a
+// whole icon beyond the tile across the dock and a tenth along it; a
+// widget's stops 8 points short of the screen edge. Both grow with the tile.
+TEST_F(DockViewFixture, ATilesFaceIsClippedToItsViewport)
+{
+    world.pin({mail, notes});
+    DockView& dock = makeView(DockPosition::bottom, QSize(1400, 200), 60, 1);
+    world.store->setWidget(world.application(QStringLiteral("com.apple.mail")), DockWidgetKind::email);
+    world.scheduler.advance(DockView::dockSpringDuration);
+    tick(60);
+    const struct {
+        const char* key;
+        double scale;
+    } cases[] = {{"app:com.apple.Notes", 1}, {"app:com.apple.mail", 1}, {"app:com.apple.Notes", 1.4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.scale));
+        const DockTileNode& tile = at(QString::fromLatin1(c.key));
+        if (c.scale > 1) {
+            magnifier->focus = DockHoverSampler::Focus{double(tile.slot.index), 1.0};
+            magnifier->apply();
+        }
+        const QRectF drawn = dock.drawnFrame(tile);
+        const double s = drawn.height() / 68;
+        EXPECT_NEAR(s, c.scale, 0.01);
+        const QRectF expected = tile.face.widget ? drawn.adjusted(0, 0, 0, -8 * s)
+                                                 : drawn.adjusted(-6 * s, -60 * s, 6 * s, 60 * s);
+        const DockTileMetrics::Viewport viewport = dock.tileViewport(tile);
+        EXPECT_NEAR(viewport.rect.left(), expected.left(), 1e-6);
+        EXPECT_NEAR(viewport.rect.top(), expected.top(), 1e-6);
+        EXPECT_NEAR(viewport.rect.right(), expected.right(), 1e-6);
+        EXPECT_NEAR(viewport.rect.bottom(), expected.bottom(), 1e-6);
+        EXPECT_NEAR(viewport.cornerRadius, 16 * s, 1e-6);
+    }
+}
+
+// A language switch draws the widget tiles again at once: their faces carry
+// texts and are kept per size, so they are cut afresh and repainted.
+TEST_F(DockViewFixture, ALanguageSwitchRedrawsWidgetFacesAtOnce)
+{
+    world.pin({mail, notes});
+    DockView& dock = makeView(DockPosition::bottom, QSize(1400, 200), 60, 1);
+    world.store->setWidget(world.application(QStringLiteral("com.apple.mail")), DockWidgetKind::email);
+    world.scheduler.advance(DockView::dockSpringDuration);
+    tick(60);
+    dock.show();
+    settle();
+    const DockTileNode& tile = at("app:com.apple.mail");
+    ASSERT_FALSE(tile.widgetFace.isNull());
+    const qint64 cut = tile.widgetFace.cacheKey();
+    dock.resetPaintCounts();
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&dock, &change);
+    settle();
+    EXPECT_GT(dock.tilePaintCount(), 0) << "repainted without waiting for anything else";
+    ASSERT_FALSE(tile.widgetFace.isNull());
+    EXPECT_NE(tile.widgetFace.cacheKey(), cut) << "the face was drawn again";
+}
+
+// A dragged spacer shows a dashed outline of its own size: a rounded
+// rectangle 3 points in from its sides and 7 from its top and bottom,
+// broken into dashes, empty inside.
+TEST_F(DockViewFixture, ADraggedSpacerShowsADashedOutline)
+{
+    populate();
+    DockView& dock = makeView(DockPosition::bottom, QSize(1400, 200), 60, 2);
+    const DockTileNode* spacer = dock.nodes()[2].get();
+    ASSERT_EQ(spacer->slot.kind, DockSlot::Kind::spacer);
+    const std::optional<QImage> image = dock.dragSnapshot(*spacer);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->deviceIndependentSize(), spacer->standing().size());
+    EXPECT_EQ(image->pixelColor(image->rect().center()).alpha(), 0) << "empty inside";
+    // Down the leading side of the outline, 3 points in: dashes and gaps.
+    const double dpr = image->devicePixelRatio();
+    const int x = int(std::lround(3 * dpr));
+    int inked = 0, clear = 0;
+    for (int y = int(20 * dpr); y < image->height() - int(20 * dpr); ++y)
+        (image->pixelColor(x, y).alpha() > 20 ? inked : clear)++;
+    EXPECT_GT(inked, 0);
+    EXPECT_GT(clear, 0);
+    EXPECT_FALSE(dock.dragSnapshot(at("app:com.apple.Notes"))) << "an icon tile drags its icon";
 }

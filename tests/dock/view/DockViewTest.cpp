@@ -3,6 +3,7 @@
 #include "dock/interaction/DockDragPayload.h"
 #include "dock/interaction/ui/DockMenus.h"
 #include "dock/model/DockItemURL.h"
+#include "dock/view/DockTileAnimations.h"
 #include "integrations/clipboard/ClipboardPasteService.h"
 #include "integrations/files/TrashService.h"
 #include "widgets/framework/DockCardHoverIntent.h"
@@ -440,4 +441,132 @@ TEST_F(DockViewFixture, TilesGlideToTheirNewPlacesWithTheDockSpring)
     world.store->setPreferences(preferences);
     world.store->removeItem(calendar);
     EXPECT_DOUBLE_EQ(at("trash").standing().center().x(), trashBefore);
+}
+
+// A tile's face change dissolves with the timing of the face it goes to: to
+// a widget in 0.24 s along (0.25, 0.1), (0.25, 1); back to the icon in 0.45 s
+// along (0.45, 0), (0.6, 1). Neither is the dock's 0.5 s layout spring.
+TEST_F(DockViewFixture, FaceChangesDissolveWithTheirOwnTiming)
+{
+    populate();
+    makeView();
+    const DockApplication mail = world.application(QStringLiteral("com.apple.mail"));
+    const struct {
+        std::optional<DockWidgetKind> widget;
+        double duration;
+        double x1, y1, x2, y2;
+    } cases[] = {{DockWidgetKind::email, 0.24, 0.25, 0.1, 0.25, 1}, {std::nullopt, 0.45, 0.45, 0, 0.6, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.duration);
+        if (c.widget)
+            world.store->setWidget(mail, *c.widget);
+        else
+            world.store->setWidget(mail, std::nullopt);
+        const DockTileNode& tile = at("app:com.apple.mail");
+        ASSERT_EQ(tile.face.widget.has_value(), c.widget.has_value());
+        ASSERT_FALSE(tile.morphFrom.isNull());
+        const double dt = c.duration / 8;
+        tick(1, 0); // the first frame starts the dissolve
+        tick(4, dt);
+        EXPECT_NEAR(tile.morph, DockTileAnimations::timingCurve(c.x1, c.y1, c.x2, c.y2, 0.5), 1e-6);
+        tick(3, dt);
+        EXPECT_LT(tile.morph, 1) << "still fading at seven eighths";
+        tick(2, dt);
+        EXPECT_EQ(tile.morph, 1);
+        EXPECT_TRUE(tile.morphFrom.isNull());
+        world.scheduler.advance(1);
+        tick(60);
+    }
+}
+
+// Tiles making room for a drop glide with the insertion's own spring
+// (response 0.3, damping 0.88); a change of the items keeps the dock spring.
+TEST_F(DockViewFixture, TilesMakeRoomForADropWithTheInsertionSpring)
+{
+    populate();
+    makeView();
+    const struct {
+        bool insertion;
+        double response, damping;
+    } cases[] = {{true, DockTileAnimations::insertionGlideResponse, DockTileAnimations::insertionGlideDamping},
+                 {false, DockTileAnimations::dockSpringResponse, DockTileAnimations::dockSpringDamping}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.insertion ? "insertion" : "items");
+        const double before = at("trash").frame.center().x();
+        if (c.insertion)
+            interaction.setInsertion(
+                DockInsertion{QStringLiteral("com.apple.mail"), false, DockInsertion::Section::applications});
+        else
+            world.store->addApplications({calendar});
+        const DockTileNode& trash = at("trash");
+        const double after = trash.frame.center().x();
+        ASSERT_GT(std::abs(after - before), 20);
+        tick(1, 0);
+        tick(6, 1.0 / 60);
+        const double progress = (trash.standing().center().x() - before) / (after - before);
+        EXPECT_NEAR(progress, DockTileAnimations::spring(0.1, c.response, c.damping), 1e-6);
+        tick(120);
+        interaction.setInsertion(std::nullopt);
+        tick(120);
+    }
+}
+
+// Any menu of the process raises the dock's menu-tracking depth while it is
+// open, not only the dock's own: a plain menu of another window, and one
+// destroyed while open.
+TEST_F(DockViewFixture, EveryMenuOfTheProcessRaisesTheMenuTrackingDepth)
+{
+    // No menu of an earlier test is left open.
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    settle();
+    populate();
+    makeView();
+    ASSERT_EQ(interaction.menuTrackingDepth(), 0);
+    QMenu plain;
+    plain.addAction(QStringLiteral("Copy"));
+    plain.popup(QPoint(10, 10));
+    settle();
+    EXPECT_EQ(interaction.menuTrackingDepth(), 1);
+    auto* other = new QMenu;
+    other->addAction(QStringLiteral("Paste"));
+    other->popup(QPoint(40, 40));
+    settle();
+    EXPECT_EQ(interaction.menuTrackingDepth(), 2);
+    delete other;
+    EXPECT_EQ(interaction.menuTrackingDepth(), 1);
+    plain.hide();
+    EXPECT_EQ(interaction.menuTrackingDepth(), 0);
+}
+
+// A change of icon size glides there with the dock spring; without
+// animations it jumps.
+TEST_F(DockViewFixture, AnIconSizeChangeGlides)
+{
+    populate();
+    DockView& dock = makeView();
+    const double before = at("trash").frame.width();
+    DockPanelContent content;
+    content.iconSize = 80;
+    content.position = DockPosition::bottom;
+    content.displayScale = 2;
+    content.fittingScale = 1;
+    content.restingSize = Size{100, 100};
+    dock.setContent(content);
+    EXPECT_DOUBLE_EQ(dock.shownIconSize(), 60) << "not yet";
+    tick(1, 0);
+    tick(6, 1.0 / 60);
+    EXPECT_NEAR(dock.shownIconSize(), 60 + 20 * DockTileAnimations::dockSpring(0.1), 1e-6);
+    EXPECT_GT(at("trash").frame.width(), before);
+    EXPECT_LT(at("trash").frame.width(), 80);
+    tick(120);
+    EXPECT_DOUBLE_EQ(dock.shownIconSize(), 80);
+    EXPECT_DOUBLE_EQ(at("trash").frame.width(), 80);
+
+    DockPreferences preferences = world.store->preferences();
+    preferences.animationsEnabled = false;
+    world.store->setPreferences(preferences);
+    content.iconSize = 48;
+    dock.setContent(content);
+    EXPECT_DOUBLE_EQ(dock.shownIconSize(), 48);
 }

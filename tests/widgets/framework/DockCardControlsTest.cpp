@@ -126,13 +126,30 @@ TEST(DockCardDateControls, TheChipTogglesAndTheTimeFieldWritesTheTimeTyped)
     EXPECT_FALSE(control.timeField()->isVisibleTo(&control));
 }
 
+// The month's first column is the first day of the week of the user's
+// region, whatever the interface language (the default locale) says.
+TEST(DockCardDateControls, TheMonthPickerStartsTheWeekWhereTheRegionDoes)
+{
+    const QLocale before;
+    const Qt::DayOfWeek region = QLocale::system().firstDayOfWeek();
+    // An interface language whose week starts elsewhere.
+    const QLocale language = region == Qt::Monday ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                                  : QLocale(QLocale::French, QLocale::France);
+    ASSERT_NE(language.firstDayOfWeek(), region);
+    QLocale::setDefault(language);
+    DockCardMonthPicker picker(QDate(2025, 3, 12), std::nullopt);
+    QLocale::setDefault(before);
+    ASSERT_FALSE(picker.cells().isEmpty());
+    EXPECT_EQ(picker.cells().front()->day().dayOfWeek(), int(region));
+}
+
 TEST(DockCardDateControls, TheMonthPickerReportsPressedDaysAndNeverChangesTheSelection)
 {
     const QDate selection(2025, 3, 12);
     DockCardMonthPicker picker(selection, QDate(2025, 3, 10));
     picker.setToday(QDate(2025, 3, 11));
     QSignalSpy picked(&picker, &DockCardMonthPicker::picked);
-    const int firstWeekday = int(QLocale().firstDayOfWeek());
+    const int firstWeekday = int(QLocale::system().firstDayOfWeek());
     const int leading = (QDate(2025, 3, 1).dayOfWeek() - firstWeekday + 7) % 7;
     ASSERT_EQ(picker.cells().size() % 7, 0);
     DockCardDayCell* ninth = picker.cells()[leading + 8];

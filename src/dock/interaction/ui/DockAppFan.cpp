@@ -193,7 +193,23 @@ DockAppFanView::Motion DockAppFanView::motion(
     made.fade = fade;
     made.opacity = opacity;
     made.progress = progress;
+    made.fromOpacity = opacity;
+    made.fromProgress = progress;
     return made;
+}
+
+double DockAppFanView::shownOpacity(int index) const
+{
+    if (m_geometry.mode == DockAppFanGeometry::Mode::grid)
+        return m_panelMotion.opacity;
+    return index >= 0 && index < m_iconMotions.size() ? m_iconMotions.at(index).opacity : 0;
+}
+
+double DockAppFanView::shownProgress(int index) const
+{
+    if (m_geometry.mode == DockAppFanGeometry::Mode::grid)
+        return m_panelMotion.progress;
+    return index >= 0 && index < m_iconMotions.size() ? m_iconMotions.at(index).progress : 0;
 }
 
 void DockAppFanView::animateOpen()
@@ -255,13 +271,14 @@ void DockAppFanView::frame(double timestamp)
                     motion.progress = 1;
             }
         } else {
-            const double from = motion.opacity;
+            // From where the close began, not from the last frame: the
+            // motion lasts its whole duration whatever the frame rate.
             if (t < motion.fade)
                 running = true;
             const double p = std::clamp(t / motion.fade, 0.0, 1.0);
-            motion.opacity = t < 0 ? from : from * (1 - easeOut(p));
+            motion.opacity = t < 0 ? motion.fromOpacity : motion.fromOpacity * (1 - easeOut(p));
             if (moves)
-                motion.progress = t < 0 ? motion.progress : motion.progress * (1 - closingCurve(p));
+                motion.progress = t < 0 ? motion.fromProgress : motion.fromProgress * (1 - closingCurve(p));
         }
         if (motion.hoverPending) {
             motion.hoverPending = false;

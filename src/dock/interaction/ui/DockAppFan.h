@@ -74,6 +74,10 @@ public:
     void animateOpen();
     // Seconds until the closing motion ends (0 without animations).
     double animateClose();
+    // How the icon (or, in a grid, the panel) at `index` is drawn now:
+    // opacity and progress out of the tile (0 collapsed … 1 in place).
+    double shownOpacity(int index) const;
+    double shownProgress(int index) const;
     void activate(int index);
 
 protected:
@@ -91,6 +95,9 @@ private:
         double fade = 0.14;     // fade duration
         double opacity = 1;
         double progress = 1;    // 0 collapsed … 1 in place
+        // Where a closing motion starts from: it eases from these to 0.
+        double fromOpacity = 1;
+        double fromProgress = 1;
         double hover = 1;       // the hover scale shown
         double hoverFrom = 1, hoverTo = 1;
         std::optional<double> hoverStart;

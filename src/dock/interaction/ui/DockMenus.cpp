@@ -16,13 +16,34 @@ DockMenuTracking& DockMenuTracking::shared()
     return *tracking;
 }
 
-void DockMenuTracking::watch(QMenu* menu)
+DockMenuTracking::DockMenuTracking(QObject* parent) : QObject(parent)
 {
-    if (!menu || menu->property("morvickTracked").toBool())
+    // Every menu shows and hides through the application's event loop.
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool DockMenuTracking::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::Hide) && qobject_cast<QMenu*>(watched)) {
+        if (type == QEvent::Show && !m_open.contains(watched)) {
+            m_open.insert(watched);
+            // A menu destroyed while open closes with it.
+            connect(watched, &QObject::destroyed, this, &DockMenuTracking::closed, Qt::UniqueConnection);
+            emit began();
+        } else if (type == QEvent::Hide) {
+            closed(watched);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void DockMenuTracking::closed(QObject* menu)
+{
+    if (!m_open.remove(menu))
         return;
-    menu->setProperty("morvickTracked", true);
-    connect(menu, &QMenu::aboutToShow, this, &DockMenuTracking::began);
-    connect(menu, &QMenu::aboutToHide, this, &DockMenuTracking::ended);
+    disconnect(menu, &QObject::destroyed, this, &DockMenuTracking::closed);
+    emit ended();
 }
 
 ActionMenuItem::ActionMenuItem(const QString& title, std::function<void()> callback, QObject* parent)
@@ -39,7 +60,6 @@ void ActionMenuItem::invoke()
 
 void populateMenu(QMenu* menu, const QList<DockMenuEntry>& entries)
 {
-    DockMenuTracking::shared().watch(menu);
     for (const DockMenuEntry& entry : entries) {
         if (entry.separator) {
             menu->addSeparator();
@@ -66,7 +86,6 @@ void populateMenu(QMenu* menu, const QList<DockMenuEntry>& entries)
 TrackingDockMenu::TrackingDockMenu(DockInteractionState* interaction, QWidget* parent)
     : QMenu(parent), m_interaction(interaction)
 {
-    DockMenuTracking::shared().watch(this);
 }
 
 void presentDockMenu(QMenu* menu, const QRectF& tile, DockPosition position)
@@ -119,7 +138,6 @@ DockMenuView::DockMenuView(DockPosition position, std::function<void()> showSett
 QMenu* DockMenuView::makeMenu()
 {
     auto* menu = new QMenu;
-    DockMenuTracking::shared().watch(menu);
     QPointer<DockMenuView> self(this);
     auto add = [menu](const char* title, std::function<void()> run) {
         menu->addAction(new ActionMenuItem(QCoreApplication::translate("DockContextMenu", title), std::move(run), menu));

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
+#include <QSet>
 #include <functional>
 
 namespace morvick {
@@ -17,19 +18,28 @@ namespace morvick {
 class DockStore;
 class TrashService;
 
-// Counts the menus of the whole process that are open, for the docks that keep
-// tooltips and hover cards away while any menu shows. Every menu made through
-// populateMenu reports to it.
+// Follows every menu of the whole process as it opens and closes (ours, the
+// tray's, a text field's, a tool button's), for the docks that keep tooltips
+// and hover cards away while any menu shows.
 class DockMenuTracking final : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
     static DockMenuTracking& shared();
-    void watch(QMenu* menu);
+    // How many menus are open now.
+    int openMenus() const { return int(m_open.size()); }
 
 signals:
     void began();
     void ended();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit DockMenuTracking(QObject* parent);
+    void closed(QObject* menu);
+
+    QSet<QObject*> m_open;
 };
 
 // A menu item that runs its callback when chosen.

@@ -184,6 +184,13 @@ void DockTooltipWindow::ride()
     }
 }
 
+QColor DockTooltipWindow::labelFill(bool dark)
+{
+    QColor fill = DockColors::tileFill(dark, DockSurfaceStyle::system);
+    fill.setAlphaF(0.94f);
+    return fill;
+}
+
 void DockTooltipWindow::paintEvent(QPaintEvent*)
 {
     if (!m_labelFrame || !m_shown)
@@ -195,9 +202,7 @@ void DockTooltipWindow::paintEvent(QPaintEvent*)
     QPainterPath path;
     path.addRoundedRect(label.adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
     const bool dark = m_shown->dark;
-    QColor fill = DockColors::surfaceFill(dark, m_shown->style);
-    fill.setAlphaF(0.94f);
-    painter.fillPath(path, fill);
+    painter.fillPath(path, labelFill(dark));
     painter.setPen(QPen(dark ? QColor(255, 255, 255, 46) : QColor(0, 0, 0, 38), 0.5));
     painter.drawPath(path);
     painter.setPen(dark ? QColor(255, 255, 255) : QColor(0x1d, 0x1d, 0x1f));

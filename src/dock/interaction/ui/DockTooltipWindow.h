@@ -27,6 +27,9 @@ class DockTooltipWindow final : public QWidget, public DockTooltipPresenter {
     Q_OBJECT
 public:
     static DockTooltipWindow& shared();
+    // The label's own surface: the system style's tile fill, whatever style
+    // the dock asking for it wears, lightly translucent.
+    static QColor labelFill(bool dark);
 
     DockTooltipWindow();
     ~DockTooltipWindow() override;

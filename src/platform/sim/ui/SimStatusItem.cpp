@@ -14,7 +14,19 @@ void SimStatusItem::setImage(const QImage& image, bool isTemplate)
     m_template = isTemplate;
 }
 
-void SimStatusItem::setPopoverContent(QWidget* content) { m_content.reset(content); }
+void SimStatusItem::setPopoverContent(QWidget* content)
+{
+    m_content.reset(content);
+    if (m_content && m_contentSize.isValid())
+        m_content->resize(m_contentSize);
+}
+
+void SimStatusItem::setPopoverContentSize(const QSize& size)
+{
+    m_contentSize = size;
+    if (m_content)
+        m_content->resize(size);
+}
 
 bool SimStatusItem::showPopover(bool animated)
 {

@@ -22,7 +22,8 @@ public:
     void setToolTip(const QString& text) override { m_toolTip = text; }
     void setAccessibilityLabel(const QString& text) override { m_accessibilityLabel = text; }
     void setPopoverContent(QWidget* content) override;
-    void setPopoverContentSize(const QSize& size) override { m_contentSize = size; }
+    // The content takes the popover's size, as it does in a real popover window.
+    void setPopoverContentSize(const QSize& size) override;
     bool showPopover(bool animated) override;
     void closePopover(bool animated) override;
     bool isPopoverShown() const override { return m_popoverShown; }

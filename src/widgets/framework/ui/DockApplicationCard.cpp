@@ -135,7 +135,6 @@ void DockApplicationCard::rebuildMenu()
     QMenu* menu = m_widgetType->menu();
     if (!menu) {
         menu = new QMenu(m_widgetType);
-        DockMenuTracking::shared().watch(menu);
         m_widgetType->setMenu(menu);
     }
     menu->clear();

@@ -325,7 +325,9 @@ void DockCardMonthPicker::rebuild()
         delete widget;
     m_gridWidgets.clear();
     m_cells.clear();
-    const int firstWeekday = int(QLocale().firstDayOfWeek());
+    // The week starts where the user's region starts it, whatever the
+    // interface language names the days in.
+    const int firstWeekday = int(QLocale::system().firstDayOfWeek());
     const DockCardCalendar::MonthGrid grid
         = DockCardCalendar::monthGrid(m_month, m_selection, m_minimum, firstWeekday, m_today);
     const DockCardEnvironment environment = DockCardEnvironment::of(this);
