@@ -34,6 +34,7 @@
 #include "platform/linux/X11FocusedWindowWatch.h"
 #include "platform/linux/X11GlobalEventMonitor.h"
 #include "platform/linux/X11KeyEvents.h"
+#include "platform/linux/X11CompositorWatch.h"
 #include "platform/linux/X11KeyboardFocusBroker.h"
 #include "platform/linux/X11PanelWindows.h"
 #include "platform/linux/X11WindowServer.h"
@@ -135,6 +136,7 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder)
         m_keyboardFocus = std::make_unique<X11KeyboardFocusBroker>(x11);
         m_focusedWindowWatch = std::make_unique<X11FocusedWindowWatch>(x11);
         m_globalEvents = std::make_unique<X11GlobalEventMonitor>(x11);
+        m_compositor = std::make_unique<X11CompositorWatch>(x11);
         m_windowServer = std::make_unique<X11WindowServer>(x11, std::make_unique<SimWindowServer>(desktop));
         m_keyEvents = std::make_unique<X11KeyEvents>(x11.connection(), std::make_unique<SimKeyEvents>(desktop.faults()));
     } else {
@@ -203,6 +205,7 @@ DesktopPlatform::~DesktopPlatform()
     // What talks to the X server goes before the connection's holder.
     m_statusItem.reset();
     m_globalEvents.reset();
+    m_compositor.reset();
     m_focusedWindowWatch.reset();
     m_keyboardFocus.reset();
     m_panelWindows.reset();

@@ -12,13 +12,14 @@ class Appearance;
 class LinuxDesktopSession;
 class SimApplications;
 class SimDesktop;
+class X11CompositorWatch;
 class X11Desktop;
 
 // The default run on this machine: real Linux facilities where Linux has the
 // same thing (files, start at login, memory pressure, screens, the clock and
 // timers, the login session, the screen saver, the network; on an X11 desktop also the dock windows' type, workspaces and
-// reserved space, keyboard focus, the focused window, clicks elsewhere and
-// the keyboard layout) and simulated ones for what only the other operating
+// reserved space, keyboard focus, the focused window, clicks elsewhere, the
+// compositor and the keyboard layout) and simulated ones for what only the other operating
 // system has, over a simulated desktop loaded from the built-in world
 // description.
 class DesktopPlatform final : public Platform {
@@ -46,6 +47,8 @@ private:
     std::unique_ptr<SimApplications> m_applications;
     std::optional<Error> m_worldError;
     std::unique_ptr<X11Desktop> m_x11;
+    // Whether a compositor draws our see-through windows as such.
+    std::unique_ptr<X11CompositorWatch> m_compositor;
     std::unique_ptr<LinuxDesktopSession> m_linuxSession;
     // What the real appearance does not know (accent, reduced motion …).
     std::unique_ptr<Appearance> m_simAppearance;

@@ -5,7 +5,9 @@
 namespace morvick {
 
 // Mouse-down events that reach other programs' windows, never ours, seen
-// without grabbing the pointer. Main thread; nothing arrives unless started.
+// without grabbing the pointer, and, where the window system tells, another
+// program's window becoming the active one. Main thread; nothing arrives
+// unless started.
 class GlobalEventMonitor : public QObject {
     Q_OBJECT
 public:
@@ -21,6 +23,9 @@ public:
 
 signals:
     void mouseDown(morvick::GlobalEventMonitor::Button button);
+    // A window of another program became the active one. Where applications
+    // report their own activation (the workspace's didActivate) this stays quiet.
+    void otherProgramActivated();
 };
 
 } // namespace morvick

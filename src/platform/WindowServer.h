@@ -50,6 +50,11 @@ public:
     // Registers for an event type; `notified` then carries its payloads.
     virtual bool registerNotification(int eventType) = 0;
 
+    // Whether the dock may reserve its strip only once the system Dock is
+    // hidden, because both would claim the same area. A desktop without a
+    // system Dock reserves whenever asked.
+    virtual bool reservingNeedsSystemDockHidden() const { return true; }
+
     // Whether screen capture (window thumbnails) is already granted, without asking.
     virtual bool preflightScreenCaptureAccess() const = 0;
 

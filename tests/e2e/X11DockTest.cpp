@@ -3,9 +3,12 @@
 #include "platform/sim/SimFaults.h"
 #include "platform/sim/SimKeyEvents.h"
 
+#include <QDir>
+#include <QFile>
 #include <QMap>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace morvick;
@@ -204,6 +207,20 @@ TEST_F(X11Dock, ReservedSpaceStopsMaximisedWindowsAtTheDock)
     // Quitting releases the strip.
     ASSERT_TRUE(dock.quit());
     EXPECT_EQ(maximisedFrame(other, QRect(0, 0, 1280, 800)), QRect(0, 0, 1280, 800));
+}
+
+TEST_F(X11Dock, WithTheDefaultSettingsTheDockReservesItsStrip)
+{
+    // An X desktop has no system Dock to hide first: "reserve" alone reserves.
+    startSession(QSize(1280, 800));
+    if (IsSkipped())
+        return;
+    SessionProgram dock(*session);
+    const QList<xcb_window_t> panels = startDock(dock, {});
+    ASSERT_EQ(panels.size(), 1);
+    QList<quint32> partial;
+    EXPECT_TRUE(eventually([&] { return (partial = strut(panels[0])).size() == 12 && partial[3] > 60; }, changeTimeoutMs))
+        << "strut: " << partial.size();
 }
 
 TEST_F(X11Dock, TheReservedStripFollowsTheDockToAnotherEdgeAndGoesWhileItAutoHides)
@@ -477,10 +494,7 @@ TEST_F(X11Dock, KeyCodesComeFromTheServersKeyboardLayout)
     EXPECT_EQ(keys.keyCode(QStringLiteral("é")), std::nullopt);
 }
 
-// Off in the full run until a failure seen only there is understood: after
-// the rest of the suite the click into the card's field never makes it key
-// (run alone, or with the other end-to-end tests, it passes).
-TEST_F(X11Dock, ACardTakesTheKeyboardOnlyForItsSearchFieldAndGivesItBackWhenItCloses)
+TEST_F(X11Dock, ACardOpenedByAClickTakesTheKeyboardAndGivesItBackWhenItCloses)
 {
     startSession(QSize(1280, 800));
     if (IsSkipped())
@@ -507,21 +521,19 @@ TEST_F(X11Dock, ACardTakesTheKeyboardOnlyForItsSearchFieldAndGivesItBackWhenItCl
     // The probe says where the field is inside the card; the server says where the card is.
     auto field = [&] { return session->geometry(card).value_or(QRect()).topLeft() + ready->first; };
 
-    // Opening took nothing: once the window manager has handled the card's
-    // mapping, the user's window still has the keyboard.
-    session->roundTrip();
-    ASSERT_TRUE(session->syncWindowManager());
-    EXPECT_TRUE(userWindowActive()) << probe.output().toStdString();
+    // The user opened it: it has the keyboard, so Escape reaches it.
+    EXPECT_TRUE(eventually([&] { return session->hasKeyboard(card); }, changeTimeoutMs))
+        << probe.output().toStdString();
 
-    // A click into the search field makes the card the key window, and typing reaches it.
-    // Under a heavily loaded machine the probe may still be settling its
-    // window when the first click lands; a user would click again.
+    // A click into the search field, and typing reaches it. Under a heavily
+    // loaded machine the probe may still be settling its window when the
+    // first click lands; a user would click again.
     QElapsedTimer sinceClick;
     session->click(field());
     sinceClick.start();
     EXPECT_TRUE(eventually(
         [&] {
-            if (session->hasKeyboard(card))
+            if (probe.output().contains("field focused\n"))
                 return true;
             if (sinceClick.elapsed() > 1500) {
                 session->click(field());
@@ -541,4 +553,322 @@ TEST_F(X11Dock, ACardTakesTheKeyboardOnlyForItsSearchFieldAndGivesItBackWhenItCl
         << probe.output().toStdString();
     EXPECT_TRUE(eventually(userWindowActive, changeTimeoutMs)) << probe.output().toStdString();
     EXPECT_FALSE(session->isViewable(card));
+}
+
+TEST_F(X11Dock, AClickInAnotherProgramsWindowClosesACardOpenedByAClick)
+{
+    startSession(QSize(1280, 800));
+    if (IsSkipped())
+        return;
+    const xcb_window_t other = session->createWindow(QRect(200, 100, 600, 300), QStringLiteral("Other"));
+    // Asked for, in case the window manager was still starting when it was mapped.
+    ASSERT_TRUE(eventually(
+        [&] {
+            if (session->activeWindow() == other)
+                return true;
+            session->activate(other);
+            return false;
+        },
+        changeTimeoutMs));
+    SessionProgram probe(*session);
+    ASSERT_TRUE(probe.start(QStringLiteral(CARD_FOCUS_PROBE)));
+    const std::optional<ProbeReady> ready = waitForProbe(probe);
+    ASSERT_TRUE(ready) << probe.output().toStdString();
+    ASSERT_TRUE(eventually([&] { return session->isViewable(ready->window); }, changeTimeoutMs));
+    ASSERT_FALSE(probe.output().contains("closed\n"));
+
+    // The press reaches the other program only; the card hears of it from the server.
+    session->click(QPoint(400, 200));
+    EXPECT_TRUE(eventually([&] { return probe.output().contains("closed\n"); }, changeTimeoutMs))
+        << probe.output().toStdString();
+    EXPECT_TRUE(eventually([&] { return !session->isViewable(ready->window); }, changeTimeoutMs));
+}
+
+namespace {
+
+// The words of a "state" or "tiles" answer as key=value pairs.
+QMap<QString, QString> answerFields(const QByteArray& line)
+{
+    QMap<QString, QString> fields;
+    for (const QByteArray& word : line.split(' ')) {
+        const qsizetype equals = word.indexOf('=');
+        if (equals > 0)
+            fields.insert(QString::fromUtf8(word.left(equals)), QString::fromUtf8(word.mid(equals + 1)));
+    }
+    return fields;
+}
+
+QMap<QString, QString> dockState(SessionProgram& dock) { return answerFields(dock.ask("state", "state")); }
+
+// The dock's tiles as drawn, by key, on the root window.
+QMap<QString, QRect> dockTiles(SessionProgram& dock)
+{
+    QMap<QString, QRect> tiles;
+    const QMap<QString, QString> fields = answerFields(dock.ask("tiles", "tiles"));
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        const QStringList parts = it.value().split(QLatin1Char(','));
+        if (parts.size() == 4)
+            tiles.insert(it.key(), QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt()));
+    }
+    return tiles;
+}
+
+// Whether the state answer has `key` at `value`, once the dock has caught up.
+bool stateReaches(SessionProgram& dock, const char* key, const QString& value, int timeoutMs = changeTimeoutMs)
+{
+    return eventually([&] { return dockState(dock).value(QLatin1String(key)) == value; }, timeoutMs);
+}
+
+} // namespace
+
+TEST_F(X11Dock, HoverEndsWhenATileMenuClosesWithThePointerAwayFromTheDock)
+{
+    startSession(QSize(1280, 800));
+    if (IsSkipped())
+        return;
+    SessionProgram dock(*session);
+    ASSERT_EQ(startDock(dock, R"({"magnification":true})").size(), 1);
+    ASSERT_TRUE(settle(dock));
+    const QMap<QString, QRect> tiles = dockTiles(dock);
+    QString key;
+    for (auto it = tiles.cbegin(); it != tiles.cend() && key.isEmpty(); ++it)
+        if (it.key().startsWith(QLatin1String("app:")))
+            key = it.key();
+    ASSERT_FALSE(key.isEmpty()) << dock.ask("tiles", "tiles").toStdString();
+    const QPoint centre = tiles.value(key).center();
+
+    // The pointer comes in from above, as a hand moves it.
+    for (int step = 8; step >= 0; --step) {
+        session->movePointer(centre - QPoint(0, step * 12));
+        eventually([] { return false; }, 40);
+    }
+    ASSERT_TRUE(eventually([&] {
+        const QMap<QString, QString> state = dockState(dock);
+        return state.value(QStringLiteral("magnified")).toDouble() > 1.2 && state.value(QStringLiteral("tooltip")) == "1";
+    }, changeTimeoutMs)) << dock.ask("state", "state").toStdString();
+
+    // The tile's menu opens; the pointer leaves the dock while it is open.
+    session->click(centre, 3);
+    ASSERT_TRUE(stateReaches(dock, "menu", QStringLiteral("1")));
+    session->movePointer(QPoint(640, 150));
+    ASSERT_TRUE(settle(dock));
+    // Escape closes the menu: it has the keyboard while it is open.
+    session->pressKey(0xff1b);
+    EXPECT_TRUE(stateReaches(dock, "menu", QStringLiteral("0"))) << dock.ask("state", "state").toStdString();
+    // With the pointer away, the tile rests and its label stays away.
+    EXPECT_TRUE(eventually([&] {
+        const QMap<QString, QString> state = dockState(dock);
+        return state.value(QStringLiteral("magnified")) == "1.00" && state.value(QStringLiteral("tooltip")) == "0";
+    }, changeTimeoutMs)) << dock.ask("state", "state").toStdString();
+}
+
+TEST_F(X11Dock, EscapeClosesTheFanTheStackAndAClickOpenedCard)
+{
+    startSession(QSize(1280, 800));
+    if (IsSkipped())
+        return;
+    SessionProgram dock(*session);
+    ASSERT_TRUE(writeDockPreferences(dock.homeFolder(), R"({"magnification":false})"));
+    ASSERT_TRUE(dock.start(QStringLiteral(MORVICK_BINARY),
+                           {QStringLiteral("--show-card"), QStringLiteral("com.apple.Safari")}));
+    // What the user opened takes the keyboard (once the window manager has
+    // done as asked), so Escape reaches it.
+    auto dockHasKeyboard = [&] {
+        return eventually([&] { return session->clientsOf(dock.pid()).contains(session->activeWindow()); },
+                          changeTimeoutMs);
+    };
+    ASSERT_TRUE(stateReaches(dock, "card", QStringLiteral("1"), dockStartTimeoutMs)) << dock.output().toStdString();
+    ASSERT_TRUE(dockHasKeyboard());
+    session->pressKey(0xff1b);
+    EXPECT_TRUE(stateReaches(dock, "card", QStringLiteral("0"))) << "Escape closes the card";
+
+    const QString stackFolder = dock.homeFolder() + QStringLiteral("/Stack");
+    ASSERT_TRUE(QDir().mkpath(stackFolder));
+    QFile note(stackFolder + QStringLiteral("/note.txt"));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.close();
+    dock.send("add-app-folder");
+    dock.send("add-folder " + stackFolder.toUtf8());
+    QString fanKey, stackKey;
+    QMap<QString, QRect> tiles;
+    ASSERT_TRUE(eventually([&] {
+        tiles = dockTiles(dock);
+        for (auto it = tiles.cbegin(); it != tiles.cend(); ++it) {
+            if (it.key().startsWith(QLatin1String("folder:")))
+                fanKey = it.key();
+            else if (it.key().startsWith(QLatin1String("shortcut:")))
+                stackKey = it.key();
+        }
+        return !fanKey.isEmpty() && !stackKey.isEmpty();
+    }, changeTimeoutMs)) << dock.ask("tiles", "tiles").toStdString();
+    // The new tiles glide into place: read them once they stand still.
+    ASSERT_TRUE(eventually(
+        [&] {
+            const QMap<QString, QRect> before = dockTiles(dock);
+            eventually([] { return false; }, 300);
+            tiles = dockTiles(dock);
+            return tiles == before;
+        },
+        changeTimeoutMs));
+    const QPoint fan = tiles.value(fanKey).center();
+    const QPoint stack = tiles.value(stackKey).center();
+
+    session->click(fan);
+    ASSERT_TRUE(stateReaches(dock, "fan", QStringLiteral("1"))) << dock.ask("state", "state").toStdString();
+    ASSERT_TRUE(dockHasKeyboard());
+    session->pressKey(0xff1b);
+    EXPECT_TRUE(stateReaches(dock, "fan", QStringLiteral("0"))) << "Escape closes the fan";
+    // Its window shrinks away over the tiles for a moment; clicks wait for that.
+    eventually([] { return false; }, 600);
+    ASSERT_TRUE(settle(dock));
+
+    session->click(stack);
+    ASSERT_TRUE(stateReaches(dock, "stack", QStringLiteral("1"))) << dock.ask("state", "state").toStdString();
+    ASSERT_TRUE(dockHasKeyboard());
+    session->pressKey(0xff1b);
+    EXPECT_TRUE(stateReaches(dock, "stack", QStringLiteral("0"))) << "Escape closes the stack";
+
+    session->click(stack);
+    ASSERT_TRUE(stateReaches(dock, "stack", QStringLiteral("1"))) << dock.ask("state", "state").toStdString();
+    session->click(stack);
+    EXPECT_TRUE(stateReaches(dock, "stack", QStringLiteral("0"))) << "a second click on its tile closes it";
+
+    session->click(stack);
+    ASSERT_TRUE(stateReaches(dock, "stack", QStringLiteral("1"))) << dock.ask("state", "state").toStdString();
+    session->click(QPoint(640, 60));
+    EXPECT_TRUE(stateReaches(dock, "stack", QStringLiteral("0"))) << "a click on the desktop closes it";
+}
+
+TEST_F(X11Dock, AReorderedTileLandsWhereItsGapWasShown)
+{
+    startSession(QSize(1280, 800));
+    if (IsSkipped())
+        return;
+    SessionProgram dock(*session);
+    ASSERT_EQ(startDock(dock, R"({"magnification":false})").size(), 1);
+    ASSERT_TRUE(settle(dock));
+    // The default dock: one pinned application, then the running ones.
+    const QMap<QString, QString> before = dockState(dock);
+    const QStringList order = before.value(QStringLiteral("applications")).split(QLatin1Char(','));
+    ASSERT_GE(order.size(), 4) << before.value(QStringLiteral("applications")).toStdString();
+    const QMap<QString, QRect> tiles = dockTiles(dock);
+    // The second running application is dragged past the last one.
+    const QString moved = order[2];
+    const QRect from = tiles.value(QStringLiteral("app:") + moved);
+    const QRect last = tiles.value(QStringLiteral("app:") + order.last());
+    ASSERT_FALSE(from.isEmpty() || last.isEmpty()) << dock.ask("tiles", "tiles").toStdString();
+    session->dragTo(from.center(), QPoint(last.right() + from.width() / 4, from.center().y()));
+    ASSERT_TRUE(eventually([&] { return dockState(dock).value(QStringLiteral("insertion")) != "none"; }, changeTimeoutMs));
+    ASSERT_TRUE(settle(dock));
+    const QString shown = dockState(dock).value(QStringLiteral("insertion"));
+    session->releaseButton(1);
+    ASSERT_TRUE(stateReaches(dock, "insertion", QStringLiteral("none")));
+    ASSERT_TRUE(settle(dock));
+
+    // Where the gap stood: before its target, or after it.
+    const QStringList after = dockState(dock).value(QStringLiteral("applications")).split(QLatin1Char(','));
+    const QString target = shown.section(QLatin1Char('/'), 0, 0);
+    const bool afterTarget = shown.endsWith(QLatin1String("/after"));
+    const qsizetype at = after.indexOf(moved);
+    ASSERT_GE(at, 0);
+    if (target == QLatin1String("end"))
+        EXPECT_EQ(at, after.size() - 1) << shown.toStdString() << " " << after.join(' ').toStdString();
+    else
+        EXPECT_EQ(after.value(afterTarget ? at - 1 : at + 1), target)
+            << shown.toStdString() << " " << after.join(' ').toStdString();
+}
+
+TEST_F(X11Dock, WithoutACompositorThePanelIsOpaqueAndWithOneItIsGlass)
+{
+    startSession(QSize(1280, 800));
+    if (IsSkipped())
+        return;
+    SessionProgram dock(*session);
+    const QList<xcb_window_t> panels = startDock(dock, {});
+    ASSERT_EQ(panels.size(), 1);
+    ASSERT_TRUE(settle(dock));
+    auto clearPixels = [&] {
+        const std::optional<QImage> image = session->windowImage(panels[0]);
+        if (!image)
+            return -1;
+        int clear = 0;
+        for (int y = 0; y < image->height(); ++y)
+            for (int x = 0; x < image->width(); ++x)
+                clear += qAlpha(image->pixel(x, y)) < 255;
+        return clear;
+    };
+    auto blurRegion = [&] { return session->cardinals(panels[0], "_KDE_NET_WM_BLUR_BEHIND_REGION", XCB_ATOM_CARDINAL); };
+    EXPECT_TRUE(eventually([&] { return clearPixels() == 0; }, changeTimeoutMs)) << "clear pixels: " << clearPixels();
+    EXPECT_TRUE(blurRegion().isEmpty());
+
+    // A compositor starts: the panel is see-through around its shelf, and
+    // what lies behind the shelf is to be blurred.
+    ASSERT_TRUE(session->ownSelection("_NET_WM_CM_S0"));
+    EXPECT_TRUE(eventually([&] { return clearPixels() > 0; }, changeTimeoutMs));
+    EXPECT_TRUE(eventually([&] { return blurRegion().size() == 4; }, changeTimeoutMs));
+    // And stops.
+    session->releaseSelection("_NET_WM_CM_S0");
+    EXPECT_TRUE(eventually([&] { return clearPixels() == 0; }, changeTimeoutMs));
+    EXPECT_TRUE(eventually([&] { return blurRegion().isEmpty(); }, changeTimeoutMs));
+}
+
+TEST_F(X11Dock, ATileDraggedToAnotherProgramIsOfferedWithoutMove)
+{
+    startSession(QSize(1280, 800));
+    if (IsSkipped())
+        return;
+    // Another program's window that takes drops (XDND version 5).
+    const xcb_window_t other = session->createWindow(QRect(100, 100, 500, 300), QStringLiteral("Files"));
+    xcb_connection_t* connection = session->connection();
+    const quint32 version = 5;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, other, session->atom("XdndAware"), XCB_ATOM_ATOM, 32, 1,
+                        &version);
+    session->roundTrip();
+    // Asked for, in case the window manager was still starting when it was mapped.
+    ASSERT_TRUE(eventually(
+        [&] {
+            if (session->activeWindow() == other)
+                return true;
+            session->activate(other);
+            return false;
+        },
+        changeTimeoutMs));
+    SessionProgram dock(*session);
+    ASSERT_EQ(startDock(dock, R"({"magnification":false})").size(), 1);
+    ASSERT_TRUE(settle(dock));
+    QRect tile;
+    for (const auto& [key, rect] : dockTiles(dock).asKeyValueRange())
+        if (key.startsWith(QLatin1String("app:")) && tile.isEmpty())
+            tile = rect;
+    ASSERT_FALSE(tile.isEmpty()) << dock.ask("tiles", "tiles").toStdString();
+
+    // The drag reaches the window: the program offers its actions there.
+    const xcb_atom_t position = session->atom("XdndPosition");
+    const xcb_atom_t move = session->atom("XdndActionMove");
+    std::optional<xcb_window_t> source;
+    QList<xcb_atom_t> proposed;
+    auto readOffers = [&] {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+            if ((event->response_type & ~0x80) == XCB_CLIENT_MESSAGE) {
+                const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
+                if (message->window == other && message->type == position) {
+                    source = message->data.data32[0];
+                    proposed << message->data.data32[4];
+                }
+            }
+            std::free(event);
+        }
+        return source.has_value();
+    };
+    session->dragTo(tile.center(), QPoint(350, 250));
+    session->movePointer(QPoint(360, 255));
+    EXPECT_TRUE(eventually(readOffers, changeTimeoutMs)) << "the drag reached the other window";
+    // Let go elsewhere: the drag ends without a drop on the window.
+    session->pressKey(0xff1b);
+    session->releaseButton(1);
+    ASSERT_TRUE(source);
+    EXPECT_FALSE(proposed.isEmpty());
+    EXPECT_FALSE(proposed.contains(move)) << "a move is never proposed";
+    const QList<xcb_atom_t> offered = session->atoms(*source, "XdndActionList");
+    EXPECT_FALSE(offered.contains(move)) << "nor offered";
 }

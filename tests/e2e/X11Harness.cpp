@@ -255,12 +255,82 @@ void X11Session::movePointer(const QPoint& to)
     xcb_flush(m_connection);
 }
 
-void X11Session::click(const QPoint& at)
+void X11Session::click(const QPoint& at, quint8 button)
 {
     movePointer(at);
-    xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(m_connection);
+}
+
+void X11Session::pressButton(quint8 button)
+{
+    xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(m_connection);
+}
+
+void X11Session::releaseButton(quint8 button)
+{
+    xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(m_connection);
+}
+
+void X11Session::dragTo(const QPoint& from, const QPoint& to, int steps, int pauseMs)
+{
+    movePointer(from);
+    roundTrip();
+    pressButton(1);
+    for (int step = 1; step <= steps; ++step) {
+        const QPointF at = QPointF(from) + (QPointF(to) - QPointF(from)) * (double(step) / steps);
+        movePointer(at.toPoint());
+        // The program follows the pointer while it waits here.
+        eventually([] { return false; }, pauseMs);
+    }
+}
+
+void X11Session::drag(const QPoint& from, const QPoint& to, int steps, int pauseMs)
+{
+    dragTo(from, to, steps, pauseMs);
+    releaseButton(1);
+}
+
+std::optional<QImage> X11Session::windowImage(xcb_window_t window) const
+{
+    const std::optional<QRect> frame = geometry(window);
+    if (!frame || frame->isEmpty())
+        return std::nullopt;
+    xcb_generic_error_t* error = nullptr;
+    ReplyPtr<xcb_get_image_reply_t> image(xcb_get_image_reply(
+        m_connection,
+        xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, quint16(frame->width()),
+                      quint16(frame->height()), ~0u),
+        &error));
+    std::free(error);
+    if (!image || (image->depth != 32 && image->depth != 24))
+        return std::nullopt;
+    const int length = xcb_get_image_data_length(image.get());
+    if (length < frame->width() * frame->height() * 4)
+        return std::nullopt;
+    QImage copy(xcb_get_image_data(image.get()), frame->width(), frame->height(), frame->width() * 4,
+                image->depth == 32 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    return copy.copy();
+}
+
+bool X11Session::ownSelection(const char* name)
+{
+    if (!m_syncWindow)
+        syncWindowManager();
+    xcb_set_selection_owner(m_connection, m_syncWindow, atom(name), XCB_CURRENT_TIME);
+    roundTrip();
+    ReplyPtr<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, atom(name)), nullptr));
+    return owner && owner->owner == m_syncWindow;
+}
+
+void X11Session::releaseSelection(const char* name)
+{
+    xcb_set_selection_owner(m_connection, XCB_NONE, atom(name), XCB_CURRENT_TIME);
+    roundTrip();
 }
 
 void X11Session::typeText(const QString& text)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QProcessEnvironment>
 #include <array>
+#include <QImage>
 #include <QList>
 #include <QProcess>
 #include <QRect>
@@ -72,7 +73,22 @@ public:
 
     // --- Acting as the user ---
     void movePointer(const QPoint& to);
-    void click(const QPoint& at);
+    // Button 1 is the left, 3 the right one.
+    void click(const QPoint& at, quint8 button = 1);
+    void pressButton(quint8 button = 1);
+    void releaseButton(quint8 button = 1);
+    // Holds the left button at `from`, moves in small steps to `to` (a pause
+    // after each, for the program to follow) and lets go there.
+    void drag(const QPoint& from, const QPoint& to, int steps = 24, int pauseMs = 30);
+    // Lets `to` be reached in steps from `from` with the left button held; the
+    // button stays down.
+    void dragTo(const QPoint& from, const QPoint& to, int steps = 24, int pauseMs = 30);
+    // The window's own pixels (ARGB for a 32-bit window), none when unreadable.
+    std::optional<QImage> windowImage(xcb_window_t window) const;
+    // Owns a selection the way a manager does (a compositor owns
+    // _NET_WM_CM_S0) until released; false when it could not.
+    bool ownSelection(const char* name);
+    void releaseSelection(const char* name);
     void typeText(const QString& text);
     // One key by its key symbol (Escape is 0xff1b).
     void pressKey(quint32 keysym);

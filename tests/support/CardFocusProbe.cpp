@@ -1,9 +1,10 @@
 // A dock panel with a card open over it, on the real X11 facilities, for the
-// end-to-end test of a card's keyboard focus: the card must not take the
-// keyboard when it opens, must take it for its search field, and must give
-// it back when it closes. It says on standard output when it is ready (the
-// card's window, the field's place in it and a point of the panel), when the card
-// becomes or stops being the key window, what is typed and when it closes.
+// end-to-end test of a card's keyboard focus: a card opened by a click takes
+// the keyboard when it opens, its search field takes the typing, and the
+// keyboard goes back when it closes. It says on standard output when it is
+// ready (the card's window, the field's place in it and a point of the
+// panel), when the card becomes or stops being the key window, when the
+// field takes the focus, what is typed and when it closes.
 
 #include "dock/interaction/DockInteractionState.h"
 #include "foundation/Clock.h"
@@ -76,6 +77,10 @@ int main(int argc, char** argv)
             say(QStringLiteral("no card"));
             return;
         }
+        QObject::connect(qApp, &QApplication::focusChanged, [&field](QWidget*, QWidget* now) {
+            if (now && now == field)
+                say(QStringLiteral("field focused"));
+        });
         QObject::connect(card.window()->windowHandle(), &QWindow::activeChanged,
             [&card] { say(QStringLiteral("key %1").arg(int(card.window()->windowHandle()->isActive()))); });
         // The field's place inside the card's window: where the window

@@ -5,7 +5,11 @@
 #include "app/ui/MorvickMenuView.h"
 #include "dock/model/DockPreferences.h"
 #include "dock/model/DockStore.h"
+#include "dock/interaction/DockInteractionState.h"
+#include "dock/interaction/ui/DockAppFan.h"
+#include "dock/interaction/ui/DockTooltipWindow.h"
 #include "dock/view/DockView.h"
+#include "widgets/framework/ui/DockCardAnchor.h"
 #include "dock/window/DockWindowController.h"
 #include "dock/window/ScreenDockPanel.h"
 #include "dock/window/ShelfOverlapMonitor.h"
@@ -15,6 +19,7 @@
 #include "system/windows/WindowObserverHub.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -117,6 +122,81 @@ QByteArray describePanels(const AppDelegate& delegate)
     return line;
 }
 
+DockView* firstDockView(const AppDelegate& delegate)
+{
+    DockWindowController* controller = delegate.dockController();
+    if (!controller || controller->panels().isEmpty())
+        return nullptr;
+    auto* panel = dynamic_cast<DockPanelWidget*>(&controller->panels().first()->window());
+    return panel ? panel->view() : nullptr;
+}
+
+// "tiles key=x,y,w,h …": the tiles of the first dock as drawn, in Qt's global
+// coordinates (the root window's pixels on an unscaled X display).
+QByteArray describeTiles(const AppDelegate& delegate)
+{
+    QByteArray line = "tiles";
+    DockView* view = firstDockView(delegate);
+    if (!view)
+        return line;
+    for (const auto& node : view->nodes()) {
+        if (!node || node->key.isEmpty())
+            continue;
+        const QRectF drawn = view->drawnFrame(*node);
+        if (drawn.isEmpty())
+            continue;
+        const QRect global(view->mapToGlobal(drawn.topLeft().toPoint()), drawn.size().toSize());
+        line += ' ' + node->key.toUtf8() + '=' + QByteArray::number(global.x()) + ',' + QByteArray::number(global.y())
+            + ',' + QByteArray::number(global.width()) + ',' + QByteArray::number(global.height());
+    }
+    return line;
+}
+
+// "state …": what the first dock shows beyond its windows.
+QByteArray describeState(const AppDelegate& delegate)
+{
+    QByteArray line = "state";
+    DockView* view = firstDockView(delegate);
+    DockWindowController* controller = delegate.dockController();
+    if (!view || !controller)
+        return line;
+    const DockInteractionState& interaction = controller->panels().first()->interaction();
+    double magnified = 1;
+    for (const auto& node : view->nodes())
+        if (node)
+            magnified = std::max(magnified, node->scale);
+    const std::optional<DockInsertion>& insertion = interaction.insertion();
+    line += " menu=" + QByteArray::number(int(interaction.menuIsPresented()))
+        + " popover=" + QByteArray::number(interaction.popoverDepth())
+        + " magnified=" + QByteArray::number(magnified, 'f', 2)
+        + " tooltip=" + QByteArray::number(int(DockTooltipWindow::shared().isVisible()))
+        + " card=" + QByteArray::number(int(view->applicationCard().isOpen()))
+        + " fan=" + QByteArray::number(int(DockAppFanController::shared().isOpen()))
+        + " stack=" + QByteArray::number(int(view->stackCard().isOpen()))
+        + " insertion=" + (insertion ? insertion->target.value_or(QStringLiteral("end")).toUtf8() + (insertion->after ? "/after" : "/before") : QByteArray("none"))
+        + " applications=";
+    QStringList ids;
+    for (const DockApplication& application : view->store().applications())
+        ids << application.id;
+    line += ids.join(QLatin1Char(',')).toUtf8();
+    return line;
+}
+
+// Items a test needs on the dock: an app folder of the first two
+// applications, or a folder shortcut to `path`.
+void addTestItems(DockStore& store, const QByteArray& line)
+{
+    if (line == "add-app-folder") {
+        QList<QUrl> members;
+        for (const DockApplication& application : store.applications())
+            if (members.size() < 2 && application.url.isLocalFile())
+                members << application.url;
+        store.createAppFolder(QStringLiteral("Work"), members);
+    } else if (line.startsWith("add-folder ")) {
+        store.addShortcuts({QUrl::fromLocalFile(QString::fromUtf8(line.mid(11)))});
+    }
+}
+
 } // namespace
 
 void ShellTestHooks::runStdinCommands(AppDelegate& delegate)
@@ -130,6 +210,12 @@ void ShellTestHooks::runStdinCommands(AppDelegate& delegate)
                 setPreferences(weak->store(), line.mid(12));
             else if (line == "panels")
                 TestCommandInput::say(describePanels(*weak));
+            else if (line == "tiles")
+                TestCommandInput::say(describeTiles(*weak));
+            else if (line == "state")
+                TestCommandInput::say(describeState(*weak));
+            else if (line.startsWith("add-"))
+                addTestItems(weak->store(), line);
             else
                 runPopoverAction(*weak, QString::fromUtf8(line));
         },

@@ -35,8 +35,12 @@ QPointF menuLocation(const QRectF& r, QSizeF menu, DockPosition position, bool f
 
 Qt::DropAction dropOperation(bool internal, Qt::DropAction preferred, Qt::DropActions allowed)
 {
-    if (internal)
-        return allowed.testFlag(Qt::MoveAction) ? Qt::MoveAction : Qt::IgnoreAction;
+    if (internal) {
+        for (Qt::DropAction action : {Qt::MoveAction, Qt::CopyAction, Qt::LinkAction})
+            if (allowed.testFlag(action))
+                return action;
+        return Qt::IgnoreAction;
+    }
     if (preferred != Qt::IgnoreAction && (allowed & preferred) == preferred)
         return preferred;
     for (Qt::DropAction action : {Qt::CopyAction, Qt::MoveAction, Qt::LinkAction})

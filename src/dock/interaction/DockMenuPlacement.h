@@ -33,8 +33,13 @@ QRectF zoomAwareRect(const QRectF& rect, const QList<ZoomLevel>& hosts);
 // dock. `flipped`: y grows downwards (Qt), else upwards.
 QPointF menuLocation(const QRectF& anchor, QSizeF menu, DockPosition position, bool flipped);
 
-// Choosing a drop's operation: a drag of a dock tile moves or does nothing;
-// any other drag takes the tile's preferred operation when the source allows
+// The operations a dock tile's own drag offers. Other programs get no move,
+// so a file manager never moves the user's file or folder away; the dock
+// takes its own drag with whichever of these it offers.
+inline constexpr Qt::DropActions dockTileDragActions = Qt::CopyAction | Qt::LinkAction;
+
+// Choosing a drop's operation: a drag of a dock tile is taken with the first
+// of move, copy and link its source offers, or not at all; any other drag takes the tile's preferred operation when the source allows
 // it, else the first of copy, move and link it allows.
 Qt::DropAction dropOperation(bool internal, Qt::DropAction preferred, Qt::DropActions allowed);
 

@@ -312,6 +312,11 @@ public:
     bool insertItems(const QList<QUrl>& urls, const DockInsertion& insertion);
     bool placeItems(const QList<QUrl>& urls, bool fromDock, const DockApplication& target, bool after);
     DockInsertion clampInsertionBeforeRecents(const DockInsertion& insertion, const std::optional<QUrl>& dragged) const;
+    // Where a drop into the applications section can land: what lands there
+    // is pinned, and pinned items stand before the running ones, so a point
+    // among the running applications moves to just after the last pinned
+    // item; and never among the recent applications (as above).
+    DockInsertion clampInsertion(const DockInsertion& insertion, const std::optional<QUrl>& dragged) const;
     bool isRecentApplication(const QUrl& url) const;
     bool dropOnTrash(const QList<QUrl>& urls, bool fromDock);
     bool dropFilesOnFolder(const QList<QUrl>& urls, const QUrl& folder, int operation);

@@ -1,5 +1,6 @@
 #include "dock/model/DockItemURL.h"
 #include "dock/model/DockStore.h"
+#include "dock/model/DockSpacerKind.h"
 
 #include "foundation/Logging.h"
 #include "foundation/SerialWorker.h"
@@ -203,6 +204,35 @@ DockInsertion DockStore::clampInsertionBeforeRecents(const DockInsertion& insert
         return insertion;
     if (nonRecent >= 1)
         return DockInsertion{m_applications[nonRecent - 1].id, true, DockInsertion::Section::applications};
+    return DockInsertion{m_applications.first().id, false, DockInsertion::Section::applications};
+}
+
+DockInsertion DockStore::clampInsertion(const DockInsertion& insertion, const std::optional<QUrl>& dragged) const
+{
+    const DockInsertion clamped = clampInsertionBeforeRecents(insertion, dragged);
+    if (clamped.section == DockInsertion::Section::shortcuts || m_applications.isEmpty())
+        return clamped;
+    qsizetype index = m_applications.size();
+    if (clamped.target) {
+        for (qsizetype k = 0; k < m_applications.size(); ++k) {
+            if (m_applications[k].id == *clamped.target) {
+                index = clamped.after ? k + 1 : k;
+                break;
+            }
+        }
+    }
+    // The pinned part: pinned applications and spacers, ahead of the rest.
+    qsizetype pinnedEnd = 0;
+    while (pinnedEnd < m_applications.size()
+           && (m_applications[pinnedEnd].isPinned || spacerKindFromURL(m_applications[pinnedEnd].url)))
+        ++pinnedEnd;
+    // A recent application held over the recent ones is refused on the drop.
+    if (index <= pinnedEnd || index > m_applications.size() - m_recentCount)
+        return clamped;
+    for (qsizetype k = pinnedEnd - 1; k >= 0; --k) {
+        if (!dragged || m_applications[k].url != *dragged)
+            return DockInsertion{m_applications[k].id, true, DockInsertion::Section::applications};
+    }
     return DockInsertion{m_applications.first().id, false, DockInsertion::Section::applications};
 }
 

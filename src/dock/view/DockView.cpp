@@ -351,6 +351,8 @@ void DockView::interactionChanged()
         m_lastDragging = dragging;
         if (dragging)
             resetHover();
+        else
+            update(); // nothing of the dragged tile stays where it was drawn during the drag
     }
     if (state.popoverDepth() != m_lastPopoverDepth) {
         m_lastPopoverDepth = state.popoverDepth();

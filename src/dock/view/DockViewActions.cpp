@@ -507,7 +507,8 @@ void DockView::toggleAppFolder(const QString& folderID)
 void DockView::openShortcut(const DockShortcut& shortcut)
 {
     if (shortcut.isFolder) {
-        setState(m_selectedShortcutID, shortcut.id);
+        // A second click on the tile of an open stack closes it.
+        setState(m_selectedShortcutID, m_selectedShortcutID == shortcut.id ? std::nullopt : std::optional(shortcut.id));
         return;
     }
     m_deps.store.openShortcut(shortcut);
@@ -862,7 +863,8 @@ void DockView::presentFolder()
     const QString folderID = folder->id;
     closeCardsBesides(nullptr); // a fan takes the place of an open card
     DockAppFanController::Environment environment{&m_deps.images, m_deps.globalEvents, m_deps.workspace,
-                                                  m_deps.ownPid, m_deps.frameClocks, coordinates()};
+                                                  m_deps.ownPid, m_deps.frameClocks, coordinates(),
+                                                  m_deps.keyboardFocus};
     fans.present(
         request, m_fanAnchor, &m_deps.interaction,
         [self](const DockApplication& member) {

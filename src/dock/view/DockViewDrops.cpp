@@ -158,7 +158,7 @@ void DockView::tilePreview(const QList<QUrl>& urls, std::optional<QPointF> point
     const Point mouse = m_deps.mouseLocation ? m_deps.mouseLocation() : Point{};
     if (const auto reorder = reorderInsertion(urls.first())) {
         interaction.setDropTarget(std::nullopt);
-        interaction.updateInsertion(store.clampInsertionBeforeRecents(*reorder, interaction.draggedURL()), mouse);
+        interaction.updateInsertion(store.clampInsertion(*reorder, interaction.draggedURL()), mouse);
         return;
     }
     if (!interaction.draggedURL() && section == DockInsertion::Section::applications
@@ -199,7 +199,7 @@ void DockView::tilePreview(const QList<QUrl>& urls, std::optional<QPointF> point
     const bool after = !same || c > half;
     const DockInsertion raw{same ? std::optional(tileID) : std::nullopt, after, natural};
     const QStringList ids = natural == DockInsertion::Section::applications ? applicationIDs(store) : shortcutIDs(store);
-    interaction.updateInsertion(store.clampInsertionBeforeRecents(raw.normalized(ids), interaction.draggedURL()), mouse);
+    interaction.updateInsertion(store.clampInsertion(raw.normalized(ids), interaction.draggedURL()), mouse);
 }
 
 bool DockView::tileDrop(const QList<QUrl>& urls, bool fromDock, QPointF point, const DockApplication& application,
@@ -315,7 +315,7 @@ bool DockView::previewDrop(const QList<QUrl>& urls, bool fromDock, QPointF point
     case Destination::Kind::gap: {
         const DockInsertion own = destination.node->slot.gap;
         const DockInsertion insertion = reorderInsertion(urls.first()).value_or(own);
-        interaction.updateInsertion(store.clampInsertionBeforeRecents(insertion, interaction.draggedURL()), mouse);
+        interaction.updateInsertion(store.clampInsertion(insertion, interaction.draggedURL()), mouse);
         return true;
     }
     case Destination::Kind::applicationTile:
@@ -384,7 +384,7 @@ bool DockView::previewDrop(const QList<QUrl>& urls, bool fromDock, QPointF point
     case Destination::Kind::none: {
         const DockInsertion insertion = reorderInsertion(urls.first())
                                             .value_or(DockInsertion{std::nullopt, true, naturalSection(urls.first())});
-        interaction.updateInsertion(store.clampInsertionBeforeRecents(insertion, interaction.draggedURL()), mouse);
+        interaction.updateInsertion(store.clampInsertion(insertion, interaction.draggedURL()), mouse);
         return true;
     }
     }

@@ -107,6 +107,8 @@ void DockView::syncPreviewCard()
     DockCardAnchor& card = *m_previewCard;
     card.setPosition(m_content.position);
     card.setEnvironment({ m_deps.store.preferences().dockSurfaceStyle, accent(), dark() });
+    // Opened by hover only: it goes when the pointer leaves tile and card.
+    card.setClosesOnPointerExit(true);
     if (!application) {
         // Closed by the dock's own state: the windows are forgotten too.
         if (card.isPresented() && m_deps.previews)

@@ -368,7 +368,8 @@ void DockWindowController::reserve(const QList<ScreenInfo>& screens, const QList
             reservations << DockWindowReservation{flippedVertically(Rect::fromQRectF(screen.frame), primaryMaxY),
                                                   flippedVertically(available, primaryMaxY), edge, thickness};
 
-            if (!request && preferences.windowOverlap == WindowOverlap::reserve && preferences.hideSystemDock
+            if (!request && preferences.windowOverlap == WindowOverlap::reserve
+                && (preferences.hideSystemDock || !m_deps.windowServer.reservingNeedsSystemDockHidden())
                 && screens.first().displayNumber == screen.displayNumber) {
                 const Rect frame = Rect::fromQRectF(screen.frame);
                 Rect shelf;

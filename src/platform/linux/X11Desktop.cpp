@@ -70,8 +70,11 @@ X11Desktop::X11Desktop(xcb_connection_t* connection, xcb_window_t root) : m_conn
 {
     if (const xcb_query_extension_reply_t* input = xcb_get_extension_data(m_connection, &xcb_input_id);
         input && input->present) {
+        // The server keeps one version per connection and refuses a request
+        // below 2.2 once 2.2 or later has been announced, which Qt 6 has done
+        // on this connection already; 2.2 agrees with any version Qt asked for.
         ReplyPtr<xcb_input_xi_query_version_reply_t> version(xcb_input_xi_query_version_reply(
-            m_connection, xcb_input_xi_query_version(m_connection, 2, 0), nullptr));
+            m_connection, xcb_input_xi_query_version(m_connection, 2, 2), nullptr));
         if (version && version->major_version >= 2)
             m_inputOpcode = input->major_opcode;
     }

@@ -10,7 +10,9 @@ class X11Desktop;
 
 // Button presses anywhere on the desktop through X Input 2 raw events on the
 // root window (no grab, so every program keeps its clicks); a press whose
-// pointer lies over one of our own windows is ours and is dropped.
+// pointer lies over one of our own windows is ours and is dropped. The window
+// manager's _NET_ACTIVE_WINDOW naming another program's window tells that
+// program became active.
 class X11GlobalEventMonitor final : public GlobalEventMonitor {
     Q_OBJECT
 public:
@@ -26,9 +28,11 @@ private:
     void select(bool rawPresses);
     void handle(const xcb_generic_event_t* event);
     bool pointerOverOwnWindow();
+    void activeWindowChanged();
 
     X11Desktop& m_desktop;
     bool m_started = false;
+    xcb_window_t m_active = 0;
 };
 
 } // namespace morvick

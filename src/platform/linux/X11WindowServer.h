@@ -39,6 +39,8 @@ public:
     std::optional<DockArea> dockArea() const override;
     DockAreaWrite setDockArea(const DockArea& area) override;
     bool registerNotification(int) override { return false; }
+    // An X desktop has no system Dock to hide first.
+    bool reservingNeedsSystemDockHidden() const override { return false; }
     bool preflightScreenCaptureAccess() const override;
 
     // The strut that reserves `strip` (root pixels) at the edge `orientation`

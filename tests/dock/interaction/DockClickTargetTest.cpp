@@ -20,9 +20,11 @@ public:
     void start(QObject*, const Request& request) override
     {
         data.reset(request.data);
+        allowed = request.allowed;
         started = true;
     }
     std::unique_ptr<QMimeData> data;
+    Qt::DropActions allowed;
     bool started = false;
 };
 
@@ -157,6 +159,7 @@ TEST_F(ClickTarget, DragsStartAfterFivePoints)
     ASSERT_TRUE(drag);
     EXPECT_EQ(dragStates, QList<bool>{true});
     EXPECT_TRUE(DockDragPayload::isFromDock(drag->data.get(), interaction.draggedURL()));
+    EXPECT_EQ(drag->allowed, Qt::CopyAction | Qt::LinkAction) << "other programs are never offered a move";
     target->mouseUp(at, {});
     EXPECT_EQ(opened, 0) << "a release after a drag opens nothing";
     // Grabbed in the middle of the tile.

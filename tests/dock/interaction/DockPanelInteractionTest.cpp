@@ -259,6 +259,27 @@ TEST_F(DockPanel, ARightClickInAnInsertionGapOpensNoMenu)
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << popupTitles().join(u',').toStdString();
 }
 
+TEST_F(DockPanel, HoverEndsWhenAMenuClosesWithThePointerAwayFromTheDock)
+{
+    const QString notesKey = QStringLiteral("app:com.apple.Notes");
+    moveTo(centre(notesKey));
+    tick(30);
+    ASSERT_GT(tile(notesKey).scale, 1.5);
+    click(centre(notesKey), {}, Qt::RightButton);
+    ASSERT_TRUE(QApplication::activePopupWidget());
+    // The menu's grab takes the pointer's Leave: the window never hears it.
+    QCursor::setPos(window()->mapToGlobal(QPoint(400, -150)));
+    QTest::qWait(500);
+    EXPECT_GT(tile(notesKey).scale, 1.5) << "the open menu holds the hover";
+    QApplication::activePopupWidget()->close();
+    QCoreApplication::processEvents();
+    DockTooltipWindow& tooltip = DockTooltipWindow::shared();
+    QTest::qWait(600);
+    EXPECT_FALSE(tooltip.isVisible()) << "the label does not come back";
+    tick(60);
+    EXPECT_DOUBLE_EQ(tile(notesKey).scale, 1);
+}
+
 TEST_F(DockPanel, AClickOnTheEnlargedIconOpensItsApplication)
 {
     withoutAnimations();
@@ -365,7 +386,16 @@ TEST_F(DockPanel, AnAppFolderOpensAsAFanAndAFolderAsAStack)
     EXPECT_EQ(fans.root()->geometry().mode, DockAppFanGeometry::Mode::fan);
     EXPECT_EQ(fans.root()->geometry().entries.size(), 2);
     EXPECT_NE(fans.panel()->windowType(), Qt::Popup) << "the dock keeps tracking hover";
-    EXPECT_TRUE(fans.panel()->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    // Opened by a click, it takes the keyboard: Escape closes it and the
+    // keyboard goes back.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == fans.panel()->windowHandle(); }));
+    QTest::keyClick(fans.panel()->windowHandle(), Qt::Key_Escape);
+    world.scheduler.runDue();
+    EXPECT_FALSE(fans.isOpen());
+    EXPECT_FALSE(view().presentedFolderID());
+    EXPECT_TRUE(fans.panel()->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    click(centre(folderKey));
+    ASSERT_TRUE(fans.isOpen());
 
     // Choosing an application opens it and closes the fan.
     fans.root()->activate(0);
@@ -396,6 +426,19 @@ TEST_F(DockPanel, AnAppFolderOpensAsAFanAndAFolderAsAStack)
     ASSERT_EQ(stack->items().size(), 1);
     EXPECT_EQ(stack->items()[0].name, "Plan.txt");
     EXPECT_EQ(interaction.popoverDepth(), 1);
+
+    // A second click on its tile closes it; Escape does too.
+    click(centre(stackKey));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view().selectedShortcutID());
+    EXPECT_EQ(interaction.popoverDepth(), 0);
+    click(centre(stackKey));
+    ASSERT_TRUE(view().selectedShortcutID());
+    QTest::keyClick(window(), Qt::Key_Escape);
+    world.scheduler.runDue();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view().selectedShortcutID());
+    EXPECT_EQ(interaction.popoverDepth(), 0);
 }
 
 TEST_F(DockPanel, APressOnAnEnlargedControlReachesItWhereItRests)

@@ -86,7 +86,10 @@ TEST(DockMenuPlacement, DropOperations)
         {false, D::MoveAction, D::CopyAction | D::MoveAction, D::MoveAction},
         {false, D::CopyAction, Qt::DropActions(), D::IgnoreAction},
         {true, D::CopyAction, D::CopyAction | D::MoveAction, D::MoveAction}, // whatever the tile prefers
-        {true, D::MoveAction, D::CopyAction, D::IgnoreAction},
+        {true, D::MoveAction, D::CopyAction, D::CopyAction}, // the dock's own drag offers no move
+        {true, D::CopyAction, DockMenuPlacement::dockTileDragActions, D::CopyAction},
+        {true, D::MoveAction, D::LinkAction, D::LinkAction},
+        {true, D::MoveAction, Qt::DropActions(), D::IgnoreAction},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DockMenuPlacement::dropOperation(c.internal, c.preferred, c.allowed), c.chosen);

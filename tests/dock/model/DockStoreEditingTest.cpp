@@ -160,6 +160,38 @@ TEST_F(DockStoreEditingTest, RecentApplicationsStayAtTheEnd)
     EXPECT_EQ(world.ids(), (QStringList{id("a"), id("b"), id("c"), id("d"), id("y"), id("x")}));
 }
 
+// What is dropped into the applications is pinned, and pinned items come
+// first: a point among the running applications lands after the last pinned one.
+TEST_F(DockStoreEditingTest, AnInsertionAmongTheRunningApplicationsMovesToTheEndOfThePinnedOnes)
+{
+    using S = DockInsertion::Section;
+    world.desktop.launch(id("x"));
+    world.desktop.launch(id("y"));
+    store().refreshApplications();
+    ASSERT_EQ(world.ids(), (QStringList{id("a"), id("b"), id("c"), id("x"), id("y")}));
+
+    struct Case {
+        DockInsertion shown;
+        QUrl dragged;
+        DockInsertion landing;
+    };
+    const Case cases[] = {
+        {{id("x"), false, S::applications}, y, {id("x"), false, S::applications}}, // right after the pinned ones
+        {{id("y"), true, S::applications}, x, {id("c"), true, S::applications}},
+        {{id("y"), false, S::applications}, c, {id("b"), true, S::applications}}, // its own place
+        {{id("b"), false, S::applications}, y, {id("b"), false, S::applications}},
+        {{std::nullopt, true, S::shortcuts}, y, {std::nullopt, true, S::shortcuts}},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(store().clampInsertion(k.shown, k.dragged), k.landing) << k.shown.target.value_or(QString()).toStdString();
+
+    // The drop lands where the insertion was shown.
+    EXPECT_TRUE(store().insertItems({x}, store().clampInsertion({id("y"), true, S::applications}, x)));
+    EXPECT_EQ(world.ids(), (QStringList{id("a"), id("b"), id("c"), id("x"), id("y")}));
+    EXPECT_TRUE(store().insertItems({y}, store().clampInsertion({id("x"), false, S::applications}, y)));
+    EXPECT_EQ(world.ids(), (QStringList{id("a"), id("b"), id("c"), id("y"), id("x")}));
+}
+
 TEST_F(DockStoreEditingTest, TrashTakesFilesAndDockItems)
 {
     const QString loose = world.file(QStringLiteral("Desktop/loose.txt"));

@@ -204,4 +204,20 @@ TEST_F(DockViewFixture, HoverOpensWindowPreviewsOfARunningApplication)
     EXPECT_FALSE(dock.previewApplicationID());
     EXPECT_EQ(interaction.popoverDepth(), 0);
     EXPECT_TRUE(service.previews().isEmpty());
+
+    // Open again, the previews close once the pointer has left tile and card
+    // for 0.35 s, even when it leaves the dock altogether.
+    hover.send(HoverPhase::ended());
+    world.scheduler.advance(1.1);
+    mouse = { over.x() + 2, 1080 - over.y() };
+    hover.send(HoverPhase::at(Point::fromQPointF(over)));
+    world.scheduler.advance(DockCardHoverIntent::defaultDelay);
+    ASSERT_EQ(dock.previewApplicationID(), QStringLiteral("com.apple.Safari"));
+    mouse = { 3, 3 };
+    hover.send(HoverPhase::ended());
+    world.scheduler.advance(0.2);
+    EXPECT_EQ(dock.previewApplicationID(), QStringLiteral("com.apple.Safari")) << "not before 0.35 s";
+    world.scheduler.advance(0.2);
+    EXPECT_FALSE(dock.previewApplicationID());
+    EXPECT_EQ(interaction.popoverDepth(), 0);
 }

@@ -288,6 +288,28 @@ TEST_F(CardFixture, EscapeIsConsumedOtherKeysPassOn)
     EXPECT_TRUE(anchor->isPinned()) << "a key in the card pins it";
 }
 
+TEST_F(CardFixture, ACardOpenedByAClickTakesTheKeyboardAHoverCardDoesNot)
+{
+    open(DockPosition::bottom, true);
+    EXPECT_EQ(keyboard.keyRequests(), 0) << "hover";
+    EXPECT_TRUE(cardWindow()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    anchor->dismissCard();
+    scheduler.runDue();
+
+    open(DockPosition::bottom, false);
+    EXPECT_EQ(keyboard.keyRequests(), 1) << "click";
+    EXPECT_FALSE(cardWindow()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    // A dock menu over the card has its keys first: Escape is the menu's.
+    interaction.setMenuPresented(true);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_FALSE(anchor->eventFilter(cardWindow(), &escape));
+    EXPECT_TRUE(isOpen());
+    interaction.setMenuPresented(false);
+    EXPECT_TRUE(anchor->eventFilter(cardWindow(), &escape));
+    EXPECT_FALSE(isOpen());
+    EXPECT_TRUE(cardWindow()->flags().testFlag(Qt::WindowDoesNotAcceptFocus)) << "the keyboard is given back";
+}
+
 TEST_F(CardFixture, AHoverCardClosesWhenThePointerLeavesCardAndTileForLong)
 {
     open(DockPosition::bottom, true);

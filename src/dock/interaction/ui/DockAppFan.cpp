@@ -5,6 +5,8 @@
 #include "dock/view/DockTileAnimations.h"
 #include "platform/GlobalEventMonitor.h"
 #include "platform/Images.h"
+#include "platform/KeyboardFocusBroker.h"
+#include "platform/WindowTranslucency.h"
 #include "platform/Workspace.h"
 
 #include <QCoreApplication>
@@ -506,6 +508,22 @@ DockAppFanController::DockAppFanController() : QObject(QCoreApplication::instanc
     m_panel->setAttribute(Qt::WA_ShowWithoutActivating);
     m_panel->setAttribute(Qt::WA_NoSystemBackground);
     m_panel->setObjectName(QStringLiteral("DockAppFanPanel"));
+    // The grid's surface is glass; of a fan, the area its items cover, which
+    // is all that shows where nothing composites.
+    WindowTranslucency::shared().watch(
+        m_panel.get(),
+        [this]() -> QList<QRect> {
+            if (!m_root)
+                return {};
+            const DockAppFanGeometry& geometry = m_root->geometry();
+            if (geometry.mode == DockAppFanGeometry::Mode::grid)
+                return {geometry.panel.toAlignedRect()};
+            QRectF covered;
+            for (const QRectF& item : m_root->hitRects())
+                covered |= item;
+            return covered.isEmpty() ? QList<QRect>{} : QList<QRect>{covered.toAlignedRect()};
+        },
+        true);
 }
 
 void DockAppFanController::present(const DockAppFanRequest& request, DockAppFanAnchor* anchor,
@@ -571,6 +589,9 @@ void DockAppFanController::present(const DockAppFanRequest& request, DockAppFanA
     m_panel->raise();
     view->animateOpen();
     installMonitors(environment);
+    m_keyboard = environment.keyboardFocus;
+    if (m_keyboard)
+        m_keyboard->makeKey(m_panel->windowHandle());
 }
 
 void DockAppFanController::dismiss()
@@ -579,6 +600,7 @@ void DockAppFanController::dismiss()
         return;
     const int generation = m_generation;
     removeMonitors();
+    giveKeyboardBack();
     std::function<void()> dismissed = std::move(m_dismissed);
     m_dismissed = nullptr;
     m_anchor = nullptr;
@@ -605,9 +627,17 @@ void DockAppFanController::cleanUp(int generation)
     m_root = nullptr;
 }
 
+void DockAppFanController::giveKeyboardBack()
+{
+    if (m_keyboard)
+        m_keyboard->resignKey(m_panel->windowHandle());
+    m_keyboard.clear();
+}
+
 void DockAppFanController::closeImmediately(bool notify)
 {
     removeMonitors();
+    giveKeyboardBack();
     std::function<void()> dismissed = std::move(m_dismissed);
     m_dismissed = nullptr;
     m_anchor = nullptr;
@@ -647,8 +677,10 @@ void DockAppFanController::installMonitors(const Environment& environment)
                 self->dismiss();
         });
     };
-    if (environment.globalEvents)
+    if (environment.globalEvents) {
         m_observers << connect(environment.globalEvents, &GlobalEventMonitor::mouseDown, this, later);
+        m_observers << connect(environment.globalEvents, &GlobalEventMonitor::otherProgramActivated, this, later);
+    }
     if (environment.workspace) {
         m_observers << connect(environment.workspace, &Workspace::didActivate, this,
                                [self, later](const RunningApplicationInfo& application) {

@@ -22,6 +22,7 @@ namespace morvick {
 class DockInteractionState;
 class GlobalEventMonitor;
 class Images;
+class KeyboardFocusBroker;
 class Workspace;
 
 // What a folder tile gives the fan it opens: the dock panel's window and
@@ -155,6 +156,9 @@ public:
         int ownPid = 0;
         FrameClockFactory frameClocks;
         DesktopCoordinates coordinates;
+        // The fan takes the keyboard while open (Escape closes it) and gives
+        // it back; none: it never takes it.
+        KeyboardFocusBroker* keyboardFocus = nullptr;
     };
 
     static DockAppFanController& shared();
@@ -181,6 +185,7 @@ private:
     void installMonitors(const Environment& environment);
     void removeMonitors();
     void releaseDockHold();
+    void giveKeyboardBack();
     void cleanUp(int generation);
 
     std::unique_ptr<QWidget> m_panel;
@@ -190,6 +195,7 @@ private:
     bool m_monitoring = false;
     QList<QMetaObject::Connection> m_observers;
     int m_ownPid = 0;
+    QPointer<KeyboardFocusBroker> m_keyboard;
     QPointer<DockAppFanView> m_root;
     int m_generation = 0;
     bool m_holdsDock = false;

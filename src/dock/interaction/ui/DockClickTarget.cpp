@@ -142,8 +142,8 @@ void DockClickTarget::beginDragIfNeeded(QPointF point, Qt::KeyboardModifiers mod
     DockDragSession::Request request;
     request.data = DockDragPayload::make(*m_tile.dragURL);
     request.image = makeDragImage(request.hotSpot);
-    request.allowed = Qt::MoveAction;
-    request.preferred = Qt::MoveAction;
+    request.allowed = DockMenuPlacement::dockTileDragActions;
+    request.preferred = Qt::CopyAction;
     m_originalDockFrame = m_tile.removalFrame ? m_tile.removalFrame() : Rect{};
     m_cancelledDrag = false;
     run(m_tile.dragStateChanged, true);

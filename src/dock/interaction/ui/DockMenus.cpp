@@ -7,8 +7,44 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+#include <memory>
 
 namespace morvick {
+
+namespace {
+
+// A dock menu opens over windows that keep the keyboard (the dock never takes
+// it), so its keys would go to the user's window. While open, the menu grabs
+// the keyboard: Escape, the arrow keys and Return reach it, and the keyboard
+// stays with the window that had it. The window system refuses the grab
+// until the menu is on screen, so it is asked again for a short while.
+void holdKeyboardWhileOpen(QMenu* menu)
+{
+    constexpr int retryMs = 25;
+    constexpr int tries = 80;
+    auto* timer = new QTimer(menu);
+    timer->setInterval(retryMs);
+    QPointer<QMenu> weak(menu);
+    auto left = std::make_shared<int>(tries);
+    QObject::connect(timer, &QTimer::timeout, menu, [weak, timer, left] {
+        if (!weak || !weak->isVisible() || --*left < 0) {
+            timer->deleteLater();
+            return;
+        }
+        if (QWindow* window = weak->windowHandle(); window && window->setKeyboardGrabEnabled(true))
+            timer->deleteLater();
+    });
+    QObject::connect(menu, &QMenu::aboutToHide, menu, [weak] {
+        if (weak && weak->windowHandle())
+            weak->windowHandle()->setKeyboardGrabEnabled(false);
+    });
+    timer->start();
+}
+
+} // namespace
 
 DockMenuTracking& DockMenuTracking::shared()
 {
@@ -97,6 +133,7 @@ void presentDockMenu(QMenu* menu, const QRectF& tile, DockPosition position)
     menu->adjustSize();
     const QPointF at = DockMenuPlacement::menuLocation(tile, menu->sizeHint(), position, true);
     menu->popup(at.toPoint());
+    holdKeyboardWhileOpen(menu);
 }
 
 QMenu* makeShortcutMenu(const DockShortcut& shortcut, DockStore& store)

@@ -1,4 +1,5 @@
 #include "dock/interaction/ui/DockTooltipWindow.h"
+#include "platform/WindowTranslucency.h"
 
 #include "dock/interaction/DockMagnifier.h"
 #include "dock/interaction/DockTooltipGeometry.h"
@@ -52,6 +53,16 @@ DockTooltipWindow::DockTooltipWindow()
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFont(labelFont(font()));
+    // The window has room for the whole wave; only the label is glass, and
+    // only the label shows where nothing composites.
+    WindowTranslucency::shared().watch(
+        this,
+        [this]() -> QList<QRect> {
+            if (!m_labelFrame || !m_shown)
+                return {};
+            return {m_coordinates.toQt(*m_labelFrame).translated(-QPointF(geometry().topLeft())).toAlignedRect()};
+        },
+        true);
 }
 
 DockTooltipWindow::~DockTooltipWindow() = default;

@@ -10,6 +10,7 @@
 #include "dock/window/ui/DockSurfaceAnchor.h"
 #include "platform/KeyboardFocusBroker.h"
 #include "platform/PanelWindows.h"
+#include "platform/WindowTranslucency.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -23,6 +24,13 @@
 #include <cmath>
 
 namespace morvick {
+
+namespace {
+
+// How often a hovered dock looks whether the pointer is still over it.
+constexpr int pointerWatchIntervalMs = 200;
+
+} // namespace
 
 // The hosting view: paints the plain surface at its slid position and turns
 // pointer movement into hover phases in its own coordinates.
@@ -112,6 +120,15 @@ DockPanelWidget::DockPanelWidget(Dependencies dependencies, QObject* parent)
     // The native window exists from here on, so the window manager learns
     // what it is before it is first shown.
     m_window->winId();
+    // Without a compositor the shelf stands on the desktop's colour; with
+    // one, what lies behind the shelf is blurred.
+    WindowTranslucency::shared().watch(m_window.get(), [this]() -> QList<QRect> {
+        if (m_view)
+            return {m_view->shelfRect().translated(m_view->pos()).toAlignedRect()};
+        if (m_host && !m_host->surface.isEmpty())
+            return {m_host->surface.translated(m_host->translation + m_host->pos()).toAlignedRect()};
+        return {};
+    });
     QWindow* handle = m_window->windowHandle();
     m_deps.panelWindows.makeDockPanel(handle);
     m_deps.keyboardFocus.watch(handle);
@@ -121,14 +138,37 @@ DockPanelWidget::DockPanelWidget(Dependencies dependencies, QObject* parent)
     connect(handle, &QWindow::screenChanged, this, &DockPanelWidget::backingScaleChanged);
     m_routing = std::make_unique<EventRouting>(*this);
     handle->installEventFilter(m_routing.get());
+    m_pointerWatch = new QTimer(this);
+    m_pointerWatch->setInterval(pointerWatchIntervalMs);
+    connect(m_pointerWatch, &QTimer::timeout, this, &DockPanelWidget::watchPointer);
     m_magnifiedClicks->hitTest = [this](QPointF windowPoint) {
         return m_view ? m_view->routerHit(windowPoint) : DockMagnifiedClickRouter::Hit{};
     };
 }
 
+void DockPanelWidget::watchPointer()
+{
+    if (!m_window || !m_window->isVisible()) {
+        m_pointerWatch->stop();
+        return;
+    }
+    // An open dock menu holds the hover; it is looked at again once it closes.
+    if (m_interaction && m_interaction->menuIsPresented())
+        return;
+    if (m_window->rect().contains(m_window->mapFromGlobal(QCursor::pos())))
+        return;
+    m_pointerWatch->stop();
+    if (m_hover)
+        m_hover->send(HoverPhase::ended());
+}
+
 bool DockPanelWidget::routeMouseEvent(QObject* watched, QMouseEvent* event)
 {
-    if (m_dispatching || !m_view || !m_window || watched != m_window->windowHandle())
+    if (!m_window || watched != m_window->windowHandle())
+        return false;
+    if (event->type() == QEvent::MouseMove && !m_pointerWatch->isActive())
+        m_pointerWatch->start();
+    if (m_dispatching || !m_view)
         return false;
     QWindow* window = m_window->windowHandle();
     const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;

@@ -7,6 +7,7 @@
 
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -144,6 +145,10 @@ private:
     std::unique_ptr<EventRouting> m_routing;
     bool m_dispatching = false;
     DockView* m_view = nullptr;
+    // While the pointer hovers the dock, whether it is still over the window:
+    // a menu's or a drag's grab swallows the Leave that would end the hover.
+    QTimer* m_pointerWatch = nullptr;
+    void watchPointer();
 };
 
 } // namespace morvick

@@ -33,6 +33,8 @@ std::unique_ptr<DockWindowController> makeDockWindowController(Platform& platfor
         &DockCardEvents::willPresentNativeAlert);
     QObject::connect(&platform.globalEvents(), &GlobalEventMonitor::mouseDown, cardEvents,
         &DockCardEvents::clickedInOtherProgram);
+    QObject::connect(&platform.globalEvents(), &GlobalEventMonitor::otherProgramActivated, cardEvents,
+        &DockCardEvents::otherApplicationActivated);
     const int ownPid = int(QCoreApplication::applicationPid());
     QObject::connect(&platform.workspace(), &Workspace::didActivate, cardEvents,
         [cardEvents, ownPid](const RunningApplicationInfo& application) {

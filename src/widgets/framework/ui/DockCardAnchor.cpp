@@ -3,6 +3,7 @@
 #include "dock/interaction/DockInteractionState.h"
 #include "dock/view/DockColors.h"
 #include "platform/KeyboardFocusBroker.h"
+#include "platform/WindowTranslucency.h"
 #include "widgets/framework/DockCardEvents.h"
 #include "widgets/framework/DockCardPlacement.h"
 #include "widgets/framework/DockCardSizing.h"
@@ -87,6 +88,7 @@ DockCardWindow::DockCardWindow(DockCardAnchor* anchor)
     layout->addWidget(m_scroll);
     // The native window exists from here on, for the keyboard-focus broker.
     winId();
+    WindowTranslucency::shared().watch(this);
     setEnvironment({});
 }
 
@@ -467,6 +469,10 @@ void DockCardAnchor::releaseContent()
 void DockCardAnchor::arm()
 {
     checkPointerExit();
+    // A card the user opened by a click takes the keyboard while it is open,
+    // so Escape and its controls reach it; a hover card never does.
+    if (!m_closesOnPointerExit && m_deps.keyboardFocus && m_window)
+        m_deps.keyboardFocus->makeKey(m_window->windowHandle());
     // Our own clicks and keys, anywhere in the program.
     qApp->installEventFilter(this);
     m_filtering = true;
@@ -551,6 +557,9 @@ bool DockCardAnchor::handleLocalEvent(QObject* watched, QEvent* event)
     QWindow* window = static_cast<QWindow*>(watched);
     QWindow* cardWindow = m_window ? m_window->windowHandle() : nullptr;
     if (type == QEvent::KeyPress) {
+        // A dock menu open over the card takes its own keys first.
+        if (m_deps.interaction && m_deps.interaction->menuIsPresented())
+            return false;
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
             dismissCard();
             return true; // consumed
@@ -585,6 +594,9 @@ bool DockCardAnchor::handleLocalEvent(QObject* watched, QEvent* event)
 void DockCardAnchor::dismissCard()
 {
     m_pending.reset();
+    // While the window still holds the keyboard, so it can be handed back.
+    if (m_tracking && m_deps.keyboardFocus && m_window)
+        m_deps.keyboardFocus->resignKey(m_window->windowHandle());
     if (m_window && m_window->isVisible())
         m_window->hide();
     finishClose();

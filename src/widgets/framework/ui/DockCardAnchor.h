@@ -45,9 +45,9 @@ struct DockCardEnvironment {
     static constexpr double cardFill = 0.045;
 };
 
-// The one window of a card: frameless, above other windows, taking neither
-// the pointer nor, on opening, the keyboard. A click into one of its text
-// fields makes it the key window through the keyboard-focus broker.
+// The one window of a card: frameless, above other windows, never taking the
+// keyboard by itself. A card the user opened by a click, or a click into one
+// of its text fields, makes it the key window through the keyboard-focus broker.
 class DockCardWindow final : public QWidget {
     Q_OBJECT
 public:

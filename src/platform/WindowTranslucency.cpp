@@ -1,0 +1,134 @@
+#include "platform/WindowTranslucency.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QPointer>
+#include <QRegion>
+#include <QWidget>
+#include <QWindow>
+
+namespace morvick {
+
+namespace {
+
+constexpr const char* glassProperty = "morvickBlurredGlass";
+
+// The glass callback of a watched window, kept on the window itself.
+struct WatchedGlass final : QObject {
+    using QObject::QObject;
+    WindowTranslucency::GlassRegion glass;
+    bool clip = false;
+    bool clipped = false;
+};
+
+WatchedGlass* watchedGlass(QWidget* window)
+{
+    return window->findChild<WatchedGlass*>(QString::fromLatin1(glassProperty), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+WindowTranslucency& WindowTranslucency::shared()
+{
+    static auto* translucency = new WindowTranslucency(QCoreApplication::instance());
+    return *translucency;
+}
+
+void WindowTranslucency::setComposited(bool composited)
+{
+    if (composited == m_composited)
+        return;
+    m_composited = composited;
+    emit compositedChanged(composited);
+}
+
+void WindowTranslucency::setBlurRequest(BlurRequest request) { m_blur = std::move(request); }
+
+QColor WindowTranslucency::desktopBackground()
+{
+    QColor color = QGuiApplication::palette().color(QPalette::Window);
+    color.setAlpha(255);
+    return color;
+}
+
+void WindowTranslucency::watch(QWidget* window, GlassRegion glass, bool clipToGlass)
+{
+    if (!window)
+        return;
+    auto* holder = new WatchedGlass(window);
+    holder->setObjectName(QString::fromLatin1(glassProperty));
+    holder->glass = std::move(glass);
+    holder->clip = clipToGlass;
+    window->installEventFilter(this);
+    QPointer<QWidget> weak(window);
+    // Painted again at once in the new mode; the blur follows that paint.
+    connect(this, &WindowTranslucency::compositedChanged, window, [weak] {
+        if (weak)
+            weak->update();
+    });
+}
+
+void WindowTranslucency::updateClip(QWidget* window, const QList<QRect>& glass)
+{
+    WatchedGlass* holder = watchedGlass(window);
+    if (!holder || !holder->clip)
+        return;
+    if (m_composited || glass.isEmpty()) {
+        if (holder->clipped) {
+            holder->clipped = false;
+            window->clearMask();
+        }
+        return;
+    }
+    QRegion shape;
+    for (const QRect& rect : glass)
+        shape += rect;
+    if (holder->clipped && window->mask() == shape)
+        return;
+    holder->clipped = true;
+    window->setMask(shape);
+}
+
+void WindowTranslucency::updateBlur(QWidget* window, const QList<QRect>& glass)
+{
+    QWindow* handle = window->windowHandle();
+    if (!m_blur || !handle)
+        return;
+    const QList<QRect> region = m_composited ? glass : QList<QRect>{};
+    // Written only when it changes: a paint is frequent, the request is not.
+    const QVariant previous = window->property(glassProperty);
+    QVariantList encoded;
+    for (const QRect& rect : std::as_const(region))
+        encoded << rect;
+    if (previous.isValid() && previous.toList() == encoded)
+        return;
+    window->setProperty(glassProperty, encoded);
+    m_blur(handle, region);
+}
+
+bool WindowTranslucency::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Paint || !watched->isWidgetType())
+        return false;
+    auto* window = static_cast<QWidget*>(watched);
+    if (!window->isWindow())
+        return false;
+    if (!m_composited) {
+        // Before the window paints itself: its clear parts become the desktop.
+        QPainter painter(window);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(static_cast<QPaintEvent*>(event)->rect(), desktopBackground());
+    }
+    const WatchedGlass* holder = watchedGlass(window);
+    if (!holder)
+        return false;
+    const QList<QRect> glass = holder->glass ? holder->glass() : QList<QRect>{window->rect()};
+    updateClip(window, glass);
+    updateBlur(window, glass);
+    return false;
+}
+
+} // namespace morvick

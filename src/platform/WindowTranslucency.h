@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QRect>
+#include <functional>
+
+class QWidget;
+class QWindow;
+
+namespace morvick {
+
+// Whether the desktop can show our see-through windows (the dock, its cards,
+// tooltips and fans) as such: only a compositor draws a window over what lies
+// behind it. Without one, a translucent window's clear parts come out black,
+// so each watched window is painted opaque on the desktop's background colour
+// first; where a compositor runs, it is asked to blur what lies behind the
+// window's glass. The window system's own watch says when a compositor
+// starts or stops; elsewhere windows count as composited. Main thread.
+class WindowTranslucency final : public QObject {
+    Q_OBJECT
+public:
+    // Rectangles of a window's glass, in its own coordinates; none: no blur.
+    using GlassRegion = std::function<QList<QRect>()>;
+    // Asks the compositor to blur behind those rectangles of the window; an
+    // empty list stops asking.
+    using BlurRequest = std::function<void(QWindow* window, const QList<QRect>& region)>;
+
+    static WindowTranslucency& shared();
+
+    bool composited() const { return m_composited; }
+    void setComposited(bool composited);
+    // Where the window system can ask for blur; none: never asked.
+    void setBlurRequest(BlurRequest request);
+
+    // Keeps the top-level `window` opaque while nothing composites, and its
+    // glass (none: the whole window) blurred while something does. With
+    // `clipToGlass`, an uncomposited window shows its glass only, cut to shape.
+    // Lasts as long as the window.
+    void watch(QWidget* window, GlassRegion glass = {}, bool clipToGlass = false);
+    // What is painted under an uncomposited window: the desktop's background colour.
+    static QColor desktopBackground();
+
+signals:
+    void compositedChanged(bool composited);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    using QObject::QObject;
+    void updateBlur(QWidget* window, const QList<QRect>& glass);
+    void updateClip(QWidget* window, const QList<QRect>& glass);
+
+    bool m_composited = true;
+    BlurRequest m_blur;
+};
+
+} // namespace morvick

@@ -1,0 +1,67 @@
+#include "platform/WindowTranslucency.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QRegion>
+#include <QWidget>
+#include <QWindow>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace morvick;
+
+namespace {
+
+// A see-through top-level window that draws nothing itself.
+struct Translucency : ::testing::Test {
+    WindowTranslucency& translucency = WindowTranslucency::shared();
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint | Qt::Tool);
+    QList<QList<QRect>> requests;
+
+    Translucency()
+    {
+        window->setAttribute(Qt::WA_TranslucentBackground);
+        window->resize(120, 60);
+        window->winId();
+        translucency.setBlurRequest([this](QWindow*, const QList<QRect>& region) { requests << region; });
+    }
+    ~Translucency() override
+    {
+        translucency.setBlurRequest({});
+        translucency.setComposited(true);
+    }
+    QRgb pixel(QPoint at) { return window->grab().toImage().pixel(at); }
+};
+
+} // namespace
+
+TEST_F(Translucency, WithoutACompositorAWindowIsOpaqueAndItsGlassIsNotBlurred)
+{
+    translucency.watch(window.get(), [] { return QList<QRect>{QRect(10, 10, 50, 20)}; });
+    EXPECT_EQ(qAlpha(pixel({2, 2})), 0) << "see-through while composited";
+    ASSERT_FALSE(requests.isEmpty());
+    EXPECT_EQ(requests.last(), (QList<QRect>{QRect(10, 10, 50, 20)})) << "its glass is blurred";
+
+    translucency.setComposited(false);
+    EXPECT_EQ(pixel({2, 2}), WindowTranslucency::desktopBackground().rgba()) << "the desktop's colour, opaque";
+    EXPECT_TRUE(requests.last().isEmpty()) << "no blur without a compositor";
+    const qsizetype asked = requests.size();
+    pixel({2, 2});
+    EXPECT_EQ(requests.size(), asked) << "asked again only when it changes";
+
+    translucency.setComposited(true);
+    EXPECT_EQ(qAlpha(pixel({2, 2})), 0);
+    EXPECT_EQ(requests.last(), (QList<QRect>{QRect(10, 10, 50, 20)}));
+}
+
+TEST_F(Translucency, AClippedWindowShowsOnlyItsGlassWithoutACompositor)
+{
+    translucency.watch(window.get(), [] { return QList<QRect>{QRect(0, 0, 40, 30)}; }, true);
+    translucency.setComposited(false);
+    pixel({1, 1});
+    EXPECT_EQ(window->mask(), QRegion(0, 0, 40, 30));
+    translucency.setComposited(true);
+    pixel({1, 1});
+    EXPECT_TRUE(window->mask().isEmpty());
+}
