@@ -39,5 +39,15 @@ DISPLAY="$display" trayer --edge top --align right --widthtype request --height 
 tray=$!
 trap 'kill $tray $wm $compositor $xvfb 2>/dev/null || true' EXIT
 sleep 0.5
-DISPLAY="$display" QT_QPA_PLATFORM=xcb "$binary" --screenshot "$shot" --quit-after 3 "$@"
+# Real applications on the virtual desktop, as a user has: the dock shows them
+# running, with their own icons.
+DISPLAY="$display" xterm -geometry 90x24+120+120 >/dev/null 2>&1 &
+apps=$!
+DISPLAY="$display" xclock -geometry 220x220+900+160 >/dev/null 2>&1 &
+apps="$apps $!"
+DISPLAY="$display" xcalc -geometry +1300+200 >/dev/null 2>&1 &
+apps="$apps $!"
+trap 'kill $apps $tray $wm $compositor $xvfb 2>/dev/null || true' EXIT
+sleep 1
+DISPLAY="$display" QT_QPA_PLATFORM=xcb "$binary" --screenshot "$shot" --quit-after 5 "$@"
 echo "Morvick ran on a virtual display; its screenshot is at: $shot"

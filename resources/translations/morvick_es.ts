@@ -493,6 +493,10 @@
         <source>bundle id</source>
         <translation>id del paquete</translation>
     </message>
+    <message>
+        <source>Show the applications of the simulated desktop instead of this one&apos;s.</source>
+        <translation>Mostrar las aplicaciones del escritorio simulado en lugar de las de este.</translation>
+    </message>
 </context>
 <context>
     <name>DockAppFan</name>
@@ -1529,6 +1533,41 @@
     <message>
         <source>Could not look for networks.</source>
         <translation>No se han podido buscar redes.</translation>
+    </message>
+</context>
+<context>
+    <name>X11Workspace</name>
+    <message>
+        <source>The application has no window to bring forward.</source>
+        <translation>La aplicación no tiene ninguna ventana que traer al frente.</translation>
+    </message>
+    <message>
+        <source>The application does not run.</source>
+        <translation>La aplicación no se está ejecutando.</translation>
+    </message>
+    <message>
+        <source>The application has no window to close.</source>
+        <translation>La aplicación no tiene ninguna ventana que cerrar.</translation>
+    </message>
+    <message>
+        <source>Only this user&apos;s applications can be ended.</source>
+        <translation>Solo se pueden cerrar las aplicaciones de este usuario.</translation>
+    </message>
+    <message>
+        <source>The application is not installed.</source>
+        <translation>La aplicación no está instalada.</translation>
+    </message>
+    <message>
+        <source>The application did not start.</source>
+        <translation>La aplicación no se inició.</translation>
+    </message>
+    <message>
+        <source>Nothing to open.</source>
+        <translation>No hay nada que abrir.</translation>
+    </message>
+    <message>
+        <source>No application opens &quot;%1&quot;.</source>
+        <translation>Ninguna aplicación abre &quot;%1&quot;.</translation>
     </message>
 </context>
 <context>

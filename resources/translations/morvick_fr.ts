@@ -493,6 +493,10 @@
         <source>bundle id</source>
         <translation>id du paquet</translation>
     </message>
+    <message>
+        <source>Show the applications of the simulated desktop instead of this one&apos;s.</source>
+        <translation>Afficher les applications du bureau simulé au lieu de celles de ce bureau.</translation>
+    </message>
 </context>
 <context>
     <name>DockAppFan</name>
@@ -1529,6 +1533,41 @@
     <message>
         <source>Could not look for networks.</source>
         <translation>Impossible de rechercher des réseaux.</translation>
+    </message>
+</context>
+<context>
+    <name>X11Workspace</name>
+    <message>
+        <source>The application has no window to bring forward.</source>
+        <translation>L’application n’a aucune fenêtre à mettre au premier plan.</translation>
+    </message>
+    <message>
+        <source>The application does not run.</source>
+        <translation>L’application n’est pas en cours d’exécution.</translation>
+    </message>
+    <message>
+        <source>The application has no window to close.</source>
+        <translation>L’application n’a aucune fenêtre à fermer.</translation>
+    </message>
+    <message>
+        <source>Only this user&apos;s applications can be ended.</source>
+        <translation>Seules les applications de cet utilisateur peuvent être arrêtées.</translation>
+    </message>
+    <message>
+        <source>The application is not installed.</source>
+        <translation>L’application n’est pas installée.</translation>
+    </message>
+    <message>
+        <source>The application did not start.</source>
+        <translation>L’application n’a pas démarré.</translation>
+    </message>
+    <message>
+        <source>Nothing to open.</source>
+        <translation>Rien à ouvrir.</translation>
+    </message>
+    <message>
+        <source>No application opens &quot;%1&quot;.</source>
+        <translation>Aucune application n’ouvre &quot;%1&quot;.</translation>
     </message>
 </context>
 <context>

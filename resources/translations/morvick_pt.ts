@@ -493,6 +493,10 @@
         <source>bundle id</source>
         <translation>id do pacote</translation>
     </message>
+    <message>
+        <source>Show the applications of the simulated desktop instead of this one&apos;s.</source>
+        <translation>Mostrar os apps da área de trabalho simulada em vez dos desta.</translation>
+    </message>
 </context>
 <context>
     <name>DockAppFan</name>
@@ -1529,6 +1533,41 @@
     <message>
         <source>Could not look for networks.</source>
         <translation>Não foi possível procurar redes.</translation>
+    </message>
+</context>
+<context>
+    <name>X11Workspace</name>
+    <message>
+        <source>The application has no window to bring forward.</source>
+        <translation>O app não tem nenhuma janela para trazer para a frente.</translation>
+    </message>
+    <message>
+        <source>The application does not run.</source>
+        <translation>O app não está em execução.</translation>
+    </message>
+    <message>
+        <source>The application has no window to close.</source>
+        <translation>O app não tem nenhuma janela para fechar.</translation>
+    </message>
+    <message>
+        <source>Only this user&apos;s applications can be ended.</source>
+        <translation>Só é possível encerrar apps deste usuário.</translation>
+    </message>
+    <message>
+        <source>The application is not installed.</source>
+        <translation>O app não está instalado.</translation>
+    </message>
+    <message>
+        <source>The application did not start.</source>
+        <translation>O app não foi iniciado.</translation>
+    </message>
+    <message>
+        <source>Nothing to open.</source>
+        <translation>Nada para abrir.</translation>
+    </message>
+    <message>
+        <source>No application opens &quot;%1&quot;.</source>
+        <translation>Nenhum app abre &quot;%1&quot;.</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,8 @@
 #include "app/AppDelegate.h"
 
+#include "dock/model/DockWidgetKind.h"
+#include "platform/ApplicationBundles.h"
+
 #include "system/shell/AppLocalization.h"
 #include "app/MorvickMaintenance.h"
 #include "app/MorvickMenuBarController.h"
@@ -61,6 +64,10 @@ AppDelegate::AppDelegate(Platform& platform, Options options, QObject* parent)
     // The gate's first use: it starts from the session as it is now.
     m_gate.primeFromSession(platform.sessionState());
 
+    // The widgets the built-in catalogue ties to applications work with the
+    // simulated desktop's; a desktop of its own offers those its integrations add.
+    setWidgetCatalogue(platform.bundles().desktopFavourites() ? WidgetCatalogue::additionsOnly
+                                                              : WidgetCatalogue::builtIn);
     SimDesktop& desktop = platform.desktop();
     m_workspace = std::make_unique<SystemWorkspaceService>(SystemWorkspaceService::Dependencies{
         platform.workspace(), platform.bundles(), platform.images(), platform.windowList(), platform.accessibility(),
@@ -287,10 +294,14 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
     }
 
     // 11. The one-time import of the system Dock, from the simulated desktop's
-    // home: the user's real home holds no such file, and must not be read.
+    // home: the user's real home holds no such file, and must not be read. A
+    // desktop whose applications are its own gives its favourites instead.
     trace("importCoordinator.create");
+    ApplicationBundles* bundles = &m_platform.bundles();
     m_importCoordinator = std::make_unique<DockImportCoordinator>(
-        *m_store, std::make_unique<SystemDockImportService>(m_platform.defaults(), m_platform.desktop().homeFolder()),
+        *m_store,
+        std::make_unique<SystemDockImportService>(m_platform.defaults(), m_platform.desktop().homeFolder(),
+                                                  [bundles] { return bundles->desktopFavourites(); }),
         m_platform.defaults().standard());
 
     // 12. Once the menu-bar item and the docks are up: the import, then the

@@ -52,13 +52,17 @@ struct CommandLine {
         QStringLiteral("show-card"),
         QCoreApplication::translate("CommandLine", "Open the card of the dock application <bundle id> once shown."),
         QCoreApplication::translate("CommandLine", "bundle id")};
+    QCommandLineOption simulatedDesktop{
+        QStringLiteral("simulated-desktop"),
+        QCoreApplication::translate("CommandLine", "Show the applications of the simulated desktop instead of this one's.")};
     QCommandLineOption help = parser.addHelpOption();
     QCommandLineOption version = parser.addVersionOption();
 
     CommandLine()
     {
         // The diagnostic switches print one JSON document and never show a dock.
-        parser.addOptions({screenshot, quitAfter, showCard, diagnoseWifi, requestLocation, diagnoseBadges, selfTest});
+        parser.addOptions({screenshot, quitAfter, showCard, diagnoseWifi, requestLocation, diagnoseBadges, selfTest,
+                           simulatedDesktop});
     }
     // Reads the arguments the way start-up treats them: what it does not know
     // is passed over and the program starts as usual. Only help and version
@@ -150,7 +154,10 @@ int main(int argc, char** argv)
 
     if (reportStartup)
         ShellTestHooks::reportStep(QStringLiteral("platform"));
-    DesktopPlatform platform;
+    // The desktop's own applications, unless the simulated ones are asked for.
+    DesktopPlatform platform(QString(), app.arguments().mid(1).contains(QStringLiteral("--simulated-desktop"))
+                                            ? DesktopPlatform::Applications::Simulated
+                                            : DesktopPlatform::Applications::Desktop);
     if (reportStartup)
         ShellTestHooks::reportStep(QStringLiteral("delegate"));
     if (platform.worldError())

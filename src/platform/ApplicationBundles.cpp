@@ -1,6 +1,7 @@
 #include "platform/ApplicationBundles.h"
 
 #include "platform/FileReadScope.h"
+#include "platform/linux/DesktopEntries.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,8 +64,26 @@ Result<PlistDictionary> ApplicationBundles::infoDictionary(const QString& bundle
     return *read.insert(bundlePath, readInfoDictionary(bundlePath));
 }
 
+Result<PlistDictionary> ApplicationBundles::desktopEntryInfo(const QString& entryPath)
+{
+    const std::optional<DesktopEntry> entry = DesktopEntries::read(entryPath);
+    if (!entry)
+        return fail(QString::fromLatin1(errorDomain), 1,
+            QStringLiteral("\"%1\" is not an application entry.").arg(entryPath));
+    // What the readers of bundles ask for, under the keys they ask by.
+    PlistDictionary info;
+    info.insert(QStringLiteral("CFBundleIdentifier"), entry->id);
+    info.insert(QStringLiteral("CFBundleName"), entry->name);
+    info.insert(QStringLiteral("CFBundleDisplayName"), entry->name);
+    if (!entry->executable.isEmpty())
+        info.insert(QStringLiteral("CFBundleExecutable"), entry->executable);
+    return info;
+}
+
 Result<PlistDictionary> ApplicationBundles::readInfoDictionary(const QString& bundlePath)
 {
+    if (DesktopEntries::isEntryPath(bundlePath))
+        return desktopEntryInfo(bundlePath);
     if (!QFileInfo(bundlePath).isDir())
         return fail(QString::fromLatin1(errorDomain), 1,
             QStringLiteral("\"%1\" is not an application bundle.").arg(bundlePath));
@@ -94,6 +113,12 @@ std::optional<QString> ApplicationBundles::executableName(const QString& bundleP
 
 QString ApplicationBundles::displayName(const QString& bundlePath)
 {
+    // A desktop entry's file name is an id; its own name is what users know.
+    if (DesktopEntries::isEntryPath(bundlePath)) {
+        if (auto name = stringEntry(bundlePath, "CFBundleName"))
+            return *name;
+        return QFileInfo(bundlePath).completeBaseName();
+    }
     QString name = QFileInfo(QDir::cleanPath(bundlePath)).fileName();
     // Only the bundle's own extension goes: "Foo.app.app" shows as "Foo.app".
     if (name.endsWith(QLatin1String(".app")))

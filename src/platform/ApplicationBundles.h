@@ -12,13 +12,16 @@ namespace morvick {
 // Application bundles on disk: "<Name>.app/Contents/Info.plist" with its
 // information dictionary, and "Contents/Resources" with the icon. The
 // simulated desktop lays its applications out the same way, so one reader
-// serves both runs.
+// serves both runs. On a Linux desktop an application is its desktop entry
+// ("<id>.desktop"), which stands for the bundle: its information is the
+// entry's id, name and program under the same keys.
 class ApplicationBundles {
 public:
     static constexpr const char* errorDomain = "Morvick.Bundles";
 
     // The folders searched for installed applications, in order.
     explicit ApplicationBundles(QStringList applicationFolders = {});
+    virtual ~ApplicationBundles() = default;
 
     const QStringList& applicationFolders() const { return m_folders; }
     void setApplicationFolders(QStringList folders) { m_folders = std::move(folders); }
@@ -45,11 +48,16 @@ public:
 
     // Application bundles directly inside the folders, and one level down in
     // plain subfolders (such as "Utilities"), in folder order, sorted by name.
-    QStringList installedApplications() const;
+    virtual QStringList installedApplications() const;
     // The first installed application with this bundle identifier.
-    std::optional<QString> applicationForBundleIdentifier(const QString& bundleIdentifier) const;
+    virtual std::optional<QString> applicationForBundleIdentifier(const QString& bundleIdentifier) const;
+    // On a desktop that keeps its own list of favourite applications, or
+    // whose applications are its own: what a first start pins, installed
+    // ones only. None where the system Dock's arrangement is imported instead.
+    virtual std::optional<QStringList> desktopFavourites() const { return std::nullopt; }
 
 private:
+    static Result<PlistDictionary> desktopEntryInfo(const QString& entryPath);
     static Result<PlistDictionary> readInfoDictionary(const QString& bundlePath);
 
     QStringList m_folders;

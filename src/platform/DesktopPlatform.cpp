@@ -30,7 +30,11 @@
 #include "platform/linux/LinuxScreens.h"
 #include "platform/linux/LinuxSystemEvents.h"
 #include "platform/linux/LinuxTrash.h"
+#include "platform/linux/DesktopEntries.h"
+#include "platform/linux/LinuxApplicationBundles.h"
+#include "platform/linux/LinuxImages.h"
 #include "platform/linux/X11Desktop.h"
+#include "platform/linux/X11Workspace.h"
 #include "platform/linux/X11FocusedWindowWatch.h"
 #include "platform/linux/X11GlobalEventMonitor.h"
 #include "platform/linux/X11KeyEvents.h"
@@ -77,7 +81,15 @@ QString DesktopPlatform::defaultRootFolder()
            + QStringLiteral("/morvick/simulated-system");
 }
 
-DesktopPlatform::DesktopPlatform(const QString& rootFolder)
+QString DesktopPlatform::runningWindowsFolder()
+{
+    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return base + QStringLiteral("/morvick/windows");
+}
+
+DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applications)
     : m_root(QDir::cleanPath(rootFolder.isEmpty() ? defaultRootFolder() : rootFolder))
 {
     QDir().mkpath(m_root);
@@ -98,10 +110,21 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder)
     m_memoryPressure = std::make_unique<LinuxMemoryPressure>(*m_scheduler);
     m_screens = std::make_unique<LinuxScreens>();
 
-    // Simulated: what only the other operating system has.
-    m_workspace = std::make_unique<SimWorkspace>(desktop, *m_scheduler);
-    m_bundles = std::make_unique<ApplicationBundles>(
-        QStringList{desktop.applicationsFolder(), desktop.homeFolder() + QStringLiteral("/Applications")});
+    // Our windows among other programs' windows: real on an X11 desktop.
+    m_x11 = X11Desktop::open();
+    if (m_x11 && applications == Applications::Desktop) {
+        // The desktop's own applications, through its window manager.
+        m_entries = std::make_unique<DesktopEntries>(DesktopEntries::defaultApplicationFolders());
+        m_workspace = std::make_unique<X11Workspace>(*m_x11, *m_entries, runningWindowsFolder());
+        m_bundles = std::make_unique<LinuxApplicationBundles>(*m_entries);
+        m_images = std::make_unique<LinuxImages>();
+    } else {
+        // Simulated: what only the other operating system has.
+        m_workspace = std::make_unique<SimWorkspace>(desktop, *m_scheduler);
+        m_bundles = std::make_unique<ApplicationBundles>(
+            QStringList{desktop.applicationsFolder(), desktop.homeFolder() + QStringLiteral("/Applications")});
+        m_images = std::make_unique<Images>();
+    }
     m_defaults = std::make_unique<FileUserDefaultsStore>(desktop.homeFolder() + QStringLiteral("/Library/Preferences"),
                                                          *m_scheduler);
     m_distributed = std::make_unique<SimDistributedNotifications>(desktop);
@@ -111,8 +134,6 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder)
     followDesktopSession(*m_linuxSession);
     m_systemEvents = std::make_unique<LinuxSystemEvents>(QDBusConnection::systemBus());
     m_networkPath = std::make_unique<LinuxNetworkPath>(QDBusConnection::systemBus());
-    // Our windows among other programs' windows: real on an X11 desktop.
-    m_x11 = X11Desktop::open();
     // Our own windows are real: alerts, the system bell and the tray item.
     m_sounds = makeLinuxSounds();
     m_alerts = makeLinuxAlerts();
@@ -127,7 +148,6 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder)
         desktop.postDistributedNotification(QStringLiteral("AppleInterfaceThemeChangedNotification"));
     });
     m_windowList = std::make_unique<SimWindowList>(desktop);
-    m_images = std::make_unique<Images>();
     m_ownApplication = std::make_unique<SimOwnApplication>(desktop);
 
     if (m_x11) {
@@ -211,6 +231,7 @@ DesktopPlatform::~DesktopPlatform()
     m_panelWindows.reset();
     m_windowServer.reset();
     m_keyEvents.reset();
+    m_workspace.reset();
     m_x11.reset();
     m_appearance.reset();
     m_simAppearance.reset();

@@ -9,6 +9,7 @@
 namespace morvick {
 
 class Appearance;
+class DesktopEntries;
 class LinuxDesktopSession;
 class SimApplications;
 class SimDesktop;
@@ -24,9 +25,14 @@ class X11Desktop;
 // description.
 class DesktopPlatform final : public Platform {
 public:
+    // Whose applications the dock shows: on an X11 desktop, its own (installed
+    // from desktop entries, running from the window manager's list); else,
+    // or when asked, the simulated desktop's.
+    enum class Applications { Desktop, Simulated };
+
     // `rootFolder` holds the simulated system (its applications, its home with
     // the preference files); empty means defaultRootFolder().
-    explicit DesktopPlatform(const QString& rootFolder = {});
+    explicit DesktopPlatform(const QString& rootFolder = {}, Applications applications = Applications::Simulated);
     ~DesktopPlatform() override;
 
     // <XDG data home>/morvick/simulated-system
@@ -36,6 +42,10 @@ public:
     const std::optional<Error>& worldError() const { return m_worldError; }
     // Whether the X11 facilities are in use (Qt runs on xcb).
     bool usesX11() const { return m_x11 != nullptr; }
+    // Whether the applications are this desktop's own.
+    bool usesDesktopApplications() const { return m_entries != nullptr; }
+    // Where entries for programs without one are kept while they run.
+    static QString runningWindowsFolder();
 
 private:
     void followDesktopSession(LinuxDesktopSession& session);
@@ -49,6 +59,7 @@ private:
     std::unique_ptr<X11Desktop> m_x11;
     // Whether a compositor draws our see-through windows as such.
     std::unique_ptr<X11CompositorWatch> m_compositor;
+    std::unique_ptr<DesktopEntries> m_entries;
     std::unique_ptr<LinuxDesktopSession> m_linuxSession;
     // What the real appearance does not know (accent, reduced motion …).
     std::unique_ptr<Appearance> m_simAppearance;

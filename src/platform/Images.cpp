@@ -305,6 +305,23 @@ QImage Images::cachedIconFile(const QString& path, QSize pixelSize) const
     return image;
 }
 
+QImage Images::cachedIcon(const QString& key, QSize pixelSize, const std::function<QImage()>& draw) const
+{
+    const QString sized = key + QLatin1Char('@') + QString::number(pixelSize.width()) + QLatin1Char('x')
+                          + QString::number(pixelSize.height());
+    {
+        std::lock_guard lock(m_cacheMutex);
+        if (const QImage* cached = m_namedIcons.object(sized))
+            return *cached;
+    }
+    QImage image = draw();
+    if (image.isNull())
+        return image;
+    std::lock_guard lock(m_cacheMutex);
+    m_namedIcons.insert(sized, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
+    return image;
+}
+
 QStringList Images::defaultThemeIconFolders()
 {
     QStringList folders;

@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -68,15 +69,19 @@ public:
     // What the cache of drawn icon files may hold, in bytes of pixels.
     static constexpr qsizetype iconCacheBytes = 32 * 1024 * 1024;
 
+protected:
+    // renderIconFile, remembered by the identity of the file drawn (links
+    // followed) and the size: bundles that share their art, as those linking
+    // to one theme icon do, decode it once; a file replaced or rewritten is
+    // read again. Null for anything but a regular file.
+    QImage cachedIconFile(const QString& path, QSize pixelSize) const;
+    // An icon drawn by `draw` once per key and size, in the same cache.
+    QImage cachedIcon(const QString& key, QSize pixelSize, const std::function<QImage()>& draw) const;
+
 private:
     // Self-contained SVG bytes drawn into `pixelSize`, aspect kept, centred.
     static QImage renderSvg(const QByteArray& svg, QSize pixelSize);
     QImage renderSymbol(const QString& name, QSize pixelSize, const QColor& color) const;
-    // renderIconFile, remembered by the identity of the file drawn (links
-    // followed) and the size: bundles that share their art, as those linking
-    // to one theme icon do, decode it once; a file replaced or rewritten is
-    // read again.
-    QImage cachedIconFile(const QString& path, QSize pixelSize) const;
 
     QStringList m_folders;
     QStringList m_themeFolders;
@@ -98,6 +103,7 @@ private:
         }
     };
     mutable QCache<IconFileKey, QImage> m_iconFiles { iconCacheBytes / 1024 }; // costs in KiB
+    mutable QCache<QString, QImage> m_namedIcons { iconCacheBytes / 1024 };
 };
 
 } // namespace morvick

@@ -3,6 +3,7 @@
 #include "foundation/Error.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -110,6 +111,9 @@ public:
     static bool mayBeSignalled(int pid);
     // Shows the file manager with these items selected.
     virtual Status activateFileViewerSelecting(const QStringList& paths) = 0;
+    // Badge labels applications ask their dock tile to carry, by resolved
+    // bundle path, where the desktop has a way for them to ask.
+    virtual QHash<QString, QString> applicationBadges() const { return {}; }
 
 signals:
     void didLaunch(const morvick::RunningApplicationInfo& application);
@@ -124,6 +128,7 @@ signals:
     void screensDidWake();
     void sessionDidResignActive();
     void sessionDidBecomeActive();
+    void applicationBadgesChanged();
 };
 
 } // namespace morvick

@@ -385,7 +385,16 @@ void X11Session::switchToWorkspace(quint32 workspace)
     sendRootMessage(m_root, "_NET_CURRENT_DESKTOP", {workspace, XCB_CURRENT_TIME, 0, 0, 0});
 }
 
-xcb_window_t X11Session::createWindow(const QRect& geometry, const QString& title, const char* type)
+void X11Session::setProperty(xcb_window_t window, const char* property, xcb_atom_t type, quint8 format,
+                             const QByteArray& bytes)
+{
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom(property), type, format,
+                        quint32(bytes.size() / (format / 8)), bytes.constData());
+    xcb_flush(m_connection);
+}
+
+xcb_window_t X11Session::createWindow(const QRect& geometry, const QString& title, const char* type,
+                                      const std::function<void(xcb_window_t)>& prepare)
 {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
     const xcb_window_t window = xcb_generate_id(m_connection);
@@ -408,6 +417,8 @@ xcb_window_t X11Session::createWindow(const QRect& geometry, const QString& titl
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM,
                             32, 1, &kind);
     }
+    if (prepare)
+        prepare(window);
     xcb_map_window(m_connection, window);
     xcb_flush(m_connection);
     m_created << window;
@@ -448,9 +459,15 @@ bool SessionProgram::start(const QString& program, const QStringList& arguments)
     QProcessEnvironment environment = m_session.environment(m_home.path());
     environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
     environment.insert(QStringLiteral("MORVICK_TEST_STDIN_COMMANDS"), QStringLiteral("1"));
+    environment.insert(m_extra);
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
-    m_process.start(program, arguments);
+    // The dock shows the simulated desktop's applications unless a test
+    // works with the real programs of its session.
+    QStringList all = arguments;
+    if (!m_desktopApplications && program == QLatin1String(MORVICK_BINARY))
+        all.prepend(QStringLiteral("--simulated-desktop"));
+    m_process.start(program, all);
     m_started = m_process.waitForStarted(10000);
     return m_started;
 }
@@ -512,7 +529,7 @@ QString SessionProgram::preferencesFile(const QString& home)
     return home + QStringLiteral("/data/morvick/simulated-system/home/Library/Preferences/app.morvick.Morvick.plist");
 }
 
-bool writeDockPreferences(const QString& home, const QByteArray& json)
+bool writeDockPreferences(const QString& home, const QByteArray& json, const QVariantMap& more)
 {
     const QString path = SessionProgram::preferencesFile(home);
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -521,6 +538,8 @@ bool writeDockPreferences(const QString& home, const QByteArray& json)
     PlistDictionary domain{{QStringLiteral("onboarding.completed.v1"), PlistValue(true)}};
     if (!json.isEmpty())
         domain.insert(QStringLiteral("dock.preferences"), PlistValue(json));
+    for (auto it = more.cbegin(); it != more.cend(); ++it)
+        domain.insert(it.key(), PlistValue::fromVariant(it.value()));
     const Result<QByteArray> bytes = serializePropertyList(PlistValue(domain), PlistFormat::Xml);
     QFile file(path);
     return bytes && file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size();

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -101,7 +102,12 @@ public:
 
     // A plain top-level window of another program, managed by the window
     // manager; of the given EWMH type ("_NET_WM_WINDOW_TYPE_DESKTOP" …) when named.
-    xcb_window_t createWindow(const QRect& geometry, const QString& title, const char* type = nullptr);
+    // `prepare` may set more of its properties before it is shown.
+    xcb_window_t createWindow(const QRect& geometry, const QString& title, const char* type = nullptr,
+                              const std::function<void(xcb_window_t)>& prepare = {});
+    // Sets a property of one of our windows.
+    void setProperty(xcb_window_t window, const char* property, xcb_atom_t type, quint8 format,
+                     const QByteArray& bytes);
     // Moves a managed window so that its frame stands at `topLeft`.
     void moveWindow(xcb_window_t window, const QPoint& topLeft);
     // The other program closes its window.
@@ -130,6 +136,10 @@ public:
     ~SessionProgram();
 
     bool start(const QString& program, const QStringList& arguments = {});
+    // Morvick started after this shows the session's own applications.
+    void useDesktopApplications() { m_desktopApplications = true; }
+    // Set in the environment of the program started after this.
+    void setEnvironment(const QString& name, const QString& value) { m_extra.insert(name, value); }
     bool started() const { return m_started; }
     qint64 pid() const { return m_process.processId(); }
     QString homeFolder() const { return m_home.path(); }
@@ -158,11 +168,14 @@ private:
     QProcess m_process;
     QByteArray m_output;
     bool m_started = false;
+    bool m_desktopApplications = false;
+    QProcessEnvironment m_extra;
     int m_syncs = 0;
 };
 
 // Writes the dock's preferences (a JSON object of the fields to set, when
 // given) where Morvick reads them at start, and marks the first run done.
-bool writeDockPreferences(const QString& home, const QByteArray& json);
+// `more` adds other keys of its domain.
+bool writeDockPreferences(const QString& home, const QByteArray& json, const QVariantMap& more = {});
 
 } // namespace morvick::e2e

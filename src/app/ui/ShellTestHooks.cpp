@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/MorvickMenuBarController.h"
 #include "app/ui/MorvickMenuView.h"
+#include "dock/model/DockApplication.h"
 #include "dock/model/DockPreferences.h"
 #include "dock/model/DockStore.h"
 #include "dock/interaction/DockInteractionState.h"
@@ -152,6 +153,39 @@ QByteArray describeTiles(const AppDelegate& delegate)
     return line;
 }
 
+// One word per application tile of the first dock: its application's
+// identifier, whether its dot shows, its badge, its centre on the screen and
+// the colour at the middle of its icon.
+QByteArray describeApplicationTiles(const AppDelegate& delegate)
+{
+    QByteArray line = "app-tiles";
+    DockWindowController* controller = delegate.dockController();
+    if (!controller || controller->panels().isEmpty())
+        return line;
+    auto* panel = dynamic_cast<DockPanelWidget*>(&controller->panels().first()->window());
+    DockView* view = panel ? panel->view() : nullptr;
+    if (!view)
+        return line;
+    for (const auto& node : view->nodes()) {
+        if (node->face.kind != DockSlot::Kind::application || node->leaving)
+            continue;
+        QString identifier = node->face.id;
+        for (const DockApplication& application : delegate.store().applications())
+            if (application.id == node->face.id && application.bundleIdentifier)
+                identifier = *application.bundleIdentifier;
+        const QPoint centre = view->mapToGlobal(node->frame.center().toPoint());
+        line += ' ' + identifier.toUtf8() + '=' + (node->face.running ? "running" : "stopped") + ','
+            + node->face.badge.toUtf8() + '@' + QByteArray::number(centre.x()) + ','
+            + QByteArray::number(centre.y()) + '#'
+            + (node->face.icon.isNull() ? QByteArray("none")
+                                        : node->face.icon.pixelColor(node->face.icon.rect().center())
+                                              .name(QColor::HexRgb)
+                                              .mid(1)
+                                              .toLatin1());
+    }
+    return line;
+}
+
 // "state …": what the first dock shows beyond its windows.
 QByteArray describeState(const AppDelegate& delegate)
 {
@@ -197,6 +231,26 @@ void addTestItems(DockStore& store, const QByteArray& line)
     }
 }
 
+// "hide <identifier>", "quit …", "forcequit …": the tile menu's commands.
+void runTileCommand(AppDelegate& delegate, const QByteArray& line)
+{
+    const qsizetype space = line.indexOf(' ');
+    const QByteArray command = line.left(space);
+    const QString identifier = QString::fromUtf8(line.mid(space + 1));
+    DockStore& store = delegate.store();
+    for (const DockApplication& application : store.applications()) {
+        if (application.bundleIdentifier.value_or(application.id) != identifier && application.id != identifier)
+            continue;
+        if (command == "hide")
+            store.hideApplication(application);
+        else if (command == "quit")
+            store.quitApplication(application);
+        else if (command == "forcequit")
+            store.forceQuitApplication(application);
+        return;
+    }
+}
+
 } // namespace
 
 void ShellTestHooks::runStdinCommands(AppDelegate& delegate)
@@ -216,6 +270,10 @@ void ShellTestHooks::runStdinCommands(AppDelegate& delegate)
                 TestCommandInput::say(describeState(*weak));
             else if (line.startsWith("add-"))
                 addTestItems(weak->store(), line);
+            else if (line.startsWith("hide ") || line.startsWith("quit ") || line.startsWith("forcequit "))
+                runTileCommand(*weak, line);
+            else if (line == "app-tiles")
+                TestCommandInput::say(describeApplicationTiles(*weak));
             else
                 runPopoverAction(*weak, QString::fromUtf8(line));
         },

@@ -1,5 +1,7 @@
 #include "dock/model/DockWidgetKind.h"
 
+#include <mutex>
+
 #include "dock/model/DockItemConfiguration.h"
 
 #include <QCoreApplication>
@@ -179,8 +181,45 @@ bool isRetired(DockWidgetKind kind)
     return kind == K::assistant || kind == K::reading || kind == K::finderCompact || kind == K::noteCompact;
 }
 
+namespace {
+
+struct WidgetCatalogueState {
+    std::mutex mutex;
+    WidgetCatalogue catalogue = WidgetCatalogue::builtIn;
+    QList<CatalogueRow> added;
+};
+
+WidgetCatalogueState& widgetCatalogueState()
+{
+    static WidgetCatalogueState state;
+    return state;
+}
+
+} // namespace
+
+void setWidgetCatalogue(WidgetCatalogue catalogue)
+{
+    std::lock_guard lock(widgetCatalogueState().mutex);
+    widgetCatalogueState().catalogue = catalogue;
+}
+
+void addWidgetKinds(const QStringList& bundleIdentifiers, const QList<DockWidgetKind>& kinds)
+{
+    std::lock_guard lock(widgetCatalogueState().mutex);
+    widgetCatalogueState().added.append(CatalogueRow{bundleIdentifiers, kinds});
+}
+
 QList<DockWidgetKind> supportedWidgetKinds(const std::optional<QString>& bundleIdentifier, const QString& displayName)
 {
+    {
+        WidgetCatalogueState& state = widgetCatalogueState();
+        std::lock_guard lock(state.mutex);
+        if (bundleIdentifier && !bundleIdentifier->isEmpty())
+            if (auto found = lookUp(state.added, *bundleIdentifier))
+                return *found;
+        if (state.catalogue == WidgetCatalogue::additionsOnly)
+            return {};
+    }
     if (bundleIdentifier && !bundleIdentifier->isEmpty())
         if (auto found = lookUp(bundleCatalogue(), *bundleIdentifier))
             return *found;

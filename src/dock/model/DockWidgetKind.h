@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include <QList>
 #include <QString>
 #include <array>
@@ -60,5 +62,15 @@ bool isRetired(DockWidgetKind kind);
 // bundle identifier first, then by lower-cased display name.
 QList<DockWidgetKind> supportedWidgetKinds(const std::optional<QString>& bundleIdentifier,
                                            const QString& displayName);
+
+// Where the kinds of an application come from. The built-in catalogue names
+// the simulated desktop's applications; on a desktop whose applications are
+// its own only what its integrations add counts, so a real application stays
+// a plain tile until an integration of its kind works there.
+enum class WidgetCatalogue { builtIn, additionsOnly };
+void setWidgetCatalogue(WidgetCatalogue catalogue);
+// The kinds an integration offers for these bundle identifiers (desktop-file
+// ids on Linux), before any other row.
+void addWidgetKinds(const QStringList& bundleIdentifiers, const QList<DockWidgetKind>& kinds);
 
 } // namespace morvick

@@ -66,8 +66,9 @@ Error corruptFileError()
 
 } // namespace
 
-SystemDockImportService::SystemDockImportService(UserDefaultsStore& defaults, QString home)
-    : m_defaults(defaults), m_home(std::move(home))
+SystemDockImportService::SystemDockImportService(UserDefaultsStore& defaults, QString home,
+                                                 DesktopFavourites favourites)
+    : m_defaults(defaults), m_home(std::move(home)), m_favourites(std::move(favourites))
 {
 }
 
@@ -118,6 +119,13 @@ SystemDockSnapshot SystemDockImportService::makeSnapshot(const PlistDictionary& 
 
 Result<SystemDockSnapshot> SystemDockImportService::readSnapshot() const
 {
+    // A desktop of its own: its favourites, with the dock's own settings.
+    if (const std::optional<QStringList> favourites = m_favourites ? m_favourites() : std::nullopt) {
+        SystemDockSnapshot snapshot;
+        for (const QString& path : *favourites)
+            snapshot.pinnedURLs.append(QUrl::fromLocalFile(path));
+        return snapshot;
+    }
     UserDefaults& domain = m_defaults.domain(QString::fromLatin1(systemDockDomain));
     // Pick up what the system Dock wrote since we last looked.
     (void)domain.synchronize();

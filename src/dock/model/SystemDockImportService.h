@@ -4,6 +4,10 @@
 #include "foundation/Error.h"
 #include "platform/PropertyList.h"
 
+#include <QStringList>
+#include <functional>
+#include <optional>
+
 namespace morvick {
 
 class UserDefaultsStore;
@@ -17,8 +21,12 @@ public:
     static constexpr const char* corruptFileErrorDomain = "NSCocoaErrorDomain";
     static constexpr int corruptFileErrorCode = 259;
 
+    // The desktop's own favourite applications (their paths), where it has
+    // its own applications; none where the system Dock is imported.
+    using DesktopFavourites = std::function<std::optional<QStringList>()>;
+
     // `home`: the home folder whose Library holds the system Dock's file.
-    SystemDockImportService(UserDefaultsStore& defaults, QString home);
+    SystemDockImportService(UserDefaultsStore& defaults, QString home, DesktopFavourites favourites = {});
 
     // A file or property-list error when neither source can be read, and the
     // corrupt-file error when the file holds nothing importable.
@@ -33,6 +41,7 @@ public:
 private:
     UserDefaultsStore& m_defaults;
     QString m_home;
+    DesktopFavourites m_favourites;
 };
 
 } // namespace morvick

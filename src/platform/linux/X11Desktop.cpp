@@ -231,10 +231,21 @@ std::optional<QRect> X11Desktop::outerGeometry(xcb_window_t window)
     return QRect(geometry->x, geometry->y, geometry->width + 2 * border, geometry->height + 2 * border);
 }
 
-void X11Desktop::listenTo(xcb_window_t window, quint32 eventMask)
+void X11Desktop::listenTo(xcb_window_t window, quint32 eventMask, const void* listener)
 {
     if (window == 0 || isOwnWindow(window))
         return;
+    // One mask per window and connection: what every listener asks for, together.
+    auto& wanted = m_listened[window];
+    if (eventMask == XCB_EVENT_MASK_NO_EVENT)
+        wanted.remove(listener);
+    else
+        wanted.insert(listener, eventMask);
+    eventMask = XCB_EVENT_MASK_NO_EVENT;
+    for (const quint32 mask : std::as_const(wanted))
+        eventMask |= mask;
+    if (wanted.isEmpty())
+        m_listened.remove(window);
     // The window may go at any moment; a failure only means there is nothing to hear.
     xcb_generic_error_t* error =
         xcb_request_check(m_connection, xcb_change_window_attributes_checked(m_connection, window,

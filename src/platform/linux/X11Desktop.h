@@ -62,9 +62,10 @@ public:
     std::optional<QRect> outerGeometry(xcb_window_t window);
     // The child of the root window that holds `window` (its frame when managed).
     std::optional<xcb_window_t> topLevelAncestor(xcb_window_t window);
-    // Adds to what this connection hears from a window of another program.
-    // Never used on our own windows, whose mask belongs to Qt.
-    void listenTo(xcb_window_t window, quint32 eventMask);
+    // What `listener` wants to hear from a window of another program (none:
+    // nothing more); the connection hears what all its listeners want. Never
+    // used on our own windows, whose mask belongs to Qt.
+    void listenTo(xcb_window_t window, quint32 eventMask, const void* listener);
     // Windows from the root down to the deepest one under the pointer.
     QList<xcb_window_t> windowsUnderPointer();
     // One of this program's top-level windows.
@@ -108,6 +109,7 @@ private:
     quint8 m_inputOpcode = 0;
     QHash<QByteArray, xcb_atom_t> m_atoms;
     QList<QPointer<QWindow>> m_panels;
+    QHash<xcb_window_t, QHash<const void*, quint32>> m_listened;
 };
 
 } // namespace morvick

@@ -99,16 +99,16 @@ void X11FocusedWindowWatch::refreshActive()
     if (active == m_active && focusedWindow())
         return refreshFrame();
     // Hear nothing more from the window that had the focus.
-    m_desktop.listenTo(m_active, XCB_EVENT_MASK_NO_EVENT);
-    m_desktop.listenTo(m_outer, XCB_EVENT_MASK_NO_EVENT);
+    m_desktop.listenTo(m_active, XCB_EVENT_MASK_NO_EVENT, this);
+    m_desktop.listenTo(m_outer, XCB_EVENT_MASK_NO_EVENT, this);
     m_active = active;
     m_outer = 0;
     if (active != 0) {
         // Moves of a managed window reach its frame; state changes reach the client.
-        m_desktop.listenTo(active, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE);
+        m_desktop.listenTo(active, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE, this);
         if (const std::optional<xcb_window_t> outer = m_desktop.topLevelAncestor(active); outer && *outer != active) {
             m_outer = *outer;
-            m_desktop.listenTo(m_outer, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+            m_desktop.listenTo(m_outer, XCB_EVENT_MASK_STRUCTURE_NOTIFY, this);
         }
     }
     setFocusedWindow(describe(active));

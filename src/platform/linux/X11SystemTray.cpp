@@ -52,7 +52,7 @@ void X11SystemTray::watchOwner()
     // heard; its properties hold the colours it wants.
     m_owner = owner();
     if (m_owner != 0)
-        m_desktop.listenTo(m_owner, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE);
+        m_desktop.listenTo(m_owner, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE, this);
 }
 
 void X11SystemTray::handle(const xcb_generic_event_t* event)

@@ -20,6 +20,9 @@ DockNotificationService::DockNotificationService(Workspace& workspace, Accessibi
     , m_reader(std::make_unique<DockBadgeReader>(accessibility, scheduler.clock(), gate))
     , m_worker(std::make_unique<SerialWorker>(QStringLiteral("Morvick.dock-badges")))
 {
+    // What applications ask of their tile directly counts along with the mirror.
+    connect(&m_workspace, &Workspace::applicationBadgesChanged, this, [this] { publish(); });
+    publish();
 }
 
 // The worker goes first: a reading in flight still uses the reader.
@@ -92,7 +95,7 @@ void DockNotificationService::apply(const DockBadgeReading& reading)
 {
     // A complete reading replaces everything (applications that left lose
     // their badge); an incomplete one only updates what it saw.
-    QHash<QString, QString> next = reading.complete ? QHash<QString, QString> {} : m_labels;
+    QHash<QString, QString> next = reading.complete ? QHash<QString, QString> {} : m_mirrored;
     for (const QString& path : reading.paths) {
         const auto label = reading.labels.constFind(path);
         if (label != reading.labels.constEnd())
@@ -100,7 +103,17 @@ void DockNotificationService::apply(const DockBadgeReading& reading)
         else
             next.remove(path);
     }
-    set(m_labels, std::move(next));
+    m_mirrored = std::move(next);
+    publish();
+}
+
+void DockNotificationService::publish()
+{
+    QHash<QString, QString> labels = m_mirrored;
+    const QHash<QString, QString> asked = m_workspace.applicationBadges();
+    for (auto it = asked.cbegin(); it != asked.cend(); ++it)
+        labels.insert(it.key(), it.value());
+    set(m_labels, std::move(labels));
 }
 
 } // namespace morvick

@@ -49,11 +49,13 @@ public:
 
 private:
     void apply(const DockBadgeReading& reading);
+    void publish();
 
     Workspace& m_workspace;
     const DesktopActivityGate& m_gate;
     Scheduler& m_scheduler;
     QHash<QString, QString> m_labels;
+    QHash<QString, QString> m_mirrored; // read from the system Dock
     std::unique_ptr<DockBadgeReader> m_reader;
     std::unique_ptr<SerialWorker> m_worker;
     TaskHandle m_task;

@@ -1,0 +1,48 @@
+#pragma once
+
+// GIO's headers name a struct member "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
+#pragma pop_macro("signals")
+
+#include <QString>
+#include <memory>
+
+namespace morvick {
+
+// Owners of what GLib hands out for the caller to free.
+struct GFreeDeleter {
+    void operator()(void* p) const { g_free(p); }
+};
+struct GStrvDeleter {
+    void operator()(gchar** p) const { g_strfreev(p); }
+};
+struct GObjectDeleter {
+    void operator()(gpointer p) const
+    {
+        if (p)
+            g_object_unref(p);
+    }
+};
+struct GKeyFileDeleter {
+    void operator()(GKeyFile* p) const { g_key_file_free(p); }
+};
+struct GErrorDeleter {
+    void operator()(GError* p) const
+    {
+        if (p)
+            g_error_free(p);
+    }
+};
+
+using GCharPointer = std::unique_ptr<gchar, GFreeDeleter>;
+using GStrvPointer = std::unique_ptr<gchar*, GStrvDeleter>;
+template <typename T> using ObjectPointer = std::unique_ptr<T, GObjectDeleter>;
+using KeyFilePointer = std::unique_ptr<GKeyFile, GKeyFileDeleter>;
+using GErrorPointer = std::unique_ptr<GError, GErrorDeleter>;
+
+inline QString fromUtf8(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
+
+} // namespace morvick

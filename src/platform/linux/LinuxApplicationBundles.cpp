@@ -1,0 +1,102 @@
+#include "platform/linux/LinuxApplicationBundles.h"
+
+#include "platform/linux/DesktopEntries.h"
+#include "platform/linux/GLibValues.h"
+
+namespace morvick {
+
+LinuxApplicationBundles::LinuxApplicationBundles(DesktopEntries& entries)
+    : ApplicationBundles(entries.folders()), m_entries(entries)
+{
+}
+
+QStringList LinuxApplicationBundles::installedApplications() const
+{
+    QStringList paths;
+    for (const DesktopEntry& entry : m_entries.all())
+        if (entry.shown)
+            paths.append(entry.path);
+    return paths;
+}
+
+std::optional<QString> LinuxApplicationBundles::applicationForBundleIdentifier(const QString& bundleIdentifier) const
+{
+    // Hidden from menus or not, an installed entry is where its application lives.
+    if (auto entry = m_entries.entry(bundleIdentifier))
+        return entry->path;
+    return std::nullopt;
+}
+
+std::optional<QStringList> LinuxApplicationBundles::desktopFavouriteIds()
+{
+    static constexpr const char* schemaId = "org.gnome.shell";
+    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+    GSettingsSchema* schema = source ? g_settings_schema_source_lookup(source, schemaId, TRUE) : nullptr;
+    if (!schema)
+        return std::nullopt;
+    const bool hasKey = g_settings_schema_has_key(schema, "favorite-apps");
+    g_settings_schema_unref(schema);
+    if (!hasKey)
+        return std::nullopt;
+    ObjectPointer<GSettings> settings(g_settings_new(schemaId));
+    GStrvPointer values(g_settings_get_strv(settings.get(), "favorite-apps"));
+    QStringList ids;
+    for (gchar** value = values.get(); value && *value; ++value) {
+        QString id = QString::fromUtf8(*value);
+        if (id.endsWith(QLatin1String(DesktopEntries::entrySuffix)))
+            id.chop(qsizetype(qstrlen(DesktopEntries::entrySuffix)));
+        if (!id.isEmpty())
+            ids.append(id);
+    }
+    return ids;
+}
+
+namespace {
+
+QString linuxBundlesHandlerId(GAppInfo* handler)
+{
+    QString id = handler ? fromUtf8(g_app_info_get_id(handler)) : QString();
+    if (id.endsWith(QLatin1String(DesktopEntries::entrySuffix)))
+        id.chop(qsizetype(qstrlen(DesktopEntries::entrySuffix)));
+    return id;
+}
+
+} // namespace
+
+QStringList LinuxApplicationBundles::commonApplications() const
+{
+    QStringList ids;
+    ObjectPointer<GAppInfo> browser(g_app_info_get_default_for_uri_scheme("https"));
+    ids.append(linuxBundlesHandlerId(browser.get()));
+    ObjectPointer<GAppInfo> files(g_app_info_get_default_for_type("inode/directory", FALSE));
+    ids.append(linuxBundlesHandlerId(files.get()));
+    // Terminals have no default handler: the first one installed.
+    for (const DesktopEntry& entry : m_entries.all())
+        if (entry.shown && entry.categories.contains(QStringLiteral("TerminalEmulator"))) {
+            ids.append(entry.id);
+            break;
+        }
+    ObjectPointer<GAppInfo> editor(g_app_info_get_default_for_type("text/plain", FALSE));
+    ids.append(linuxBundlesHandlerId(editor.get()));
+    QStringList paths;
+    for (const QString& id : std::as_const(ids)) {
+        const auto entry = id.isEmpty() ? std::nullopt : m_entries.entry(id);
+        if (entry && entry->shown && !paths.contains(entry->path))
+            paths.append(entry->path);
+    }
+    return paths;
+}
+
+std::optional<QStringList> LinuxApplicationBundles::desktopFavourites() const
+{
+    const std::optional<QStringList> favourites = desktopFavouriteIds();
+    if (!favourites || favourites->isEmpty())
+        return commonApplications();
+    QStringList paths;
+    for (const QString& id : *favourites)
+        if (const auto entry = m_entries.entry(id); entry && !paths.contains(entry->path))
+            paths.append(entry->path);
+    return paths;
+}
+
+} // namespace morvick

@@ -1,0 +1,885 @@
+#include "platform/linux/X11Workspace.h"
+
+#include "platform/linux/DesktopEntries.h"
+#include "platform/linux/GLibValues.h"
+#include "platform/linux/LauncherEntries.h"
+#include "platform/linux/X11Desktop.h"
+#include "platform/linux/XcbReply.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QSaveFile>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace morvick {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcX11Workspace, "morvick.workspace")
+
+constexpr quint32 x11AllDesktops = 0xFFFFFFFF;
+constexpr quint32 x11IconicState = 3;
+// EWMH: the request comes from a pager or task bar, acting for the user.
+constexpr quint32 x11SourcePager = 2;
+
+Error x11WorkspaceError(int code, const QString& message)
+{
+    return Error{QString::fromLatin1(Workspace::errorDomain), code, message};
+}
+
+int openProcessHandle(int pid)
+{
+#ifdef SYS_pidfd_open
+    return int(::syscall(SYS_pidfd_open, pid, 0));
+#else
+    Q_UNUSED(pid);
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+
+bool processHandleEnded(int pidfd)
+{
+    pollfd item{pidfd, POLLIN, 0};
+    return ::poll(&item, 1, 0) > 0 && (item.revents & POLLIN);
+}
+
+QString processExecutable(int pid)
+{
+    if (pid <= 0)
+        return {};
+    return QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+}
+
+// A desktop-file id made of a window's class: only plain characters.
+QString plainIdentifier(const QString& text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c.isLetterOrNumber() && c.unicode() < 128)
+            out.append(c.toLower());
+        else if (c == QLatin1Char('.') || c == QLatin1Char('_') || c == QLatin1Char('-'))
+            out.append(c);
+    }
+    return out.left(64);
+}
+
+bool sameText(const QString& a, const QString& b)
+{
+    return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+X11Workspace::X11Workspace(X11Desktop& desktop, DesktopEntries& entries, QString runtimeFolder, QObject* parent)
+    : Workspace(parent)
+    , m_desktop(desktop)
+    , m_entries(entries)
+    , m_runtimeFolder(std::move(runtimeFolder))
+    , m_launcherEntries(std::make_unique<LauncherEntries>(QDBusConnection::sessionBus(), entries))
+{
+    connect(m_launcherEntries.get(), &LauncherEntries::changed, this, &Workspace::applicationBadgesChanged);
+    xcb_connection_t* connection = desktop.connection();
+    ReplyPtr<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, desktop.root()), nullptr));
+    const quint32 mask = (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(connection, desktop.root(), XCB_CW_EVENT_MASK, &mask);
+    desktop.flush();
+    connect(&desktop, &X11Desktop::eventReceived, this, &X11Workspace::handle);
+    // An application installed or removed may now match windows differently.
+    connect(&entries, &DesktopEntries::changed, this, [this] {
+        for (auto& application : m_applications)
+            if (!application->launchedHere)
+                application->info.bundlePath.clear();
+        refresh();
+    });
+    refresh();
+}
+
+X11Workspace::~X11Workspace()
+{
+    for (xcb_window_t window : std::as_const(m_listened))
+        m_desktop.listenTo(window, XCB_EVENT_MASK_NO_EVENT, this);
+    for (auto& application : m_applications)
+        if (application->pidfd >= 0)
+            ::close(application->pidfd);
+}
+
+// ---- Reading the desktop ------------------------------------------------------
+
+std::optional<uint> X11Workspace::processOwner(int pid)
+{
+    if (pid <= 0)
+        return std::nullopt;
+    struct stat status;
+    if (::stat(QStringLiteral("/proc/%1").arg(pid).toLatin1().constData(), &status) != 0)
+        return std::nullopt;
+    return uint(status.st_uid);
+}
+
+QString X11Workspace::readText(xcb_window_t window, const char* property, bool utf8)
+{
+    xcb_connection_t* connection = m_desktop.connection();
+    xcb_generic_error_t* error = nullptr;
+    ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, window, m_desktop.atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), &error));
+    std::free(error);
+    if (!reply || reply->format != 8)
+        return {};
+    const char* data = static_cast<const char*>(xcb_get_property_value(reply.get()));
+    const int length = xcb_get_property_value_length(reply.get());
+    const QByteArray bytes(data, length);
+    return utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+}
+
+X11WindowFacts X11Workspace::readWindow(xcb_window_t window)
+{
+    X11WindowFacts facts;
+    facts.window = window;
+    if (const auto pid = m_desktop.cardinals(window, "_NET_WM_PID", XCB_ATOM_CARDINAL); pid && !pid->isEmpty())
+        facts.pid = pid->first() <= quint32(std::numeric_limits<int>::max()) ? int(pid->first()) : 0;
+    const QStringList wmClass = readText(window, "WM_CLASS", false).split(QLatin1Char('\0'));
+    facts.instanceName = wmClass.value(0);
+    facts.className = wmClass.value(1);
+    facts.gtkApplicationId = readText(window, "_GTK_APPLICATION_ID", true);
+    facts.kdeDesktopFile = readText(window, "_KDE_NET_WM_DESKTOP_FILE", true);
+    facts.title = readText(window, "_NET_WM_NAME", true);
+    if (facts.title.isEmpty())
+        facts.title = readText(window, "WM_NAME", false);
+    if (const auto states = m_desktop.atoms(window, "_NET_WM_STATE"))
+        facts.hidden = states->contains(m_desktop.atom("_NET_WM_STATE_HIDDEN"));
+    if (const auto state = m_desktop.cardinals(window, "WM_STATE", m_desktop.atom("WM_STATE")); state && !state->isEmpty())
+        facts.hidden = facts.hidden || state->first() == x11IconicState;
+    const auto desktop = m_desktop.cardinals(window, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL);
+    facts.desktop = desktop && !desktop->isEmpty() ? desktop->first() : x11AllDesktops;
+    return facts;
+}
+
+QImage X11Workspace::iconFromProperty(const quint32* data, quint32 count)
+{
+    quint64 best = 0;
+    qsizetype bestAt = -1;
+    quint32 bestWidth = 0, bestHeight = 0;
+    for (quint64 at = 0; at + 2 <= count;) {
+        const quint32 width = data[at], height = data[at + 1];
+        // A lying size ends the reading: nothing after it can be trusted.
+        if (width == 0 || height == 0 || width > quint32(iconSideLimit) || height > quint32(iconSideLimit))
+            break;
+        const quint64 pixels = quint64(width) * height;
+        if (at + 2 + pixels > count)
+            break;
+        if (pixels > best) {
+            best = pixels;
+            bestAt = qsizetype(at + 2);
+            bestWidth = width;
+            bestHeight = height;
+        }
+        at += 2 + pixels;
+    }
+    if (bestAt < 0)
+        return {};
+    QImage image(int(bestWidth), int(bestHeight), QImage::Format_ARGB32);
+    for (quint32 y = 0; y < bestHeight; ++y) {
+        auto* line = reinterpret_cast<quint32*>(image.scanLine(int(y)));
+        for (quint32 x = 0; x < bestWidth; ++x)
+            line[x] = data[bestAt + qsizetype(y) * bestWidth + x];
+    }
+    return image;
+}
+
+QImage X11Workspace::readIcon(xcb_window_t window)
+{
+    xcb_connection_t* connection = m_desktop.connection();
+    xcb_generic_error_t* error = nullptr;
+    ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, window, m_desktop.atom("_NET_WM_ICON"), XCB_ATOM_CARDINAL, 0, iconPropertyLimit),
+        &error));
+    std::free(error);
+    if (!reply || reply->format != 32 || reply->type != XCB_ATOM_CARDINAL)
+        return {};
+    const auto count = quint32(xcb_get_property_value_length(reply.get()) / 4);
+    return iconFromProperty(static_cast<const quint32*>(xcb_get_property_value(reply.get())), count);
+}
+
+std::optional<DesktopEntry> X11Workspace::matchEntry(const X11WindowFacts& window, const QString& executable,
+                                                     const DesktopEntries& entries)
+{
+    // The ids the window names itself by.
+    for (QString id : {window.gtkApplicationId, window.kdeDesktopFile}) {
+        if (id.endsWith(QLatin1String(DesktopEntries::entrySuffix)))
+            id.chop(qsizetype(qstrlen(DesktopEntries::entrySuffix)));
+        if (!id.isEmpty())
+            if (auto entry = entries.entry(id))
+                return entry;
+    }
+    // Its class as an id, then as the class an entry says its windows have.
+    for (const QString& name : {window.className, window.instanceName})
+        for (const DesktopEntry& entry : entries.all())
+            if (sameText(entry.id, name))
+                return entry;
+    for (const QString& name : {window.className, window.instanceName})
+        for (const DesktopEntry& entry : entries.all())
+            if (sameText(entry.startupWMClass, name))
+                return entry;
+    // The program it runs, shown entries first.
+    if (!executable.isEmpty()) {
+        for (bool shown : {true, false})
+            for (const DesktopEntry& entry : entries.all())
+                if (entry.shown == shown && entry.executable == executable)
+                    return entry;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> X11Workspace::makeEntry(const X11WindowFacts& window, const QString& executable)
+{
+    QString base = plainIdentifier(window.className);
+    if (base.isEmpty())
+        base = plainIdentifier(window.instanceName);
+    if (base.isEmpty())
+        base = plainIdentifier(QFileInfo(executable).fileName());
+    if (base.isEmpty())
+        base = QStringLiteral("window-%1").arg(window.window);
+    const QString id = QStringLiteral("morvick-window-") + base;
+    if (!QDir().mkpath(m_runtimeFolder))
+        return std::nullopt;
+    QFile::setPermissions(m_runtimeFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString path = m_runtimeFolder + QLatin1Char('/') + id + QLatin1String(DesktopEntries::entrySuffix);
+
+    KeyFilePointer file(g_key_file_new());
+    auto set = [&file](const char* key, const QString& value) {
+        g_key_file_set_string(file.get(), G_KEY_FILE_DESKTOP_GROUP, key, value.toUtf8().constData());
+    };
+    set(G_KEY_FILE_DESKTOP_KEY_TYPE, QStringLiteral("Application"));
+    const QString name = !window.className.isEmpty() ? window.className
+                         : !window.title.isEmpty()   ? window.title
+                                                     : base;
+    set(G_KEY_FILE_DESKTOP_KEY_NAME, name.left(200));
+    g_key_file_set_boolean(file.get(), G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_NO_DISPLAY, TRUE);
+    // Started again from its tile, it runs the same program, quoted as one word.
+    if (!executable.isEmpty()) {
+        GCharPointer quoted(g_shell_quote(QFile::encodeName(executable).constData()));
+        set(G_KEY_FILE_DESKTOP_KEY_EXEC, QString::fromUtf8(quoted.get()));
+    }
+    const QImage icon = readIcon(window.window);
+    if (!icon.isNull()) {
+        const QString iconPath = m_runtimeFolder + QLatin1Char('/') + id + QStringLiteral(".png");
+        QSaveFile iconFile(iconPath);
+        if (iconFile.open(QIODevice::WriteOnly) && icon.save(&iconFile, "PNG") && iconFile.commit())
+            set(G_KEY_FILE_DESKTOP_KEY_ICON, iconPath);
+    }
+    gsize length = 0;
+    GCharPointer data(g_key_file_to_data(file.get(), &length, nullptr));
+    QSaveFile entryFile(path);
+    if (!data || !entryFile.open(QIODevice::WriteOnly) || entryFile.write(data.get(), qint64(length)) != qint64(length)
+        || !entryFile.commit())
+        return std::nullopt;
+    return path;
+}
+
+void X11Workspace::watchProcess(Application& application)
+{
+    if (application.pidfd >= 0 || application.info.pid <= 0)
+        return;
+    application.pidfd = openProcessHandle(application.info.pid);
+    if (application.pidfd < 0)
+        return; // noticed when its windows go, or at the next change
+    application.ended = std::make_unique<QSocketNotifier>(application.pidfd, QSocketNotifier::Read);
+    QPointer<X11Workspace> self(this);
+    connect(application.ended.get(), &QSocketNotifier::activated, this, [self](QSocketDescriptor, QSocketNotifier::Type) {
+        if (self)
+            self->refresh();
+    });
+}
+
+void X11Workspace::handle(const xcb_generic_event_t* event)
+{
+    switch (event->response_type & ~0x80) {
+    case XCB_PROPERTY_NOTIFY: {
+        const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (property->window == m_desktop.root()) {
+            if (property->atom == m_desktop.atom("_NET_CLIENT_LIST")
+                || property->atom == m_desktop.atom("_NET_CLIENT_LIST_STACKING")
+                || property->atom == m_desktop.atom("_NET_ACTIVE_WINDOW"))
+                refresh();
+        } else if (m_listened.contains(property->window)) {
+            if (property->atom == m_desktop.atom("_NET_WM_STATE") || property->atom == m_desktop.atom("WM_STATE")
+                || property->atom == m_desktop.atom("_NET_WM_DESKTOP"))
+                refresh();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void X11Workspace::refresh()
+{
+    if (m_refreshing)
+        return;
+    m_refreshing = true;
+    QHash<int, RunningApplicationInfo> before;
+    for (auto it = m_applications.cbegin(); it != m_applications.cend(); ++it)
+        before.insert(it.key(), (*it)->info);
+    const uint user = ::getuid();
+    const int ownPid = int(::getpid());
+    std::optional<QList<quint32>> clients = m_desktop.cardinals(m_desktop.root(), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
+    if (!clients)
+        clients = m_desktop.cardinals(m_desktop.root(), "_NET_CLIENT_LIST", XCB_ATOM_WINDOW);
+    const xcb_window_t active = m_desktop.windowProperty(m_desktop.root(), "_NET_ACTIVE_WINDOW").value_or(0);
+
+    QHash<int, std::shared_ptr<Application>> next;
+    QList<int> order;
+    QSet<xcb_window_t> seen;
+    const QList<xcb_atom_t> skippedTypes{m_desktop.atom("_NET_WM_WINDOW_TYPE_DOCK"),
+                                         m_desktop.atom("_NET_WM_WINDOW_TYPE_DESKTOP"),
+                                         m_desktop.atom("_NET_WM_WINDOW_TYPE_SPLASH")};
+    for (const quint32 window : clients.value_or(QList<quint32>())) {
+        if (window == 0 || m_desktop.isOwnWindow(window))
+            continue;
+        seen.insert(window);
+        if (!m_listened.contains(window)) {
+            m_desktop.listenTo(window, XCB_EVENT_MASK_PROPERTY_CHANGE, this);
+            m_listened.insert(window);
+        }
+        if (const auto types = m_desktop.atoms(window, "_NET_WM_WINDOW_TYPE");
+            types && std::any_of(types->cbegin(), types->cend(), [&](xcb_atom_t t) { return skippedTypes.contains(t); }))
+            continue;
+        if (const auto states = m_desktop.atoms(window, "_NET_WM_STATE");
+            states && states->contains(m_desktop.atom("_NET_WM_STATE_SKIP_TASKBAR")))
+            continue;
+        const X11WindowFacts facts = readWindow(window);
+        if (facts.pid == ownPid)
+            continue;
+        // Listed still, but gone: the window manager's list follows.
+        if (facts.pid <= 0 && !m_desktop.exists(window))
+            continue;
+        int pid = facts.pid;
+        // A process id is trusted only for a live process of this user;
+        // otherwise the window stands alone, and nothing is ever signalled.
+        if (pid <= 0 || processOwner(pid) != user) {
+            auto known = m_pseudoPids.constFind(window);
+            pid = known != m_pseudoPids.cend() ? *known : m_nextPseudoPid--;
+            m_pseudoPids.insert(window, pid);
+        }
+        std::shared_ptr<Application>& application = next[pid];
+        if (!application) {
+            auto previous = m_applications.value(pid);
+            if (previous && previous->pidfd >= 0 && processHandleEnded(previous->pidfd)) {
+                // Gone, though its window lingers.
+                next.remove(pid);
+                continue;
+            }
+            application = previous ? previous : std::make_shared<Application>();
+            application->windows.clear();
+            application->facts.clear();
+            if (!previous) {
+                application->info.pid = pid;
+                application->info.launchDate = QDateTime::currentDateTimeUtc();
+            }
+            order.append(pid);
+        }
+        application->windows.append(window);
+        application->facts.append(facts);
+    }
+    // Programs started here count from their start until they end.
+    for (auto it = m_applications.cbegin(); it != m_applications.cend(); ++it) {
+        const std::shared_ptr<Application>& application = *it;
+        if (next.contains(it.key()) || !application->launchedHere)
+            continue;
+        const bool ended = application->pidfd >= 0 ? processHandleEnded(application->pidfd)
+                                                   : !processOwner(it.key()).has_value();
+        if (ended)
+            continue;
+        application->windows.clear();
+        application->facts.clear();
+        next.insert(it.key(), application);
+        order.append(it.key());
+    }
+    for (auto it = m_pseudoPids.begin(); it != m_pseudoPids.end();)
+        it = seen.contains(it.key()) ? std::next(it) : m_pseudoPids.erase(it);
+    for (auto it = m_listened.begin(); it != m_listened.end();) {
+        if (seen.contains(*it)) {
+            ++it;
+            continue;
+        }
+        m_desktop.listenTo(*it, XCB_EVENT_MASK_NO_EVENT, this);
+        it = m_listened.erase(it);
+    }
+
+    // Who each new process is, once for its life.
+    for (auto& application : next) {
+        RunningApplicationInfo& info = application->info;
+        if (info.bundlePath.isEmpty() && !application->facts.isEmpty()) {
+            const QString executable = info.pid > 0 ? processExecutable(info.pid) : QString();
+            info.executablePath = executable;
+            std::optional<DesktopEntry> entry;
+            for (const X11WindowFacts& facts : std::as_const(application->facts))
+                if ((entry = matchEntry(facts, executable, m_entries)))
+                    break;
+            if (entry) {
+                info.bundleIdentifier = entry->id;
+                info.bundlePath = entry->path;
+                info.localizedName = entry->name;
+            } else if (auto made = makeEntry(application->facts.first(), executable)) {
+                info.bundlePath = *made;
+                info.bundleIdentifier = QFileInfo(*made).completeBaseName();
+                info.localizedName = application->facts.first().className.isEmpty()
+                                         ? application->facts.first().title
+                                         : application->facts.first().className;
+            }
+        }
+        info.isFinishedLaunching = info.isFinishedLaunching || !application->windows.isEmpty();
+        info.isHidden = !application->facts.isEmpty()
+                        && std::all_of(application->facts.cbegin(), application->facts.cend(),
+                                       [](const X11WindowFacts& facts) { return facts.hidden; });
+        info.isActive = active != 0 && application->windows.contains(active);
+        info.ownsMenuBar = info.isActive;
+        watchProcess(*application);
+    }
+
+    // Launch order: those known keep theirs, new ones follow.
+    QList<int> launchOrder;
+    for (int pid : std::as_const(m_order))
+        if (next.contains(pid))
+            launchOrder.append(pid);
+    for (int pid : std::as_const(order))
+        if (!launchOrder.contains(pid))
+            launchOrder.append(pid);
+
+    QList<RunningApplicationInfo> ended;
+    for (auto it = m_applications.cbegin(); it != m_applications.cend(); ++it) {
+        if (next.contains(it.key()))
+            continue;
+        RunningApplicationInfo info = (*it)->info;
+        info.isTerminated = true;
+        info.isActive = false;
+        ended.append(info);
+        if ((*it)->pidfd >= 0) {
+            (*it)->ended.reset();
+            ::close((*it)->pidfd);
+            (*it)->pidfd = -1;
+        }
+    }
+    const int previousActive = m_activePid;
+    m_applications = std::move(next);
+    m_order = std::move(launchOrder);
+    m_activePid = 0;
+    for (const auto& application : std::as_const(m_applications))
+        if (application->info.isActive)
+            m_activePid = application->info.pid;
+    m_refreshing = false;
+
+    // Told after the state is in place, so listeners read it as it now is.
+    for (int pid : std::as_const(m_order)) {
+        const RunningApplicationInfo& now = m_applications.value(pid)->info;
+        if (!before.contains(pid)) {
+            emit didLaunch(now);
+            if (now.isHidden)
+                emit didHide(now);
+            continue;
+        }
+        const RunningApplicationInfo& was = before.value(pid);
+        if (was.isHidden != now.isHidden) {
+            if (now.isHidden)
+                emit didHide(now);
+            else
+                emit didUnhide(now);
+        }
+    }
+    if (previousActive != m_activePid) {
+        if (previousActive != 0 && m_applications.contains(previousActive))
+            emit didDeactivate(m_applications.value(previousActive)->info);
+        if (m_activePid != 0)
+            emit didActivate(m_applications.value(m_activePid)->info);
+    }
+    for (const RunningApplicationInfo& info : std::as_const(ended))
+        emit didTerminate(info);
+}
+
+// ---- Answers ----------------------------------------------------------------
+
+X11Workspace::Application* X11Workspace::find(int pid)
+{
+    auto it = m_applications.find(pid);
+    return it == m_applications.end() ? nullptr : it->get();
+}
+
+const X11Workspace::Application* X11Workspace::find(int pid) const
+{
+    auto it = m_applications.constFind(pid);
+    return it == m_applications.cend() ? nullptr : it->get();
+}
+
+QList<RunningApplicationInfo> X11Workspace::runningApplications() const
+{
+    QList<RunningApplicationInfo> list;
+    list.reserve(m_order.size());
+    for (int pid : m_order)
+        list.append(m_applications.value(pid)->info);
+    return list;
+}
+
+std::optional<RunningApplicationInfo> X11Workspace::runningApplication(int pid) const
+{
+    if (const Application* application = find(pid))
+        return application->info;
+    return std::nullopt;
+}
+
+std::optional<RunningApplicationInfo> X11Workspace::frontmostApplication() const
+{
+    // Read afresh: a switch may be waiting for its notice.
+    const xcb_window_t active = m_desktop.windowProperty(m_desktop.root(), "_NET_ACTIVE_WINDOW").value_or(0);
+    if (active == 0)
+        return std::nullopt;
+    for (const auto& application : m_applications)
+        if (application->windows.contains(active)) {
+            RunningApplicationInfo info = application->info;
+            info.isActive = true;
+            return info;
+        }
+    return std::nullopt;
+}
+
+std::optional<QString> X11Workspace::urlForApplication(const QString& bundleIdentifier) const
+{
+    if (auto entry = m_entries.entry(bundleIdentifier))
+        return entry->path;
+    return std::nullopt;
+}
+
+QHash<QString, QString> X11Workspace::applicationBadges() const { return m_launcherEntries->labels(); }
+
+// ---- Commands on windows ------------------------------------------------------
+
+quint32 X11Workspace::currentDesktop()
+{
+    const auto current = m_desktop.cardinals(m_desktop.root(), "_NET_CURRENT_DESKTOP", XCB_ATOM_CARDINAL);
+    return current && !current->isEmpty() ? current->first() : 0;
+}
+
+Status X11Workspace::activate(int pid)
+{
+    const Application* application = find(pid);
+    if (!application || application->windows.isEmpty())
+        return fail(x11WorkspaceError(ActivationFailed, QCoreApplication::translate("X11Workspace", "The application has no window to bring forward.")));
+    // Its most recent window here; else its most recent one, on its own workspace.
+    const quint32 here = currentDesktop();
+    std::optional<qsizetype> chosen;
+    for (qsizetype i = application->windows.size() - 1; i >= 0 && !chosen; --i) {
+        const quint32 desktop = application->facts.at(i).desktop;
+        if (desktop == here || desktop == x11AllDesktops)
+            chosen = i;
+    }
+    if (!chosen) {
+        chosen = application->windows.size() - 1;
+        m_desktop.sendRootMessage(m_desktop.root(), "_NET_CURRENT_DESKTOP",
+                                  {application->facts.at(*chosen).desktop, XCB_CURRENT_TIME, 0, 0, 0});
+    }
+    m_desktop.sendRootMessage(application->windows.at(*chosen), "_NET_ACTIVE_WINDOW",
+                              {x11SourcePager, XCB_CURRENT_TIME, 0, 0, 0});
+    return {};
+}
+
+Status X11Workspace::hide(int pid)
+{
+    const Application* application = find(pid);
+    if (!application)
+        return fail(x11WorkspaceError(NotRunning, QCoreApplication::translate("X11Workspace", "The application does not run.")));
+    for (qsizetype i = 0; i < application->windows.size(); ++i)
+        if (!application->facts.at(i).hidden)
+            m_desktop.sendRootMessage(application->windows.at(i), "WM_CHANGE_STATE", {x11IconicState, 0, 0, 0, 0});
+    return {};
+}
+
+Status X11Workspace::unhide(int pid)
+{
+    const Application* application = find(pid);
+    if (!application)
+        return fail(x11WorkspaceError(NotRunning, QCoreApplication::translate("X11Workspace", "The application does not run.")));
+    // Window managers bring an iconic window back when asked to activate it.
+    for (qsizetype i = 0; i < application->windows.size(); ++i)
+        if (application->facts.at(i).hidden)
+            m_desktop.sendRootMessage(application->windows.at(i), "_NET_ACTIVE_WINDOW",
+                                      {x11SourcePager, XCB_CURRENT_TIME, 0, 0, 0});
+    return {};
+}
+
+Status X11Workspace::hideOtherApplications(int pid)
+{
+    const QList<int> pids = m_order;
+    for (int other : pids)
+        if (other != pid)
+            (void)hide(other);
+    return {};
+}
+
+Status X11Workspace::terminate(int pid)
+{
+    Application* application = find(pid);
+    if (!application)
+        return {};
+    if (application->windows.isEmpty())
+        return fail(x11WorkspaceError(QuitRefused, QCoreApplication::translate("X11Workspace", "The application has no window to close.")));
+    const QList<xcb_window_t> windows = application->windows;
+    for (xcb_window_t window : windows)
+        m_desktop.sendRootMessage(window, "_NET_CLOSE_WINDOW", {XCB_CURRENT_TIME, x11SourcePager, 0, 0, 0});
+    // A window still there later was kept open (unsaved work, a question).
+    QPointer<X11Workspace> self(this);
+    QTimer::singleShot(closeGraceMs, this, [self, pid, windows] {
+        if (!self)
+            return;
+        const Application* still = self->find(pid);
+        if (!still)
+            return;
+        for (xcb_window_t window : windows)
+            if (still->windows.contains(window)) {
+                qCInfo(lcX11Workspace) << "The application kept its windows open:" << still->info.localizedName;
+                emit self->quitRefused(still->info);
+                return;
+            }
+    });
+    return {};
+}
+
+// ---- Signals to processes -----------------------------------------------------
+
+bool X11Workspace::maySignal(int pid) const
+{
+    return Workspace::mayBeSignalled(pid) && find(pid) && processOwner(pid) == uint(::getuid());
+}
+
+Status X11Workspace::signal(int pid, int signalNumber, int errorCode)
+{
+    if (!maySignal(pid))
+        return fail(x11WorkspaceError(Refused, QCoreApplication::translate("X11Workspace", "Only this user's applications can be ended.")));
+    const Application* application = find(pid);
+    int result = -1;
+#ifdef SYS_pidfd_send_signal
+    // Through the handle held since it was first seen: a process id reused
+    // meanwhile by another program is never reached.
+    if (application->pidfd >= 0)
+        result = int(::syscall(SYS_pidfd_send_signal, application->pidfd, signalNumber, nullptr, 0));
+    else
+#endif
+        result = ::kill(pid, signalNumber);
+    if (result != 0)
+        return fail(x11WorkspaceError(errorCode, QString::fromLocal8Bit(std::strerror(errno))));
+    return {};
+}
+
+Status X11Workspace::forceTerminate(int pid) { return signal(pid, SIGTERM, ForceQuitFailed); }
+
+Status X11Workspace::killProcess(int pid) { return signal(pid, SIGKILL, KillFailed); }
+
+// ---- Launching ----------------------------------------------------------------
+
+void X11Workspace::complete(QObject* context, OpenCompletion completion, Result<RunningApplicationInfo> result)
+{
+    QPointer<QObject> guard(context);
+    QTimer::singleShot(0, this, [guard, completion = std::move(completion), result = std::move(result)]() mutable {
+        if (guard)
+            completion(std::move(result));
+    });
+}
+
+namespace {
+
+void x11WorkspaceLaunched(GDesktopAppInfo*, GPid pid, gpointer data)
+{
+    *static_cast<GPid*>(data) = pid;
+}
+
+} // namespace
+
+void X11Workspace::startLaunched(const DesktopEntry& entry, const QList<QUrl>& urls, QObject* context,
+                                 OpenCompletion completion)
+{
+    ObjectPointer<GDesktopAppInfo> info(g_desktop_app_info_new_from_filename(QFile::encodeName(entry.path).constData()));
+    if (!info) {
+        complete(context, std::move(completion),
+                 fail(x11WorkspaceError(ApplicationNotFound, QCoreApplication::translate("X11Workspace", "The application is not installed."))));
+        return;
+    }
+    // Each file or address is one argument of its own: GIO expands the
+    // entry's field codes and nothing else, and runs no shell.
+    GList* uris = nullptr;
+    for (const QUrl& url : urls)
+        uris = g_list_append(uris, g_strdup(url.toEncoded().constData()));
+    ObjectPointer<GAppLaunchContext> launchContext(g_app_launch_context_new());
+    GPid pid = 0;
+    GError* rawError = nullptr;
+    const gboolean launched = g_desktop_app_info_launch_uris_as_manager(
+        info.get(), uris, launchContext.get(), G_SPAWN_SEARCH_PATH, nullptr, nullptr, x11WorkspaceLaunched, &pid,
+        &rawError);
+    g_list_free_full(uris, g_free);
+    GErrorPointer error(rawError);
+    if (!launched || pid <= 0) {
+        complete(context, std::move(completion),
+                 fail(x11WorkspaceError(LaunchFailed, error ? QString::fromUtf8(error->message)
+                                                            : QCoreApplication::translate("X11Workspace", "The application did not start."))));
+        return;
+    }
+    auto application = std::make_shared<Application>();
+    application->launchedHere = true;
+    RunningApplicationInfo& started = application->info;
+    started.pid = int(pid);
+    started.bundleIdentifier = entry.id;
+    started.bundlePath = entry.path;
+    started.localizedName = entry.name;
+    started.executablePath = entry.executable;
+    started.isFinishedLaunching = false;
+    started.launchDate = QDateTime::currentDateTimeUtc();
+    if (auto* previous = find(started.pid)) {
+        previous->launchedHere = true;
+    } else {
+        m_applications.insert(started.pid, application);
+        m_order.append(started.pid);
+        watchProcess(*application);
+        emit didLaunch(started);
+    }
+    complete(context, std::move(completion), find(started.pid)->info);
+}
+
+void X11Workspace::openApplication(const QString& applicationPath, const OpenConfiguration& configuration,
+                                   QObject* context, OpenCompletion completion)
+{
+    std::optional<DesktopEntry> entry = m_entries.entryAtPath(applicationPath);
+    if (!entry)
+        entry = DesktopEntries::read(applicationPath);
+    if (!entry) {
+        complete(context, std::move(completion),
+                 fail(x11WorkspaceError(ApplicationNotFound, QCoreApplication::translate("X11Workspace", "The application is not installed."))));
+        return;
+    }
+    // A second open brings the running one forward.
+    if (!configuration.createsNewApplicationInstance) {
+        for (int pid : std::as_const(m_order)) {
+            const RunningApplicationInfo& info = m_applications.value(pid)->info;
+            if (info.bundleIdentifier == entry->id) {
+                if (configuration.activates) {
+                    (void)unhide(pid);
+                    (void)activate(pid);
+                }
+                complete(context, std::move(completion), info);
+                return;
+            }
+        }
+    }
+    startLaunched(*entry, {}, context, std::move(completion));
+}
+
+void X11Workspace::openURLs(const QList<QUrl>& urls, const QString& applicationPath,
+                            const OpenConfiguration& configuration, QObject* context, OpenCompletion completion)
+{
+    Q_UNUSED(configuration);
+    if (urls.isEmpty()) {
+        complete(context, std::move(completion), fail(x11WorkspaceError(OpenFailed, QCoreApplication::translate("X11Workspace", "Nothing to open."))));
+        return;
+    }
+    if (!applicationPath.isEmpty()) {
+        std::optional<DesktopEntry> entry = DesktopEntries::read(applicationPath);
+        if (!entry) {
+            complete(context, std::move(completion),
+                     fail(x11WorkspaceError(ApplicationNotFound, QCoreApplication::translate("X11Workspace", "The application is not installed."))));
+            return;
+        }
+        startLaunched(*entry, urls, context, std::move(completion));
+        return;
+    }
+    // Each address with the default handler of its type.
+    QHash<QString, QList<QUrl>> byHandler;
+    QStringList handlers;
+    for (const QUrl& url : urls) {
+        ObjectPointer<GAppInfo> handler;
+        if (url.isLocalFile()) {
+            ObjectPointer<GFile> file(g_file_new_for_path(QFile::encodeName(url.toLocalFile()).constData()));
+            ObjectPointer<GFileInfo> fileInfo(g_file_query_info(file.get(), G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE,
+                                                                G_FILE_QUERY_INFO_NONE, nullptr, nullptr));
+            const char* type = fileInfo ? g_file_info_get_content_type(fileInfo.get()) : nullptr;
+            if (type)
+                handler.reset(g_app_info_get_default_for_type(type, FALSE));
+        } else if (!url.scheme().isEmpty()) {
+            handler.reset(g_app_info_get_default_for_uri_scheme(url.scheme().toUtf8().constData()));
+        }
+        const char* file = handler && G_IS_DESKTOP_APP_INFO(handler.get())
+                               ? g_desktop_app_info_get_filename(G_DESKTOP_APP_INFO(handler.get()))
+                               : nullptr;
+        if (!file) {
+            complete(context, std::move(completion),
+                     fail(x11WorkspaceError(OpenFailed, QCoreApplication::translate("X11Workspace", "No application opens \"%1\".")
+                                                            .arg(url.toDisplayString()))));
+            return;
+        }
+        const QString path = QFile::decodeName(file);
+        if (!byHandler.contains(path))
+            handlers.append(path);
+        byHandler[path].append(url);
+    }
+    for (qsizetype i = 0; i < handlers.size(); ++i) {
+        const std::optional<DesktopEntry> entry = DesktopEntries::read(handlers.at(i));
+        if (!entry)
+            continue;
+        // The last one answers for all.
+        startLaunched(*entry, byHandler.value(handlers.at(i)), context,
+                      i + 1 == handlers.size() ? completion : OpenCompletion([](Result<RunningApplicationInfo>) {}));
+    }
+}
+
+Status X11Workspace::activateFileViewerSelecting(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return {};
+    QStringList uris;
+    for (const QString& path : paths)
+        uris.append(QString::fromUtf8(QUrl::fromLocalFile(path).toEncoded()));
+    const QUrl folder = QUrl::fromLocalFile(QFileInfo(paths.first()).absolutePath());
+    QPointer<X11Workspace> self(this);
+    auto openFolder = [self, folder] {
+        if (self)
+            self->openURLs({folder}, QString(), OpenConfiguration(), self, [](Result<RunningApplicationInfo>) {});
+    };
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        openFolder();
+        return {};
+    }
+    // The file managers' shared interface; without one, the folder opens.
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
+                                                       QStringLiteral("/org/freedesktop/FileManager1"),
+                                                       QStringLiteral("org.freedesktop.FileManager1"),
+                                                       QStringLiteral("ShowItems"));
+    call << uris << QString();
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, openFolder] {
+        watcher->deleteLater();
+        if (watcher->isError())
+            openFolder();
+    });
+    return {};
+}
+
+} // namespace morvick

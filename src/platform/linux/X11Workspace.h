@@ -1,0 +1,132 @@
+#pragma once
+
+#include "platform/Workspace.h"
+
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include <xcb/xcb.h>
+
+class QSocketNotifier;
+
+namespace morvick {
+
+class DesktopEntries;
+struct DesktopEntry;
+class LauncherEntries;
+class X11Desktop;
+
+// What a window says about the program behind it.
+struct X11WindowFacts {
+    xcb_window_t window = 0;
+    int pid = 0; // _NET_WM_PID as given; 0 without one
+    QString instanceName; // WM_CLASS, first half
+    QString className;    // WM_CLASS, second half
+    QString gtkApplicationId;
+    QString kdeDesktopFile;
+    QString title;
+    bool hidden = false; // iconic
+    quint32 desktop = 0; // its workspace; 0xFFFFFFFF on all of them
+};
+
+// The applications of an X11 desktop, as a window manager that follows EWMH
+// lists them: every process with a managed window (_NET_CLIENT_LIST) is a
+// running application, told apart by its desktop entry, and those this
+// program launched run from their start. Windows are switched, hidden and
+// closed through the window manager; processes are signalled only when they
+// are this user's and known here as applications. Main thread.
+class X11Workspace final : public Workspace {
+    Q_OBJECT
+public:
+    // The largest window icon read, per side, and the property read in all.
+    static constexpr int iconSideLimit = 1024;
+    static constexpr quint32 iconPropertyLimit = 4 * 1024 * 1024; // 32-bit items
+    // How long windows asked to close may stay before the refusal is told.
+    static constexpr int closeGraceMs = 10000;
+
+    // `runtimeFolder` holds the entries made for programs without one (their
+    // name, icon and program), private to this user.
+    X11Workspace(X11Desktop& desktop, DesktopEntries& entries, QString runtimeFolder, QObject* parent = nullptr);
+    ~X11Workspace() override;
+
+    QList<RunningApplicationInfo> runningApplications() const override;
+    std::optional<RunningApplicationInfo> runningApplication(int pid) const override;
+    std::optional<RunningApplicationInfo> frontmostApplication() const override;
+    std::optional<QString> urlForApplication(const QString& bundleIdentifier) const override;
+    void openApplication(const QString& applicationPath, const OpenConfiguration& configuration, QObject* context,
+                         OpenCompletion completion) override;
+    void openURLs(const QList<QUrl>& urls, const QString& applicationPath, const OpenConfiguration& configuration,
+                  QObject* context, OpenCompletion completion) override;
+    Status activate(int pid) override;
+    Status hide(int pid) override;
+    Status unhide(int pid) override;
+    Status hideOtherApplications(int pid) override;
+    Status terminate(int pid) override;
+    Status forceTerminate(int pid) override;
+    Status killProcess(int pid) override;
+    Status activateFileViewerSelecting(const QStringList& paths) override;
+    QHash<QString, QString> applicationBadges() const override;
+
+    // The largest icon of a _NET_WM_ICON value within the limits; null when
+    // it holds none that is whole.
+    static QImage iconFromProperty(const quint32* data, quint32 count);
+    // The owner of a process, or none when it is gone or unreadable.
+    static std::optional<uint> processOwner(int pid);
+    // The entry of `entries` a window belongs to: its application id, its
+    // desktop file, its class against ids and StartupWMClass, then the
+    // program `executable` runs against each entry's.
+    static std::optional<DesktopEntry> matchEntry(const X11WindowFacts& window, const QString& executable,
+                                                  const DesktopEntries& entries);
+    // Reads the whole desktop again now (normally done on each change).
+    void refresh();
+
+signals:
+    // Windows asked to close were still there after closeGraceMs.
+    void quitRefused(const morvick::RunningApplicationInfo& application);
+
+private:
+    struct Application {
+        RunningApplicationInfo info;
+        QList<xcb_window_t> windows; // bottom to top
+        QList<X11WindowFacts> facts;
+        int pidfd = -1;
+        std::unique_ptr<QSocketNotifier> ended;
+        bool launchedHere = false;
+    };
+
+    void handle(const xcb_generic_event_t* event);
+    X11WindowFacts readWindow(xcb_window_t window);
+    QString readText(xcb_window_t window, const char* property, bool utf8);
+    QImage readIcon(xcb_window_t window);
+    // The entry made for a program that has none.
+    std::optional<QString> makeEntry(const X11WindowFacts& window, const QString& executable);
+    void watchProcess(Application& application);
+    Application* find(int pid);
+    const Application* find(int pid) const;
+    // A process id this program may signal: one of the applications here,
+    // this user's, not this program.
+    bool maySignal(int pid) const;
+    Status signal(int pid, int signalNumber, int errorCode);
+    quint32 currentDesktop();
+    void startLaunched(const DesktopEntry& entry, const QList<QUrl>& urls, QObject* context, OpenCompletion completion);
+    void complete(QObject* context, OpenCompletion completion, Result<RunningApplicationInfo> result);
+
+    X11Desktop& m_desktop;
+    DesktopEntries& m_entries;
+    QString m_runtimeFolder;
+    std::unique_ptr<LauncherEntries> m_launcherEntries;
+    QHash<int, std::shared_ptr<Application>> m_applications;
+    QList<int> m_order; // launch order
+    QSet<xcb_window_t> m_listened;
+    int m_activePid = 0;
+    int m_nextPseudoPid = -1;
+    QHash<xcb_window_t, int> m_pseudoPids; // windows with no process id to trust
+    bool m_refreshing = false;
+};
+
+} // namespace morvick

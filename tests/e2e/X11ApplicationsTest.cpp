@@ -1,0 +1,249 @@
+#include "e2e/X11Harness.h"
+#include "support/PrivateBus.h"
+
+#include <QDBusMessage>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace morvick;
+using namespace morvick::e2e;
+
+namespace {
+
+// Starting under the sanitizers, and programs starting on a loaded machine,
+// take a while.
+constexpr int applicationsStartTimeoutMs = 30000;
+constexpr int applicationsChangeTimeoutMs = 20000;
+constexpr const char* terminalId = "morvick.test.Terminal";
+
+struct DockTile {
+    bool running = false;
+    QString badge;
+    QPoint centre;
+    QString colour;
+};
+
+// "tiles <id>=<running|stopped>,<badge>@<x>,<y>#<rrggbb> …"
+QHash<QString, DockTile> parseTiles(const QByteArray& line)
+{
+    QHash<QString, DockTile> tiles;
+    const QList<QByteArray> words = line.split(' ');
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        const QString word = QString::fromUtf8(words.at(i));
+        const qsizetype equals = word.indexOf(QLatin1Char('=')), at = word.lastIndexOf(QLatin1Char('@')),
+                        hash = word.lastIndexOf(QLatin1Char('#'));
+        if (equals < 0 || at < equals || hash < at)
+            continue;
+        const QStringList state = word.mid(equals + 1, at - equals - 1).split(QLatin1Char(','));
+        const QStringList centre = word.mid(at + 1, hash - at - 1).split(QLatin1Char(','));
+        DockTile tile;
+        tile.running = state.value(0) == QLatin1String("running");
+        tile.badge = state.value(1);
+        tile.centre = QPoint(centre.value(0).toInt(), centre.value(1).toInt());
+        tile.colour = word.mid(hash + 1);
+        tiles.insert(word.left(equals), tile);
+    }
+    return tiles;
+}
+
+bool reddish(const QString& colour)
+{
+    const QColor c(QLatin1Char('#') + colour);
+    return c.isValid() && c.red() > 150 && c.green() < 90 && c.blue() < 90;
+}
+
+struct X11Applications : ::testing::Test {
+    std::unique_ptr<X11Session> session;
+    QTemporaryDir data;
+    QString entryPath;
+    QList<QProcess*> programs;
+
+    void SetUp() override
+    {
+        if (const std::optional<QString> missing = X11Session::unavailable())
+            GTEST_SKIP() << missing->toStdString();
+        for (const char* program : {"xterm", "xclock"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty())
+                GTEST_SKIP() << program << " is not installed";
+        QString error;
+        session = X11Session::start(QSize(1280, 800), {}, &error);
+        ASSERT_TRUE(session) << error.toStdString();
+        // The terminal's entry, with an icon of its own.
+        QDir().mkpath(data.filePath("applications"));
+        QImage icon(64, 64, QImage::Format_ARGB32);
+        icon.fill(QColor(200, 30, 30));
+        ASSERT_TRUE(icon.save(data.filePath("terminal.png")));
+        entryPath = data.filePath(QStringLiteral("applications/%1.desktop").arg(QLatin1String(terminalId)));
+        QFile entry(entryPath);
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Test Terminal\nExec=xterm -title morvick-terminal\n"
+                    "StartupWMClass=XTerm\nCategories=System;TerminalEmulator;\nIcon="
+                    + data.filePath("terminal.png").toUtf8() + "\n");
+    }
+
+    void TearDown() override
+    {
+        for (QProcess* program : std::as_const(programs)) {
+            program->kill();
+            program->waitForFinished(5000);
+            delete program;
+        }
+    }
+
+    // A program of the session started by the test itself.
+    QProcess* startProgram(const QString& program, const QStringList& arguments)
+    {
+        auto* process = new QProcess;
+        process->setProcessEnvironment(session->environment(data.path()));
+        process->start(program, arguments);
+        programs << process;
+        EXPECT_TRUE(process->waitForStarted(10000));
+        return process;
+    }
+
+    static QHash<QString, DockTile> tiles(SessionProgram& dock) { return parseTiles(dock.ask("app-tiles", "app-tiles")); }
+
+    static bool waitForTile(SessionProgram& dock, const QString& id, const std::function<bool(const DockTile&)>& test,
+                            int timeoutMs = applicationsChangeTimeoutMs)
+    {
+        return eventually(
+            [&] {
+                const auto all = tiles(dock);
+                return all.contains(id) && test(all.value(id));
+            },
+            timeoutMs);
+    }
+
+    // The one client window that is none of these.
+    xcb_window_t newWindow(const QList<xcb_window_t>& known)
+    {
+        xcb_window_t found = 0;
+        eventually(
+            [&] {
+                for (xcb_window_t window : session->clientList())
+                    if (!known.contains(window)) {
+                        found = window;
+                        return true;
+                    }
+                return false;
+            },
+            applicationsChangeTimeoutMs);
+        return found;
+    }
+};
+
+TEST_F(X11Applications, RealProgramsRunStartSwitchHideQuitAndCarryBadges)
+{
+    test::PrivateBus bus;
+    SessionProgram dock(*session);
+    dock.useDesktopApplications();
+    dock.setEnvironment(QStringLiteral("XDG_DATA_DIRS"), data.path() + QStringLiteral(":/usr/share"));
+    if (bus.available())
+        dock.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+    ASSERT_TRUE(writeDockPreferences(dock.homeFolder(), {},
+                                     {{"dock.pinnedApps", QStringList{QUrl::fromLocalFile(entryPath).toString()}},
+                                      {"onboarding.automaticDockImportCompleted", true},
+                                      {"onboarding.folderImportCompleted", true}}));
+    ASSERT_TRUE(dock.start(QStringLiteral(MORVICK_BINARY)));
+    QList<xcb_window_t> dockWindows;
+    ASSERT_TRUE(eventually(
+        [&] {
+            dockWindows = session->clientsOf(dock.pid());
+            return !dockWindows.isEmpty() && session->isViewable(dockWindows.first());
+        },
+        applicationsStartTimeoutMs));
+
+    // The pinned application shows with its own icon, stopped.
+    ASSERT_TRUE(waitForTile(dock, terminalId, [](const DockTile& tile) { return !tile.running; },
+                            applicationsStartTimeoutMs))
+        << dock.output().toStdString();
+    EXPECT_TRUE(reddish(tiles(dock).value(terminalId).colour)) << tiles(dock).value(terminalId).colour.toStdString();
+
+    // Started and ended by someone else, its dot comes and goes.
+    QProcess* outside = startProgram(QStringLiteral("xterm"), {QStringLiteral("-title"), QStringLiteral("outside")});
+    EXPECT_TRUE(waitForTile(dock, terminalId, [](const DockTile& tile) { return tile.running; }));
+    outside->terminate();
+    EXPECT_TRUE(waitForTile(dock, terminalId, [](const DockTile& tile) { return !tile.running; }));
+
+    // A click on the stopped one starts it.
+    session->click(tiles(dock).value(terminalId).centre);
+    EXPECT_TRUE(waitForTile(dock, terminalId, [](const DockTile& tile) { return tile.running; }));
+    const xcb_window_t terminal = newWindow(dockWindows);
+    ASSERT_NE(terminal, 0u);
+
+    // A program without an entry shows as a running tile of its own.
+    QProcess* clock = startProgram(QStringLiteral("xclock"), {});
+    EXPECT_TRUE(waitForTile(dock, QStringLiteral("morvick-window-xclock"), [](const DockTile& tile) { return tile.running; }));
+    const xcb_window_t clockWindow = newWindow(dockWindows + QList<xcb_window_t>{terminal});
+    ASSERT_NE(clockWindow, 0u);
+
+    // A window with its own icon, whose process id is not this user's: shown
+    // with that icon; its lying icon sizes past the real one are ignored.
+    session->createWindow(QRect(300, 200, 200, 150), QStringLiteral("probe"), nullptr, [this](xcb_window_t window) {
+        session->setProperty(window, "WM_CLASS", XCB_ATOM_STRING, 8, QByteArray("morvickprobe\0MorvickProbe\0", 26));
+        QList<quint32> icon{16, 16};
+        for (int i = 0; i < 256; ++i)
+            icon << 0xff20c020u;
+        icon << 0x7fffffffu << 0x7fffffffu << 0u;
+        session->setProperty(window, "_NET_WM_ICON", XCB_ATOM_CARDINAL, 32,
+                             QByteArray(reinterpret_cast<const char*>(icon.constData()), icon.size() * 4));
+    });
+    EXPECT_TRUE(waitForTile(dock, QStringLiteral("morvick-window-morvickprobe"), [](const DockTile& tile) {
+        const QColor c(QLatin1Char('#') + tile.colour);
+        return tile.running && c.green() > 150 && c.red() < 90;
+    })) << dock.ask("app-tiles", "app-tiles").toStdString();
+
+    // A click on the running one brings it forward.
+    session->activate(clockWindow);
+    ASSERT_TRUE(eventually([&] { return session->activeWindow() == clockWindow; }, applicationsChangeTimeoutMs));
+    session->click(tiles(dock).value(terminalId).centre);
+    EXPECT_TRUE(eventually([&] { return session->activeWindow() == terminal; }, applicationsChangeTimeoutMs));
+
+    // A count an application sends for its tile shows on it.
+    if (bus.available()) {
+        QDBusMessage update = QDBusMessage::createSignal(QStringLiteral("/morvick/test"),
+                                                         QStringLiteral("com.canonical.Unity.LauncherEntry"),
+                                                         QStringLiteral("Update"));
+        update << QStringLiteral("application://%1.desktop").arg(QLatin1String(terminalId))
+               << QVariantMap{{QStringLiteral("count"), qint64(5)}, {QStringLiteral("count-visible"), true}};
+        ASSERT_TRUE(bus.connection().send(update));
+        EXPECT_TRUE(waitForTile(dock, terminalId, [](const DockTile& tile) { return tile.badge == QLatin1String("5"); }))
+            << dock.ask("app-tiles", "app-tiles").toStdString();
+    }
+
+    // Hide iconifies its windows.
+    dock.send(QByteArray("hide ") + terminalId);
+    EXPECT_TRUE(eventually(
+        [&] {
+            const QList<quint32> state = session->cardinals(terminal, "WM_STATE", session->atom("WM_STATE"));
+            return !state.isEmpty() && state.first() == 3;
+        },
+        applicationsChangeTimeoutMs));
+
+    // Quit closes it, and its dot goes.
+    dock.send(QByteArray("quit ") + terminalId);
+    EXPECT_TRUE(eventually([&] { return !session->clientList().contains(terminal); }, applicationsChangeTimeoutMs));
+    EXPECT_TRUE(waitForTile(dock, terminalId, [](const DockTile& tile) { return !tile.running; }));
+
+    // A program without an entry that ends loses its dot (its tile may stay
+    // among the recent applications).
+    clock->terminate();
+    EXPECT_TRUE(eventually(
+        [&] {
+            const auto all = tiles(dock);
+            const QString id = QStringLiteral("morvick-window-xclock");
+            return !all.contains(id) || !all.value(id).running;
+        },
+        applicationsChangeTimeoutMs));
+    EXPECT_TRUE(dock.quit());
+}
+
+} // namespace

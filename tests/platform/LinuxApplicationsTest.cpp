@@ -1,0 +1,142 @@
+#include "platform/linux/DesktopEntries.h"
+#include "platform/linux/LauncherEntries.h"
+#include "platform/linux/X11Workspace.h"
+#include "support/PrivateBus.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+using namespace morvick;
+
+namespace {
+
+void writeApplicationEntry(const QString& folder, const QString& id, const QByteArray& body)
+{
+    QDir().mkpath(folder);
+    QFile file(QDir(folder).filePath(id + ".desktop"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Desktop Entry]\nType=Application\n" + body);
+}
+
+TEST(WindowIcons, TakeTheLargestWholeIconWithinTheLimits)
+{
+    auto icon = [](quint32 w, quint32 h, quint32 argb) {
+        QList<quint32> data{w, h};
+        for (quint64 i = 0; i < quint64(w) * h; ++i)
+            data.append(argb);
+        return data;
+    };
+    const quint32 red = 0xffff0000, blue = 0xff0000ff;
+    const struct {
+        const char* what;
+        QList<quint32> data;
+        QSize size;
+        quint32 colour;
+    } table[] = {
+        {"one icon", icon(16, 16, red), QSize(16, 16), red},
+        {"the larger of two", icon(16, 16, red) + icon(32, 32, blue), QSize(32, 32), blue},
+        {"nothing", {}, QSize(0, 0), 0},
+        {"a size without its pixels", {64, 64, red, red}, QSize(0, 0), 0},
+        {"a whole icon, then a truncated one", icon(8, 8, red) + QList<quint32>{48, 48, blue}, QSize(8, 8), red},
+        {"a side beyond the limit", icon(2, 2, red) + QList<quint32>{100000, 1}, QSize(2, 2), red},
+        {"sizes whose product overflows 32 bits", {0x10000, 0x10000, red}, QSize(0, 0), 0},
+        {"a zero side ends the reading", QList<quint32>{0, 5} + icon(4, 4, blue), QSize(0, 0), 0},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.what);
+        const QImage image = X11Workspace::iconFromProperty(row.data.constData(), quint32(row.data.size()));
+        EXPECT_EQ(image.size(), row.size);
+        if (!image.isNull())
+            EXPECT_EQ(image.pixel(0, 0), row.colour);
+    }
+}
+
+TEST(WindowMatching, FindsTheEntryOfAWindowByItsIdsClassAndProgram)
+{
+    QTemporaryDir root;
+    const QString folder = root.filePath("applications");
+    const QString trueProgram = QFileInfo(QStandardPaths::findExecutable("true")).canonicalFilePath();
+    writeApplicationEntry(folder, "org.example.Gtk", "Name=Gtk\nExec=false\n");
+    writeApplicationEntry(folder, "org.example.Kde", "Name=Kde\nExec=false\n");
+    writeApplicationEntry(folder, "terminal", "Name=Terminal\nExec=false\nStartupWMClass=XTerm\n");
+    writeApplicationEntry(folder, "firefox", "Name=Firefox\nExec=false\n");
+    writeApplicationEntry(folder, "runner", "Name=Runner\nExec=true --flag\n");
+    DesktopEntries entries({folder});
+
+    const struct {
+        const char* what;
+        X11WindowFacts window;
+        QString executable;
+        QString id; // empty: none
+    } table[] = {
+        {"its application id", {.className = "Other", .gtkApplicationId = "org.example.Gtk"}, {}, "org.example.Gtk"},
+        {"its desktop file", {.kdeDesktopFile = "org.example.Kde"}, {}, "org.example.Kde"},
+        {"its desktop file with the suffix", {.kdeDesktopFile = "org.example.Kde.desktop"}, {}, "org.example.Kde"},
+        {"its class as an id", {.instanceName = "Navigator", .className = "Firefox"}, {}, "firefox"},
+        {"its class as StartupWMClass", {.instanceName = "xterm", .className = "XTerm"}, {}, "terminal"},
+        {"its program", {.className = "Unknown"}, trueProgram, "runner"},
+        {"an unknown id falls through to the class", {.className = "firefox", .gtkApplicationId = "org.none"}, {}, "firefox"},
+        {"nothing it says", {.className = "Stranger"}, "/usr/bin/stranger", {}},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.what);
+        const auto entry = X11Workspace::matchEntry(row.window, row.executable, entries);
+        EXPECT_EQ(entry ? entry->id : QString(), row.id);
+    }
+}
+
+TEST(WindowMatching, AProcessOwnerIsReadFromProc)
+{
+    EXPECT_EQ(X11Workspace::processOwner(int(::getpid())), uint(::getuid()));
+    EXPECT_FALSE(X11Workspace::processOwner(0));
+    EXPECT_FALSE(X11Workspace::processOwner(-5));
+}
+
+TEST(LauncherEntries, ACountSentOnTheSessionBusBadgesTheApplication)
+{
+    test::PrivateBus bus;
+    if (!bus.available())
+        GTEST_SKIP() << "no private D-Bus daemon here";
+    QTemporaryDir root;
+    const QString folder = root.filePath("applications");
+    writeApplicationEntry(folder, "org.example.Mail", "Name=Mail\nExec=true\n");
+    DesktopEntries entries({folder});
+    LauncherEntries launcher(bus.connection(), entries);
+    const QString path = QFileInfo(QDir(folder).filePath("org.example.Mail.desktop")).canonicalFilePath();
+
+    QDBusConnection sender = QDBusConnection::connectToBus(bus.address(), QStringLiteral("launcher-entry-sender"));
+    ASSERT_TRUE(sender.isConnected());
+    auto send = [&sender](const QString& uri, const QVariantMap& properties) {
+        QDBusMessage update = QDBusMessage::createSignal(QStringLiteral("/org/example/Mail"),
+                                                         QStringLiteral("com.canonical.Unity.LauncherEntry"),
+                                                         QStringLiteral("Update"));
+        update << uri << properties;
+        sender.send(update);
+    };
+    send("application://org.example.Mail.desktop", {{"count", qint64(7)}, {"count-visible", true}});
+    QTRY_COMPARE_WITH_TIMEOUT(launcher.labels().value(path), QStringLiteral("7"), 10000);
+    // What a signal leaves out stays; a hidden count shows nothing.
+    send("application://org.example.Mail.desktop", {{"urgent", true}});
+    QTRY_VERIFY_WITH_TIMEOUT(launcher.states().value("org.example.Mail").urgent, 10000);
+    EXPECT_EQ(launcher.labels().value(path), QStringLiteral("7"));
+    send("application://org.example.Mail.desktop", {{"count-visible", false}});
+    QTRY_VERIFY_WITH_TIMEOUT(launcher.labels().isEmpty(), 10000);
+    // Addresses that are no application entry are passed over.
+    send("file:///etc/passwd", {{"count", qint64(1)}, {"count-visible", true}});
+    send("application://../x.desktop", {{"count", qint64(1)}, {"count-visible", true}});
+    send("application://org.example.Mail.desktop", {{"count", qint64(2)}, {"count-visible", true}});
+    QTRY_COMPARE_WITH_TIMEOUT(launcher.labels().value(path), QStringLiteral("2"), 10000);
+    EXPECT_EQ(launcher.states().size(), 1);
+    // An application that leaves the bus takes its badge along.
+    QDBusConnection::disconnectFromBus(QStringLiteral("launcher-entry-sender"));
+    QTRY_VERIFY_WITH_TIMEOUT(launcher.labels().isEmpty(), 10000);
+}
+
+} // namespace
