@@ -493,6 +493,10 @@
         <source>bundle id</source>
         <translation>id del paquete</translation>
     </message>
+    <message>
+        <source>Use simulated Wi-Fi, Bluetooth and Location instead of the system&apos;s.</source>
+        <translation>Usar Wi-Fi, Bluetooth y Localización simulados en lugar de los del sistema.</translation>
+    </message>
 </context>
 <context>
     <name>DockAppFan</name>
@@ -2128,6 +2132,37 @@
     <message>
         <source>Continue</source>
         <translation>Continuar</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::ClaudeCodeSettingsSection</name>
+    <message>
+        <source>Morvick’s hooks in Claude Code’s settings report running sessions, questions and permission requests to the Dock. Your other hooks are kept.</source>
+        <translation>Los hooks de Morvick en los ajustes de Claude Code informan al Dock de las sesiones en curso, las preguntas y las solicitudes de permiso. Tus otros hooks se conservan.</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>No conectado</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Conectar</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Conectado</translation>
+    </message>
+    <message>
+        <source>Needs an update</source>
+        <translation>Necesita una actualización</translation>
+    </message>
+    <message>
+        <source>Update Hooks</source>
+        <translation>Actualizar hooks</translation>
+    </message>
+    <message>
+        <source>Remove Hooks</source>
+        <translation>Eliminar hooks</translation>
     </message>
 </context>
 </TS>

@@ -493,6 +493,10 @@
         <source>bundle id</source>
         <translation>id do pacote</translation>
     </message>
+    <message>
+        <source>Use simulated Wi-Fi, Bluetooth and Location instead of the system&apos;s.</source>
+        <translation>Usar Wi-Fi, Bluetooth e Localização simulados em vez dos do sistema.</translation>
+    </message>
 </context>
 <context>
     <name>DockAppFan</name>
@@ -2128,6 +2132,37 @@
     <message>
         <source>Continue</source>
         <translation>Continuar</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::ClaudeCodeSettingsSection</name>
+    <message>
+        <source>Morvick’s hooks in Claude Code’s settings report running sessions, questions and permission requests to the Dock. Your other hooks are kept.</source>
+        <translation>Os hooks do Morvick nos ajustes do Claude Code informam ao Dock as sessões em andamento, perguntas e pedidos de permissão. Seus outros hooks são mantidos.</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Não conectado</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Conectar</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Conectado</translation>
+    </message>
+    <message>
+        <source>Needs an update</source>
+        <translation>Precisa de atualização</translation>
+    </message>
+    <message>
+        <source>Update Hooks</source>
+        <translation>Atualizar hooks</translation>
+    </message>
+    <message>
+        <source>Remove Hooks</source>
+        <translation>Remover hooks</translation>
     </message>
 </context>
 </TS>

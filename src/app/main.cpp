@@ -52,13 +52,17 @@ struct CommandLine {
         QStringLiteral("show-card"),
         QCoreApplication::translate("CommandLine", "Open the card of the dock application <bundle id> once shown."),
         QCoreApplication::translate("CommandLine", "bundle id")};
+    QCommandLineOption simulatedDesktop{
+        QStringLiteral("simulated-desktop"),
+        QCoreApplication::translate("CommandLine", "Use simulated Wi-Fi, Bluetooth and Location instead of the system's.")};
     QCommandLineOption help = parser.addHelpOption();
     QCommandLineOption version = parser.addVersionOption();
 
     CommandLine()
     {
         // The diagnostic switches print one JSON document and never show a dock.
-        parser.addOptions({screenshot, quitAfter, showCard, diagnoseWifi, requestLocation, diagnoseBadges, selfTest});
+        parser.addOptions(
+            {screenshot, quitAfter, showCard, diagnoseWifi, requestLocation, diagnoseBadges, selfTest, simulatedDesktop});
     }
     // Reads the arguments the way start-up treats them: what it does not know
     // is passed over and the program starts as usual. Only help and version
@@ -150,7 +154,7 @@ int main(int argc, char** argv)
 
     if (reportStartup)
         ShellTestHooks::reportStep(QStringLiteral("platform"));
-    DesktopPlatform platform;
+    DesktopPlatform platform({}, QCoreApplication::arguments().contains(QStringLiteral("--simulated-desktop")));
     if (reportStartup)
         ShellTestHooks::reportStep(QStringLiteral("delegate"));
     if (platform.worldError())

@@ -25,7 +25,9 @@ class DesktopPlatform final : public Platform {
 public:
     // `rootFolder` holds the simulated system (its applications, its home with
     // the preference files); empty means defaultRootFolder().
-    explicit DesktopPlatform(const QString& rootFolder = {});
+    // `simulatedDesktop` (the "--simulated-desktop" switch) keeps the
+    // system's own radios out: Wi-Fi, Bluetooth and Location are simulated.
+    explicit DesktopPlatform(const QString& rootFolder = {}, bool simulatedDesktop = false);
     ~DesktopPlatform() override;
 
     // <XDG data home>/morvick/simulated-system
@@ -38,8 +40,9 @@ public:
 
 private:
     void followDesktopSession(LinuxDesktopSession& session);
-    // Wi-Fi and Bluetooth: the system's services where they run, else simulated.
-    void makeRadios(SimDesktop& desktop);
+    // Wi-Fi and Bluetooth: the system's services where they run, else (and
+    // always on the simulated desktop) simulated.
+    void makeRadios(SimDesktop& desktop, bool simulated);
 
     QString m_root;
     // How the simulated applications answer scripts and accessibility reads.
