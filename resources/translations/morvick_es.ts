@@ -494,8 +494,8 @@
         <translation>id del paquete</translation>
     </message>
     <message>
-        <source>Show the applications of the simulated desktop instead of this one&apos;s.</source>
-        <translation>Mostrar las aplicaciones del escritorio simulado en lugar de las de este.</translation>
+        <source>Show the applications of the simulated desktop instead of this one&apos;s, with simulated Wi-Fi, Bluetooth and Location.</source>
+        <translation>Mostrar las aplicaciones del escritorio simulado en lugar de las de este, con Wi-Fi, Bluetooth y Localización simulados.</translation>
     </message>
 </context>
 <context>
@@ -2167,6 +2167,37 @@
     <message>
         <source>Continue</source>
         <translation>Continuar</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::ClaudeCodeSettingsSection</name>
+    <message>
+        <source>Morvick’s hooks in Claude Code’s settings report running sessions, questions and permission requests to the Dock. Your other hooks are kept.</source>
+        <translation>Los hooks de Morvick en los ajustes de Claude Code informan al Dock de las sesiones en curso, las preguntas y las solicitudes de permiso. Tus otros hooks se conservan.</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>No conectado</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Conectar</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Conectado</translation>
+    </message>
+    <message>
+        <source>Needs an update</source>
+        <translation>Necesita una actualización</translation>
+    </message>
+    <message>
+        <source>Update Hooks</source>
+        <translation>Actualizar hooks</translation>
+    </message>
+    <message>
+        <source>Remove Hooks</source>
+        <translation>Eliminar hooks</translation>
     </message>
 </context>
 </TS>

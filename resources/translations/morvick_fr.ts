@@ -494,8 +494,8 @@
         <translation>id du paquet</translation>
     </message>
     <message>
-        <source>Show the applications of the simulated desktop instead of this one&apos;s.</source>
-        <translation>Afficher les applications du bureau simulé au lieu de celles de ce bureau.</translation>
+        <source>Show the applications of the simulated desktop instead of this one&apos;s, with simulated Wi-Fi, Bluetooth and Location.</source>
+        <translation>Afficher les applications du bureau simulé au lieu de celles de ce bureau, avec un Wi-Fi, un Bluetooth et une Localisation simulés.</translation>
     </message>
 </context>
 <context>
@@ -2167,6 +2167,37 @@
     <message>
         <source>Continue</source>
         <translation>Continuer</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::ClaudeCodeSettingsSection</name>
+    <message>
+        <source>Morvick’s hooks in Claude Code’s settings report running sessions, questions and permission requests to the Dock. Your other hooks are kept.</source>
+        <translation>Les hooks de Morvick dans les réglages de Claude Code signalent au Dock les sessions en cours, les questions et les demandes d’autorisation. Vos autres hooks sont conservés.</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Non connecté</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connecter</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Connecté</translation>
+    </message>
+    <message>
+        <source>Needs an update</source>
+        <translation>Mise à jour nécessaire</translation>
+    </message>
+    <message>
+        <source>Update Hooks</source>
+        <translation>Mettre à jour les hooks</translation>
+    </message>
+    <message>
+        <source>Remove Hooks</source>
+        <translation>Supprimer les hooks</translation>
     </message>
 </context>
 </TS>

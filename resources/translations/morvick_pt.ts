@@ -494,8 +494,8 @@
         <translation>id do pacote</translation>
     </message>
     <message>
-        <source>Show the applications of the simulated desktop instead of this one&apos;s.</source>
-        <translation>Mostrar os apps da área de trabalho simulada em vez dos desta.</translation>
+        <source>Show the applications of the simulated desktop instead of this one&apos;s, with simulated Wi-Fi, Bluetooth and Location.</source>
+        <translation>Mostrar os apps da área de trabalho simulada em vez dos desta, com Wi-Fi, Bluetooth e Localização simulados.</translation>
     </message>
 </context>
 <context>
@@ -2167,6 +2167,37 @@
     <message>
         <source>Continue</source>
         <translation>Continuar</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::ClaudeCodeSettingsSection</name>
+    <message>
+        <source>Morvick’s hooks in Claude Code’s settings report running sessions, questions and permission requests to the Dock. Your other hooks are kept.</source>
+        <translation>Os hooks do Morvick nos ajustes do Claude Code informam ao Dock as sessões em andamento, perguntas e pedidos de permissão. Seus outros hooks são mantidos.</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Não conectado</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Conectar</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Conectado</translation>
+    </message>
+    <message>
+        <source>Needs an update</source>
+        <translation>Precisa de atualização</translation>
+    </message>
+    <message>
+        <source>Update Hooks</source>
+        <translation>Atualizar hooks</translation>
+    </message>
+    <message>
+        <source>Remove Hooks</source>
+        <translation>Remover hooks</translation>
     </message>
 </context>
 </TS>

@@ -26,6 +26,7 @@
 #include "platform/sim/SimDesktop.h"
 #include "settings/SettingsNavigation.h"
 #include "settings/SettingsRequests.h"
+#include "platform/linux/LinuxPowerSupply.h"
 #include "settings/ui/SettingsWindowController.h"
 #include "system/connectivity/SystemSettingsServices.h"
 #include "system/connectivity/WiFiDiagnosis.h"
@@ -44,6 +45,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QWidget>
 #include <QPointer>
@@ -216,6 +218,23 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
     settingsServices.overview.location = &m_platform.locationAuthorization();
     settingsServices.overview.screenRecordingAllowed = [&desktop = m_platform.desktop()] {
         return desktop.permissions().screenCaptureAllowed;
+    };
+    // This machine's battery and keyboard language.
+    settingsServices.overview.battery = []() -> std::optional<PowerSourceReading> {
+        const std::optional<LinuxPowerSupplyReading> supply = readLinuxPowerSupply();
+        if (!supply)
+            return std::nullopt;
+        PowerSourceReading reading;
+        reading.currentCapacity = supply->current;
+        reading.maxCapacity = supply->maximum;
+        reading.isCharging = supply->charging;
+        if (supply->onMains)
+            reading.powerSourceState = QStringLiteral("AC Power");
+        return reading;
+    };
+    settingsServices.overview.inputSource = [] {
+        const QInputMethod* input = QGuiApplication::inputMethod();
+        return input ? input->locale().nativeLanguageName() : QString();
     };
     connect(this, &QObject::destroyed, [] { SystemSettingsServices::shared() = {}; });
 

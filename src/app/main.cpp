@@ -54,7 +54,7 @@ struct CommandLine {
         QCoreApplication::translate("CommandLine", "bundle id")};
     QCommandLineOption simulatedDesktop{
         QStringLiteral("simulated-desktop"),
-        QCoreApplication::translate("CommandLine", "Show the applications of the simulated desktop instead of this one's.")};
+        QCoreApplication::translate("CommandLine", "Show the applications of the simulated desktop instead of this one's, with simulated Wi-Fi, Bluetooth and Location.")};
     QCommandLineOption help = parser.addHelpOption();
     QCommandLineOption version = parser.addVersionOption();
 

@@ -169,29 +169,33 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
     }
     m_applications = std::make_unique<SimApplications>(desktop, desktop.scripting(), desktop.accessibility());
     m_applications->install();
-    makeRadios(desktop);
+    makeRadios(desktop, applications == Applications::Simulated);
 }
 
-void DesktopPlatform::makeRadios(SimDesktop& desktop)
+void DesktopPlatform::makeRadios(SimDesktop& desktop, bool simulated)
 {
-    // The system's own services where they run; the simulated radios where
-    // none does (no system bus, a container, a machine without them).
+    // The system's own services where they run; the simulated radios on the
+    // simulated desktop and where none runs (no system bus, a container, a
+    // machine without them).
     const QDBusConnection bus = QDBusConnection::systemBus();
-    if (NetworkManagerWiFi::isAvailable(bus)) {
+    if (!simulated && NetworkManagerWiFi::isAvailable(bus)) {
         m_wifi = std::make_unique<NetworkManagerWiFi>(bus);
     } else {
         auto wifi = std::make_unique<SimWiFi>(desktop.faults());
         wifi->populateSample();
         m_wifi = std::move(wifi);
     }
-    if (BlueZBluetooth::isAvailable(bus)) {
+    if (!simulated && BlueZBluetooth::isAvailable(bus)) {
         m_bluetooth = std::make_unique<BlueZBluetooth>(bus);
     } else {
         auto bluetooth = std::make_unique<SimBluetooth>(desktop.faults());
         bluetooth->populateSample();
         m_bluetooth = std::move(bluetooth);
     }
-    m_location = std::make_unique<LinuxLocationAuthorization>();
+    if (simulated)
+        m_location = std::make_unique<SimLocationAuthorization>();
+    else
+        m_location = std::make_unique<LinuxLocationAuthorization>();
 }
 
 void DesktopPlatform::followDesktopSession(LinuxDesktopSession& session)

@@ -27,7 +27,8 @@ class DesktopPlatform final : public Platform {
 public:
     // Whose applications the dock shows: on an X11 desktop, its own (installed
     // from desktop entries, running from the window manager's list); else,
-    // or when asked, the simulated desktop's.
+    // or when asked, the simulated desktop's, whose Wi-Fi, Bluetooth and
+    // Location are simulated too.
     enum class Applications { Desktop, Simulated };
 
     // `rootFolder` holds the simulated system (its applications, its home with
@@ -49,8 +50,9 @@ public:
 
 private:
     void followDesktopSession(LinuxDesktopSession& session);
-    // Wi-Fi and Bluetooth: the system's services where they run, else simulated.
-    void makeRadios(SimDesktop& desktop);
+    // Wi-Fi and Bluetooth: the system's services where they run, else (and
+    // always on the simulated desktop) simulated.
+    void makeRadios(SimDesktop& desktop, bool simulated);
 
     QString m_root;
     // How the simulated applications answer scripts and accessibility reads.

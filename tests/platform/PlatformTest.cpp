@@ -7,6 +7,7 @@
 #include "platform/SimPlatform.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
+#include "platform/sim/SimConnectivity.h"
 #include "platform/sim/SimDesktop.h"
 #include "support/TestSupport.h"
 
@@ -56,4 +57,18 @@ TEST(PlatformTest, DesktopPlatformLoadsTheDefaultWorldAndUsesTheRealScreens)
     EXPECT_FALSE(platform.workspace().runningApplications().isEmpty());
     EXPECT_EQ(platform.screens().screens().size(), QGuiApplication::screens().size());
     EXPECT_TRUE(platform.desktop().installedApplication("com.apple.finder")->path.startsWith(folder.path() + "/"));
+}
+
+TEST(PlatformTest, DesktopPlatformOnTheSimulatedDesktopUsesTheSimulatedRadios)
+{
+    test::TempFolder folder;
+    DesktopPlatform platform(folder.path(), DesktopPlatform::Applications::Simulated);
+    auto* wifi = dynamic_cast<SimWiFi*>(&platform.wifi());
+    ASSERT_NE(wifi, nullptr) << "no system Wi-Fi on the simulated desktop";
+    EXPECT_NE(dynamic_cast<SimBluetooth*>(&platform.bluetooth()), nullptr);
+    EXPECT_NE(dynamic_cast<SimLocationAuthorization*>(&platform.locationAuthorization()), nullptr);
+    // The sample world: networks to scan and join.
+    const Result<QList<WiFiScanResult>> scanned = wifi->scan();
+    ASSERT_TRUE(scanned);
+    EXPECT_FALSE(scanned->isEmpty());
 }

@@ -89,6 +89,8 @@ DockView::DockView(Services services, QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
+    // The dock never becomes the active window; its controls' tooltips show anyway.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setAcceptDrops(true);
     DockViewAccessible::install();
     FrameClockFactory clocks = m_deps.frameClocks ? m_deps.frameClocks : FrameClockFactory(&makeTimerFrameClock);
@@ -759,6 +761,18 @@ void DockView::rebuildFaces()
         node.bitmaps.layout(iconSide, backingScale());
         if (!(face == node.face)) {
             const QRectF before = dirtyBounds(node);
+            if (face.widget && (!node.face.widget || node.face.widget->kind != face.widget->kind)) {
+                // The tile appears: its kind's service starts (after this
+                // rebuild, as starting may change what the faces show).
+                QPointer<DockView> self(this);
+                const DockWidgetKind kind = face.widget->kind;
+                QMetaObject::invokeMethod(this, [self, kind] {
+                    if (self)
+                        DockWidgetLiveBodies::appeared(kind, self->m_deps.store);
+                }, Qt::QueuedConnection);
+            } else if (face.widget && node.face.widget && m_laidOut) {
+                startFaceTransition(node, *node.face.widget, *face.widget);
+            }
             if (face.kind == DockSlot::Kind::application && face.id == node.face.id
                 && face.widget.has_value() != node.face.widget.has_value() && m_laidOut
                 && animationsAllowed()) {
@@ -1330,6 +1344,11 @@ void DockView::paintWidgetTile(QPainter& painter, DockTileNode& node, const QRec
         face.setDevicePixelRatio(dpr);
         QPainter facePainter(&face);
         DockWidgetView::Face widget = *node.face.widget;
+        widget.transition = node.faceTransition;
+        widget.pressedSettingsAction = node.pressedIcon;
+        // The press eases out; with motion the icon also shrinks.
+        widget.pressDepth = 1 - (1 - node.pressDepth) * (1 - node.pressDepth);
+        widget.pressShrinks = animationsAllowed();
         widget.iconSize = m_content.iconSize * f * s;
         widget.zoom = s;
         widget.displayScale = dpr;

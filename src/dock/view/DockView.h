@@ -112,6 +112,19 @@ struct DockTileNode {
     double growScale = 1;
     double growFrom = 1;
     std::optional<double> growStart;
+    // A change of a widget face that plays (a new status, settings icons
+    // coming or going): what stood before, its start (-1 until the first
+    // frame), its length and whether it follows the dock spring.
+    std::optional<DockWidgetView::FaceTransition> faceTransition;
+    std::optional<double> faceTransitionStart;
+    double faceTransitionSeconds = 0;
+    bool faceTransitionSprings = false;
+    // A settings icon held down: which, how far it sank (0…1) and where the
+    // press is heading.
+    std::optional<qsizetype> pressedIcon;
+    double pressDepth = 0;
+    bool pressHeld = false;
+    std::optional<double> pressLastFrame;
     // The trash's motion when something lands in it.
     std::optional<double> motionStart;
     double motionScale = 1;
@@ -259,7 +272,10 @@ public:
     // buttons of a widget tile.
     void openTile(int index, Qt::KeyboardModifiers modifiers = {}, std::optional<QPointF> at = std::nullopt);
     void toggleWidget(const DockApplication& application);
-    void openApplicationCard(const DockApplication& application);
+    // `settingsPanel`: the settings icon clicked on a system-settings tile,
+    // whose panel the card shows, standing on that icon.
+    void openApplicationCard(const DockApplication& application,
+                             std::optional<SystemSettingsAction> settingsPanel = std::nullopt);
     void toggleClipboard();
     void toggleAppFolder(const QString& folderID);
     void openShortcut(const DockShortcut& shortcut);
@@ -342,6 +358,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
+    bool event(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -402,6 +419,12 @@ private:
     void reportTileFrames();
     void startBounce(const QString& key);
     bool stepMoves(double timestamp);
+    // Plays a change of a widget face from `before` to `after` when the
+    // dock is seen and motion is allowed.
+    void startFaceTransition(DockTileNode& node, const DockWidgetView::Face& before,
+                             const DockWidgetView::Face& after);
+    // A settings icon of a widget tile held down (none: released).
+    void setPressedIcon(DockTileNode& node, std::optional<qsizetype> icon);
     bool stepTransitions(double timestamp);
     void animationFrame(double timestamp);
     void storeChanged();
@@ -505,6 +528,7 @@ private:
     std::unique_ptr<DockCardAnchor> m_stackCard;
     std::unique_ptr<DockCardAnchor> m_clipboardCard;
     std::optional<DockApplication> m_cardApplication; // whose application card is open
+    std::optional<SystemSettingsAction> m_cardSettingsPanel; // the icon the card stands on
     std::unique_ptr<DockTimeline> m_timeline;
     double m_timelineInterval = 0;
     std::unique_ptr<DockCardAnchor> m_previewCard;

@@ -9,6 +9,7 @@
 #include "dock/view/DockTileMetrics.h"
 #include "dock/view/DockView.h"
 #include "system/connectivity/ui/SystemSettingsTileFace.h"
+#include "system/session/DesktopActivityGate.h"
 #include "integrations/clipboard/ClipboardHistoryService.h"
 #include "integrations/clipboard/ClipboardPasteService.h"
 #include "integrations/files/TrashService.h"
@@ -178,6 +179,13 @@ void DockView::mousePressEvent(QMouseEvent* event)
         return;
     m_pressKey = node->key;
     m_pressResting = hit.resting;
+    // A settings icon sinks while it is held.
+    if (node->face.widget && node->face.widget->kind == DockWidgetKind::systemSettings) {
+        DockWidgetView::Face face = *node->face.widget;
+        face.iconSize = m_content.iconSize * viewScale();
+        if (const auto action = DockWidgetView::settingsActionAt(widgetContent(*node), face, hit.resting))
+            setPressedIcon(*node, face.settingsActions.indexOf(*action));
+    }
     // Option- and Command-clicks go to the tile's menu host first.
     const std::optional<QRectF> drawn = drawnWindowRect(hit.index);
     if (node->host.mouseDown(modifiers, drawn && drawn->contains(windowPoint))) {
@@ -206,6 +214,8 @@ void DockView::mouseReleaseEvent(QMouseEvent* event)
     m_pressKey.clear();
     m_pressInHost = false;
     DockTileNode* node = m_byKey.value(key);
+    if (node && node->pressedIcon && node->pressHeld)
+        setPressedIcon(*node, std::nullopt);
     if (!node || !node->click)
         return;
     const QPointF windowPoint = event->position() + windowOffset();
@@ -446,9 +456,16 @@ void DockView::openTile(int index, Qt::KeyboardModifiers modifiers, std::optiona
                     control();
                     return;
                 }
-                // A settings icon opens its own panel in the tile's card.
-                if (const auto action = DockWidgetView::settingsActionAt(content, face, *at); action && !opens)
+                // A settings icon opens its own panel in a card standing on
+                // it; not with Option held, nor while nobody sees the desktop.
+                if (const auto action = DockWidgetView::settingsActionAt(content, face, *at); action && !opens) {
+                    if (QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier)
+                        || DesktopActivityGate::shared().suspended())
+                        return;
                     SystemSettingsPanelRequest::request(application.id, *action);
+                    openApplicationCard(application, *action);
+                    return;
+                }
             }
             if (!opens) {
                 openApplicationCard(application);
@@ -482,8 +499,9 @@ void DockView::toggleWidget(const DockApplication& application)
     m_deps.store.cycleWidget(application);
 }
 
-void DockView::openApplicationCard(const DockApplication& application)
+void DockView::openApplicationCard(const DockApplication& application, std::optional<SystemSettingsAction> settingsPanel)
 {
+    m_cardSettingsPanel = settingsPanel;
     m_hoverIntent->cancel();
     m_hoverOpenedID.reset();
     m_previewApplicationID.reset();
@@ -676,7 +694,10 @@ void DockView::syncCards()
     }
     if (application)
         m_cardApplication = *application;
-    show(*m_applicationCard, application ? std::optional(application->id) : std::nullopt,
+    // A settings panel is a card of its own, apart from the tile's card.
+    const QString panelSuffix
+        = m_cardSettingsPanel ? QStringLiteral("#") + rawValue(*m_cardSettingsPanel) : QString();
+    show(*m_applicationCard, application ? std::optional(application->id + panelSuffix) : std::nullopt,
         [self]() -> QWidget* {
             if (!self || !self->m_cardApplication)
                 return nullptr;
@@ -773,6 +794,18 @@ std::optional<Rect> DockView::cardAnchorRect(const QString& key) const
     const DockTileNode* node = key.isEmpty() ? nullptr : m_byKey.value(key);
     if (!node || !isVisible() || node->frame.isEmpty())
         return std::nullopt;
+    // A settings panel stands on its icon.
+    if (m_cardSettingsPanel && m_cardApplication && key == QStringLiteral("app:") + m_cardApplication->id
+        && node->face.widget && node->face.widget->kind == DockWidgetKind::systemSettings) {
+        DockWidgetView::Face face = *node->face.widget;
+        face.iconSize = m_content.iconSize * viewScale();
+        const QRectF body = DockWidgetView::bodyRect(widgetContent(*node), face);
+        const QList<QRectF> icons
+            = SystemSettingsTileFace::iconRects(body, face.settingsActions.size(), DockWidgetView::metrics(face));
+        const qsizetype index = face.settingsActions.indexOf(*m_cardSettingsPanel);
+        if (index >= 0 && index < icons.size())
+            return screenRect(icons[index].translated(drawnFrame(*node).center() - node->frame.center()));
+    }
     // The tile's resting frame grown, away from the screen edge and along the
     // dock, until it covers the tile as the wave draws it.
     const DockTileMetrics::Reach reach = cardReach(*node);

@@ -1,9 +1,68 @@
+#include "dock/interaction/DockInteractionState.h"
 #include "dock/view/DockTileAnimations.h"
 #include "dock/view/DockView.h"
 
 #include <algorithm>
 
 namespace morvick {
+
+namespace {
+// The pressable style's ease, each way.
+constexpr double pressSeconds = 0.13;
+} // namespace
+
+void DockView::startFaceTransition(DockTileNode& node, const DockWidgetView::Face& before,
+                                   const DockWidgetView::Face& after)
+{
+    // Motion only while the dock is seen and allowed to move; otherwise the
+    // change shows at once.
+    if (!animationsAllowed() || !m_deps.interaction.isDockVisible() || before.kind != after.kind) {
+        node.faceTransition.reset();
+        node.faceTransitionStart.reset();
+        return;
+    }
+    DockWidgetView::FaceTransition transition;
+    double seconds = 0;
+    bool springs = false;
+    if (before.live && after.live) {
+        if (const std::optional<double> length = after.live->transitionFrom(*before.live)) {
+            transition.liveFrom = before.live;
+            seconds = *length;
+        }
+    } else if (after.kind == DockWidgetKind::systemSettings && before.settingsActions != after.settingsActions) {
+        transition.settingsActionsFrom = before.settingsActions;
+        seconds = DockTileAnimations::dockSpringSettlingDuration();
+        springs = true;
+    }
+    if (seconds <= 0)
+        return;
+    transition.progress = 0;
+    node.faceTransition = transition;
+    node.faceTransitionStart = -1;
+    node.faceTransitionSeconds = seconds;
+    node.faceTransitionSprings = springs;
+    m_animationClock->start();
+}
+
+void DockView::setPressedIcon(DockTileNode& node, std::optional<qsizetype> icon)
+{
+    if (icon) {
+        node.pressedIcon = icon;
+        node.pressHeld = true;
+    } else {
+        node.pressHeld = false;
+    }
+    if (!animationsAllowed()) {
+        node.pressDepth = node.pressHeld ? 1 : 0;
+        if (!node.pressHeld)
+            node.pressedIcon.reset();
+        node.widgetFace = QImage();
+        invalidateNode(node, dirtyBounds(node));
+        return;
+    }
+    node.pressLastFrame = -1;
+    m_animationClock->start();
+}
 
 bool DockView::stepTransitions(double timestamp)
 {
@@ -14,7 +73,8 @@ bool DockView::stepTransitions(double timestamp)
         return timestamp - *start;
     };
     const auto step = [&](DockTileNode& node) {
-        if (!node.transitionStart && !node.motionStart && !node.morphStart && !node.growStart)
+        if (!node.transitionStart && !node.motionStart && !node.morphStart && !node.faceTransitionStart
+            && !node.pressLastFrame && !node.growStart)
             return;
         const QRectF before = dirtyBounds(node);
         if (node.transitionStart) {
@@ -54,7 +114,34 @@ bool DockView::stepTransitions(double timestamp)
                 node.morphFrom = QImage();
             }
         }
-        running = running || node.transitionStart || node.motionStart || node.morphStart || node.growStart;
+        if (node.faceTransitionStart && node.faceTransition) {
+            const double t = started(node.faceTransitionStart);
+            const double linear = std::clamp(t / node.faceTransitionSeconds, 0.0, 1.0);
+            // The dock spring, or an ease-out.
+            node.faceTransition->progress
+                = node.faceTransitionSprings ? DockTileAnimations::dockSpring(t) : 1 - (1 - linear) * (1 - linear);
+            if (t >= node.faceTransitionSeconds) {
+                node.faceTransition.reset();
+                node.faceTransitionStart.reset();
+            }
+            node.widgetFace = QImage();
+        } else {
+            node.faceTransitionStart.reset();
+        }
+        if (node.pressLastFrame) {
+            const double elapsed = *node.pressLastFrame < 0 ? 0 : timestamp - *node.pressLastFrame;
+            node.pressLastFrame = timestamp;
+            const double step = elapsed / pressSeconds;
+            node.pressDepth = std::clamp(node.pressDepth + (node.pressHeld ? step : -step), 0.0, 1.0);
+            if (node.pressDepth == (node.pressHeld ? 1.0 : 0.0)) {
+                node.pressLastFrame.reset();
+                if (!node.pressHeld)
+                    node.pressedIcon.reset();
+            }
+            node.widgetFace = QImage();
+        }
+        running = running || node.transitionStart || node.motionStart || node.morphStart || node.faceTransitionStart
+            || node.pressLastFrame || node.growStart;
         invalidateNode(node, before);
     };
     for (auto& node : m_nodes)

@@ -9,6 +9,8 @@
 #include "widgets/framework/DockCardHoverIntent.h"
 
 #include <QEnterEvent>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <cmath>
 
 namespace morvick {
@@ -16,6 +18,26 @@ namespace morvick {
 void DockView::enterEvent(QEnterEvent* event)
 {
     m_deps.hover.send(HoverPhase::at({event->position().x(), event->position().y()}));
+}
+
+bool DockView::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    // A widget tile's control or settings icon explains itself.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QPointF point = help->pos();
+    QString text;
+    if (const DockTileNode* node = nodeAt(point); node && node->face.widget) {
+        DockWidgetView::Face face = *node->face.widget;
+        face.iconSize = m_content.iconSize * viewScale();
+        text = DockWidgetView::toolTipAt(widgetContent(*node), face, point);
+    }
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), text, this);
+    return true;
 }
 
 void DockView::leaveEvent(QEvent*)
@@ -199,6 +221,7 @@ void DockView::openHoverCard(const QString& key)
         return;
     m_hoverOpenedID = key;
     m_selectedApplicationID = key;
+    m_cardSettingsPanel.reset();
     stateChanged();
 }
 

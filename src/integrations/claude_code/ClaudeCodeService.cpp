@@ -184,6 +184,13 @@ Status ClaudeCodeService::writeHookSettings(bool install)
         m_settingsPath, ClaudeCodeHookSettings::endpointURL(m_port), m_token, install);
 }
 
+bool ClaudeCodeService::hooksOutdated() const
+{
+    const std::optional<QByteArray> bytes = readSettings();
+    return bytes
+        && ClaudeCodeHookSettings::hookEntriesOutdated(*bytes, ClaudeCodeHookSettings::endpointURL(m_port), m_token);
+}
+
 void ClaudeCodeService::setHooksInstalled(bool installed)
 {
     if (Status written = writeHookSettings(installed); !written) {

@@ -69,6 +69,9 @@ public:
 
     void setHooksInstalled(bool installed);
     Status writeHookSettings(bool install);
+    // Whether the agent's settings hold this dock's entries in an older form
+    // (read now from the file; false when not installed or unreadable).
+    bool hooksOutdated() const;
 
     void setAnswersPermissions(bool answers);
     void answer(const ClaudeCodeActivity& session, ClaudeCodeDecision decision);

@@ -63,6 +63,9 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
     page->addWidget(m_subtitle);
     page->addSpacing(16);
     page->addWidget(m_general);
+    m_pages = new QVBoxLayout;
+    m_pages->setSpacing(16);
+    page->addLayout(m_pages);
     page->addStretch(1);
     layout->addLayout(page, 1);
 
@@ -79,6 +82,14 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
 }
 
 SettingsWindow::~SettingsWindow() = default;
+
+void SettingsWindow::addToPage(SettingsSection section, QWidget* content)
+{
+    content->setParent(this);
+    m_pages->addWidget(content);
+    m_added.append({section, content});
+    showSelection();
+}
 
 QWidget* SettingsWindow::buildGeneralPage()
 {
@@ -153,6 +164,8 @@ void SettingsWindow::showSelection()
     m_title->setText(title(section));
     m_subtitle->setText(subtitle(section));
     m_general->setVisible(section == SettingsSection::general);
+    for (const auto& [page, content] : std::as_const(m_added))
+        content->setVisible(page == section);
 }
 
 void SettingsWindow::showLanguage()

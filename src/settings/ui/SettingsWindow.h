@@ -11,6 +11,7 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QVBoxLayout;
 
 namespace morvick {
 
@@ -28,6 +29,9 @@ public:
     SettingsWindow(SettingsNavigation& navigation, AppLocalization& localization, LoginItem& loginItem,
                    std::function<void()> importSettings);
     ~SettingsWindow() override;
+
+    // Adds content to a page (below what it holds); shown while the page is.
+    void addToPage(SettingsSection section, QWidget* content);
 
     // Called when the window is about to close (any way of closing it).
     std::function<void()> willClose;
@@ -66,6 +70,8 @@ private:
     QComboBox* m_language = nullptr;
     QLabel* m_languageDetail = nullptr;
     QPushButton* m_import = nullptr;
+    QVBoxLayout* m_pages = nullptr;
+    QList<QPair<SettingsSection, QWidget*>> m_added;
 };
 
 } // namespace morvick

@@ -1,6 +1,8 @@
 #include "settings/ui/SettingsWindowController.h"
 
+#include "dock/model/DockStore.h"
 #include "foundation/Scheduler.h"
+#include "integrations/claude_code/ui/ClaudeCodeSettingsSection.h"
 #include "settings/SettingsNavigation.h"
 #include "settings/ui/SettingsWindow.h"
 
@@ -8,7 +10,7 @@
 
 namespace morvick {
 
-SettingsWindowController::SettingsWindowController(DockStore& /*store*/, SettingsNavigation& navigation,
+SettingsWindowController::SettingsWindowController(DockStore& store, SettingsNavigation& navigation,
                                                    AppLocalization& localization, LoginItem& loginItem,
                                                    Scheduler& scheduler, std::function<void()> importSettings,
                                                    std::function<void()> closed, const QList<QAction*>& commands,
@@ -16,6 +18,8 @@ SettingsWindowController::SettingsWindowController(DockStore& /*store*/, Setting
     : QObject(parent), m_navigation(navigation)
 {
     m_window = std::make_unique<SettingsWindow>(navigation, localization, loginItem, std::move(importSettings));
+    // The coding agent's hooks: connect, update or remove them.
+    m_window->addToPage(SettingsSection::integrations, new ClaudeCodeSettingsSection(store.claudeCode()));
     m_window->setMinimumSize(minimumWidth, minimumHeight);
     m_window->resize(900, 700);
     m_window->addActions(commands);

@@ -7,6 +7,7 @@
 #include "platform/UserDefaults.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 namespace morvick {
 
@@ -16,7 +17,7 @@ QString overviewText(const char* text) { return QCoreApplication::translate("Sys
 QString onOff(bool on) { return on ? overviewText(QT_TRANSLATE_NOOP("SystemSettingsOverview", "On")) : overviewText(QT_TRANSLATE_NOOP("SystemSettingsOverview", "Off")); }
 QString allowed(bool yes) { return yes ? overviewText(QT_TRANSLATE_NOOP("SystemSettingsOverview", "Allowed")) : overviewText(QT_TRANSLATE_NOOP("SystemSettingsOverview", "Not allowed")); }
 
-// The Dock position word, capitalised, then looked up.
+// The Dock position word, capitalised word by word, then looked up.
 QString dockPositionWord(const QString& orientation)
 {
     if (orientation == QLatin1String("left"))
@@ -25,10 +26,12 @@ QString dockPositionWord(const QString& orientation)
         return overviewText(QT_TRANSLATE_NOOP("SystemSettingsOverview", "Right"));
     if (orientation == QLatin1String("bottom"))
         return overviewText(QT_TRANSLATE_NOOP("SystemSettingsOverview", "Bottom"));
-    QString word = orientation;
-    if (!word.isEmpty())
-        word[0] = word[0].toUpper();
-    return QCoreApplication::translate("SystemSettingsOverview", word.toUtf8().constData());
+    QStringList words = orientation.split(QLatin1Char(' '));
+    for (QString& word : words)
+        if (!word.isEmpty())
+            word = word.front().toUpper() + word.mid(1).toLower();
+    const QString capitalised = words.join(QLatin1Char(' '));
+    return QCoreApplication::translate("SystemSettingsOverview", capitalised.toUtf8().constData());
 }
 
 } // namespace

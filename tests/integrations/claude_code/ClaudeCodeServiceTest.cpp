@@ -3,6 +3,7 @@
 #include "foundation/Clock.h"
 #include "integrations/claude_code/ClaudeCodeHookSettings.h"
 #include "integrations/claude_code/ui/ClaudeCodeCard.h"
+#include "integrations/claude_code/ui/ClaudeCodeSettingsSection.h"
 #include "integrations/claude_code/ui/ClaudeCodeTile.h"
 #include "system/session/DesktopActivityGate.h"
 
@@ -442,6 +443,125 @@ TEST_F(ClaudeCodeServiceTest, TheTileShowsTheSessionAndConnectsFromItsCapsule)
     EXPECT_FALSE(connected.content().capsule);
     EXPECT_FALSE(connected.sameAs(disconnected));
     EXPECT_TRUE(connected.actions().isEmpty());
+}
+
+TEST_F(ClaudeCodeServiceTest, TheTilesCapsuleExplainsItselfAndANewStatusPlays)
+{
+    make();
+    const ClaudeCodeTile disconnected(*service, ClaudeCodeViewModel::tile({}, false, false, QDateTime()));
+    const ClaudeCodeTile retry(*service, ClaudeCodeViewModel::tile({}, true, false, QDateTime()));
+    const ClaudeCodeTile working(
+        *service, ClaudeCodeViewModel::tile({.title = "app", .state = State::working}, true, true, QDateTime()));
+    DockWidgetView::Face face;
+    face.kind = DockWidgetKind::claudeCode;
+    const QRectF rect(0, 0, 240, 66);
+    const QRectF body = DockWidgetView::bodyRect(rect, face);
+    const QPointF capsule(body.right() - 4, body.center().y());
+    struct Case {
+        const ClaudeCodeTile* tile;
+        QPointF at;
+        QString tip;
+    };
+    for (const Case& c : {Case {&disconnected, capsule, "Add Morvick’s hooks to Claude Code"},
+             Case {&retry, capsule, "Reconnect to Claude Code"}, Case {&working, capsule, ""},
+             Case {&disconnected, QPointF(body.left() + 20, body.center().y()), ""}}) {
+        face.live = std::make_shared<ClaudeCodeTile>(*c.tile);
+        EXPECT_EQ(DockWidgetView::toolTipAt(rect, face, c.at), c.tip);
+    }
+    // A new status plays for 0.2 s; the same status shows at once.
+    EXPECT_EQ(working.transitionFrom(retry), ClaudeCodeTile::statusTransitionSeconds);
+    EXPECT_EQ(retry.transitionFrom(disconnected), ClaudeCodeTile::statusTransitionSeconds);
+    const ClaudeCodeTile listening(*service, ClaudeCodeViewModel::tile({}, true, true, QDateTime()));
+    EXPECT_FALSE(listening.transitionFrom(retry)) << "only the capsule went: the status reads as it did";
+    EXPECT_FALSE(working.transitionFrom(working));
+
+    // Half-way both statuses are drawn, each half-faded.
+    face.live = std::make_shared<ClaudeCodeTile>(working);
+    face.transition = DockWidgetView::FaceTransition {std::make_shared<ClaudeCodeTile>(retry), {}, 0.5};
+    QImage halfway(240, 66, QImage::Format_ARGB32_Premultiplied);
+    halfway.fill(Qt::transparent);
+    QPainter painter(&halfway);
+    DockWidgetView::paint(painter, rect, face);
+    painter.end();
+    face.transition.reset();
+    QImage settled(240, 66, QImage::Format_ARGB32_Premultiplied);
+    settled.fill(Qt::transparent);
+    painter.begin(&settled);
+    DockWidgetView::paint(painter, rect, face);
+    painter.end();
+    EXPECT_NE(halfway, settled);
+}
+
+TEST_F(ClaudeCodeServiceTest, TheCardPulsesWhileWorkingAndPlaysWhatChanges)
+{
+    connect();
+    RecordedActions actions;
+    ClaudeCodeCard card({.service = *service, .launchApplication = [] {}, .actions = actions});
+    EXPECT_EQ(post(hookEvent("UserPromptSubmit"))->body(), "{}");
+    ASSERT_TRUE(waitUntil([&] { return childNamed<QLabel>(card, "headline") != nullptr; }));
+    EXPECT_TRUE(childNamed<QWidget>(card, "pulsingRing")) << "working: the ring pulses behind the badge";
+    EXPECT_TRUE(childNamed<QWidget>(card, "pulsingRing")->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    EXPECT_EQ(post(hookEvent("PreToolUse", {{"tool_name", "Read"}, {"tool_input", QJsonObject {{"file_path", "/a/b.txt"}}}}))
+                  ->body(),
+        "{}");
+    ASSERT_TRUE(waitUntil([&] { return childNamed<QLabel>(card, "headline")->text() == "Reading b.txt"; }));
+    EXPECT_TRUE(childNamed<QLabel>(card, "headline")->graphicsEffect()) << "a new headline plays in";
+    EXPECT_TRUE(childNamed<QWidget>(card, "step")->graphicsEffect()) << "a new step enters";
+
+    EXPECT_EQ(post(hookEvent("Notification", {{"notification_type", "agent_needs_input"}}))->body(), "{}");
+    ASSERT_TRUE(waitUntil([&] { return session()->state == State::attention; }));
+    ASSERT_TRUE(waitUntil([&] { return !childNamed<QWidget>(card, "pulsingRing"); }))
+        << "no ring while the agent waits for the person";
+
+    // Without motion nothing plays and nothing pulses.
+    ClaudeCodeCard still({.service = *service, .launchApplication = [] {}, .actions = actions,
+        .animationsEnabled = false});
+    EXPECT_EQ(post(hookEvent("UserPromptSubmit"))->body(), "{}");
+    ASSERT_TRUE(waitUntil([&] { return session()->state == State::working; }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(childNamed<QWidget>(still, "pulsingRing"));
+    EXPECT_FALSE(childNamed<QLabel>(still, "headline")->graphicsEffect());
+}
+
+TEST_F(ClaudeCodeServiceTest, TheSettingsPageConnectsUpdatesAndRemovesTheHooks)
+{
+    make();
+    ClaudeCodeSettingsSection section(*service);
+    section.show();
+    EXPECT_EQ(section.state(), ClaudeCodeSettingsSection::State::notConnected);
+    EXPECT_TRUE(section.connectButton()->isVisible());
+    EXPECT_FALSE(section.removeButton()->isVisible());
+    section.connectButton()->click();
+    EXPECT_TRUE(service->installed());
+    EXPECT_EQ(section.state(), ClaudeCodeSettingsSection::State::connected);
+    EXPECT_FALSE(section.connectButton()->isVisible());
+    EXPECT_TRUE(section.removeButton()->isVisible());
+
+    // An older form of our entries (the session start as a web hook) needs an update.
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    QJsonObject hooks = root["hooks"].toObject();
+    const QJsonObject web {{"type", "http"}, {"url", ClaudeCodeHookSettings::endpointURL(0)},
+        {"headers", QJsonObject {{"Authorization", "Bearer " + service->hookToken()}}}, {"timeout", 1}};
+    hooks["SessionStart"] = QJsonArray {QJsonObject {{"hooks", QJsonArray {web}}}};
+    root["hooks"] = hooks;
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(root).toJson());
+    file.close();
+    section.hide();
+    section.show();
+    EXPECT_EQ(section.state(), ClaudeCodeSettingsSection::State::outdated);
+    EXPECT_EQ(section.connectButton()->text(), "Update Hooks");
+    section.connectButton()->click();
+    EXPECT_EQ(section.state(), ClaudeCodeSettingsSection::State::connected);
+    EXPECT_FALSE(service->hooksOutdated());
+
+    section.removeButton()->click();
+    EXPECT_FALSE(service->installed());
+    EXPECT_EQ(section.state(), ClaudeCodeSettingsSection::State::notConnected);
 }
 
 TEST_F(ClaudeCodeServiceTest, TheCardClocksARunningTurnAndShowsTheLastReply)

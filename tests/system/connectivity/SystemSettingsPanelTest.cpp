@@ -1,5 +1,8 @@
 #include "dock/model/DockStoreTestWorld.h"
 
+#include "dock/interaction/DockInteractionState.h"
+#include "widgets/framework/ui/DockCardAnchor.h"
+
 #include "platform/Images.h"
 #include "platform/sim/SimConnectivity.h"
 #include "system/connectivity/SoundOutputSource.h"
@@ -15,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
@@ -165,6 +169,43 @@ TEST(SystemSettingsPanel, WiFiPollsEveryTwentySecondsWhileShownAndAsksForLocatio
     EXPECT_FALSE(networkRow(*panel, "Home"));
 }
 
+TEST(SystemSettingsPanel, ACardStillOpeningLoadsNothingUntilItIsReady)
+{
+    PanelWorld world;
+    DockInteractionState interaction;
+    DockCardAnchor::Dependencies dependencies;
+    dependencies.interaction = &interaction;
+    dependencies.scheduler = &world.scheduler;
+    dependencies.frameClocks = [] { return std::make_unique<ManualFrameClock>(); };
+    dependencies.coordinates = [] { return DesktopCoordinates::forPrimary(QRectF(0, 0, 1920, 1080)); };
+    dependencies.pointer = [] { return Point {930, 40}; };
+    dependencies.anchorRect = [] { return std::optional(Rect {900, 10, 42, 42}); };
+    dependencies.usableScreen = [](const Rect&) { return std::optional(Rect {0, 70, 1920, 1010}); };
+    DockCardAnchor anchor(dependencies);
+    anchor.setEnvironment({DockSurfaceStyle::system, QColor(0x20, 0x90, 0x40), false});
+    QPointer<SystemSettingsControlPanel> panel;
+    anchor.content = [&] {
+        return panel = new SystemSettingsControlPanel(SystemSettingsAction::wifi, world.store.get(),
+                                                      world.services);
+    };
+    anchor.setPresented(true);
+    if (anchor.isOpen() && !anchor.presentation()->ready()) {
+        // On screen but not ready: the status row, and nothing asked of the radio.
+        EXPECT_EQ(world.wifi.scanCount(), 0);
+        EXPECT_TRUE(labelTexts(*panel).contains("Checking status…"));
+    }
+    world.scheduler.runDue();
+    ASSERT_TRUE(anchor.isOpen());
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(anchor.presentation()->ready());
+    EXPECT_EQ(world.wifi.scanCount(), 1) << "loaded once the card is ready";
+    EXPECT_TRUE(networkRow(*panel, "Office"));
+    // Its switches take the dock's accent.
+    EXPECT_EQ(panel->palette().color(QPalette::Highlight), QColor(0x20, 0x90, 0x40));
+    anchor.setPresented(false);
+    world.scheduler.runDue();
+}
+
 TEST(SystemSettingsPanel, BluetoothRowsConnectAndDisconnectAndTheSettingsRowOpensThePane)
 {
     PanelWorld world;
@@ -240,6 +281,73 @@ TEST(SystemSettingsTile, IconsCentreInTheBodyAndAClickFindsItsSetting)
     EXPECT_EQ(SystemSettingsTileFace::actionAt(body, actions, metrics, two[1].center()), SystemSettingsAction::wifi);
     EXPECT_FALSE(SystemSettingsTileFace::actionAt(body, actions, metrics, QPointF(2, 2)));
     EXPECT_EQ(SystemSettingsTileFace::accessibilityValue(actions), QLocale().createSeparatedList({"Sound", "Wi-Fi"}));
+}
+
+TEST(SystemSettingsTile, IconsComingAndGoingScaleAndFadeAndThoseStayingSlide)
+{
+    const DockWidgetMetrics metrics;
+    const QRectF body(0, 0, 200, 60);
+    using A = SystemSettingsAction;
+    const QList<A> before{A::wifi, A::bluetooth};
+    const QList<A> after{A::bluetooth, A::sound};
+    const QList<QRectF> oldRects = SystemSettingsTileFace::iconRects(body, 2, metrics);
+    const QList<QRectF> newRects = SystemSettingsTileFace::iconRects(body, 2, metrics);
+    auto pose = [&](double progress, A action) {
+        SystemSettingsTileFace::Motion motion;
+        motion.from = before;
+        motion.progress = progress;
+        for (const auto& p : SystemSettingsTileFace::poses(body, after, metrics, motion))
+            if (p.action == action)
+                return p;
+        return SystemSettingsTileFace::IconPose{action, {}, -1, -1};
+    };
+    struct Case {
+        double progress;
+        A action;
+        double scale;
+        double opacity;
+    };
+    const Case cases[] = {
+        {0, A::sound, 0.86, 0},   {0.5, A::sound, 0.93, 0.5}, {1, A::sound, 1, 1},
+        {0, A::wifi, 1, 1},       {0.5, A::wifi, 0.93, 0.5},  {0, A::bluetooth, 1, 1},
+    };
+    for (const Case& c : cases) {
+        const auto p = pose(c.progress, c.action);
+        EXPECT_NEAR(p.scale, c.scale, 1e-9) << rawValue(c.action).toStdString() << " at " << c.progress;
+        EXPECT_NEAR(p.opacity, c.opacity, 1e-9) << rawValue(c.action).toStdString() << " at " << c.progress;
+    }
+    // Bluetooth slides from the second place to the first.
+    EXPECT_EQ(pose(0, A::bluetooth).rect, oldRects[1]);
+    EXPECT_EQ(pose(1, A::bluetooth).rect, newRects[0]);
+    EXPECT_EQ(pose(0.5, A::bluetooth).rect.center(), (oldRects[1].center() + newRects[0].center()) / 2);
+    // Once settled the removed icon is gone.
+    SystemSettingsTileFace::Motion settled;
+    EXPECT_EQ(SystemSettingsTileFace::poses(body, after, metrics, settled).size(), 2);
+
+    // Held down: dims to 65 %, and with motion shrinks to 0.88.
+    SystemSettingsTileFace::Motion pressed;
+    pressed.pressed = 0;
+    pressed.pressDepth = 1;
+    auto held = SystemSettingsTileFace::poses(body, after, metrics, pressed).first();
+    EXPECT_NEAR(held.opacity, 0.65, 1e-9);
+    EXPECT_NEAR(held.scale, 1, 1e-9);
+    pressed.pressShrinks = true;
+    held = SystemSettingsTileFace::poses(body, after, metrics, pressed).first();
+    EXPECT_NEAR(held.scale, 0.88, 1e-9);
+}
+
+TEST(SystemSettingsTile, AnIconsTooltipIsItsSettingsTitle)
+{
+    DockWidgetView::Face face;
+    face.kind = DockWidgetKind::systemSettings;
+    face.iconSize = 60;
+    face.settingsActions = {SystemSettingsAction::wifi, SystemSettingsAction::sound};
+    const QRectF rect(0, 0, 240, 80);
+    const QRectF body = DockWidgetView::bodyRect(rect, face);
+    const QList<QRectF> icons = SystemSettingsTileFace::iconRects(body, 2, DockWidgetView::metrics(face));
+    EXPECT_EQ(DockWidgetView::toolTipAt(rect, face, icons[0].center()), "Wi-Fi");
+    EXPECT_EQ(DockWidgetView::toolTipAt(rect, face, icons[1].center()), "Sound");
+    EXPECT_EQ(DockWidgetView::toolTipAt(rect, face, QPointF(1, 1)), "");
 }
 
 TEST(SystemSettingsTile, TheCardChoosesOneToThreeIconsAndAClickedIconOpensItsPanel)

@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace morvick::AgentActivityPainter {
 
@@ -145,11 +146,41 @@ void paintTile(QPainter& painter, const QRectF& body, const DockWidgetMetrics& m
     // Status line: the glyph, then the status.
     const QRectF statusRow(text.left(), top + titleHeight + gap, text.width(), statusHeight);
     const double glyph = QFontMetricsF(statusFont).ascent();
-    paintGlyph(painter, QRectF(statusRow.left(), statusRow.center().y() - glyph / 2, glyph, glyph), content.flags,
-        look.accent);
+    const QRectF glyphRect(statusRow.left(), statusRow.center().y() - glyph / 2, glyph, glyph);
+    const bool playing = content.statusFrom.has_value() && content.progress < 1;
+    const double p = playing ? std::clamp(content.progress, 0.0, 1.0) : 1.0;
+    const double opacity = painter.opacity();
+    const bool glyphChanged = content.flagsFrom.working != content.flags.working
+        || content.flagsFrom.needsAttention != content.flags.needsAttention
+        || content.flagsFrom.completed != content.flags.completed;
+    if (playing && glyphChanged) {
+        painter.setOpacity(opacity * (1 - p));
+        paintGlyph(painter, glyphRect, content.flagsFrom, look.accent);
+        painter.setOpacity(opacity * p);
+    }
+    paintGlyph(painter, glyphRect, content.flags, look.accent);
+    painter.setOpacity(opacity);
     const bool quiet = content.flags.working && !content.flags.needsAttention;
-    painter.setPen(quiet ? ink(look.dark, true) : look.accent);
-    drawLine(painter, statusRow.adjusted(glyph + m.scaled(5), 0, 0, 0), content.status, statusFont, 0.85);
+    const QRectF line = statusRow.adjusted(glyph + m.scaled(5), 0, 0, 0);
+    const double travel = m.scaled(3);
+    if (playing && *content.statusFrom != content.status) {
+        // Two elements: the outgoing status sinks and fades, the new one rises.
+        painter.save();
+        painter.setClipRect(line.adjusted(0, -travel, 0, travel), Qt::IntersectClip);
+        const bool wasQuiet = content.flagsFrom.working && !content.flagsFrom.needsAttention;
+        QFont fromFont = statusFont;
+        fromFont.setWeight(content.flagsFrom.needsAttention ? QFont::DemiBold : QFont::Normal);
+        painter.setOpacity(opacity * (1 - p));
+        painter.setPen(wasQuiet ? ink(look.dark, true) : look.accent);
+        drawLine(painter, line.translated(0, travel * p), *content.statusFrom, fromFont, 0.85);
+        painter.setOpacity(opacity * p);
+        painter.setPen(quiet ? ink(look.dark, true) : look.accent);
+        drawLine(painter, line.translated(0, travel * (1 - p)), content.status, statusFont, 0.85);
+        painter.restore();
+    } else {
+        painter.setPen(quiet ? ink(look.dark, true) : look.accent);
+        drawLine(painter, line, content.status, statusFont, 0.85);
+    }
     painter.restore();
 }
 

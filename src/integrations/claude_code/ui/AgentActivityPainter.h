@@ -28,6 +28,12 @@ struct TileContent {
     Flags flags;
     int others = 0;
     std::optional<QString> capsule;
+    // A change that is playing: the status and glyph before it, and how far
+    // it has come (0…1, eased). The new status rises into place as it fades
+    // in; the old one sinks as it fades out.
+    std::optional<QString> statusFrom;
+    Flags flagsFrom;
+    double progress = 1;
 };
 
 struct Look {

@@ -4,6 +4,8 @@
 #include "integrations/claude_code/ui/AgentActivityPainter.h"
 #include "integrations/claude_code/ui/ClaudeCodeViewModel.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
+
+#include <cmath>
 #include "widgets/framework/ui/DockCardControls.h"
 
 #include <QApplication>
@@ -12,6 +14,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QGraphicsEffect>
+#include <QShowEvent>
+#include <QVariantAnimation>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -105,6 +110,126 @@ private:
     double m_radius;
 };
 
+// Draws its widget faded and shifted while a change plays in.
+class FadeMoveEffect final : public QGraphicsEffect {
+public:
+    FadeMoveEffect(double rise, QObject* parent) : QGraphicsEffect(parent), m_rise(rise) {}
+    void setProgress(double progress)
+    {
+        m_progress = progress;
+        update();
+    }
+
+protected:
+    QRectF boundingRectFor(const QRectF& rect) const override
+    {
+        return rect.adjusted(0, -std::abs(m_rise), 0, std::abs(m_rise));
+    }
+    void draw(QPainter* painter) override
+    {
+        painter->save();
+        painter->setOpacity(painter->opacity() * std::clamp(m_progress, 0.0, 1.0));
+        painter->translate(0, m_rise * (1 - m_progress));
+        drawSource(painter);
+        painter->restore();
+    }
+
+private:
+    double m_rise;
+    double m_progress = 0;
+};
+
+// Plays `widget` in: it fades in while moving `rise` points into place
+// (positive: from below, negative: from above), then drops the effect.
+void playIn(QWidget* widget, double rise, int milliseconds, QEasingCurve curve)
+{
+    auto* effect = new FadeMoveEffect(rise, widget);
+    widget->setGraphicsEffect(effect);
+    auto* animation = new QVariantAnimation(widget);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setDuration(milliseconds);
+    animation->setEasingCurve(curve);
+    QObject::connect(animation, &QVariantAnimation::valueChanged, effect,
+        [effect](const QVariant& value) { effect->setProgress(value.toDouble()); });
+    QObject::connect(animation, &QVariantAnimation::finished, widget,
+        [widget] { widget->setGraphicsEffect(nullptr); });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+// The dock spring: half a second, a touch of bounce.
+QEasingCurve dockSpringCurve()
+{
+    QEasingCurve curve(QEasingCurve::OutBack);
+    curve.setOvershoot(0.6);
+    return curve;
+}
+
+// The ring that swells and fades behind the badge while the agent works: to
+// 1.35 times its size while fading from 0.8 to nothing, and back, every 2.8 s.
+// Clicks pass through it.
+class PulsingRing final : public QWidget {
+public:
+    static constexpr double swell = 1.35;
+    PulsingRing(QColor colour, QWidget* badge)
+        : QWidget(badge->parentWidget()), m_colour(std::move(colour)), m_badge(badge)
+    {
+        setObjectName(QStringLiteral("pulsingRing"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        badge->installEventFilter(this);
+        m_pulse.setStartValue(0.0);
+        m_pulse.setEndValue(1.0);
+        m_pulse.setDuration(1400);
+        m_pulse.setEasingCurve(QEasingCurve::OutCubic);
+        m_pulse.setLoopCount(-1);
+        QObject::connect(&m_pulse, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            m_phase = value.toDouble();
+            update();
+        });
+        // Auto-reversing: every other pass runs backwards.
+        QObject::connect(&m_pulse, &QVariantAnimation::currentLoopChanged, this, [this](int loop) {
+            m_pulse.setDirection(loop % 2 ? QAbstractAnimation::Backward : QAbstractAnimation::Forward);
+        });
+        follow();
+        show();
+        m_pulse.start();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_badge && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+            follow();
+        return false;
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double scale = 1 + (swell - 1) * m_phase;
+        painter.setOpacity(0.8 * (1 - m_phase));
+        painter.setPen(QPen(m_colour, 1.5));
+        painter.setBrush(Qt::NoBrush);
+        const QSizeF side = QSizeF(m_badge->size()) * scale - QSizeF(1.5, 1.5);
+        QRectF ring(QPointF(), side);
+        ring.moveCenter(QRectF(rect()).center());
+        painter.drawEllipse(ring);
+    }
+
+private:
+    void follow()
+    {
+        const int margin = int(std::ceil(m_badge->width() * (swell - 1) / 2)) + 2;
+        setGeometry(m_badge->geometry().adjusted(-margin, -margin, margin, margin));
+        raise();
+    }
+
+    QColor m_colour;
+    QWidget* m_badge;
+    QVariantAnimation m_pulse;
+    double m_phase = 0;
+};
+
 QColor accentAt(const QWidget* widget, double opacity)
 {
     QColor colour = DockCardEnvironment::of(widget).accent;
@@ -196,10 +321,38 @@ ClaudeCodeCard::ClaudeCodeCard(Dependencies dependencies, QWidget* parent)
     m_tick->setInterval(1000);
     connect(m_tick, &QTimer::timeout, this, &ClaudeCodeCard::updateCountdown);
     connect(&m_deps.service, &Observable::changed, this, [this] {
-        // Several fields change in one go: build once, after them all.
-        QMetaObject::invokeMethod(this, &ClaudeCodeCard::rebuild, Qt::QueuedConnection);
+        // Several fields change in one go: build once, after them all (and
+        // so once per change, which is what plays in).
+        if (m_rebuildQueued)
+            return;
+        m_rebuildQueued = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_rebuildQueued = false;
+            rebuild();
+        }, Qt::QueuedConnection);
     });
     m_deps.service.start();
+    rebuild();
+}
+
+bool ClaudeCodeCard::motionAllowed() const
+{
+    const DockCardWindow* window = DockCardWindow::of(this);
+    const bool reduceMotion = window && window->anchor() && window->anchor()->reducesMotion();
+    return m_deps.animationsEnabled && !reduceMotion;
+}
+
+void ClaudeCodeCard::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Built before it reached its card: built again with the card's look and
+    // motion setting (nothing plays for this first showing).
+    if (m_builtInCard || !DockCardWindow::of(this))
+        return;
+    m_builtInCard = true;
+    m_shownHeadline.clear();
+    m_shownSteps.clear();
+    m_shownPermission.reset();
     rebuild();
 }
 
@@ -334,13 +487,22 @@ void ClaudeCodeCard::buildSessions(const QList<ClaudeCodeActivity>& shown)
     heroLayout->setSpacing(12);
     auto* top = new QHBoxLayout;
     top->setSpacing(12);
-    top->addWidget(new GlyphView({hero.working, hero.needsAttention, hero.completed}, 42,
-        DockCardEnvironment::of(this).accent, hero.needsAttention ? 0.22 : 0.13, heroBlock));
+    const bool motion = motionAllowed();
+    // Something shown before: what changed since plays in.
+    const bool playing = motion && !m_shownHeadline.isEmpty();
+    auto* badge = new GlyphView({hero.working, hero.needsAttention, hero.completed}, 42,
+        DockCardEnvironment::of(this).accent, hero.needsAttention ? 0.22 : 0.13, heroBlock);
+    top->addWidget(badge);
+    if (hero.working && !hero.needsAttention && motion)
+        new PulsingRing(accentAt(this, 0.5), badge);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     QLabel* headline = label(hero.headline, 15, heroBlock, QFont::DemiBold);
     headline->setObjectName(QStringLiteral("headline"));
     titles->addWidget(headline);
+    if (playing && m_shownHeadline != hero.headline)
+        playIn(headline, 4, 500, dockSpringCurve());
+    m_shownHeadline = hero.headline;
     QString detail = hero.title;
     if (hero.subtitle && !hero.subtitle->isEmpty())
         detail += QStringLiteral("  ") + cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "·")) + QStringLiteral("  ") + *hero.subtitle;
@@ -371,13 +533,37 @@ void ClaudeCodeCard::buildSessions(const QList<ClaudeCodeActivity>& shown)
         requestLayout->addWidget(text);
         heroLayout->addWidget(request);
     }
-    for (qsizetype i = 0; i < hero.steps.size(); ++i) {
-        const bool current = hero.working && i == hero.steps.size() - 1;
-        QLabel* step = label(QStringLiteral("•  ") + hero.steps[i], 11, heroBlock,
-            current ? QFont::Medium : QFont::Normal, !current);
-        step->setWordWrap(false);
-        heroLayout->addWidget(step);
+    QVBoxLayout* stepsLayout = nullptr;
+    if (!hero.steps.isEmpty()) {
+        auto* steps = new QWidget(heroBlock);
+        stepsLayout = new QVBoxLayout(steps);
+        stepsLayout->setContentsMargins(0, 0, 0, 0);
+        stepsLayout->setSpacing(5);
+        heroLayout->addWidget(steps);
     }
+    for (qsizetype i = 0; i < hero.steps.size(); ++i) {
+        // The current step (the last, while working) in the accent and the
+        // primary colour; the earlier ones quiet.
+        const bool current = hero.working && i == hero.steps.size() - 1;
+        auto* step = new QWidget(heroBlock);
+        step->setObjectName(QStringLiteral("step"));
+        auto* stepRow = new QHBoxLayout(step);
+        stepRow->setContentsMargins(2, 0, 0, 0);
+        stepRow->setSpacing(8);
+        QColor dotColour = DockCardEnvironment::of(this).secondary();
+        dotColour.setAlphaF(dotColour.alphaF() * 0.45f);
+        auto* dot = new Block(current ? DockCardEnvironment::of(this).accent : dotColour, 2.5, step);
+        dot->setFixedSize(5, 5);
+        stepRow->addWidget(dot);
+        QLabel* text = label(hero.steps[i], 11, step, current ? QFont::Medium : QFont::Normal, !current);
+        text->setWordWrap(false);
+        stepRow->addWidget(text, 1);
+        stepsLayout->addWidget(step);
+        // Rows are known by their place: one at a new place enters from below.
+        if (playing && i >= m_shownSteps.size())
+            playIn(step, 6, 500, dockSpringCurve());
+    }
+    m_shownSteps = hero.steps;
     QPushButton* primary = button(hero.primaryTitle, QStringLiteral("heroPrimary"), heroBlock);
     primary->setFont(dockCardFont(12, QFont::DemiBold));
     if (hero.needsAttention) {
@@ -399,7 +585,12 @@ void ClaudeCodeCard::buildSessions(const QList<ClaudeCodeActivity>& shown)
 
     if (h.permission) {
         buildPermissionPanel(h);
-    } else if ((h.state == ClaudeCodeActivity::State::completed || h.state == ClaudeCodeActivity::State::ended)
+        if (playing && m_shownPermission != h.permission->requestID)
+            if (QWidget* panel = m_body->findChild<QWidget*>(QStringLiteral("permissionPanel")))
+                playIn(panel, -12, 350, QEasingCurve::OutCubic); // in from the top edge
+    }
+    m_shownPermission = h.permission ? std::optional(h.permission->requestID) : std::nullopt;
+    if (!h.permission && (h.state == ClaudeCodeActivity::State::completed || h.state == ClaudeCodeActivity::State::ended)
         && h.reply) {
         buildReplyBox(*h.reply);
     }
@@ -425,7 +616,7 @@ void ClaudeCodeCard::buildSessions(const QList<ClaudeCodeActivity>& shown)
             rowLayout->addWidget(new GlyphView({session.state == ClaudeCodeActivity::State::working,
                                                    session.needsAttention(),
                                                    session.state == ClaudeCodeActivity::State::completed},
-                16, DockCardEnvironment::of(this).accent, 0, row));
+                18, DockCardEnvironment::of(this).accent, 0, row));
             QLabel* title = label(session.title, 12, row, QFont::Medium);
             title->setWordWrap(false);
             rowLayout->addWidget(title, 1);

@@ -55,6 +55,12 @@ public:
     // The card of `application` in the dock.
     static ClaudeCodeCard* make(const DockApplication& application, DockStore& store, QWidget* parent);
 
+    // Whether changes move (the dock's animation flag, Reduce Motion off).
+    bool motionAllowed() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void rebuild();
     void buildConnectScreen();
@@ -74,6 +80,12 @@ private:
     QDateTime m_started;
     QDateTime m_deadline;
     QTimer* m_tick;
+    // What the last build showed, so that the next one plays what changed.
+    QString m_shownHeadline;
+    QStringList m_shownSteps;
+    std::optional<QString> m_shownPermission;
+    bool m_builtInCard = false;
+    bool m_rebuildQueued = false;
 };
 
 } // namespace morvick

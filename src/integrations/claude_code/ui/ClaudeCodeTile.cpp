@@ -11,7 +11,13 @@ namespace {
 
 AgentActivityPainter::TileContent painterContent(const ClaudeCodeViewModel::Tile& tile)
 {
-    return {tile.title, tile.status, {tile.working, tile.needsAttention, tile.completed}, tile.others, tile.capsule};
+    AgentActivityPainter::TileContent content;
+    content.title = tile.title;
+    content.status = tile.status;
+    content.flags = {tile.working, tile.needsAttention, tile.completed};
+    content.others = tile.others;
+    content.capsule = tile.capsule;
+    return content;
 }
 
 } // namespace
@@ -38,8 +44,33 @@ bool ClaudeCodeTile::sameAs(const LiveBody& other) const
 
 void ClaudeCodeTile::paintBody(QPainter& painter, const QRectF& body, const DockWidgetView::Face& face) const
 {
-    AgentActivityPainter::paintTile(
-        painter, body, DockWidgetView::metrics(face), painterContent(m_content), {face.accent, face.dark});
+    AgentActivityPainter::TileContent content = painterContent(m_content);
+    if (face.transition && face.transition->liveFrom) {
+        if (const auto* earlier = dynamic_cast<const ClaudeCodeTile*>(face.transition->liveFrom.get())) {
+            content.statusFrom = earlier->m_content.status;
+            content.flagsFrom = {earlier->m_content.working, earlier->m_content.needsAttention,
+                earlier->m_content.completed};
+            content.progress = face.transition->progress;
+        }
+    }
+    AgentActivityPainter::paintTile(painter, body, DockWidgetView::metrics(face), content, {face.accent, face.dark});
+}
+
+std::optional<double> ClaudeCodeTile::transitionFrom(const LiveBody& earlier) const
+{
+    const auto* tile = dynamic_cast<const ClaudeCodeTile*>(&earlier);
+    if (!tile || tile->m_content.status == m_content.status)
+        return std::nullopt;
+    return statusTransitionSeconds;
+}
+
+QString ClaudeCodeTile::toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const
+{
+    const QRectF capsule
+        = AgentActivityPainter::capsuleRect(body, DockWidgetView::metrics(face), painterContent(m_content));
+    if (capsule.isEmpty() || !capsule.contains(point))
+        return {};
+    return m_content.capsuleTooltip;
 }
 
 void ClaudeCodeTile::paintCompact(QPainter& painter, const QRectF& tile, const DockWidgetView::Face& face) const

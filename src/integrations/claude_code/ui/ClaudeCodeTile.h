@@ -26,6 +26,10 @@ public:
     QList<Action> actions() const override;
     std::function<void()> controlAt(
         const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
+    QString toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
+    // A new status plays for 0.2 s.
+    std::optional<double> transitionFrom(const LiveBody& earlier) const override;
+    static constexpr double statusTransitionSeconds = 0.2;
 
     // The capsule's click: connect the hooks, or restart the endpoint.
     static void connectOrRetry(ClaudeCodeService& service);

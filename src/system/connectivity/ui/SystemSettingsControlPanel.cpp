@@ -249,7 +249,39 @@ void SystemSettingsControlPanel::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
+    applyTint();
+    // A card that is still opening loads nothing: the work starts once it
+    // is ready for its content (at once outside a card).
+    DockCardWindow* window = DockCardWindow::of(this);
+    DockCardPresentationState* presentation
+        = window && window->anchor() ? window->anchor()->presentation() : nullptr;
+    disconnect(m_readyWatch);
+    if (presentation && !presentation->ready()) {
+        m_readyWatch = connect(presentation, &Observable::changed, this, [this, presentation] {
+            if (!presentation->ready())
+                return;
+            disconnect(m_readyWatch);
+            if (m_shown)
+                load();
+        });
+        return;
+    }
     load();
+}
+
+void SystemSettingsControlPanel::applyTint()
+{
+    // Switches, prominent buttons and links take the dock's accent.
+    const QColor accent = DockCardEnvironment::of(this).accent;
+    QPalette tinted = palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        tinted.setColor(group, QPalette::Highlight, accent);
+        tinted.setColor(group, QPalette::Link, accent);
+    }
+    setPalette(tinted);
+    // Rows built before the panel reached its card are built again in its colours.
+    m_renderedKey.clear();
+    rebuild();
 }
 
 void SystemSettingsControlPanel::hideEvent(QHideEvent* event)
@@ -258,6 +290,7 @@ void SystemSettingsControlPanel::hideEvent(QHideEvent* event)
     if (!m_shown)
         return;
     m_shown = false;
+    disconnect(m_readyWatch);
     ++m_pollGeneration;
     if (m_controls)
         m_controls->cancelActivity();

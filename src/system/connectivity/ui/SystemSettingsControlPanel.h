@@ -59,6 +59,7 @@ protected:
 
 private:
     void load();
+    void applyTint();
     void poll();
     void rebuild();
     QString renderKey() const;
@@ -84,6 +85,7 @@ private:
     QString m_renderedKey;
     bool m_shown = false;
     quint64 m_pollGeneration = 0;
+    QMetaObject::Connection m_readyWatch;
 };
 
 // The card of the system-settings tile: which of Wi-Fi, Bluetooth and Sound

@@ -5,6 +5,7 @@
 #include "widgets/framework/DockWidgetMetrics.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QHash>
 #include <QLocale>
 #include <QPainter>
@@ -28,15 +29,55 @@ QList<QRectF> iconRects(const QRectF& body, qsizetype count, const DockWidgetMet
     return rects;
 }
 
+QList<IconPose> poses(const QRectF& body, const QList<SystemSettingsAction>& actions,
+                      const DockWidgetMetrics& metrics, const Motion& motion)
+{
+    constexpr double enteringScale = 0.86;
+    const QList<QRectF> rects = iconRects(body, actions.size(), metrics);
+    const double p = motion.from ? motion.progress : 1.0;
+    const double fade = std::clamp(p, 0.0, 1.0);
+    QList<IconPose> result;
+    const QList<SystemSettingsAction> before = motion.from.value_or(actions);
+    const QList<QRectF> oldRects = iconRects(body, before.size(), metrics);
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        IconPose pose {actions[i], rects[i]};
+        const qsizetype was = before.indexOf(actions[i]);
+        if (was < 0) {
+            pose.scale = enteringScale + (1 - enteringScale) * p;
+            pose.opacity = fade;
+        } else if (p < 1) {
+            const QRectF& from = oldRects[was];
+            pose.rect.moveTopLeft(from.topLeft() + (rects[i].topLeft() - from.topLeft()) * p);
+        }
+        if (motion.pressed == i) {
+            pose.opacity *= 1 - 0.35 * motion.pressDepth;
+            if (motion.pressShrinks)
+                pose.scale *= 1 - 0.12 * motion.pressDepth;
+        }
+        result.append(pose);
+    }
+    if (p < 1)
+        for (qsizetype j = 0; j < before.size(); ++j)
+            if (!actions.contains(before[j]))
+                result.append({before[j], oldRects[j], 1 - (1 - enteringScale) * p, 1 - fade});
+    return result;
+}
+
 void paint(QPainter& painter, const QRectF& body, const QList<SystemSettingsAction>& actions,
-           const DockWidgetMetrics& metrics)
+           const DockWidgetMetrics& metrics, const Motion& motion)
 {
     static const Images images;
-    const QList<QRectF> rects = iconRects(body, actions.size(), metrics);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (qsizetype i = 0; i < rects.size(); ++i)
-        painter.drawImage(rects[i], SystemSettingsPaneIcons::paneIcon(actions[i], images));
+    const double opacity = painter.opacity();
+    for (const IconPose& pose : poses(body, actions, metrics, motion)) {
+        if (pose.opacity <= 0 || pose.scale <= 0)
+            continue;
+        QRectF rect(0, 0, pose.rect.width() * pose.scale, pose.rect.height() * pose.scale);
+        rect.moveCenter(pose.rect.center());
+        painter.setOpacity(opacity * pose.opacity);
+        painter.drawImage(rect, SystemSettingsPaneIcons::paneIcon(pose.action, images));
+    }
     painter.restore();
 }
 

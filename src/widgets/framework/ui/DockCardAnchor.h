@@ -153,6 +153,8 @@ public:
     bool overflows() const;
     DockCardPresentationState* presentation() const { return m_presentation; }
     DockCardResizer& resizer() const { return *m_resizer; }
+    // The system's Reduce Motion setting, as the card's content should follow it.
+    bool reducesMotion() const { return m_deps.reduceMotion && m_deps.reduceMotion(); }
     int generation() const { return m_generation; }
     // The card's frame on screen (screen coordinates), none while closed.
     std::optional<Rect> cardFrame() const;

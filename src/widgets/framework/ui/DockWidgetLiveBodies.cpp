@@ -15,6 +15,14 @@ std::shared_ptr<const DockWidgetView::LiveBody> make(
     }
 }
 
+void appeared(DockWidgetKind kind, DockStore& store)
+{
+    // Harmless when already running: the service re-reads its hooks and runs
+    // its endpoint only when they are installed and none runs.
+    if (kind == DockWidgetKind::claudeCode)
+        store.claudeCode().start();
+}
+
 QList<Observable*> sources(DockStore& store)
 {
     return {&store.claudeCode()};

@@ -18,6 +18,8 @@ namespace DockWidgetLiveBodies {
 
 std::shared_ptr<const DockWidgetView::LiveBody> make(
     DockWidgetKind kind, DockStore& store, const DockApplication& application);
+// A tile of `kind` appeared in a dock: its service starts when it needs to.
+void appeared(DockWidgetKind kind, DockStore& store);
 // What the live faces read: a change of any of these means the faces are
 // built again.
 QList<Observable*> sources(DockStore& store);

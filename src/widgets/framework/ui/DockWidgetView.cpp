@@ -175,6 +175,13 @@ bool Face::operator==(const Face& other) const
         && highlighted == other.highlighted && time == other.time
         && artwork.cacheKey() == other.artwork.cacheKey() && playing == other.playing
         && tabCount == other.tabCount && settingsActions == other.settingsActions
+        && pressedSettingsAction == other.pressedSettingsAction && pressDepth == other.pressDepth
+        && pressShrinks == other.pressShrinks
+        && transition.has_value() == other.transition.has_value()
+        && (!transition
+            || (transition->liveFrom == other.transition->liveFrom
+                && transition->settingsActionsFrom == other.transition->settingsActionsFrom
+                && transition->progress == other.transition->progress))
         && (live == other.live || (live && other.live && live->sameAs(*other.live)));
 }
 
@@ -267,7 +274,11 @@ void paint(QPainter& painter, const QRectF& rect, const Face& face, const PaintO
     if (face.live)
         face.live->paintBody(painter, body, face);
     else if (face.kind == DockWidgetKind::systemSettings)
-        SystemSettingsTileFace::paint(painter, body, face.settingsActions, m);
+        SystemSettingsTileFace::paint(painter, body, face.settingsActions, m,
+                                      {face.transition ? std::optional(face.transition->settingsActionsFrom)
+                                                       : std::nullopt,
+                                       face.transition ? face.transition->progress : 1.0,
+                                       face.pressedSettingsAction, face.pressDepth, face.pressShrinks});
     else
         paintGenericBody(painter, body, face, m);
     painter.restore();
@@ -305,6 +316,17 @@ Hit hitTest(const QRectF& rect, const Face& face, const QPointF& point)
     if (controlAt(rect, face, point))
         return Hit::control;
     return Hit::showCard;
+}
+
+QString toolTipAt(const QRectF& rect, const Face& face, const QPointF& point)
+{
+    if (face.inCard || isCompact(face) || !rect.contains(point))
+        return {};
+    if (face.live)
+        return face.live->toolTipAt(bodyRect(rect, face), face, point);
+    if (const std::optional<SystemSettingsAction> action = settingsActionAt(rect, face, point))
+        return title(*action);
+    return {};
 }
 
 std::optional<SystemSettingsAction> settingsActionAt(const QRectF& rect, const Face& face, const QPointF& point)

@@ -48,6 +48,19 @@ public:
     virtual QList<Action> actions() const { return {}; }
     // The control under `point` inside the body, if any.
     virtual std::function<void()> controlAt(const QRectF&, const Face&, const QPointF&) const { return {}; }
+    // What the pointer resting at `point` explains (a control's tooltip).
+    virtual QString toolTipAt(const QRectF&, const Face&, const QPointF&) const { return {}; }
+    // How long a change from `earlier` to this content plays (ease-out),
+    // none when it shows at once.
+    virtual std::optional<double> transitionFrom(const LiveBody& /*earlier*/) const { return std::nullopt; }
+};
+
+// A change of a tile's face that plays: what stood before and how far the
+// change has come (0…1, already eased). The tile draws both states.
+struct FaceTransition {
+    std::shared_ptr<const LiveBody> liveFrom;
+    QList<SystemSettingsAction> settingsActionsFrom;
+    double progress = 1;
 };
 
 struct Face {
@@ -74,6 +87,12 @@ struct Face {
     std::shared_ptr<const LiveBody> live;
     // The system-settings tile's icons, in order.
     QList<SystemSettingsAction> settingsActions;
+    // The icon held down (its index), and how far it has sunk (0…1).
+    std::optional<qsizetype> pressedSettingsAction;
+    double pressDepth = 0;
+    bool pressShrinks = false; // with motion the pressed icon also shrinks
+    // A change that is playing; none once it settled.
+    std::optional<FaceTransition> transition;
 
     bool operator==(const Face& other) const;
 };
@@ -101,6 +120,9 @@ void paint(QPainter& painter, const QRectF& rect, const Face& face, const PaintO
 Hit hitTest(const QRectF& rect, const Face& face, const QPointF& point);
 // The live body's control under `point`, if any (Hit::control).
 std::function<void()> controlAt(const QRectF& rect, const Face& face, const QPointF& point);
+// The tooltip of what lies under `point`: a live control's, or a settings
+// icon's title.
+QString toolTipAt(const QRectF& rect, const Face& face, const QPointF& point);
 // The setting whose icon a press at `point` hits on a system-settings tile.
 std::optional<SystemSettingsAction> settingsActionAt(const QRectF& rect, const Face& face, const QPointF& point);
 
