@@ -139,5 +139,22 @@ void BM_DockStartUpWithShortcuts(benchmark::State& state)
 BENCHMARK(BM_DockStartUpWithShortcuts)->Arg(2'000)->Arg(20'000)->Arg(200'000)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Making a large SVG icon self-contained (every outside reference emptied)
+// before it is drawn: one pass over the document, whatever its size.
+void BM_SelfContainedLargeSvg(benchmark::State& state)
+{
+    const int shapes = int(state.range(0));
+    QByteArray svg = "<?xml version='1.0'?>\n<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>";
+    for (int i = 0; i < shapes; ++i)
+        svg += "<rect x='" + QByteArray::number(i % 16) + "' width='1' height='1' fill='#0a0'/><!-- " +
+               QByteArray::number(i) + " --><image href='/x.png'/>";
+    svg += "</svg>";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Images::selfContainedSvg(svg));
+    state.SetBytesProcessed(state.iterations() * svg.size());
+    state.counters["document_bytes"] = double(svg.size());
+}
+BENCHMARK(BM_SelfContainedLargeSvg)->Arg(1'000)->Arg(50'000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace morvick
