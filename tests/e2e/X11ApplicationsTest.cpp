@@ -122,17 +122,19 @@ struct X11Applications : ::testing::Test {
             timeoutMs);
     }
 
-    // The one client window that is none of these.
-    xcb_window_t newWindow(const QList<xcb_window_t>& known)
+    // The client window of a process other than these.
+    xcb_window_t windowOfAnotherProcess(const QList<qint64>& known)
     {
         xcb_window_t found = 0;
         eventually(
             [&] {
-                for (xcb_window_t window : session->clientList())
-                    if (!known.contains(window)) {
+                for (xcb_window_t window : session->clientList()) {
+                    const QList<quint32> pid = session->cardinals(window, "_NET_WM_PID", XCB_ATOM_CARDINAL);
+                    if (!pid.isEmpty() && !known.contains(qint64(pid.first()))) {
                         found = window;
                         return true;
                     }
+                }
                 return false;
             },
             applicationsChangeTimeoutMs);
@@ -176,18 +178,17 @@ TEST_F(X11Applications, RealProgramsRunStartSwitchHideQuitAndCarryBadges)
     // A click on the stopped one starts it.
     session->click(tiles(dock).value(terminalId).centre);
     EXPECT_TRUE(waitForTile(dock, terminalId, [](const DockTile& tile) { return tile.running; }));
-    const xcb_window_t terminal = newWindow(dockWindows);
+    const xcb_window_t terminal = windowOfAnotherProcess({dock.pid()});
     ASSERT_NE(terminal, 0u);
 
     // A program without an entry shows as a running tile of its own.
     QProcess* clock = startProgram(QStringLiteral("xclock"), {});
     EXPECT_TRUE(waitForTile(dock, QStringLiteral("morvick-window-xclock"), [](const DockTile& tile) { return tile.running; }));
-    const xcb_window_t clockWindow = newWindow(dockWindows + QList<xcb_window_t>{terminal});
-    ASSERT_NE(clockWindow, 0u);
+    ASSERT_TRUE(eventually([&] { return !session->clientsOf(clock->processId()).isEmpty(); }, applicationsChangeTimeoutMs));
 
     // A window with its own icon, whose process id is not this user's: shown
     // with that icon; its lying icon sizes past the real one are ignored.
-    session->createWindow(QRect(300, 200, 200, 150), QStringLiteral("probe"), nullptr, [this](xcb_window_t window) {
+    const xcb_window_t probe = session->createWindow(QRect(300, 200, 200, 150), QStringLiteral("probe"), nullptr, [this](xcb_window_t window) {
         session->setProperty(window, "WM_CLASS", XCB_ATOM_STRING, 8, QByteArray("morvickprobe\0MorvickProbe\0", 26));
         QList<quint32> icon{16, 16};
         for (int i = 0; i < 256; ++i)
@@ -201,9 +202,10 @@ TEST_F(X11Applications, RealProgramsRunStartSwitchHideQuitAndCarryBadges)
         return tile.running && c.green() > 150 && c.red() < 90;
     })) << dock.ask("app-tiles", "app-tiles").toStdString();
 
-    // A click on the running one brings it forward.
-    session->activate(clockWindow);
-    ASSERT_TRUE(eventually([&] { return session->activeWindow() == clockWindow; }, applicationsChangeTimeoutMs));
+    // A click on the running one brings it forward (xclock takes no focus:
+    // another window has it first).
+    session->activate(probe);
+    ASSERT_TRUE(eventually([&] { return session->activeWindow() == probe; }, applicationsChangeTimeoutMs));
     session->click(tiles(dock).value(terminalId).centre);
     EXPECT_TRUE(eventually([&] { return session->activeWindow() == terminal; }, applicationsChangeTimeoutMs));
 

@@ -10,7 +10,6 @@
 #include <QImage>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -134,12 +133,12 @@ TEST_F(DesktopEntriesTest, FollowsEntriesAddedAndRemovedWhileRunning)
     QObject::connect(&entries, &DesktopEntries::changed, [&changes] { ++changes; });
     ASSERT_TRUE(entries.entry("first"));
     writeEntry(QDir(user).filePath("second.desktop"), "Name=Second\nExec=true\n");
-    QTRY_VERIFY_WITH_TIMEOUT(entries.entry("second").has_value(), 10000);
+    ASSERT_TRUE(test::waitUntil([&] { return entries.entry("second").has_value(); }, 10000));
     // The user's own entry hides the system's one by the same id.
     writeEntry(QDir(user).filePath("first.desktop"), "Name=First\nHidden=true\n");
-    QTRY_VERIFY_WITH_TIMEOUT(!entries.entry("first").has_value(), 10000);
+    ASSERT_TRUE(test::waitUntil([&] { return !entries.entry("first").has_value(); }, 10000));
     QFile::remove(QDir(user).filePath("second.desktop"));
-    QTRY_VERIFY_WITH_TIMEOUT(!entries.entry("second").has_value(), 10000);
+    ASSERT_TRUE(test::waitUntil([&] { return !entries.entry("second").has_value(); }, 10000));
     EXPECT_GE(changes, 3);
 }
 
@@ -148,7 +147,7 @@ TEST_F(DesktopEntriesTest, AUserFolderMadeLaterIsFollowed)
     QDir(user).removeRecursively();
     DesktopEntries entries({user, system});
     writeEntry(QDir(user).filePath("late.desktop"), "Name=Late\nExec=true\n");
-    QTRY_VERIFY_WITH_TIMEOUT(entries.entry("late").has_value(), 10000);
+    ASSERT_TRUE(test::waitUntil([&] { return entries.entry("late").has_value(); }, 10000));
 }
 
 TEST_F(DesktopEntriesTest, IconsComeFromAPathTheThemeOrTheGenericIcon)

@@ -2,6 +2,7 @@
 #include "platform/linux/LauncherEntries.h"
 #include "platform/linux/X11Workspace.h"
 #include "support/PrivateBus.h"
+#include "support/TestSupport.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 using namespace morvick;
@@ -121,22 +121,23 @@ TEST(LauncherEntries, ACountSentOnTheSessionBusBadgesTheApplication)
         sender.send(update);
     };
     send("application://org.example.Mail.desktop", {{"count", qint64(7)}, {"count-visible", true}});
-    QTRY_COMPARE_WITH_TIMEOUT(launcher.labels().value(path), QStringLiteral("7"), 10000);
+    ASSERT_TRUE(test::waitUntil([&] { return launcher.labels().value(path) == QStringLiteral("7"); }, 10000)) << launcher.labels().value(path).toStdString();
     // What a signal leaves out stays; a hidden count shows nothing.
     send("application://org.example.Mail.desktop", {{"urgent", true}});
-    QTRY_VERIFY_WITH_TIMEOUT(launcher.states().value("org.example.Mail").urgent, 10000);
+    ASSERT_TRUE(test::waitUntil([&] { return launcher.states().value("org.example.Mail").urgent; }, 10000));
     EXPECT_EQ(launcher.labels().value(path), QStringLiteral("7"));
     send("application://org.example.Mail.desktop", {{"count-visible", false}});
-    QTRY_VERIFY_WITH_TIMEOUT(launcher.labels().isEmpty(), 10000);
+    ASSERT_TRUE(test::waitUntil([&] { return launcher.labels().isEmpty(); }, 10000));
     // Addresses that are no application entry are passed over.
     send("file:///etc/passwd", {{"count", qint64(1)}, {"count-visible", true}});
     send("application://../x.desktop", {{"count", qint64(1)}, {"count-visible", true}});
     send("application://org.example.Mail.desktop", {{"count", qint64(2)}, {"count-visible", true}});
-    QTRY_COMPARE_WITH_TIMEOUT(launcher.labels().value(path), QStringLiteral("2"), 10000);
+    ASSERT_TRUE(test::waitUntil([&] { return launcher.labels().value(path) == QStringLiteral("2"); }, 10000)) << launcher.labels().value(path).toStdString();
     EXPECT_EQ(launcher.states().size(), 1);
     // An application that leaves the bus takes its badge along.
+    sender = QDBusConnection(QStringLiteral("launcher-entry-none")); // the last reference, which holds it open
     QDBusConnection::disconnectFromBus(QStringLiteral("launcher-entry-sender"));
-    QTRY_VERIFY_WITH_TIMEOUT(launcher.labels().isEmpty(), 10000);
+    ASSERT_TRUE(test::waitUntil([&] { return launcher.labels().isEmpty(); }, 10000));
 }
 
 } // namespace
