@@ -543,6 +543,41 @@
     </message>
 </context>
 <context>
+    <name>DockHUDEvent</name>
+    <message>
+        <source>Connected</source>
+        <translation>Conectado</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Desconectado</translation>
+    </message>
+    <message>
+        <source>Caps Lock</source>
+        <translation>Bloq. Mayús</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Activado</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Desactivado</translation>
+    </message>
+    <message>
+        <source>Input Source</source>
+        <translation>Fuente de entrada</translation>
+    </message>
+    <message>
+        <source>Battery almost empty</source>
+        <translation>Batería casi agotada</translation>
+    </message>
+    <message>
+        <source>Battery low</source>
+        <translation>Batería baja</translation>
+    </message>
+</context>
+<context>
     <name>DockMenu</name>
     <message>
         <source>Show Controls</source>
@@ -1221,6 +1256,25 @@
     </message>
 </context>
 <context>
+    <name>StatusHUD</name>
+    <message>
+        <source>Status</source>
+        <translation>Estado</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Brillo</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volumen</translation>
+    </message>
+    <message>
+        <source>Muted</source>
+        <translation>Silenciado</translation>
+    </message>
+</context>
+<context>
     <name>SystemConnectivityReader</name>
     <message>
         <source>Wi-Fi is not available on this computer.</source>
@@ -1255,6 +1309,13 @@
     <message>
         <source>The Dock’s auto-hide setting could not be read.</source>
         <translation>No se pudo leer el ajuste de ocultación automática del Dock.</translation>
+    </message>
+</context>
+<context>
+    <name>SystemNoticeMonitor</name>
+    <message>
+        <source>This Mac</source>
+        <translation>Este Mac</translation>
     </message>
 </context>
 <context>
@@ -1514,6 +1575,31 @@
     <message>
         <source>The folder “%1” could not be created.</source>
         <translation>No se ha podido crear la carpeta «%1».</translation>
+    </message>
+</context>
+<context>
+    <name>VolumeTile</name>
+    <message>
+        <source>Output Volume</source>
+        <comment>Audio</comment>
+        <translation>Volumen de salida</translation>
+    </message>
+    <message>
+        <source>Volume controlled by device</source>
+        <comment>Audio</comment>
+        <translation>Volumen controlado por el dispositivo</translation>
+    </message>
+    <message>
+        <source>Mute or Unmute</source>
+        <translation>Silenciar o activar el sonido</translation>
+    </message>
+    <message>
+        <source>Louder</source>
+        <translation>Más alto</translation>
+    </message>
+    <message>
+        <source>Quieter</source>
+        <translation>Más bajo</translation>
     </message>
 </context>
 <context>

@@ -543,6 +543,41 @@
     </message>
 </context>
 <context>
+    <name>DockHUDEvent</name>
+    <message>
+        <source>Connected</source>
+        <translation>Connecté</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Déconnecté</translation>
+    </message>
+    <message>
+        <source>Caps Lock</source>
+        <translation>Verr. Maj</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>Input Source</source>
+        <translation>Source de saisie</translation>
+    </message>
+    <message>
+        <source>Battery almost empty</source>
+        <translation>Batterie presque vide</translation>
+    </message>
+    <message>
+        <source>Battery low</source>
+        <translation>Batterie faible</translation>
+    </message>
+</context>
+<context>
     <name>DockMenu</name>
     <message>
         <source>Show Controls</source>
@@ -1221,6 +1256,25 @@
     </message>
 </context>
 <context>
+    <name>StatusHUD</name>
+    <message>
+        <source>Status</source>
+        <translation>État</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Luminosité</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>Muted</source>
+        <translation>Muet</translation>
+    </message>
+</context>
+<context>
     <name>SystemConnectivityReader</name>
     <message>
         <source>Wi-Fi is not available on this computer.</source>
@@ -1255,6 +1309,13 @@
     <message>
         <source>The Dock’s auto-hide setting could not be read.</source>
         <translation>Impossible de lire le réglage de masquage automatique du Dock.</translation>
+    </message>
+</context>
+<context>
+    <name>SystemNoticeMonitor</name>
+    <message>
+        <source>This Mac</source>
+        <translation>Ce Mac</translation>
     </message>
 </context>
 <context>
@@ -1514,6 +1575,31 @@
     <message>
         <source>The folder “%1” could not be created.</source>
         <translation>Impossible de créer le dossier «&#xa0;%1&#xa0;».</translation>
+    </message>
+</context>
+<context>
+    <name>VolumeTile</name>
+    <message>
+        <source>Output Volume</source>
+        <comment>Audio</comment>
+        <translation>Volume de sortie</translation>
+    </message>
+    <message>
+        <source>Volume controlled by device</source>
+        <comment>Audio</comment>
+        <translation>Volume contrôlé par l’appareil</translation>
+    </message>
+    <message>
+        <source>Mute or Unmute</source>
+        <translation>Couper ou rétablir le son</translation>
+    </message>
+    <message>
+        <source>Louder</source>
+        <translation>Plus fort</translation>
+    </message>
+    <message>
+        <source>Quieter</source>
+        <translation>Moins fort</translation>
     </message>
 </context>
 <context>

@@ -543,6 +543,41 @@
     </message>
 </context>
 <context>
+    <name>DockHUDEvent</name>
+    <message>
+        <source>Connected</source>
+        <translation>Conectado</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Desconectado</translation>
+    </message>
+    <message>
+        <source>Caps Lock</source>
+        <translation>Caps Lock</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Ativado</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Desativado</translation>
+    </message>
+    <message>
+        <source>Input Source</source>
+        <translation>Fonte de entrada</translation>
+    </message>
+    <message>
+        <source>Battery almost empty</source>
+        <translation>Bateria quase vazia</translation>
+    </message>
+    <message>
+        <source>Battery low</source>
+        <translation>Bateria fraca</translation>
+    </message>
+</context>
+<context>
     <name>DockMenu</name>
     <message>
         <source>Show Controls</source>
@@ -1221,6 +1256,25 @@
     </message>
 </context>
 <context>
+    <name>StatusHUD</name>
+    <message>
+        <source>Status</source>
+        <translation>Estado</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Brilho</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>Muted</source>
+        <translation>Sem som</translation>
+    </message>
+</context>
+<context>
     <name>SystemConnectivityReader</name>
     <message>
         <source>Wi-Fi is not available on this computer.</source>
@@ -1255,6 +1309,13 @@
     <message>
         <source>The Dock’s auto-hide setting could not be read.</source>
         <translation>Não foi possível ler o ajuste de ocultar automaticamente do Dock.</translation>
+    </message>
+</context>
+<context>
+    <name>SystemNoticeMonitor</name>
+    <message>
+        <source>This Mac</source>
+        <translation>Este Mac</translation>
     </message>
 </context>
 <context>
@@ -1514,6 +1575,31 @@
     <message>
         <source>The folder “%1” could not be created.</source>
         <translation>Não foi possível criar a pasta “%1”.</translation>
+    </message>
+</context>
+<context>
+    <name>VolumeTile</name>
+    <message>
+        <source>Output Volume</source>
+        <comment>Audio</comment>
+        <translation>Volume de saída</translation>
+    </message>
+    <message>
+        <source>Volume controlled by device</source>
+        <comment>Audio</comment>
+        <translation>Volume controlado pelo dispositivo</translation>
+    </message>
+    <message>
+        <source>Mute or Unmute</source>
+        <translation>Silenciar ou reativar o som</translation>
+    </message>
+    <message>
+        <source>Louder</source>
+        <translation>Mais alto</translation>
+    </message>
+    <message>
+        <source>Quieter</source>
+        <translation>Mais baixo</translation>
     </message>
 </context>
 <context>

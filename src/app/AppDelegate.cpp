@@ -29,6 +29,8 @@
 #include "platform/linux/LinuxPowerSupply.h"
 #include "settings/ui/SettingsWindowController.h"
 #include "system/connectivity/SystemSettingsServices.h"
+#include "system/audio_display/AudioDisplayServices.h"
+#include "system/audio_display/AudioVolumeService.h"
 #include "system/connectivity/WiFiDiagnosis.h"
 #include "system/session/DesktopActivityGate.h"
 #include "system/session/DesktopSessionMonitor.h"
@@ -236,7 +238,26 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
         const QInputMethod* input = QGuiApplication::inputMethod();
         return input ? input->locale().nativeLanguageName() : QString();
     };
-    connect(this, &QObject::destroyed, [] { SystemSettingsServices::shared() = {}; });
+    // What the sound and display controls reach; the settings panel's sound
+    // page follows the same outputs.
+    AudioDisplayServices& audioServices = AudioDisplayServices::shared();
+    audioServices = {};
+    audioServices.audio = &m_platform.audio();
+    audioServices.ddc = &m_platform.ddc();
+    audioServices.defaults = &m_platform.defaults().standard();
+    audioServices.scheduler = &m_platform.scheduler();
+    audioServices.global = &m_platform.defaults().global();
+    audioServices.sounds = &m_platform.sounds();
+    audioServices.power = &m_platform.powerSources();
+    audioServices.keyboard = &m_platform.keyboardState();
+    audioServices.backlight = &m_platform.backlight();
+    settingsServices.makeSoundOutput = [audio = &m_platform.audio()]() -> std::unique_ptr<SoundOutputSource> {
+        return std::make_unique<AudioVolumeService>(*audio, AudioDisplayServices::shared().externalVolume);
+    };
+    connect(this, &QObject::destroyed, [] {
+        SystemSettingsServices::shared() = {};
+        AudioDisplayServices::shared() = {};
+    });
 
     // 6. Maintenance, then the update service.
     trace("maintenance.start");

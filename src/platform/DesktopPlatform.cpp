@@ -1,5 +1,11 @@
 #include "platform/DesktopPlatform.h"
 
+#include "platform/linux/LinuxDDCBus.h"
+#include "platform/linux/LinuxBacklight.h"
+#include "platform/linux/LinuxPowerSources.h"
+#include "platform/linux/PulseAudioHardware.h"
+#include "platform/sim/SimPowerSources.h"
+#include "platform/sim/SimAudioHardware.h"
 #include "foundation/Clock.h"
 #include "foundation/Scheduler.h"
 #include "platform/Accessibility.h"
@@ -170,6 +176,23 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
     m_applications = std::make_unique<SimApplications>(desktop, desktop.scripting(), desktop.accessibility());
     m_applications->install();
     makeRadios(desktop, applications == Applications::Simulated);
+    // The sound server's outputs where one runs; the simulated ones otherwise
+    // and on the simulated desktop.
+    const bool simulated = applications == Applications::Simulated;
+    std::unique_ptr<PulseAudioHardware> pulse = simulated ? nullptr : PulseAudioHardware::connect();
+    if (pulse)
+        m_audio = std::move(pulse);
+    else
+        m_audio = std::make_unique<SimAudioHardware>();
+    m_ddc = std::make_unique<LinuxDDCBus>();
+    // Batteries from UPower and BlueZ on the system bus where it runs.
+    const QDBusConnection systemBus = QDBusConnection::systemBus();
+    if (!simulated && systemBus.isConnected())
+        m_power = std::make_unique<LinuxPowerSources>(systemBus);
+    else
+        m_power = std::make_unique<SimPowerSources>();
+    m_keyboard = std::make_unique<SimKeyboardState>();
+    m_backlight = std::make_unique<LinuxBacklight>(systemBus);
 }
 
 void DesktopPlatform::makeRadios(SimDesktop& desktop, bool simulated)

@@ -1,5 +1,9 @@
 #include "platform/Platform.h"
 
+#include "platform/AudioHardware.h"
+#include "platform/DDCBus.h"
+#include "platform/PowerSources.h"
+#include "platform/Backlight.h"
 #include "foundation/Clock.h"
 #include "foundation/Scheduler.h"
 #include "platform/Accessibility.h"

@@ -39,6 +39,11 @@ class SimDesktop;
 class WiFi;
 class Bluetooth;
 class LocationAuthorization;
+class AudioHardware;
+class DDCBus;
+class PowerSources;
+class KeyboardState;
+class Backlight;
 
 // One implementation of every outside facility. Only the composition root and
 // tests choose one; services are handed the facilities they use, never this.
@@ -82,6 +87,14 @@ public:
     WiFi& wifi() const { return *m_wifi; }
     Bluetooth& bluetooth() const { return *m_bluetooth; }
     LocationAuthorization& locationAuthorization() const { return *m_location; }
+    // Sound outputs and their volume; external displays' DDC/CI links.
+    AudioHardware& audio() const { return *m_audio; }
+    DDCBus& ddc() const { return *m_ddc; }
+    // Batteries, and the keyboard's Caps Lock and input source.
+    PowerSources& powerSources() const { return *m_power; }
+    KeyboardState& keyboardState() const { return *m_keyboard; }
+    // The built-in panel's backlight.
+    Backlight& backlight() const { return *m_backlight; }
 
     // The simulated world behind the simulated facilities (both bundles have one:
     // the desktop bundle simulates what only the other operating system has).
@@ -125,6 +138,11 @@ protected:
     std::unique_ptr<WiFi> m_wifi;
     std::unique_ptr<Bluetooth> m_bluetooth;
     std::unique_ptr<LocationAuthorization> m_location;
+    std::unique_ptr<AudioHardware> m_audio;
+    std::unique_ptr<DDCBus> m_ddc;
+    std::unique_ptr<PowerSources> m_power;
+    std::unique_ptr<KeyboardState> m_keyboard;
+    std::unique_ptr<Backlight> m_backlight;
 };
 
 } // namespace morvick

@@ -1,5 +1,9 @@
 #include "platform/SimPlatform.h"
 
+#include "platform/sim/SimAudioHardware.h"
+#include "platform/sim/SimDDCMonitor.h"
+#include "platform/sim/SimPowerSources.h"
+#include "platform/Backlight.h"
 #include "foundation/Clock.h"
 #include "foundation/Scheduler.h"
 #include "platform/Accessibility.h"
@@ -59,6 +63,10 @@ SimPlatform::SimPlatform(const QString& rootFolder) : m_root(QDir::cleanPath(roo
 SimPlatform::~SimPlatform()
 {
     // The facilities go before the folder they live in.
+    m_keyboard.reset();
+    m_power.reset();
+    m_ddc.reset();
+    m_audio.reset();
     m_location.reset();
     m_bluetooth.reset();
     m_wifi.reset();
@@ -135,6 +143,13 @@ void SimPlatform::build()
     m_wifi = std::make_unique<SimWiFi>(desktop.faults());
     m_bluetooth = std::make_unique<SimBluetooth>(desktop.faults());
     m_location = std::make_unique<SimLocationAuthorization>();
+    m_audio = std::make_unique<SimAudioHardware>();
+    auto ddc = std::make_unique<SimDDCBus>();
+    ddc->displays << SimDDCBus::Display{QStringLiteral("HDMI Display"), 0x10AC, 0xA0C4, 0, std::make_shared<SimDDCMonitor>()};
+    m_ddc = std::move(ddc);
+    m_power = std::make_unique<SimPowerSources>();
+    m_keyboard = std::make_unique<SimKeyboardState>();
+    m_backlight = std::make_unique<SimBacklight>();
 }
 
 ManualScheduler& SimPlatform::manualScheduler() const { return static_cast<ManualScheduler&>(*m_scheduler); }

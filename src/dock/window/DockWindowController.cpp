@@ -16,6 +16,7 @@
 #include "platform/GlobalEventMonitor.h"
 #include "platform/Screens.h"
 #include "platform/Workspace.h"
+#include "system/audio_display/AudioDisplayServices.h"
 #include "system/audio_display/DockStatusHUD.h"
 #include "system/audio_display/SystemStatusMonitors.h"
 #include "system/shell/NativeAlertQueue.h"
@@ -55,11 +56,27 @@ DockWindowController::DockWindowController(Dependencies dependencies, std::funct
     }
     m_overlapMonitor = std::make_unique<ShelfOverlapMonitor>(std::move(hub), std::move(front), m_deps.screens,
                                                              m_deps.scheduler, std::move(trusted), m_deps.ownPid);
-    m_statusMonitor = std::make_unique<SystemStatusMonitor>();
-    m_noticeMonitor = std::make_unique<SystemNoticeMonitor>();
-    m_brightness = std::make_unique<DisplayBrightness>();
-    m_mediaKeys = std::make_unique<SystemMediaKeys>();
-    m_externalVolume = std::make_unique<ExternalDisplayVolume>();
+    AudioDisplayServices& audioServices = AudioDisplayServices::shared();
+    m_externalVolume = std::make_unique<ExternalDisplayVolume>(
+        audioServices.complete()
+            ? std::optional(ExternalDisplayVolume::Dependencies{*audioServices.audio, *audioServices.ddc,
+                                                                *audioServices.defaults, *audioServices.scheduler})
+            : std::nullopt);
+    if (!audioServices.externalVolume)
+        audioServices.externalVolume = m_externalVolume.get();
+    const PointerLocation& pointer = m_deps.pointer;
+    m_brightness = std::make_unique<DisplayBrightness>(DisplayBrightness::Dependencies{
+        audioServices.backlight, audioServices.ddc, &m_deps.screens, audioServices.defaults, &m_deps.scheduler,
+        [&pointer] { return pointer.location(); }});
+    m_noticeMonitor = std::make_unique<SystemNoticeMonitor>(SystemNoticeMonitor::Dependencies{
+        audioServices.power, audioServices.keyboard, &m_deps.scheduler, &m_deps.gate});
+    m_statusMonitor = std::make_unique<SystemStatusMonitor>(
+        audioServices.audio ? std::optional(SystemStatusMonitor::Dependencies{*audioServices.audio, m_deps.scheduler,
+                                                                              m_externalVolume.get()})
+                            : std::nullopt);
+    m_mediaKeys = std::make_unique<SystemMediaKeys>(SystemMediaKeys::Dependencies{
+        audioServices.audio, m_externalVolume.get(), audioServices.global, audioServices.sounds,
+        [brightness = m_brightness.get()](bool up, bool fine) { return brightness->step(up, fine); }});
 
     DockStore& store = m_deps.store;
     m_suspended = store.isSuspended() || gateSet();
@@ -122,7 +139,8 @@ DockWindowController::DockWindowController(Dependencies dependencies, std::funct
     m_noticeMonitor->onEvent = m_statusMonitor->onEvent;
     store.presentNotice = m_statusMonitor->onEvent;
     m_brightness->onChange = m_statusMonitor->onEvent;
-    m_statusHUD = std::make_unique<DockStatusHUD>();
+    m_statusHUD = std::make_unique<DockStatusHUD>(m_deps.scheduler,
+                                                  [&screens = m_deps.screens] { return screens.coordinates(); });
     m_statusHUD->setLevel = [self](const DockHUDEvent& event, double level) {
         if (!self)
             return;
@@ -144,6 +162,8 @@ DockWindowController::DockWindowController(Dependencies dependencies, std::funct
 
 DockWindowController::~DockWindowController()
 {
+    if (AudioDisplayServices::shared().externalVolume == m_externalVolume.get())
+        AudioDisplayServices::shared().externalVolume = nullptr;
     m_deps.globalEvents.stop();
     for (const QMetaObject::Connection& connection : std::as_const(m_observers))
         disconnect(connection);

@@ -14,6 +14,11 @@ struct DockHUDAnchor {
     std::optional<Rect> dock; // the dock surface on screen, while it is shown
     DockPosition position{};
     bool operator==(const DockHUDAnchor&) const = default;
+
+    // The HUD's frame of `width` by `height`, `gap` points off the dock (or
+    // off the screen's edge when the dock is not known), kept 8 points inside
+    // the screen and on whole points.
+    Rect frame(double width, double height, double gap) const;
 };
 
 } // namespace morvick

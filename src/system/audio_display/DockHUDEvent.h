@@ -87,6 +87,27 @@ struct DockHUDEvent {
         return event;
     }
 
+    // Which kind of level a slider shows.
+    enum class Level { volume, brightness };
+
+    // The card form of an event that is not a level.
+    struct Notice {
+        QString symbol;
+        QString title;
+        QString subtitle;
+        std::optional<int> battery;
+        bool alert = false;
+        bool operator==(const Notice&) const = default;
+    };
+
+    bool isLevel() const { return kind == Kind::volume || kind == Kind::brightness; }
+    // The symbol-font name drawn for the event.
+    QString symbolName() const;
+    // Texts of the notice card (localised); none for volume and brightness.
+    std::optional<Notice> notice() const;
+    // Seconds the HUD keeps the event on screen.
+    double displayTime() const;
+
     // The switchable notice kind at the same position as the event's case.
     DockNoticeKind noticeKind() const { return static_cast<DockNoticeKind>(static_cast<int>(kind)); }
 

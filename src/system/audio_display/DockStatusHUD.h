@@ -1,64 +1,86 @@
 #pragma once
 
+#include "foundation/Scheduler.h"
 #include "system/audio_display/DockHUDAnchor.h"
 #include "system/audio_display/DockHUDEvent.h"
 
+#include <QColor>
 #include <QObject>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace morvick {
 
 struct DockPreferences;
+struct DesktopCoordinates;
+class StatusHUDWindow;
 
-// The HUD panel beside the dock. For now it keeps what it was asked to show;
-// the panel itself comes with the audio and display work.
+// The small floating panel beside the dock that shows, for a moment, what
+// changed: a level (volume, brightness) as a symbol, a slider, a rolling
+// percentage and an output row, or any other event as a notice card. It
+// never takes focus, stays while the pointer is over it and hands slider
+// moves back through `setLevel`. Main thread.
 class DockStatusHUD final : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    // `coordinates` maps screen coordinates to Qt's; none: flipped about 0.
+    explicit DockStatusHUD(Scheduler& scheduler, std::function<DesktopCoordinates()> coordinates = {},
+                           QObject* parent = nullptr);
+    ~DockStatusHUD() override;
 
-    struct Shown {
-        DockHUDEvent event;
-        DockHUDAnchor anchor;
-        std::optional<DockHUDEvent> detail;
-        bool operator==(const Shown&) const = default;
-    };
+    void show(const DockHUDEvent& event, const DockHUDAnchor& anchor, const DockPreferences& preferences,
+              const std::optional<DockHUDEvent>& output);
+    void hide(bool animated);
+    void updateShownVolume(const std::optional<DockHUDEvent>& output);
+    void refreshDeviceNotice(const DockHUDEvent& event, const DockPreferences& preferences);
+    void setHovered(bool hovering);
+    void scheduleHide(double duration);
 
-    void show(const DockHUDEvent& event, const DockHUDAnchor& anchor, const DockPreferences&,
-              const std::optional<DockHUDEvent>& detail)
-    {
-        m_shown = Shown{event, anchor, detail};
-        ++m_showCount;
-    }
-    void hide(bool animated)
-    {
-        Q_UNUSED(animated);
-        m_shown.reset();
-        ++m_hideCount;
-    }
-    void updateShownVolume(const std::optional<DockHUDEvent>& detail)
-    {
-        if (m_shown && m_shown->event.kind == DockHUDEvent::Kind::volume)
-            m_shown->detail = detail;
-    }
-    void refreshDeviceNotice(const DockHUDEvent& event, const DockPreferences&)
-    {
-        if (m_shown && m_shown->event.kind == DockHUDEvent::Kind::device && m_shown->event.name == event.name)
-            m_shown->event = event;
-    }
-
-    // The user moved the HUD's slider.
+    // The user moved the slider: the event shown and the new level.
     std::function<void(const DockHUDEvent&, double level)> setLevel;
 
-    const std::optional<Shown>& shown() const { return m_shown; }
+    bool isVisible() const { return m_visible; }
+    bool isHovered() const { return m_hovered; }
+    const DockHUDEvent& currentEvent() const { return m_currentEvent; }
+    const std::optional<DockHUDEvent>& currentOutput() const { return m_currentOutput; }
+    const std::optional<Rect>& targetFrame() const { return m_targetFrame; }
+    const std::optional<DockHUDAnchor>& anchor() const { return m_anchor; }
+    double hideDeadline() const { return m_hideDeadline; }
+    // The panel (made on the first show).
+    StatusHUDWindow* window() const { return m_window.get(); }
     int showCount() const { return m_showCount; }
-    int hideCount() const { return m_hideCount; }
+
+    // The notice card's width for an event, 180…320; 300 for levels.
+    static double noticeWidth(const DockHUDEvent& event);
 
 private:
-    std::optional<Shown> m_shown;
+    struct Style {
+        QString mode;
+        QString custom;
+        int surface = 0;
+        bool animated = true;
+        bool operator==(const Style&) const = default;
+    };
+    void ensureWindow();
+    void placeWindow(const Rect& frame, bool animated);
+    void runHideTimer();
+
+    Scheduler& m_scheduler;
+    std::function<DesktopCoordinates()> m_coordinates;
+    std::unique_ptr<StatusHUDWindow> m_window;
+    DockHUDEvent m_currentEvent = DockHUDEvent::volume(0, false);
+    std::optional<DockHUDEvent> m_currentOutput;
+    std::optional<Rect> m_targetFrame;
+    std::optional<Style> m_currentStyle;
+    QColor m_currentAccent{194, 150, 74};
+    bool m_animated = true;
+    ScopedTask m_hideTask;
+    bool m_visible = false;
+    bool m_hovered = false;
+    double m_hideDeadline = -1e300;
+    std::optional<DockHUDAnchor> m_anchor;
     int m_showCount = 0;
-    int m_hideCount = 0;
 };
 
 } // namespace morvick

@@ -3,6 +3,7 @@
 #include "dock/model/DockStore.h"
 #include "integrations/claude_code/ClaudeCodeService.h"
 #include "integrations/claude_code/ui/ClaudeCodeTile.h"
+#include "system/audio_display/ui/VolumeTile.h"
 
 namespace morvick::DockWidgetLiveBodies {
 
@@ -11,6 +12,8 @@ std::shared_ptr<const DockWidgetView::LiveBody> make(
 {
     switch (kind) {
     case DockWidgetKind::claudeCode: return ClaudeCodeTile::make(store);
+    case DockWidgetKind::volume: return VolumeTile::make(false);
+    case DockWidgetKind::volumeCompact: return VolumeTile::make(true);
     default: return nullptr;
     }
 }
@@ -25,7 +28,10 @@ void appeared(DockWidgetKind kind, DockStore& store)
 
 QList<Observable*> sources(DockStore& store)
 {
-    return {&store.claudeCode()};
+    QList<Observable*> list{&store.claudeCode()};
+    if (Observable* volume = VolumeTile::source())
+        list << volume;
+    return list;
 }
 
 } // namespace morvick::DockWidgetLiveBodies

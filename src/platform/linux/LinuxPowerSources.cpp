@@ -1,0 +1,118 @@
+#include "platform/linux/LinuxPowerSources.h"
+
+#include "platform/linux/DBusValues.h"
+
+#include <QDBusArgument>
+#include <QDBusMetaType>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+#include <cmath>
+
+namespace morvick {
+
+namespace {
+
+const QString psUPower = QStringLiteral("org.freedesktop.UPower");
+const QString psUPowerDevice = QStringLiteral("org.freedesktop.UPower.Device");
+const QString psBlueZ = QStringLiteral("org.bluez");
+const QString psProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+
+QVariantMap psAllProperties(const QDBusConnection& bus, const QString& service, const QString& path, const QString& interface)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, psProperties, QStringLiteral("GetAll"));
+    call << interface;
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 3000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return {};
+    return qdbus_cast<QVariantMap>(reply.arguments().constFirst());
+}
+
+using PsManagedObjects = QMap<QDBusObjectPath, QMap<QString, QVariantMap>>;
+
+PsManagedObjects psManagedObjects(const QDBusConnection& bus)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(psBlueZ, QStringLiteral("/"),
+                                                       QStringLiteral("org.freedesktop.DBus.ObjectManager"),
+                                                       QStringLiteral("GetManagedObjects"));
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 3000);
+    PsManagedObjects objects;
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return objects;
+    const QDBusArgument argument = reply.arguments().constFirst().value<QDBusArgument>();
+    argument >> objects;
+    return objects;
+}
+
+} // namespace
+
+LinuxPowerSources::LinuxPowerSources(QDBusConnection bus, QObject* parent)
+    : PowerSources(parent), m_bus(std::move(bus))
+{
+    qDBusRegisterMetaType<QMap<QString, QVariantMap>>();
+    qDBusRegisterMetaType<PsManagedObjects>();
+    // Any device of UPower changing (a battery's level or state, the charger).
+    m_bus.connect(psUPower, QString(), psProperties, QStringLiteral("PropertiesChanged"), this,
+                  SLOT(upowerChanged()));
+    m_bus.connect(psUPower, QStringLiteral("/org/freedesktop/UPower"), psUPower,
+                  QStringLiteral("DeviceAdded"), this, SLOT(upowerChanged()));
+    m_bus.connect(psUPower, QStringLiteral("/org/freedesktop/UPower"), psUPower,
+                  QStringLiteral("DeviceRemoved"), this, SLOT(upowerChanged()));
+    readBatteries();
+}
+
+void LinuxPowerSources::readBatteries()
+{
+    m_internal.reset();
+    QDBusMessage call = QDBusMessage::createMethodCall(psUPower, QStringLiteral("/org/freedesktop/UPower"),
+                                                       psUPower, QStringLiteral("EnumerateDevices"));
+    const QDBusReply<QList<QDBusObjectPath>> devices = m_bus.call(call, QDBus::Block, 3000);
+    if (!devices.isValid())
+        return;
+    for (const QDBusObjectPath& path : devices.value()) {
+        const QVariantMap properties = psAllProperties(m_bus, psUPower, path.path(), psUPowerDevice);
+        // Type 2 is a battery; one that powers the system is this computer's own.
+        if (dbusProperty<uint>(properties, "Type") != 2u || !dbusProperty<bool>(properties, "PowerSupply").value_or(false))
+            continue;
+        const std::optional<double> percentage = dbusProperty<double>(properties, "Percentage");
+        if (!percentage)
+            continue;
+        // Discharging (2), empty (3) and pending discharge (6) run on the battery.
+        const uint state = dbusProperty<uint>(properties, "State").value_or(0);
+        m_internal = InternalBattery{int(std::lround(*percentage)), state != 2 && state != 3 && state != 6};
+        return;
+    }
+}
+
+void LinuxPowerSources::upowerChanged()
+{
+    const std::optional<InternalBattery> before = m_internal;
+    readBatteries();
+    if (m_internal != before)
+        emit changed();
+}
+
+std::optional<InternalBattery> LinuxPowerSources::internalBattery() const { return m_internal; }
+
+QList<AccessoryBattery> LinuxPowerSources::accessoryBatteries() const
+{
+    QList<AccessoryBattery> batteries;
+    const PsManagedObjects objects = psManagedObjects(m_bus);
+    for (auto it = objects.cbegin(); it != objects.cend(); ++it) {
+        const QVariantMap device = it->value(QStringLiteral("org.bluez.Device1"));
+        const QVariantMap battery = it->value(QStringLiteral("org.bluez.Battery1"));
+        if (device.isEmpty() || battery.isEmpty() || !dbusProperty<bool>(device, "Connected").value_or(false))
+            continue;
+        const std::optional<uchar> percent = dbusProperty<uchar>(battery, "Percentage");
+        const QString address = dbusProperty<QString>(device, "Address").value_or(QString());
+        if (!percent || *percent > 100 || address.isEmpty())
+            continue;
+        QString name = dbusProperty<QString>(device, "Alias").value_or(QString());
+        if (name.isEmpty())
+            name = dbusProperty<QString>(device, "Name").value_or(address);
+        batteries << AccessoryBattery{address, name, dbusProperty<QString>(device, "Icon").value_or(QString()), int(*percent)};
+    }
+    return batteries;
+}
+
+} // namespace morvick

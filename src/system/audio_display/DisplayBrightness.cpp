@@ -1,0 +1,224 @@
+#include "system/audio_display/DisplayBrightness.h"
+
+#include "foundation/SerialWorker.h"
+#include "platform/Backlight.h"
+#include "platform/Screens.h"
+#include "platform/UserDefaults.h"
+#include "system/audio_display/SystemMediaKeys.h"
+
+#include <QPointer>
+#include <algorithm>
+#include <cmath>
+
+namespace morvick {
+
+namespace {
+
+// A link found on a worker, kept alive by the channel made from it.
+class BrightnessDDCLink final : public DDCLink {
+public:
+    explicit BrightnessDDCLink(std::shared_ptr<DDCLink> link) : m_link(std::move(link)) {}
+    bool write(quint8 dataAddress, const QByteArray& message) override { return m_link->write(dataAddress, message); }
+    std::optional<QByteArray> read(quint8 dataAddress, int length) override { return m_link->read(dataAddress, length); }
+
+private:
+    std::shared_ptr<DDCLink> m_link;
+};
+
+} // namespace
+
+DisplayBrightness::DisplayBrightness(QObject* parent) : DisplayBrightness(Dependencies{}, parent) {}
+
+DisplayBrightness::DisplayBrightness(Dependencies dependencies, QObject* parent)
+    : QObject(parent), m_deps(std::move(dependencies)),
+      m_lookups(std::make_unique<SerialWorker>(QStringLiteral("Morvick.ddc-displays")))
+{
+}
+
+DisplayBrightness::~DisplayBrightness() { m_lookups.reset(); }
+
+bool DisplayBrightness::isBuiltIn(const ScreenInfo& screen)
+{
+    // Linux names a panel's connector eDP, LVDS or DSI.
+    for (const char* prefix : {"eDP", "LVDS", "DSI", "Built-in"}) {
+        if (screen.name.startsWith(QLatin1StringView(prefix), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+QString DisplayBrightness::defaultsKey(const ScreenInfo& screen)
+{
+    // Without the display's vendor numbers, its name identifies it.
+    return QStringLiteral("DisplayBrightness.") + screen.name;
+}
+
+bool DisplayBrightness::isDimmable(quint32 display) const
+{
+    if (display == 0 || !m_deps.backlight || !m_deps.backlight->isAvailable() || !m_deps.screens)
+        return false;
+    const std::optional<ScreenInfo> screen = m_deps.screens->screen(display);
+    return screen && isBuiltIn(*screen);
+}
+
+std::optional<double> DisplayBrightness::brightness(quint32 display) const
+{
+    if (isDimmable(display))
+        return m_deps.backlight->brightness();
+    const auto it = m_levels.constFind(display);
+    return it == m_levels.cend() ? std::nullopt : std::optional(*it);
+}
+
+bool DisplayBrightness::step(bool up, bool fine)
+{
+    if (!m_deps.screens)
+        return false;
+    QList<quint32> candidates;
+    const QList<ScreenInfo> screens = m_deps.screens->screens();
+    if (m_deps.pointer) {
+        const Point pointer = m_deps.pointer();
+        for (const ScreenInfo& screen : screens) {
+            if (Rect::fromQRectF(screen.frame).contains(pointer)) {
+                candidates << screen.displayNumber;
+                break;
+            }
+        }
+    }
+    for (const ScreenInfo& screen : screens) {
+        if (isBuiltIn(screen))
+            candidates << screen.displayNumber;
+    }
+    for (quint32 display : std::as_const(candidates)) {
+        std::optional<double> current;
+        if (isDimmable(display)) {
+            const std::optional<double> read = m_deps.backlight->brightness();
+            if (read && std::isfinite(*read))
+                current = std::clamp(*read, 0.0, 1.0);
+        }
+        if (!current && m_channels.contains(display))
+            current = m_levels.value(display, 0.5);
+        if (!current)
+            continue;
+        setBrightness(display, SystemMediaKeys::steppedLevel(current, up, fine));
+        return true;
+    }
+    return false;
+}
+
+void DisplayBrightness::setBrightness(quint32 display, double level)
+{
+    const double clamped = std::isnan(level) ? 0.0 : std::clamp(level, 0.0, 1.0);
+    if (isDimmable(display)) {
+        if (m_deps.backlight->setBrightness(clamped) && onChange)
+            onChange(DockHUDEvent::brightness(clamped, display));
+        return;
+    }
+    const auto channel = m_channels.constFind(display);
+    if (channel == m_channels.cend())
+        return;
+    m_levels.insert(display, clamped);
+    (*channel)->set(DDCChannel::Control::brightness, clamped);
+    if (onChange)
+        onChange(DockHUDEvent::brightness(clamped, display));
+    scheduleSave(display, clamped);
+}
+
+void DisplayBrightness::scheduleSave(quint32 display, double level)
+{
+    if (!m_deps.screens || !m_deps.defaults || !m_deps.scheduler)
+        return;
+    const std::optional<ScreenInfo> screen = m_deps.screens->screen(display);
+    if (!screen)
+        return;
+    const QString key = defaultsKey(*screen);
+    UserDefaults* defaults = m_deps.defaults;
+    std::shared_ptr<ScopedTask>& task = m_saveTasks[display];
+    if (!task)
+        task = std::make_shared<ScopedTask>();
+    task->replace(m_deps.scheduler->after(this, 1.0, [defaults, key, level] { defaults->set(key, level); }));
+}
+
+void DisplayBrightness::setControlsExternal(bool on)
+{
+    if (on) {
+        if (m_controlsExternal || !m_deps.ddc || !m_deps.ddc->isAvailable() || !m_deps.screens)
+            return;
+        m_controlsExternal = true;
+        m_screenObserver = connect(m_deps.screens, &Screens::changed, this, [this] {
+            m_channels.clear();
+            lookUpChannels();
+        }, Qt::QueuedConnection);
+        lookUpChannels();
+        return;
+    }
+    if (!m_controlsExternal)
+        return;
+    m_controlsExternal = false;
+    disconnect(m_screenObserver);
+    ++m_lookupGeneration;
+    m_channels.clear();
+}
+
+void DisplayBrightness::lookUpChannels()
+{
+    QList<ddc::DisplayIdentity> identities;
+    for (const ScreenInfo& screen : m_deps.screens->screens()) {
+        if (screen.displayNumber == 0 || isBuiltIn(screen) || isDimmable(screen.displayNumber))
+            continue;
+        identities << ddc::DisplayIdentity{screen.displayNumber, 0, 0, 0, screen.name};
+    }
+    if (identities.isEmpty())
+        return;
+    const int generation = ++m_lookupGeneration;
+    DDCBus* bus = m_deps.ddc;
+    using Found = QHash<quint32, std::shared_ptr<DDCLink>>;
+    m_lookups->run<Found>(this, [bus, identities]() -> Found {
+        const QList<DDCCandidate> candidates = bus->candidates();
+        Found found;
+        const QHash<quint32, int> chosen = ddc::matchDisplays(identities, candidates);
+        for (auto it = chosen.cbegin(); it != chosen.cend(); ++it) {
+            if (std::shared_ptr<DDCLink> link = candidates[*it].open ? candidates[*it].open() : nullptr)
+                found.insert(it.key(), std::move(link));
+        }
+        return found;
+    }, [this, generation](Found found) {
+        if (generation != m_lookupGeneration || !m_controlsExternal)
+            return;
+        m_channels.clear();
+        for (auto it = found.begin(); it != found.end(); ++it) {
+            auto channel = std::make_shared<DDCChannel>(std::make_unique<BrightnessDDCLink>(*it));
+            const quint32 display = it.key();
+            // A level the display refused is neither shown nor saved: read back what it has.
+            connect(channel.get(), &DDCChannel::writeRejected, this, [this, display] {
+                if (const auto task = m_saveTasks.value(display))
+                    task->cancel();
+                if (const auto held = m_channels.value(display))
+                    readLevel(display, held);
+            });
+            m_channels.insert(display, channel);
+            if (!m_levels.contains(display)) {
+                if (const std::optional<ScreenInfo> screen = m_deps.screens->screen(display); screen && m_deps.defaults) {
+                    if (const std::optional<double> saved = m_deps.defaults->numberValue(defaultsKey(*screen)))
+                        m_levels.insert(display, *saved);
+                }
+            }
+            readLevel(display, channel);
+        }
+    });
+}
+
+void DisplayBrightness::readLevel(quint32 display, const std::shared_ptr<DDCChannel>& channel)
+{
+    DDCChannel* raw = channel.get();
+    QPointer<DisplayBrightness> self(this);
+    raw->onQueue([self, raw, display] {
+        const std::optional<double> value = raw->read(DDCChannel::Control::brightness);
+        QMetaObject::invokeMethod(raw, [self, raw, display, value] {
+            if (!self || !value || self->m_channels.value(display).get() != raw)
+                return;
+            self->m_levels.insert(display, *value);
+        }, Qt::QueuedConnection);
+    });
+}
+
+} // namespace morvick

@@ -1,0 +1,275 @@
+#include "system/audio_display/SystemStatusMonitor.h"
+
+#include "foundation/Clock.h"
+#include "foundation/Logging.h"
+#include "platform/AudioHardware.h"
+#include "system/audio_display/DeviceNames.h"
+#include "system/audio_display/ExternalDisplayVolume.h"
+
+#include <QPointer>
+#include <cmath>
+
+namespace morvick {
+
+SystemStatusMonitor::SystemStatusMonitor(std::optional<Dependencies> dependencies, QObject* parent)
+    : QObject(parent), m_deps(std::move(dependencies))
+{
+}
+
+SystemStatusMonitor::~SystemStatusMonitor() { stop(); }
+
+double SystemStatusMonitor::now() const
+{
+    // Monotonic: setting the clock back neither hides notices nor lengthens quiet windows.
+    return m_deps ? m_deps->scheduler.clock().continuousSeconds() : 0.0;
+}
+
+void SystemStatusMonitor::write(const QString& line)
+{
+    m_log << line;
+    qCInfo(lcNotices).noquote() << line;
+}
+
+QMap<quint32, QString> SystemStatusMonitor::soundOutputDevices(const AudioHardware& audio)
+{
+    QMap<quint32, QString> devices;
+    for (quint32 id : audio.devices()) {
+        if (audio.outputChannels(id).value_or(0) <= 0)
+            continue;
+        const std::optional<AudioHardware::Transport> transport = audio.transport(id);
+        using T = AudioHardware::Transport;
+        if (transport && (*transport == T::virtualDevice || *transport == T::aggregate || *transport == T::airPlay))
+            continue;
+        const QString name = audio.name(id).value_or(QString());
+        if (!name.isEmpty())
+            devices.insert(id, name);
+    }
+    return devices;
+}
+
+QString SystemStatusMonitor::audioDeviceSymbol(const AudioHardware& audio, quint32 device, const QString& name)
+{
+    using T = AudioHardware::Transport;
+    switch (audio.transport(device).value_or(T::unknown)) {
+    case T::airPlay: return QStringLiteral("airplayaudio");
+    case T::builtIn: return QStringLiteral("laptopcomputer");
+    case T::hdmi:
+    case T::displayPort: return QStringLiteral("tv");
+    case T::usb: {
+        const QString symbol = deviceSymbolName(name, true, false, false);
+        return symbol == QLatin1StringView("headphones") ? QStringLiteral("hifispeaker.fill") : symbol;
+    }
+    default: return deviceSymbolName(name, true, false, false);
+    }
+}
+
+std::optional<double> SystemStatusMonitor::outputVolumeScalar(const AudioHardware& audio, quint32 device)
+{
+    QList<float> channels;
+    for (int element : {0, 1, 2}) {
+        if (!audio.hasProperty(device, AudioHardware::Property::volume, element))
+            continue;
+        const std::optional<float> value = audio.volume(device, element);
+        if (!value)
+            continue;
+        if (element == 0)
+            return *value;
+        channels << *value;
+    }
+    if (channels.isEmpty())
+        return std::nullopt;
+    double sum = 0;
+    for (float value : std::as_const(channels))
+        sum += value;
+    return sum / channels.size();
+}
+
+bool SystemStatusMonitor::isOutputMuted(const AudioHardware& audio, quint32 device)
+{
+    return audio.hasProperty(device, AudioHardware::Property::mute, 0) && audio.mute(device, 0).value_or(false);
+}
+
+void SystemStatusMonitor::start()
+{
+    if (m_running)
+        return;
+    m_running = true;
+    m_noticeHistory = {};
+    if (!m_deps)
+        return;
+    AudioHardware& audio = m_deps->audio;
+    m_device = audio.defaultOutput().value_or(0);
+    addDeviceListeners();
+    refreshOutputNotice();
+    m_level = outputVolumeScalar(audio, m_device);
+    m_muted = isOutputMuted(audio, m_device);
+    QPointer<SystemStatusMonitor> self(this);
+    m_listeners << connect(&audio, &AudioHardware::defaultOutputChanged, this,
+                           &SystemStatusMonitor::defaultOutputChanged, Qt::QueuedConnection);
+    m_soundDevices = soundOutputDevices(audio);
+    m_listeners << connect(&audio, &AudioHardware::devicesChanged, this, &SystemStatusMonitor::soundDevicesChanged,
+                           Qt::QueuedConnection);
+    if (m_deps->display)
+        m_listeners << connect(m_deps->display, &ExternalDisplayVolume::didChange, this,
+                               &SystemStatusMonitor::externalVolumeChanged);
+}
+
+void SystemStatusMonitor::stop()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    removeDeviceListeners();
+    for (const QMetaObject::Connection& connection : std::as_const(m_listeners))
+        disconnect(connection);
+    m_listeners.clear();
+    m_noticeHistory = {};
+}
+
+void SystemStatusMonitor::addDeviceListeners()
+{
+    const quint32 device = m_device;
+    m_deviceListener = connect(&m_deps->audio, &AudioHardware::levelChanged, this, [this, device](quint32 changed) {
+        if (changed == device)
+            scheduleVolumeRefresh();
+    });
+}
+
+void SystemStatusMonitor::removeDeviceListeners() { disconnect(m_deviceListener); }
+
+void SystemStatusMonitor::scheduleVolumeRefresh()
+{
+    if (!m_running || m_volumeRefreshScheduled)
+        return;
+    m_volumeRefreshScheduled = true;
+    // One read for the burst of notices a single change makes on several elements.
+    m_deps->scheduler.after(this, 0.012, [this] {
+        m_volumeRefreshScheduled = false;
+        refreshVolume();
+    });
+}
+
+void SystemStatusMonitor::refreshVolume()
+{
+    if (!m_running || !m_deps)
+        return;
+    const std::optional<double> level = outputVolumeScalar(m_deps->audio, m_device);
+    const bool muted = isOutputMuted(m_deps->audio, m_device);
+    if (level && (!m_level || *m_level != *level || m_muted != muted) && now() >= m_quietVolumeUntil && onEvent)
+        onEvent(DockHUDEvent::volume(*level, muted));
+    m_level = level;
+    m_muted = muted;
+}
+
+void SystemStatusMonitor::defaultOutputChanged()
+{
+    if (!m_running)
+        return;
+    const quint32 device = m_deps->audio.defaultOutput().value_or(0);
+    if (device == m_device)
+        return;
+    removeDeviceListeners();
+    m_device = device;
+    addDeviceListeners();
+    refreshOutputNotice();
+    m_level = outputVolumeScalar(m_deps->audio, m_device);
+    m_muted = isOutputMuted(m_deps->audio, m_device);
+    m_quietVolumeUntil = now() + 1.5;
+}
+
+void SystemStatusMonitor::refreshOutputNotice()
+{
+    const std::optional<QString> name = m_deps->audio.name(m_device);
+    if (!name || name->isEmpty())
+        outputNotice.reset();
+    else
+        outputNotice = DockHUDEvent::device(*name, audioDeviceSymbol(m_deps->audio, m_device, *name), true);
+    if (onOutputDetailsChanged)
+        onOutputDetailsChanged();
+}
+
+void SystemStatusMonitor::externalVolumeChanged(bool fromKeys)
+{
+    if (!m_running || !m_deps->display)
+        return;
+    const ExternalDisplayVolume& display = *m_deps->display;
+    if (display.device() == 0 || display.device() != m_device)
+        return;
+    if (fromKeys && now() >= m_quietVolumeUntil && onEvent)
+        onEvent(DockHUDEvent::volume(display.level(), display.muted()));
+    m_level = display.level();
+    m_muted = display.muted();
+}
+
+void SystemStatusMonitor::setVolume(double level)
+{
+    if (!std::isfinite(level) || !m_running || !m_deps)
+        return;
+    const double clamped = level < 0 ? 0.0 : std::min(level, 1.0);
+    ExternalDisplayVolume* display = m_deps->display;
+    if (display && display->device() != 0 && display->device() == m_device) {
+        display->setVolume(false, false, clamped);
+        return;
+    }
+    AudioHardware& audio = m_deps->audio;
+    const float value = float(clamped);
+    using P = AudioHardware::Property;
+    const bool main = audio.isSettable(m_device, P::volume, 0).value_or(false) && audio.setVolume(m_device, 0, value);
+    if (!main) {
+        for (int element : {1, 2}) {
+            if (audio.isSettable(m_device, P::volume, element).value_or(false))
+                audio.setVolume(m_device, element, value);
+        }
+    }
+    if (value > 0 && m_muted)
+        audio.setMute(m_device, 0, false);
+    m_quietVolumeUntil = -1e300; // the slider's own change is shown
+    scheduleVolumeRefresh();
+}
+
+bool SystemStatusMonitor::presentDeviceNotice(const DockHUDEvent& event)
+{
+    if (event.kind != DockHUDEvent::Kind::device) {
+        if (onEvent)
+            onEvent(event);
+        return true;
+    }
+    if (!m_noticeHistory.shouldShow(event, now())) {
+        write(QStringLiteral("Device notice skipped: %1 was just shown with the same status").arg(event.name));
+        return false;
+    }
+    m_quietVolumeUntil = now() + 1.5;
+    if (onEvent)
+        onEvent(event);
+    return true;
+}
+
+void SystemStatusMonitor::soundDevicesChanged()
+{
+    if (!m_running)
+        return;
+    AudioHardware& audio = m_deps->audio;
+    const QMap<quint32, QString> current = soundOutputDevices(audio);
+    QMap<quint32, QString> added;
+    QMap<quint32, QString> removed;
+    for (auto it = current.cbegin(); it != current.cend(); ++it) {
+        if (!m_soundDevices.contains(it.key()))
+            added.insert(it.key(), *it);
+    }
+    for (auto it = m_soundDevices.cbegin(); it != m_soundDevices.cend(); ++it) {
+        if (!current.contains(it.key()))
+            removed.insert(it.key(), *it);
+    }
+    if (!added.isEmpty() || !removed.isEmpty())
+        write(QStringLiteral("Sound devices: added %1; removed %2")
+                  .arg(QStringList(added.values()).join(QStringLiteral(", ")),
+                       QStringList(removed.values()).join(QStringLiteral(", "))));
+    m_quietVolumeUntil = now() + 1.5;
+    for (auto it = added.cbegin(); it != added.cend(); ++it)
+        presentDeviceNotice(DockHUDEvent::device(*it, audioDeviceSymbol(audio, it.key(), *it), true));
+    for (auto it = removed.cbegin(); it != removed.cend(); ++it)
+        presentDeviceNotice(DockHUDEvent::device(*it, deviceSymbolName(*it, true, false, false), false));
+    m_soundDevices = current;
+}
+
+} // namespace morvick

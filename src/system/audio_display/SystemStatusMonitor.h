@@ -1,0 +1,92 @@
+#pragma once
+
+#include "foundation/Scheduler.h"
+#include "system/audio_display/DockDeviceNotices.h"
+#include "system/audio_display/DockHUDEvent.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QMetaObject>
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace morvick {
+
+class AudioHardware;
+class ExternalDisplayVolume;
+
+// Watches the sound output and turns what changes into HUD events: the
+// output's volume and mute, sound output devices coming and going, and a
+// standing description of the output device for the volume HUD's output
+// line. It also carries out the HUD's volume slider. Main thread.
+class SystemStatusMonitor final : public QObject {
+    Q_OBJECT
+public:
+    struct Dependencies {
+        AudioHardware& audio;
+        Scheduler& scheduler;
+        ExternalDisplayVolume* display = nullptr;
+    };
+    // Without dependencies the monitor starts and stops but hears nothing.
+    explicit SystemStatusMonitor(std::optional<Dependencies> dependencies = std::nullopt, QObject* parent = nullptr);
+    ~SystemStatusMonitor() override;
+
+    void start();
+    void stop();
+    bool isRunning() const { return m_running; }
+    // The HUD slider's level.
+    void setVolume(double level);
+
+    std::function<void(const DockHUDEvent&)> onEvent;
+    std::function<void(const DockHUDEvent&)> onUpdate;
+    std::function<void()> onOutputDetailsChanged;
+    // The output device as the volume HUD names it; none for a nameless one.
+    std::optional<DockHUDEvent> outputNotice;
+
+    // Shows a device event unless it repeats one just shown; whether it went.
+    bool presentDeviceNotice(const DockHUDEvent& event);
+
+    quint32 device() const { return m_device; }
+    std::optional<double> level() const { return m_level; }
+    bool muted() const { return m_muted; }
+    // What the monitor logged, newest last (also in the "Notices" category).
+    const QStringList& log() const { return m_log; }
+
+    // Sound output devices (id to name): outputs with a name, without the
+    // virtual, aggregate and AirPlay ones.
+    static QMap<quint32, QString> soundOutputDevices(const AudioHardware& audio);
+    static QString audioDeviceSymbol(const AudioHardware& audio, quint32 device, const QString& name);
+    // The whole device's volume, else the mean of its readable channels.
+    static std::optional<double> outputVolumeScalar(const AudioHardware& audio, quint32 device);
+    static bool isOutputMuted(const AudioHardware& audio, quint32 device);
+
+private:
+    double now() const;
+    void addDeviceListeners();
+    void removeDeviceListeners();
+    void scheduleVolumeRefresh();
+    void refreshVolume();
+    void defaultOutputChanged();
+    void soundDevicesChanged();
+    void externalVolumeChanged(bool fromKeys);
+    void refreshOutputNotice();
+    void write(const QString& line);
+
+    std::optional<Dependencies> m_deps;
+    bool m_running = false;
+    bool m_volumeRefreshScheduled = false;
+    quint32 m_device = 0;
+    std::optional<double> m_level;
+    bool m_muted = false;
+    QMap<quint32, QString> m_soundDevices;
+    DockDeviceNoticeHistory m_noticeHistory;
+    double m_quietVolumeUntil = -1e300;
+    QMetaObject::Connection m_deviceListener;
+    QList<QMetaObject::Connection> m_listeners;
+    QStringList m_log;
+};
+
+} // namespace morvick

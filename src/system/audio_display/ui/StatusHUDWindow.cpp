@@ -1,0 +1,390 @@
+#include "system/audio_display/ui/StatusHUDWindow.h"
+
+#include "platform/Images.h"
+#include "system/audio_display/DeviceNames.h"
+#include "system/audio_display/HUDLevel.h"
+
+#include <QCoreApplication>
+#include <QEasingCurve>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+#include <cmath>
+
+namespace morvick {
+
+namespace {
+
+const Images& hudImages()
+{
+    static const Images images;
+    return images;
+}
+
+bool hudDarkScheme()
+{
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+}
+
+QColor hudWithAlpha(QColor color, double alpha)
+{
+    color.setAlphaF(float(alpha));
+    return color;
+}
+
+// The dock's spring (0.5 s, a little bounce) as an easing curve.
+QEasingCurve hudSpring()
+{
+    QEasingCurve curve(QEasingCurve::OutBack);
+    curve.setOvershoot(0.6);
+    return curve;
+}
+
+} // namespace
+
+StatusHUDWindow::StatusHUDWindow()
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
+                           | Qt::NoDropShadowWindowHint)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+    setWindowTitle(QCoreApplication::translate("StatusHUD", "Status"));
+    resize(300, 52);
+
+    m_fillAnimation = new QVariantAnimation(this);
+    m_fillAnimation->setDuration(500);
+    m_fillAnimation->setEasingCurve(hudSpring());
+    connect(m_fillAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_shownFill = value.toDouble();
+        update();
+    });
+    m_rollAnimation = new QVariantAnimation(this);
+    m_rollAnimation->setDuration(500);
+    m_rollAnimation->setEasingCurve(hudSpring());
+    m_rollAnimation->setStartValue(0.0);
+    m_rollAnimation->setEndValue(1.0);
+    connect(m_rollAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_roll = value.toDouble();
+        update();
+    });
+    m_fade = new QVariantAnimation(this);
+    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        setWindowOpacity(value.toDouble());
+    });
+}
+
+StatusHUDWindow::~StatusHUDWindow() = default;
+
+void StatusHUDWindow::showLevel(DockHUDEvent::Level kind, const std::optional<DockHUDEvent>& output,
+                                const QColor& accent, bool)
+{
+    m_showsLevel = true;
+    if (kind != m_kind) {
+        m_kind = kind;
+        setAccessibleName(kind == DockHUDEvent::Level::brightness ? QCoreApplication::translate("StatusHUD", "Brightness")
+                                                                   : QCoreApplication::translate("StatusHUD", "Volume"));
+    }
+    m_accent = accent;
+    if (!m_configured || output != m_output) {
+        m_configured = true;
+        m_output = output && output->kind == DockHUDEvent::Kind::device ? output : std::nullopt;
+    }
+    update();
+}
+
+void StatusHUDWindow::setLevel(bool muted, double level, bool animated)
+{
+    const double clamped = level >= 0 ? std::min(level, 1.0) : 0.0;
+    m_muted = m_kind == DockHUDEvent::Level::volume && muted;
+    m_speakerSymbol = m_kind == DockHUDEvent::Level::brightness
+        ? (clamped < 0.5 ? QStringLiteral("sun.min.fill") : QStringLiteral("sun.max.fill"))
+        : HUDLevel::speakerSymbol(m_muted, clamped);
+    const double target = m_muted ? 0.0 : clamped;
+    const double previous = m_level;
+    m_level = target;
+    if (animated && previous >= 0) {
+        m_fillAnimation->stop();
+        m_fillAnimation->setStartValue(m_shownFill < 0 ? previous : m_shownFill);
+        m_fillAnimation->setEndValue(target);
+        m_fillAnimation->start();
+    } else {
+        m_fillAnimation->stop();
+        m_shownFill = target;
+    }
+    const QString text = levelPercentText(clamped);
+    if (text != m_percentText) {
+        const bool roll = animated && !m_percentText.isEmpty() && !m_muted;
+        m_rollDirection = clamped * 100 >= m_percentText.chopped(std::min<qsizetype>(1, m_percentText.size())).toDouble() ? 1 : -1;
+        m_previousPercent = m_percentText;
+        m_percentText = text;
+        m_roll = roll ? 0 : 1;
+        if (roll) {
+            m_rollAnimation->stop();
+            m_rollAnimation->start();
+        }
+    }
+    setAccessibleDescription(m_muted ? QCoreApplication::translate("StatusHUD", "Muted") : m_percentText);
+    update();
+}
+
+void StatusHUDWindow::showNotice(const DockHUDEvent& event)
+{
+    m_showsLevel = false;
+    m_notice = event;
+    if (const std::optional<DockHUDEvent::Notice> notice = event.notice()) {
+        setAccessibleName(notice->title);
+        setAccessibleDescription(notice->subtitle);
+    }
+    update();
+}
+
+void StatusHUDWindow::place(const QRect& frame, bool)
+{
+    setGeometry(frame);
+}
+
+void StatusHUDWindow::present(bool animated, DockPosition)
+{
+    m_fade->stop();
+    if (animated) {
+        m_fade->setDuration(360);
+        m_fade->setEasingCurve(QEasingCurve::OutCubic);
+        m_fade->setStartValue(0.0);
+        m_fade->setEndValue(1.0);
+        setWindowOpacity(0);
+        QWidget::show();
+        m_fade->start();
+    } else {
+        setWindowOpacity(1);
+        QWidget::show();
+    }
+}
+
+void StatusHUDWindow::dismiss(bool animated)
+{
+    m_fade->stop();
+    if (!animated) {
+        QWidget::hide();
+        return;
+    }
+    m_fade->setDuration(240);
+    m_fade->setEasingCurve(QEasingCurve::InCubic);
+    m_fade->setStartValue(windowOpacity());
+    m_fade->setEndValue(0.0);
+    connect(m_fade, &QVariantAnimation::finished, this, [this] {
+        if (windowOpacity() <= 0.01)
+            QWidget::hide();
+    }, Qt::SingleShotConnection);
+    m_fade->start();
+}
+
+QRectF StatusHUDWindow::trackRect() const
+{
+    const double row = m_output ? 33 : 15;
+    return QRectF(54, row, 150, 22);
+}
+
+void StatusHUDWindow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const bool dark = hudDarkScheme();
+    const QRectF surface = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QColor fill = dark ? QColor(40, 40, 44) : QColor(246, 246, 248);
+    fill.setAlphaF(m_surface == DockSurfaceStyle::contrast ? 1.0f : 0.94f);
+    painter.setPen(QPen(hudWithAlpha(dark ? Qt::white : Qt::black, 0.12), 1));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(surface, 16, 16);
+    if (m_showsLevel)
+        paintLevel(painter);
+    else
+        paintNotice(painter);
+}
+
+void StatusHUDWindow::paintLevel(QPainter& painter)
+{
+    const bool dark = hudDarkScheme();
+    const QColor label = dark ? Qt::white : Qt::black;
+    const QRectF speaker(16, (height() - 26) / 2.0, 26, 26);
+    const QSize pixels = (speaker.size() * devicePixelRatioF()).toSize();
+    painter.drawImage(speaker, hudImages().symbol(m_speakerSymbol, pixels, label));
+
+    if (m_output) {
+        const DockHUDEvent& output = *m_output;
+        const QRectF icon(54, 10, 14, 16);
+        painter.drawImage(icon, hudImages().symbol(output.symbol, (icon.size() * devicePixelRatioF()).toSize(), label));
+        QFont name = font();
+        name.setPointSizeF(12);
+        name.setWeight(QFont::DemiBold);
+        painter.setFont(name);
+        painter.setPen(label);
+        const QRectF nameRect(73, 10, output.battery ? 153 : 211, 16);
+        painter.drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
+                         QFontMetricsF(name).elidedText(output.name, Qt::ElideRight, nameRect.width()));
+        if (output.battery) {
+            const QRectF gauge(232, 12, 14, 12);
+            painter.drawImage(gauge, hudImages().symbol(batteryGaugeSymbol(*output.battery),
+                                                        (gauge.size() * devicePixelRatioF()).toSize(), label));
+            QFont battery = font();
+            battery.setPointSizeF(11);
+            painter.setFont(battery);
+            painter.setPen(hudWithAlpha(label, 0.55));
+            painter.drawText(QRectF(248, 10, 36, 16), Qt::AlignRight | Qt::AlignVCenter,
+                             QString::number(*output.battery) + QLatin1Char('%'));
+        }
+    }
+
+    // The slider: track, fill (the level as progress) and, while hovered, the knob.
+    const QRectF area = trackRect();
+    const double t = HUDLevel::trackThickness;
+    const QRectF track(area.left(), area.center().y() - t / 2, area.width(), t);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(hudWithAlpha(label, 0.14));
+    painter.drawRoundedRect(track, t / 2, t / 2);
+    const HUDLevel::Track geometry = HUDLevel::track(area.width(), std::max(m_shownFill, 0.0));
+    if (m_level > 0) {
+        painter.setBrush(m_accent);
+        painter.drawRoundedRect(QRectF(track.left(), track.top(), geometry.fillWidth, t), t / 2, t / 2);
+    }
+    if (m_hovered) {
+        const double s = t * 10 / 6;
+        painter.setBrush(Qt::white);
+        painter.setPen(QPen(hudWithAlpha(Qt::black, 0.2), 0.5));
+        painter.drawEllipse(QPointF(area.left() + geometry.knobX, area.center().y()), s / 2, s / 2);
+    }
+    paintPercent(painter, QRectF(216, area.top(), 68, 22));
+}
+
+void StatusHUDWindow::paintPercent(QPainter& painter, const QRectF& area)
+{
+    const bool dark = hudDarkScheme();
+    const QColor secondary = hudWithAlpha(dark ? Qt::white : Qt::black, 0.55);
+    QFont digits = font();
+    digits.setPointSizeF(12);
+    digits.setWeight(QFont::DemiBold);
+    digits.setStyleHint(QFont::Monospace);
+    painter.setFont(digits);
+    painter.setPen(secondary);
+    if (m_muted) {
+        painter.drawText(QRectF(area.left(), area.top() + 3, area.width(), 18), Qt::AlignRight | Qt::AlignVCenter,
+                         QCoreApplication::translate("StatusHUD", "Muted"));
+        return;
+    }
+    // Four fixed slots; a changed digit rolls in from the side of the change.
+    const QList<QChar> now = HUDLevel::percentSlots(m_percentText);
+    const QList<QChar> before = HUDLevel::percentSlots(m_previousPercent);
+    const double W = area.width();
+    for (int i = 0; i < 4; ++i) {
+        const double w = i < 3 ? 8 : 11;
+        const double x = i < 3 ? W - 11 - (3 - i) * 8 : W - 11;
+        const QRectF slot(area.left() + x, area.top() + 3, w, 18);
+        painter.save();
+        painter.setClipRect(slot);
+        const bool rolling = m_roll < 1 && now[i] != before[i];
+        const double shift = 18 * m_rollDirection;
+        if (rolling) {
+            painter.setOpacity(std::max(0.0, 1 - m_roll * 2.8));
+            painter.drawText(slot.translated(0, -shift * m_roll), Qt::AlignCenter, QString(before[i]));
+            painter.setOpacity(1);
+        }
+        painter.drawText(rolling ? slot.translated(0, shift * (1 - m_roll)) : slot, Qt::AlignCenter, QString(now[i]));
+        painter.restore();
+    }
+}
+
+void StatusHUDWindow::paintNotice(QPainter& painter)
+{
+    const std::optional<DockHUDEvent::Notice> notice = m_notice.notice();
+    if (!notice)
+        return;
+    const bool dark = hudDarkScheme();
+    const QColor label = dark ? Qt::white : Qt::black;
+    const QColor secondary = hudWithAlpha(label, 0.55);
+    const double h = height();
+    const QRectF symbol(16, (h - 22) / 2, 22, 22);
+    painter.drawImage(symbol, hudImages().symbol(notice->symbol, (symbol.size() * devicePixelRatioF()).toSize(), label));
+
+    double right = width() - 16;
+    if (notice->battery) {
+        QFont battery = font();
+        battery.setPointSizeF(12);
+        battery.setWeight(QFont::DemiBold);
+        painter.setFont(battery);
+        const QColor tint = notice->alert ? QColor(255, 59, 48) : secondary;
+        QLocale locale;
+        const QString percent = locale.toString(*notice->battery) + locale.percent();
+        const double q = QFontMetricsF(battery).horizontalAdvance(percent);
+        const QRectF text(right - q, 0, q, h);
+        painter.setPen(tint);
+        painter.drawText(text, Qt::AlignVCenter | Qt::AlignRight, percent);
+        const QRectF gauge(text.left() - 4 - 26, (h - 12) / 2, 26, 12);
+        painter.drawImage(gauge, hudImages().symbol(batteryGaugeSymbol(*notice->battery),
+                                                    (gauge.size() * devicePixelRatioF()).toSize(), tint));
+        right = gauge.left() - 12;
+    }
+    const double left = symbol.right() + 12;
+    QFont title = font();
+    title.setPointSizeF(13);
+    title.setWeight(QFont::DemiBold);
+    QFont subtitle = font();
+    subtitle.setPointSizeF(11);
+    const double titleHeight = QFontMetricsF(title).height();
+    const double subtitleHeight = QFontMetricsF(subtitle).height();
+    const double top = (h - titleHeight - 1 - subtitleHeight) / 2;
+    painter.setFont(title);
+    painter.setPen(label);
+    painter.drawText(QRectF(left, top, right - left, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetricsF(title).elidedText(notice->title, Qt::ElideRight, right - left));
+    painter.setFont(subtitle);
+    painter.setPen(secondary);
+    painter.drawText(QRectF(left, top + titleHeight + 1, right - left, subtitleHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetricsF(subtitle).elidedText(notice->subtitle, Qt::ElideRight, right - left));
+}
+
+void StatusHUDWindow::reportPointer(const QPointF& position)
+{
+    const QRectF area = trackRect();
+    if (const std::optional<double> level = HUDLevel::levelAtPointer(position.x() - area.left(), area.width());
+        level && levelChanged)
+        levelChanged(*level);
+}
+
+void StatusHUDWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (!m_showsLevel || !trackRect().adjusted(0, -4, 0, 4).contains(event->position()))
+        return;
+    m_hovered = true;
+    reportPointer(event->position());
+    update();
+}
+
+void StatusHUDWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_showsLevel && (event->buttons() & Qt::LeftButton))
+        reportPointer(event->position());
+}
+
+void StatusHUDWindow::enterEvent(QEnterEvent*)
+{
+    m_hovered = true;
+    update();
+    if (hoverChanged)
+        hoverChanged(true);
+}
+
+void StatusHUDWindow::leaveEvent(QEvent*)
+{
+    m_hovered = false;
+    update();
+    if (hoverChanged)
+        hoverChanged(false);
+}
+
+} // namespace morvick

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "dock/model/DockPreferences.h"
+#include "system/audio_display/DockHUDEvent.h"
+
+#include <QColor>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QVariantAnimation;
+
+namespace morvick {
+
+// The HUD's floating window: a rounded surface with either the level view
+// (speaker symbol, slider, rolling percentage, output row) or the notice
+// card (symbol, title, subtitle, battery gauge). Never takes focus.
+class StatusHUDWindow final : public QWidget {
+    Q_OBJECT
+public:
+    StatusHUDWindow();
+    ~StatusHUDWindow() override;
+
+    void showLevel(DockHUDEvent::Level kind, const std::optional<DockHUDEvent>& output, const QColor& accent,
+                   bool animated);
+    void setLevel(bool muted, double level, bool animated);
+    void showNotice(const DockHUDEvent& event);
+    void setSurface(DockSurfaceStyle style) { m_surface = style; update(); }
+    void place(const QRect& frame, bool animated);
+    void present(bool animated, DockPosition towards);
+    void dismiss(bool animated);
+
+    // What the window shows now, for tests and accessibility.
+    bool showsLevel() const { return m_showsLevel; }
+    double shownLevel() const { return m_level; }
+    QString percentText() const { return m_percentText; }
+    QString speakerSymbol() const { return m_speakerSymbol; }
+    const std::optional<DockHUDEvent>& output() const { return m_output; }
+    QRectF trackRect() const;
+
+    std::function<void(double)> levelChanged;
+    std::function<void(bool)> hoverChanged;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void paintLevel(QPainter& painter);
+    void paintNotice(QPainter& painter);
+    void paintPercent(QPainter& painter, const QRectF& area);
+    void reportPointer(const QPointF& position);
+
+    bool m_showsLevel = true;
+    DockHUDEvent::Level m_kind = DockHUDEvent::Level::volume;
+    std::optional<DockHUDEvent> m_output;
+    bool m_configured = false;
+    QColor m_accent{194, 150, 74};
+    DockSurfaceStyle m_surface = DockSurfaceStyle::system;
+    bool m_muted = false;
+    double m_level = -1;
+    double m_shownFill = -1; // the fill as drawn, springing towards m_level
+    QString m_speakerSymbol = QStringLiteral("speaker.wave.3.fill");
+    QString m_percentText;
+    QString m_previousPercent;
+    int m_rollDirection = 1;
+    double m_roll = 1; // 0…1 through the digits' roll
+    bool m_hovered = false;
+    DockHUDEvent m_notice = DockHUDEvent::device({}, QStringLiteral("speaker.wave.3.fill"), true);
+    QVariantAnimation* m_fillAnimation = nullptr;
+    QVariantAnimation* m_rollAnimation = nullptr;
+    QVariantAnimation* m_fade = nullptr;
+};
+
+} // namespace morvick

@@ -1,0 +1,237 @@
+#include "platform/sim/SimAudioHardware.h"
+#include "platform/sim/SimDDCMonitor.h"
+#include "foundation/Scheduler.h"
+#include "platform/UserDefaults.h"
+#include <QCoreApplication>
+#include "support/TestSupport.h"
+#include "system/audio_display/AudioVolumeService.h"
+#include "system/audio_display/ExternalDisplayVolume.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace morvick {
+namespace {
+
+QStringList names(const QList<SoundOutputDevice>& devices)
+{
+    QStringList list;
+    for (const SoundOutputDevice& device : devices)
+        list << device.name;
+    return list;
+}
+
+TEST(AudioVolumeService, BuiltInOutputUsesItsMainElement)
+{
+    SimAudioHardware hardware;
+    hardware.deviceForTesting(1)->hasVolume = {true, true, true};
+    AudioVolumeService service(hardware);
+    EXPECT_EQ(service.volume(), 0.5);
+    EXPECT_FALSE(service.isAvailable());
+    service.start();
+    EXPECT_TRUE(service.isAvailable());
+    EXPECT_EQ(service.deviceName(), QStringLiteral("Built-in Speakers"));
+    EXPECT_EQ(service.elements(), QList<int>{0});
+    service.setVolume(1.3);
+    EXPECT_EQ(hardware.volume(1, 0), 1.0f);
+    service.setVolume(-2);
+    EXPECT_EQ(hardware.volume(1, 0), 0.0f);
+    EXPECT_EQ(service.volume(), 0.0);
+}
+
+TEST(AudioVolumeService, ChannelsOnlyDeviceAveragesAndWritesBoth)
+{
+    SimAudioHardware hardware;
+    hardware.makeDefault(2);
+    AudioVolumeService service(hardware);
+    service.start();
+    EXPECT_EQ(service.elements(), (QList<int>{1, 2}));
+    EXPECT_NEAR(service.volume(), 0.5, 1e-6);
+    service.setVolume(0.7);
+    EXPECT_FLOAT_EQ(*hardware.volume(2, 1), 0.7f);
+    EXPECT_FLOAT_EQ(*hardware.volume(2, 2), 0.7f);
+    EXPECT_EQ(service.volume(), double(0.7f));
+}
+
+TEST(AudioVolumeService, OutputWithoutVolumeIsUnavailable)
+{
+    SimAudioHardware hardware;
+    hardware.makeDefault(3);
+    AudioVolumeService service(hardware);
+    service.start();
+    EXPECT_FALSE(service.isAvailable());
+    service.setVolume(0.9);
+    EXPECT_EQ(service.volume(), 0.5);
+}
+
+TEST(AudioVolumeService, DeviceListHasOutputsOnlyWithTheDefaultFirst)
+{
+    SimAudioHardware hardware;
+    SimAudioDevice unnamed;
+    unnamed.id = 9;
+    hardware.addDevice(unnamed);
+    SimAudioDevice zed;
+    zed.id = 10;
+    zed.name = QStringLiteral("Zed Speaker 10");
+    hardware.addDevice(zed);
+    SimAudioDevice zed2 = zed;
+    zed2.id = 11;
+    zed2.name = QStringLiteral("zed speaker 9");
+    hardware.addDevice(zed2);
+    hardware.makeDefault(10);
+    AudioVolumeService service(hardware);
+    service.start();
+    EXPECT_EQ(names(service.outputDevices()),
+              (QStringList{QStringLiteral("Zed Speaker 10"), QStringLiteral("Bluetooth Headphones"),
+                           QStringLiteral("Built-in Speakers"), QStringLiteral("HDMI Display"),
+                           QStringLiteral("USB Audio Interface"), QStringLiteral("zed speaker 9")}));
+}
+
+TEST(AudioVolumeService, FollowsChangesMadeElsewhereAndTheDefaultOutput)
+{
+    SimAudioHardware hardware;
+    AudioVolumeService service(hardware);
+    service.start();
+    QSignalSpy changes(&service, &SoundOutputSource::changed);
+    hardware.changeVolumeElsewhere(1, 0, 0.8f);
+    ASSERT_TRUE(test::waitUntil([&] { return service.volume() == double(0.8f); }));
+    // A second start adds no second listener: one change, one read.
+    service.start();
+    changes.clear();
+    hardware.changeVolumeElsewhere(1, 0, 0.7f);
+    ASSERT_TRUE(test::waitUntil([&] { return service.volume() == double(0.7f); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes.count(), 1);
+
+    hardware.makeDefault(4);
+    ASSERT_TRUE(test::waitUntil([&] { return service.deviceId() == 4; }));
+    EXPECT_EQ(service.deviceName(), QStringLiteral("Bluetooth Headphones"));
+    EXPECT_EQ(service.volume(), double(0.3f));
+    EXPECT_EQ(service.outputDevices().front().id, 4u);
+
+    // The old device's volume is no longer followed.
+    hardware.changeVolumeElsewhere(1, 0, 0.1f);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(service.volume(), double(0.3f));
+
+    service.stop();
+    hardware.changeVolumeElsewhere(4, 0, 0.9f);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(service.volume(), double(0.3f));
+}
+
+TEST(AudioVolumeService, UnreadableDefaultKeepsTheLastDevice)
+{
+    SimAudioHardware hardware;
+    AudioVolumeService service(hardware);
+    service.start();
+    hardware.setDefaultOutputUnreadable(true);
+    service.refresh();
+    EXPECT_FALSE(service.isAvailable());
+    EXPECT_EQ(service.deviceName(), QStringLiteral("Built-in Speakers"));
+}
+
+TEST(AudioVolumeService, SelectingAnOutput)
+{
+    SimAudioHardware hardware;
+    bool option = true;
+    AudioVolumeService service(hardware, nullptr, [&] { return option; });
+    service.start();
+    service.selectOutputDevice(2);
+    EXPECT_EQ(hardware.defaultOutput(), 1u); // Option held: nothing
+    option = false;
+    service.selectOutputDevice(5); // an input: not listed
+    EXPECT_EQ(hardware.defaultOutput(), 1u);
+    service.selectOutputDevice(2);
+    EXPECT_EQ(hardware.defaultOutput(), 2u);
+    EXPECT_EQ(service.deviceName(), QStringLiteral("USB Audio Interface"));
+    EXPECT_EQ(service.outputDevices().front().id, 2u);
+}
+
+struct DisplayWorld {
+    SimAudioHardware hardware;
+    SimDDCBus bus;
+    std::shared_ptr<SimDDCMonitor> monitor = std::make_shared<SimDDCMonitor>();
+    ManualScheduler scheduler;
+    MemoryUserDefaultsStore store{scheduler};
+    ExternalDisplayVolume display{ExternalDisplayVolume::Dependencies{hardware, bus, store.standard(), scheduler}};
+    DisplayWorld()
+    {
+        bus.displays << SimDDCBus::Display{QStringLiteral("Some Monitor"), 1, 2, 3, monitor};
+        monitor->setValue(0x62, 30, 100);
+    }
+    // The display's reads and writes run on its channel's worker.
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            scheduler.runDue();
+        }
+    }
+};
+
+TEST(ExternalDisplayVolume, DrivesTheSpeakersOfADisplayOutput)
+{
+    DisplayWorld world;
+    world.store.standard().set(ExternalDisplayVolume::defaultsKey(QStringLiteral("HDMI Display")), 0.25);
+    world.hardware.makeDefault(3);
+    QSignalSpy changes(&world.display, &ExternalDisplayVolume::didChange);
+    world.display.setEnabled(true);
+    world.settle();
+    // The sole display serves the output; the saved level shows, then the display's own.
+    ASSERT_EQ(world.display.device(), 3u);
+    ASSERT_TRUE(test::waitUntil([&] { world.settle(); return world.display.level() == 0.3; }));
+
+    AudioVolumeService service(world.hardware, &world.display);
+    service.start();
+    EXPECT_TRUE(service.isAvailable());
+    EXPECT_EQ(service.volume(), 0.3);
+    service.setVolume(0.7);
+    EXPECT_EQ(service.volume(), 0.7); // after the display's change notice
+    ASSERT_TRUE(test::waitUntil([&] { return world.monitor->value(0x62) == 70; }));
+
+    world.display.setVolume(true, true, 0.7);
+    EXPECT_EQ(service.volume(), 0.0);
+    ASSERT_TRUE(test::waitUntil([&] { return world.monitor->value(0x62) == 0; }));
+    world.scheduler.advance(1.0);
+    // Muting saves the level it keeps.
+    EXPECT_EQ(world.store.standard().numberValue(ExternalDisplayVolume::defaultsKey(QStringLiteral("HDMI Display"))),
+              0.7);
+
+    // Headphones take over: the display is let go once.
+    changes.clear();
+    world.hardware.makeDefault(4);
+    world.settle();
+    EXPECT_EQ(world.display.device(), 0u);
+    EXPECT_EQ(changes.count(), 1);
+}
+
+TEST(ExternalDisplayVolume, ARejectedWriteIsNeitherShownNorSaved)
+{
+    DisplayWorld world;
+    world.hardware.makeDefault(3);
+    world.display.setEnabled(true);
+    ASSERT_TRUE(test::waitUntil([&] { world.settle(); return world.display.level() == 0.3; }));
+    world.monitor->setBehaviour(SimDDCMonitor::Behaviour::rejectWrites);
+    world.display.setVolume(false, false, 0.9);
+    EXPECT_EQ(world.display.level(), 0.9);
+    world.monitor->setBehaviour(SimDDCMonitor::Behaviour::answer);
+    // Reject then reads back what the display kept.
+    ASSERT_TRUE(test::waitUntil([&] { world.settle(); return world.display.level() == 0.3; }));
+    world.scheduler.advance(2.0);
+    EXPECT_FALSE(world.store.standard().contains(ExternalDisplayVolume::defaultsKey(QStringLiteral("HDMI Display"))));
+}
+
+TEST(ExternalDisplayVolume, OutputsWithAVolumeOfTheirOwnAreNotServed)
+{
+    DisplayWorld world;
+    world.hardware.deviceForTesting(3)->hasVolume = {false, true, false};
+    world.hardware.makeDefault(3);
+    world.display.setEnabled(true);
+    world.settle();
+    EXPECT_EQ(world.display.device(), 0u);
+    EXPECT_FALSE(world.display.displayOutputName(1)); // built in
+}
+
+} // namespace
+} // namespace morvick

@@ -1,0 +1,106 @@
+#include "foundation/Scheduler.h"
+#include "platform/Backlight.h"
+#include "platform/Screens.h"
+#include "platform/UserDefaults.h"
+#include "platform/sim/SimDDCMonitor.h"
+#include "support/TestSupport.h"
+#include "system/audio_display/DisplayBrightness.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+namespace morvick {
+namespace {
+
+class FixedScreens final : public Screens {
+public:
+    QList<ScreenInfo> list;
+    QList<ScreenInfo> screens() const override { return list; }
+    std::optional<ScreenInfo> mainScreen() const override
+    {
+        return list.isEmpty() ? std::nullopt : std::optional(list.front());
+    }
+};
+
+struct Displays {
+    SimBacklight backlight;
+    SimDDCBus bus;
+    std::shared_ptr<SimDDCMonitor> monitor = std::make_shared<SimDDCMonitor>();
+    FixedScreens screens;
+    ManualScheduler scheduler;
+    MemoryUserDefaultsStore store{scheduler};
+    Point pointer{100, 100};
+    DisplayBrightness brightness{DisplayBrightness::Dependencies{&backlight, &bus, &screens, &store.standard(), &scheduler,
+                                                                 [this] { return pointer; }}};
+    QList<DockHUDEvent> events;
+    Displays()
+    {
+        screens.list = {ScreenInfo{1, {}, QStringLiteral("eDP-1"), QRectF(0, 0, 1440, 900), QRectF(0, 0, 1440, 900)},
+                        ScreenInfo{2, {}, QStringLiteral("DP-2"), QRectF(1440, 0, 1920, 1080), QRectF(1440, 0, 1920, 1080)}};
+        bus.displays << SimDDCBus::Display{QStringLiteral("DELL U2720Q"), 0, 0, 0, monitor};
+        monitor->setValue(0x10, 40, 100);
+        brightness.onChange = [this](const DockHUDEvent& event) { events << event; };
+    }
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+};
+
+TEST(DisplayBrightness, KeysStepThePanelUnderThePointerElseTheBuiltInOne)
+{
+    Displays d;
+    d.backlight.level = 0.53;
+    EXPECT_TRUE(d.brightness.step(true, false));
+    EXPECT_DOUBLE_EQ(d.backlight.level, 9.0 / 16);
+    EXPECT_TRUE(d.brightness.step(true, true));
+    EXPECT_DOUBLE_EQ(d.backlight.level, 37.0 / 64);
+    ASSERT_EQ(d.events.size(), 2);
+    EXPECT_EQ(d.events.back(), DockHUDEvent::brightness(37.0 / 64, 1));
+
+    // On the external screen without DDC control, the built-in panel is stepped.
+    d.pointer = Point{2000, 500};
+    EXPECT_TRUE(d.brightness.step(false, false));
+    EXPECT_DOUBLE_EQ(d.backlight.level, 8.0 / 16);
+
+    // A panel that refuses sends no event; no panel at all: nothing to step.
+    d.backlight.refuses = true;
+    EXPECT_TRUE(d.brightness.step(true, false));
+    EXPECT_EQ(d.events.size(), 3);
+    d.backlight.available = false;
+    EXPECT_FALSE(d.brightness.step(true, false));
+}
+
+TEST(DisplayBrightness, ExternalDisplaysOverDDCAreSavedOnceAfterTheLastChange)
+{
+    Displays d;
+    d.brightness.setControlsExternal(true);
+    ASSERT_TRUE(test::waitUntil([&] { d.settle(); return d.brightness.brightness(2) == 0.4; }));
+    d.pointer = Point{2000, 500};
+    EXPECT_TRUE(d.brightness.step(true, false)); // 0.4 is position 6: 7/16
+    ASSERT_TRUE(test::waitUntil([&] { return d.monitor->value(0x10) == 44; }));
+    d.scheduler.advance(0.4);
+    d.brightness.setBrightness(2, 0.8);
+    d.scheduler.advance(0.9);
+    EXPECT_FALSE(d.store.standard().contains(DisplayBrightness::defaultsKey(d.screens.list[1])));
+    d.scheduler.advance(0.2);
+    EXPECT_EQ(d.store.standard().numberValue(DisplayBrightness::defaultsKey(d.screens.list[1])), 0.8);
+    EXPECT_EQ(d.events.back(), DockHUDEvent::brightness(0.8, 2));
+}
+
+TEST(DisplayBrightness, ALevelTheDisplayRefusesIsNeitherKeptNorSaved)
+{
+    Displays d;
+    d.brightness.setControlsExternal(true);
+    ASSERT_TRUE(test::waitUntil([&] { d.settle(); return d.brightness.brightness(2) == 0.4; }));
+    d.monitor->setBehaviour(SimDDCMonitor::Behaviour::rejectWrites);
+    d.brightness.setBrightness(2, 0.9);
+    d.monitor->setBehaviour(SimDDCMonitor::Behaviour::answer);
+    ASSERT_TRUE(test::waitUntil([&] { d.settle(); return d.brightness.brightness(2) == 0.4; }));
+    d.scheduler.advance(2);
+    EXPECT_FALSE(d.store.standard().contains(DisplayBrightness::defaultsKey(d.screens.list[1])));
+}
+
+} // namespace
+} // namespace morvick

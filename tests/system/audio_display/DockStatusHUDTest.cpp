@@ -1,0 +1,181 @@
+#include "dock/model/DockPreferences.h"
+#include "foundation/Clock.h"
+#include "foundation/Scheduler.h"
+#include "platform/Screens.h"
+#include "system/audio_display/DockStatusHUD.h"
+#include "system/audio_display/HUDLevel.h"
+#include "system/audio_display/VolumeTileModel.h"
+#include "system/audio_display/ui/StatusHUDWindow.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+namespace morvick {
+namespace {
+
+TEST(HUDLevel, TrackGeometry)
+{
+    struct Case {
+        double level;
+        double fill, knob;
+        bool visible;
+    };
+    const Case cases[] = {
+        {0.5, 75, 75, true}, {0.55, 82.5, 82.5, true}, {0.0, 6, 5, false}, {1.0, 150, 145, true}, {-1, 6, 5, false},
+    };
+    for (const Case& c : cases) {
+        const HUDLevel::Track track = HUDLevel::track(150, c.level);
+        EXPECT_DOUBLE_EQ(track.fillWidth, c.fill) << c.level;
+        EXPECT_DOUBLE_EQ(track.knobX, c.knob) << c.level;
+        EXPECT_EQ(track.fillVisible, c.visible) << c.level;
+    }
+    EXPECT_EQ(HUDLevel::levelAtPointer(30, 150), 0.2);
+    EXPECT_EQ(HUDLevel::levelAtPointer(400, 150), 1.0);
+    EXPECT_FALSE(HUDLevel::levelAtPointer(10, 0));
+}
+
+TEST(HUDLevel, SpeakerBandsAndPercentSlots)
+{
+    const std::tuple<bool, double, double> bands[] = {
+        {false, 0.001, 0}, {false, 0.3, 0.2}, {false, 0.4, 0.5}, {false, 0.68, 1.0}, {true, 0.7, 0}};
+    for (const auto& [muted, level, band] : bands)
+        EXPECT_EQ(HUDLevel::speakerBand(muted, level), band) << level;
+    EXPECT_EQ(HUDLevel::percentSlots(QStringLiteral("7%")),
+              (QList<QChar>{u' ', u' ', u'7', u'%'}));
+    EXPECT_EQ(HUDLevel::changedSlots(QStringLiteral("42%"), QStringLiteral("43%")), QList<int>{2});
+    EXPECT_EQ(HUDLevel::changedSlots(QStringLiteral("100%"), QStringLiteral("99%")), (QList<int>{0, 1, 2}));
+    EXPECT_EQ(HUDLevel::viewHeight(std::nullopt), 52);
+    EXPECT_EQ(HUDLevel::viewHeight(DockHUDEvent::device(QStringLiteral("A"), QStringLiteral("tv"), true)), 66);
+}
+
+TEST(VolumeTrackAccessibility, StepsStartFromZeroWithoutALevel)
+{
+    EXPECT_DOUBLE_EQ(VolumeTileModel::accessibilityStep(-1, true), 0.05);
+    EXPECT_DOUBLE_EQ(VolumeTileModel::accessibilityStep(-1, false), 0.0);
+    EXPECT_DOUBLE_EQ(VolumeTileModel::accessibilityStep(0.98, true), 1.0);
+    EXPECT_DOUBLE_EQ(VolumeTileModel::accessibilityStep(0.5, false), 0.45);
+}
+
+struct HUD {
+    ManualScheduler scheduler;
+    DockStatusHUD hud{scheduler, [] { return DesktopCoordinates{QPointF(0, 900)}; }};
+    DockPreferences preferences;
+    DockHUDAnchor anchor{Rect{0, 0, 1440, 900}, Rect{420, 4, 600, 70}, DockPosition::bottom};
+    QList<std::pair<DockHUDEvent, double>> levels;
+    HUD()
+    {
+        preferences.animationsEnabled = false;
+        hud.setLevel = [this](const DockHUDEvent& event, double level) { levels << std::make_pair(event, level); };
+    }
+};
+
+TEST(DockStatusHUD, ShowsAVolumeBesideTheDockAndHidesAfterItsTime)
+{
+    HUD h;
+    h.hud.show(DockHUDEvent::volume(0.5, false), h.anchor, h.preferences, std::nullopt);
+    ASSERT_TRUE(h.hud.isVisible());
+    EXPECT_EQ(h.hud.targetFrame(), (Rect{570, 88, 300, 52}));
+    ASSERT_TRUE(h.hud.window());
+    EXPECT_TRUE(h.hud.window()->isVisible());
+    EXPECT_EQ(h.hud.window()->geometry(), QRect(570, 900 - 140, 300, 52));
+    EXPECT_EQ(h.hud.window()->percentText(), QStringLiteral("50%"));
+    EXPECT_EQ(h.hud.window()->speakerSymbol(), QStringLiteral("speaker.wave.3.fill"));
+
+    // A held key updates in place and moves the deadline.
+    h.scheduler.advance(1.0);
+    h.hud.show(DockHUDEvent::volume(0.5625, false), h.anchor, h.preferences, std::nullopt);
+    EXPECT_EQ(h.hud.window()->percentText(), QStringLiteral("56%"));
+    h.scheduler.advance(1.4);
+    EXPECT_TRUE(h.hud.isVisible());
+    h.scheduler.advance(0.2);
+    EXPECT_FALSE(h.hud.isVisible());
+    EXPECT_FALSE(h.hud.window()->isVisible());
+    EXPECT_FALSE(h.hud.targetFrame());
+}
+
+TEST(DockStatusHUD, OutputRowSliderAndHover)
+{
+    HUD h;
+    const DockHUDEvent speakers = DockHUDEvent::device(QStringLiteral("Desk"), QStringLiteral("hifispeaker.fill"), true, 50);
+    h.hud.show(DockHUDEvent::volume(0.3, false), h.anchor, h.preferences, speakers);
+    EXPECT_EQ(h.hud.targetFrame()->height, 66);
+    h.hud.updateShownVolume(std::nullopt);
+    EXPECT_EQ(h.hud.targetFrame()->height, 52);
+
+    // The slider hands its level back with the event shown.
+    h.hud.window()->levelChanged(0.2);
+    ASSERT_EQ(h.levels.size(), 1);
+    EXPECT_EQ(h.levels.front(), std::make_pair(DockHUDEvent::volume(0.3, false), 0.2));
+
+    // Hovered, it stays; leaving starts the full time again.
+    h.hud.setHovered(true);
+    h.scheduler.advance(10);
+    EXPECT_TRUE(h.hud.isVisible());
+    h.hud.setHovered(false);
+    h.scheduler.advance(1.4);
+    EXPECT_TRUE(h.hud.isVisible());
+    h.scheduler.advance(0.2);
+    EXPECT_FALSE(h.hud.isVisible());
+}
+
+TEST(DockStatusHUD, NoticesAndTheirBatteryUpdates)
+{
+    HUD h;
+    const DockHUDEvent pods = DockHUDEvent::device(QStringLiteral("Ana’s Pods"), QStringLiteral("airpodspro"), true);
+    h.hud.show(pods, h.anchor, h.preferences, std::nullopt);
+    EXPECT_FALSE(h.hud.window()->showsLevel());
+    const double width = h.hud.targetFrame()->width;
+    EXPECT_GE(width, 180);
+    EXPECT_LE(width, 320);
+    // Another device's reading does not replace it; this one's does, and restarts its time.
+    h.hud.refreshDeviceNotice(DockHUDEvent::device(QStringLiteral("Keyboard"), QStringLiteral("keyboard"), true, 40),
+                              h.preferences);
+    EXPECT_EQ(h.hud.currentEvent(), pods);
+    h.scheduler.advance(3.0);
+    const DockHUDEvent withBattery = DockHUDEvent::device(QStringLiteral("ana's pods"), QStringLiteral("airpodspro"), true, 15);
+    h.hud.refreshDeviceNotice(withBattery, h.preferences);
+    EXPECT_EQ(h.hud.currentEvent(), withBattery);
+    h.scheduler.advance(2.5);
+    EXPECT_TRUE(h.hud.isVisible());
+    h.scheduler.advance(0.2);
+    EXPECT_FALSE(h.hud.isVisible());
+    EXPECT_EQ(DockStatusHUD::noticeWidth(DockHUDEvent::volume(0.5, false)), 300);
+    EXPECT_EQ(DockStatusHUD::noticeWidth(DockHUDEvent::timer(QString(400, u'W'), {})), 320);
+}
+
+// The HUD beside a dock, as a picture: written where MORVICK_SCREENSHOT_DIR
+// names a folder.
+TEST(DockStatusHUD, Screenshot)
+{
+    const QString folder = QProcessEnvironment::systemEnvironment().value(QStringLiteral("MORVICK_SCREENSHOT_DIR"));
+    if (folder.isEmpty())
+        GTEST_SKIP() << "MORVICK_SCREENSHOT_DIR is not set";
+    HUD h;
+    h.anchor = DockHUDAnchor{Rect{0, 0, 900, 260}, Rect{200, 4, 500, 70}, DockPosition::bottom};
+    h.hud.show(DockHUDEvent::volume(0.42, false), h.anchor, h.preferences,
+               DockHUDEvent::device(QStringLiteral("Built-in Speakers"), QStringLiteral("laptopcomputer"), true));
+    QImage scene(900, 260, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&scene);
+    QLinearGradient sky(0, 0, 0, 260);
+    sky.setColorAt(0, QColor(64, 96, 140));
+    sky.setColorAt(1, QColor(150, 120, 170));
+    painter.fillRect(scene.rect(), sky);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(255, 255, 255, 90));
+    painter.setPen(QColor(255, 255, 255, 140));
+    painter.drawRoundedRect(QRectF(200, 260 - 74, 500, 70), 22, 22);
+    for (int i = 0; i < 7; ++i) {
+        painter.setBrush(QColor::fromHsv(i * 50, 150, 230));
+        painter.drawRoundedRect(QRectF(216 + i * 68, 260 - 66, 54, 54), 12, 12);
+    }
+    const QRect frame = h.hud.window()->geometry().translated(0, 260 - 900);
+    painter.drawImage(frame.topLeft(), h.hud.window()->grab().toImage());
+    painter.end();
+    ASSERT_TRUE(scene.save(QDir(folder).filePath(QStringLiteral("hud-volume.png"))));
+}
+
+} // namespace
+} // namespace morvick

@@ -1,0 +1,145 @@
+#include "platform/linux/PulseAudioHardware.h"
+#include "support/TestSupport.h"
+#include "system/audio_display/AudioVolumeService.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+namespace morvick {
+namespace {
+
+// A sound server of the test's own: user mode, one null output, its own
+// runtime folder and socket, stopped at the end.
+class PrivateSoundServer {
+public:
+    PrivateSoundServer()
+    {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
+        if (program.isEmpty())
+            return;
+        const QString socket = m_folder.file(QStringLiteral("native"));
+        server = QStringLiteral("unix:") + socket;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_folder.path());
+        environment.insert(QStringLiteral("HOME"), m_folder.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_folder.file(QStringLiteral("config")));
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(program, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                                  QStringLiteral("--disable-shm=yes"), QStringLiteral("--use-pid-file=no"),
+                                  QStringLiteral("--log-target=stderr"),
+                                  QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=desk sink_properties=device.description=Desk"),
+                                  QStringLiteral("-L"), QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket});
+        if (!m_process.waitForStarted(10000))
+            return;
+        m_ready = test::waitUntil([&] { return QFile::exists(socket); }, 15000);
+    }
+    ~PrivateSoundServer()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            if (!m_process.waitForFinished(5000)) {
+                m_process.kill();
+                m_process.waitForFinished(5000);
+            }
+        }
+    }
+    bool ready() const { return m_ready; }
+
+    // pactl against this server; its output.
+    QString control(const QStringList& arguments)
+    {
+        QProcess pactl;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PULSE_SERVER"), server);
+        pactl.setProcessEnvironment(environment);
+        pactl.start(QStringLiteral("pactl"), arguments);
+        pactl.waitForFinished(10000);
+        return QString::fromUtf8(pactl.readAllStandardOutput()).trimmed();
+    }
+
+    QString server;
+
+private:
+    test::TempFolder m_folder;
+    QProcess m_process;
+    bool m_ready = false;
+};
+
+std::optional<quint32> deviceNamed(const AudioHardware& hardware, const QString& name)
+{
+    for (quint32 id : hardware.devices()) {
+        if (hardware.name(id) == name)
+            return id;
+    }
+    return std::nullopt;
+}
+
+TEST(PulseAudioHardware, NoServerMeansNoBackend)
+{
+    test::TempFolder folder;
+    EXPECT_FALSE(PulseAudioHardware::connect(QStringLiteral("unix:") + folder.file(QStringLiteral("none")), 2000));
+}
+
+TEST(PulseAudioHardware, VolumeMuteAndOutputsOfARealServer)
+{
+    PrivateSoundServer sound;
+    if (!sound.ready())
+        GTEST_SKIP() << "pulseaudio is not installed or did not start";
+    std::unique_ptr<PulseAudioHardware> hardware = PulseAudioHardware::connect(sound.server, 15000);
+    ASSERT_TRUE(hardware);
+    // A second client sees what reached the server.
+    std::unique_ptr<PulseAudioHardware> other = PulseAudioHardware::connect(sound.server, 15000);
+    ASSERT_TRUE(other);
+
+    AudioVolumeService service(*hardware);
+    service.start();
+    EXPECT_TRUE(service.isAvailable());
+    EXPECT_EQ(service.deviceName(), QStringLiteral("Desk"));
+    EXPECT_EQ(service.elements(), QList<int>{0});
+    EXPECT_NEAR(service.volume(), 1.0, 1e-6);
+
+    // Read and set.
+    service.setVolume(0.4);
+    const quint32 desk = service.deviceId();
+    ASSERT_TRUE(test::waitUntil([&] { return std::abs(other->volume(desk, 0).value_or(0) - 0.4f) < 1e-3; }, 10000));
+    EXPECT_TRUE(sound.control({QStringLiteral("get-sink-volume"), QStringLiteral("desk")}).contains(QStringLiteral("40%")));
+
+    // A change made by another program is followed.
+    sound.control({QStringLiteral("set-sink-volume"), QStringLiteral("desk"), QStringLiteral("60%")});
+    ASSERT_TRUE(test::waitUntil([&] { return std::abs(service.volume() - 0.6) < 1e-3; }, 10000));
+
+    // Muted.
+    ASSERT_TRUE(hardware->setMute(desk, 0, true));
+    ASSERT_TRUE(test::waitUntil([&] { return other->mute(desk, 0) == true; }, 10000));
+    EXPECT_TRUE(sound.control({QStringLiteral("get-sink-mute"), QStringLiteral("desk")}).contains(QStringLiteral("yes")));
+
+    // An output added, made the default and removed.
+    QSignalSpy devices(hardware.get(), &AudioHardware::devicesChanged);
+    const QString module = sound.control({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                                          QStringLiteral("sink_name=dock"),
+                                          QStringLiteral("sink_properties=device.description=Dock")});
+    ASSERT_TRUE(test::waitUntil([&] { return deviceNamed(*hardware, QStringLiteral("Dock")).has_value(); }, 10000));
+    // The change reaches the main thread as a queued signal.
+    EXPECT_TRUE(test::waitUntil([&] { return devices.count() >= 1; }, 10000));
+    sound.control({QStringLiteral("set-default-sink"), QStringLiteral("dock")});
+    ASSERT_TRUE(test::waitUntil([&] { return service.deviceName() == QStringLiteral("Dock"); }, 10000));
+    EXPECT_EQ(service.outputDevices().size(), 2);
+    EXPECT_EQ(service.outputDevices().front().name, QStringLiteral("Dock"));
+
+    // Back to the first one through the service.
+    service.selectOutputDevice(desk);
+    ASSERT_TRUE(test::waitUntil([&] { return other->defaultOutput() == desk; }, 10000));
+
+    devices.clear();
+    sound.control({QStringLiteral("unload-module"), module});
+    ASSERT_TRUE(test::waitUntil([&] { return !deviceNamed(*hardware, QStringLiteral("Dock")); }, 10000));
+    EXPECT_TRUE(test::waitUntil([&] { return devices.count() >= 1; }, 10000));
+    service.stop();
+}
+
+} // namespace
+} // namespace morvick
