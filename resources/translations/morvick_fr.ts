@@ -835,6 +835,19 @@
     </message>
 </context>
 <context>
+    <name>DockWindowMinimizer</name>
+    <message>
+        <source>Could not enable minimize controls. Check Accessibility access.</source>
+        <comment>Minimize</comment>
+        <translation>Impossible d’activer les commandes de réduction. Vérifiez l’accès Accessibilité.</translation>
+    </message>
+    <message>
+        <source>The app could not perform this window action.</source>
+        <comment>Minimize</comment>
+        <translation>L’app n’a pas pu effectuer cette action sur la fenêtre.</translation>
+    </message>
+</context>
+<context>
     <name>Error</name>
     <message>
         <source>The operation was cancelled.</source>
@@ -1532,6 +1545,41 @@
     </message>
 </context>
 <context>
+    <name>WindowManagementService</name>
+    <message>
+        <source>The app could not perform this window action.</source>
+        <translation>L’app n’a pas pu effectuer cette action sur la fenêtre.</translation>
+    </message>
+</context>
+<context>
+    <name>WindowPreviewCard</name>
+    <message>
+        <source>Minimized</source>
+        <translation>Réduite</translation>
+    </message>
+    <message>
+        <source>Restores this window</source>
+        <translation>Rétablit cette fenêtre</translation>
+    </message>
+    <message>
+        <source>Brings this window forward</source>
+        <translation>Met cette fenêtre au premier plan</translation>
+    </message>
+    <message>
+        <source>%1 windows</source>
+        <comment>Window previews</comment>
+        <translation>%1 fenêtres</translation>
+    </message>
+    <message>
+        <source>Looking for windows…</source>
+        <translation>Recherche des fenêtres…</translation>
+    </message>
+    <message>
+        <source>No windows on this desktop</source>
+        <translation>Aucune fenêtre sur ce bureau</translation>
+    </message>
+</context>
+<context>
     <name>Xcode action</name>
     <message>
         <source>%1 requested in %2</source>
@@ -1642,10 +1690,6 @@
     <message>
         <source>Dock</source>
         <translation>Dock</translation>
-    </message>
-    <message>
-        <source>No Open Windows</source>
-        <translation>Aucune fenêtre ouverte</translation>
     </message>
     <message>
         <source>Use Live Widget</source>

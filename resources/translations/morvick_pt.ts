@@ -835,6 +835,19 @@
     </message>
 </context>
 <context>
+    <name>DockWindowMinimizer</name>
+    <message>
+        <source>Could not enable minimize controls. Check Accessibility access.</source>
+        <comment>Minimize</comment>
+        <translation>Não foi possível ativar os controlos de minimizar. Verifique o acesso de Acessibilidade.</translation>
+    </message>
+    <message>
+        <source>The app could not perform this window action.</source>
+        <comment>Minimize</comment>
+        <translation>A app não conseguiu realizar esta ação na janela.</translation>
+    </message>
+</context>
+<context>
     <name>Error</name>
     <message>
         <source>The operation was cancelled.</source>
@@ -1532,6 +1545,41 @@
     </message>
 </context>
 <context>
+    <name>WindowManagementService</name>
+    <message>
+        <source>The app could not perform this window action.</source>
+        <translation>A app não conseguiu realizar esta ação na janela.</translation>
+    </message>
+</context>
+<context>
+    <name>WindowPreviewCard</name>
+    <message>
+        <source>Minimized</source>
+        <translation>Minimizada</translation>
+    </message>
+    <message>
+        <source>Restores this window</source>
+        <translation>Restaura esta janela</translation>
+    </message>
+    <message>
+        <source>Brings this window forward</source>
+        <translation>Traz esta janela para a frente</translation>
+    </message>
+    <message>
+        <source>%1 windows</source>
+        <comment>Window previews</comment>
+        <translation>%1 janelas</translation>
+    </message>
+    <message>
+        <source>Looking for windows…</source>
+        <translation>A procurar janelas…</translation>
+    </message>
+    <message>
+        <source>No windows on this desktop</source>
+        <translation>Nenhuma janela nesta secretária</translation>
+    </message>
+</context>
+<context>
     <name>Xcode action</name>
     <message>
         <source>%1 requested in %2</source>
@@ -1642,10 +1690,6 @@
     <message>
         <source>Dock</source>
         <translation>Dock</translation>
-    </message>
-    <message>
-        <source>No Open Windows</source>
-        <translation>Nenhuma janela aberta</translation>
     </message>
     <message>
         <source>Use Live Widget</source>

@@ -13,6 +13,7 @@ class LinuxDesktopSession;
 class SimApplications;
 class SimDesktop;
 class X11Desktop;
+class X11ClientWindows;
 
 // The default run on this machine: real Linux facilities where Linux has the
 // same thing (files, start at login, memory pressure, screens, the clock and
@@ -35,6 +36,9 @@ public:
     const std::optional<Error>& worldError() const { return m_worldError; }
     // Whether the X11 facilities are in use (Qt runs on xcb).
     bool usesX11() const { return m_x11 != nullptr; }
+    // Other programs' top-level windows on an X11 desktop (none elsewhere);
+    // the running-applications backend tells it who owns which window.
+    X11ClientWindows* clientWindows() const { return m_clientWindows.get(); }
 
 private:
     void followDesktopSession(LinuxDesktopSession& session);
@@ -46,6 +50,7 @@ private:
     std::unique_ptr<SimApplications> m_applications;
     std::optional<Error> m_worldError;
     std::unique_ptr<X11Desktop> m_x11;
+    std::unique_ptr<X11ClientWindows> m_clientWindows;
     std::unique_ptr<LinuxDesktopSession> m_linuxSession;
     // What the real appearance does not know (accent, reduced motion …).
     std::unique_ptr<Appearance> m_simAppearance;
