@@ -874,6 +874,19 @@
     </message>
 </context>
 <context>
+    <name>DockWindowMinimizer</name>
+    <message>
+        <source>Could not enable minimize controls. Check Accessibility access.</source>
+        <comment>Minimize</comment>
+        <translation>No se han podido activar los controles de minimizar. Comprueba el acceso de Accesibilidad.</translation>
+    </message>
+    <message>
+        <source>The app could not perform this window action.</source>
+        <comment>Minimize</comment>
+        <translation>La app no ha podido realizar esta acción en la ventana.</translation>
+    </message>
+</context>
+<context>
     <name>Error</name>
     <message>
         <source>The operation was cancelled.</source>
@@ -1622,6 +1635,41 @@
     </message>
 </context>
 <context>
+    <name>WindowManagementService</name>
+    <message>
+        <source>The app could not perform this window action.</source>
+        <translation>La app no ha podido realizar esta acción en la ventana.</translation>
+    </message>
+</context>
+<context>
+    <name>WindowPreviewCard</name>
+    <message>
+        <source>Minimized</source>
+        <translation>Minimizada</translation>
+    </message>
+    <message>
+        <source>Restores this window</source>
+        <translation>Restaura esta ventana</translation>
+    </message>
+    <message>
+        <source>Brings this window forward</source>
+        <translation>Trae esta ventana al frente</translation>
+    </message>
+    <message>
+        <source>%1 windows</source>
+        <comment>Window previews</comment>
+        <translation>%1 ventanas</translation>
+    </message>
+    <message>
+        <source>Looking for windows…</source>
+        <translation>Buscando ventanas…</translation>
+    </message>
+    <message>
+        <source>No windows on this desktop</source>
+        <translation>No hay ventanas en este escritorio</translation>
+    </message>
+</context>
+<context>
     <name>X11Workspace</name>
     <message>
         <source>The application has no window to bring forward.</source>
@@ -1652,8 +1700,8 @@
         <translation>No hay nada que abrir.</translation>
     </message>
     <message>
-        <source>No application opens &quot;%1&quot;.</source>
-        <translation>Ninguna aplicación abre &quot;%1&quot;.</translation>
+        <source>No application opens "%1".</source>
+        <translation>Ninguna aplicación abre "%1".</translation>
     </message>
 </context>
 <context>
@@ -1672,6 +1720,37 @@
     <message>
         <source>Wait for Xcode to finish loading the project.</source>
         <translation>Espera a que Xcode termine de cargar el proyecto.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::ClaudeCodeSettingsSection</name>
+    <message>
+        <source>Morvick’s hooks in Claude Code’s settings report running sessions, questions and permission requests to the Dock. Your other hooks are kept.</source>
+        <translation>Los hooks de Morvick en los ajustes de Claude Code informan al Dock de las sesiones en curso, las preguntas y las solicitudes de permiso. Tus otros hooks se conservan.</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>No conectado</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Conectar</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Conectado</translation>
+    </message>
+    <message>
+        <source>Needs an update</source>
+        <translation>Necesita una actualización</translation>
+    </message>
+    <message>
+        <source>Update Hooks</source>
+        <translation>Actualizar hooks</translation>
+    </message>
+    <message>
+        <source>Remove Hooks</source>
+        <translation>Eliminar hooks</translation>
     </message>
 </context>
 <context>
@@ -2253,37 +2332,6 @@
     <message>
         <source>Continue</source>
         <translation>Continuar</translation>
-    </message>
-</context>
-<context>
-    <name>morvick::ClaudeCodeSettingsSection</name>
-    <message>
-        <source>Morvick’s hooks in Claude Code’s settings report running sessions, questions and permission requests to the Dock. Your other hooks are kept.</source>
-        <translation>Los hooks de Morvick en los ajustes de Claude Code informan al Dock de las sesiones en curso, las preguntas y las solicitudes de permiso. Tus otros hooks se conservan.</translation>
-    </message>
-    <message>
-        <source>Not connected</source>
-        <translation>No conectado</translation>
-    </message>
-    <message>
-        <source>Connect</source>
-        <translation>Conectar</translation>
-    </message>
-    <message>
-        <source>Connected</source>
-        <translation>Conectado</translation>
-    </message>
-    <message>
-        <source>Needs an update</source>
-        <translation>Necesita una actualización</translation>
-    </message>
-    <message>
-        <source>Update Hooks</source>
-        <translation>Actualizar hooks</translation>
-    </message>
-    <message>
-        <source>Remove Hooks</source>
-        <translation>Eliminar hooks</translation>
     </message>
 </context>
 </TS>

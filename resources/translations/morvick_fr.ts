@@ -102,19 +102,19 @@
     <name>AtomicFile</name>
     <message>
         <source>“%1” could not be saved.</source>
-        <translation>Impossible d’enregistrer «&#xa0;%1&#xa0;».</translation>
+        <translation>Impossible d’enregistrer « %1 ».</translation>
     </message>
     <message>
         <source>“%1” could not be created.</source>
-        <translation>Impossible de créer «&#xa0;%1&#xa0;».</translation>
+        <translation>Impossible de créer « %1 ».</translation>
     </message>
     <message>
         <source>“%1” could not be backed up.</source>
-        <translation>Impossible de sauvegarder «&#xa0;%1&#xa0;».</translation>
+        <translation>Impossible de sauvegarder « %1 ».</translation>
     </message>
     <message>
         <source>“%1” could not be read.</source>
-        <translation>Impossible de lire «&#xa0;%1&#xa0;».</translation>
+        <translation>Impossible de lire « %1 ».</translation>
     </message>
 </context>
 <context>
@@ -874,6 +874,19 @@
     </message>
 </context>
 <context>
+    <name>DockWindowMinimizer</name>
+    <message>
+        <source>Could not enable minimize controls. Check Accessibility access.</source>
+        <comment>Minimize</comment>
+        <translation>Impossible d’activer les commandes de réduction. Vérifiez l’accès Accessibilité.</translation>
+    </message>
+    <message>
+        <source>The app could not perform this window action.</source>
+        <comment>Minimize</comment>
+        <translation>L’app n’a pas pu effectuer cette action sur la fenêtre.</translation>
+    </message>
+</context>
+<context>
     <name>Error</name>
     <message>
         <source>The operation was cancelled.</source>
@@ -906,63 +919,63 @@
     <name>Files</name>
     <message>
         <source>The copy “%1” does not match its original.</source>
-        <translation>La copie «&#xa0;%1&#xa0;» ne correspond pas à l’original.</translation>
+        <translation>La copie « %1 » ne correspond pas à l’original.</translation>
     </message>
     <message>
         <source>“%1” is not a file or folder.</source>
-        <translation>«&#xa0;%1&#xa0;» n’est ni un fichier ni un dossier.</translation>
+        <translation>« %1 » n’est ni un fichier ni un dossier.</translation>
     </message>
     <message>
         <source>The folder “%1” does not exist.</source>
-        <translation>Le dossier «&#xa0;%1&#xa0;» n’existe pas.</translation>
+        <translation>Le dossier « %1 » n’existe pas.</translation>
     </message>
     <message>
         <source>The folder “%1” cannot be read.</source>
-        <translation>Le dossier «&#xa0;%1&#xa0;» ne peut pas être lu.</translation>
+        <translation>Le dossier « %1 » ne peut pas être lu.</translation>
     </message>
     <message>
         <source>The folder “%1” could not be created.</source>
-        <translation>Le dossier «&#xa0;%1&#xa0;» n’a pas pu être créé.</translation>
+        <translation>Le dossier « %1 » n’a pas pu être créé.</translation>
     </message>
     <message>
         <source>“%1” does not exist.</source>
-        <translation>«&#xa0;%1&#xa0;» n’existe pas.</translation>
+        <translation>« %1 » n’existe pas.</translation>
     </message>
     <message>
         <source>“%1” already exists.</source>
-        <translation>«&#xa0;%1&#xa0;» existe déjà.</translation>
+        <translation>« %1 » existe déjà.</translation>
     </message>
     <message>
         <source>“%1” could not be read.</source>
-        <translation>Impossible de lire «&#xa0;%1&#xa0;».</translation>
+        <translation>Impossible de lire « %1 ».</translation>
     </message>
     <message>
         <source>“%1” could not be written.</source>
-        <translation>Impossible d’écrire «&#xa0;%1&#xa0;».</translation>
+        <translation>Impossible d’écrire « %1 ».</translation>
     </message>
     <message>
         <source>“%1” could not be created.</source>
-        <translation>Impossible de créer «&#xa0;%1&#xa0;».</translation>
+        <translation>Impossible de créer « %1 ».</translation>
     </message>
     <message>
         <source>The copy “%1” could not be checked.</source>
-        <translation>Impossible de vérifier la copie «&#xa0;%1&#xa0;».</translation>
+        <translation>Impossible de vérifier la copie « %1 ».</translation>
     </message>
     <message>
         <source>Nothing could be moved to “%1”.</source>
-        <translation>Rien n’a pu être déplacé vers «&#xa0;%1&#xa0;».</translation>
+        <translation>Rien n’a pu être déplacé vers « %1 ».</translation>
     </message>
     <message>
         <source>Nothing could be copied to “%1”.</source>
-        <translation>Rien n’a pu être copié vers «&#xa0;%1&#xa0;».</translation>
+        <translation>Rien n’a pu être copié vers « %1 ».</translation>
     </message>
     <message>
         <source>“%1” could not be removed.</source>
-        <translation>Impossible de supprimer «&#xa0;%1&#xa0;».</translation>
+        <translation>Impossible de supprimer « %1 ».</translation>
     </message>
     <message>
         <source>“%1” was copied to “%2” but could not be removed. %3</source>
-        <translation>«&#xa0;%1&#xa0;» a été copié vers «&#xa0;%2&#xa0;», mais n’a pas pu être supprimé. %3</translation>
+        <translation>« %1 » a été copié vers « %2 », mais n’a pas pu être supprimé. %3</translation>
     </message>
 </context>
 <context>
@@ -973,7 +986,7 @@
     </message>
     <message>
         <source>No free name was found for “%1” in the folder.</source>
-        <translation>Aucun nom libre n’a été trouvé pour «&#xa0;%1&#xa0;» dans le dossier.</translation>
+        <translation>Aucun nom libre n’a été trouvé pour « %1 » dans le dossier.</translation>
     </message>
     <message>
         <source>This folder can’t be opened.</source>
@@ -1244,7 +1257,7 @@
     </message>
     <message>
         <source>The application at “%1” can’t be found.</source>
-        <translation>L’application située à «&#xa0;%1&#xa0;» est introuvable.</translation>
+        <translation>L’application située à « %1 » est introuvable.</translation>
     </message>
     <message>
         <source>The application quit while it was opening.</source>
@@ -1520,23 +1533,23 @@
     <name>Trash</name>
     <message>
         <source>“%1” can’t be moved to the Trash.</source>
-        <translation>«&#xa0;%1&#xa0;» ne peut pas être placé dans la corbeille.</translation>
+        <translation>« %1 » ne peut pas être placé dans la corbeille.</translation>
     </message>
     <message>
         <source>“%1” could not be found.</source>
-        <translation>«&#xa0;%1&#xa0;» est introuvable.</translation>
+        <translation>« %1 » est introuvable.</translation>
     </message>
     <message>
         <source>The Trash folder “%1” could not be made.</source>
-        <translation>Impossible de créer le dossier de la corbeille «&#xa0;%1&#xa0;».</translation>
+        <translation>Impossible de créer le dossier de la corbeille « %1 ».</translation>
     </message>
     <message>
         <source>No free name was found for “%1” in the Trash.</source>
-        <translation>Aucun nom libre n’a été trouvé pour «&#xa0;%1&#xa0;» dans la corbeille.</translation>
+        <translation>Aucun nom libre n’a été trouvé pour « %1 » dans la corbeille.</translation>
     </message>
     <message>
         <source>Nothing in “%1” was erased: it is a link, or a folder that is not yours alone.</source>
-        <translation>Rien n’a été effacé dans «&#xa0;%1&#xa0;»&#xa0;: c’est un lien, ou un dossier qui n’est pas à vous seul.</translation>
+        <translation>Rien n’a été effacé dans « %1 » : c’est un lien, ou un dossier qui n’est pas à vous seul.</translation>
     </message>
 </context>
 <context>
@@ -1562,19 +1575,19 @@
     <name>UserDefaults</name>
     <message>
         <source>The setting “%1” has a value that cannot be saved.</source>
-        <translation>Le réglage «&#xa0;%1&#xa0;» a une valeur qui ne peut pas être enregistrée.</translation>
+        <translation>Le réglage « %1 » a une valeur qui ne peut pas être enregistrée.</translation>
     </message>
     <message>
         <source>Too many damaged copies of “%1” are kept already.</source>
-        <translation>Trop de copies endommagées de «&#xa0;%1&#xa0;» sont déjà conservées.</translation>
+        <translation>Trop de copies endommagées de « %1 » sont déjà conservées.</translation>
     </message>
     <message>
         <source>The damaged file “%1” could not be set aside. %2</source>
-        <translation>Impossible de mettre de côté le fichier endommagé «&#xa0;%1&#xa0;». %2</translation>
+        <translation>Impossible de mettre de côté le fichier endommagé « %1 ». %2</translation>
     </message>
     <message>
         <source>The folder “%1” could not be created.</source>
-        <translation>Impossible de créer le dossier «&#xa0;%1&#xa0;».</translation>
+        <translation>Impossible de créer le dossier « %1 ».</translation>
     </message>
 </context>
 <context>
@@ -1622,6 +1635,41 @@
     </message>
 </context>
 <context>
+    <name>WindowManagementService</name>
+    <message>
+        <source>The app could not perform this window action.</source>
+        <translation>L’app n’a pas pu effectuer cette action sur la fenêtre.</translation>
+    </message>
+</context>
+<context>
+    <name>WindowPreviewCard</name>
+    <message>
+        <source>Minimized</source>
+        <translation>Réduite</translation>
+    </message>
+    <message>
+        <source>Restores this window</source>
+        <translation>Rétablit cette fenêtre</translation>
+    </message>
+    <message>
+        <source>Brings this window forward</source>
+        <translation>Met cette fenêtre au premier plan</translation>
+    </message>
+    <message>
+        <source>%1 windows</source>
+        <comment>Window previews</comment>
+        <translation>%1 fenêtres</translation>
+    </message>
+    <message>
+        <source>Looking for windows…</source>
+        <translation>Recherche des fenêtres…</translation>
+    </message>
+    <message>
+        <source>No windows on this desktop</source>
+        <translation>Aucune fenêtre sur ce bureau</translation>
+    </message>
+</context>
+<context>
     <name>X11Workspace</name>
     <message>
         <source>The application has no window to bring forward.</source>
@@ -1652,8 +1700,8 @@
         <translation>Rien à ouvrir.</translation>
     </message>
     <message>
-        <source>No application opens &quot;%1&quot;.</source>
-        <translation>Aucune application n’ouvre &quot;%1&quot;.</translation>
+        <source>No application opens "%1".</source>
+        <translation>Aucune application n’ouvre "%1".</translation>
     </message>
 </context>
 <context>
@@ -1672,6 +1720,37 @@
     <message>
         <source>Wait for Xcode to finish loading the project.</source>
         <translation>Attendez que Xcode ait fini de charger le projet.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::ClaudeCodeSettingsSection</name>
+    <message>
+        <source>Morvick’s hooks in Claude Code’s settings report running sessions, questions and permission requests to the Dock. Your other hooks are kept.</source>
+        <translation>Les hooks de Morvick dans les réglages de Claude Code signalent au Dock les sessions en cours, les questions et les demandes d’autorisation. Vos autres hooks sont conservés.</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Non connecté</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connecter</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Connecté</translation>
+    </message>
+    <message>
+        <source>Needs an update</source>
+        <translation>Mise à jour nécessaire</translation>
+    </message>
+    <message>
+        <source>Update Hooks</source>
+        <translation>Mettre à jour les hooks</translation>
+    </message>
+    <message>
+        <source>Remove Hooks</source>
+        <translation>Supprimer les hooks</translation>
     </message>
 </context>
 <context>
@@ -2253,37 +2332,6 @@
     <message>
         <source>Continue</source>
         <translation>Continuer</translation>
-    </message>
-</context>
-<context>
-    <name>morvick::ClaudeCodeSettingsSection</name>
-    <message>
-        <source>Morvick’s hooks in Claude Code’s settings report running sessions, questions and permission requests to the Dock. Your other hooks are kept.</source>
-        <translation>Les hooks de Morvick dans les réglages de Claude Code signalent au Dock les sessions en cours, les questions et les demandes d’autorisation. Vos autres hooks sont conservés.</translation>
-    </message>
-    <message>
-        <source>Not connected</source>
-        <translation>Non connecté</translation>
-    </message>
-    <message>
-        <source>Connect</source>
-        <translation>Connecter</translation>
-    </message>
-    <message>
-        <source>Connected</source>
-        <translation>Connecté</translation>
-    </message>
-    <message>
-        <source>Needs an update</source>
-        <translation>Mise à jour nécessaire</translation>
-    </message>
-    <message>
-        <source>Update Hooks</source>
-        <translation>Mettre à jour les hooks</translation>
-    </message>
-    <message>
-        <source>Remove Hooks</source>
-        <translation>Supprimer les hooks</translation>
     </message>
 </context>
 </TS>

@@ -874,6 +874,19 @@
     </message>
 </context>
 <context>
+    <name>DockWindowMinimizer</name>
+    <message>
+        <source>Could not enable minimize controls. Check Accessibility access.</source>
+        <comment>Minimize</comment>
+        <translation>Não foi possível ativar os controlos de minimizar. Verifique o acesso de Acessibilidade.</translation>
+    </message>
+    <message>
+        <source>The app could not perform this window action.</source>
+        <comment>Minimize</comment>
+        <translation>A app não conseguiu realizar esta ação na janela.</translation>
+    </message>
+</context>
+<context>
     <name>Error</name>
     <message>
         <source>The operation was cancelled.</source>
@@ -1622,6 +1635,41 @@
     </message>
 </context>
 <context>
+    <name>WindowManagementService</name>
+    <message>
+        <source>The app could not perform this window action.</source>
+        <translation>A app não conseguiu realizar esta ação na janela.</translation>
+    </message>
+</context>
+<context>
+    <name>WindowPreviewCard</name>
+    <message>
+        <source>Minimized</source>
+        <translation>Minimizada</translation>
+    </message>
+    <message>
+        <source>Restores this window</source>
+        <translation>Restaura esta janela</translation>
+    </message>
+    <message>
+        <source>Brings this window forward</source>
+        <translation>Traz esta janela para a frente</translation>
+    </message>
+    <message>
+        <source>%1 windows</source>
+        <comment>Window previews</comment>
+        <translation>%1 janelas</translation>
+    </message>
+    <message>
+        <source>Looking for windows…</source>
+        <translation>A procurar janelas…</translation>
+    </message>
+    <message>
+        <source>No windows on this desktop</source>
+        <translation>Nenhuma janela nesta secretária</translation>
+    </message>
+</context>
+<context>
     <name>X11Workspace</name>
     <message>
         <source>The application has no window to bring forward.</source>
@@ -1652,8 +1700,8 @@
         <translation>Nada para abrir.</translation>
     </message>
     <message>
-        <source>No application opens &quot;%1&quot;.</source>
-        <translation>Nenhum app abre &quot;%1&quot;.</translation>
+        <source>No application opens "%1".</source>
+        <translation>Nenhum app abre "%1".</translation>
     </message>
 </context>
 <context>
@@ -1672,6 +1720,37 @@
     <message>
         <source>Wait for Xcode to finish loading the project.</source>
         <translation>Aguarde o Xcode terminar de carregar o projeto.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::ClaudeCodeSettingsSection</name>
+    <message>
+        <source>Morvick’s hooks in Claude Code’s settings report running sessions, questions and permission requests to the Dock. Your other hooks are kept.</source>
+        <translation>Os hooks do Morvick nos ajustes do Claude Code informam ao Dock as sessões em andamento, perguntas e pedidos de permissão. Seus outros hooks são mantidos.</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Não conectado</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Conectar</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Conectado</translation>
+    </message>
+    <message>
+        <source>Needs an update</source>
+        <translation>Precisa de atualização</translation>
+    </message>
+    <message>
+        <source>Update Hooks</source>
+        <translation>Atualizar hooks</translation>
+    </message>
+    <message>
+        <source>Remove Hooks</source>
+        <translation>Remover hooks</translation>
     </message>
 </context>
 <context>
@@ -2253,37 +2332,6 @@
     <message>
         <source>Continue</source>
         <translation>Continuar</translation>
-    </message>
-</context>
-<context>
-    <name>morvick::ClaudeCodeSettingsSection</name>
-    <message>
-        <source>Morvick’s hooks in Claude Code’s settings report running sessions, questions and permission requests to the Dock. Your other hooks are kept.</source>
-        <translation>Os hooks do Morvick nos ajustes do Claude Code informam ao Dock as sessões em andamento, perguntas e pedidos de permissão. Seus outros hooks são mantidos.</translation>
-    </message>
-    <message>
-        <source>Not connected</source>
-        <translation>Não conectado</translation>
-    </message>
-    <message>
-        <source>Connect</source>
-        <translation>Conectar</translation>
-    </message>
-    <message>
-        <source>Connected</source>
-        <translation>Conectado</translation>
-    </message>
-    <message>
-        <source>Needs an update</source>
-        <translation>Precisa de atualização</translation>
-    </message>
-    <message>
-        <source>Update Hooks</source>
-        <translation>Atualizar hooks</translation>
-    </message>
-    <message>
-        <source>Remove Hooks</source>
-        <translation>Remover hooks</translation>
     </message>
 </context>
 </TS>

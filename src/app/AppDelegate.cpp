@@ -38,6 +38,7 @@
 #include "system/shell/MemoryRelief.h"
 #include "system/shell/NativeAlertQueue.h"
 #include "system/windows/DockWindowMinimizer.h"
+#include "system/windows/ui/WindowMinimizeTransition.h"
 #include "system/windows/WindowObserverHub.h"
 #include "system/windows/WindowPreviewService.h"
 #include "system/workspace/DockNotificationService.h"
@@ -85,7 +86,8 @@ AppDelegate::AppDelegate(Platform& platform, Options options, QObject* parent)
         *m_workspace, *m_persistence, platform.workspace(), platform.systemEvents(), platform.scheduler(), m_gate,
         platform.files(), platform.trash(), platform.images(), platform.sounds(), platform.defaults(),
         platform.accessibility(), platform.keyEvents(), platform.scriptHost(), platform.automationConsent(),
-        platform.windowServer(), desktop.rootFolder()});
+        platform.windowServer(), desktop.rootFolder(), nullptr, nullptr, nullptr, &platform.windowList(),
+        m_options.leftButtonDown});
     m_settingsNavigation = std::make_unique<SettingsNavigation>(SettingsSection::appearance);
     m_desktopSession = std::make_unique<DesktopSessionMonitor>(
         platform.workspace(), platform.distributedNotifications(),
@@ -98,9 +100,31 @@ AppDelegate::AppDelegate(Platform& platform, Options options, QObject* parent)
                                                        [] { return makeUpdatePanel(); });
     m_minimizer = std::make_unique<DockWindowMinimizer>(
         DockWindowMinimizer::Dependencies { platform.defaults().standard(), platform.accessibility(),
-            platform.windowServer(), m_gate, platform.scheduler(), &platform.screens() });
+            platform.windowServer(), m_gate, platform.scheduler(), &platform.screens(), &platform.minimizeGestures(),
+            &platform.workspace(), &platform.keyEvents(), int(QCoreApplication::applicationPid()) });
+    {
+        DockWindowMinimizer* minimizer = m_minimizer.get();
+        Platform* desktopPlatform = &platform;
+        m_minimizeTransition = std::make_unique<WindowMinimizeTransition>(WindowMinimizeTransition::Dependencies {
+            platform.accessibility(), platform.windowCapture(), platform.screens(), platform.workspace(), m_gate,
+            platform.scheduler(),
+            [minimizer](const QString& bundleIdentifier, quint32 display) -> std::optional<Rect> {
+                const auto targets = minimizer->targets().value(bundleIdentifier);
+                if (!targets.contains(display))
+                    return std::nullopt;
+                return targets.value(display);
+            },
+            [minimizer] { return minimizer->enabled(); },
+            [desktopPlatform] { return desktopPlatform->appearance().current().reduceMotion; } });
+        WindowMinimizeTransition* transition = m_minimizeTransition.get();
+        m_minimizer->setTransition([transition](const MinimizeRequest& request,
+                                       std::function<void(MinimizeOutcome)> done) {
+            transition->run(request, std::move(done));
+        });
+    }
     m_windowPreviews = std::make_unique<WindowPreviewService>(WindowPreviewService::Dependencies {
-        platform.workspace(), platform.windowList(), platform.windowServer(), m_gate });
+        platform.workspace(), platform.windowList(), platform.windowServer(), m_gate, &platform.accessibility(),
+        &platform.windowCapture(), &platform.scheduler(), &platform.screens() });
 
     QPointer<AppDelegate> self(this);
     // The commands act in the window in front that carries them (settings,

@@ -23,6 +23,7 @@ class DockImportCoordinator;
 class DockStore;
 class DockWindowController;
 class DockWindowMinimizer;
+class WindowMinimizeTransition;
 class WindowPreviewService;
 class MemoryRelief;
 class MorvickMaintenance;
@@ -60,6 +61,8 @@ public:
             makeDockController;
         // Told the name of each start-up and termination step as it begins.
         std::function<void(const QString& step)> trace;
+        // Whether the left mouse button is held now (any thread); none: never.
+        std::function<bool()> leftButtonDown;
     };
 
     AppDelegate(Platform& platform, Options options, QObject* parent = nullptr);
@@ -134,6 +137,7 @@ private:
     std::unique_ptr<MemoryRelief> m_memoryRelief;
     std::unique_ptr<MorvickUpdateService> m_updates;
     std::unique_ptr<DockWindowMinimizer> m_minimizer;
+    std::unique_ptr<WindowMinimizeTransition> m_minimizeTransition;
     std::unique_ptr<WindowPreviewService> m_windowPreviews;
     std::unique_ptr<AppLocalization> m_localization;
     std::unique_ptr<PointerLocation> m_pointer;

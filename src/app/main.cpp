@@ -4,6 +4,7 @@
 #include "app/ui/ShellTestHooks.h"
 #include "foundation/Logging.h"
 #include "platform/DesktopPlatform.h"
+#include "platform/linux/X11ClientWindows.h"
 #include "platform/UserDefaults.h"
 
 #include <QApplication>
@@ -172,6 +173,8 @@ int main(int argc, char** argv)
     AppDelegate::Options options;
     options.arguments = app.arguments();
     options.terminateNow = [] { QCoreApplication::exit(0); };
+    if (X11ClientWindows* clientWindows = platform.clientWindows())
+        options.leftButtonDown = [clientWindows] { return clientWindows->leftButtonDown(); };
     if (reportStartup)
         options.trace = ShellTestHooks::reportStep;
     AppDelegate delegate(platform, std::move(options));

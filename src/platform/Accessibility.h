@@ -209,6 +209,15 @@ public:
     // the default.
     virtual AXStatus setMessagingTimeout(const AXElement& element, double seconds) = 0;
     virtual AXResult<std::unique_ptr<AXObserver>> createObserver(int pid) = 0;
+    // The element under a point of the screen (window-server coordinates),
+    // asked with a time-out of its own that leaves every other call's alone.
+    // Where the desktop cannot tell, notImplemented.
+    virtual AXResult<AXElement> elementAtPosition(QPointF point, double timeout)
+    {
+        (void)point;
+        (void)timeout;
+        return axFail(AXError::notImplemented);
+    }
 
     // Conveniences over copyAttributeValue: an error or another shape is none.
     std::optional<QString> text(const AXElement& element, const QString& attribute);

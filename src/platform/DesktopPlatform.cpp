@@ -39,15 +39,21 @@
 #include "platform/linux/DesktopEntries.h"
 #include "platform/linux/LinuxApplicationBundles.h"
 #include "platform/linux/LinuxImages.h"
+#include "platform/linux/X11ClientWindows.h"
 #include "platform/linux/X11Desktop.h"
 #include "platform/linux/X11Workspace.h"
 #include "platform/linux/X11FocusedWindowWatch.h"
 #include "platform/linux/X11GlobalEventMonitor.h"
 #include "platform/linux/X11KeyEvents.h"
 #include "platform/linux/X11CompositorWatch.h"
+#include "platform/linux/X11MinimizeGestureTap.h"
 #include "platform/linux/X11KeyboardFocusBroker.h"
 #include "platform/linux/X11PanelWindows.h"
+#include "platform/linux/X11WindowAccessibility.h"
+#include "platform/linux/X11WindowCapture.h"
+#include "platform/linux/X11WindowList.h"
 #include "platform/linux/X11WindowServer.h"
+#include "platform/MinimizeGestureTap.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAppearance.h"
 #include "platform/sim/SimAutomationConsent.h"
@@ -62,6 +68,7 @@
 #include "platform/sim/SimOwnApplication.h"
 #include "platform/sim/SimPanelWindows.h"
 #include "platform/sim/SimScriptHost.h"
+#include "platform/sim/SimWindowCapture.h"
 #include "platform/sim/SimWindowList.h"
 #include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimWorkspace.h"
@@ -154,10 +161,19 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
         desktop.postDistributedNotification(QStringLiteral("AppleInterfaceThemeChangedNotification"));
     });
     m_windowList = std::make_unique<SimWindowList>(desktop);
+    m_windowCapture = std::make_unique<SimWindowCapture>(desktop);
     m_ownApplication = std::make_unique<SimOwnApplication>(desktop);
 
     if (m_x11) {
         X11Desktop& x11 = *m_x11;
+        // Other programs' windows, over a connection of their own; the
+        // simulated applications keep their simulated windows.
+        m_clientWindows = X11ClientWindows::open();
+        if (m_clientWindows) {
+            m_accessibility = std::make_unique<X11WindowAccessibility>(*m_clientWindows, std::move(m_accessibility));
+            m_windowList = std::make_unique<X11WindowList>(*m_clientWindows, std::move(m_windowList));
+            m_windowCapture = std::make_unique<X11WindowCapture>(*m_clientWindows, std::move(m_windowCapture));
+        }
         m_panelWindows = std::make_unique<X11PanelWindows>(x11);
         m_keyboardFocus = std::make_unique<X11KeyboardFocusBroker>(x11);
         m_focusedWindowWatch = std::make_unique<X11FocusedWindowWatch>(x11);
@@ -165,7 +181,9 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
         m_compositor = std::make_unique<X11CompositorWatch>(x11);
         m_windowServer = std::make_unique<X11WindowServer>(x11, std::make_unique<SimWindowServer>(desktop));
         m_keyEvents = std::make_unique<X11KeyEvents>(x11.connection(), std::make_unique<SimKeyEvents>(desktop.faults()));
+        m_minimizeGestures = std::make_unique<X11MinimizeGestureTap>(*m_keyEvents);
     } else {
+        m_minimizeGestures = std::make_unique<SimMinimizeGestureTap>();
         m_panelWindows = std::make_unique<SimPanelWindows>();
         m_keyboardFocus = std::make_unique<KeyboardFocusBroker>();
         m_focusedWindowWatch = std::make_unique<SimFocusedWindowWatch>(desktop);
@@ -257,6 +275,11 @@ DesktopPlatform::~DesktopPlatform()
     m_keyboardFocus.reset();
     m_panelWindows.reset();
     m_windowServer.reset();
+    m_minimizeGestures.reset();
+    m_windowCapture.reset();
+    m_windowList.reset();
+    m_accessibility.reset();
+    m_clientWindows.reset();
     m_keyEvents.reset();
     m_workspace.reset();
     m_x11.reset();

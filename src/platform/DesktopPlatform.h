@@ -15,6 +15,7 @@ class SimApplications;
 class SimDesktop;
 class X11CompositorWatch;
 class X11Desktop;
+class X11ClientWindows;
 
 // The default run on this machine: real Linux facilities where Linux has the
 // same thing (files, start at login, memory pressure, screens, the clock and
@@ -47,6 +48,9 @@ public:
     bool usesDesktopApplications() const { return m_entries != nullptr; }
     // Where entries for programs without one are kept while they run.
     static QString runningWindowsFolder();
+    // Other programs' top-level windows on an X11 desktop (none elsewhere);
+    // the running-applications backend tells it who owns which window.
+    X11ClientWindows* clientWindows() const { return m_clientWindows.get(); }
 
 private:
     void followDesktopSession(LinuxDesktopSession& session);
@@ -62,6 +66,7 @@ private:
     // Whether a compositor draws our see-through windows as such.
     std::unique_ptr<X11CompositorWatch> m_compositor;
     std::unique_ptr<DesktopEntries> m_entries;
+    std::unique_ptr<X11ClientWindows> m_clientWindows;
     std::unique_ptr<LinuxDesktopSession> m_linuxSession;
     // What the real appearance does not know (accent, reduced motion …).
     std::unique_ptr<Appearance> m_simAppearance;

@@ -34,6 +34,8 @@
 #include "platform/SystemEvents.h"
 #include "platform/Trash.h"
 #include "platform/UserDefaults.h"
+#include "platform/MinimizeGestureTap.h"
+#include "platform/WindowCapture.h"
 #include "platform/WindowList.h"
 #include "platform/WindowServer.h"
 #include "platform/Workspace.h"

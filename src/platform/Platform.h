@@ -27,6 +27,8 @@ class Screens;
 class Appearance;
 class WindowList;
 class WindowServer;
+class WindowCapture;
+class MinimizeGestureTap;
 class StatusItem;
 class Alerts;
 class Images;
@@ -73,6 +75,10 @@ public:
     Appearance& appearance() const { return *m_appearance; }
     WindowList& windowList() const { return *m_windowList; }
     WindowServer& windowServer() const { return *m_windowServer; }
+    // Pictures of other programs' windows for their previews.
+    WindowCapture& windowCapture() const { return *m_windowCapture; }
+    // The minimise gestures' filter on the user's clicks and keys.
+    MinimizeGestureTap& minimizeGestures() const { return *m_minimizeGestures; }
     StatusItem& statusItem() const { return *m_statusItem; }
     Alerts& alerts() const { return *m_alerts; }
     Images& images() const { return *m_images; }
@@ -127,6 +133,8 @@ protected:
     std::unique_ptr<Appearance> m_appearance;
     std::unique_ptr<WindowList> m_windowList;
     std::unique_ptr<WindowServer> m_windowServer;
+    std::unique_ptr<WindowCapture> m_windowCapture;
+    std::unique_ptr<MinimizeGestureTap> m_minimizeGestures;
     std::unique_ptr<StatusItem> m_statusItem;
     std::unique_ptr<Alerts> m_alerts;
     std::unique_ptr<Images> m_images;

@@ -39,6 +39,8 @@
 #include "platform/sim/SimSounds.h"
 #include "platform/sim/SimSystemEvents.h"
 #include "platform/sim/SimTrash.h"
+#include "platform/MinimizeGestureTap.h"
+#include "platform/sim/SimWindowCapture.h"
 #include "platform/sim/SimWindowList.h"
 #include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimWorkspace.h"
@@ -79,6 +81,7 @@ SimPlatform::~SimPlatform()
     m_alerts.reset();
     m_statusItem.reset();
     m_windowServer.reset();
+    m_windowCapture.reset();
     m_windowList.reset();
     m_appearance.reset();
     m_screens.reset();
@@ -131,6 +134,8 @@ void SimPlatform::build()
     m_screens = std::make_unique<SimScreens>(desktop);
     m_appearance = std::make_unique<SimAppearance>(desktop);
     m_windowList = std::make_unique<SimWindowList>(desktop);
+    m_windowCapture = std::make_unique<SimWindowCapture>(desktop);
+    m_minimizeGestures = std::make_unique<SimMinimizeGestureTap>();
     m_windowServer = std::make_unique<SimWindowServer>(desktop);
     m_statusItem = makeSimStatusItem();
     m_alerts = std::make_unique<SimAlerts>();
@@ -163,6 +168,11 @@ SimKeyEvents& SimPlatform::simKeyEvents() const { return static_cast<SimKeyEvent
 SimLoginItem& SimPlatform::simLoginItem() const { return static_cast<SimLoginItem&>(*m_loginItem); }
 SimMemoryPressure& SimPlatform::simMemoryPressure() const { return static_cast<SimMemoryPressure&>(*m_memoryPressure); }
 SimSounds& SimPlatform::simSounds() const { return static_cast<SimSounds&>(*m_sounds); }
+SimMinimizeGestureTap& SimPlatform::simMinimizeGestures() const
+{
+    return static_cast<SimMinimizeGestureTap&>(*m_minimizeGestures);
+}
+
 SimWindowServer& SimPlatform::simWindowServer() const { return static_cast<SimWindowServer&>(*m_windowServer); }
 SimPanelWindows& SimPlatform::simPanelWindows() const { return static_cast<SimPanelWindows&>(*m_panelWindows); }
 SimWiFi& SimPlatform::simWiFi() const { return static_cast<SimWiFi&>(*m_wifi); }

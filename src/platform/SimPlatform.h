@@ -19,6 +19,7 @@ class SimMemoryPressure;
 class SimPanelWindows;
 class SimSounds;
 class SimWindowServer;
+class SimMinimizeGestureTap;
 class SimWiFi;
 class SimBluetooth;
 class SimLocationAuthorization;
@@ -44,6 +45,7 @@ public:
     SimMemoryPressure& simMemoryPressure() const;
     SimSounds& simSounds() const;
     SimWindowServer& simWindowServer() const;
+    SimMinimizeGestureTap& simMinimizeGestures() const;
     SimPanelWindows& simPanelWindows() const;
     SimWiFi& simWiFi() const;
     SimBluetooth& simBluetooth() const;

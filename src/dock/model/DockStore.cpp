@@ -142,7 +142,12 @@ void DockStore::createServices()
     m_notificationBadges = std::make_unique<DockNotificationService>(m_deps.notificationCenter, m_deps.accessibility,
                                                                      m_deps.gate, m_deps.scheduler);
     m_clipboardPaste = std::make_unique<ClipboardPasteService>();
-    m_windowSpace = std::make_unique<WindowReservationService>();
+    if (m_deps.windowList)
+        m_windowSpace = std::make_unique<WindowReservationService>(WindowReservationService::Dependencies{
+            m_deps.accessibility, m_deps.notificationCenter, *m_deps.windowList, m_deps.gate, m_deps.scheduler,
+            int(QCoreApplication::applicationPid()), m_deps.leftButtonDown});
+    else
+        m_windowSpace = std::make_unique<WindowReservationService>();
     m_browsers = std::make_unique<BrowserTabService>();
     m_appActions = std::make_unique<ApplicationActionService>(ApplicationActionService::Dependencies{
         m_deps.notificationCenter, m_deps.accessibility, m_deps.keyEvents, m_deps.scriptHost,

@@ -67,6 +67,7 @@ class TrashService;
 class UserDefaultsStore;
 class WindowManagementService;
 class WindowReservationService;
+class WindowList;
 class WindowServer;
 class Workspace;
 class WorkspaceService;
@@ -108,6 +109,12 @@ public:
         BrowserFaviconService* favicons = nullptr;         // none: the shared one
         MediaPlaybackService* providedMedia = nullptr;     // kept by the caller
         ClaudeCodeService* providedClaudeCode = nullptr;   // kept by the caller
+        // The window server's list of windows: with it the store keeps other
+        // applications' windows out of the dock's strips.
+        const WindowList* windowList = nullptr;
+        // Whether the left mouse button is held now (any thread): no window
+        // is fitted while the user drags one.
+        std::function<bool()> leftButtonDown = {};
     };
 
     static constexpr int maximumAppFolders = 12;

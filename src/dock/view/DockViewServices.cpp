@@ -5,6 +5,7 @@
 #include "system/windows/DockWindowMinimizer.h"
 #include "system/windows/WindowManagementService.h"
 #include "system/windows/WindowPreviewService.h"
+#include "system/windows/ui/WindowPreviewCard.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 
 #include <QAccessible>
@@ -28,35 +29,6 @@ template <typename Service> void moveError(DockStore& store, Service& service)
         store.setErrorMessage(*message);
         service.setErrorMessage(std::nullopt);
     }
-}
-
-// A window drawn as its outline in its own proportions, the application's
-// icon in the middle: the platform gives no window pixels.
-QIcon windowShape(const WindowPreview& window, const QImage& appIcon, bool dark)
-{
-    constexpr double dpr = 2;
-    const QSizeF box(96, 64);
-    QImage image((box * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(dpr);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QSizeF shape = window.bounds.size();
-    shape.scale(box - QSizeF(4, 4), Qt::KeepAspectRatio);
-    QRectF frame(QPointF(), shape);
-    frame.moveCenter(QRectF(QPointF(), box).center());
-    QPainterPath path;
-    path.addRoundedRect(frame, 5, 5);
-    painter.fillPath(path,
-        dark ? QColor(255, 255, 255, window.onscreen ? 40 : 20) : QColor(0, 0, 0, window.onscreen ? 28 : 14));
-    painter.setPen(QPen(dark ? QColor(255, 255, 255, 90) : QColor(0, 0, 0, 70), 1));
-    painter.drawPath(path);
-    const double side = std::min({ frame.width(), frame.height(), 32.0 }) * 0.8;
-    if (!appIcon.isNull() && side > 4)
-        painter.drawImage(QRectF(frame.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), appIcon);
-    painter.end();
-    return QIcon(QPixmap::fromImage(image));
 }
 
 } // namespace
@@ -126,18 +98,19 @@ void DockView::syncPreviewCard()
         if (!self || !self->m_deps.previews)
             return nullptr;
         self->m_deps.previews->load(app);
-        QList<DockCardList::Row> rows;
-        const bool isDark = self->dark();
-        for (const WindowPreview& window : self->m_deps.previews->previews()) {
-            rows.append({ window.title.isEmpty() ? app.name : window.title, windowShape(window, app.icon, isDark),
-                [self, app] {
-                    if (!self)
-                        return;
-                    self->setState(self->m_previewApplicationID, std::nullopt);
-                    self->m_deps.store.launchApplication(app);
-                } });
-        }
-        return new DockCardList(app.name, rows, tr("No Open Windows"));
+        const DockCardEnvironment environment{self->m_deps.store.preferences().dockSurfaceStyle, self->accent(),
+                                              self->dark()};
+        WindowPreviewCard::Appearance appearance{app.icon, environment.accent, environment.primary(),
+                                                 environment.secondary(), &self->m_deps.images};
+        return new WindowPreviewCard(
+            app, *self->m_deps.previews,
+            [self, app](const WindowPreview& preview) {
+                if (!self)
+                    return;
+                self->m_deps.store.windows().focus(preview, app);
+                self->setState(self->m_previewApplicationID, std::nullopt);
+            },
+            appearance);
     };
     card.setPresented(true);
 }

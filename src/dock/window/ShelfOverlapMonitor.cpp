@@ -7,6 +7,8 @@
 #include "platform/Screens.h"
 #include "system/windows/WindowObserverHub.h"
 
+#include <QThread>
+
 #include <limits>
 
 namespace morvick {
@@ -64,7 +66,7 @@ void ShelfOverlapMonitor::start(const QList<DockWindowReservation>& reservations
         const bool fullScreen = event.fullScreen;
         if (!self)
             return;
-        m_scheduler.after(this, 0, [self, pid, window, kind, frame, fullScreen] {
+        soon([self, pid, window, kind, frame, fullScreen] {
             if (self)
                 self->handleWindowEvent(pid, window, kind, frame, fullScreen);
         });
@@ -80,6 +82,18 @@ void ShelfOverlapMonitor::start(const QList<DockWindowReservation>& reservations
     // The space-change notice has no counterpart here; activation covers it.
     m_observers << connect(m_front.get(), &FrontApplication::activated, this, reportLater);
     reportFront();
+}
+
+void ShelfOverlapMonitor::soon(std::function<void()> work)
+{
+    // The hub answers on its own queue; the monitor's state is the main
+    // thread's, reached through the scheduler as every other reaction is.
+    if (QThread::currentThread() == thread()) {
+        m_scheduler.after(this, 0, std::move(work));
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this, [this, work = std::move(work)] { m_scheduler.after(this, 0, work); }, Qt::QueuedConnection);
 }
 
 void ShelfOverlapMonitor::stop()
@@ -144,7 +158,7 @@ void ShelfOverlapMonitor::reportFront()
     m_hub->reportFocusedWindow(*front, [self, this](std::optional<WindowEvent> event) {
         if (!self)
             return;
-        m_scheduler.after(this, 0, [self, event] {
+        soon([self, event] {
             if (!self)
                 return;
             if (event) {

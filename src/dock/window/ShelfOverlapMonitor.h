@@ -63,6 +63,7 @@ private:
     void waitForAccess(const QList<DockWindowReservation>& reservations, const Panels& panels);
     void endWaiting();
     void reportFront();
+    void soon(std::function<void()> work);
     void handleWindowEvent(int pid, const AXElement& window, int kind, const std::optional<Rect>& frame,
                            bool fullScreen);
     void setFront(const std::optional<Rect>& serverFrame, bool fullScreen);

@@ -173,6 +173,25 @@ AXStatus SimAccessibility::setMessagingTimeout(const AXElement& element, double 
     return {};
 }
 
+AXResult<AXElement> SimAccessibility::elementAtPosition(QPointF point, double timeout)
+{
+    if (!m_world.isTrusted())
+        return axFail(AXError::apiDisabled);
+    const std::optional<AXElement> hit = m_world.elementAt(point);
+    if (!hit)
+        return axFail(AXError::noValue);
+    // The application under the point answers, within this call's own time-out.
+    const SimAccessibilityWorld::Answer answer = m_world.begin(*hit);
+    if (answer.error != AXError::success)
+        return axFail(answer.error);
+    if (answer.delay > timeout) {
+        m_world.spend(timeout);
+        return axFail(AXError::cannotComplete);
+    }
+    m_world.spend(answer.delay);
+    return *hit;
+}
+
 AXResult<std::unique_ptr<AXObserver>> SimAccessibility::createObserver(int pid)
 {
     if (!m_world.isTrusted())

@@ -44,6 +44,7 @@ public:
     AXResult<quint32> windowNumber(const AXElement& element) override;
     AXStatus setMessagingTimeout(const AXElement& element, double seconds) override;
     AXResult<std::unique_ptr<AXObserver>> createObserver(int pid) override;
+    AXResult<AXElement> elementAtPosition(QPointF point, double timeout) override;
 
     // The time-out that applies to a call on `element`.
     double messagingTimeout(const AXElement& element) const;

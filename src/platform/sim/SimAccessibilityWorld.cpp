@@ -178,6 +178,15 @@ void SimAccessibilityWorld::setAction(const AXElement& element, const QString& a
     }
 }
 
+void SimAccessibilityWorld::setWriteEffect(const AXElement& element, const QString& attribute, WriteEffect effect)
+{
+    QMutexLocker lock(&m_mutex);
+    if (Node* node = find(element)) {
+        node->settable.insert(attribute);
+        node->writeEffects.insert(attribute, std::move(effect));
+    }
+}
+
 void SimAccessibilityWorld::setDelay(const AXElement& element, double seconds)
 {
     QMutexLocker lock(&m_mutex);
@@ -205,6 +214,29 @@ void SimAccessibilityWorld::setRefusesObservers(int pid, bool refuses)
         m_refusingObservers.insert(pid);
     else
         m_refusingObservers.remove(pid);
+}
+
+std::optional<AXElement> SimAccessibilityWorld::elementAt(QPointF point) const
+{
+    QMutexLocker lock(&m_mutex);
+    std::optional<AXElement> best;
+    int bestDepth = -1;
+    quint64 bestId = 0;
+    for (const Node& node : m_nodes) {
+        const std::optional<QPointF> origin = node.attributes.value(QString::fromLatin1(ax::position)).point();
+        const std::optional<QSizeF> size = node.attributes.value(QString::fromLatin1(ax::size)).size();
+        if (!origin || !size || !QRectF(*origin, *size).contains(point))
+            continue;
+        int depth = 0;
+        for (const Node* up = find(node.parent); up; up = find(up->parent))
+            ++depth;
+        if (depth > bestDepth || (depth == bestDepth && node.element.id() > bestId)) {
+            best = node.element;
+            bestDepth = depth;
+            bestId = node.element.id();
+        }
+    }
+    return best;
 }
 
 bool SimAccessibilityWorld::contains(const AXElement& element) const
@@ -402,6 +434,11 @@ AXStatus SimAccessibilityWorld::write(const AXElement& element, const QString& a
         return axFail(AXError::invalidElement);
     if (!node->settable.contains(attribute))
         return axFail(node->attributes.contains(attribute) ? AXError::failure : AXError::attributeUnsupported);
+    if (const WriteEffect effect = node->writeEffects.value(attribute)) {
+        m_writes.append({element, attribute, value});
+        lock.unlock();
+        return effect(value);
+    }
     if (!node->attributes.contains(attribute))
         node->attributeOrder << attribute;
     node->attributes.insert(attribute, value);

@@ -61,6 +61,11 @@ public:
     void setSettable(const AXElement& element, const QString& attribute, bool settable = true);
     // An action the element offers; performing it runs `effect` (if any).
     void setAction(const AXElement& element, const QString& action, std::function<void()> effect = {});
+    // A settable attribute whose writes go to `effect` instead of being stored:
+    // the application decides what becomes of the value (takes it, clamps it,
+    // fails). Runs outside the world's lock, on the writing thread.
+    using WriteEffect = std::function<AXStatus(const AXValue&)>;
+    void setWriteEffect(const AXElement& element, const QString& attribute, WriteEffect effect);
     // Every call on this element takes `seconds` of the application's time.
     void setDelay(const AXElement& element, double seconds);
     // Every call on any element of `pid` takes `seconds` more (a busy application).
@@ -85,6 +90,9 @@ public:
         bool operator==(const AttributeWrite&) const = default;
     };
     QList<AttributeWrite> attributeWrites() const;
+    // The deepest element whose position and size hold the point (the last
+    // added of equals); none when no element does.
+    std::optional<AXElement> elementAt(QPointF point) const;
     // Calls answered so far (any element, any kind), for budget checks.
     int callCount() const;
 
@@ -124,6 +132,7 @@ private:
         QSet<QString> settable;
         QStringList actions;
         QHash<QString, std::function<void()>> effects;
+        QHash<QString, WriteEffect> writeEffects;
         double delay = 0.0;
         std::optional<quint32> windowNumber;
     };

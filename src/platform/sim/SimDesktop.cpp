@@ -508,6 +508,19 @@ void SimDesktop::removeWindow(quint32 number)
         emit windowsChanged();
 }
 
+void SimDesktop::raiseWindow(quint32 number)
+{
+    for (qsizetype i = 0; i < m_windows.size(); ++i) {
+        if (m_windows[i].number != number)
+            continue;
+        if (i > 0) {
+            m_windows.move(i, 0);
+            emit windowsChanged();
+        }
+        return;
+    }
+}
+
 QList<SimWindow> SimDesktop::windows(int pid) const
 {
     QList<SimWindow> own;

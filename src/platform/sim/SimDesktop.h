@@ -12,6 +12,7 @@
 #include <QList>
 #include <QObject>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
@@ -60,6 +61,19 @@ struct SimWindow {
     bool onscreen = true;
     bool minimized = false;
     double alpha = 1.0;
+    // How the window presents itself to accessibility, and how its
+    // application answers a request to move or resize it (see
+    // SimWindowAccessibility).
+    QString subrole = QStringLiteral("AXStandardWindow");
+    bool fullScreen = false;
+    QSizeF minimumSize{};
+    enum class Response {
+        Obeys,     // takes the frame (no smaller than its minimum size)
+        Fixed,     // its size and position cannot be set
+        Fails,     // settable, but every write fails
+        SnapsBack, // takes the frame, then at once puts itself back
+    };
+    Response response = Response::Obeys;
     bool operator==(const SimWindow&) const = default;
 };
 
@@ -166,6 +180,9 @@ public:
     quint32 addWindow(int pid, SimWindow window);
     void updateWindow(const SimWindow& window);
     void removeWindow(quint32 number);
+    // The window comes in front of every other (its application is not
+    // activated by this alone).
+    void raiseWindow(quint32 number);
     const QList<SimWindow>& windows() const { return m_windows; }
     QList<SimWindow> windows(int pid) const;
     std::optional<SimWindow> window(quint32 number) const;

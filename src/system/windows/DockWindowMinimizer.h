@@ -3,6 +3,8 @@
 #include "foundation/Geometry.h"
 #include "foundation/Observable.h"
 #include "foundation/Scheduler.h"
+#include "platform/Accessibility.h"
+#include "platform/MinimizeGestureTap.h"
 
 #include <QHash>
 #include <QSet>
@@ -12,17 +14,36 @@
 
 namespace morvick {
 
-class Accessibility;
 class DesktopActivityGate;
+class KeyEvents;
 class Screens;
 class UserDefaults;
 class WindowServer;
+class Workspace;
+
+// One window the minimiser takes over: its element, its application and
+// its frame (window-server coordinates).
+struct MinimizeRequest {
+    AXElement window;
+    int pid = 0;
+    QString bundleIdentifier;
+    Rect frame;
+};
+
+// How a transition into the tile ended.
+enum class MinimizeOutcome {
+    finished, // the window flew into its tile and is minimised
+    gaveUp,   // the situation changed meanwhile: nothing more to do
+    fellBack, // the effect could not run: the window is to be minimised plainly
+};
 
 // Minimising other applications' windows into their dock tile: the switch,
-// the permissions it waits for and its retry while one is missing. Arming
-// follows the switch, Accessibility trust, screen-capture access and the
-// desktop session. The transition itself is not part of this build: armed,
-// it only reports itself active. Main thread.
+// the permissions it waits for and its retry while one is missing, the tap
+// that recognises the gestures (the minimise button of a standard window,
+// Command-M with the key that types "m" in the current layout) and the
+// tiles' target frames. A gesture it takes over never reaches the
+// application; the window then flies into its tile (the transition), or is
+// minimised plainly when the effect cannot run. Main thread.
 class DockWindowMinimizer final : public Observable {
     Q_OBJECT
 public:
@@ -37,7 +58,24 @@ public:
         Scheduler& scheduler;
         // Which display a tile frame lies on; without screens, display 0.
         const Screens* screens = nullptr;
+        // The gestures: without a tap the minimiser arms but hears nothing.
+        MinimizeGestureTap* tap = nullptr;
+        Workspace* workspace = nullptr;
+        const KeyEvents* keyEvents = nullptr;
+        int ownPid = 0;
     };
+    using Transition = std::function<void(const MinimizeRequest&, std::function<void(MinimizeOutcome)> done)>;
+    static constexpr double hitTestTimeout = 0.02;
+    static constexpr double smallestSide = 50;
+    // Virtual key code of "m" on a US keyboard, when the layout cannot say.
+    static constexpr quint16 usMKeyCode = 46;
+    static constexpr quint64 commandFlag = 0x100000;
+    static constexpr quint64 keyModifiersOtherThanCommand = 0xE0000; // Shift, Control, Option
+    static constexpr quint64 clickModifiers = 0x1E0000;              // and Command
+
+    enum class Gesture { none, key, click };
+    // What an event asks for, before the window under it is looked at.
+    static Gesture classify(const TapEvent& event, quint16 mKeyCode);
 
     // Where each application's windows go: bundle identifier → display
     // number → its tile's target frame (screen coordinates).
@@ -73,9 +111,19 @@ public:
     void refresh();
     void stop();
     bool isRetrying() const { return m_retry.isActive(); }
+    // Plays a window into its tile; without one the window is minimised plainly.
+    void setTransition(Transition transition) { m_transition = std::move(transition); }
+    bool busy() const { return m_busy; }
+
+    // The tap's decision on one event: true swallows it.
+    bool handleTapEvent(const TapEvent& event);
 
 private:
     void updateRetryTimer(bool needed);
+    void removeTap();
+    void takeOver(const MinimizeRequest& request);
+    void finish(const MinimizeRequest& request, MinimizeOutcome outcome);
+    quint16 mKeyCode() const;
 
     Dependencies m_deps;
     bool m_enabled = false;
@@ -84,6 +132,12 @@ private:
     ScopedTask m_retry;
     bool m_animationsEnabled = true;
     TileTargets m_targets;
+    bool m_busy = false;
+    bool m_swallowMouseUp = false;
+    bool m_swallowKeyUp = false;
+    Transition m_transition;
+    // Bumped by stop(): a transition that ends after it changes nothing.
+    quint64 m_run = 0;
 };
 
 } // namespace morvick

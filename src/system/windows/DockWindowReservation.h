@@ -2,6 +2,7 @@
 
 #include "foundation/Geometry.h"
 
+#include <cmath>
 #include <optional>
 #include <span>
 
@@ -29,5 +30,13 @@ struct DockWindowReservation {
     // to be left alone.
     std::optional<Rect> fittedFrame(const Rect& window) const;
 };
+
+// Two window frames name the same place when every edge and side differs by
+// at most a point (accessibility and the window server round differently).
+inline bool framesMatch(const Rect& a, const Rect& b)
+{
+    return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1 && std::abs(a.width - b.width) <= 1
+           && std::abs(a.height - b.height) <= 1;
+}
 
 } // namespace morvick

@@ -1,14 +1,23 @@
 #include "system/windows/WindowManagementService.h"
 
 #include "dock/model/DockApplication.h"
-#include "platform/Accessibility.h"
 #include "platform/Files.h"
+#include "platform/Screens.h"
 #include "platform/Workspace.h"
+#include "system/windows/WindowPreviewService.h"
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <limits>
 
 namespace morvick {
+
+namespace {
+
+const QString actionsStandardWindow = QStringLiteral("AXStandardWindow");
+const QString actionsCloseButton = QStringLiteral("AXCloseButton");
+
+} // namespace
 
 WindowManagementService::WindowManagementService(Workspace& workspace, Accessibility& accessibility,
                                                  QObject* parent)
@@ -16,7 +25,19 @@ WindowManagementService::WindowManagementService(Workspace& workspace, Accessibi
 {
 }
 
-std::optional<RunningApplicationInfo> WindowManagementService::runningInstance(const DockApplication& application) const
+void WindowManagementService::setPlacement(const Screens* screens, std::function<std::optional<Point>()> pointer)
+{
+    m_screens = screens;
+    m_pointer = std::move(pointer);
+}
+
+QString WindowManagementService::failureMessage()
+{
+    return QCoreApplication::translate("WindowManagementService", "The app could not perform this window action.");
+}
+
+std::optional<RunningApplicationInfo>
+WindowManagementService::runningApplication(const DockApplication& application) const
 {
     const QString path = application.url.isLocalFile() ? Files::resolved(application.url.toLocalFile()) : QString();
     for (const RunningApplicationInfo& candidate : m_workspace.runningApplications()) {
@@ -32,105 +53,249 @@ std::optional<RunningApplicationInfo> WindowManagementService::runningInstance(c
     return std::nullopt;
 }
 
+QList<AXElement> WindowManagementService::standardWindows(int pid)
+{
+    const AXElement root = m_accessibility.applicationElement(pid);
+    (void)m_accessibility.setMessagingTimeout(root, applicationTimeout);
+    QList<AXElement> windows;
+    for (const AXElement& window : m_accessibility.elements(root, QString::fromLatin1(ax::windows))) {
+        // Window elements get the same short time-out as their application:
+        // a hung program must not hold the menu up for the default seconds.
+        (void)m_accessibility.setMessagingTimeout(window, applicationTimeout);
+        if (m_accessibility.text(window, QString::fromLatin1(ax::subrole)) == actionsStandardWindow)
+            windows << window;
+    }
+    return windows;
+}
+
+bool WindowManagementService::flag(const AXElement& element, const char* attribute)
+{
+    return m_accessibility.flag(element, QString::fromLatin1(attribute)) == true;
+}
+
+std::optional<Rect> WindowManagementService::axWindowFrame(Accessibility& accessibility, const AXElement& element)
+{
+    const AXResult<AXValue> position = accessibility.copyAttributeValue(element, QString::fromLatin1(ax::position));
+    const AXResult<AXValue> size = accessibility.copyAttributeValue(element, QString::fromLatin1(ax::size));
+    if (!position || !size || !position->point() || !size->size())
+        return std::nullopt;
+    return Rect{position->point()->x(), position->point()->y(), size->size()->width(), size->size()->height()};
+}
+
+void WindowManagementService::bringForward(int pid, bool)
+{
+    // Yielding activation is how the other desktop lets a background program
+    // hand the focus over; here activating is already enough.
+    (void)m_workspace.unhide(pid);
+    (void)m_workspace.activate(pid);
+}
+
+bool WindowManagementService::restoreWindow(const AXElement& window, int pid)
+{
+    if (flag(window, ax::minimized)
+        && !m_accessibility.setAttributeValue(window, QString::fromLatin1(ax::minimized), AXValue(false))) {
+        fail();
+        return false;
+    }
+    bringForward(pid, true);
+    if (m_accessibility.performAction(window, QString::fromLatin1(ax::raise)))
+        return true;
+    fail();
+    return false;
+}
+
 bool WindowManagementService::restoreMinimizedWindow(const DockApplication& application)
 {
     if (!m_accessibility.isProcessTrusted(false))
         return false;
-    const std::optional<RunningApplicationInfo> instance = runningInstance(application);
+    const std::optional<RunningApplicationInfo> instance = runningApplication(application);
     if (!instance)
         return false;
-
-    const AXElement root = m_accessibility.applicationElement(instance->pid);
-    const QString minimized = QString::fromLatin1(ax::minimized);
-    for (const AXElement& window : m_accessibility.elements(root, QString::fromLatin1(ax::windows))) {
-        if (m_accessibility.flag(window, minimized) != true)
-            continue;
-        (void)m_accessibility.setAttributeValue(window, minimized, AXValue(false));
-        (void)m_workspace.unhide(instance->pid);
-        (void)m_workspace.activate(instance->pid);
-        (void)m_accessibility.performAction(window, QString::fromLatin1(ax::raise));
-        return true;
+    for (const AXElement& window : standardWindows(instance->pid)) {
+        if (flag(window, ax::minimized))
+            return restoreWindow(window, instance->pid);
     }
     return false;
 }
 
-} // namespace morvick
+void WindowManagementService::minimizeAll(const QList<AXElement>& windows)
+{
+    bool failed = false;
+    for (const AXElement& window : windows)
+        failed |= !m_accessibility.setAttributeValue(window, QString::fromLatin1(ax::minimized), AXValue(true));
+    if (failed)
+        fail();
+}
 
-namespace morvick {
+void WindowManagementService::restoreAll(const QList<AXElement>& windows, int pid)
+{
+    for (const AXElement& window : windows) {
+        if (flag(window, ax::minimized)
+            && !m_accessibility.setAttributeValue(window, QString::fromLatin1(ax::minimized), AXValue(false))) {
+            fail();
+            continue;
+        }
+        bringForward(pid, true);
+        if (!m_accessibility.performAction(window, QString::fromLatin1(ax::raise)))
+            fail();
+    }
+}
+
+void WindowManagementService::closeAll(const QList<AXElement>& windows)
+{
+    bool failed = false;
+    for (const AXElement& window : windows) {
+        const std::optional<AXElement> button = m_accessibility.element(window, actionsCloseButton);
+        failed |= !button || !m_accessibility.performAction(*button, QString::fromLatin1(ax::press));
+    }
+    if (failed)
+        fail();
+}
+
+Point WindowManagementService::cascadeOrigin(const Rect& visibleArea, double primaryTop, int index)
+{
+    const double offset = cascadeStep + cascadeStep * (index % cascadeLength);
+    return Point{visibleArea.minX() + offset, primaryTop - visibleArea.maxY() + offset};
+}
+
+void WindowManagementService::bringAllWindowsHere(const QList<AXElement>& windows, int pid)
+{
+    if (!m_screens)
+        return;
+    const QList<ScreenInfo> screens = m_screens->screens();
+    std::optional<ScreenInfo> target;
+    if (const std::optional<Point> pointer = m_pointer ? m_pointer() : std::nullopt) {
+        for (const ScreenInfo& screen : screens) {
+            if (Rect::fromQRectF(screen.frame).contains(*pointer)) {
+                target = screen;
+                break;
+            }
+        }
+    }
+    if (!target)
+        target = m_screens->mainScreen();
+    if (!target)
+        return;
+    const Rect area = Rect::fromQRectF(target->visibleFrame);
+    const double top = screens.isEmpty() ? area.maxY() : screens.first().frame.bottom();
+    for (int i = 0; i < windows.size(); ++i) {
+        const AXElement& window = windows[i];
+        if (flag(window, ax::minimized))
+            (void)m_accessibility.setAttributeValue(window, QString::fromLatin1(ax::minimized), AXValue(false));
+        const Point origin = cascadeOrigin(area, top, i);
+        if (!m_accessibility.setAttributeValue(window, QString::fromLatin1(ax::position), QPointF(origin.x, origin.y)))
+            fail();
+    }
+    bringForward(pid, false);
+}
+
+void WindowManagementService::focus(const WindowPreview& preview, const DockApplication& application)
+{
+    const std::optional<RunningApplicationInfo> instance = runningApplication(application);
+    if (!instance)
+        return;
+    const int pid = instance->pid;
+    if (!m_accessibility.isProcessTrusted(false)) {
+        bringForward(pid, false);
+        return;
+    }
+    const QList<AXElement> windows = standardWindows(pid);
+    if (windows.isEmpty()) {
+        bringForward(pid, false);
+        return;
+    }
+    const Rect wanted = Rect::fromQRectF(preview.frame);
+    double best = std::numeric_limits<double>::infinity();
+    std::optional<AXElement> closest;
+    for (const AXElement& window : windows) {
+        const std::optional<Rect> frame = axWindowFrame(m_accessibility, window);
+        const double distance = frame ? std::abs(frame->minY() - wanted.minY()) + std::abs(frame->minX() - wanted.minX())
+                                            + std::abs(frame->width - wanted.width)
+                                            + std::abs(frame->height - wanted.height)
+                                      : std::numeric_limits<double>::infinity();
+        if (distance < best) {
+            best = distance;
+            closest = window;
+        }
+    }
+    if (closest && best < previewMatchDistance) {
+        (void)restoreWindow(*closest, pid);
+        return;
+    }
+    if (!preview.title.isEmpty()) {
+        for (const AXElement& window : windows) {
+            if (m_accessibility.text(window, QString::fromLatin1(ax::title)) == preview.title) {
+                (void)restoreWindow(window, pid);
+                return;
+            }
+        }
+    }
+    bringForward(pid, false);
+}
+
+void WindowManagementService::requestAccessibility()
+{
+    // The prompt is all this desktop has; there is no settings page to open.
+    (void)m_accessibility.isProcessTrusted(true);
+}
 
 QList<DockMenuEntry> WindowManagementService::menuEntries(const DockApplication& application)
 {
-    const std::optional<RunningApplicationInfo> instance = runningInstance(application);
-    if (!instance)
+    if (!application.isRunning)
         return {};
     QPointer<WindowManagementService> self(this);
     if (!m_accessibility.isProcessTrusted(false)) {
         return {DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Allow Window Controls"),
                                     [self] {
                                         if (self)
-                                            (void)self->m_accessibility.isProcessTrusted(true);
+                                            self->requestAccessibility();
                                     }),
                 DockMenuEntry::divider()};
     }
+    const std::optional<RunningApplicationInfo> instance = runningApplication(application);
+    if (!instance)
+        return {};
     const int pid = instance->pid;
-    const AXElement root = m_accessibility.applicationElement(pid);
-    QList<AXElement> windows = m_accessibility.elements(root, QString::fromLatin1(ax::windows));
+    const QList<AXElement> windows = standardWindows(pid);
     if (windows.isEmpty())
         return {};
-    windows = windows.mid(0, menuWindowLimit);
-    const QString minimized = QString::fromLatin1(ax::minimized);
-    const std::optional<AXElement> main = m_accessibility.element(root, QStringLiteral("AXMainWindow"));
-    auto bringForward = [self, pid](const AXElement& window) {
-        if (!self)
-            return;
-        (void)self->m_accessibility.setAttributeValue(window, QString::fromLatin1(ax::minimized), AXValue(false));
-        (void)self->m_workspace.unhide(pid);
-        (void)self->m_workspace.activate(pid);
-        (void)self->m_accessibility.performAction(window, QString::fromLatin1(ax::raise));
-    };
     QList<DockMenuEntry> list;
-    for (const AXElement& window : std::as_const(windows)) {
+    for (const AXElement& window : windows.mid(0, menuWindowLimit)) {
         QString title = m_accessibility.text(window, QString::fromLatin1(ax::title)).value_or(QString());
         if (title.isEmpty())
             title = application.name;
-        if (m_accessibility.flag(window, minimized) == true)
+        if (flag(window, ax::minimized))
             title += QStringLiteral(" — ") + QCoreApplication::translate("DockMenu", "Minimized");
-        list.append(DockMenuEntry::item(title, [bringForward, window] { bringForward(window); },
-                                        main && *main == window));
+        list.append(DockMenuEntry::item(
+            title,
+            [self, window, pid] {
+                if (self)
+                    (void)self->restoreWindow(window, pid);
+            },
+            flag(window, "AXMain")));
     }
-    auto everyWindow = [self, windows](std::function<void(WindowManagementService&, const AXElement&)> act) {
+    const auto onEvery = [self, windows](void (WindowManagementService::*act)(const QList<AXElement>&)) {
         return [self, windows, act] {
-            if (!self)
-                return;
-            for (const AXElement& window : windows)
-                act(*self, window);
+            if (self)
+                ((*self).*act)(windows);
+        };
+    };
+    const auto onEveryOf = [self, windows, pid](void (WindowManagementService::*act)(const QList<AXElement>&, int)) {
+        return [self, windows, pid, act] {
+            if (self)
+                ((*self).*act)(windows, pid);
         };
     };
     return {
         DockMenuEntry::submenu(QT_TRANSLATE_NOOP("DockMenu", "Windows"), list),
         DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Minimize All Windows"),
-                            everyWindow([](WindowManagementService& service, const AXElement& window) {
-                                (void)service.m_accessibility.setAttributeValue(
-                                    window, QString::fromLatin1(ax::minimized), AXValue(true));
-                            })),
+                            onEvery(&WindowManagementService::minimizeAll)),
         DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Restore All Windows"),
-                            everyWindow([](WindowManagementService& service, const AXElement& window) {
-                                (void)service.m_accessibility.setAttributeValue(
-                                    window, QString::fromLatin1(ax::minimized), AXValue(false));
-                            })),
+                            onEveryOf(&WindowManagementService::restoreAll)),
         DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Close All Windows"),
-                            everyWindow([](WindowManagementService& service, const AXElement& window) {
-                                if (const auto close = service.m_accessibility.element(window, QStringLiteral("AXCloseButton")))
-                                    (void)service.m_accessibility.performAction(*close, QString::fromLatin1(ax::press));
-                            })),
-        // This desktop has no spaces to gather windows from: every window
-        // comes forward, unminimised.
+                            onEvery(&WindowManagementService::closeAll)),
         DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Bring All Windows Here"),
-                            [everyWindow, bringForward] {
-                                everyWindow([bringForward](WindowManagementService&, const AXElement& window) {
-                                    bringForward(window);
-                                })();
-                            }),
+                            onEveryOf(&WindowManagementService::bringAllWindowsHere)),
         DockMenuEntry::divider(),
     };
 }

@@ -62,6 +62,7 @@ TEST_F(TileMenus, ARunningMediaApplicationWithWidgetsAndWindows)
     SimAccessibilityWorld& ax = world.desktop.accessibility();
     const AXElement app = ax.addApplication(pid, QStringLiteral("Music"));
     const AXElement window = ax.add(app, QStringLiteral("AXWindow"), QStringLiteral("Library"));
+    ax.set(window, QStringLiteral("AXSubrole"), QStringLiteral("AXStandardWindow"));
     ax.set(app, QStringLiteral("AXWindows"), AXValue(QList<AXElement>{window}));
     world.store->refreshApplications();
     int shown = 0;

@@ -141,13 +141,15 @@ TEST(WindowPreviewService, OffersTheApplicationsOwnOrdinaryWindows)
     for (const WindowPreview& preview : previews.previews())
         titles << preview.title;
     titles.sort();
-    EXPECT_EQ(titles, (QStringList { "Hidden", "Start" }));
+    // A window off screen that is not minimised (its application hid it) has
+    // nothing to show.
+    EXPECT_EQ(titles, (QStringList { "Start" }));
     EXPECT_EQ(previews.applicationID(), safari.id);
 
     previews.end();
     EXPECT_TRUE(previews.previews().isEmpty());
     previews.load(safari);
-    EXPECT_EQ(previews.previews().size(), 2) << "loading an empty list reads it first";
+    EXPECT_EQ(previews.previews().size(), 1) << "loading an empty list reads it first";
 
     gate.setSuspended(true);
     EXPECT_FALSE(previews.refresh(safari)) << "nothing while the desktop is inactive";

@@ -173,6 +173,7 @@ TEST_F(SystemWorkspaceServiceTest, LaunchOfARunningApplicationRestoresItsMinimis
     const int pid = world.desktop.launch(QStringLiteral("com.apple.Notes"), {true, true});
     const AXElement app = world.axWorld.addApplication(pid, QStringLiteral("Notes"));
     const AXElement window = world.axWorld.add(app, QStringLiteral("AXWindow"), QStringLiteral("Note"));
+    world.axWorld.set(window, QStringLiteral("AXSubrole"), QStringLiteral("AXStandardWindow"));
     world.axWorld.set(app, QStringLiteral("AXWindows"), AXValue(QList<AXElement>{window}));
     world.axWorld.set(window, QStringLiteral("AXMinimized"), AXValue(true));
     world.axWorld.setSettable(window, QStringLiteral("AXMinimized"));

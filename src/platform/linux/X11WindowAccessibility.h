@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/Accessibility.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QPointer>
+#include <QRect>
+#include <memory>
+
+#include <xcb/xcb.h>
+
+namespace morvick {
+
+class X11ClientWindows;
+
+// Accessibility of real programs' windows on an X11 desktop, where the
+// window manager's client windows stand for the windows an application
+// lists: a process that owns client windows answers "AXWindows",
+// "AXFocusedWindow" and "AXMainWindow"; each window its role and subrole
+// (from its window type), title, frame (position and size, with the window
+// manager's frame), minimised, main and full-screen state, a close button and
+// the raise action. Writing the position or size asks the window manager to
+// move or resize it, "AXMinimized" iconifies or restores it. Observers hear
+// windows come and go, move, resize, (de)miniaturise and take the focus.
+//
+// Every other process (the simulated applications of what only the other
+// desktop has) goes to `fallback`. Any thread, like every Accessibility.
+class X11WindowAccessibility final : public Accessibility {
+public:
+    X11WindowAccessibility(X11ClientWindows& windows, std::unique_ptr<Accessibility> fallback);
+    ~X11WindowAccessibility() override;
+
+    bool isProcessTrusted(bool prompt) override;
+    AXResult<AXValue> copyAttributeValue(const AXElement& element, const QString& attribute) override;
+    AXResult<QStringList> attributeNames(const AXElement& element) override;
+    AXResult<bool> isAttributeSettable(const AXElement& element, const QString& attribute) override;
+    AXStatus setAttributeValue(const AXElement& element, const QString& attribute, const AXValue& value) override;
+    AXResult<QStringList> actionNames(const AXElement& element) override;
+    AXStatus performAction(const AXElement& element, const QString& action) override;
+    AXResult<quint32> windowNumber(const AXElement& element) override;
+    AXStatus setMessagingTimeout(const AXElement& element, double seconds) override;
+    AXResult<std::unique_ptr<AXObserver>> createObserver(int pid) override;
+
+    // The element of a client window of `pid`.
+    static AXElement windowElement(int pid, xcb_window_t window);
+
+private:
+    enum class Part : quint64 { window = 0, closeButton = 1 };
+    static xcb_window_t windowOf(const AXElement& element);
+    static Part partOf(const AXElement& element);
+    // Whether `element` is one of ours: a process with client windows.
+    bool handles(const AXElement& element) const;
+
+    X11ClientWindows& m_windows;
+    std::unique_ptr<Accessibility> m_fallback;
+};
+
+} // namespace morvick

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/WindowCapture.h"
+
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <memory>
+
+namespace morvick {
+
+class X11ClientWindows;
+
+// Pictures of real windows: the window's own pixmap from the Composite
+// extension while a compositing manager runs (the whole window, covered or
+// not), otherwise the visible part of the window as it is on screen. A
+// minimised window has no pixels left on the server: it shows the last
+// picture taken of it while it was on screen, if any. The simulated
+// desktop's windows go to `simulated`.
+class X11WindowCapture final : public WindowCapture {
+public:
+    X11WindowCapture(const X11ClientWindows& windows, std::unique_ptr<WindowCapture> simulated);
+    ~X11WindowCapture() override;
+
+    QImage captureWindow(quint32 windowNumber, QSize pixels) const override;
+    QImage captureMinimizedWindow(quint32 windowNumber, QSize pixels) const override;
+    bool capturesOffMainThread() const override { return false; }
+    bool screenIsComposited() const override { return compositorRunning(); }
+
+    // Whether a compositing manager owns the screen's composite selection.
+    bool compositorRunning() const;
+
+private:
+    QImage grab(quint32 window, const QSize& size, bool composited) const;
+
+    const X11ClientWindows& m_windows;
+    std::unique_ptr<WindowCapture> m_simulated;
+    static constexpr int keptPictures = 32;
+    mutable QMutex m_mutex;
+    mutable QHash<quint32, QImage> m_last;
+    mutable QList<quint32> m_order;
+};
+
+} // namespace morvick

@@ -1,0 +1,202 @@
+// Window management against real programs on a real window manager: xterm
+// under openbox on Xvfb, seen through the X11 client windows.
+
+#include "X11Harness.h"
+
+#include "dock/model/DockApplication.h"
+#include "dock/model/DockPreferences.h"
+#include "foundation/Clock.h"
+#include "foundation/Scheduler.h"
+#include "platform/SimPlatform.h"
+#include "platform/linux/X11ClientWindows.h"
+#include "platform/linux/X11WindowAccessibility.h"
+#include "platform/linux/X11WindowCapture.h"
+#include "platform/linux/X11WindowList.h"
+#include "platform/sim/SimAccessibility.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimWindowCapture.h"
+#include "platform/sim/SimWindowList.h"
+#include "system/session/DesktopActivityGate.h"
+#include "system/windows/WindowManagementService.h"
+#include "system/windows/WindowPreviewService.h"
+#include "system/windows/WindowReservationWorker.h"
+#include "system/windows/ui/WindowPreviewCard.h"
+
+#include <QCoreApplication>
+#include <QSet>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+namespace morvick::e2e {
+namespace {
+
+constexpr const char* terminalIdentifier = "org.example.xterm";
+
+// One session with two monitors side by side, an xterm on the left one, and
+// the X11 window facilities over the simulated ones, the xterm joined to the
+// simulated workspace under its real process.
+struct X11Windows : ::testing::Test {
+    std::unique_ptr<X11Session> session;
+    std::unique_ptr<SessionProgram> terminal;
+    xcb_window_t window = 0;
+    int pid = 0;
+    SimPlatform platform;
+    std::unique_ptr<X11ClientWindows> clients;
+    std::unique_ptr<X11WindowAccessibility> accessibility;
+    std::unique_ptr<X11WindowList> windowList;
+    std::unique_ptr<X11WindowCapture> capture;
+    SystemClock clock;
+    QtScheduler scheduler{clock};
+    DesktopActivityGate gate;
+    QByteArray savedDisplay = qgetenv("DISPLAY");
+
+    void SetUp() override
+    {
+        if (const std::optional<QString> missing = X11Session::unavailable())
+            GTEST_SKIP() << missing->toStdString();
+        if (QStandardPaths::findExecutable(QStringLiteral("xterm")).isEmpty())
+            GTEST_SKIP() << "xterm is not installed";
+        QString error;
+        session = X11Session::start(QSize(1600, 900),
+                                    {{QRect(0, 0, 800, 900), true}, {QRect(800, 0, 800, 900), false}}, &error);
+        ASSERT_TRUE(session) << error.toStdString();
+        terminal = std::make_unique<SessionProgram>(*session);
+        ASSERT_TRUE(terminal->start(QStringLiteral("xterm"),
+                                    {QStringLiteral("-geometry"), QStringLiteral("60x16+60+80"), QStringLiteral("-T"),
+                                     QStringLiteral("Morvick test terminal"), QStringLiteral("-e"),
+                                     QStringLiteral("sh"), QStringLiteral("-c"),
+                                     QStringLiteral("echo window pixels; sleep 600")}));
+        pid = int(terminal->pid());
+        ASSERT_TRUE(eventually([&] { return !session->clientsOf(pid).isEmpty(); }));
+        window = session->clientsOf(pid).first();
+        ASSERT_TRUE(eventually([&] { return session->isViewable(window); }));
+        ASSERT_TRUE(session->syncWindowManager());
+
+        qputenv("DISPLAY", session->display().toLocal8Bit());
+        clients = X11ClientWindows::open();
+        ASSERT_TRUE(clients);
+        SimDesktop& desktop = platform.desktop();
+        desktop.addApplication({QString::fromLatin1(terminalIdentifier), QStringLiteral("XTerm")});
+        SimLaunchOptions options;
+        options.pid = pid;
+        ASSERT_EQ(desktop.launch(QString::fromLatin1(terminalIdentifier), options), pid);
+        accessibility = std::make_unique<X11WindowAccessibility>(
+            *clients, std::make_unique<SimAccessibility>(desktop.accessibility()));
+        windowList = std::make_unique<X11WindowList>(*clients, std::make_unique<SimWindowList>(desktop));
+        capture = std::make_unique<X11WindowCapture>(*clients, std::make_unique<SimWindowCapture>(desktop));
+    }
+
+    void TearDown() override
+    {
+        capture.reset();
+        windowList.reset();
+        accessibility.reset();
+        clients.reset();
+        if (savedDisplay.isNull())
+            qunsetenv("DISPLAY");
+        else
+            qputenv("DISPLAY", savedDisplay);
+    }
+
+    DockApplication application() const
+    {
+        DockApplication app;
+        app.id = QString::fromLatin1(terminalIdentifier);
+        app.bundleIdentifier = QString::fromLatin1(terminalIdentifier);
+        app.name = QStringLiteral("XTerm");
+        app.isRunning = true;
+        return app;
+    }
+    AXElement element() const { return X11WindowAccessibility::windowElement(pid, window); }
+    QRect frame() const { return session->outerGeometry(window).value_or(QRect()); }
+    bool minimised() const { return !session->isViewable(window); }
+    bool wait(const std::function<bool()>& condition)
+    {
+        return eventually([&] {
+            QCoreApplication::processEvents();
+            return condition();
+        }, changeTimeoutMs);
+    }
+};
+
+TEST_F(X11Windows, MinimiseFromTheDockIconifiesTheRealWindowAndTheWindowsMenuBringsItBack)
+{
+    WindowManagementService windows(platform.workspace(), *accessibility);
+    const QList<DockMenuEntry> entries = windows.menuEntries(application());
+    ASSERT_GE(entries.size(), 6);
+    ASSERT_EQ(entries[0].title, QStringLiteral("Windows"));
+    ASSERT_EQ(entries[0].children.size(), 1);
+    EXPECT_EQ(entries[0].children[0].title, QStringLiteral("Morvick test terminal"));
+
+    ASSERT_EQ(entries[1].title, QStringLiteral("Minimize All Windows"));
+    entries[1].action();
+    ASSERT_TRUE(wait([&] { return minimised(); }));
+    EXPECT_EQ(accessibility->flag(element(), QString::fromLatin1(ax::minimized)), true);
+    EXPECT_FALSE(windows.errorMessage());
+
+    // The menu made now marks it minimised; choosing it restores it.
+    const QList<DockMenuEntry> again = windows.menuEntries(application());
+    ASSERT_FALSE(again.isEmpty());
+    ASSERT_EQ(again[0].children.size(), 1);
+    EXPECT_TRUE(again[0].children[0].title.startsWith(QStringLiteral("Morvick test terminal — ")));
+    again[0].children[0].action();
+    ASSERT_TRUE(wait([&] { return !minimised(); }));
+    EXPECT_TRUE(wait([&] { return session->activeWindow() == window; }));
+    EXPECT_FALSE(windows.errorMessage());
+}
+
+TEST_F(X11Windows, ThePreviewCardShowsTheRealWindowsPixels)
+{
+    WindowPreviewService previews(WindowPreviewService::Dependencies{
+        platform.workspace(), *windowList, platform.windowServer(), gate, accessibility.get(), capture.get(),
+        &scheduler, &platform.screens()});
+    ASSERT_TRUE(previews.refresh(application()));
+    ASSERT_EQ(previews.previews().size(), 1);
+    EXPECT_EQ(previews.previews()[0].id, window);
+    EXPECT_EQ(previews.previews()[0].title, QStringLiteral("Morvick test terminal"));
+
+    WindowPreviewCard card(application(), previews, {}, {});
+    previews.load(application());
+    ASSERT_TRUE(wait([&] { return !previews.loading(); }));
+    const QImage image = previews.previews().value(0).image;
+    ASSERT_FALSE(image.isNull());
+    // A terminal's text on its background: more than one colour, so these
+    // are the window's pixels, not a placeholder.
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            colours.insert(image.pixel(x, y));
+    EXPECT_GT(colours.size(), 1);
+    ASSERT_EQ(card.tiles().size(), 1);
+    EXPECT_FALSE(card.tiles()[0]->preview().image.isNull());
+}
+
+TEST_F(X11Windows, AStripBetweenMonitorsTrimsAWindowMovedAcrossItAndGivesItBackWhenTheDockLeaves)
+{
+    // The dock on the right edge of the left monitor: no strut can reserve a
+    // strip between two monitors, so windows are fitted clear of it.
+    const Rect left = clients->toServer(QRect(0, 0, 800, 900));
+    const DockWindowReservation reservation{left, Rect{left.x, left.y, left.width - 80, left.height},
+                                            DockPosition::right, 80};
+    WindowReservationWorker worker({*accessibility, *windowList, gate, scheduler, 1});
+    worker.update({reservation}, pid, {}, {});
+    ASSERT_TRUE(wait([&] { return worker.followedWindow().has_value(); }));
+
+    const QRect before = frame();
+    // Its right edge inside the strip, its left edge well clear of it.
+    session->moveWindow(window, QPoint(790 - before.width(), before.y()));
+    ASSERT_TRUE(wait([&] { return frame().right() + 1 == 790; }));
+    const QRect moved = frame();
+    ASSERT_TRUE(wait([&] { return frame().right() + 1 <= 720; })) << "right edge at " << frame().right() + 1;
+    const QRect fitted = frame();
+    EXPECT_EQ(fitted.left(), moved.left()) << "only the crossing side moves";
+    EXPECT_EQ(fitted.top(), moved.top());
+    EXPECT_EQ(fitted.height(), moved.height());
+
+    worker.release();
+    worker.stop();
+    EXPECT_TRUE(wait([&] { return frame() == moved; })) << "its own frame back";
+}
+
+} // namespace
+} // namespace morvick::e2e

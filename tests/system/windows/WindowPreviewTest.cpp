@@ -1,0 +1,175 @@
+#include "system/windows/WindowPreviewService.h"
+#include "system/windows/ui/WindowPreviewCard.h"
+
+#include "dock/model/DockApplication.h"
+#include "foundation/Scheduler.h"
+#include "platform/SimPlatform.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimWindowAccessibility.h"
+#include "platform/sim/SimWindowCapture.h"
+#include "system/session/DesktopActivityGate.h"
+
+#include <gtest/gtest.h>
+
+using namespace morvick;
+
+namespace {
+
+TEST(WindowPreviewSizes, ThumbnailsFitTheBoxAndNeverGrow)
+{
+    const struct {
+        QSizeF window;
+        QSizeF thumbnail;
+    } table[] = {
+        {{400, 1000}, {44, 110}},
+        {{1000, 400}, {176, 70}},
+        {{100, 50}, {100, 50}},
+        {{176, 110}, {176, 110}},
+        {{0, 300}, {176, 110}},
+        {{1001, 3}, {176, 1}},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(WindowPreviewService::thumbnailSize(row.window), row.thumbnail) << row.window.width();
+    EXPECT_EQ(WindowPreviewService::maxOfDoubles({}), std::nullopt);
+    EXPECT_EQ(WindowPreviewService::maxOfDoubles({1, 3, 2}), 3.0);
+}
+
+struct Previews : ::testing::Test {
+    SimPlatform platform;
+    SimDesktop& desktop = platform.desktop();
+    SimWindowAccessibility windows{desktop};
+    DesktopActivityGate gate;
+    WindowPreviewService service{WindowPreviewService::Dependencies{
+        platform.workspace(), platform.windowList(), platform.windowServer(), gate, &platform.accessibility(),
+        &platform.windowCapture(), &platform.manualScheduler(), &platform.screens()}};
+    DockApplication editor;
+    int pid = 0;
+
+    void SetUp() override
+    {
+        const QString path = desktop.addApplication({QStringLiteral("com.example.editor"), QStringLiteral("Editor")}).path;
+        pid = desktop.launch(QStringLiteral("com.example.editor"));
+        editor.id = QStringLiteral("com.example.editor");
+        editor.url = QUrl::fromLocalFile(path);
+        editor.bundleIdentifier = QStringLiteral("com.example.editor");
+        editor.name = QStringLiteral("Editor");
+        editor.isRunning = true;
+    }
+    quint32 add(QRectF bounds, bool minimized = false, QString title = QStringLiteral("Note"), double alpha = 1)
+    {
+        SimWindow window;
+        window.title = title;
+        window.bounds = bounds;
+        window.minimized = minimized;
+        window.alpha = alpha;
+        return desktop.addWindow(pid, window);
+    }
+    int captures() const { return static_cast<SimWindowCapture&>(platform.windowCapture()).captureCount(); }
+    void advance(double seconds) { platform.manualScheduler().advance(seconds); }
+};
+
+TEST_F(Previews, OnScreenWindowsFrontToBackThenMinimisedOnesUpToEight)
+{
+    add(QRectF(0, 0, 79, 300));                              // too narrow
+    add(QRectF(0, 0, 300, 59));                              // too low
+    add(QRectF(0, 0, 300, 300), false, QStringLiteral("Gone"), 0); // transparent
+    for (int i = 0; i < 5; ++i)
+        add(QRectF(0, 0, 300, 300), true, QStringLiteral("Min %1").arg(i));
+    for (int i = 0; i < 6; ++i)
+        add(QRectF(0, 0, 80, 60), false, QStringLiteral("Doc %1").arg(i));
+    ASSERT_TRUE(service.refresh(editor));
+    QStringList titles;
+    for (const WindowPreview& preview : service.previews())
+        titles << preview.title;
+    EXPECT_EQ(titles, (QStringList{"Doc 5", "Doc 4", "Doc 3", "Doc 2", "Doc 1", "Doc 0", "Min 0", "Min 1"}));
+    EXPECT_TRUE(service.previews().last().minimized);
+
+    for (int i = 6; i < 9; ++i)
+        add(QRectF(0, 0, 300, 300), false, QStringLiteral("Doc %1").arg(i));
+    ASSERT_TRUE(service.refresh(editor));
+    EXPECT_EQ(service.previews().size(), 8);
+    EXPECT_FALSE(service.previews().last().minimized) << "eight on screen: no minimised window";
+}
+
+TEST_F(Previews, ThumbnailsArriveOneByOneAndAreKeptForAWhile)
+{
+    add(QRectF(0, 0, 1000, 400), false, QStringLiteral("Wide"));
+    add(QRectF(0, 0, 400, 300), true, QStringLiteral("Away"));
+    ASSERT_TRUE(service.refresh(editor));
+    WindowPreviewCard card(editor, service, {}, {});
+    service.load(editor);
+    EXPECT_TRUE(service.loading());
+    EXPECT_TRUE(card.emptyText().isEmpty()) << "windows are listed while they load";
+    ASSERT_EQ(card.tiles().size(), 2);
+    EXPECT_EQ(card.headerCount(), QStringLiteral("2 windows"));
+    advance(0.15);
+    EXPECT_FALSE(service.loading());
+    ASSERT_EQ(service.previews().size(), 2);
+    EXPECT_EQ(service.previews()[0].image.size(), QSize(352, 140)) << "box size times the backing scale";
+    EXPECT_FALSE(service.previews()[1].image.isNull()) << "the minimised window too";
+    ASSERT_EQ(card.tiles().size(), 2);
+    EXPECT_FALSE(card.tiles()[0]->preview().image.isNull());
+    EXPECT_EQ(card.tiles()[1]->thumbnailOpacity(), 0.7);
+    EXPECT_EQ(card.tiles()[1]->toolTip(), QStringLiteral("Away — Minimized"));
+    EXPECT_EQ(WindowPreviewTile::hint(service.previews()[1]), QStringLiteral("Restores this window"));
+
+    // Closed and opened again within 10 s: shown at once, captured no more.
+    const int taken = captures();
+    service.end();
+    EXPECT_TRUE(service.previews().isEmpty());
+    advance(5);
+    ASSERT_TRUE(service.refresh(editor));
+    EXPECT_FALSE(service.previews()[0].image.isNull());
+    service.load(editor);
+    EXPECT_FALSE(service.loading()) << "nothing left to capture";
+    EXPECT_EQ(captures(), taken);
+
+    // Ten seconds after closing, the caches are gone.
+    service.end();
+    advance(10);
+    EXPECT_EQ(service.cachedCount(), 0);
+    ASSERT_TRUE(service.refresh(editor));
+    EXPECT_TRUE(service.previews()[0].image.isNull());
+}
+
+TEST_F(Previews, ACaptureThatEndsAfterTheCardClosedIsDropped)
+{
+    add(QRectF(0, 0, 400, 300));
+    ASSERT_TRUE(service.refresh(editor));
+    service.load(editor);
+    service.end();
+    advance(1);
+    EXPECT_TRUE(service.previews().isEmpty());
+    EXPECT_FALSE(service.loading());
+    EXPECT_EQ(captures(), 0);
+}
+
+TEST_F(Previews, TheCardSaysWhyItIsEmptyAndNamesUntitledWindowsByTheirApplication)
+{
+    WindowPreviewCard card(editor, service, {}, {});
+    EXPECT_EQ(card.emptyText(), QStringLiteral("No windows on this desktop"));
+    EXPECT_EQ(card.headerCount(), QString());
+    add(QRectF(0, 0, 400, 300), false, QString());
+    ASSERT_TRUE(service.refresh(editor));
+    ASSERT_EQ(card.tiles().size(), 1);
+    EXPECT_EQ(card.headerCount(), QString()) << "one window: no count";
+    EXPECT_EQ(card.tiles()[0]->toolTip(), QStringLiteral("Editor"));
+
+    gate.setSuspended(true);
+    EXPECT_FALSE(service.refresh(editor));
+}
+
+TEST_F(Previews, ChoosingATileHandsItsPreviewOn)
+{
+    for (int i = 0; i < 5; ++i)
+        add(QRectF(0, 0, 400, 300), false, QStringLiteral("Doc %1").arg(i));
+    std::optional<WindowPreview> chosen;
+    WindowPreviewCard card(editor, service, [&](const WindowPreview& preview) { chosen = preview; }, {});
+    ASSERT_TRUE(service.refresh(editor));
+    ASSERT_EQ(card.tiles().size(), 5);
+    card.tiles()[4]->click();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->title, QStringLiteral("Doc 0"));
+}
+
+} // namespace
