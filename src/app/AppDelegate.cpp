@@ -74,7 +74,7 @@ AppDelegate::AppDelegate(Platform& platform, Options options, QObject* parent)
         *m_workspace, *m_persistence, platform.workspace(), platform.systemEvents(), platform.scheduler(), m_gate,
         platform.files(), platform.trash(), platform.images(), platform.sounds(), platform.defaults(),
         platform.accessibility(), platform.keyEvents(), platform.scriptHost(), platform.automationConsent(),
-        platform.windowServer(), desktop.rootFolder()});
+        platform.windowServer(), desktop.rootFolder(), nullptr, nullptr, nullptr, &platform.calendarStore()});
     m_settingsNavigation = std::make_unique<SettingsNavigation>(SettingsSection::appearance);
     m_desktopSession = std::make_unique<DesktopSessionMonitor>(
         platform.workspace(), platform.distributedNotifications(),

@@ -39,6 +39,7 @@ class SimDesktop;
 class WiFi;
 class Bluetooth;
 class LocationAuthorization;
+class CalendarStore;
 
 // One implementation of every outside facility. Only the composition root and
 // tests choose one; services are handed the facilities they use, never this.
@@ -82,6 +83,8 @@ public:
     WiFi& wifi() const { return *m_wifi; }
     Bluetooth& bluetooth() const { return *m_bluetooth; }
     LocationAuthorization& locationAuthorization() const { return *m_location; }
+    // The user's calendars and reminders.
+    CalendarStore& calendarStore() const { return *m_calendarStore; }
 
     // The simulated world behind the simulated facilities (both bundles have one:
     // the desktop bundle simulates what only the other operating system has).
@@ -125,6 +128,7 @@ protected:
     std::unique_ptr<WiFi> m_wifi;
     std::unique_ptr<Bluetooth> m_bluetooth;
     std::unique_ptr<LocationAuthorization> m_location;
+    std::unique_ptr<CalendarStore> m_calendarStore;
 };
 
 } // namespace morvick

@@ -38,6 +38,7 @@
 #include "platform/sim/SimWindowList.h"
 #include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimWorkspace.h"
+#include "platform/sim/SimCalendarStore.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -60,6 +61,7 @@ SimPlatform::~SimPlatform()
 {
     // The facilities go before the folder they live in.
     m_location.reset();
+    m_calendarStore.reset();
     m_bluetooth.reset();
     m_wifi.reset();
     m_ownApplication.reset();
@@ -135,6 +137,7 @@ void SimPlatform::build()
     m_wifi = std::make_unique<SimWiFi>(desktop.faults());
     m_bluetooth = std::make_unique<SimBluetooth>(desktop.faults());
     m_location = std::make_unique<SimLocationAuthorization>();
+    m_calendarStore = std::make_unique<SimCalendarStore>();
 }
 
 ManualScheduler& SimPlatform::manualScheduler() const { return static_cast<ManualScheduler&>(*m_scheduler); }
@@ -153,5 +156,6 @@ SimPanelWindows& SimPlatform::simPanelWindows() const { return static_cast<SimPa
 SimWiFi& SimPlatform::simWiFi() const { return static_cast<SimWiFi&>(*m_wifi); }
 SimBluetooth& SimPlatform::simBluetooth() const { return static_cast<SimBluetooth&>(*m_bluetooth); }
 SimLocationAuthorization& SimPlatform::simLocation() const { return static_cast<SimLocationAuthorization&>(*m_location); }
+SimCalendarStore& SimPlatform::simCalendarStore() const { return static_cast<SimCalendarStore&>(*m_calendarStore); }
 
 } // namespace morvick
