@@ -155,6 +155,133 @@
     </message>
 </context>
 <context>
+    <name>Calendar</name>
+    <message>
+        <source>Choose a writable calendar and a valid event time.</source>
+        <comment>Calendar</comment>
+        <translation>Elige un calendario editable y una hora válida para el evento.</translation>
+    </message>
+    <message>
+        <source>This event is no longer available for editing. Refresh the calendar.</source>
+        <comment>Calendar</comment>
+        <translation>Este evento ya no se puede editar. Actualiza el calendario.</translation>
+    </message>
+    <message>
+        <source>This event changed in Calendar. Refresh it before saving.</source>
+        <comment>Calendar</comment>
+        <translation>Este evento cambió en Calendario. Actualízalo antes de guardar.</translation>
+    </message>
+    <message>
+        <source>Calendar access is off.</source>
+        <comment>Calendar</comment>
+        <translation>El acceso a Calendario está desactivado.</translation>
+    </message>
+    <message>
+        <source>This event is no longer available. Refresh the calendar.</source>
+        <comment>Calendar</comment>
+        <translation>Este evento ya no está disponible. Actualiza el calendario.</translation>
+    </message>
+</context>
+<context>
+    <name>CalendarCountdown</name>
+    <message>
+        <source>in %1 min</source>
+        <comment>Calendar countdown</comment>
+        <translation>en %1 min</translation>
+    </message>
+    <message>
+        <source>in %1 h</source>
+        <comment>Calendar countdown</comment>
+        <translation>en %1 h</translation>
+    </message>
+    <message>
+        <source>in %1 h %2 min</source>
+        <comment>Calendar countdown</comment>
+        <translation>en %1 h %2 min</translation>
+    </message>
+</context>
+<context>
+    <name>CalendarJoin</name>
+    <message>
+        <source>Join on %1</source>
+        <comment>Join a meeting</comment>
+        <translation>Unirse en %1</translation>
+    </message>
+    <message>
+        <source>Join call</source>
+        <comment>Join a meeting; short, on a small button</comment>
+        <translation>Unirse</translation>
+    </message>
+    <message>
+        <source>The meeting link did not open.</source>
+        <comment>Join a meeting</comment>
+        <translation>El enlace de la reunión no se abrió.</translation>
+    </message>
+</context>
+<context>
+    <name>CalendarPermission</name>
+    <message>
+        <source>Calendar access is restricted on this Mac.</source>
+        <comment>Calendar permission</comment>
+        <translation>El acceso a Calendario está restringido en este equipo.</translation>
+    </message>
+    <message>
+        <source>Allow Calendar access in System Settings to see events.</source>
+        <comment>Calendar permission</comment>
+        <translation>Permite el acceso a Calendario en Ajustes del Sistema para ver los eventos.</translation>
+    </message>
+</context>
+<context>
+    <name>CalendarTile</name>
+    <message>
+        <source>%1 min</source>
+        <comment>Duration in minutes</comment>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <comment>Duration in hours</comment>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <comment>Duration in hours and minutes</comment>
+        <translation>%1 h %2 min</translation>
+    </message>
+    <message>
+        <source>until %1</source>
+        <comment>Calendar event end</comment>
+        <translation>hasta las %1</translation>
+    </message>
+    <message>
+        <source>%1 min left</source>
+        <comment>Calendar countdown</comment>
+        <translation>quedan %1 min</translation>
+    </message>
+    <message>
+        <source>Connect Calendar</source>
+        <translation>Conectar Calendario</translation>
+    </message>
+    <message>
+        <source>No events on this day</source>
+        <translation>No hay eventos este día</translation>
+    </message>
+    <message>
+        <source>Nothing else today</source>
+        <translation>Nada más hoy</translation>
+    </message>
+</context>
+<context>
+    <name>CalendarWeek</name>
+    <message numerus="yes">
+        <source>%n day(s) with events this week</source>
+        <translation>
+            <numerusform>%n día con eventos esta semana</numerusform>
+            <numerusform>%n días con eventos esta semana</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>ClaudeCodeActivity</name>
     <message>
         <source>Ready</source>
@@ -496,6 +623,19 @@
     <message>
         <source>Show the applications of the simulated desktop instead of this one&apos;s, with simulated Wi-Fi, Bluetooth and Location.</source>
         <translation>Mostrar las aplicaciones del escritorio simulado en lugar de las de este, con Wi-Fi, Bluetooth y Localización simulados.</translation>
+    </message>
+</context>
+<context>
+    <name>DeleteEvent</name>
+    <message>
+        <source>It is removed from Calendar on all your devices.</source>
+        <comment>Delete event</comment>
+        <translation>Se eliminará de Calendario en todos tus dispositivos.</translation>
+    </message>
+    <message>
+        <source>“%1” is removed from Calendar on all your devices.</source>
+        <comment>Delete event</comment>
+        <translation>«%1» se eliminará de Calendario en todos tus dispositivos.</translation>
     </message>
 </context>
 <context>
@@ -899,6 +1039,39 @@
         <source>Untitled event</source>
         <translation>Evento sin título</translation>
     </message>
+    <message>
+        <source>All day</source>
+        <comment>Event</comment>
+        <translation>Todo el día</translation>
+    </message>
+    <message>
+        <source>Untitled event</source>
+        <comment>Event</comment>
+        <translation>Evento sin título</translation>
+    </message>
+</context>
+<context>
+    <name>EventDuration</name>
+    <message>
+        <source>%1 days</source>
+        <comment>Event duration</comment>
+        <translation>%1 días</translation>
+    </message>
+    <message>
+        <source>%1 d</source>
+        <comment>Event duration in days</comment>
+        <translation>%1 d</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <comment>Event duration in hours</comment>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <comment>Event duration in minutes</comment>
+        <translation>%1 min</translation>
+    </message>
 </context>
 <context>
     <name>FileMenu</name>
@@ -1138,6 +1311,78 @@
     <message>
         <source>OK</source>
         <translation>Aceptar</translation>
+    </message>
+</context>
+<context>
+    <name>ReminderDue</name>
+    <message>
+        <source>Tomorrow</source>
+        <comment>Reminder due</comment>
+        <translation>Mañana</translation>
+    </message>
+</context>
+<context>
+    <name>Reminders</name>
+    <message>
+        <source>New Reminder</source>
+        <comment>Reminders</comment>
+        <translation>Nuevo recordatorio</translation>
+    </message>
+    <message>
+        <source>Allow Morvick in System Settings → Privacy &amp; Security → Reminders.</source>
+        <comment>Reminders</comment>
+        <translation>Permite Morvick en Ajustes del Sistema → Privacidad y seguridad → Recordatorios.</translation>
+    </message>
+    <message>
+        <source>Choose a default list in Reminders first.</source>
+        <comment>Reminders</comment>
+        <translation>Elige primero una lista predeterminada en Recordatorios.</translation>
+    </message>
+    <message>
+        <source>This reminder no longer exists.</source>
+        <comment>Reminders</comment>
+        <translation>Este recordatorio ya no existe.</translation>
+    </message>
+    <message>
+        <source>Reminders access is restricted on this Mac.</source>
+        <comment>Reminders</comment>
+        <translation>El acceso a Recordatorios está restringido en este equipo.</translation>
+    </message>
+    <message>
+        <source>Connecting…</source>
+        <translation>Conectando…</translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation>Abrir Ajustes del Sistema</translation>
+    </message>
+    <message>
+        <source>Allow access to Reminders</source>
+        <translation>Permitir acceso a Recordatorios</translation>
+    </message>
+</context>
+<context>
+    <name>RemindersTile</name>
+    <message>
+        <source>Connect Reminders</source>
+        <translation>Conectar Recordatorios</translation>
+    </message>
+    <message>
+        <source>All done</source>
+        <translation>Todo hecho</translation>
+    </message>
+    <message>
+        <source>Loading…</source>
+        <translation>Cargando…</translation>
+    </message>
+    <message>
+        <source>%1 open</source>
+        <comment>Open reminders</comment>
+        <translation>%1 pendientes</translation>
+    </message>
+    <message>
+        <source>Mark as done</source>
+        <translation>Marcar como hecho</translation>
     </message>
 </context>
 <context>
@@ -1723,6 +1968,246 @@
     </message>
 </context>
 <context>
+    <name>morvick::CalendarCard</name>
+    <message>
+        <source>Connecting…</source>
+        <translation>Conectando…</translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation>Abrir Ajustes del Sistema</translation>
+    </message>
+    <message>
+        <source>Connect Calendar</source>
+        <translation>Conectar Calendario</translation>
+    </message>
+    <message>
+        <source>Show calendars</source>
+        <translation>Mostrar calendarios</translation>
+    </message>
+    <message>
+        <source>Show all calendars</source>
+        <translation>Mostrar todos los calendarios</translation>
+    </message>
+    <message>
+        <source>Hide all-day events</source>
+        <translation>Ocultar eventos de todo el día</translation>
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation>Vencidos</translation>
+    </message>
+    <message>
+        <source>Reminders</source>
+        <translation>Recordatorios</translation>
+    </message>
+    <message>
+        <source>Connect your calendars to see events here.</source>
+        <translation>Conecta tus calendarios para ver aquí los eventos.</translation>
+    </message>
+    <message>
+        <source>Filter calendars</source>
+        <translation>Filtrar calendarios</translation>
+    </message>
+    <message>
+        <source>New event</source>
+        <translation>Nuevo evento</translation>
+    </message>
+    <message>
+        <source>All calendars are hidden</source>
+        <translation>Todos los calendarios están ocultos</translation>
+    </message>
+    <message>
+        <source>No events or reminders on this day</source>
+        <translation>No hay eventos ni recordatorios este día</translation>
+    </message>
+    <message>
+        <source>No events on this day</source>
+        <translation>No hay eventos este día</translation>
+    </message>
+    <message>
+        <source>See each day&apos;s reminders here too.</source>
+        <translation>Consulta aquí también los recordatorios de cada día.</translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <translation>Ahora</translation>
+    </message>
+    <message>
+        <source>Up next</source>
+        <translation>A continuación</translation>
+    </message>
+    <message>
+        <source>No events or reminders today</source>
+        <translation>No hay eventos ni recordatorios hoy</translation>
+    </message>
+    <message>
+        <source>Nothing else today</source>
+        <translation>Nada más hoy</translation>
+    </message>
+    <message>
+        <source>Tomorrow</source>
+        <translation>Mañana</translation>
+    </message>
+    <message>
+        <source>See today&apos;s reminders here too.</source>
+        <translation>Consulta aquí también los recordatorios de hoy.</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation>Mes</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Hoy</translation>
+    </message>
+    <message>
+        <source>Calendar view</source>
+        <translation>Vista del calendario</translation>
+    </message>
+    <message>
+        <source>Open Calendar</source>
+        <translation>Abrir Calendario</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualizar</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::CalendarDeleteConfirmation</name>
+    <message>
+        <source>Delete this repeating event?</source>
+        <translation>¿Eliminar este evento repetido?</translation>
+    </message>
+    <message>
+        <source>Delete this event?</source>
+        <translation>¿Eliminar este evento?</translation>
+    </message>
+    <message>
+        <source>Deleting</source>
+        <translation>Eliminando</translation>
+    </message>
+    <message>
+        <source>Keep</source>
+        <translation>Conservar</translation>
+    </message>
+    <message>
+        <source>All future events</source>
+        <translation>Todos los eventos futuros</translation>
+    </message>
+    <message>
+        <source>Only this event</source>
+        <translation>Solo este evento</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::CalendarEventEditor</name>
+    <message>
+        <source>Back to events</source>
+        <translation>Volver a los eventos</translation>
+    </message>
+    <message>
+        <source>Edit event</source>
+        <translation>Editar evento</translation>
+    </message>
+    <message>
+        <source>New event</source>
+        <translation>Nuevo evento</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Calendario</translation>
+    </message>
+    <message>
+        <source>Event title</source>
+        <translation>Título del evento</translation>
+    </message>
+    <message>
+        <source>All day</source>
+        <translation>Todo el día</translation>
+    </message>
+    <message>
+        <source>Starts</source>
+        <translation>Empieza</translation>
+    </message>
+    <message>
+        <source>Ends</source>
+        <translation>Termina</translation>
+    </message>
+    <message>
+        <source>The event ends before it starts.</source>
+        <translation>El evento termina antes de empezar.</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Ubicación</translation>
+    </message>
+    <message>
+        <source>Event link</source>
+        <translation>Enlace del evento</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notas</translation>
+    </message>
+    <message>
+        <source>Changes apply only to this occurrence.</source>
+        <translation>Los cambios solo se aplican a esta repetición.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Delete event</source>
+        <translation>Eliminar evento</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Save changes</source>
+        <translation>Guardar cambios</translation>
+    </message>
+    <message>
+        <source>Create event</source>
+        <translation>Crear evento</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::CalendarEventRow</name>
+    <message>
+        <source>Repeats</source>
+        <translation>Se repite</translation>
+    </message>
+    <message>
+        <source>Open event link</source>
+        <translation>Abrir enlace del evento</translation>
+    </message>
+    <message>
+        <source>Edit event</source>
+        <translation>Editar evento</translation>
+    </message>
+    <message>
+        <source>Delete event</source>
+        <translation>Eliminar evento</translation>
+    </message>
+    <message>
+        <source>Read-only calendar</source>
+        <translation>Calendario de solo lectura</translation>
+    </message>
+    <message>
+        <source>Delete event…</source>
+        <translation>Eliminar evento…</translation>
+    </message>
+</context>
+<context>
     <name>morvick::ClaudeCodeSettingsSection</name>
     <message>
         <source>Morvick’s hooks in Claude Code’s settings report running sessions, questions and permission requests to the Dock. Your other hooks are kept.</source>
@@ -1868,6 +2353,25 @@
     </message>
 </context>
 <context>
+    <name>morvick::MonthCalendarView</name>
+    <message>
+        <source>Contains events</source>
+        <translation>Tiene eventos</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Hoy</translation>
+    </message>
+    <message>
+        <source>Previous month</source>
+        <translation>Mes anterior</translation>
+    </message>
+    <message>
+        <source>Next month</source>
+        <translation>Mes siguiente</translation>
+    </message>
+</context>
+<context>
     <name>morvick::MorvickMenuView</name>
     <message>
         <source>Left</source>
@@ -2009,6 +2513,56 @@
         <source>Wi-Fi networks</source>
         <comment>Location permission window</comment>
         <translation>Redes Wi-Fi</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::ReminderRow</name>
+    <message>
+        <source>Marks this reminder as done</source>
+        <translation>Marca este recordatorio como hecho</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::RemindersCard</name>
+    <message>
+        <source>Reminders</source>
+        <translation>Recordatorios</translation>
+    </message>
+    <message>
+        <source>Open Reminders</source>
+        <translation>Abrir Recordatorios</translation>
+    </message>
+    <message>
+        <source>See and add reminders without leaving your work.</source>
+        <translation>Consulta y añade recordatorios sin dejar lo que haces.</translation>
+    </message>
+    <message>
+        <source>Loading…</source>
+        <translation>Cargando…</translation>
+    </message>
+    <message>
+        <source>No open reminders</source>
+        <translation>No hay recordatorios pendientes</translation>
+    </message>
+    <message>
+        <source>Add a reminder…</source>
+        <translation>Añadir un recordatorio…</translation>
+    </message>
+    <message>
+        <source>Create reminder</source>
+        <translation>Crear recordatorio</translation>
+    </message>
+    <message>
+        <source>All done</source>
+        <translation>Todo hecho</translation>
+    </message>
+    <message>
+        <source>%1 more in Reminders</source>
+        <translation>%1 más en Recordatorios</translation>
+    </message>
+    <message>
+        <source>Morvick shows your open reminders here and adds new ones to your default list.</source>
+        <translation>Morvick muestra aquí tus recordatorios pendientes y añade los nuevos a tu lista predeterminada.</translation>
     </message>
 </context>
 <context>

@@ -155,6 +155,133 @@
     </message>
 </context>
 <context>
+    <name>Calendar</name>
+    <message>
+        <source>Choose a writable calendar and a valid event time.</source>
+        <comment>Calendar</comment>
+        <translation>Choisissez un calendrier modifiable et une heure valide pour l’événement.</translation>
+    </message>
+    <message>
+        <source>This event is no longer available for editing. Refresh the calendar.</source>
+        <comment>Calendar</comment>
+        <translation>Cet événement n’est plus modifiable. Actualisez le calendrier.</translation>
+    </message>
+    <message>
+        <source>This event changed in Calendar. Refresh it before saving.</source>
+        <comment>Calendar</comment>
+        <translation>Cet événement a changé dans Calendrier. Actualisez-le avant d’enregistrer.</translation>
+    </message>
+    <message>
+        <source>Calendar access is off.</source>
+        <comment>Calendar</comment>
+        <translation>L’accès à Calendrier est désactivé.</translation>
+    </message>
+    <message>
+        <source>This event is no longer available. Refresh the calendar.</source>
+        <comment>Calendar</comment>
+        <translation>Cet événement n’est plus disponible. Actualisez le calendrier.</translation>
+    </message>
+</context>
+<context>
+    <name>CalendarCountdown</name>
+    <message>
+        <source>in %1 min</source>
+        <comment>Calendar countdown</comment>
+        <translation>dans %1 min</translation>
+    </message>
+    <message>
+        <source>in %1 h</source>
+        <comment>Calendar countdown</comment>
+        <translation>dans %1 h</translation>
+    </message>
+    <message>
+        <source>in %1 h %2 min</source>
+        <comment>Calendar countdown</comment>
+        <translation>dans %1 h %2 min</translation>
+    </message>
+</context>
+<context>
+    <name>CalendarJoin</name>
+    <message>
+        <source>Join on %1</source>
+        <comment>Join a meeting</comment>
+        <translation>Rejoindre sur %1</translation>
+    </message>
+    <message>
+        <source>Join call</source>
+        <comment>Join a meeting; short, on a small button</comment>
+        <translation>Rejoindre</translation>
+    </message>
+    <message>
+        <source>The meeting link did not open.</source>
+        <comment>Join a meeting</comment>
+        <translation>Le lien de la réunion ne s’est pas ouvert.</translation>
+    </message>
+</context>
+<context>
+    <name>CalendarPermission</name>
+    <message>
+        <source>Calendar access is restricted on this Mac.</source>
+        <comment>Calendar permission</comment>
+        <translation>L’accès à Calendrier est restreint sur cet ordinateur.</translation>
+    </message>
+    <message>
+        <source>Allow Calendar access in System Settings to see events.</source>
+        <comment>Calendar permission</comment>
+        <translation>Autorisez l’accès à Calendrier dans les Réglages Système pour voir les événements.</translation>
+    </message>
+</context>
+<context>
+    <name>CalendarTile</name>
+    <message>
+        <source>%1 min</source>
+        <comment>Duration in minutes</comment>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <comment>Duration in hours</comment>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <comment>Duration in hours and minutes</comment>
+        <translation>%1 h %2 min</translation>
+    </message>
+    <message>
+        <source>until %1</source>
+        <comment>Calendar event end</comment>
+        <translation>jusqu’à %1</translation>
+    </message>
+    <message>
+        <source>%1 min left</source>
+        <comment>Calendar countdown</comment>
+        <translation>encore %1 min</translation>
+    </message>
+    <message>
+        <source>Connect Calendar</source>
+        <translation>Connecter Calendrier</translation>
+    </message>
+    <message>
+        <source>No events on this day</source>
+        <translation>Aucun événement ce jour-là</translation>
+    </message>
+    <message>
+        <source>Nothing else today</source>
+        <translation>Rien d’autre aujourd’hui</translation>
+    </message>
+</context>
+<context>
+    <name>CalendarWeek</name>
+    <message numerus="yes">
+        <source>%n day(s) with events this week</source>
+        <translation>
+            <numerusform>%n jour avec des événements cette semaine</numerusform>
+            <numerusform>%n jours avec des événements cette semaine</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>ClaudeCodeActivity</name>
     <message>
         <source>Ready</source>
@@ -496,6 +623,19 @@
     <message>
         <source>Show the applications of the simulated desktop instead of this one&apos;s, with simulated Wi-Fi, Bluetooth and Location.</source>
         <translation>Afficher les applications du bureau simulé au lieu de celles de ce bureau, avec un Wi-Fi, un Bluetooth et une Localisation simulés.</translation>
+    </message>
+</context>
+<context>
+    <name>DeleteEvent</name>
+    <message>
+        <source>It is removed from Calendar on all your devices.</source>
+        <comment>Delete event</comment>
+        <translation>Il sera supprimé de Calendrier sur tous vos appareils.</translation>
+    </message>
+    <message>
+        <source>“%1” is removed from Calendar on all your devices.</source>
+        <comment>Delete event</comment>
+        <translation>« %1 » sera supprimé de Calendrier sur tous vos appareils.</translation>
     </message>
 </context>
 <context>
@@ -899,6 +1039,39 @@
         <source>Untitled event</source>
         <translation>Événement sans titre</translation>
     </message>
+    <message>
+        <source>All day</source>
+        <comment>Event</comment>
+        <translation>Toute la journée</translation>
+    </message>
+    <message>
+        <source>Untitled event</source>
+        <comment>Event</comment>
+        <translation>Événement sans titre</translation>
+    </message>
+</context>
+<context>
+    <name>EventDuration</name>
+    <message>
+        <source>%1 days</source>
+        <comment>Event duration</comment>
+        <translation>%1 jours</translation>
+    </message>
+    <message>
+        <source>%1 d</source>
+        <comment>Event duration in days</comment>
+        <translation>%1 j</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <comment>Event duration in hours</comment>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <comment>Event duration in minutes</comment>
+        <translation>%1 min</translation>
+    </message>
 </context>
 <context>
     <name>FileMenu</name>
@@ -1138,6 +1311,78 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ReminderDue</name>
+    <message>
+        <source>Tomorrow</source>
+        <comment>Reminder due</comment>
+        <translation>Demain</translation>
+    </message>
+</context>
+<context>
+    <name>Reminders</name>
+    <message>
+        <source>New Reminder</source>
+        <comment>Reminders</comment>
+        <translation>Nouveau rappel</translation>
+    </message>
+    <message>
+        <source>Allow Morvick in System Settings → Privacy &amp; Security → Reminders.</source>
+        <comment>Reminders</comment>
+        <translation>Autorisez Morvick dans Réglages Système → Confidentialité et sécurité → Rappels.</translation>
+    </message>
+    <message>
+        <source>Choose a default list in Reminders first.</source>
+        <comment>Reminders</comment>
+        <translation>Choisissez d’abord une liste par défaut dans Rappels.</translation>
+    </message>
+    <message>
+        <source>This reminder no longer exists.</source>
+        <comment>Reminders</comment>
+        <translation>Ce rappel n’existe plus.</translation>
+    </message>
+    <message>
+        <source>Reminders access is restricted on this Mac.</source>
+        <comment>Reminders</comment>
+        <translation>L’accès à Rappels est restreint sur cet ordinateur.</translation>
+    </message>
+    <message>
+        <source>Connecting…</source>
+        <translation>Connexion…</translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation>Ouvrir Réglages Système</translation>
+    </message>
+    <message>
+        <source>Allow access to Reminders</source>
+        <translation>Autoriser l’accès à Rappels</translation>
+    </message>
+</context>
+<context>
+    <name>RemindersTile</name>
+    <message>
+        <source>Connect Reminders</source>
+        <translation>Connecter Rappels</translation>
+    </message>
+    <message>
+        <source>All done</source>
+        <translation>Tout est fait</translation>
+    </message>
+    <message>
+        <source>Loading…</source>
+        <translation>Chargement…</translation>
+    </message>
+    <message>
+        <source>%1 open</source>
+        <comment>Open reminders</comment>
+        <translation>%1 en cours</translation>
+    </message>
+    <message>
+        <source>Mark as done</source>
+        <translation>Marquer comme fait</translation>
     </message>
 </context>
 <context>
@@ -1723,6 +1968,246 @@
     </message>
 </context>
 <context>
+    <name>morvick::CalendarCard</name>
+    <message>
+        <source>Connecting…</source>
+        <translation>Connexion…</translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation>Ouvrir Réglages Système</translation>
+    </message>
+    <message>
+        <source>Connect Calendar</source>
+        <translation>Connecter Calendrier</translation>
+    </message>
+    <message>
+        <source>Show calendars</source>
+        <translation>Afficher les calendriers</translation>
+    </message>
+    <message>
+        <source>Show all calendars</source>
+        <translation>Afficher tous les calendriers</translation>
+    </message>
+    <message>
+        <source>Hide all-day events</source>
+        <translation>Masquer les événements sur la journée</translation>
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation>En retard</translation>
+    </message>
+    <message>
+        <source>Reminders</source>
+        <translation>Rappels</translation>
+    </message>
+    <message>
+        <source>Connect your calendars to see events here.</source>
+        <translation>Connectez vos calendriers pour voir les événements ici.</translation>
+    </message>
+    <message>
+        <source>Filter calendars</source>
+        <translation>Filtrer les calendriers</translation>
+    </message>
+    <message>
+        <source>New event</source>
+        <translation>Nouvel événement</translation>
+    </message>
+    <message>
+        <source>All calendars are hidden</source>
+        <translation>Tous les calendriers sont masqués</translation>
+    </message>
+    <message>
+        <source>No events or reminders on this day</source>
+        <translation>Aucun événement ni rappel ce jour-là</translation>
+    </message>
+    <message>
+        <source>No events on this day</source>
+        <translation>Aucun événement ce jour-là</translation>
+    </message>
+    <message>
+        <source>See each day&apos;s reminders here too.</source>
+        <translation>Voyez aussi ici les rappels de chaque jour.</translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <translation>Maintenant</translation>
+    </message>
+    <message>
+        <source>Up next</source>
+        <translation>À suivre</translation>
+    </message>
+    <message>
+        <source>No events or reminders today</source>
+        <translation>Aucun événement ni rappel aujourd’hui</translation>
+    </message>
+    <message>
+        <source>Nothing else today</source>
+        <translation>Rien d’autre aujourd’hui</translation>
+    </message>
+    <message>
+        <source>Tomorrow</source>
+        <translation>Demain</translation>
+    </message>
+    <message>
+        <source>See today&apos;s reminders here too.</source>
+        <translation>Voyez aussi ici les rappels d’aujourd’hui.</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation>Mois</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Aujourd’hui</translation>
+    </message>
+    <message>
+        <source>Calendar view</source>
+        <translation>Vue du calendrier</translation>
+    </message>
+    <message>
+        <source>Open Calendar</source>
+        <translation>Ouvrir Calendrier</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualiser</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::CalendarDeleteConfirmation</name>
+    <message>
+        <source>Delete this repeating event?</source>
+        <translation>Supprimer cet événement récurrent ?</translation>
+    </message>
+    <message>
+        <source>Delete this event?</source>
+        <translation>Supprimer cet événement ?</translation>
+    </message>
+    <message>
+        <source>Deleting</source>
+        <translation>Suppression</translation>
+    </message>
+    <message>
+        <source>Keep</source>
+        <translation>Conserver</translation>
+    </message>
+    <message>
+        <source>All future events</source>
+        <translation>Tous les événements futurs</translation>
+    </message>
+    <message>
+        <source>Only this event</source>
+        <translation>Cet événement seulement</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::CalendarEventEditor</name>
+    <message>
+        <source>Back to events</source>
+        <translation>Retour aux événements</translation>
+    </message>
+    <message>
+        <source>Edit event</source>
+        <translation>Modifier l’événement</translation>
+    </message>
+    <message>
+        <source>New event</source>
+        <translation>Nouvel événement</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Calendrier</translation>
+    </message>
+    <message>
+        <source>Event title</source>
+        <translation>Titre de l’événement</translation>
+    </message>
+    <message>
+        <source>All day</source>
+        <translation>Toute la journée</translation>
+    </message>
+    <message>
+        <source>Starts</source>
+        <translation>Début</translation>
+    </message>
+    <message>
+        <source>Ends</source>
+        <translation>Fin</translation>
+    </message>
+    <message>
+        <source>The event ends before it starts.</source>
+        <translation>L’événement se termine avant de commencer.</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Lieu</translation>
+    </message>
+    <message>
+        <source>Event link</source>
+        <translation>Lien de l’événement</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Changes apply only to this occurrence.</source>
+        <translation>Les modifications ne s’appliquent qu’à cette occurrence.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Delete event</source>
+        <translation>Supprimer l’événement</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Save changes</source>
+        <translation>Enregistrer les modifications</translation>
+    </message>
+    <message>
+        <source>Create event</source>
+        <translation>Créer l’événement</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::CalendarEventRow</name>
+    <message>
+        <source>Repeats</source>
+        <translation>Se répète</translation>
+    </message>
+    <message>
+        <source>Open event link</source>
+        <translation>Ouvrir le lien de l’événement</translation>
+    </message>
+    <message>
+        <source>Edit event</source>
+        <translation>Modifier l’événement</translation>
+    </message>
+    <message>
+        <source>Delete event</source>
+        <translation>Supprimer l’événement</translation>
+    </message>
+    <message>
+        <source>Read-only calendar</source>
+        <translation>Calendrier en lecture seule</translation>
+    </message>
+    <message>
+        <source>Delete event…</source>
+        <translation>Supprimer l’événement…</translation>
+    </message>
+</context>
+<context>
     <name>morvick::ClaudeCodeSettingsSection</name>
     <message>
         <source>Morvick’s hooks in Claude Code’s settings report running sessions, questions and permission requests to the Dock. Your other hooks are kept.</source>
@@ -1868,6 +2353,25 @@
     </message>
 </context>
 <context>
+    <name>morvick::MonthCalendarView</name>
+    <message>
+        <source>Contains events</source>
+        <translation>Contient des événements</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Aujourd’hui</translation>
+    </message>
+    <message>
+        <source>Previous month</source>
+        <translation>Mois précédent</translation>
+    </message>
+    <message>
+        <source>Next month</source>
+        <translation>Mois suivant</translation>
+    </message>
+</context>
+<context>
     <name>morvick::MorvickMenuView</name>
     <message>
         <source>Left</source>
@@ -2009,6 +2513,56 @@
         <source>Wi-Fi networks</source>
         <comment>Location permission window</comment>
         <translation>Réseaux Wi-Fi</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::ReminderRow</name>
+    <message>
+        <source>Marks this reminder as done</source>
+        <translation>Marque ce rappel comme fait</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::RemindersCard</name>
+    <message>
+        <source>Reminders</source>
+        <translation>Rappels</translation>
+    </message>
+    <message>
+        <source>Open Reminders</source>
+        <translation>Ouvrir Rappels</translation>
+    </message>
+    <message>
+        <source>See and add reminders without leaving your work.</source>
+        <translation>Consultez et ajoutez des rappels sans quitter votre travail.</translation>
+    </message>
+    <message>
+        <source>Loading…</source>
+        <translation>Chargement…</translation>
+    </message>
+    <message>
+        <source>No open reminders</source>
+        <translation>Aucun rappel en cours</translation>
+    </message>
+    <message>
+        <source>Add a reminder…</source>
+        <translation>Ajouter un rappel…</translation>
+    </message>
+    <message>
+        <source>Create reminder</source>
+        <translation>Créer le rappel</translation>
+    </message>
+    <message>
+        <source>All done</source>
+        <translation>Tout est fait</translation>
+    </message>
+    <message>
+        <source>%1 more in Reminders</source>
+        <translation>%1 de plus dans Rappels</translation>
+    </message>
+    <message>
+        <source>Morvick shows your open reminders here and adds new ones to your default list.</source>
+        <translation>Morvick affiche ici vos rappels en cours et ajoute les nouveaux à votre liste par défaut.</translation>
     </message>
 </context>
 <context>

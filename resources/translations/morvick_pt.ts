@@ -155,6 +155,133 @@
     </message>
 </context>
 <context>
+    <name>Calendar</name>
+    <message>
+        <source>Choose a writable calendar and a valid event time.</source>
+        <comment>Calendar</comment>
+        <translation>Escolha um calendário editável e um horário válido para o evento.</translation>
+    </message>
+    <message>
+        <source>This event is no longer available for editing. Refresh the calendar.</source>
+        <comment>Calendar</comment>
+        <translation>Este evento já não pode ser editado. Atualize o calendário.</translation>
+    </message>
+    <message>
+        <source>This event changed in Calendar. Refresh it before saving.</source>
+        <comment>Calendar</comment>
+        <translation>Este evento mudou no Calendário. Atualize-o antes de guardar.</translation>
+    </message>
+    <message>
+        <source>Calendar access is off.</source>
+        <comment>Calendar</comment>
+        <translation>O acesso ao Calendário está desligado.</translation>
+    </message>
+    <message>
+        <source>This event is no longer available. Refresh the calendar.</source>
+        <comment>Calendar</comment>
+        <translation>Este evento já não está disponível. Atualize o calendário.</translation>
+    </message>
+</context>
+<context>
+    <name>CalendarCountdown</name>
+    <message>
+        <source>in %1 min</source>
+        <comment>Calendar countdown</comment>
+        <translation>em %1 min</translation>
+    </message>
+    <message>
+        <source>in %1 h</source>
+        <comment>Calendar countdown</comment>
+        <translation>em %1 h</translation>
+    </message>
+    <message>
+        <source>in %1 h %2 min</source>
+        <comment>Calendar countdown</comment>
+        <translation>em %1 h %2 min</translation>
+    </message>
+</context>
+<context>
+    <name>CalendarJoin</name>
+    <message>
+        <source>Join on %1</source>
+        <comment>Join a meeting</comment>
+        <translation>Entrar no %1</translation>
+    </message>
+    <message>
+        <source>Join call</source>
+        <comment>Join a meeting; short, on a small button</comment>
+        <translation>Entrar</translation>
+    </message>
+    <message>
+        <source>The meeting link did not open.</source>
+        <comment>Join a meeting</comment>
+        <translation>A ligação da reunião não abriu.</translation>
+    </message>
+</context>
+<context>
+    <name>CalendarPermission</name>
+    <message>
+        <source>Calendar access is restricted on this Mac.</source>
+        <comment>Calendar permission</comment>
+        <translation>O acesso ao Calendário está restrito neste computador.</translation>
+    </message>
+    <message>
+        <source>Allow Calendar access in System Settings to see events.</source>
+        <comment>Calendar permission</comment>
+        <translation>Permita o acesso ao Calendário nas Definições do Sistema para ver eventos.</translation>
+    </message>
+</context>
+<context>
+    <name>CalendarTile</name>
+    <message>
+        <source>%1 min</source>
+        <comment>Duration in minutes</comment>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <comment>Duration in hours</comment>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <comment>Duration in hours and minutes</comment>
+        <translation>%1 h %2 min</translation>
+    </message>
+    <message>
+        <source>until %1</source>
+        <comment>Calendar event end</comment>
+        <translation>até às %1</translation>
+    </message>
+    <message>
+        <source>%1 min left</source>
+        <comment>Calendar countdown</comment>
+        <translation>faltam %1 min</translation>
+    </message>
+    <message>
+        <source>Connect Calendar</source>
+        <translation>Ligar Calendário</translation>
+    </message>
+    <message>
+        <source>No events on this day</source>
+        <translation>Sem eventos neste dia</translation>
+    </message>
+    <message>
+        <source>Nothing else today</source>
+        <translation>Mais nada hoje</translation>
+    </message>
+</context>
+<context>
+    <name>CalendarWeek</name>
+    <message numerus="yes">
+        <source>%n day(s) with events this week</source>
+        <translation>
+            <numerusform>%n dia com eventos esta semana</numerusform>
+            <numerusform>%n dias com eventos esta semana</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>ClaudeCodeActivity</name>
     <message>
         <source>Ready</source>
@@ -496,6 +623,19 @@
     <message>
         <source>Show the applications of the simulated desktop instead of this one&apos;s, with simulated Wi-Fi, Bluetooth and Location.</source>
         <translation>Mostrar os apps da área de trabalho simulada em vez dos desta, com Wi-Fi, Bluetooth e Localização simulados.</translation>
+    </message>
+</context>
+<context>
+    <name>DeleteEvent</name>
+    <message>
+        <source>It is removed from Calendar on all your devices.</source>
+        <comment>Delete event</comment>
+        <translation>É removido do Calendário em todos os seus dispositivos.</translation>
+    </message>
+    <message>
+        <source>“%1” is removed from Calendar on all your devices.</source>
+        <comment>Delete event</comment>
+        <translation>«%1» é removido do Calendário em todos os seus dispositivos.</translation>
     </message>
 </context>
 <context>
@@ -899,6 +1039,39 @@
         <source>Untitled event</source>
         <translation>Evento sem título</translation>
     </message>
+    <message>
+        <source>All day</source>
+        <comment>Event</comment>
+        <translation>Dia inteiro</translation>
+    </message>
+    <message>
+        <source>Untitled event</source>
+        <comment>Event</comment>
+        <translation>Evento sem título</translation>
+    </message>
+</context>
+<context>
+    <name>EventDuration</name>
+    <message>
+        <source>%1 days</source>
+        <comment>Event duration</comment>
+        <translation>%1 dias</translation>
+    </message>
+    <message>
+        <source>%1 d</source>
+        <comment>Event duration in days</comment>
+        <translation>%1 d</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <comment>Event duration in hours</comment>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <comment>Event duration in minutes</comment>
+        <translation>%1 min</translation>
+    </message>
 </context>
 <context>
     <name>FileMenu</name>
@@ -1138,6 +1311,78 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ReminderDue</name>
+    <message>
+        <source>Tomorrow</source>
+        <comment>Reminder due</comment>
+        <translation>Amanhã</translation>
+    </message>
+</context>
+<context>
+    <name>Reminders</name>
+    <message>
+        <source>New Reminder</source>
+        <comment>Reminders</comment>
+        <translation>Novo lembrete</translation>
+    </message>
+    <message>
+        <source>Allow Morvick in System Settings → Privacy &amp; Security → Reminders.</source>
+        <comment>Reminders</comment>
+        <translation>Permita o Morvick em Definições do Sistema → Privacidade e Segurança → Lembretes.</translation>
+    </message>
+    <message>
+        <source>Choose a default list in Reminders first.</source>
+        <comment>Reminders</comment>
+        <translation>Escolha primeiro uma lista predefinida nos Lembretes.</translation>
+    </message>
+    <message>
+        <source>This reminder no longer exists.</source>
+        <comment>Reminders</comment>
+        <translation>Este lembrete já não existe.</translation>
+    </message>
+    <message>
+        <source>Reminders access is restricted on this Mac.</source>
+        <comment>Reminders</comment>
+        <translation>O acesso aos Lembretes está restrito neste computador.</translation>
+    </message>
+    <message>
+        <source>Connecting…</source>
+        <translation>A ligar…</translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation>Abrir Definições do Sistema</translation>
+    </message>
+    <message>
+        <source>Allow access to Reminders</source>
+        <translation>Permitir acesso aos Lembretes</translation>
+    </message>
+</context>
+<context>
+    <name>RemindersTile</name>
+    <message>
+        <source>Connect Reminders</source>
+        <translation>Ligar Lembretes</translation>
+    </message>
+    <message>
+        <source>All done</source>
+        <translation>Tudo feito</translation>
+    </message>
+    <message>
+        <source>Loading…</source>
+        <translation>A carregar…</translation>
+    </message>
+    <message>
+        <source>%1 open</source>
+        <comment>Open reminders</comment>
+        <translation>%1 por fazer</translation>
+    </message>
+    <message>
+        <source>Mark as done</source>
+        <translation>Marcar como feito</translation>
     </message>
 </context>
 <context>
@@ -1723,6 +1968,246 @@
     </message>
 </context>
 <context>
+    <name>morvick::CalendarCard</name>
+    <message>
+        <source>Connecting…</source>
+        <translation>A ligar…</translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation>Abrir Definições do Sistema</translation>
+    </message>
+    <message>
+        <source>Connect Calendar</source>
+        <translation>Ligar Calendário</translation>
+    </message>
+    <message>
+        <source>Show calendars</source>
+        <translation>Mostrar calendários</translation>
+    </message>
+    <message>
+        <source>Show all calendars</source>
+        <translation>Mostrar todos os calendários</translation>
+    </message>
+    <message>
+        <source>Hide all-day events</source>
+        <translation>Ocultar eventos de dia inteiro</translation>
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation>Em atraso</translation>
+    </message>
+    <message>
+        <source>Reminders</source>
+        <translation>Lembretes</translation>
+    </message>
+    <message>
+        <source>Connect your calendars to see events here.</source>
+        <translation>Ligue os seus calendários para ver os eventos aqui.</translation>
+    </message>
+    <message>
+        <source>Filter calendars</source>
+        <translation>Filtrar calendários</translation>
+    </message>
+    <message>
+        <source>New event</source>
+        <translation>Novo evento</translation>
+    </message>
+    <message>
+        <source>All calendars are hidden</source>
+        <translation>Todos os calendários estão ocultos</translation>
+    </message>
+    <message>
+        <source>No events or reminders on this day</source>
+        <translation>Sem eventos nem lembretes neste dia</translation>
+    </message>
+    <message>
+        <source>No events on this day</source>
+        <translation>Sem eventos neste dia</translation>
+    </message>
+    <message>
+        <source>See each day&apos;s reminders here too.</source>
+        <translation>Veja aqui também os lembretes de cada dia.</translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <translation>Agora</translation>
+    </message>
+    <message>
+        <source>Up next</source>
+        <translation>A seguir</translation>
+    </message>
+    <message>
+        <source>No events or reminders today</source>
+        <translation>Sem eventos nem lembretes hoje</translation>
+    </message>
+    <message>
+        <source>Nothing else today</source>
+        <translation>Mais nada hoje</translation>
+    </message>
+    <message>
+        <source>Tomorrow</source>
+        <translation>Amanhã</translation>
+    </message>
+    <message>
+        <source>See today&apos;s reminders here too.</source>
+        <translation>Veja aqui também os lembretes de hoje.</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation>Mês</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Hoje</translation>
+    </message>
+    <message>
+        <source>Calendar view</source>
+        <translation>Vista do calendário</translation>
+    </message>
+    <message>
+        <source>Open Calendar</source>
+        <translation>Abrir Calendário</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Atualizar</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::CalendarDeleteConfirmation</name>
+    <message>
+        <source>Delete this repeating event?</source>
+        <translation>Apagar este evento repetido?</translation>
+    </message>
+    <message>
+        <source>Delete this event?</source>
+        <translation>Apagar este evento?</translation>
+    </message>
+    <message>
+        <source>Deleting</source>
+        <translation>A apagar</translation>
+    </message>
+    <message>
+        <source>Keep</source>
+        <translation>Manter</translation>
+    </message>
+    <message>
+        <source>All future events</source>
+        <translation>Todos os eventos futuros</translation>
+    </message>
+    <message>
+        <source>Only this event</source>
+        <translation>Só este evento</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Apagar</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::CalendarEventEditor</name>
+    <message>
+        <source>Back to events</source>
+        <translation>Voltar aos eventos</translation>
+    </message>
+    <message>
+        <source>Edit event</source>
+        <translation>Editar evento</translation>
+    </message>
+    <message>
+        <source>New event</source>
+        <translation>Novo evento</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Calendário</translation>
+    </message>
+    <message>
+        <source>Event title</source>
+        <translation>Título do evento</translation>
+    </message>
+    <message>
+        <source>All day</source>
+        <translation>Dia inteiro</translation>
+    </message>
+    <message>
+        <source>Starts</source>
+        <translation>Início</translation>
+    </message>
+    <message>
+        <source>Ends</source>
+        <translation>Fim</translation>
+    </message>
+    <message>
+        <source>The event ends before it starts.</source>
+        <translation>O evento termina antes de começar.</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Local</translation>
+    </message>
+    <message>
+        <source>Event link</source>
+        <translation>Ligação do evento</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notas</translation>
+    </message>
+    <message>
+        <source>Changes apply only to this occurrence.</source>
+        <translation>As alterações aplicam-se só a esta ocorrência.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Apagar</translation>
+    </message>
+    <message>
+        <source>Delete event</source>
+        <translation>Apagar evento</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Save changes</source>
+        <translation>Guardar alterações</translation>
+    </message>
+    <message>
+        <source>Create event</source>
+        <translation>Criar evento</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::CalendarEventRow</name>
+    <message>
+        <source>Repeats</source>
+        <translation>Repete</translation>
+    </message>
+    <message>
+        <source>Open event link</source>
+        <translation>Abrir ligação do evento</translation>
+    </message>
+    <message>
+        <source>Edit event</source>
+        <translation>Editar evento</translation>
+    </message>
+    <message>
+        <source>Delete event</source>
+        <translation>Apagar evento</translation>
+    </message>
+    <message>
+        <source>Read-only calendar</source>
+        <translation>Calendário só de leitura</translation>
+    </message>
+    <message>
+        <source>Delete event…</source>
+        <translation>Apagar evento…</translation>
+    </message>
+</context>
+<context>
     <name>morvick::ClaudeCodeSettingsSection</name>
     <message>
         <source>Morvick’s hooks in Claude Code’s settings report running sessions, questions and permission requests to the Dock. Your other hooks are kept.</source>
@@ -1868,6 +2353,25 @@
     </message>
 </context>
 <context>
+    <name>morvick::MonthCalendarView</name>
+    <message>
+        <source>Contains events</source>
+        <translation>Tem eventos</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Hoje</translation>
+    </message>
+    <message>
+        <source>Previous month</source>
+        <translation>Mês anterior</translation>
+    </message>
+    <message>
+        <source>Next month</source>
+        <translation>Mês seguinte</translation>
+    </message>
+</context>
+<context>
     <name>morvick::MorvickMenuView</name>
     <message>
         <source>Left</source>
@@ -2009,6 +2513,56 @@
         <source>Wi-Fi networks</source>
         <comment>Location permission window</comment>
         <translation>Redes Wi-Fi</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::ReminderRow</name>
+    <message>
+        <source>Marks this reminder as done</source>
+        <translation>Marca este lembrete como feito</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::RemindersCard</name>
+    <message>
+        <source>Reminders</source>
+        <translation>Lembretes</translation>
+    </message>
+    <message>
+        <source>Open Reminders</source>
+        <translation>Abrir Lembretes</translation>
+    </message>
+    <message>
+        <source>See and add reminders without leaving your work.</source>
+        <translation>Veja e adicione lembretes sem sair do que está a fazer.</translation>
+    </message>
+    <message>
+        <source>Loading…</source>
+        <translation>A carregar…</translation>
+    </message>
+    <message>
+        <source>No open reminders</source>
+        <translation>Sem lembretes por fazer</translation>
+    </message>
+    <message>
+        <source>Add a reminder…</source>
+        <translation>Adicionar um lembrete…</translation>
+    </message>
+    <message>
+        <source>Create reminder</source>
+        <translation>Criar lembrete</translation>
+    </message>
+    <message>
+        <source>All done</source>
+        <translation>Tudo feito</translation>
+    </message>
+    <message>
+        <source>%1 more in Reminders</source>
+        <translation>Mais %1 nos Lembretes</translation>
+    </message>
+    <message>
+        <source>Morvick shows your open reminders here and adds new ones to your default list.</source>
+        <translation>O Morvick mostra aqui os seus lembretes por fazer e adiciona os novos à sua lista predefinida.</translation>
     </message>
 </context>
 <context>

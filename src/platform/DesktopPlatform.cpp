@@ -59,6 +59,8 @@
 #include "platform/sim/SimAutomationConsent.h"
 #include "platform/sim/SimConnectivity.h"
 #include "platform/linux/LinuxLocationAuthorization.h"
+#include "platform/sim/SimCalendarStore.h"
+#include "platform/linux/EdsCalendarStore.h"
 #include "platform/linux/LinuxRadios.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimDistributedNotifications.h"
@@ -237,6 +239,14 @@ void DesktopPlatform::makeRadios(SimDesktop& desktop, bool simulated)
         m_location = std::make_unique<SimLocationAuthorization>();
     else
         m_location = std::make_unique<LinuxLocationAuthorization>();
+    // The desktop's calendars where its data server runs; simulated ones elsewhere.
+    if (!simulated && EdsCalendarStore::isAvailable())
+        m_calendarStore = EdsCalendarStore::connect();
+    if (!m_calendarStore) {
+        auto calendars = std::make_unique<SimCalendarStore>();
+        calendars->seedDemo(m_clock->now());
+        m_calendarStore = std::move(calendars);
+    }
 }
 
 void DesktopPlatform::followDesktopSession(LinuxDesktopSession& session)

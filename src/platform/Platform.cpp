@@ -11,6 +11,7 @@
 #include "platform/Appearance.h"
 #include "platform/Bluetooth.h"
 #include "platform/LocationAuthorization.h"
+#include "platform/CalendarStore.h"
 #include "platform/WiFi.h"
 #include "platform/ApplicationBundles.h"
 #include "platform/AutomationConsent.h"

@@ -46,6 +46,7 @@ class DDCBus;
 class PowerSources;
 class KeyboardState;
 class Backlight;
+class CalendarStore;
 
 // One implementation of every outside facility. Only the composition root and
 // tests choose one; services are handed the facilities they use, never this.
@@ -101,6 +102,8 @@ public:
     KeyboardState& keyboardState() const { return *m_keyboard; }
     // The built-in panel's backlight.
     Backlight& backlight() const { return *m_backlight; }
+    // The user's calendars and reminders.
+    CalendarStore& calendarStore() const { return *m_calendarStore; }
 
     // The simulated world behind the simulated facilities (both bundles have one:
     // the desktop bundle simulates what only the other operating system has).
@@ -151,6 +154,7 @@ protected:
     std::unique_ptr<PowerSources> m_power;
     std::unique_ptr<KeyboardState> m_keyboard;
     std::unique_ptr<Backlight> m_backlight;
+    std::unique_ptr<CalendarStore> m_calendarStore;
 };
 
 } // namespace morvick

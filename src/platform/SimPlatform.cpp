@@ -44,6 +44,7 @@
 #include "platform/sim/SimWindowList.h"
 #include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimWorkspace.h"
+#include "platform/sim/SimCalendarStore.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -70,6 +71,7 @@ SimPlatform::~SimPlatform()
     m_ddc.reset();
     m_audio.reset();
     m_location.reset();
+    m_calendarStore.reset();
     m_bluetooth.reset();
     m_wifi.reset();
     m_ownApplication.reset();
@@ -155,6 +157,7 @@ void SimPlatform::build()
     m_power = std::make_unique<SimPowerSources>();
     m_keyboard = std::make_unique<SimKeyboardState>();
     m_backlight = std::make_unique<SimBacklight>();
+    m_calendarStore = std::make_unique<SimCalendarStore>();
 }
 
 ManualScheduler& SimPlatform::manualScheduler() const { return static_cast<ManualScheduler&>(*m_scheduler); }
@@ -178,5 +181,6 @@ SimPanelWindows& SimPlatform::simPanelWindows() const { return static_cast<SimPa
 SimWiFi& SimPlatform::simWiFi() const { return static_cast<SimWiFi&>(*m_wifi); }
 SimBluetooth& SimPlatform::simBluetooth() const { return static_cast<SimBluetooth&>(*m_bluetooth); }
 SimLocationAuthorization& SimPlatform::simLocation() const { return static_cast<SimLocationAuthorization&>(*m_location); }
+SimCalendarStore& SimPlatform::simCalendarStore() const { return static_cast<SimCalendarStore&>(*m_calendarStore); }
 
 } // namespace morvick

@@ -23,6 +23,7 @@ class SimMinimizeGestureTap;
 class SimWiFi;
 class SimBluetooth;
 class SimLocationAuthorization;
+class SimCalendarStore;
 
 // Everything simulated, for tests: time moves only through the manual
 // scheduler, and every file lives under one root folder (a temporary folder
@@ -50,6 +51,7 @@ public:
     SimWiFi& simWiFi() const;
     SimBluetooth& simBluetooth() const;
     SimLocationAuthorization& simLocation() const;
+    SimCalendarStore& simCalendarStore() const;
 
 private:
     void build();

@@ -4,6 +4,7 @@
 #include "dock/model/DockShortcut.h"
 #include "dock/model/DockStore.h"
 #include "integrations/calendar/CalendarEventsService.h"
+#include "integrations/calendar/CalendarUpcoming.h"
 #include "integrations/media/MediaPlaybackService.h"
 #include "system/windows/WindowManagementService.h"
 

@@ -53,10 +53,14 @@ public:
     explicit PermissionAnswers(DockStore& store) : m_store(store) {}
     bool claudeCodeHooksInstalled() const override { return m_store.claudeCode().installed(); }
     void installClaudeCodeHooks() override { m_store.claudeCode().setHooksInstalled(true); }
-    CalendarAuthorization eventsAuthorization() const override { return CalendarAuthorization::notDetermined; }
-    CalendarAuthorization remindersAuthorization() const override { return CalendarAuthorization::notDetermined; }
-    void requestCalendarAccess() override {}
-    void requestRemindersAccess() override {}
+    CalendarAuthorization eventsAuthorization() const override { return m_store.calendar().authorization(); }
+    CalendarAuthorization remindersAuthorization() const override { return m_store.reminders().status(); }
+    void requestCalendarAccess() override
+    {
+        m_store.calendar().clearErrorMessage();
+        m_store.calendar().requestAccess();
+    }
+    void requestRemindersAccess() override { m_store.reminders().requestAccess(); }
     void connectBrowser(const QString&) override {}
     void connectMediaPlayer(const QString&) override {}
     void refreshXcode(std::function<void()> done) override
@@ -152,8 +156,15 @@ void DockStore::createServices()
     m_appActions = std::make_unique<ApplicationActionService>(ApplicationActionService::Dependencies{
         m_deps.notificationCenter, m_deps.accessibility, m_deps.keyEvents, m_deps.scriptHost,
         m_deps.automationConsent, m_deps.gate, m_deps.scheduler});
-    m_calendar = std::make_unique<CalendarEventsService>(m_deps.gate);
-    m_reminders = std::make_unique<RemindersService>();
+    CalendarStore* calendarStore = m_deps.calendarStore;
+    if (!calendarStore) {
+        m_noCalendarStore = std::make_unique<NoCalendarStore>();
+        calendarStore = m_noCalendarStore.get();
+    }
+    m_calendar = std::make_unique<CalendarEventsService>(CalendarEventsService::Dependencies{
+        m_deps.gate, *calendarStore, m_deps.scheduler, &m_deps.systemEvents, &m_deps.notificationCenter});
+    m_reminders = std::make_unique<RemindersService>(RemindersService::Dependencies{
+        m_deps.gate, *calendarStore, m_deps.scheduler, &m_deps.notificationCenter});
     m_systemDock = std::make_unique<SystemDockVisibilityService>(SystemDockVisibilityService::Dependencies{
         m_deps.defaults, m_deps.scriptHost, m_deps.notificationCenter, m_deps.gate});
 
@@ -406,6 +417,22 @@ void DockStore::setPreferences(DockPreferences preferences)
     notifyChanged();
     preferencesDidChange(old);
 }
+
+void DockStore::setCalendarFilter(const CalendarEventFilter& filter)
+{
+    if (filter.hiddenCalendarIDs != m_preferences.hiddenCalendarIDs) {
+        DockPreferences changed = m_preferences;
+        changed.hiddenCalendarIDs = filter.hiddenCalendarIDs;
+        setPreferences(std::move(changed));
+    }
+    if (filter.hideAllDay != m_preferences.hideAllDayEvents) {
+        DockPreferences changed = m_preferences;
+        changed.hideAllDayEvents = filter.hideAllDay;
+        setPreferences(std::move(changed));
+    }
+}
+
+void DockStore::saveItemConfigurations() { m_deps.persistence.saveItemConfigurations(m_itemConfigurations); }
 
 void DockStore::preferencesDidChange(const DockPreferences& old)
 {

@@ -36,6 +36,7 @@ class BrowserFaviconService;
 class BrowserTabService;
 class CalculatorSession;
 class CalendarEventsService;
+class CalendarStore;
 class ChatGPTSession;
 class ClaudeCodeService;
 class ClipboardHistoryService;
@@ -115,6 +116,7 @@ public:
         // Whether the left mouse button is held now (any thread): no window
         // is fitted while the user drags one.
         std::function<bool()> leftButtonDown = {};
+        CalendarStore* calendarStore = nullptr;            // none: no calendars
     };
 
     static constexpr int maximumAppFolders = 12;
@@ -149,6 +151,12 @@ public:
     const DockPreferences& preferences() const { return m_preferences; }
     // Saves and reacts (system Dock, icon size, list, calendar filter).
     void setPreferences(DockPreferences preferences);
+    // The calendar filter as a view of two preferences: a write changes the
+    // hidden calendars first, then the all-day switch, each only when it differs.
+    CalendarEventFilter calendarFilter() const { return m_preferences.calendarEventFilter(); }
+    void setCalendarFilter(const CalendarEventFilter& filter);
+    // Writes the item configurations (the cards' unsent notes among them) now.
+    void saveItemConfigurations();
     // For writers that changed single fields in place: run after the change
     // with the value from before.
     void preferencesDidChange(const DockPreferences& old);
@@ -196,6 +204,10 @@ public:
     WindowReservationService& windowSpace() const { return *m_windowSpace; }
     BrowserTabService& browsers() const { return *m_browsers; }
     ApplicationActionService& appActions() const { return *m_appActions; }
+    // The user defaults the feature services and cards keep their choices in.
+    UserDefaults& standardDefaults() const;
+    // The store's clock's time: what time-keeping tiles show.
+    QDateTime now() const;
     CalendarEventsService& calendar() const { return *m_calendar; }
     RemindersService& reminders() const { return *m_reminders; }
     SystemDockVisibilityService& systemDock() const { return *m_systemDock; }
@@ -260,6 +272,8 @@ public:
     void revealShortcut(const DockShortcut& shortcut);
     // Opens a pinned file or link with its default application.
     void openShortcut(const DockShortcut& shortcut);
+    // Opens an outside address (an event's web link) with its default application.
+    void openLink(const QUrl& url);
 
     // --- Widgets and application services ---
     DockItemConfiguration itemConfiguration(const DockApplication& application) const;
@@ -343,8 +357,6 @@ private:
     bool rewriteStoredWidgets(DockItemConfigurations& configurations) const;
     void installActionHooks();
     bool desktopInactive() const;
-    QDateTime now() const;
-    UserDefaults& standardDefaults() const;
 
     void resume();
     void suspend();
@@ -390,8 +402,10 @@ private:
     std::unique_ptr<WindowReservationService> m_windowSpace;
     std::unique_ptr<BrowserTabService> m_browsers;
     std::unique_ptr<ApplicationActionService> m_appActions;
+    std::unique_ptr<CalendarStore> m_noCalendarStore;
     std::unique_ptr<CalendarEventsService> m_calendar;
     std::unique_ptr<RemindersService> m_reminders;
+    bool m_remindersTileInUse = false;
     std::unique_ptr<SystemDockVisibilityService> m_systemDock;
     std::unique_ptr<MediaPlaybackService> m_ownedMedia;
     MediaPlaybackService* m_media = nullptr;

@@ -92,4 +92,19 @@ void DockStore::openShortcut(const DockShortcut& shortcut)
                                        });
 }
 
+void DockStore::openLink(const QUrl& url)
+{
+    if (desktopInactive() || !url.isValid())
+        return;
+    if (willActivateExternalItem)
+        willActivateExternalItem();
+    QPointer<DockStore> self(this);
+    m_deps.notificationCenter.openURLs({url}, QString(), OpenConfiguration{}, this, [self, url](const auto& result) {
+        if (self && !result)
+            self->setErrorMessage(
+                QCoreApplication::translate("DockStore", "Could not open %1: %2", "Application launch failure")
+                    .arg(url.toDisplayString(), result.error().message));
+    });
+}
+
 } // namespace morvick

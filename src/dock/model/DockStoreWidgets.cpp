@@ -5,6 +5,7 @@
 #include "integrations/browser/BrowserTabService.h"
 #include "integrations/calculator/CalculatorSession.h"
 #include "integrations/calendar/CalendarEventsService.h"
+#include "integrations/calendar/RemindersService.h"
 #include "integrations/chatgpt/ChatGPTSession.h"
 #include "integrations/developer/EditorProjectsService.h"
 #include "integrations/developer/TerminalActivityService.h"
@@ -183,7 +184,8 @@ void DockStore::updateAppServices()
     static const QString calculatorID = QStringLiteral("com.apple.calculator");
     static const QString calendarID = QStringLiteral("com.apple.iCal");
 
-    bool xcodeWanted = false, calculatorWanted = false, chatWanted = false, jwWanted = false, calendarWanted = false;
+    bool xcodeWanted = false, calculatorWanted = false, chatWanted = false, jwWanted = false, calendarWanted = false,
+         remindersWanted = false;
     QSet<QString> terminalSet, browserSet, playerSet, editorSet, meetingSet;
     const QStringList& browsers = BrowserTab::supportedBrowserIdentifiers();
     const auto& editors = EditorProjectsService::knownEditors();
@@ -220,6 +222,8 @@ void DockStore::updateAppServices()
         if (shows(DockWidgetKind::calendar) || shows(DockWidgetKind::meeting) || shows(DockWidgetKind::calendarWeek)
             || (id == calendarID && cardOpen))
             calendarWanted = true;
+        if (shows(DockWidgetKind::reminder))
+            remindersWanted = true;
         if (editors.contains(id) && (shows(DockWidgetKind::projects) || cardOpen))
             editorSet.insert(id);
         if (meetingApps.contains(id) && (shows(DockWidgetKind::meeting) || cardOpen))
@@ -237,6 +241,14 @@ void DockStore::updateAppServices()
         m_calendar->start();
     else
         m_calendar->stop();
+    // A reminders tile in the dock is one user of the reminders service for as long as it shows.
+    if (remindersWanted != m_remindersTileInUse) {
+        m_remindersTileInUse = remindersWanted;
+        if (remindersWanted)
+            m_reminders->beginUsing();
+        else
+            m_reminders->endUsing();
+    }
     editorProjects().retainEditors(editorSet);
     meetings().setMonitoredApplications(meetingSet);
 }

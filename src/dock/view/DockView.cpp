@@ -825,9 +825,12 @@ void DockView::updateTimeline()
     if (m_deps.interaction.isDockVisible()) {
         for (const auto& owned : m_nodes) {
             const auto& widget = owned->face.widget;
-            if (!widget || !DockWidgetView::isCompact(*widget))
+            if (!widget)
                 continue;
-            if (const std::optional<double> every = DockWidgetFrame::compactTimelineInterval(widget->kind))
+            std::optional<double> every = widget->live ? widget->live->timelineInterval() : std::nullopt;
+            if (!every && DockWidgetView::isCompact(*widget))
+                every = DockWidgetFrame::compactTimelineInterval(widget->kind);
+            if (every)
                 interval = interval > 0 ? std::min(interval, *every) : *every;
         }
     }

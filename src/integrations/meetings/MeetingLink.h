@@ -2,17 +2,26 @@
 
 #include <QString>
 #include <QUrl>
+#include <optional>
 
 namespace morvick {
 
 class Workspace;
 
-// An online-meeting link recognised in a calendar event: its service and its
-// address. Recognising the twelve services comes with the meetings issue.
+// An online-meeting link recognised in a calendar event: its service (by its
+// display name, "Zoom", "Google Meet"…) and its address.
 struct MeetingLink {
     QString service;
     QUrl url;
     bool operator==(const MeetingLink&) const = default;
+
+    // The service's name as the join button says it.
+    const QString& displayName() const { return service; }
+    // The link an event carries: its own address when that is a meeting's,
+    // else the first meeting address in the location, then in the notes.
+    // Text is only searched, never run.
+    static std::optional<MeetingLink> detect(
+        const std::optional<QUrl>& address, const QString& location, const QString& notes);
 
     // Opens the meeting through the workspace (its address with the
     // application that handles it); answers whether a link was opened.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Observable.h"
+#include "platform/CalendarStore.h"
 #include "system/workspace/IntegrationPermission.h"
 #include "system/workspace/PermissionAccess.h"
 
@@ -20,9 +21,6 @@ class DesktopActivityGate;
 class Scheduler;
 class WindowServer;
 class Workspace;
-
-// The calendar store's answer on access to events or to reminders.
-enum class CalendarAuthorization { notDetermined, restricted, denied, fullAccess, writeOnly };
 
 // What the permissions centre needs of the integrations' own services; the dock
 // store answers for them.

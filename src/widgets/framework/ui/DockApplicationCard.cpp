@@ -1,5 +1,6 @@
 #include "widgets/framework/ui/DockApplicationCard.h"
 
+#include "integrations/calendar/ui/CalendarCards.h"
 #include "integrations/claude_code/ui/ClaudeCodeCard.h"
 
 #include "dock/interaction/DockInteractionState.h"
@@ -168,6 +169,10 @@ QWidget* DockApplicationCard::makeContent()
         return ClaudeCodeCard::make(m_application, m_store, this);
     if (content == Model::systemSettings)
         return makeSystemSettingsCardContent(m_application, m_store, this);
+    if (content == Model::calendarEvents)
+        return CalendarCard::make(m_application, m_store, this);
+    if (content == Model::reminders)
+        return new RemindersCard(m_application, m_store, m_interaction, this);
     // The kinds' own cards come with their features; until then each shows
     // the live preview of its widget tile.
     auto* box = new QWidget(this);

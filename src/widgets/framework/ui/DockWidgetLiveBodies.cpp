@@ -4,6 +4,9 @@
 #include "integrations/claude_code/ClaudeCodeService.h"
 #include "integrations/claude_code/ui/ClaudeCodeTile.h"
 #include "system/audio_display/ui/VolumeTile.h"
+#include "integrations/calendar/CalendarEventsService.h"
+#include "integrations/calendar/RemindersService.h"
+#include "integrations/calendar/ui/CalendarTiles.h"
 
 namespace morvick::DockWidgetLiveBodies {
 
@@ -14,6 +17,9 @@ std::shared_ptr<const DockWidgetView::LiveBody> make(
     case DockWidgetKind::claudeCode: return ClaudeCodeTile::make(store);
     case DockWidgetKind::volume: return VolumeTile::make(false);
     case DockWidgetKind::volumeCompact: return VolumeTile::make(true);
+    case DockWidgetKind::calendar: return CalendarTile::make(store);
+    case DockWidgetKind::calendarWeek: return CalendarWeekTile::make(store);
+    case DockWidgetKind::reminder: return ReminderTile::make(store);
     default: return nullptr;
     }
 }
@@ -28,7 +34,7 @@ void appeared(DockWidgetKind kind, DockStore& store)
 
 QList<Observable*> sources(DockStore& store)
 {
-    QList<Observable*> list{&store.claudeCode()};
+    QList<Observable*> list{&store.claudeCode(), &store.calendar(), &store.reminders()};
     if (Observable* volume = VolumeTile::source())
         list << volume;
     return list;

@@ -266,6 +266,8 @@ void paint(QPainter& painter, const QRectF& rect, const Face& face, const PaintO
     clip.addRoundedRect(frame, radius, radius);
     painter.setClipPath(clip, Qt::IntersectClip);
 
+    if (face.live)
+        face.live->paintBackground(painter, frame, face);
     const DockWidgetMetrics m = metrics(face);
     const QRectF icon = applicationIconRect(rect, face);
     if (!icon.isEmpty())

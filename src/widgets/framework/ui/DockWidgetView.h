@@ -41,6 +41,8 @@ public:
     };
     virtual ~LiveBody() = default;
     virtual bool sameAs(const LiveBody& other) const = 0;
+    // Behind the body, over the whole frame (clipped to its corners): a progress fill.
+    virtual void paintBackground(QPainter&, const QRectF&, const Face&) const { }
     virtual void paintBody(QPainter& painter, const QRectF& body, const Face& face) const = 0;
     virtual void paintCompact(QPainter& painter, const QRectF& tile, const Face& face) const = 0;
     virtual bool highlighted() const { return false; }
@@ -48,6 +50,9 @@ public:
     virtual QList<Action> actions() const { return {}; }
     // The control under `point` inside the body, if any.
     virtual std::function<void()> controlAt(const QRectF&, const Face&, const QPointF&) const { return {}; }
+    // How often the face is built again while the dock shows: a clock's
+    // minute, say; none for faces that change only with their service.
+    virtual std::optional<double> timelineInterval() const { return std::nullopt; }
     // What the pointer resting at `point` explains (a control's tooltip).
     virtual QString toolTipAt(const QRectF&, const Face&, const QPointF&) const { return {}; }
     // How long a change from `earlier` to this content plays (ease-out),

@@ -1,0 +1,992 @@
+#include "integrations/calendar/ui/CalendarCardParts.h"
+
+#include "dock/view/DockReadableColor.h"
+#include "integrations/calendar/CalendarCardModel.h"
+#include "integrations/calendar/CalendarTileContent.h"
+#include "integrations/calendar/RemindersService.h"
+#include "widgets/framework/ui/DockCardAnchor.h"
+#include "widgets/framework/ui/DockCardControls.h"
+#include "widgets/framework/ui/DockCardDateControls.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace morvick {
+
+namespace {
+
+const QColor systemOrange(0xff, 0x95, 0x00);
+const QColor systemRed(0xff, 0x3b, 0x30);
+
+void fillRoundedRect(QPainter& painter, const QRectF& rect, double radius, const QColor& colour)
+{
+    QPainterPath path;
+    path.addRoundedRect(rect, radius, radius);
+    painter.fillPath(path, colour);
+}
+
+QColor withAlpha(QColor colour, double alpha)
+{
+    colour.setAlphaF(float(alpha));
+    return colour;
+}
+
+} // namespace
+
+QLabel* calendarCardLabel(const QString& text, double points, QFont::Weight weight, const QColor& colour, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText); // event text is never markup
+    label->setFont(dockCardFont(points, weight));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+namespace {
+
+QLabel* cardLabel(const QString& text, double points, QFont::Weight weight, const QColor& colour, QWidget* parent)
+{
+    return calendarCardLabel(text, points, weight, colour, parent);
+}
+
+QLabel* symbolLabel(const QString& symbol, int side, const QColor& colour, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    const qreal dpr = parent ? parent->devicePixelRatioF() : 1.0;
+    QImage image = dockCardSymbol(symbol, int(std::lround(side * dpr)), colour);
+    image.setDevicePixelRatio(dpr);
+    label->setPixmap(QPixmap::fromImage(image));
+    label->setFixedSize(side, side);
+    return label;
+}
+
+// A small round button with a symbol, its title as tooltip and name.
+QToolButton* circleButton(const QString& symbol, const QString& title, const QColor& colour, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setToolTip(title);
+    button->setAccessibleName(title);
+    const qreal dpr = parent ? parent->devicePixelRatioF() : 1.0;
+    QImage image = dockCardSymbol(symbol, int(std::lround(11 * dpr)), colour);
+    image.setDevicePixelRatio(dpr);
+    button->setIcon(QIcon(QPixmap::fromImage(image)));
+    button->setIconSize(QSize(11, 11));
+    button->setFixedSize(24, 24);
+    button->setStyleSheet(QStringLiteral(
+        "QToolButton { border: none; border-radius: 12px; background: rgba(127,127,127,0.10); }"));
+    return button;
+}
+
+} // namespace
+
+// --- Join button ---
+
+CalendarJoinButton::CalendarJoinButton(const MeetingLink& link, Style style, JoinAction join, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_link(link)
+    , m_style(style)
+    , m_join(std::move(join))
+{
+    const QString name = QCoreApplication::translate("CalendarJoin", "Join on %1", "Join a meeting").arg(link.displayName());
+    setAccessibleName(name);
+    setToolTip(name);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(this, &QAbstractButton::clicked, this, &CalendarJoinButton::joinNow);
+}
+
+QString CalendarJoinButton::title() const
+{
+    if (m_style == Style::hero)
+        return QCoreApplication::translate("CalendarJoin", "Join on %1", "Join a meeting").arg(m_link.displayName());
+    return QCoreApplication::translate("CalendarJoin", "Join call", "Join a meeting; short, on a small button");
+}
+
+QFont CalendarJoinButton::labelFont() const { return dockCardFont(m_style == Style::hero ? 12 : 11, QFont::DemiBold); }
+
+QSize CalendarJoinButton::sizeHint() const
+{
+    const QFontMetricsF metrics(labelFont());
+    const double padH = m_style == Style::hero ? 12 : 9, padV = m_style == Style::hero ? 6 : 4;
+    const double symbol = metrics.height() * 0.9;
+    return QSize(int(std::ceil(2 * padH + symbol + 5 + metrics.horizontalAdvance(title()))),
+        int(std::ceil(2 * padV + metrics.height())));
+}
+
+void CalendarJoinButton::joinNow()
+{
+    const bool opened = m_join && m_join(m_link);
+    setOutcome(opened);
+    // Every click clears after its own pause; nothing is cancelled, so the earliest reset clears what shows.
+    QPointer<CalendarJoinButton> self(this);
+    QTimer::singleShot(opened ? successFeedbackMs : failureFeedbackMs, this, [self] {
+        if (self)
+            self->setOutcome(std::nullopt);
+    });
+}
+
+void CalendarJoinButton::setOutcome(std::optional<bool> outcome)
+{
+    m_outcome = outcome;
+    setToolTip(outcome == false
+            ? QCoreApplication::translate("CalendarJoin", "The meeting link did not open.", "Join a meeting")
+            : accessibleName());
+    update();
+}
+
+void CalendarJoinButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool failed = m_outcome == false;
+    const QColor fill = failed ? systemOrange : DockCardEnvironment::of(this).accent;
+    const QColor ink = failed ? QColor(Qt::white) : QColor(Qt::black);
+    fillRoundedRect(painter, rect(), height() / 2.0, fill);
+    const QString symbol = !m_outcome ? QStringLiteral("video.fill")
+        : *m_outcome                  ? QStringLiteral("checkmark")
+                                      : QStringLiteral("exclamationmark.triangle.fill");
+    const QFont font = labelFont();
+    const QFontMetricsF metrics(font);
+    const double padH = m_style == Style::hero ? 12 : 9;
+    const double side = metrics.height() * 0.9;
+    const QImage image
+        = dockCardSymbol(symbol, int(std::lround(side * devicePixelRatioF())), ink);
+    painter.drawImage(QRectF(padH, (height() - side) / 2, side, side), image);
+    painter.setFont(font);
+    painter.setPen(ink);
+    painter.drawText(QRectF(padH + side + 5, 0, width() - padH * 2 - side - 5, height()),
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title());
+}
+
+// --- Delete confirmation ---
+
+CalendarDeleteConfirmation::CalendarDeleteConfirmation(
+    const QString& title, bool recurring, bool working, QWidget* parent)
+    : QWidget(parent)
+{
+    const DockCardEnvironment environment = DockCardEnvironment::of(parent);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(10);
+    auto* message = new QHBoxLayout;
+    message->setSpacing(10);
+    message->setAlignment(Qt::AlignTop);
+    auto* icon = symbolLabel(QStringLiteral("trash.fill"), 13, systemRed, this);
+    icon->setFixedSize(26, 26);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setStyleSheet(QStringLiteral("QLabel { background: rgba(255,59,48,0.12); border-radius: 13px; }"));
+    message->addWidget(icon, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    m_heading = cardLabel(recurring ? tr("Delete this repeating event?") : tr("Delete this event?"), 12,
+        QFont::DemiBold, environment.primary(), this);
+    m_message = cardLabel(title.isEmpty()
+            ? QCoreApplication::translate("DeleteEvent", "It is removed from Calendar on all your devices.",
+                "Delete event")
+            : QCoreApplication::translate("DeleteEvent", "“%1” is removed from Calendar on all your devices.",
+                "Delete event")
+                  .arg(title),
+        11, QFont::Normal, environment.secondary(), this);
+    m_message->setWordWrap(true);
+    texts->addWidget(m_heading);
+    texts->addWidget(m_message);
+    message->addLayout(texts, 1);
+    column->addLayout(message);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    if (working) {
+        auto* busy = cardLabel(QStringLiteral("…"), 11, QFont::Normal, environment.secondary(), this);
+        busy->setAccessibleName(tr("Deleting"));
+        buttons->addWidget(busy);
+    }
+    auto* keepButton = new QPushButton(tr("Keep"), this);
+    m_buttons.append(keepButton);
+    connect(keepButton, &QPushButton::clicked, this, &CalendarDeleteConfirmation::keep);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, keepButton, &QPushButton::click);
+    buttons->addWidget(keepButton);
+    auto destructive = [this, buttons](const QString& text, bool future, bool prominent) {
+        auto* button = new QPushButton(text, this);
+        if (prominent)
+            button->setStyleSheet(QStringLiteral(
+                "QPushButton { background: #ff3b30; color: white; border-radius: 6px; padding: 3px 10px; }"
+                "QPushButton:disabled { background: rgba(255,59,48,0.4); }"));
+        connect(button, &QPushButton::clicked, this, [this, future] { emit remove(future); });
+        buttons->addWidget(button);
+        m_buttons.append(button);
+    };
+    if (recurring) {
+        destructive(tr("All future events"), true, false);
+        destructive(tr("Only this event"), false, true);
+    } else {
+        destructive(tr("Delete"), false, true);
+    }
+    for (QPushButton* button : std::as_const(m_buttons)) {
+        button->setEnabled(!working);
+        button->setFont(dockCardFont(11));
+        button->setAutoDefault(false);
+    }
+    column->addLayout(buttons);
+}
+
+QString CalendarDeleteConfirmation::heading() const { return m_heading->text(); }
+QString CalendarDeleteConfirmation::message() const { return m_message->text(); }
+
+void CalendarDeleteConfirmation::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    fillRoundedRect(painter, box, 12, withAlpha(systemRed, 0.07));
+    painter.setPen(QPen(withAlpha(systemRed, 0.18), 1));
+    painter.drawRoundedRect(box, 12, 12);
+}
+
+// --- Event editor ---
+
+CalendarEventEditor::CalendarEventEditor(const CalendarEventDraft& draft, const QList<CalendarSource>& calendars,
+    bool editing, bool recurring, bool canDelete, QWidget* parent)
+    : QWidget(parent)
+    , m_draft(draft)
+    , m_calendars(calendars)
+    , m_editing(editing)
+    , m_recurring(recurring)
+    , m_canDelete(canDelete)
+{
+    const DockCardEnvironment environment = DockCardEnvironment::of(parent);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(8);
+    auto* back = new DockCardStepButton(QStringLiteral("chevron.left"), tr("Back to events"), this);
+    connect(back, &QAbstractButton::clicked, this, &CalendarEventEditor::cancelled);
+    header->addWidget(back);
+    header->addWidget(
+        cardLabel(editing ? tr("Edit event") : tr("New event"), 14, QFont::DemiBold, environment.primary(), this));
+    header->addStretch(1);
+    m_calendarMenu = new QToolButton(this);
+    m_calendarMenu->setPopupMode(QToolButton::InstantPopup);
+    m_calendarMenu->setAutoRaise(true);
+    m_calendarMenu->setToolTip(tr("Calendar"));
+    m_calendarMenu->setAccessibleName(tr("Calendar"));
+    m_calendarMenu->setFont(dockCardFont(11, QFont::Medium));
+    m_calendarMenu->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_calendarMenu->setMenu(new QMenu(m_calendarMenu));
+    header->addWidget(m_calendarMenu);
+    column->addLayout(header);
+
+    m_titleBar = new QWidget(this);
+    m_titleBar->setFixedHeight(44);
+    auto* titleRow = new QHBoxLayout(m_titleBar);
+    titleRow->setContentsMargins(26, 0, 12, 0);
+    m_title = new QLineEdit(m_draft.title, m_titleBar);
+    m_title->setPlaceholderText(tr("Event title"));
+    m_title->setAccessibleName(tr("Event title"));
+    m_title->setFont(dockCardFont(15, QFont::DemiBold));
+    m_title->setFrame(false);
+    m_title->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    titleRow->addWidget(m_title);
+    m_titleBar->setStyleSheet(QStringLiteral("QWidget { background: transparent; }"));
+    column->addWidget(m_titleBar);
+    connect(m_title, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_draft.title = text;
+        changed();
+    });
+    connect(m_title, &QLineEdit::returnPressed, this, [this] {
+        if (m_draft.canSave() && !m_saving)
+            emit saveRequested();
+    });
+
+    auto* dates = new DockCardGroup(this);
+    m_allDay = new QCheckBox(dates);
+    m_allDay->setAccessibleName(tr("All day"));
+    m_allDay->setChecked(m_draft.allDay);
+    connect(m_allDay, &QCheckBox::toggled, this, &CalendarEventEditor::setAllDay);
+    dates->addRow(new DockCardFormRow(QStringLiteral("sun.max"), tr("All day"), std::nullopt, m_allDay, dates));
+    dates->addRow(new DockCardRowDivider(dates));
+    m_startControl = new DockCardDateTimeControl(m_draft.start, !m_draft.allDay, dates);
+    connect(m_startControl, &DockCardDateTimeControl::toggled, this, [this] { togglePicker(1); });
+    connect(m_startControl, &DockCardDateTimeControl::dateTimeChanged, this, &CalendarEventEditor::setStart);
+    dates->addRow(new DockCardFormRow(QStringLiteral("clock"), tr("Starts"), std::nullopt, m_startControl, dates));
+    m_startPickerBox = new QWidget(dates);
+    new QVBoxLayout(m_startPickerBox);
+    m_startPickerBox->layout()->setContentsMargins(8, 0, 8, 8);
+    m_startPickerBox->hide();
+    dates->addRow(m_startPickerBox);
+    dates->addRow(new DockCardRowDivider(dates));
+    m_endControl = new DockCardDateTimeControl(m_draft.end, !m_draft.allDay, dates);
+    connect(m_endControl, &DockCardDateTimeControl::toggled, this, [this] { togglePicker(2); });
+    connect(m_endControl, &DockCardDateTimeControl::dateTimeChanged, this, &CalendarEventEditor::setEnd);
+    auto* endRow = new QWidget(dates);
+    auto* endLayout = new QHBoxLayout(endRow);
+    endLayout->setContentsMargins(0, 0, 0, 0);
+    endLayout->setSpacing(6);
+    m_duration = cardLabel(QString(), 11, QFont::Normal, environment.tertiary(), endRow);
+    endLayout->addWidget(m_duration);
+    endLayout->addWidget(m_endControl);
+    dates->addRow(new DockCardFormRow(QStringLiteral("clock.arrow.circlepath"), tr("Ends"), std::nullopt, endRow, dates));
+    m_endPickerBox = new QWidget(dates);
+    new QVBoxLayout(m_endPickerBox);
+    m_endPickerBox->layout()->setContentsMargins(8, 0, 8, 8);
+    m_endPickerBox->hide();
+    dates->addRow(m_endPickerBox);
+    column->addWidget(dates);
+
+    m_orderWarning = cardLabel(tr("The event ends before it starts."), 11, QFont::Normal, systemOrange, this);
+    column->addWidget(m_orderWarning);
+
+    auto* details = new DockCardGroup(this);
+    m_location = new DockCardFieldRow(QStringLiteral("mappin.and.ellipse"), tr("Location"), false, details);
+    m_location->setText(m_draft.location);
+    m_link = new DockCardFieldRow(QStringLiteral("link"), tr("Event link"), false, details);
+    m_link->setText(m_draft.link);
+    m_notes = new DockCardFieldRow(QStringLiteral("text.alignleft"), tr("Notes"), true, details);
+    m_notes->setText(m_draft.notes);
+    details->addRow(m_location);
+    details->addRow(new DockCardRowDivider(details));
+    details->addRow(m_link);
+    details->addRow(new DockCardRowDivider(details));
+    details->addRow(m_notes);
+    connect(m_location, &DockCardFieldRow::textChanged, this, [this](const QString& text) {
+        m_draft.location = text;
+        changed();
+    });
+    connect(m_link, &DockCardFieldRow::textChanged, this, [this](const QString& text) {
+        m_draft.link = text;
+        changed();
+    });
+    connect(m_notes, &DockCardFieldRow::textChanged, this, [this](const QString& text) {
+        m_draft.notes = text;
+        changed();
+    });
+    column->addWidget(details);
+
+    if (recurring) {
+        auto* note = new QHBoxLayout;
+        note->setSpacing(5);
+        note->addWidget(symbolLabel(QStringLiteral("repeat"), 11, environment.secondary(), this));
+        note->addWidget(cardLabel(tr("Changes apply only to this occurrence."), 11, QFont::Normal,
+            environment.secondary(), this), 1);
+        column->addLayout(note);
+    }
+
+    m_error = cardLabel(QString(), 11, QFont::Normal, environment.primary(), this);
+    m_error->setWordWrap(true);
+    m_error->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_error->setContentsMargins(10, 10, 10, 10);
+    m_error->setStyleSheet(QStringLiteral("QLabel { background: rgba(255,149,0,0.10); border-radius: 10px; }"));
+    m_error->hide();
+    column->addWidget(m_error);
+
+    m_bottom = new QWidget(this);
+    m_bottomLayout = new QVBoxLayout(m_bottom);
+    m_bottomLayout->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_bottom);
+
+    if (!editing)
+        QTimer::singleShot(0, m_title, [title = QPointer<QLineEdit>(m_title)] {
+            if (title)
+                title->setFocus();
+        });
+    rebuildBottom();
+    refresh();
+}
+
+QString CalendarEventEditor::durationText() const
+{
+    return CalendarCardModel::durationText(m_draft, CalendarSystem::current());
+}
+
+bool CalendarEventEditor::showsOrderWarning() const { return !m_draft.allDay && !(m_draft.end > m_draft.start); }
+
+void CalendarEventEditor::setSaving(bool saving)
+{
+    if (saving == m_saving)
+        return;
+    m_saving = saving;
+    rebuildBottom();
+    refresh();
+}
+
+void CalendarEventEditor::setError(const std::optional<QString>& error)
+{
+    m_error->setText(error.value_or(QString()));
+    m_error->setVisible(error.has_value());
+}
+
+void CalendarEventEditor::togglePicker(int field)
+{
+    m_picking = m_picking == field ? 0 : field;
+    refresh();
+}
+
+void CalendarEventEditor::pickDay(const QDate& day)
+{
+    const CalendarSystem calendar = CalendarSystem::current();
+    if (m_picking == 1)
+        setStart(CalendarCardModel::pickedDay(m_draft.start, day, calendar));
+    else if (m_picking == 2)
+        setEnd(CalendarCardModel::pickedDay(m_draft.end, day, calendar));
+    m_picking = 0;
+    refresh();
+}
+
+void CalendarEventEditor::setStart(const QDateTime& start)
+{
+    if (start == m_draft.start)
+        return;
+    const QDateTime old = m_draft.start;
+    m_draft.end = CalendarCardModel::endAfterStartMoved(m_draft, old, start);
+    m_draft.start = start;
+    changed();
+}
+
+void CalendarEventEditor::setEnd(const QDateTime& end)
+{
+    if (end == m_draft.end)
+        return;
+    m_draft.end = end;
+    changed();
+}
+
+void CalendarEventEditor::setAllDay(bool allDay)
+{
+    if (allDay == m_draft.allDay)
+        return;
+    m_draft.allDay = allDay;
+    changed();
+}
+
+void CalendarEventEditor::chooseCalendar(const QString& id)
+{
+    m_draft.calendarID = id;
+    changed();
+}
+
+void CalendarEventEditor::askToDelete()
+{
+    if (!m_editing || !m_canDelete || m_confirmation)
+        return;
+    m_confirmation = new CalendarDeleteConfirmation(m_draft.title, m_recurring, m_saving, m_bottom);
+    rebuildBottom();
+}
+
+void CalendarEventEditor::changed()
+{
+    refresh();
+    emit draftChanged(m_draft);
+}
+
+void CalendarEventEditor::rebuildBottom()
+{
+    while (QLayoutItem* item = m_bottomLayout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            if (widget != m_confirmation)
+                widget->deleteLater();
+        }
+        delete item;
+    }
+    m_save = nullptr;
+    if (m_confirmation) {
+        // The confirmation is rebuilt to show the progress; its own state is the editor's.
+        const bool wasWorking = !m_confirmation->buttons().isEmpty() && !m_confirmation->buttons().front()->isEnabled();
+        if (wasWorking != m_saving) {
+            m_confirmation->deleteLater();
+            m_confirmation = new CalendarDeleteConfirmation(m_draft.title, m_recurring, m_saving, m_bottom);
+        }
+        connect(m_confirmation, &CalendarDeleteConfirmation::keep, this, [this] {
+            if (m_confirmation)
+                m_confirmation->deleteLater();
+            m_confirmation = nullptr;
+            rebuildBottom();
+        }, Qt::UniqueConnection);
+        connect(m_confirmation, &CalendarDeleteConfirmation::remove, this, &CalendarEventEditor::deleteRequested,
+            Qt::UniqueConnection);
+        m_bottomLayout->addWidget(m_confirmation);
+        return;
+    }
+    auto* row = new QWidget(m_bottom);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    if (m_editing && m_canDelete) {
+        auto* remove = new QToolButton(row);
+        remove->setText(tr("Delete"));
+        remove->setToolTip(tr("Delete event"));
+        remove->setAutoRaise(true);
+        remove->setFont(dockCardFont(12, QFont::Medium));
+        remove->setStyleSheet(QStringLiteral("QToolButton { color: #ff3b30; border: none; }"));
+        remove->setEnabled(!m_saving);
+        connect(remove, &QToolButton::clicked, this, &CalendarEventEditor::askToDelete);
+        layout->addWidget(remove);
+    }
+    layout->addStretch(1);
+    if (m_saving)
+        layout->addWidget(cardLabel(QStringLiteral("…"), 12, QFont::Normal, DockCardEnvironment::of(this).secondary(), row));
+    auto* cancel = new QPushButton(tr("Cancel"), row);
+    cancel->setAutoDefault(false);
+    cancel->setShortcut(QKeySequence(Qt::Key_Escape));
+    cancel->setEnabled(!m_saving);
+    connect(cancel, &QPushButton::clicked, this, &CalendarEventEditor::cancelled);
+    layout->addWidget(cancel);
+    m_save = new QPushButton(m_editing ? tr("Save changes") : tr("Create event"), row);
+    m_save->setDefault(true);
+    connect(m_save, &QPushButton::clicked, this, [this] {
+        if (m_draft.canSave() && !m_saving)
+            emit saveRequested();
+    });
+    layout->addWidget(m_save);
+    m_bottomLayout->addWidget(row);
+}
+
+void CalendarEventEditor::refresh()
+{
+    const DockCardEnvironment environment = DockCardEnvironment::of(this);
+    // Only writable calendars are offered; a draft naming another has none selected.
+    std::optional<CalendarSource> selected;
+    QMenu* menu = m_calendarMenu->menu();
+    menu->clear();
+    for (const CalendarSource& calendar : m_calendars) {
+        if (!calendar.writable)
+            continue;
+        QAction* action = menu->addAction(calendar.title);
+        action->setCheckable(true);
+        action->setChecked(calendar.id == m_draft.calendarID);
+        const QString id = calendar.id;
+        connect(action, &QAction::triggered, this, [this, id] { chooseCalendar(id); });
+        if (!selected && calendar.id == m_draft.calendarID)
+            selected = calendar;
+    }
+    const QColor colour = selected ? readableColor(selected->tint.color(), environment.dark) : environment.secondary();
+    QPixmap dot(16, 16);
+    dot.fill(Qt::transparent);
+    {
+        QPainter painter(&dot);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(colour);
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QRectF(4, 4, 8, 8));
+    }
+    m_calendarMenu->setIcon(QIcon(dot));
+    m_calendarMenu->setText(selected ? selected->title : tr("Calendar"));
+    const QColor bar = selected ? colour : environment.accent;
+    m_titleBar->setStyleSheet(QStringLiteral("QWidget#%1 { background: transparent; }").arg(m_titleBar->objectName()));
+    m_titleBar->setProperty("barColour", bar);
+    m_titleBar->setAutoFillBackground(false);
+    m_titleBar->setToolTip(QString());
+    // The bar is drawn as the field's left border.
+    m_title->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    m_titleBar->setStyleSheet(
+        QStringLiteral("QWidget { background: rgba(127,127,127,0.09); border-radius: 12px; border-left: 4px solid %1; }")
+            .arg(bar.name()));
+
+    m_allDay->setChecked(m_draft.allDay);
+    m_startControl->setDateTime(m_draft.start);
+    m_startControl->setShowsTime(!m_draft.allDay);
+    m_startControl->setOpen(m_picking == 1);
+    m_endControl->setDateTime(m_draft.end);
+    m_endControl->setShowsTime(!m_draft.allDay);
+    m_endControl->setOpen(m_picking == 2);
+    auto showPicker = [this](QWidget* box, DockCardMonthPicker*& picker, bool open, const QDateTime& selection,
+                          std::optional<QDate> minimum) {
+        if (!open) {
+            if (picker) {
+                picker->deleteLater();
+                picker = nullptr;
+            }
+            box->hide();
+            return;
+        }
+        if (!picker) {
+            picker = new DockCardMonthPicker(selection.date(), minimum, box);
+            box->layout()->addWidget(picker);
+            connect(picker, &DockCardMonthPicker::picked, this, &CalendarEventEditor::pickDay);
+        } else {
+            picker->setSelection(selection.date());
+        }
+        box->show();
+    };
+    showPicker(m_startPickerBox, m_startPicker, m_picking == 1, m_draft.start, std::nullopt);
+    showPicker(m_endPickerBox, m_endPicker, m_picking == 2, m_draft.end, m_draft.start.date());
+    m_duration->setText(durationText());
+    m_orderWarning->setVisible(showsOrderWarning());
+    for (QWidget* field : {static_cast<QWidget*>(m_title), static_cast<QWidget*>(m_allDay),
+             static_cast<QWidget*>(m_startControl), static_cast<QWidget*>(m_endControl),
+             static_cast<QWidget*>(m_location), static_cast<QWidget*>(m_link), static_cast<QWidget*>(m_notes),
+             static_cast<QWidget*>(m_calendarMenu)})
+        field->setEnabled(!m_saving);
+    if (m_save)
+        m_save->setEnabled(!m_saving && m_draft.canSave());
+}
+
+// --- Event row ---
+
+CalendarEventRow::CalendarEventRow(const CalendarEventSummary& event, bool confirmingDelete, bool deleting,
+    const QDateTime& now, Actions actions, QWidget* parent)
+    : QWidget(parent)
+    , m_event(event)
+    , m_confirming(confirmingDelete)
+    , m_deleting(deleting)
+    , m_actions(std::move(actions))
+{
+    const DockCardEnvironment environment = DockCardEnvironment::of(parent);
+    const CalendarSystem calendar = CalendarSystem::current();
+    setAttribute(Qt::WA_Hover);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 10, 10, 10);
+    column->setSpacing(10);
+    auto* main = new QHBoxLayout;
+    main->setSpacing(10);
+    main->setAlignment(Qt::AlignTop);
+    auto* bar = new QWidget(this);
+    bar->setFixedWidth(4);
+    bar->setMinimumHeight(34);
+    bar->setStyleSheet(QStringLiteral("QWidget { background: %1; border-radius: 2px; }")
+                           .arg(readableColor(event.tint.color(), environment.dark).name()));
+    main->addWidget(bar);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    auto* title = cardLabel(event.title.isEmpty() ? QCoreApplication::translate("Event", "Untitled event", "Event")
+                                                  : event.title,
+        13, QFont::Medium, environment.primary(), this);
+    title->setWordWrap(true);
+    texts->addWidget(title);
+    QString timeLine = CalendarCardModel::eventTimeText(event, calendar) + QStringLiteral(" · ") + event.calendarName;
+    auto* time = cardLabel(timeLine, 10.5, QFont::Normal, environment.secondary(), this);
+    auto* timeRow = new QHBoxLayout;
+    timeRow->setSpacing(4);
+    timeRow->addWidget(time);
+    if (event.recurring) {
+        auto* repeat = symbolLabel(QStringLiteral("repeat"), 10, environment.secondary(), this);
+        repeat->setAccessibleName(tr("Repeats"));
+        timeRow->addWidget(repeat);
+    }
+    timeRow->addStretch(1);
+    texts->addLayout(timeRow);
+    if (!event.location.isEmpty()) {
+        auto* location = new QHBoxLayout;
+        location->setSpacing(4);
+        location->addWidget(symbolLabel(QStringLiteral("mappin"), 10, environment.secondary(), this));
+        location->addWidget(cardLabel(event.location, 10.5, QFont::Normal, environment.secondary(), this), 1);
+        texts->addLayout(location);
+    }
+    if (event.meeting && event.end > now) {
+        texts->addSpacing(3);
+        texts->addWidget(new CalendarJoinButton(*event.meeting, CalendarJoinButton::Style::row, m_actions.join, this),
+            0, Qt::AlignLeft);
+    }
+    if (const std::optional<QUrl> web = CalendarCardModel::eventWebLink(event)) {
+        auto* open = new QToolButton(this);
+        open->setText(tr("Open event link"));
+        open->setAutoRaise(true);
+        open->setFont(dockCardFont(10.5, QFont::Medium));
+        open->setStyleSheet(QStringLiteral("QToolButton { border: none; color: %1; }").arg(environment.accent.name()));
+        const QUrl url = *web;
+        connect(open, &QToolButton::clicked, this, [this, url] {
+            if (m_actions.openLink)
+                m_actions.openLink(url);
+        });
+        texts->addWidget(open, 0, Qt::AlignLeft);
+    }
+    main->addLayout(texts, 1);
+    if (event.editable) {
+        m_buttons = new QWidget(this);
+        auto* pair = new QHBoxLayout(m_buttons);
+        pair->setContentsMargins(0, 0, 0, 0);
+        pair->setSpacing(2);
+        auto* edit = circleButton(QStringLiteral("pencil"), tr("Edit event"), environment.secondary(), m_buttons);
+        auto* remove = circleButton(QStringLiteral("trash"), tr("Delete event"), systemRed, m_buttons);
+        connect(edit, &QToolButton::clicked, this, [this] {
+            if (m_actions.edit)
+                m_actions.edit();
+        });
+        connect(remove, &QToolButton::clicked, this, [this] {
+            if (m_actions.askToDelete)
+                m_actions.askToDelete();
+        });
+        pair->addWidget(edit);
+        pair->addWidget(remove);
+        m_buttons->setEnabled(!confirmingDelete && !deleting);
+        // The pair keeps its room while hidden.
+        QSizePolicy policy = m_buttons->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        m_buttons->setSizePolicy(policy);
+        m_buttons->setVisible(confirmingDelete);
+        main->addWidget(m_buttons, 0, Qt::AlignTop);
+    } else {
+        auto* lock = symbolLabel(QStringLiteral("lock.fill"), 10, environment.tertiary(), this);
+        lock->setToolTip(tr("Read-only calendar"));
+        lock->setAccessibleName(tr("Read-only calendar"));
+        main->addWidget(lock, 0, Qt::AlignTop);
+    }
+    column->addLayout(main);
+    if (confirmingDelete) {
+        auto* confirmation = new CalendarDeleteConfirmation(event.title, event.recurring, deleting, this);
+        connect(confirmation, &CalendarDeleteConfirmation::keep, this, [this] {
+            if (m_actions.keep)
+                m_actions.keep();
+        });
+        connect(confirmation, &CalendarDeleteConfirmation::remove, this, [this](bool future) {
+            if (m_actions.remove)
+                m_actions.remove(future);
+        });
+        column->addWidget(confirmation);
+    }
+    setAccessibleName(title->text());
+    setAccessibleDescription(timeLine);
+}
+
+void CalendarEventRow::setHovering(bool hovering)
+{
+    if (hovering == m_hovering)
+        return;
+    m_hovering = hovering;
+    if (m_buttons)
+        m_buttons->setVisible(m_hovering || m_confirming);
+    update();
+}
+
+void CalendarEventRow::enterEvent(QEnterEvent*) { setHovering(true); }
+void CalendarEventRow::leaveEvent(QEvent*) { setHovering(false); }
+
+void CalendarEventRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(m_deleting ? 0.6 : 1.0);
+    const bool strong = m_hovering && !m_confirming && m_event.editable;
+    fillRoundedRect(painter, rect(), 12, DockCardEnvironment::of(this).wash(strong ? 0.07 : 0.035));
+}
+
+void CalendarEventRow::click()
+{
+    if (m_event.editable && !m_confirming && m_actions.edit)
+        m_actions.edit();
+}
+
+void CalendarEventRow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        click();
+    QWidget::mouseReleaseEvent(event);
+}
+
+QList<std::pair<QString, bool>> CalendarEventRow::menuItems() const
+{
+    QList<std::pair<QString, bool>> items;
+    items.append({tr("Edit event"), m_event.editable});
+    if (m_event.meeting)
+        items.append({QCoreApplication::translate("CalendarJoin", "Join on %1", "Join a meeting")
+                           .arg(m_event.meeting->displayName()),
+            true});
+    if (CalendarCardModel::eventWebLink(m_event))
+        items.append({tr("Open event link"), true});
+    items.append({QStringLiteral("—"), false});
+    items.append({tr("Delete event…"), m_event.editable});
+    return items;
+}
+
+void CalendarEventRow::triggerMenuItem(int index)
+{
+    int i = 0;
+    auto next = [&] { return i++ == index; };
+    if (next()) {
+        if (m_event.editable && m_actions.edit)
+            m_actions.edit();
+        return;
+    }
+    if (m_event.meeting && next()) {
+        if (m_actions.join)
+            m_actions.join(*m_event.meeting);
+        return;
+    }
+    if (const auto web = CalendarCardModel::eventWebLink(m_event); web && next()) {
+        if (m_actions.openLink)
+            m_actions.openLink(*web);
+        return;
+    }
+    if (next())
+        return; // the divider
+    if (next() && m_event.editable && m_actions.askToDelete)
+        m_actions.askToDelete();
+}
+
+void CalendarEventRow::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    const QList<std::pair<QString, bool>> items = menuItems();
+    for (int i = 0; i < items.size(); ++i) {
+        if (items[i].first == QStringLiteral("—")) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(items[i].first);
+        action->setEnabled(items[i].second);
+        connect(action, &QAction::triggered, this, [this, i] { triggerMenuItem(i); });
+    }
+    menu.exec(event->globalPos());
+}
+
+// --- Reminder row ---
+
+ReminderRow::ReminderRow(const ReminderSummary& item, bool done, const QDateTime& now, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_item(item)
+    , m_done(done)
+    , m_now(now)
+{
+    setEnabled(!done);
+    setAccessibleName(item.title);
+    setAccessibleDescription(tr("Marks this reminder as done"));
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_Hover);
+}
+
+QSize ReminderRow::sizeHint() const
+{
+    const double title = QFontMetricsF(dockCardFont(13)).height();
+    const double due = m_item.due ? QFontMetricsF(dockCardFont(11)).height() + 2 : 0;
+    return QSize(200, int(std::ceil(12 + title + due)));
+}
+
+void ReminderRow::enterEvent(QEnterEvent*)
+{
+    m_hovered = true;
+    update();
+}
+
+void ReminderRow::leaveEvent(QEvent*)
+{
+    m_hovered = false;
+    update();
+}
+
+void ReminderRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const DockCardEnvironment environment = DockCardEnvironment::of(this);
+    if (m_hovered)
+        fillRoundedRect(painter, rect(), 8, environment.wash(0.05));
+    const QRectF inner = QRectF(rect()).adjusted(8, 6, -8, -6);
+    const double side = 15;
+    const QImage symbol = dockCardSymbol(m_done ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
+        int(std::lround(side * devicePixelRatioF())), m_done ? environment.accent : m_item.tint.color());
+    painter.drawImage(QRectF(inner.left(), inner.top() + 1, side, side), symbol);
+    const double left = inner.left() + side + 10;
+    QFont titleFont = dockCardFont(13);
+    titleFont.setStrikeOut(m_done);
+    painter.setFont(titleFont);
+    painter.setPen(m_done ? environment.secondary() : environment.primary());
+    const double titleHeight = QFontMetricsF(titleFont).height();
+    const QString title = m_item.title.isEmpty()
+        ? QCoreApplication::translate("Reminders", "New Reminder", "Reminders")
+        : m_item.title;
+    painter.drawText(QRectF(left, inner.top(), inner.right() - left, titleHeight),
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        QFontMetricsF(titleFont).elidedText(title, Qt::ElideRight, inner.right() - left));
+    if (m_item.due) {
+        const bool overdue = *m_item.due < m_now && !m_done;
+        painter.setFont(dockCardFont(11));
+        painter.setPen(overdue ? systemRed : environment.secondary());
+        painter.drawText(QRectF(left, inner.top() + titleHeight + 2, inner.right() - left, inner.height()),
+            Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_item.dueText(m_now, CalendarSystem::current()));
+    }
+}
+
+// --- Small views ---
+
+QWidget* makeCalendarSectionTitle(const QString& title, const QColor& color, std::optional<int> count, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(2, 4, 0, 0);
+    row->setSpacing(4);
+    row->addWidget(cardLabel(title.toUpper(), 10.5, QFont::DemiBold, color, box));
+    if (count)
+        row->addWidget(cardLabel(QString::number(*count), 10.5, QFont::DemiBold,
+            DockCardEnvironment::of(parent).tertiary(), box));
+    row->addStretch(1);
+    box->setAccessibleName(title);
+    return box;
+}
+
+QWidget* makeCalendarReminderRow(
+    const ReminderSummary& item, RemindersService& reminders, const QDateTime& now, QWidget* parent)
+{
+    auto* row = new ReminderRow(item, reminders.finishing().contains(item.id), now, parent);
+    QPointer<RemindersService> service(&reminders);
+    QObject::connect(row, &QAbstractButton::clicked, row, [service, item] {
+        if (service)
+            service->complete(item);
+    });
+    row->setStyleSheet(QStringLiteral("margin: 1px 2px;"));
+    return row;
+}
+
+QWidget* makeCalendarRemindersAccess(RemindersService& reminders, const QString& text, QWidget* parent)
+{
+    const DockCardEnvironment environment = DockCardEnvironment::of(parent);
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(12, 12, 12, 12);
+    row->setSpacing(10);
+    row->addWidget(symbolLabel(QStringLiteral("checklist"), 12, environment.secondary(), box));
+    auto* label = cardLabel(text, 12, QFont::Normal, environment.secondary(), box);
+    label->setWordWrap(true);
+    row->addWidget(label, 1);
+    auto* button = new QPushButton(reminders.accessActionTitle(), box);
+    button->setFont(dockCardFont(11));
+    button->setEnabled(!reminders.requesting());
+    QPointer<RemindersService> service(&reminders);
+    QObject::connect(button, &QPushButton::clicked, box, [service] {
+        if (service)
+            service->requestAccess();
+    });
+    row->addWidget(button);
+    box->setStyleSheet(QStringLiteral("QWidget#calendarRemindersAccess { background: rgba(127,127,127,0.07); border-radius: 12px; }"));
+    box->setObjectName(QStringLiteral("calendarRemindersAccess"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    return box;
+}
+
+QWidget* makeCalendarErrorBox(const QString& message, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("calendarErrorBox"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QStringLiteral("QWidget#calendarErrorBox { background: rgba(255,149,0,0.10); border-radius: 10px; }"));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(10, 10, 10, 10);
+    row->setSpacing(6);
+    row->addWidget(symbolLabel(QStringLiteral("exclamationmark.triangle.fill"), 11, systemOrange, box), 0, Qt::AlignTop);
+    auto* text = cardLabel(message, 11, QFont::Normal, DockCardEnvironment::of(parent).primary(), box);
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    row->addWidget(text, 1);
+    return box;
+}
+
+} // namespace morvick

@@ -1,0 +1,220 @@
+#pragma once
+
+#include "integrations/calendar/CalendarEventDraft.h"
+#include "integrations/calendar/CalendarRecords.h"
+#include "integrations/calendar/ReminderSummary.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QCheckBox;
+class QVBoxLayout;
+class QHBoxLayout;
+
+namespace morvick {
+
+class DockCardDateTimeControl;
+class DockCardMonthPicker;
+class DockCardFieldRow;
+class RemindersService;
+
+using JoinAction = std::function<bool(const MeetingLink&)>;
+
+// The capsule that joins an online meeting, in three looks; after a click it
+// shows for a moment whether the meeting opened.
+class CalendarJoinButton final : public QAbstractButton {
+    Q_OBJECT
+public:
+    enum class Style { widget, row, hero };
+    static constexpr int successFeedbackMs = 1500;
+    static constexpr int failureFeedbackMs = 3000;
+
+    CalendarJoinButton(const MeetingLink& link, Style style, JoinAction join, QWidget* parent = nullptr);
+    std::optional<bool> outcome() const { return m_outcome; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void joinNow();
+    void setOutcome(std::optional<bool> outcome);
+    QString title() const;
+    QFont labelFont() const;
+
+    MeetingLink m_link;
+    Style m_style;
+    JoinAction m_join;
+    std::optional<bool> m_outcome;
+};
+
+// The inline panel that asks before an event is deleted; for a repeating
+// event it asks which occurrences.
+class CalendarDeleteConfirmation final : public QWidget {
+    Q_OBJECT
+public:
+    CalendarDeleteConfirmation(const QString& title, bool recurring, bool working, QWidget* parent = nullptr);
+    QString heading() const;
+    QString message() const;
+    QList<QPushButton*> buttons() const { return m_buttons; }
+
+signals:
+    void keep();
+    void remove(bool futureEvents);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QLabel* m_heading;
+    QLabel* m_message;
+    QList<QPushButton*> m_buttons;
+};
+
+// The form that creates an event or changes one occurrence. It edits a draft
+// the caller owns and reports cancel, save and delete back.
+class CalendarEventEditor final : public QWidget {
+    Q_OBJECT
+public:
+    CalendarEventEditor(const CalendarEventDraft& draft, const QList<CalendarSource>& calendars, bool editing,
+        bool recurring, bool canDelete, QWidget* parent = nullptr);
+
+    const CalendarEventDraft& draft() const { return m_draft; }
+    void setSaving(bool saving);
+    void setError(const std::optional<QString>& error);
+    bool confirmingDelete() const { return m_confirmation != nullptr; }
+    // Which month picker is open: 0 none, 1 start, 2 end.
+    int picking() const { return m_picking; }
+    void togglePicker(int field);
+    void pickDay(const QDate& day);
+    void setStart(const QDateTime& start);
+    void setEnd(const QDateTime& end);
+    void setAllDay(bool allDay);
+    void chooseCalendar(const QString& id);
+    QLineEdit* titleField() const { return m_title; }
+    QPushButton* saveButton() const { return m_save; }
+    QToolButton* calendarMenuButton() const { return m_calendarMenu; }
+    QString durationText() const;
+    bool showsOrderWarning() const;
+    void askToDelete();
+
+signals:
+    void draftChanged(const CalendarEventDraft& draft);
+    void cancelled();
+    void saveRequested();
+    void deleteRequested(bool futureEvents);
+
+private:
+    void refresh();
+    void changed();
+    void rebuildBottom();
+
+    CalendarEventDraft m_draft;
+    QList<CalendarSource> m_calendars;
+    bool m_editing;
+    bool m_recurring;
+    bool m_canDelete;
+    bool m_saving = false;
+    int m_picking = 0;
+    QLineEdit* m_title;
+    QWidget* m_titleBar;
+    QToolButton* m_calendarMenu;
+    QCheckBox* m_allDay;
+    DockCardDateTimeControl* m_startControl;
+    DockCardDateTimeControl* m_endControl;
+    DockCardMonthPicker* m_startPicker = nullptr;
+    DockCardMonthPicker* m_endPicker = nullptr;
+    QWidget* m_startPickerBox;
+    QWidget* m_endPickerBox;
+    QLabel* m_duration;
+    QLabel* m_orderWarning;
+    DockCardFieldRow* m_location;
+    DockCardFieldRow* m_link;
+    DockCardFieldRow* m_notes;
+    QLabel* m_error;
+    QWidget* m_bottom;
+    QVBoxLayout* m_bottomLayout;
+    QPushButton* m_save = nullptr;
+    CalendarDeleteConfirmation* m_confirmation = nullptr;
+};
+
+// One event of the card's day list.
+class CalendarEventRow final : public QWidget {
+    Q_OBJECT
+public:
+    struct Actions {
+        std::function<void()> edit;
+        std::function<void()> askToDelete;
+        std::function<void()> keep;
+        std::function<void(bool)> remove;
+        std::function<void(const QUrl&)> openLink;
+        JoinAction join;
+    };
+    CalendarEventRow(const CalendarEventSummary& event, bool confirmingDelete, bool deleting, const QDateTime& now,
+        Actions actions, QWidget* parent = nullptr);
+    const CalendarEventSummary& event() const { return m_event; }
+    bool hovering() const { return m_hovering; }
+    // The items of the row's context menu, in order, with whether each is enabled.
+    QList<std::pair<QString, bool>> menuItems() const;
+    void triggerMenuItem(int index);
+    void click();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void setHovering(bool hovering);
+
+    CalendarEventSummary m_event;
+    bool m_confirming;
+    bool m_deleting;
+    Actions m_actions;
+    bool m_hovering = false;
+    QWidget* m_buttons = nullptr;
+};
+
+// One open reminder with its completion toggle.
+class ReminderRow final : public QAbstractButton {
+    Q_OBJECT
+public:
+    ReminderRow(const ReminderSummary& item, bool done, const QDateTime& now, QWidget* parent = nullptr);
+    const ReminderSummary& item() const { return m_item; }
+    bool isDone() const { return m_done; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    ReminderSummary m_item;
+    bool m_done;
+    QDateTime m_now;
+    bool m_hovered = false;
+};
+
+// A plain-text label of the card kit: event text is never read as markup.
+QLabel* calendarCardLabel(const QString& text, double points, QFont::Weight weight, const QColor& colour, QWidget* parent);
+// An upper-case section header with an optional count.
+QWidget* makeCalendarSectionTitle(const QString& title, const QColor& color, std::optional<int> count, QWidget* parent);
+// A reminder row on a faint background that completes through the service.
+QWidget* makeCalendarReminderRow(const ReminderSummary& item, RemindersService& reminders, const QDateTime& now,
+    QWidget* parent);
+// A prompt with a button that asks for reminders access.
+QWidget* makeCalendarRemindersAccess(RemindersService& reminders, const QString& text, QWidget* parent);
+// An orange warning box with selectable text.
+QWidget* makeCalendarErrorBox(const QString& message, QWidget* parent);
+
+} // namespace morvick

@@ -1,0 +1,1195 @@
+#include "integrations/calendar/ui/CalendarCards.h"
+
+#include "dock/interaction/DockInteractionState.h"
+#include "dock/model/DockStore.h"
+#include "dock/view/DockReadableColor.h"
+#include "integrations/calendar/CalendarDayAgenda.h"
+#include "integrations/calendar/CalendarEventsService.h"
+#include "integrations/calendar/CalendarTileContent.h"
+#include "integrations/calendar/CalendarUpcoming.h"
+#include "integrations/calendar/RemindersService.h"
+#include "platform/UserDefaults.h"
+#include "widgets/framework/DockCardCalendar.h"
+#include "widgets/framework/ui/DockCardAnchor.h"
+#include "widgets/framework/ui/DockCardControls.h"
+
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace morvick {
+
+namespace {
+
+const QColor cardRed(0xff, 0x3b, 0x30);
+
+QWidget* hairline(QWidget* parent)
+{
+    auto* line = new QWidget(parent);
+    line->setFixedHeight(1);
+    line->setObjectName(QStringLiteral("calendarDivider"));
+    line->setAttribute(Qt::WA_StyledBackground);
+    line->setStyleSheet(QStringLiteral("QWidget#calendarDivider { background: rgba(127,127,127,0.25); }"));
+    return line;
+}
+
+QWidget* emptyState(const QString& text, QWidget* parent)
+{
+    const DockCardEnvironment environment = DockCardEnvironment::of(parent);
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("calendarEmptyState"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QStringLiteral("QWidget#calendarEmptyState { background: rgba(127,127,127,0.06); border-radius: 12px; }"));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(14, 14, 14, 14);
+    row->setSpacing(10);
+    auto* icon = new QLabel(box);
+    QImage image = dockCardSymbol(QStringLiteral("calendar.badge.checkmark"), 20, environment.accent);
+    icon->setPixmap(QPixmap::fromImage(image));
+    row->addWidget(icon);
+    row->addWidget(calendarCardLabel(text, 12, QFont::Normal, environment.secondary(), box), 1);
+    box->setAccessibleName(text);
+    return box;
+}
+
+// One day of the month grid: its number, today's ring, the selection's fill, the dots.
+class MonthDayCell final : public QAbstractButton {
+public:
+    MonthDayCell(const QDate& day, bool selected, bool today, bool inMonth, QList<CalendarTint> markers, QWidget* parent)
+        : QAbstractButton(parent)
+        , m_day(day)
+        , m_selected(selected)
+        , m_today(today)
+        , m_inMonth(inMonth)
+        , m_markers(std::move(markers))
+    {
+        setCursor(Qt::PointingHandCursor);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setFixedHeight(36);
+        setAccessibleName(QLocale().toString(day, QLocale::LongFormat));
+        setAccessibleDescription(m_markers.isEmpty() ? QString() : MonthCalendarView::tr("Contains events"));
+        setCheckable(true);
+        setChecked(selected);
+    }
+    QSize sizeHint() const override { return {40, 36}; }
+
+protected:
+    void nextCheckState() override {}
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const DockCardEnvironment environment = DockCardEnvironment::of(this);
+        painter.setOpacity(m_inMonth ? 1.0 : 0.5);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (m_selected) {
+            QPainterPath path;
+            path.addRoundedRect(box, 10, 10);
+            painter.fillPath(path, environment.accent);
+        }
+        if (m_today) {
+            painter.setPen(QPen(environment.accent, 1));
+            painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+        }
+        QFont font = dockCardFont(13, m_today || m_selected ? QFont::DemiBold : QFont::Normal);
+        painter.setFont(font);
+        painter.setPen(m_selected ? QColor(Qt::black) : m_inMonth ? environment.primary() : environment.secondary());
+        const double numberHeight = QFontMetricsF(font).height();
+        const double top = (height() - numberHeight - 3 - 4) / 2;
+        painter.drawText(QRectF(0, top, width(), numberHeight), Qt::AlignCenter, QString::number(m_day.day()));
+        const double dots = m_markers.size() * 4 + std::max<qsizetype>(m_markers.size() - 1, 0) * 2;
+        double x = (width() - dots) / 2;
+        for (const CalendarTint& tint : m_markers) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(readableColor(tint.color(), environment.dark));
+            painter.drawEllipse(QRectF(x, top + numberHeight + 3, 4, 4));
+            x += 6;
+        }
+    }
+
+private:
+    QDate m_day;
+    bool m_selected, m_today, m_inMonth;
+    QList<CalendarTint> m_markers;
+};
+
+} // namespace
+
+// --- Month grid ---
+
+MonthCalendarView::MonthCalendarView(const QDate& month, const QDate& selection, QWidget* parent)
+    : QWidget(parent)
+    , m_month(month)
+    , m_selection(selection)
+{
+    const DockCardEnvironment environment = DockCardEnvironment::of(parent);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    auto* header = new QHBoxLayout;
+    header->setSpacing(6);
+    m_title = calendarCardLabel(QString(), 16, QFont::DemiBold, environment.primary(), this);
+    header->addWidget(m_title, 1);
+    auto* today = new QPushButton(tr("Today"), this);
+    today->setFont(dockCardFont(11, QFont::Medium));
+    today->setFlat(true);
+    connect(today, &QPushButton::clicked, this, &MonthCalendarView::showToday);
+    header->addWidget(today);
+    auto* previous = new DockCardStepButton(QStringLiteral("chevron.left"), tr("Previous month"), this);
+    connect(previous, &QAbstractButton::clicked, this, [this] { stepMonth(-1); });
+    header->addWidget(previous);
+    auto* next = new DockCardStepButton(QStringLiteral("chevron.right"), tr("Next month"), this);
+    connect(next, &QAbstractButton::clicked, this, [this] { stepMonth(1); });
+    header->addWidget(next);
+    column->addLayout(header);
+    m_grid = new QWidget(this);
+    auto* grid = new QGridLayout(m_grid);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(5);
+    column->addWidget(m_grid);
+    rebuild();
+}
+
+QString MonthCalendarView::title() const { return m_title->text(); }
+
+void MonthCalendarView::setEvents(const QList<CalendarEventSummary>& events)
+{
+    if (events == m_events)
+        return;
+    m_events = events;
+    rebuild();
+}
+
+void MonthCalendarView::setMonthAndSelection(const QDate& month, const QDate& selection)
+{
+    if (month == m_month && selection == m_selection)
+        return;
+    m_month = month;
+    m_selection = selection;
+    rebuild();
+}
+
+void MonthCalendarView::selectDay(const QDate& day)
+{
+    const bool otherMonth = day.year() != m_month.year() || day.month() != m_month.month();
+    m_selection = day;
+    emit selectionChanged(day);
+    if (otherMonth) {
+        m_month = day;
+        emit monthChanged(day);
+    }
+    rebuild();
+}
+
+void MonthCalendarView::showToday()
+{
+    const QDate today = QDate::currentDate();
+    m_month = today;
+    emit monthChanged(today);
+    m_selection = today;
+    emit selectionChanged(today);
+    rebuild();
+}
+
+void MonthCalendarView::stepMonth(int step)
+{
+    std::tie(m_month, m_selection) = CalendarCardModel::steppedMonth(m_month, m_selection, step);
+    emit monthChanged(m_month);
+    emit selectionChanged(m_selection);
+    rebuild();
+}
+
+void MonthCalendarView::rebuild()
+{
+    m_title->setText(QLocale().toString(m_month, QStringLiteral("MMMM yyyy")));
+    auto* grid = static_cast<QGridLayout*>(m_grid->layout());
+    while (QLayoutItem* item = grid->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_cells.clear();
+    const CalendarSystem calendar = CalendarSystem::current();
+    const DockCardCalendar::MonthGrid month = DockCardCalendar::monthGrid(
+        m_month, m_selection, std::nullopt, int(calendar.firstWeekday), calendar.dateOf(QDateTime::currentDateTime()));
+    const DockCardEnvironment environment = DockCardEnvironment::of(this);
+    for (int c = 0; c < month.weekdays.size(); ++c) {
+        auto* label = calendarCardLabel(QLocale().standaloneDayName(month.weekdays[c], QLocale::NarrowFormat), 11,
+            QFont::Medium, environment.secondary(), m_grid);
+        label->setAlignment(Qt::AlignCenter);
+        label->setFixedHeight(22);
+        grid->addWidget(label, 0, c);
+    }
+    for (int i = 0; i < month.days.size(); ++i) {
+        const DockCardCalendar::Day& day = month.days[i];
+        auto* cell = new MonthDayCell(day.date, day.selected, day.today, day.inMonth,
+            calendarDayMarkerTints(m_events, day.date, calendar), m_grid);
+        const QDate date = day.date;
+        connect(cell, &QAbstractButton::clicked, this, [this, date] { selectDay(date); });
+        grid->addWidget(cell, 1 + i / 7, i % 7);
+        m_cells.append(cell);
+    }
+}
+
+// --- Calendar card ---
+
+CalendarCard::CalendarCard(Dependencies dependencies, QWidget* parent)
+    : QWidget(parent)
+    , m_deps(std::move(dependencies))
+{
+    m_tab = CalendarCardModel::tabFromRaw(
+        m_deps.defaults.stringValue(QString::fromLatin1(CalendarCardModel::tabKey)).value_or(QString()));
+    const CalendarSystem calendar = CalendarSystem::current();
+    m_selectedDate = calendar.dateOf(m_deps.now());
+    m_month = m_selectedDate;
+    m_dayEvents = m_deps.service.todayEvents(); // today shows before the first load ends
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(18);
+
+    QPointer<CalendarCard> self(this);
+    auto lastEvents = std::make_shared<QList<CalendarEventSummary>>(m_deps.service.events());
+    auto lastAuthorized = std::make_shared<bool>(m_deps.service.authorized());
+    connect(&m_deps.service, &Observable::changed, this, [self, lastEvents, lastAuthorized] {
+        if (!self)
+            return;
+        if (self->m_deps.service.authorized() != *lastAuthorized) {
+            *lastAuthorized = self->m_deps.service.authorized();
+            *lastEvents = self->m_deps.service.events();
+            self->reloadAll();
+        } else if (self->m_deps.service.events() != *lastEvents) {
+            *lastEvents = self->m_deps.service.events();
+            self->reloadMonthAndDay(self->m_month);
+        }
+        self->refreshView();
+    });
+    connect(&m_deps.reminders, &Observable::changed, this, &CalendarCard::refreshView);
+    m_deps.reminders.beginUsing();
+    // The today tab's clock: whole minutes of local time.
+    auto* minute = new QTimer(this);
+    minute->setInterval(60'000);
+    connect(minute, &QTimer::timeout, this, [self] {
+        if (self && self->m_tab == CalendarCardModel::Tab::today)
+            self->refreshView();
+    });
+    QTimer::singleShot(60'000 - QTime::currentTime().msecsSinceStartOfDay() % 60'000, minute, [minute] { minute->start(); });
+    refreshView();
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->reloadAll();
+    });
+}
+
+CalendarCard::~CalendarCard() { m_deps.reminders.endUsing(); }
+
+QWidget* CalendarCard::make(const DockApplication& application, DockStore& store, QWidget* parent)
+{
+    QPointer<DockStore> weak(&store);
+    const DockApplication app = application;
+    Dependencies dependencies{store.calendar(), store.reminders(), store.standardDefaults(),
+        [weak] { return weak ? weak->calendarFilter() : CalendarEventFilter{}; },
+        [weak](const CalendarEventFilter& filter) {
+            if (weak)
+                weak->setCalendarFilter(filter);
+        },
+        [weak] {
+            if (weak && weak->willActivateExternalItem)
+                weak->willActivateExternalItem();
+        },
+        [weak](const MeetingLink& link) { return weak && weak->openMeeting(link); },
+        [weak](const QUrl& url) {
+            if (weak)
+                weak->openLink(url);
+        },
+        [weak, app] {
+            if (weak)
+                weak->launchApplication(app);
+        },
+        [weak] { return weak ? weak->now() : QDateTime::currentDateTime(); }};
+    return new CalendarCard(std::move(dependencies), parent);
+}
+
+void CalendarCard::setTab(CalendarCardModel::Tab tab)
+{
+    m_tab = tab;
+    m_deps.defaults.set(QString::fromLatin1(CalendarCardModel::tabKey), PlistValue(CalendarCardModel::rawTab(tab)));
+    refreshView();
+}
+
+void CalendarCard::selectDate(const QDate& date)
+{
+    if (date == m_selectedDate)
+        return;
+    m_selectedDate = date;
+    loadDay();
+    refreshView();
+}
+
+QList<CalendarEventRow*> CalendarCard::eventRows() const { return findChildren<CalendarEventRow*>(); }
+
+QString CalendarCard::accessButtonTitle() const
+{
+    if (m_deps.service.requesting())
+        return tr("Connecting…");
+    if (m_deps.service.authorization() == CalendarAuthorization::denied)
+        return tr("Open System Settings");
+    return tr("Connect Calendar");
+}
+
+void CalendarCard::loadMonth()
+{
+    const quint64 tag = ++m_monthRequest;
+    const QDate month = m_month;
+    QPointer<CalendarCard> self(this);
+    m_deps.service.monthEvents(CalendarSystem::current().startOf(month), this,
+        [self, tag, month](QList<CalendarEventSummary> events) {
+            // Only the newest request for the month still shown writes.
+            if (!self || tag != self->m_monthRequest || month != self->m_month)
+                return;
+            self->m_monthEvents = std::move(events);
+            self->refreshView();
+        });
+}
+
+void CalendarCard::loadDay()
+{
+    const quint64 tag = ++m_dayRequest;
+    const QDate day = m_selectedDate;
+    QPointer<CalendarCard> self(this);
+    m_deps.service.dayEvents(CalendarSystem::current().startOf(day), this,
+        [self, tag, day](QList<CalendarEventSummary> events) {
+            if (!self || tag != self->m_dayRequest || day != self->m_selectedDate)
+                return;
+            self->m_dayEvents = std::move(events);
+            self->refreshView();
+        });
+}
+
+void CalendarCard::reloadMonthAndDay(const QDate&)
+{
+    loadMonth();
+    loadDay();
+}
+
+void CalendarCard::reloadAll()
+{
+    const QDate month = m_month;
+    QPointer<CalendarCard> self(this);
+    m_deps.service.refresh([self, month] {
+        if (self)
+            self->reloadMonthAndDay(month);
+    });
+    // Tomorrow's events for the today tab.
+    const CalendarSystem calendar = CalendarSystem::current();
+    const QDate tomorrow = calendar.dateOf(m_deps.now()).addDays(1);
+    m_deps.service.dayEvents(calendar.startOf(tomorrow), this, [self](QList<CalendarEventSummary> events) {
+        if (!self)
+            return;
+        std::stable_sort(events.begin(), events.end(), [](const CalendarEventSummary& a, const CalendarEventSummary& b) {
+            if (a.allDay != b.allDay)
+                return a.allDay;
+            return a.start < b.start;
+        });
+        if (events != self->m_tomorrow) {
+            self->m_tomorrow = std::move(events);
+            self->refreshView();
+        }
+    });
+}
+
+void CalendarCard::beginCreating()
+{
+    m_editingEvent.reset();
+    m_error.reset();
+    m_listError.reset();
+    m_confirmingDeleteID.reset();
+    m_draft = CalendarCardModel::newEventDraft(m_deps.now(), m_selectedDate,
+        CalendarCardModel::defaultCalendarID(m_deps.service.calendars(), m_deps.filter().hiddenCalendarIDs),
+        CalendarSystem::current());
+    m_creating = true;
+    refreshView();
+}
+
+void CalendarCard::beginEditing(const CalendarEventSummary& event)
+{
+    if (!event.editable)
+        return;
+    m_editingEvent = event;
+    m_error.reset();
+    m_listError.reset();
+    m_confirmingDeleteID.reset();
+    m_draft = CalendarCardModel::editingDraft(event, CalendarSystem::current());
+    m_creating = true;
+    refreshView();
+}
+
+void CalendarCard::editFromToday(const CalendarEventSummary& event)
+{
+    const QDate day = CalendarSystem::current().dateOf(event.start);
+    m_month = day;
+    selectDate(day);
+    setTab(CalendarCardModel::Tab::month);
+    loadMonth();
+    beginEditing(event);
+}
+
+void CalendarCard::closeEditor()
+{
+    m_creating = false;
+    m_editingEvent.reset();
+    m_error.reset();
+    refreshView();
+}
+
+void CalendarCard::save()
+{
+    if (m_saving)
+        return;
+    m_saving = true;
+    if (m_editor)
+        m_editor->setSaving(true);
+    QPointer<CalendarCard> self(this);
+    const CalendarEventDraft draft = m_draft;
+    m_deps.service.reader().saveEvent(this, draft, m_editingEvent, [self, draft](Status status) {
+        if (!self)
+            return;
+        if (!status) {
+            self->m_error = status.error().message;
+            self->m_saving = false;
+            if (self->m_editor) {
+                self->m_editor->setError(self->m_error);
+                self->m_editor->setSaving(false);
+            }
+            return;
+        }
+        self->m_deps.service.refresh([self, draft] {
+            if (!self)
+                return;
+            const QDate day = CalendarSystem::current().dateOf(draft.start);
+            self->m_month = day;
+            self->m_selectedDate = day;
+            self->m_saving = false;
+            self->closeEditor();
+            self->reloadAll();
+        });
+    });
+}
+
+void CalendarCard::requestDelete(const CalendarEventSummary& event, bool futureEvents)
+{
+    if (!event.editable || m_deletingID)
+        return;
+    m_deletingID = event.id;
+    m_listError.reset();
+    if (m_editor)
+        m_editor->setSaving(true);
+    refreshView();
+    QPointer<CalendarCard> self(this);
+    m_deps.service.reader().deleteEvent(this, event, futureEvents, [self, event](Status status) {
+        if (!self)
+            return;
+        if (!status) {
+            if (self->m_creating) {
+                self->m_error = status.error().message;
+                if (self->m_editor) {
+                    self->m_editor->setError(self->m_error);
+                    self->m_editor->setSaving(false);
+                }
+            } else {
+                self->m_listError = status.error().message;
+            }
+            self->m_deletingID.reset();
+            self->refreshView();
+            return;
+        }
+        self->m_deps.service.refresh([self, event] {
+            if (!self)
+                return;
+            self->m_confirmingDeleteID.reset();
+            self->m_dayEvents.removeIf([&](const CalendarEventSummary& e) { return e.id == event.id; });
+            if (self->m_editingEvent && self->m_editingEvent->id == event.id)
+                self->closeEditor();
+            self->m_deletingID.reset();
+            self->reloadAll();
+            self->refreshView();
+        });
+    });
+}
+
+CalendarEventRow::Actions CalendarCard::rowActions(const CalendarEventSummary& event)
+{
+    QPointer<CalendarCard> self(this);
+    CalendarEventRow::Actions actions;
+    actions.edit = [self, event] {
+        if (self)
+            self->beginEditing(event);
+    };
+    actions.askToDelete = [self, event] {
+        if (!self)
+            return;
+        self->m_listError.reset();
+        self->m_confirmingDeleteID = event.id;
+        self->refreshView();
+    };
+    actions.keep = [self] {
+        if (!self)
+            return;
+        self->m_confirmingDeleteID.reset();
+        self->refreshView();
+    };
+    actions.remove = [self, event](bool future) {
+        if (self)
+            self->requestDelete(event, future);
+    };
+    actions.openLink = [self](const QUrl& url) {
+        if (!self)
+            return;
+        self->m_deps.prepareOpen();
+        DockCardWindow::dismiss(self);
+        self->m_deps.openURL(url);
+    };
+    actions.join = [self](const MeetingLink& link) {
+        if (!self)
+            return false;
+        const bool opened = self->m_deps.joinMeeting(link);
+        if (opened)
+            DockCardWindow::dismiss(self);
+        return opened;
+    };
+    return actions;
+}
+
+void CalendarCard::populateFilterMenu(QMenu* menu)
+{
+    menu->clear();
+    const CalendarEventFilter filter = m_deps.filter();
+    QPointer<CalendarCard> self(this);
+    menu->addSection(tr("Show calendars"));
+    const DockCardEnvironment environment = DockCardEnvironment::of(this);
+    for (const CalendarSource& calendar : m_deps.service.calendars()) {
+        QAction* action = menu->addAction(calendar.title);
+        QPixmap dot(16, 16);
+        dot.fill(Qt::transparent);
+        QPainter painter(&dot);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(readableColor(calendar.tint.color(), environment.dark));
+        painter.drawEllipse(QRectF(4, 4, 8, 8));
+        painter.end();
+        action->setIcon(QIcon(dot));
+        action->setCheckable(true);
+        action->setChecked(!filter.hiddenCalendarIDs.contains(calendar.id));
+        const QString id = calendar.id;
+        connect(action, &QAction::toggled, this, [self, id](bool shown) {
+            if (!self)
+                return;
+            CalendarEventFilter changed = self->m_deps.filter();
+            if (shown)
+                changed.hiddenCalendarIDs.remove(id);
+            else
+                changed.hiddenCalendarIDs.insert(id);
+            self->m_deps.setFilter(changed);
+            self->reloadAll();
+        });
+    }
+    QAction* showAll = menu->addAction(tr("Show all calendars"));
+    showAll->setEnabled(!filter.hiddenCalendarIDs.isEmpty());
+    connect(showAll, &QAction::triggered, this, [self] {
+        if (!self)
+            return;
+        CalendarEventFilter changed = self->m_deps.filter();
+        changed.hiddenCalendarIDs.clear();
+        self->m_deps.setFilter(changed);
+        self->reloadAll();
+    });
+    menu->addSeparator();
+    QAction* hideAllDay = menu->addAction(tr("Hide all-day events"));
+    hideAllDay->setCheckable(true);
+    hideAllDay->setChecked(filter.hideAllDay);
+    connect(hideAllDay, &QAction::toggled, this, [self](bool hide) {
+        if (!self)
+            return;
+        CalendarEventFilter changed = self->m_deps.filter();
+        changed.hideAllDay = hide;
+        self->m_deps.setFilter(changed);
+        self->reloadAll();
+    });
+}
+
+QWidget* CalendarCard::buildDayList(const QList<CalendarEventSummary>& events, const QList<ReminderSummary>& overdue,
+    const QList<ReminderSummary>& reminders)
+{
+    auto* list = new QWidget;
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    const QDateTime now = m_deps.now();
+    for (qsizetype i = 0; i < std::min<qsizetype>(events.size(), 40); ++i) {
+        const CalendarEventSummary& event = events[i];
+        column->addWidget(new CalendarEventRow(event, m_confirmingDeleteID == event.id, m_deletingID == event.id, now,
+            rowActions(event), list));
+    }
+    const DockCardEnvironment environment = DockCardEnvironment::of(this);
+    if (!overdue.isEmpty()) {
+        column->addWidget(makeCalendarSectionTitle(tr("Overdue"), cardRed, int(overdue.size()), list));
+        for (const ReminderSummary& item : overdue)
+            column->addWidget(makeCalendarReminderRow(item, m_deps.reminders, now, list));
+    }
+    if (!reminders.isEmpty()) {
+        column->addWidget(makeCalendarSectionTitle(tr("Reminders"), environment.secondary(), int(reminders.size()), list));
+        for (const ReminderSummary& item : reminders)
+            column->addWidget(makeCalendarReminderRow(item, m_deps.reminders, now, list));
+    }
+    return new ContentSizedScrollView(300, list);
+}
+
+QWidget* CalendarCard::buildMonthBody()
+{
+    auto* body = new QWidget(this);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(18);
+    const DockCardEnvironment environment = DockCardEnvironment::of(this);
+    const CalendarSystem calendar = CalendarSystem::current();
+    m_monthView = nullptr;
+    if (!m_creating) {
+        m_monthView = new MonthCalendarView(m_month, m_selectedDate, body);
+        m_monthView->setEvents(m_monthEvents);
+        QPointer<CalendarCard> self(this);
+        connect(m_monthView, &MonthCalendarView::monthChanged, this, [self](const QDate& month) {
+            if (!self)
+                return;
+            self->m_month = month;
+            self->loadMonth();
+            self->refreshView();
+        });
+        connect(m_monthView, &MonthCalendarView::selectionChanged, this, [self](const QDate& day) {
+            if (self)
+                self->selectDate(day);
+        });
+        column->addWidget(m_monthView);
+        column->addWidget(hairline(body));
+    }
+    m_emptyNote.clear();
+    if (!m_deps.service.authorized()) {
+        auto* prompt = calendarCardLabel(tr("Connect your calendars to see events here."), 12, QFont::Normal,
+            environment.secondary(), body);
+        prompt->setWordWrap(true);
+        column->addWidget(prompt);
+        auto* connectButton = new QPushButton(accessButtonTitle(), body);
+        connectButton->setEnabled(!m_deps.service.requesting());
+        QPointer<CalendarCard> self(this);
+        connect(connectButton, &QPushButton::clicked, this, [self] {
+            if (self)
+                self->m_deps.service.requestAccess();
+        });
+        column->addWidget(connectButton, 0, Qt::AlignLeft);
+        if (const auto& message = m_deps.service.errorMessage())
+            column->addWidget(calendarCardLabel(*message, 11, QFont::Normal, environment.secondary(), body));
+        return body;
+    }
+    if (m_creating) {
+        m_editor = new CalendarEventEditor(m_draft, m_deps.service.calendars(), m_editingEvent.has_value(),
+            m_editingEvent && m_editingEvent->recurring, m_editingEvent.has_value(), body);
+        m_editor->setError(m_error);
+        m_editor->setSaving(m_saving || m_deletingID.has_value());
+        QPointer<CalendarCard> self(this);
+        connect(m_editor, &CalendarEventEditor::draftChanged, this, [self](const CalendarEventDraft& draft) {
+            if (self)
+                self->m_draft = draft;
+        });
+        connect(m_editor, &CalendarEventEditor::cancelled, this, &CalendarCard::closeEditor);
+        connect(m_editor, &CalendarEventEditor::saveRequested, this, &CalendarCard::save);
+        connect(m_editor, &CalendarEventEditor::deleteRequested, this, [self](bool future) {
+            if (self && self->m_editingEvent)
+                self->requestDelete(*self->m_editingEvent, future);
+        });
+        column->addWidget(m_editor);
+        return body;
+    }
+
+    // The selected day's header: its date, the filter and the new-event button.
+    auto* header = new QHBoxLayout;
+    header->setSpacing(8);
+    header->addWidget(calendarCardLabel(QLocale().toString(m_selectedDate, QStringLiteral("ddd d MMM")), 13,
+        QFont::DemiBold, environment.primary(), body));
+    header->addStretch(1);
+    const CalendarEventFilter filter = m_deps.filter();
+    const bool filterActive = !filter.hiddenCalendarIDs.isEmpty() || filter.hideAllDay;
+    auto* filterButton = new QToolButton(body);
+    filterButton->setPopupMode(QToolButton::InstantPopup);
+    filterButton->setAutoRaise(true);
+    filterButton->setToolTip(tr("Filter calendars"));
+    filterButton->setAccessibleName(tr("Filter calendars"));
+    filterButton->setFixedSize(28, 28);
+    filterButton->setIcon(QIcon(QPixmap::fromImage(dockCardSymbol(QStringLiteral("line.3.horizontal.decrease"), 28,
+        filterActive ? environment.accent : environment.secondary()))));
+    auto* menu = new QMenu(filterButton);
+    populateFilterMenu(menu);
+    filterButton->setMenu(menu);
+    header->addWidget(filterButton);
+    auto* newEvent = new DockCardStepButton(QStringLiteral("plus"), tr("New event"), body);
+    newEvent->setEnabled(CalendarCardModel::hasWritableCalendar(m_deps.service.calendars()));
+    connect(newEvent, &QAbstractButton::clicked, this, &CalendarCard::beginCreating);
+    header->addWidget(newEvent);
+    column->addLayout(header);
+
+    if (m_listError)
+        column->addWidget(makeCalendarErrorBox(*m_listError, body));
+
+    const QList<CalendarEventSummary> selectedDayEvents = CalendarCardModel::eventsOfDay(m_dayEvents, m_selectedDate, calendar);
+    QList<ReminderSummary> overdue, dayReminders;
+    if (m_deps.reminders.hasFullAccess()) {
+        const CalendarDayAgenda agenda = buildAgenda(
+            {}, m_deps.reminders.items(), calendar.startOf(m_selectedDate), m_deps.now(), calendar);
+        overdue = agenda.overdue;
+        for (const CalendarAgendaItem& item : agenda.allDay + agenda.timeline)
+            if (const ReminderSummary* reminder = item.reminder())
+                dayReminders.append(*reminder);
+    }
+    if (!selectedDayEvents.isEmpty() || !overdue.isEmpty() || !dayReminders.isEmpty()) {
+        column->addWidget(buildDayList(selectedDayEvents, overdue, dayReminders));
+    } else {
+        m_emptyNote = CalendarCardModel::allCalendarsHidden(m_deps.service.calendars(), filter.hiddenCalendarIDs)
+            ? tr("All calendars are hidden")
+            : m_deps.reminders.hasFullAccess() ? tr("No events or reminders on this day")
+                                               : tr("No events on this day");
+        column->addWidget(emptyState(m_emptyNote, body));
+    }
+    if (m_deps.reminders.status() == CalendarAuthorization::notDetermined)
+        column->addWidget(makeCalendarRemindersAccess(m_deps.reminders, tr("See each day's reminders here too."), body));
+    return body;
+}
+
+QWidget* CalendarCard::buildTodayBody()
+{
+    auto* body = new QWidget(this);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    const DockCardEnvironment environment = DockCardEnvironment::of(this);
+    const CalendarSystem calendar = CalendarSystem::current();
+    const QDateTime now = m_deps.now();
+    const QList<ReminderSummary> reminders
+        = m_deps.reminders.hasFullAccess() ? m_deps.reminders.items() : QList<ReminderSummary>{};
+    const QList<CalendarEventSummary>& today = m_deps.service.todayEvents();
+    const CalendarDayAgenda agenda = buildAgenda(today, reminders, now, now, calendar);
+
+    if (const auto upcoming = CalendarUpcoming::make(today, now, 86400)) {
+        const CalendarEventSummary& event = upcoming->event;
+        const QColor tint = readableColor(event.tint.color(), environment.dark);
+        auto* card = new QWidget(body);
+        card->setObjectName(QStringLiteral("calendarUpcoming"));
+        card->setAttribute(Qt::WA_StyledBackground);
+        QColor fill = tint;
+        fill.setAlphaF(0.12f);
+        card->setStyleSheet(QStringLiteral("QWidget#calendarUpcoming { background: %1; border-radius: 14px; }")
+                                .arg(fill.name(QColor::HexArgb)));
+        auto* row = new QHBoxLayout(card);
+        row->setContentsMargins(12, 12, 12, 12);
+        row->setSpacing(12);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(3);
+        const bool running = upcoming->phase == CalendarUpcoming::Phase::now;
+        texts->addWidget(calendarCardLabel((running ? tr("Now") : tr("Up next")).toUpper(), 10, QFont::DemiBold, tint, card));
+        auto* title = calendarCardLabel(event.title.isEmpty() ? QCoreApplication::translate("Event", "Untitled event", "Event")
+                                                       : event.title,
+            14, QFont::DemiBold, environment.primary(), card);
+        title->setWordWrap(true);
+        texts->addWidget(title);
+        const QString line = running
+            ? QCoreApplication::translate("CalendarTile", "%1 min left", "Calendar countdown").arg(upcoming->minutes)
+                + QStringLiteral(" · ")
+                + QCoreApplication::translate("CalendarTile", "until %1", "Calendar event end")
+                      .arg(calendarShortTime(event.end, calendar))
+            : CalendarUpcoming::countdownText(upcoming->minutes) + QStringLiteral(" · ")
+                + calendarShortTime(event.start, calendar) + QStringLiteral(" – ") + calendarShortTime(event.end, calendar);
+        texts->addWidget(calendarCardLabel(line, 11, QFont::Normal, environment.secondary(), card));
+        row->addLayout(texts, 1);
+        if (event.meeting)
+            row->addWidget(new CalendarJoinButton(*event.meeting, CalendarJoinButton::Style::hero,
+                rowActions(event).join, card));
+        column->addWidget(card);
+    }
+
+    if (agenda.overdue.isEmpty() && agenda.allDay.isEmpty() && agenda.timeline.isEmpty()) {
+        column->addWidget(emptyState(tr("No events or reminders today"), body));
+    } else {
+        auto* list = new QWidget;
+        auto* rows = new QVBoxLayout(list);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(6);
+        if (!agenda.overdue.isEmpty()) {
+            rows->addWidget(makeCalendarSectionTitle(tr("Overdue"), cardRed, std::nullopt, list));
+            for (const ReminderSummary& item : agenda.overdue)
+                rows->addWidget(makeCalendarReminderRow(item, m_deps.reminders, now, list));
+        }
+        auto addItem = [&](const CalendarAgendaItem& item) {
+            if (const ReminderSummary* reminder = item.reminder()) {
+                rows->addWidget(makeCalendarReminderRow(*reminder, m_deps.reminders, now, list));
+                return;
+            }
+            const CalendarEventSummary& event = *item.event();
+            CalendarEventRow::Actions actions = rowActions(event);
+            // Editing from today opens the month tab at the event's day.
+            QPointer<CalendarCard> self(this);
+            actions.edit = [self, event] {
+                if (self)
+                    self->editFromToday(event);
+            };
+            auto* row = new CalendarEventRow(event, false, false, now, actions, list);
+            if (!(event.end > now) && !event.allDay) {
+                auto* dim = new QGraphicsOpacityEffect(row);
+                dim->setOpacity(0.5);
+                row->setGraphicsEffect(dim);
+            }
+            rows->addWidget(row);
+        };
+        for (const CalendarAgendaItem& item : agenda.allDay)
+            addItem(item);
+        auto nowMarker = [&] {
+            auto* marker = new QWidget(list);
+            auto* line = new QHBoxLayout(marker);
+            line->setContentsMargins(0, 2, 0, 2);
+            line->setSpacing(6);
+            line->addWidget(calendarCardLabel(tr("Now"), 10, QFont::DemiBold, environment.accent, marker));
+            line->addWidget(hairline(marker), 1);
+            rows->addWidget(marker);
+        };
+        for (qsizetype i = 0; i < agenda.timeline.size(); ++i) {
+            if (i == agenda.nowIndex)
+                nowMarker();
+            addItem(agenda.timeline[i]);
+        }
+        if (!agenda.timeline.isEmpty() && agenda.nowIndex == agenda.timeline.size()) {
+            nowMarker();
+            rows->addWidget(emptyState(tr("Nothing else today"), list));
+        }
+        column->addWidget(new ContentSizedScrollView(300, list));
+    }
+
+    if (!m_tomorrow.isEmpty()) {
+        column->addWidget(makeCalendarSectionTitle(tr("Tomorrow"), environment.secondary(), std::nullopt, body));
+        for (qsizetype i = 0; i < std::min<qsizetype>(m_tomorrow.size(), 3); ++i) {
+            CalendarEventRow::Actions actions = rowActions(m_tomorrow[i]);
+            actions.join = nullptr;
+            QPointer<CalendarCard> self(this);
+            const CalendarEventSummary event = m_tomorrow[i];
+            actions.edit = [self, event] {
+                if (self)
+                    self->editFromToday(event);
+            };
+            CalendarEventSummary shown = event;
+            shown.meeting.reset(); // no joining from tomorrow's rows
+            column->addWidget(new CalendarEventRow(shown, false, false, now, actions, body));
+        }
+    }
+    if (!m_deps.reminders.hasFullAccess())
+        column->addWidget(makeCalendarRemindersAccess(m_deps.reminders, tr("See today's reminders here too."), body));
+    if (const auto& message = m_deps.reminders.errorMessage()) {
+        auto* error = calendarCardLabel(*message, 11, QFont::Normal, cardRed, body);
+        error->setWordWrap(true);
+        column->addWidget(error);
+    }
+    return body;
+}
+
+void CalendarCard::refreshView()
+{
+    // While the editor is open only its own state changes; rebuilding would take its focus.
+    if (m_creating && m_editor && m_body) {
+        m_editor->setSaving(m_saving || m_deletingID.has_value());
+        m_editor->setError(m_error);
+        return;
+    }
+    while (QLayoutItem* item = m_layout->takeAt(0)) {
+        if (QWidget* widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+    m_editor = nullptr;
+    m_monthView = nullptr;
+    const DockCardEnvironment environment = DockCardEnvironment::of(this);
+    const bool authorized = m_deps.service.authorized();
+    if (!m_creating && authorized) {
+        auto* tabs = new DockCardTabs({{QVariant(0), tr("Month")}, {QVariant(1), tr("Today")}},
+            QVariant(m_tab == CalendarCardModel::Tab::today ? 1 : 0), tr("Calendar view"), this);
+        QPointer<CalendarCard> self(this);
+        connect(tabs, &DockCardTabs::selected, this, [self](const QVariant& value) {
+            if (self)
+                self->setTab(value.toInt() == 1 ? CalendarCardModel::Tab::today : CalendarCardModel::Tab::month);
+        });
+        m_layout->addWidget(tabs);
+    }
+    m_body = m_tab == CalendarCardModel::Tab::today && !m_creating && authorized ? buildTodayBody() : buildMonthBody();
+    m_layout->addWidget(m_body);
+    m_layout->addWidget(hairline(this));
+    auto* toolbar = new QWidget(this);
+    auto* row = new QHBoxLayout(toolbar);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* open = new QToolButton(toolbar);
+    open->setText(tr("Open Calendar"));
+    open->setAutoRaise(true);
+    open->setFont(dockCardFont(11, QFont::Medium));
+    QPointer<CalendarCard> self(this);
+    connect(open, &QToolButton::clicked, this, [self] {
+        if (!self)
+            return;
+        self->m_deps.prepareOpen();
+        DockCardWindow::dismiss(self);
+        self->m_deps.openCalendar();
+    });
+    row->addWidget(open);
+    row->addStretch(1);
+    auto* refresh = new QToolButton(toolbar);
+    refresh->setAutoRaise(true);
+    refresh->setToolTip(tr("Refresh"));
+    refresh->setAccessibleName(tr("Refresh"));
+    refresh->setIcon(QIcon(QPixmap::fromImage(dockCardSymbol(QStringLiteral("arrow.clockwise"), 24, environment.secondary()))));
+    connect(refresh, &QToolButton::clicked, this, &CalendarCard::reloadAll);
+    row->addWidget(refresh);
+    m_layout->addWidget(toolbar);
+}
+
+// --- Reminders card ---
+
+RemindersCard::RemindersCard(
+    const DockApplication& application, DockStore& store, DockInteractionState* interaction, QWidget* parent)
+    : QWidget(parent)
+    , m_application(application)
+    , m_store(store)
+    , m_service(store.reminders())
+    , m_interaction(interaction)
+{
+    setFixedWidth(320);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(14);
+    const DockCardEnvironment environment = DockCardEnvironment::of(parent);
+    auto* header = new QHBoxLayout;
+    header->setSpacing(10);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(3);
+    titles->addWidget(calendarCardLabel(tr("Reminders"), 13, QFont::DemiBold, environment.primary(), this));
+    m_subtitle = calendarCardLabel(QString(), 11, QFont::Normal, environment.secondary(), this);
+    titles->addWidget(m_subtitle);
+    header->addLayout(titles, 1);
+    auto* open = new QToolButton(this);
+    open->setAutoRaise(true);
+    open->setToolTip(tr("Open Reminders"));
+    open->setAccessibleName(tr("Open Reminders"));
+    open->setIcon(QIcon(QPixmap::fromImage(dockCardSymbol(QStringLiteral("arrow.up.right"), 22, environment.secondary()))));
+    QPointer<RemindersCard> self(this);
+    connect(open, &QToolButton::clicked, this, [self] {
+        if (!self)
+            return;
+        DockCardWindow::dismiss(self);
+        self->m_store.launchApplication(self->m_application);
+    });
+    header->addWidget(open);
+    m_layout->addLayout(header);
+
+    m_service.beginUsing();
+    m_draft = m_store.noteDrafts().value(application.id);
+    connect(&m_service, &Observable::changed, this, [self] {
+        if (!self || self->m_rebuildQueued)
+            return;
+        self->m_rebuildQueued = true;
+        QTimer::singleShot(0, self, [self] {
+            if (!self)
+                return;
+            self->m_rebuildQueued = false;
+            self->rebuild();
+        });
+    });
+    rebuild();
+}
+
+RemindersCard::~RemindersCard()
+{
+    m_service.endUsing();
+    if (m_interaction)
+        m_interaction->setEditing(false);
+    m_store.saveItemConfigurations();
+}
+
+QString RemindersCard::subtitle() const { return m_subtitle->text(); }
+
+QList<ReminderRow*> RemindersCard::rows() const { return findChildren<ReminderRow*>(); }
+
+void RemindersCard::submit()
+{
+    const QString title = m_draft.trimmed();
+    if (m_submitting || title.isEmpty())
+        return;
+    m_submitting = true;
+    m_service.setErrorMessage(std::nullopt);
+    QPointer<RemindersCard> self(this);
+    m_service.createReminder(title, this, [self, title](Status status) {
+        if (!self)
+            return;
+        if (!status) {
+            self->m_service.setErrorMessage(status.error().message);
+            self->m_submitting = false;
+            self->rebuild();
+            return;
+        }
+        // Text typed while the reminder was saved stays.
+        if (self->m_draft.trimmed() == title) {
+            self->m_draft.clear();
+            self->m_store.setNote(self->m_application, QString(), true);
+            if (self->m_field)
+                self->m_field->clear();
+        }
+        self->m_created = true;
+        self->rebuild();
+        QTimer::singleShot(confirmationMs, self, [self] {
+            if (!self)
+                return;
+            self->m_created = false;
+            self->m_submitting = false;
+            self->rebuild();
+        });
+    });
+    rebuild();
+}
+
+void RemindersCard::rebuild()
+{
+    const DockCardEnvironment environment = DockCardEnvironment::of(this);
+    const bool full = m_service.hasFullAccess();
+    const int open = int(m_service.items().size());
+    if (!full)
+        m_subtitle->setText(tr("See and add reminders without leaving your work."));
+    else if (!m_service.loaded())
+        m_subtitle->setText(tr("Loading…"));
+    else if (open == 0)
+        m_subtitle->setText(tr("No open reminders"));
+    else
+        m_subtitle->setText(QCoreApplication::translate("RemindersTile", "%1 open", "Open reminders").arg(open));
+
+    const bool fieldHadFocus = m_field && m_field->hasFocus();
+    if (m_body) {
+        m_layout->removeWidget(m_body);
+        m_body->deleteLater();
+    }
+    m_field = nullptr;
+    m_create = nullptr;
+    m_more = nullptr;
+    m_body = new QWidget(this);
+    auto* column = new QVBoxLayout(m_body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    QPointer<RemindersCard> self(this);
+    if (full) {
+        auto* addRow = new QWidget(m_body);
+        addRow->setObjectName(QStringLiteral("remindersAddRow"));
+        addRow->setAttribute(Qt::WA_StyledBackground);
+        addRow->setStyleSheet(QStringLiteral("QWidget#remindersAddRow { background: rgba(127,127,127,0.09); border-radius: 12px; }"));
+        auto* row = new QHBoxLayout(addRow);
+        row->setContentsMargins(12, 10, 12, 10);
+        row->setSpacing(8);
+        m_field = new QLineEdit(m_draft, addRow);
+        m_field->setPlaceholderText(tr("Add a reminder…"));
+        m_field->setFrame(false);
+        m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+        row->addWidget(m_field, 1);
+        m_create = new QToolButton(addRow);
+        m_create->setAutoRaise(true);
+        m_create->setToolTip(tr("Create reminder"));
+        m_create->setAccessibleName(tr("Create reminder"));
+        m_create->setIcon(QIcon(QPixmap::fromImage(dockCardSymbol(
+            m_created ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("plus.circle.fill"), 34, environment.accent))));
+        m_create->setIconSize(QSize(17, 17));
+        m_create->setEnabled(!m_submitting && !m_draft.trimmed().isEmpty());
+        row->addWidget(m_create);
+        connect(m_create, &QToolButton::clicked, this, &RemindersCard::submit);
+        connect(m_field, &QLineEdit::returnPressed, this, &RemindersCard::submit);
+        connect(m_field, &QLineEdit::textChanged, this, [self](const QString& text) {
+            if (!self)
+                return;
+            self->m_draft = text;
+            self->m_store.setNote(self->m_application, text, false);
+            if (self->m_create)
+                self->m_create->setEnabled(!self->m_submitting && !text.trimmed().isEmpty());
+            // The configurations are written a moment after the last keystroke.
+            QTimer::singleShot(saveDelayMs, self, [self, text] {
+                if (self && self->m_draft == text)
+                    self->m_store.saveItemConfigurations();
+            });
+        });
+        // While the field is edited the dock stays shown.
+        connect(qApp, &QApplication::focusChanged, m_field, [self] {
+            if (self && self->m_interaction && self->m_field)
+                self->m_interaction->setEditing(self->m_field->hasFocus());
+        });
+        column->addWidget(addRow);
+        if (fieldHadFocus)
+            m_field->setFocus();
+
+        if (m_service.loaded() && open == 0) {
+            auto* done = calendarCardLabel(tr("All done"), 12, QFont::Normal, environment.secondary(), m_body);
+            done->setContentsMargins(0, 4, 0, 4);
+            column->addWidget(done);
+        } else {
+            auto* list = new QVBoxLayout;
+            list->setSpacing(2);
+            const QDateTime now = m_store.now();
+            for (qsizetype i = 0; i < std::min<qsizetype>(open, shownReminders); ++i) {
+                const ReminderSummary item = m_service.items()[i];
+                auto* reminderRow = new ReminderRow(item, m_service.finishing().contains(item.id), now, m_body);
+                QPointer<RemindersService> service(&m_service);
+                connect(reminderRow, &QAbstractButton::clicked, this, [service, item] {
+                    if (service)
+                        service->complete(item);
+                });
+                list->addWidget(reminderRow);
+            }
+            if (open > shownReminders) {
+                m_more = new QPushButton(tr("%1 more in Reminders").arg(open - shownReminders), m_body);
+                m_more->setFlat(true);
+                connect(m_more, &QPushButton::clicked, this, [self] {
+                    if (!self)
+                        return;
+                    DockCardWindow::dismiss(self);
+                    self->m_store.launchApplication(self->m_application);
+                });
+                list->addWidget(m_more, 0, Qt::AlignLeft);
+            }
+            column->addLayout(list);
+        }
+    } else {
+        auto* text = calendarCardLabel(tr("Morvick shows your open reminders here and adds new ones to your default list."),
+            12, QFont::Normal, environment.secondary(), m_body);
+        text->setWordWrap(true);
+        column->addWidget(text);
+        auto* access = new QPushButton(m_service.accessActionTitle(), m_body);
+        access->setEnabled(!m_service.requesting());
+        QPointer<RemindersService> service(&m_service);
+        connect(access, &QPushButton::clicked, this, [service] {
+            if (service)
+                service->requestAccess();
+        });
+        column->addWidget(access, 0, Qt::AlignLeft);
+    }
+    if (const auto& message = m_service.errorMessage()) {
+        auto* error = calendarCardLabel(*message, 11, QFont::Normal, cardRed, m_body);
+        error->setWordWrap(true);
+        column->addWidget(error);
+    }
+    m_layout->addWidget(m_body);
+}
+
+} // namespace morvick

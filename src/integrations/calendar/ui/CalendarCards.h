@@ -1,0 +1,183 @@
+#pragma once
+
+#include "dock/model/DockApplication.h"
+#include "dock/model/DockPreferences.h"
+#include "integrations/calendar/CalendarCardModel.h"
+#include "integrations/calendar/CalendarRecords.h"
+#include "integrations/calendar/ui/CalendarCardParts.h"
+
+#include <QAbstractButton>
+#include <QDate>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QVBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace morvick {
+
+class CalendarEventsService;
+class DockInteractionState;
+class DockStore;
+class RemindersService;
+class UserDefaults;
+
+// The month tab's calendar: the month's name, "Today" and the month buttons
+// above a grid of whole weeks with up to three dots a day.
+class MonthCalendarView final : public QWidget {
+    Q_OBJECT
+public:
+    MonthCalendarView(const QDate& month, const QDate& selection, QWidget* parent = nullptr);
+    QDate month() const { return m_month; }
+    QDate selection() const { return m_selection; }
+    void setEvents(const QList<CalendarEventSummary>& events);
+    void setMonthAndSelection(const QDate& month, const QDate& selection);
+    void selectDay(const QDate& day);
+    void showToday();
+    void stepMonth(int step);
+    QString title() const;
+    QList<QAbstractButton*> dayCells() const { return m_cells; }
+
+signals:
+    void monthChanged(const QDate& month);
+    void selectionChanged(const QDate& selection);
+
+private:
+    void rebuild();
+
+    QDate m_month;
+    QDate m_selection;
+    QList<CalendarEventSummary> m_events;
+    QLabel* m_title;
+    QWidget* m_grid;
+    QList<QAbstractButton*> m_cells;
+};
+
+// The calendar card: a month grid with the selected day's events and
+// reminders, or today's agenda; creating, editing and deleting events,
+// the calendar filter and the access prompt. Everything it loads is
+// delivered to the card only while it is open.
+class CalendarCard final : public QWidget {
+    Q_OBJECT
+public:
+    struct Dependencies {
+        CalendarEventsService& service;
+        RemindersService& reminders;
+        UserDefaults& defaults;
+        std::function<CalendarEventFilter()> filter;
+        std::function<void(const CalendarEventFilter&)> setFilter;
+        std::function<void()> prepareOpen;
+        JoinAction joinMeeting;
+        std::function<void(const QUrl&)> openURL;
+        std::function<void()> openCalendar;
+        std::function<QDateTime()> now;
+    };
+
+    explicit CalendarCard(Dependencies dependencies, QWidget* parent = nullptr);
+    ~CalendarCard() override;
+    static QWidget* make(const DockApplication& application, DockStore& store, QWidget* parent);
+
+    CalendarCardModel::Tab tab() const { return m_tab; }
+    void setTab(CalendarCardModel::Tab tab);
+    QDate selectedDate() const { return m_selectedDate; }
+    void selectDate(const QDate& date);
+    bool editorOpen() const { return m_creating; }
+    CalendarEventEditor* editor() const { return m_editor; }
+    MonthCalendarView* monthView() const { return m_monthView; }
+    QList<CalendarEventRow*> eventRows() const;
+    QString emptyNote() const { return m_emptyNote; }
+    const QList<CalendarEventSummary>& dayEvents() const { return m_dayEvents; }
+    const QList<CalendarEventSummary>& monthEvents() const { return m_monthEvents; }
+    std::optional<QString> listError() const { return m_listError; }
+    QString accessButtonTitle() const;
+
+    void beginCreating();
+    void beginEditing(const CalendarEventSummary& event);
+    void editFromToday(const CalendarEventSummary& event);
+    void closeEditor();
+    void save();
+    void requestDelete(const CalendarEventSummary& event, bool futureEvents);
+    void reloadAll();
+    void refreshView();
+
+private:
+    void loadMonth();
+    void loadDay();
+    void reloadMonthAndDay(const QDate& month);
+    QWidget* buildMonthBody();
+    QWidget* buildTodayBody();
+    QWidget* buildDayList(const QList<CalendarEventSummary>& events, const QList<ReminderSummary>& overdue,
+        const QList<ReminderSummary>& reminders);
+    void populateFilterMenu(QMenu* menu);
+    CalendarEventRow::Actions rowActions(const CalendarEventSummary& event);
+
+    Dependencies m_deps;
+    CalendarCardModel::Tab m_tab;
+    QDate m_month;
+    QDate m_selectedDate;
+    QList<CalendarEventSummary> m_monthEvents;
+    QList<CalendarEventSummary> m_dayEvents;
+    QList<CalendarEventSummary> m_tomorrow;
+    bool m_creating = false;
+    bool m_saving = false;
+    CalendarEventDraft m_draft;
+    std::optional<CalendarEventSummary> m_editingEvent;
+    std::optional<QString> m_error;
+    std::optional<QString> m_confirmingDeleteID;
+    std::optional<QString> m_deletingID;
+    std::optional<QString> m_listError;
+    QString m_emptyNote;
+    quint64 m_monthRequest = 0;
+    quint64 m_dayRequest = 0;
+    QVBoxLayout* m_layout;
+    QWidget* m_body = nullptr;
+    MonthCalendarView* m_monthView = nullptr;
+    CalendarEventEditor* m_editor = nullptr;
+    bool m_rebuildQueued = false;
+};
+
+// The reminders tile's card: up to five open reminders to tick off, a field
+// that adds one to the default list, the access prompt and the last error.
+class RemindersCard final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int shownReminders = 5;
+    static constexpr int confirmationMs = 1200;
+    static constexpr int saveDelayMs = 350;
+
+    RemindersCard(const DockApplication& application, DockStore& store, DockInteractionState* interaction,
+        QWidget* parent = nullptr);
+    ~RemindersCard() override;
+
+    QLineEdit* field() const { return m_field; }
+    QString subtitle() const;
+    QList<ReminderRow*> rows() const;
+    QPushButton* moreButton() const { return m_more; }
+    void submit();
+    bool submitting() const { return m_submitting; }
+
+private:
+    void rebuild();
+
+    DockApplication m_application;
+    DockStore& m_store;
+    RemindersService& m_service;
+    QPointer<DockInteractionState> m_interaction;
+    QVBoxLayout* m_layout;
+    QLabel* m_subtitle;
+    QWidget* m_body = nullptr;
+    QLineEdit* m_field = nullptr;
+    QToolButton* m_create = nullptr;
+    QPushButton* m_more = nullptr;
+    QString m_draft;
+    bool m_submitting = false;
+    bool m_created = false;
+    bool m_rebuildQueued = false;
+};
+
+} // namespace morvick

@@ -1,0 +1,490 @@
+#include "integrations/calendar/ui/CalendarTiles.h"
+
+#include "dock/model/DockStore.h"
+#include "dock/view/DockReadableColor.h"
+#include "integrations/calendar/CalendarEventsService.h"
+#include "integrations/calendar/RemindersService.h"
+#include "widgets/framework/DockWidgetFonts.h"
+#include "widgets/framework/ui/DockCardControls.h"
+
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <cmath>
+
+namespace morvick {
+
+namespace {
+
+QColor tilePrimary(bool dark) { return dark ? QColor(255, 255, 255, 235) : QColor(0x1d, 0x1d, 0x1f); }
+QColor tileSecondary(bool dark) { return dark ? QColor(255, 255, 255, 150) : QColor(0, 0, 0, 140); }
+QColor tileRed(bool dark) { return dark ? QColor(0xff, 0x45, 0x3a) : QColor(0xd7, 0x00, 0x15); }
+
+double textHeight(const QFont& font) { return QFontMetricsF(font).height(); }
+
+void drawLine(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const QColor& colour,
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter, bool strike = false)
+{
+    QFont drawn = font;
+    drawn.setStrikeOut(strike);
+    painter.setFont(drawn);
+    painter.setPen(colour);
+    painter.drawText(rect, alignment | Qt::TextSingleLine,
+        QFontMetricsF(drawn).elidedText(text, Qt::ElideRight, std::max(rect.width(), 0.0)));
+}
+
+void drawSymbol(QPainter& painter, const QString& name, const QRectF& box, const QColor& colour, double displayScale)
+{
+    const double side = std::min(box.width(), box.height());
+    if (side <= 0)
+        return;
+    QImage image = dockCardSymbol(name, int(std::lround(side * displayScale)), colour);
+    QRectF square(0, 0, side, side);
+    square.moveCenter(box.center());
+    painter.drawImage(square, image);
+}
+
+QString joinCallTitle()
+{
+    return QCoreApplication::translate("CalendarJoin", "Join call", "Join a meeting; short, on a small button");
+}
+
+// The countdown layout's boxes, shared by painting and hit testing.
+struct CountdownLayout {
+    QRectF stripe;
+    QRectF title;
+    QRectF join;
+    QRectF countdown;
+    QFont titleFont;
+    QFont countdownFont;
+    QFont joinFont;
+};
+
+CountdownLayout countdownLayout(const CalendarTileContent& content, const QRectF& body, const DockWidgetMetrics& m)
+{
+    CountdownLayout layout;
+    layout.titleFont = DockWidgetFont{11, QFont::DemiBold}.font(m);
+    layout.countdownFont = DockWidgetFont{10, QFont::Normal}.font(m);
+    // The join button's own size rule: 9.5 at widget scale, never under 9 × text scale.
+    const double joinSize = std::max(9 * m.textScale, m.rounded(9.5 * m.scale * m.textScale)) * m.zoom;
+    layout.joinFont = DockPinnedFonts::font(DockFontDesign::standard, joinSize, joinSize / m.zoom, QFont::DemiBold);
+    const double left = body.left() + m.scaled(4);
+    layout.stripe = QRectF(left, body.center().y() - m.scaled(15), m.scaled(3.5), m.scaled(30));
+    const double textLeft = layout.stripe.right() + m.scaled(8);
+    const double width = std::max(body.right() - textLeft, 0.0);
+    const double titleHeight = textHeight(layout.titleFont);
+    double secondHeight = textHeight(layout.countdownFont);
+    QSizeF joinSize2;
+    if (content.link) {
+        const double symbol = QFontMetricsF(layout.joinFont).height() * 0.9;
+        joinSize2 = QSizeF(m.scaled(6) * 2 + symbol + m.scaled(3)
+                + QFontMetricsF(layout.joinFont).horizontalAdvance(joinCallTitle()),
+            QFontMetricsF(layout.joinFont).height() + m.scaled(2.5) * 2);
+        secondHeight = std::max(secondHeight, joinSize2.height());
+    }
+    const double spacing = content.link ? m.scaled(4) : m.scaled(2);
+    const double top = body.center().y() - (titleHeight + spacing + secondHeight) / 2;
+    layout.title = QRectF(textLeft, top, width, titleHeight);
+    const double secondTop = top + titleHeight + spacing;
+    double x = textLeft;
+    if (content.link) {
+        layout.join = QRectF(QPointF(x, secondTop + (secondHeight - joinSize2.height()) / 2), joinSize2);
+        x = layout.join.right() + m.scaled(6);
+    }
+    layout.countdown = QRectF(x, secondTop, std::max(body.right() - x, 0.0), secondHeight);
+    return layout;
+}
+
+void paintJoinButton(QPainter& painter, const CountdownLayout& layout, const DockWidgetView::Face& face,
+    const DockWidgetMetrics& m)
+{
+    QPainterPath capsule;
+    capsule.addRoundedRect(layout.join, layout.join.height() / 2, layout.join.height() / 2);
+    painter.fillPath(capsule, face.accent);
+    const QRectF inner = layout.join.adjusted(m.scaled(6), 0, -m.scaled(6), 0);
+    const double symbol = QFontMetricsF(layout.joinFont).height() * 0.9;
+    drawSymbol(painter, QStringLiteral("video.fill"), QRectF(inner.left(), inner.top(), symbol, inner.height()),
+        Qt::black, face.displayScale);
+    drawLine(painter, inner.adjusted(symbol + m.scaled(3), 0, 0, 0), joinCallTitle(), layout.joinFont, Qt::black);
+}
+
+} // namespace
+
+// --- Calendar tile ---
+
+CalendarTile::CalendarTile(CalendarTileContent content, std::function<bool(const MeetingLink&)> join)
+    : m_content(std::move(content))
+    , m_join(std::move(join))
+{
+}
+
+std::shared_ptr<const DockWidgetView::LiveBody> CalendarTile::make(DockStore& store)
+{
+    const CalendarEventsService& service = store.calendar();
+    const double lead = store.preferences().calendarCountdownMinutes * 60.0;
+    QPointer<DockStore> weak(&store);
+    return std::make_shared<CalendarTile>(
+        CalendarTileContent::make(service.authorized(), service.events(), service.todayEvents(), store.now(), lead,
+            CalendarSystem::current()),
+        [weak](const MeetingLink& link) { return weak && weak->openMeeting(link); });
+}
+
+bool CalendarTile::sameAs(const LiveBody& other) const
+{
+    const auto* tile = dynamic_cast<const CalendarTile*>(&other);
+    return tile && tile->m_content == m_content;
+}
+
+void CalendarTile::paintBackground(QPainter& painter, const QRectF& frame, const DockWidgetView::Face& face) const
+{
+    if (m_content.layout != CalendarTileContent::Layout::countdown || face.inCard)
+        return;
+    // The tile itself is the progress bar: the share of the window passed, from the leading edge.
+    const CalendarTint tint = m_content.upcoming->event.tint;
+    const double width = frame.width() * m_content.progress;
+    painter.fillRect(QRectF(frame.left(), frame.top(), width, frame.height()), tint.color(0.2));
+    painter.fillRect(QRectF(frame.left(), frame.bottom() - 2 * face.zoom, width, 2 * face.zoom), tint.color(0.75));
+}
+
+QRectF CalendarTile::joinButtonRect(const QRectF& body, const DockWidgetView::Face& face) const
+{
+    if (m_content.layout != CalendarTileContent::Layout::countdown || !m_content.link)
+        return {};
+    return countdownLayout(m_content, body, DockWidgetView::metrics(face)).join;
+}
+
+void CalendarTile::paintBody(QPainter& painter, const QRectF& body, const DockWidgetView::Face& face) const
+{
+    const DockWidgetMetrics m = DockWidgetView::metrics(face);
+    if (m_content.layout == CalendarTileContent::Layout::countdown) {
+        const CountdownLayout layout = countdownLayout(m_content, body, m);
+        const QColor tint = readableColor(m_content.upcoming->event.tint.color(), face.dark);
+        QPainterPath stripe;
+        stripe.addRoundedRect(layout.stripe, layout.stripe.width() / 2, layout.stripe.width() / 2);
+        painter.fillPath(stripe, tint);
+        drawLine(painter, layout.title, m_content.title, layout.titleFont, tilePrimary(face.dark));
+        if (m_content.link)
+            paintJoinButton(painter, layout, face, m);
+        if (!m_content.countdown.isEmpty()) {
+            QFont main = layout.countdownFont;
+            main.setWeight(QFont::DemiBold);
+            const double mainWidth = std::min(QFontMetricsF(main).horizontalAdvance(m_content.countdown),
+                layout.countdown.width());
+            drawLine(painter, QRectF(layout.countdown.left(), layout.countdown.top(), mainWidth,
+                layout.countdown.height()), m_content.countdown, main, tint);
+            if (!m_content.suffix.isEmpty())
+                drawLine(painter, layout.countdown.adjusted(mainWidth, 0, 0, 0), m_content.suffix,
+                    layout.countdownFont, tileSecondary(face.dark));
+        }
+        return;
+    }
+
+    // The day layout: a date badge, a divider, and the rest of today.
+    const QFont weekdayFont = DockWidgetFont{10, QFont::Normal}.font(m);
+    const QFont dayFont = DockWidgetFont{27, QFont::Medium, DockFontDesign::rounded}.font(m);
+    const double badgeWidth = std::max(QFontMetricsF(weekdayFont).horizontalAdvance(m_content.weekday),
+                                  QFontMetricsF(dayFont).horizontalAdvance(m_content.day))
+        + m.scaled(6);
+    const double badgeHeight = textHeight(weekdayFont) + textHeight(dayFont);
+    const QRectF badge(body.left(), body.center().y() - badgeHeight / 2, badgeWidth, badgeHeight);
+    const QRectF badgeInner = badge.adjusted(m.scaled(4), 0, -m.scaled(2), 0);
+    drawLine(painter, QRectF(badgeInner.left(), badge.top(), badgeInner.width(), textHeight(weekdayFont)),
+        m_content.weekday, weekdayFont, face.accent, Qt::AlignCenter);
+    drawLine(painter,
+        QRectF(badgeInner.left(), badge.top() + textHeight(weekdayFont), badgeInner.width(), textHeight(dayFont)),
+        m_content.day, dayFont, tilePrimary(face.dark), Qt::AlignCenter);
+    QColor dividerColour = tilePrimary(face.dark);
+    dividerColour.setAlphaF(0.12f);
+    const double dividerX = badge.right() + m.scaled(10);
+    painter.fillRect(QRectF(dividerX, body.center().y() - m.scaled(14), m.scaled(1), m.scaled(28)), dividerColour);
+    const QRectF list(dividerX + m.scaled(1) + m.scaled(10), body.top(),
+        std::max(body.right() - dividerX - m.scaled(11), 0.0), body.height());
+    if (m_content.entry) {
+        const QFont titleFont = DockWidgetFont{11, QFont::DemiBold}.font(m);
+        const QFont detailFont = DockWidgetFont{10, QFont::Normal}.font(m);
+        const double total = textHeight(titleFont) + m.scaled(3) + textHeight(detailFont);
+        const double top = list.center().y() - total / 2;
+        drawLine(painter, QRectF(list.left(), top, list.width(), textHeight(titleFont)), m_content.entry->title,
+            titleFont, readableColor(m_content.entry->tint.color(), face.dark));
+        drawLine(painter,
+            QRectF(list.left(), top + textHeight(titleFont) + m.scaled(3), list.width(), textHeight(detailFont)),
+            m_content.entryDetail, detailFont, tileSecondary(face.dark));
+    } else {
+        const QFont font = DockWidgetFont{10, QFont::Normal, DockFontDesign::standard, true}.font(m);
+        painter.setFont(font);
+        painter.setPen(tileSecondary(face.dark));
+        const double lines = textHeight(font) * 2;
+        painter.drawText(QRectF(list.left(), list.center().y() - lines / 2, list.width(), lines),
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, m_content.message);
+    }
+}
+
+void CalendarTile::paintCompact(QPainter& painter, const QRectF& tile, const DockWidgetView::Face& face) const
+{
+    const double s = face.iconSize;
+    if (m_content.layout == CalendarTileContent::Layout::countdown) {
+        const QColor tint = readableColor(m_content.upcoming->event.tint.color(), face.dark);
+        const QFont number = DockPinnedFonts::font(DockFontDesign::rounded, 0.3 * s, 0.3 * s, QFont::DemiBold);
+        const QString minutes = QLocale().toString(m_content.upcoming->minutes);
+        drawLine(painter, tile.adjusted(0, -0.12 * s, 0, -0.12 * s), minutes, number, tint, Qt::AlignCenter);
+        const QRectF track(tile.left() + 0.18 * s, tile.center().y() + 0.16 * s, tile.width() - 0.36 * s, 0.05 * s);
+        QColor empty = tint;
+        empty.setAlphaF(0.25f);
+        painter.fillRect(track, empty);
+        painter.fillRect(QRectF(track.left(), track.top(), track.width() * m_content.progress, track.height()), tint);
+        return;
+    }
+    const QFont weekday = DockPinnedFonts::font(DockFontDesign::standard, 0.17 * s, 0.17 * s, QFont::DemiBold);
+    const QFont day = DockPinnedFonts::font(DockFontDesign::rounded, 0.49 * s, 0.49 * s, QFont::Medium);
+    const double top = tile.center().y() - (textHeight(weekday) + textHeight(day)) / 2;
+    drawLine(painter, QRectF(tile.left(), top, tile.width(), textHeight(weekday)), m_content.weekday, weekday,
+        face.accent, Qt::AlignCenter);
+    drawLine(painter, QRectF(tile.left(), top + textHeight(weekday), tile.width(), textHeight(day)), m_content.day,
+        day, tilePrimary(face.dark), Qt::AlignCenter);
+}
+
+QList<DockWidgetView::LiveBody::Action> CalendarTile::actions() const
+{
+    if (!m_content.link || !m_join)
+        return {};
+    const MeetingLink link = *m_content.link;
+    auto join = m_join;
+    return {{QStringLiteral("CalendarJoin"),
+        QCoreApplication::translate("CalendarJoin", "Join on %1", "Join a meeting").arg(link.displayName()),
+        [join, link] { join(link); }}};
+}
+
+std::function<void()> CalendarTile::controlAt(
+    const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const
+{
+    const QRectF join = joinButtonRect(body, face);
+    if (join.isEmpty() || !join.contains(point) || !m_join)
+        return {};
+    const MeetingLink link = *m_content.link;
+    auto action = m_join;
+    return [action, link] { action(link); };
+}
+
+// --- Week strip ---
+
+CalendarWeekTile::CalendarWeekTile(QList<CalendarWeekColumn> columns) : m_columns(std::move(columns)) {}
+
+std::shared_ptr<const DockWidgetView::LiveBody> CalendarWeekTile::make(DockStore& store)
+{
+    return std::make_shared<CalendarWeekTile>(
+        calendarWeekColumns(store.calendar().events(), store.now(), CalendarSystem::current()));
+}
+
+bool CalendarWeekTile::sameAs(const LiveBody& other) const
+{
+    const auto* tile = dynamic_cast<const CalendarWeekTile*>(&other);
+    return tile && tile->m_columns == m_columns;
+}
+
+void CalendarWeekTile::paintBody(QPainter& painter, const QRectF& body, const DockWidgetView::Face& face) const
+{
+    const DockWidgetMetrics m = DockWidgetView::metrics(face);
+    const double column = std::max(body.width() / 7, 8.0);
+    const QFont weekdayFont = DockWidgetFont{8, QFont::Normal}.font(m);
+    const double capSize = m.textSize(12) * m.zoom;
+    const double numberSize = std::min(std::max(0.65 * column, 9.0), capSize);
+    const double disc = m.scaled(21);
+    const double dot = m.scaled(3);
+    const double spacing = m.scaled(4);
+    const double total = textHeight(weekdayFont) + spacing + disc + spacing + dot;
+    const double top = body.center().y() - total / 2;
+    const double left = body.center().x() - column * 7 / 2;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const CalendarWeekColumn& day = m_columns[i];
+        const double x = left + i * column;
+        drawLine(painter, QRectF(x, top, column, textHeight(weekdayFont)), day.weekday, weekdayFont,
+            tileSecondary(face.dark), Qt::AlignCenter);
+        const double discWidth = std::min(disc, column);
+        const QRectF circle(x + (column - discWidth) / 2, top + textHeight(weekdayFont) + spacing, discWidth, disc);
+        if (day.today) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(face.accent);
+            painter.drawEllipse(circle.center(), discWidth / 2, std::min(discWidth, disc) / 2);
+        }
+        const QFont numberFont
+            = DockPinnedFonts::font(DockFontDesign::standard, numberSize, numberSize / m.zoom,
+                day.today ? QFont::DemiBold : QFont::Normal);
+        drawLine(painter, circle, QLocale().toString(day.date.day()), numberFont,
+            day.today ? QColor(Qt::black) : tilePrimary(face.dark), Qt::AlignCenter);
+        const double dotsTop = circle.bottom() + spacing;
+        const double dotsWidth = day.markers.size() * dot + std::max<qsizetype>(day.markers.size() - 1, 0) * 2;
+        double dx = x + (column - dotsWidth) / 2;
+        for (const CalendarTint& tint : day.markers) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(readableColor(tint.color(), face.dark));
+            painter.drawEllipse(QRectF(dx, dotsTop, dot, dot));
+            dx += dot + 2;
+        }
+    }
+}
+
+void CalendarWeekTile::paintCompact(QPainter& painter, const QRectF& tile, const DockWidgetView::Face& face) const
+{
+    for (const CalendarWeekColumn& day : m_columns) {
+        if (!day.today)
+            continue;
+        const double s = face.iconSize;
+        const QFont weekday = DockPinnedFonts::font(DockFontDesign::standard, 0.17 * s, 0.17 * s, QFont::DemiBold);
+        const QFont number = DockPinnedFonts::font(DockFontDesign::rounded, 0.45 * s, 0.45 * s, QFont::Medium);
+        const double top = tile.center().y() - (textHeight(weekday) + textHeight(number)) / 2;
+        drawLine(painter, QRectF(tile.left(), top, tile.width(), textHeight(weekday)),
+            QLocale().toString(day.date, QStringLiteral("ddd")), weekday, face.accent, Qt::AlignCenter);
+        drawLine(painter, QRectF(tile.left(), top + textHeight(weekday), tile.width(), textHeight(number)),
+            QLocale().toString(day.date.day()), number, tilePrimary(face.dark), Qt::AlignCenter);
+    }
+}
+
+QString CalendarWeekTile::accessibilityValue() const
+{
+    int busy = 0;
+    for (const CalendarWeekColumn& day : m_columns)
+        if (!day.markers.isEmpty())
+            ++busy;
+    return QCoreApplication::translate("CalendarWeek", "%n day(s) with events this week", nullptr, busy);
+}
+
+// --- Reminders tile ---
+
+ReminderTile::ReminderTile(ReminderTileContent content, std::function<void()> complete)
+    : m_content(std::move(content))
+    , m_complete(std::move(complete))
+{
+}
+
+std::shared_ptr<const DockWidgetView::LiveBody> ReminderTile::make(DockStore& store)
+{
+    RemindersService& service = store.reminders();
+    ReminderTileContent content = ReminderTileContent::make(service.status(), service.items(), service.finishing(),
+        service.loaded(), store.now(), CalendarSystem::current());
+    std::function<void()> complete;
+    if (content.first && !content.done) {
+        QPointer<RemindersService> weak(&service);
+        const ReminderSummary first = *content.first;
+        complete = [weak, first] {
+            if (weak)
+                weak->complete(first);
+        };
+    }
+    return std::make_shared<ReminderTile>(std::move(content), std::move(complete));
+}
+
+bool ReminderTile::sameAs(const LiveBody& other) const
+{
+    const auto* tile = dynamic_cast<const ReminderTile*>(&other);
+    return tile && tile->m_content == m_content;
+}
+
+QRectF ReminderTile::completeButtonRect(const QRectF& body, const DockWidgetView::Face& face) const
+{
+    if (!m_content.first)
+        return {};
+    const QSizeF size = WidgetActionIcon::minimumSize(DockWidgetView::metrics(face));
+    return QRectF(body.left(), body.center().y() - size.height() / 2, size.width(), size.height());
+}
+
+void ReminderTile::paintBody(QPainter& painter, const QRectF& body, const DockWidgetView::Face& face) const
+{
+    const DockWidgetMetrics m = DockWidgetView::metrics(face);
+    // The action font's size in logical pixels (its point size is three quarters of it).
+    const double symbolSide = WidgetActionIcon::font(m).pointSizeF() / 0.75;
+    if (!m_content.first) {
+        const QSizeF iconSize = WidgetActionIcon::minimumSize(m);
+        const QRectF icon(body.left(), body.center().y() - iconSize.height() / 2, iconSize.width(), iconSize.height());
+        drawSymbol(painter, m_content.fullAccess ? QStringLiteral("checkmark.circle") : QStringLiteral("checklist"),
+            QRectF(0, 0, symbolSide, symbolSide).translated(icon.center() - QPointF(symbolSide / 2, symbolSide / 2)),
+            face.accent, face.displayScale);
+        const QFont font = DockWidgetFont{11, QFont::Normal, DockFontDesign::standard, true}.font(m);
+        const QRectF text(icon.right() + m.scaled(8), body.top(), std::max(body.right() - icon.right() - m.scaled(8), 0.0),
+            body.height());
+        painter.setFont(font);
+        painter.setPen(tileSecondary(face.dark));
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, m_content.state);
+        return;
+    }
+    const QRectF button = completeButtonRect(body, face);
+    const QRectF symbol = QRectF(0, 0, symbolSide, symbolSide).translated(
+        button.center() - QPointF(symbolSide / 2, symbolSide / 2));
+    if (m_content.done)
+        drawSymbol(painter, QStringLiteral("checkmark.circle.fill"), symbol, face.accent, face.displayScale);
+    else
+        drawSymbol(painter, QStringLiteral("circle"), symbol, m_content.first->tint.color(), face.displayScale);
+    double right = body.right();
+    if (m_content.count >= 2) {
+        const QFont badgeFont = DockWidgetFont{10, QFont::DemiBold}.font(m);
+        const QString count = QLocale().toString(m_content.count);
+        const QSizeF badge(QFontMetricsF(badgeFont).horizontalAdvance(count) + 2 * m.scaled(6),
+            textHeight(badgeFont) + 2 * m.scaled(2));
+        const QRectF capsule(right - badge.width(), body.center().y() - badge.height() / 2, badge.width(),
+            badge.height());
+        QColor fill = face.accent;
+        fill.setAlphaF(0.18f);
+        QPainterPath path;
+        path.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
+        painter.fillPath(path, fill);
+        drawLine(painter, capsule, count, badgeFont, tilePrimary(face.dark), Qt::AlignCenter);
+        right = capsule.left() - m.scaled(6);
+    }
+    const double left = button.right() + m.scaled(8);
+    const QFont titleFont = DockWidgetFont{11, QFont::DemiBold}.font(m);
+    const QFont dueFont = DockWidgetFont{10, QFont::Normal}.font(m);
+    const double total = textHeight(titleFont) + m.scaled(2) + textHeight(dueFont);
+    const double top = body.center().y() - total / 2;
+    const double width = std::max(right - left, 0.0);
+    drawLine(painter, QRectF(left, top, width, textHeight(titleFont)), m_content.title, titleFont,
+        m_content.done ? tileSecondary(face.dark) : tilePrimary(face.dark), Qt::AlignLeft | Qt::AlignVCenter,
+        m_content.done);
+    drawLine(painter, QRectF(left, top + textHeight(titleFont) + m.scaled(2), width, textHeight(dueFont)),
+        m_content.dueText, dueFont, m_content.overdue ? tileRed(face.dark) : tileSecondary(face.dark));
+}
+
+void ReminderTile::paintCompact(QPainter& painter, const QRectF& tile, const DockWidgetView::Face& face) const
+{
+    const double s = face.iconSize;
+    if (m_content.count > 0) {
+        const QFont number = DockPinnedFonts::font(DockFontDesign::rounded, 0.36 * s, 0.36 * s, QFont::DemiBold);
+        drawLine(painter, tile, QLocale().toString(m_content.count), number,
+            m_content.overdue ? tileRed(face.dark) : tilePrimary(face.dark), Qt::AlignCenter);
+        return;
+    }
+    QRectF box(0, 0, 0.42 * s, 0.42 * s);
+    box.moveCenter(tile.center());
+    drawSymbol(painter, m_content.fullAccess ? QStringLiteral("checkmark.circle") : QStringLiteral("checklist"), box,
+        face.accent, face.displayScale);
+}
+
+QString ReminderTile::accessibilityValue() const
+{
+    if (!m_content.first)
+        return m_content.state;
+    QString value = m_content.title + QStringLiteral(", ") + m_content.dueText;
+    if (m_content.count >= 2)
+        value += QStringLiteral(", ")
+            + QCoreApplication::translate("RemindersTile", "%1 open", "Open reminders").arg(m_content.count);
+    return value;
+}
+
+QList<DockWidgetView::LiveBody::Action> ReminderTile::actions() const
+{
+    if (!m_complete)
+        return {};
+    return {{QStringLiteral("ReminderComplete"), QCoreApplication::translate("RemindersTile", "Mark as done"),
+        m_complete}};
+}
+
+std::function<void()> ReminderTile::controlAt(
+    const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const
+{
+    if (!m_complete || !completeButtonRect(body, face).contains(point))
+        return {};
+    return m_complete;
+}
+
+} // namespace morvick

@@ -1,0 +1,590 @@
+#include "platform/linux/EdsCalendarStore.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QHash>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QTimeZone>
+
+// GLib's headers name struct members "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <libecal/libecal.h>
+#pragma pop_macro("signals")
+
+namespace morvick {
+
+namespace {
+
+const char* const registryBusName = "org.gnome.evolution.dataserver.Sources5";
+constexpr guint32 connectTimeoutSeconds = 10;
+const QChar identifierSeparator(0x1f); // never in a source UID
+
+Error edsError(GError* error)
+{
+    Error result{QStringLiteral("Morvick.EvolutionDataServer"), error ? int(error->code) : 1,
+        error && error->message ? QString::fromUtf8(error->message) : QStringLiteral("The calendar server failed.")};
+    if (error)
+        g_error_free(error);
+    return result;
+}
+
+const char* extensionOf(CalendarEntity entity)
+{
+    return entity == CalendarEntity::event ? E_SOURCE_EXTENSION_CALENDAR : E_SOURCE_EXTENSION_TASK_LIST;
+}
+
+ECalClientSourceType clientTypeOf(CalendarEntity entity)
+{
+    return entity == CalendarEntity::event ? E_CAL_CLIENT_SOURCE_TYPE_EVENTS : E_CAL_CLIENT_SOURCE_TYPE_TASKS;
+}
+
+QString text(const gchar* value) { return value ? QString::fromUtf8(value) : QString(); }
+std::optional<QString> optionalText(const gchar* value)
+{
+    return value ? std::optional(QString::fromUtf8(value)) : std::nullopt;
+}
+
+// An iCalendar time as an instant: a date alone is local midnight; a floating time is local wall time.
+QDateTime instantOf(ICalTime* time)
+{
+    if (!time || i_cal_time_is_null_time(time))
+        return {};
+    const QDate date(i_cal_time_get_year(time), i_cal_time_get_month(time), i_cal_time_get_day(time));
+    if (i_cal_time_is_date(time))
+        return QDateTime(date, QTime(0, 0));
+    ICalTimezone* zone = i_cal_time_get_timezone(time);
+    if (!zone && !i_cal_time_is_utc(time))
+        return QDateTime(date, QTime(i_cal_time_get_hour(time), i_cal_time_get_minute(time), i_cal_time_get_second(time)));
+    return QDateTime::fromSecsSinceEpoch(qint64(i_cal_time_as_timet_with_zone(time, zone)));
+}
+
+ICalTime* timeOf(const QDateTime& instant, bool date)
+{
+    if (date) {
+        const QDate day = instant.toLocalTime().date();
+        ICalTime* time = i_cal_time_new_null_time();
+        i_cal_time_set_date(time, day.year(), day.month(), day.day());
+        i_cal_time_set_is_date(time, TRUE);
+        return time;
+    }
+    return i_cal_time_new_from_timet_with_zone(time_t(instant.toSecsSinceEpoch()), FALSE,
+        i_cal_timezone_get_utc_timezone());
+}
+
+std::optional<QColor> colourOf(ESource* source, CalendarEntity entity)
+{
+    auto* selectable = E_SOURCE_SELECTABLE(e_source_get_extension(source, extensionOf(entity)));
+    const gchar* colour = selectable ? e_source_selectable_get_color(selectable) : nullptr;
+    if (!colour || !*colour)
+        return std::nullopt;
+    const QColor parsed(QString::fromUtf8(colour));
+    return parsed.isValid() ? std::optional(parsed) : std::nullopt;
+}
+
+} // namespace
+
+struct EdsCalendarStore::Impl {
+    ESourceRegistry* registry = nullptr;
+    mutable QMutex mutex;
+    mutable QHash<QString, ECalClient*> clients; // source UID → client
+    QList<ECalClientView*> views;
+    QList<gulong> registryHandlers;
+
+    ~Impl()
+    {
+        for (ECalClientView* view : std::as_const(views)) {
+            e_cal_client_view_stop(view, nullptr);
+            g_signal_handlers_disconnect_matched(view, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, nullptr);
+            g_object_unref(view);
+        }
+        for (ECalClient* client : std::as_const(clients))
+            g_object_unref(client);
+        if (registry) {
+            for (gulong handler : std::as_const(registryHandlers))
+                g_signal_handler_disconnect(registry, handler);
+            g_object_unref(registry);
+        }
+    }
+
+    QList<ESource*> sources(CalendarEntity entity) const
+    {
+        QList<ESource*> result;
+        GList* list = e_source_registry_list_enabled(registry, extensionOf(entity));
+        for (GList* item = list; item; item = item->next)
+            result.append(E_SOURCE(g_object_ref(item->data)));
+        g_list_free_full(list, g_object_unref);
+        return result;
+    }
+
+    static void release(const QList<ESource*>& list)
+    {
+        for (ESource* source : list)
+            g_object_unref(source);
+    }
+
+    // The connected client of a source, made once and kept.
+    ECalClient* client(ESource* source, CalendarEntity entity, GError** error) const
+    {
+        const QString uid = text(e_source_get_uid(source));
+        {
+            QMutexLocker lock(&mutex);
+            if (ECalClient* known = clients.value(uid))
+                return known;
+        }
+        EClient* made = e_cal_client_connect_sync(source, clientTypeOf(entity), connectTimeoutSeconds, nullptr, error);
+        if (!made)
+            return nullptr;
+        QMutexLocker lock(&mutex);
+        if (ECalClient* raced = clients.value(uid)) {
+            g_object_unref(made);
+            return raced;
+        }
+        clients.insert(uid, E_CAL_CLIENT(made));
+        return E_CAL_CLIENT(made);
+    }
+
+    ESource* source(const QString& uid) const
+    {
+        return e_source_registry_ref_source(registry, uid.toUtf8().constData());
+    }
+
+    // The connected client of the source named `uid`, or why there is none.
+    Result<ECalClient*> clientNamed(const QString& uid, CalendarEntity entity) const
+    {
+        ESource* named = source(uid);
+        if (!named)
+            return fail(QStringLiteral("Morvick.EvolutionDataServer"), 2,
+                QStringLiteral("The calendar or list no longer exists."));
+        GError* error = nullptr;
+        ECalClient* connected = client(named, entity, &error);
+        g_object_unref(named);
+        if (!connected)
+            return fail(edsError(error));
+        return connected;
+    }
+
+    StoreCalendar calendarOf(ESource* source, CalendarEntity entity) const
+    {
+        StoreCalendar calendar;
+        calendar.id = text(e_source_get_uid(source));
+        calendar.title = text(e_source_get_display_name(source));
+        calendar.color = colourOf(source, entity);
+        ECalClient* connected = client(source, entity, nullptr);
+        calendar.writable = connected && !e_client_is_readonly(E_CLIENT(connected));
+        return calendar;
+    }
+};
+
+bool EdsCalendarStore::isAvailable()
+{
+    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    if (!bus)
+        return false;
+    const QString name = QString::fromLatin1(registryBusName);
+    if (bus->isServiceRegistered(name))
+        return true;
+    const QDBusReply<QStringList> activatable = bus->call(QStringLiteral("ListActivatableNames"));
+    return activatable.isValid() && activatable.value().contains(name);
+}
+
+std::unique_ptr<EdsCalendarStore> EdsCalendarStore::connect(QObject* parent)
+{
+    GError* error = nullptr;
+    ESourceRegistry* registry = e_source_registry_new_sync(nullptr, &error);
+    if (!registry) {
+        if (error)
+            g_error_free(error);
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->registry = registry;
+    return std::unique_ptr<EdsCalendarStore>(new EdsCalendarStore(std::move(impl), parent));
+}
+
+EdsCalendarStore::EdsCalendarStore(std::unique_ptr<Impl> impl, QObject* parent)
+    : CalendarStore(parent)
+    , d(std::move(impl))
+{
+    // Every change the server reports, of sources or of their objects, is one store change.
+    auto* self = this;
+    const auto changedCallback = G_CALLBACK(+[](gpointer, gpointer, gpointer store) {
+        static_cast<EdsCalendarStore*>(store)->announce();
+    });
+    for (const char* signal : {"source-added", "source-removed", "source-changed", "source-enabled", "source-disabled"})
+        d->registryHandlers.append(g_signal_connect(d->registry, signal, changedCallback, self));
+    for (CalendarEntity entity : {CalendarEntity::event, CalendarEntity::reminder}) {
+        const QList<ESource*> sources = d->sources(entity);
+        for (ESource* source : sources) {
+            ECalClient* client = d->client(source, entity, nullptr);
+            ECalClientView* view = nullptr;
+            if (!client || !e_cal_client_get_view_sync(client, "#t", &view, nullptr, nullptr) || !view)
+                continue;
+            for (const char* signal : {"objects-added", "objects-modified", "objects-removed"})
+                g_signal_connect(view, signal, changedCallback, self);
+            e_cal_client_view_start(view, nullptr);
+            d->views.append(view);
+        }
+        Impl::release(sources);
+    }
+}
+
+EdsCalendarStore::~EdsCalendarStore() = default;
+
+void EdsCalendarStore::announce()
+{
+    QPointer<EdsCalendarStore> self(this);
+    QMetaObject::invokeMethod(this, [self] {
+        if (self)
+            emit self->changed();
+    }, Qt::QueuedConnection);
+}
+
+QString EdsCalendarStore::itemIdentifier(const QString& sourceUID, const QString& objectUID)
+{
+    return sourceUID + identifierSeparator + objectUID;
+}
+
+namespace {
+
+std::pair<QString, QString> splitIdentifier(const QString& identifier)
+{
+    const qsizetype at = identifier.indexOf(identifierSeparator);
+    if (at < 0)
+        return {};
+    return {identifier.left(at), identifier.mid(at + 1)};
+}
+
+} // namespace
+
+CalendarAuthorization EdsCalendarStore::authorization(CalendarEntity) const
+{
+    return CalendarAuthorization::fullAccess;
+}
+
+Result<bool> EdsCalendarStore::requestFullAccess(CalendarEntity) { return true; }
+
+QList<StoreCalendar> EdsCalendarStore::calendars(CalendarEntity entity) const
+{
+    QList<StoreCalendar> result;
+    const QList<ESource*> sources = d->sources(entity);
+    for (ESource* source : sources)
+        result.append(d->calendarOf(source, entity));
+    Impl::release(sources);
+    return result;
+}
+
+std::optional<QString> EdsCalendarStore::defaultCalendarID(CalendarEntity entity) const
+{
+    ESource* source = entity == CalendarEntity::event ? e_source_registry_ref_default_calendar(d->registry)
+                                                      : e_source_registry_ref_default_task_list(d->registry);
+    if (!source)
+        return std::nullopt;
+    const QString uid = text(e_source_get_uid(source));
+    g_object_unref(source);
+    return uid;
+}
+
+namespace {
+
+struct InstanceCollection {
+    StoreCalendar calendar;
+    QDateTime from;
+    QDateTime to;
+    QList<StoreEvent>* out;
+};
+
+gboolean collectInstance(ICalComponent* component, ICalTime* start, ICalTime* end, gpointer data, GCancellable*,
+    GError**)
+{
+    auto* collection = static_cast<InstanceCollection*>(data);
+    StoreEvent event;
+    event.start = instantOf(start);
+    event.end = instantOf(end);
+    if (!event.start.isValid())
+        return TRUE;
+    if (!event.end.isValid())
+        event.end = event.start;
+    if (!(event.start < collection->to && event.end > collection->from))
+        return TRUE;
+    event.identifier = EdsCalendarStore::itemIdentifier(collection->calendar.id, text(i_cal_component_get_uid(component)));
+    event.title = optionalText(i_cal_component_get_summary(component));
+    event.allDay = i_cal_time_is_date(start);
+    event.calendar = collection->calendar;
+    event.notes = optionalText(i_cal_component_get_description(component));
+    event.location = optionalText(i_cal_component_get_location(component));
+    if (ICalProperty* url = i_cal_component_get_first_property(component, I_CAL_URL_PROPERTY)) {
+        const QUrl parsed(text(i_cal_property_get_url(url)));
+        if (parsed.isValid() && !parsed.isEmpty())
+            event.url = parsed;
+        g_object_unref(url);
+    }
+    event.recurring = e_cal_util_component_has_recurrences(component) || e_cal_util_component_is_instance(component);
+    collection->out->append(event);
+    return TRUE;
+}
+
+} // namespace
+
+QList<StoreEvent> EdsCalendarStore::events(
+    const QDateTime& start, const QDateTime& end, const std::optional<QSet<QString>>& calendarIDs) const
+{
+    QList<StoreEvent> result;
+    const QList<ESource*> sources = d->sources(CalendarEntity::event);
+    for (ESource* source : sources) {
+        const QString uid = text(e_source_get_uid(source));
+        if (calendarIDs && !calendarIDs->contains(uid))
+            continue;
+        ECalClient* client = d->client(source, CalendarEntity::event, nullptr);
+        if (!client)
+            continue;
+        InstanceCollection collection{d->calendarOf(source, CalendarEntity::event), start, end, &result};
+        e_cal_client_generate_instances_sync(client, time_t(start.toSecsSinceEpoch()),
+            time_t(end.toSecsSinceEpoch()), nullptr, &collectInstance, &collection);
+    }
+    Impl::release(sources);
+    return result;
+}
+
+namespace {
+
+void writeEvent(ICalComponent* component, const StoreEventWrite& write)
+{
+    i_cal_component_set_summary(component, write.title.toUtf8().constData());
+    ICalTime* start = timeOf(write.start, write.allDay);
+    ICalTime* end = timeOf(write.end, write.allDay);
+    i_cal_component_set_dtstart(component, start);
+    i_cal_component_set_dtend(component, end);
+    g_object_unref(start);
+    g_object_unref(end);
+    // Plain text in, plain text out: the server stores what was typed.
+    i_cal_component_set_location(component, write.location.toUtf8().constData());
+    i_cal_component_set_description(component, write.notes.toUtf8().constData());
+    while (ICalProperty* url = i_cal_component_get_first_property(component, I_CAL_URL_PROPERTY)) {
+        i_cal_component_remove_property(component, url);
+        g_object_unref(url);
+    }
+    if (write.url)
+        i_cal_component_take_property(component, i_cal_property_new_url(write.url->toString().toUtf8().constData()));
+}
+
+// The RECURRENCE-ID of an occurrence of `master` that starts at `start`, as text.
+QByteArray recurrenceID(ICalComponent* master, const QDateTime& start)
+{
+    ICalTime* masterStart = i_cal_component_get_dtstart(master);
+    const bool date = masterStart && i_cal_time_is_date(masterStart);
+    ICalTimezone* zone = masterStart ? i_cal_time_get_timezone(masterStart) : nullptr;
+    ICalTime* rid = date ? timeOf(start, true)
+                         : i_cal_time_new_from_timet_with_zone(time_t(start.toSecsSinceEpoch()), FALSE,
+                               zone ? zone : i_cal_timezone_get_utc_timezone());
+    gchar* text = i_cal_time_as_ical_string(rid);
+    const QByteArray result(text ? text : "");
+    g_free(text);
+    g_object_unref(rid);
+    if (masterStart)
+        g_object_unref(masterStart);
+    return result;
+}
+
+} // namespace
+
+Status EdsCalendarStore::saveEvent(
+    const std::optional<StoreOccurrence>& occurrence, const StoreEventWrite& write, CalendarSpan span)
+{
+    const Result<ECalClient*> target = d->clientNamed(write.calendarID, CalendarEntity::event);
+    if (!target)
+        return fail(target.error());
+    ECalClient* client = *target;
+    GError* error = nullptr;
+
+    if (occurrence) {
+        const auto [sourceUID, uid] = splitIdentifier(occurrence->identifier);
+        if (sourceUID != write.calendarID) {
+            // Another calendar: the occurrence moves there as an event of its own.
+            Status removed = removeEvent(*occurrence, span);
+            if (!removed)
+                return removed;
+        } else {
+            ICalComponent* master = nullptr;
+            if (!e_cal_client_get_object_sync(client, uid.toUtf8().constData(), nullptr, &master, nullptr, &error))
+                return fail(edsError(error));
+            const bool repeats = e_cal_util_component_has_recurrences(master);
+            ICalComponent* edited = master;
+            ECalObjModType mod = E_CAL_OBJ_MOD_ALL;
+            if (repeats) {
+                const QByteArray rid = recurrenceID(master, occurrence->start);
+                ICalTime* ridTime = i_cal_time_new_from_string(rid.constData());
+                edited = e_cal_util_construct_instance(master, ridTime);
+                g_object_unref(ridTime);
+                g_object_unref(master);
+                if (!edited)
+                    return fail(QStringLiteral("Morvick.EvolutionDataServer"), 3,
+                        QStringLiteral("The occurrence no longer exists."));
+                mod = span == CalendarSpan::futureEvents ? E_CAL_OBJ_MOD_THIS_AND_FUTURE : E_CAL_OBJ_MOD_THIS;
+            }
+            writeEvent(edited, write);
+            const gboolean ok
+                = e_cal_client_modify_object_sync(client, edited, mod, E_CAL_OPERATION_FLAG_NONE, nullptr, &error);
+            g_object_unref(edited);
+            if (!ok)
+                return fail(edsError(error));
+            announce();
+            return {};
+        }
+    }
+    ICalComponent* component = i_cal_component_new_vevent();
+    writeEvent(component, write);
+    gchar* made = nullptr;
+    const gboolean ok
+        = e_cal_client_create_object_sync(client, component, E_CAL_OPERATION_FLAG_NONE, &made, nullptr, &error);
+    g_free(made);
+    g_object_unref(component);
+    if (!ok)
+        return fail(edsError(error));
+    announce();
+    return {};
+}
+
+Status EdsCalendarStore::removeEvent(const StoreOccurrence& occurrence, CalendarSpan span)
+{
+    const auto [sourceUID, uid] = splitIdentifier(occurrence.identifier);
+    const Result<ECalClient*> target = d->clientNamed(sourceUID, CalendarEntity::event);
+    if (!target)
+        return fail(target.error());
+    ECalClient* client = *target;
+    GError* error = nullptr;
+    ICalComponent* master = nullptr;
+    if (!e_cal_client_get_object_sync(client, uid.toUtf8().constData(), nullptr, &master, nullptr, &error))
+        return fail(edsError(error));
+    const bool repeats = e_cal_util_component_has_recurrences(master);
+    const QByteArray rid = repeats ? recurrenceID(master, occurrence.start) : QByteArray();
+    g_object_unref(master);
+    const ECalObjModType mod = !repeats ? E_CAL_OBJ_MOD_ALL
+        : span == CalendarSpan::futureEvents ? E_CAL_OBJ_MOD_THIS_AND_FUTURE
+                                             : E_CAL_OBJ_MOD_THIS;
+    if (!e_cal_client_remove_object_sync(client, uid.toUtf8().constData(), repeats ? rid.constData() : nullptr, mod,
+            E_CAL_OPERATION_FLAG_NONE, nullptr, &error))
+        return fail(edsError(error));
+    announce();
+    return {};
+}
+
+QList<StoreReminder> EdsCalendarStore::incompleteReminders() const
+{
+    QList<StoreReminder> result;
+    const QList<ESource*> sources = d->sources(CalendarEntity::reminder);
+    for (ESource* source : sources) {
+        ECalClient* client = d->client(source, CalendarEntity::reminder, nullptr);
+        GSList* components = nullptr;
+        if (!client
+            || !e_cal_client_get_object_list_as_comps_sync(client, "(not (is-completed?))", &components, nullptr, nullptr))
+            continue;
+        const StoreCalendar list = d->calendarOf(source, CalendarEntity::reminder);
+        for (GSList* item = components; item; item = item->next) {
+            ECalComponent* component = E_CAL_COMPONENT(item->data);
+            StoreReminder reminder;
+            reminder.id = itemIdentifier(list.id, text(e_cal_component_get_uid(component)));
+            if (ECalComponentText* summary = e_cal_component_get_summary(component)) {
+                reminder.title = optionalText(e_cal_component_text_get_value(summary));
+                e_cal_component_text_free(summary);
+            }
+            if (ECalComponentDateTime* due = e_cal_component_get_due(component)) {
+                const QDateTime when = instantOf(e_cal_component_datetime_get_value(due));
+                if (when.isValid())
+                    reminder.due = when;
+                e_cal_component_datetime_free(due);
+            }
+            if (ICalTime* created = e_cal_component_get_created(component)) {
+                const QDateTime when = instantOf(created);
+                if (when.isValid())
+                    reminder.created = when;
+                g_object_unref(created);
+            }
+            reminder.list = list;
+            result.append(reminder);
+        }
+        e_util_free_nullable_object_slist(components);
+    }
+    Impl::release(sources);
+    return result;
+}
+
+Status EdsCalendarStore::createReminder(const QString& title, const QString& listID)
+{
+    const Result<ECalClient*> target = d->clientNamed(listID, CalendarEntity::reminder);
+    if (!target)
+        return fail(target.error());
+    ECalClient* client = *target;
+    GError* error = nullptr;
+    ICalComponent* task = i_cal_component_new_vtodo();
+    i_cal_component_set_summary(task, title.toUtf8().constData());
+    ICalTime* now = i_cal_time_new_current_with_zone(i_cal_timezone_get_utc_timezone());
+    i_cal_component_take_property(task, i_cal_property_new_created(now));
+    g_object_unref(now);
+    gchar* made = nullptr;
+    const gboolean ok = e_cal_client_create_object_sync(client, task, E_CAL_OPERATION_FLAG_NONE, &made, nullptr, &error);
+    g_free(made);
+    g_object_unref(task);
+    if (!ok)
+        return fail(edsError(error));
+    announce();
+    return {};
+}
+
+bool EdsCalendarStore::hasReminder(const QString& id) const
+{
+    const auto [sourceUID, uid] = splitIdentifier(id);
+    if (sourceUID.isEmpty())
+        return false;
+    ESource* source = d->source(sourceUID);
+    if (!source)
+        return false;
+    // Only a task list holds reminders: an event's identifier names none.
+    const bool taskList = e_source_has_extension(source, E_SOURCE_EXTENSION_TASK_LIST);
+    ECalClient* client = taskList ? d->client(source, CalendarEntity::reminder, nullptr) : nullptr;
+    g_object_unref(source);
+    ICalComponent* component = nullptr;
+    if (!client || !e_cal_client_get_object_sync(client, uid.toUtf8().constData(), nullptr, &component, nullptr, nullptr))
+        return false;
+    const bool task = i_cal_component_isa(component) == I_CAL_VTODO_COMPONENT;
+    g_object_unref(component);
+    return task;
+}
+
+Status EdsCalendarStore::setReminderCompleted(const QString& id, bool completed)
+{
+    const auto [sourceUID, uid] = splitIdentifier(id);
+    const Result<ECalClient*> target = d->clientNamed(sourceUID, CalendarEntity::reminder);
+    if (!target)
+        return fail(target.error());
+    ECalClient* client = *target;
+    GError* error = nullptr;
+    ICalComponent* icomp = nullptr;
+    if (!e_cal_client_get_object_sync(client, uid.toUtf8().constData(), nullptr, &icomp, nullptr, &error))
+        return fail(edsError(error));
+    ECalComponent* component = e_cal_component_new_from_icalcomponent(icomp);
+    if (!component)
+        return fail(QStringLiteral("Morvick.EvolutionDataServer"), 3, QStringLiteral("The task cannot be read."));
+    if (completed) {
+        ICalTime* now = i_cal_time_new_current_with_zone(i_cal_timezone_get_utc_timezone());
+        e_cal_component_set_status(component, I_CAL_STATUS_COMPLETED);
+        e_cal_component_set_percent_complete(component, 100);
+        e_cal_component_set_completed(component, now);
+        g_object_unref(now);
+    } else {
+        e_cal_component_set_status(component, I_CAL_STATUS_NEEDSACTION);
+        e_cal_component_set_percent_complete(component, 0);
+        e_cal_component_set_completed(component, nullptr);
+    }
+    const gboolean ok = e_cal_client_modify_object_sync(client, e_cal_component_get_icalcomponent(component),
+        E_CAL_OBJ_MOD_ALL, E_CAL_OPERATION_FLAG_NONE, nullptr, &error);
+    g_object_unref(component);
+    if (!ok)
+        return fail(edsError(error));
+    announce();
+    return {};
+}
+
+} // namespace morvick

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/CalendarStore.h"
+
+#include <QMutex>
+#include <memory>
+
+namespace morvick {
+
+// The desktop's calendars and task lists in Evolution Data Server, through
+// libecal: events with their recurrences expanded by the server, tasks as
+// reminders, and changed() from live views of every calendar and task list.
+// The server asks no permission: access is full once its registry answers.
+// Calls block on D-Bus and are meant for the readers' workers; the views and
+// the registry's signals are followed on the thread that made the store.
+class EdsCalendarStore final : public CalendarStore {
+    Q_OBJECT
+public:
+    // Whether the session bus offers the data server's source registry.
+    static bool isAvailable();
+    // Connects to the registry; none when it does not answer.
+    static std::unique_ptr<EdsCalendarStore> connect(QObject* parent = nullptr);
+    ~EdsCalendarStore() override;
+
+    CalendarAuthorization authorization(CalendarEntity entity) const override;
+    Result<bool> requestFullAccess(CalendarEntity entity) override;
+    QList<StoreCalendar> calendars(CalendarEntity entity) const override;
+    std::optional<QString> defaultCalendarID(CalendarEntity entity) const override;
+    QList<StoreEvent> events(const QDateTime& start, const QDateTime& end,
+        const std::optional<QSet<QString>>& calendarIDs) const override;
+    Status saveEvent(const std::optional<StoreOccurrence>& occurrence, const StoreEventWrite& write,
+        CalendarSpan span) override;
+    Status removeEvent(const StoreOccurrence& occurrence, CalendarSpan span) override;
+    QList<StoreReminder> incompleteReminders() const override;
+    Status createReminder(const QString& title, const QString& listID) override;
+    bool hasReminder(const QString& id) const override;
+    Status setReminderCompleted(const QString& id, bool completed) override;
+
+    // An identifier of the store: the calendar's source and the object's UID.
+    static QString itemIdentifier(const QString& sourceUID, const QString& objectUID);
+
+private:
+    struct Impl;
+    explicit EdsCalendarStore(std::unique_ptr<Impl> impl, QObject* parent);
+    void announce();
+
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace morvick

@@ -1,0 +1,396 @@
+#include "dock/model/DockStore.h"
+#include "dock/model/DockStoreTestWorld.h"
+#include "foundation/Clock.h"
+#include "integrations/calendar/CalendarEventsService.h"
+#include "integrations/calendar/RemindersService.h"
+#include "integrations/calendar/ui/CalendarCards.h"
+#include "integrations/calendar/ui/CalendarTiles.h"
+#include "platform/SimPlatform.h"
+#include "platform/UserDefaults.h"
+#include "platform/sim/SimCalendarStore.h"
+#include "system/session/DesktopActivityGate.h"
+#include "support/TestSupport.h"
+#include "widgets/framework/ui/DockWidgetView.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace morvick {
+namespace {
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QStringList texts(const QWidget& root)
+{
+    QStringList result;
+    for (const QLabel* label : root.findChildren<QLabel*>())
+        result.append(label->text());
+    for (const QAbstractButton* button : root.findChildren<QAbstractButton*>())
+        result.append(button->text());
+    return result;
+}
+
+class CalendarCardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        store.addCalendar(CalendarEntity::event, {"home", "Home", QColor(0x1b, 0x7c, 0xf5), true}, true);
+        store.addCalendar(CalendarEntity::event, {"holidays", "Holidays", QColor(0x34, 0xc7, 0x59), false});
+        store.addCalendar(CalendarEntity::reminder, {"list", "Reminders", QColor(Qt::blue), true}, true);
+        store.setAuthorization(CalendarEntity::event, CalendarAuthorization::fullAccess);
+        store.setAuthorization(CalendarEntity::reminder, CalendarAuthorization::fullAccess);
+    }
+    QDateTime now() const { return scheduler.clock().now(); }
+    QDateTime at(int days, int hour, int minute = 0) const
+    {
+        return CalendarSystem::current().at(now().date().addDays(days), hour, minute);
+    }
+    QString add(const QString& title, const QDateTime& start, const QDateTime& end, const QString& calendar = "home")
+    {
+        SimCalendarStore::Event event;
+        event.title = title;
+        event.start = start;
+        event.end = end;
+        event.calendarID = calendar;
+        return store.addEvent(event);
+    }
+    std::unique_ptr<CalendarCard> makeCard()
+    {
+        auto card = std::make_unique<CalendarCard>(CalendarCard::Dependencies{service, reminders,
+            platform.defaults().standard(), [this] { return filter; },
+            [this](const CalendarEventFilter& value) {
+                filter = value;
+                service.setFilter(value.hiddenCalendarIDs, value.hideAllDay);
+            },
+            [] {}, [this](const MeetingLink&) { return ++joins, true; },
+            [this](const QUrl& url) { opened.append(url); }, [] {}, [this] { return now(); }});
+        card->resize(408, 900);
+        settle();
+        return card;
+    }
+
+    SimPlatform platform;
+    ManualScheduler& scheduler = platform.manualScheduler();
+    DesktopActivityGate gate;
+    SimCalendarStore& store = platform.simCalendarStore();
+    CalendarEventsService service{{gate, store, scheduler}};
+    RemindersService reminders{{gate, store, scheduler}};
+    CalendarEventFilter filter;
+    int joins = 0;
+    QList<QUrl> opened;
+};
+
+TEST_F(CalendarCardTest, FirstOpeningShowsTodayAtOnce)
+{
+    add("Planning", at(0, 9), at(0, 10));
+    service.refresh();
+    auto card = makeCard();
+    EXPECT_EQ(card->tab(), CalendarCardModel::Tab::month);
+    EXPECT_EQ(card->selectedDate(), now().date());
+    ASSERT_EQ(card->eventRows().size(), 1);
+    EXPECT_EQ(card->eventRows().front()->event().title, "Planning");
+    EXPECT_EQ(reminders.users(), 1);
+    card.reset();
+    EXPECT_EQ(reminders.users(), 0);
+}
+
+TEST_F(CalendarCardTest, EmptyNotesAndFilter)
+{
+    add("Holiday thing", at(0, 9), at(0, 10), "holidays");
+    service.refresh();
+    auto card = makeCard();
+    EXPECT_EQ(card->eventRows().size(), 1);
+    filter.hiddenCalendarIDs = {"home", "holidays"};
+    service.setFilter(filter.hiddenCalendarIDs, false);
+    card->reloadAll();
+    settle();
+    EXPECT_TRUE(card->eventRows().isEmpty());
+    EXPECT_EQ(card->emptyNote(), "All calendars are hidden");
+    filter.hiddenCalendarIDs = {"home"};
+    service.setFilter(filter.hiddenCalendarIDs, false);
+    card->selectDate(now().date().addDays(3));
+    settle();
+    EXPECT_EQ(card->emptyNote(), "No events or reminders on this day");
+    store.setAuthorization(CalendarEntity::reminder, CalendarAuthorization::denied);
+    reminders.reload();
+    settle();
+    EXPECT_EQ(card->emptyNote(), "No events on this day");
+}
+
+TEST_F(CalendarCardTest, TheTabIsRememberedAndNeedsAccess)
+{
+    auto card = makeCard();
+    card->setTab(CalendarCardModel::Tab::today);
+    EXPECT_EQ(platform.defaults().standard().stringValue("calendar.cardTab"), "today");
+    card = makeCard();
+    EXPECT_EQ(card->tab(), CalendarCardModel::Tab::today);
+    EXPECT_TRUE(texts(*card).contains("No events or reminders today"));
+    platform.defaults().standard().set("calendar.cardTab", PlistValue(QStringLiteral("year")));
+    card = makeCard();
+    EXPECT_EQ(card->tab(), CalendarCardModel::Tab::month);
+
+    // Without access: the month body with the connect prompt, in every state's words.
+    store.setAuthorization(CalendarEntity::event, CalendarAuthorization::notDetermined);
+    service.refresh();
+    settle();
+    EXPECT_TRUE(texts(*card).contains("Connect your calendars to see events here."));
+    EXPECT_EQ(card->accessButtonTitle(), "Connect Calendar");
+    store.setAuthorization(CalendarEntity::event, CalendarAuthorization::denied);
+    EXPECT_EQ(card->accessButtonTitle(), "Open System Settings");
+    store.setAuthorization(CalendarEntity::event, CalendarAuthorization::restricted);
+    service.requestAccess();
+    settle();
+    EXPECT_TRUE(texts(*card).contains("Calendar access is restricted on this Mac."));
+}
+
+TEST_F(CalendarCardTest, CreateEditAndDeleteThroughTheCard)
+{
+    service.refresh();
+    auto card = makeCard();
+    card->selectDate(now().date().addDays(1));
+    card->beginCreating();
+    settle();
+    ASSERT_TRUE(card->editor());
+    EXPECT_FALSE(card->editor()->saveButton()->isEnabled()) << "no title yet";
+    card->editor()->titleField()->setText(QStringLiteral("  Dentist "));
+    EXPECT_TRUE(card->editor()->saveButton()->isEnabled());
+    card->editor()->saveButton()->click();
+    settle();
+    EXPECT_FALSE(card->editorOpen());
+    ASSERT_EQ(store.allEvents().size(), 1);
+    EXPECT_EQ(store.allEvents().front().title, "Dentist");
+    EXPECT_EQ(store.allEvents().front().calendarID, "home") << "the default calendar";
+    ASSERT_EQ(card->eventRows().size(), 1);
+
+    // Edit: the read-only calendar is not offered; a conflicting edit shows the reader's words.
+    const CalendarEventSummary dentist = card->eventRows().front()->event();
+    card->beginEditing(dentist);
+    settle();
+    EXPECT_EQ(card->editor()->calendarMenuButton()->menu()->actions().size(), 1);
+    store.editEvent(dentist.eventIdentifier, [](SimCalendarStore::Event& event) { event.title = QStringLiteral("Moved"); });
+    card->editor()->titleField()->setText(QStringLiteral("Dentist at 9"));
+    card->save();
+    settle();
+    EXPECT_TRUE(card->editorOpen());
+    EXPECT_TRUE(texts(*card).contains("This event changed in Calendar. Refresh it before saving."));
+    card->closeEditor();
+    card->reloadAll();
+    settle();
+
+    // Delete from the row's confirmation.
+    ASSERT_EQ(card->eventRows().size(), 1);
+    const QList<std::pair<QString, bool>> menu = card->eventRows().front()->menuItems();
+    EXPECT_EQ(menu.back().first, "Delete event…");
+    card->eventRows().front()->triggerMenuItem(int(menu.size()) - 1);
+    settle();
+    auto confirmations = card->findChildren<CalendarDeleteConfirmation*>();
+    ASSERT_EQ(confirmations.size(), 1);
+    EXPECT_EQ(confirmations.front()->heading(), "Delete this event?");
+    EXPECT_EQ(confirmations.front()->message(), QString::fromUtf8("“Moved” is removed from Calendar on all your devices."));
+    emit confirmations.front()->remove(false);
+    settle();
+    EXPECT_TRUE(store.allEvents().isEmpty());
+    EXPECT_TRUE(card->eventRows().isEmpty());
+}
+
+TEST_F(CalendarCardTest, ReadOnlyRowsAndJoining)
+{
+    SimCalendarStore::Event meeting;
+    meeting.title = QStringLiteral("Sync");
+    meeting.calendarID = QStringLiteral("holidays");
+    meeting.start = now().addSecs(600);
+    meeting.end = now().addSecs(1800);
+    meeting.url = QUrl(QStringLiteral("https://meet.google.com/abc"));
+    store.addEvent(meeting);
+    service.refresh();
+    auto card = makeCard();
+    ASSERT_EQ(card->eventRows().size(), 1);
+    CalendarEventRow* row = card->eventRows().front();
+    const auto menu = row->menuItems();
+    EXPECT_EQ(menu[0], std::make_pair(QStringLiteral("Edit event"), false));
+    EXPECT_EQ(menu[1].first, "Join on Google Meet");
+    row->click();
+    settle();
+    EXPECT_FALSE(card->editorOpen()) << "a read-only event does not open the editor";
+    auto joins2 = row->findChildren<CalendarJoinButton*>();
+    ASSERT_EQ(joins2.size(), 1);
+    joins2.front()->click();
+    EXPECT_EQ(joins, 1);
+    EXPECT_EQ(joins2.front()->outcome(), true);
+}
+
+TEST_F(CalendarCardTest, LoadsNeverWriteIntoAClosedCard)
+{
+    test::ThreadedWorkers threaded;
+    CalendarEventsService threadedService({gate, store, scheduler});
+    add("Late", at(0, 9), at(0, 10));
+    threadedService.refresh();
+    ASSERT_TRUE(test::waitUntil([&] { return !threadedService.todayEvents().isEmpty(); }));
+    for (int i = 0; i < 5; ++i) {
+        auto card = std::make_unique<CalendarCard>(CalendarCard::Dependencies{threadedService, reminders,
+            platform.defaults().standard(), [] { return CalendarEventFilter{}; }, [](const CalendarEventFilter&) {},
+            [] {}, [](const MeetingLink&) { return false; }, [](const QUrl&) {}, [] {}, [this] { return now(); }});
+        card->reloadAll();
+        card.reset(); // closed while its reads are on the worker
+    }
+    threadedService.reader().worker().waitForIdle();
+    settle();
+    SUCCEED();
+}
+
+// --- Reminders card ---
+
+TEST(RemindersCardTest, ListsFiveAndAddsTrimmed)
+{
+    test::DockStoreTestWorld world;
+    SimCalendarStore& store = world.platform.simCalendarStore();
+    store.addCalendar(CalendarEntity::reminder, {"list", "Reminders", QColor(Qt::blue), true}, true);
+    store.setAuthorization(CalendarEntity::reminder, CalendarAuthorization::fullAccess);
+    for (int i = 0; i < 6; ++i)
+        store.addReminder({QStringLiteral("r%1").arg(i), QStringLiteral("Task %1").arg(i), std::nullopt, "list",
+            QDateTime::fromSecsSinceEpoch(1000 + i), false});
+    DockStore& dock = world.makeStore();
+    DockApplication application;
+    application.id = QStringLiteral("com.apple.reminders");
+    application.name = QStringLiteral("Reminders");
+    auto card = std::make_unique<RemindersCard>(application, dock, nullptr);
+    settle();
+    EXPECT_EQ(card->subtitle(), "6 open");
+    EXPECT_EQ(card->rows().size(), 5);
+    ASSERT_TRUE(card->moreButton());
+    EXPECT_EQ(card->moreButton()->text(), "1 more in Reminders");
+
+    card->field()->setText(QStringLiteral(" \n "));
+    card->submit();
+    EXPECT_FALSE(card->submitting()) << "blank text does nothing";
+    card->field()->setText(QStringLiteral("  Buy bread  "));
+    EXPECT_EQ(dock.noteDrafts().value(application.id), "  Buy bread  ") << "the unsent text is the item's note";
+    card->submit();
+    settle();
+    EXPECT_TRUE(card->field()->text().isEmpty());
+    EXPECT_TRUE(dock.noteDrafts().value(application.id).isEmpty());
+    bool found = false;
+    for (const auto& reminder : store.allReminders())
+        found = found || reminder.title == QStringLiteral("Buy bread");
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(card->submitting()) << "the confirmation shows a moment";
+
+    // A failing save keeps the text and shows the error.
+    card = std::make_unique<RemindersCard>(application, dock, nullptr);
+    settle();
+    store.setDefaultCalendar(CalendarEntity::reminder, std::nullopt);
+    card->field()->setText(QStringLiteral("No list"));
+    card->submit();
+    settle();
+    EXPECT_EQ(card->field()->text(), "No list");
+    EXPECT_EQ(dock.reminders().errorMessage(), "Choose a default list in Reminders first.");
+    EXPECT_FALSE(card->submitting());
+}
+
+TEST(CalendarFilterTest, TheStoresFilterWritesEachChangedPreference)
+{
+    test::DockStoreTestWorld world;
+    DockStore& dock = world.makeStore();
+    const int before = world.persistence.saves.value("preferences");
+    dock.setCalendarFilter({{"work"}, false});
+    EXPECT_EQ(world.persistence.saves.value("preferences"), before + 1);
+    EXPECT_EQ(dock.calendar().hiddenCalendarIDs(), QSet<QString>{"work"});
+    dock.setCalendarFilter({{"work"}, false});
+    EXPECT_EQ(world.persistence.saves.value("preferences"), before + 1) << "nothing changed";
+    dock.setCalendarFilter({{}, true});
+    EXPECT_EQ(world.persistence.saves.value("preferences"), before + 3) << "both fields: two changes";
+    EXPECT_EQ(dock.calendarFilter(), (CalendarEventFilter{{}, true}));
+    EXPECT_TRUE(dock.calendar().hideAllDay());
+}
+
+// --- Tiles ---
+
+TEST(CalendarTilesTest, JoinButtonIsAControlAndAnAction)
+{
+    CalendarTileContent content;
+    content.layout = CalendarTileContent::Layout::countdown;
+    CalendarUpcoming upcoming;
+    upcoming.event.title = QStringLiteral("Call");
+    upcoming.event.meeting = MeetingLink{QStringLiteral("Zoom"), QUrl(QStringLiteral("https://zoom.us/j/1"))};
+    content.upcoming = upcoming;
+    content.link = upcoming.event.meeting;
+    content.title = QStringLiteral("Call");
+    content.accessibilityLabel = QStringLiteral("Call, in 5 min");
+    int joined = 0;
+    CalendarTile tile(content, [&](const MeetingLink&) { return ++joined, true; });
+    DockWidgetView::Face face;
+    face.kind = DockWidgetKind::calendar;
+    face.iconSize = 60;
+    const QRectF body(0, 0, 180, 50);
+    const QRectF join = tile.joinButtonRect(body, face);
+    ASSERT_FALSE(join.isEmpty());
+    EXPECT_TRUE(body.contains(join));
+    auto control = tile.controlAt(body, face, join.center());
+    ASSERT_TRUE(control);
+    control();
+    EXPECT_EQ(joined, 1);
+    ASSERT_EQ(tile.actions().size(), 1);
+    EXPECT_EQ(tile.actions().front().title, "Join on Zoom");
+    EXPECT_EQ(tile.accessibilityValue(), "Call, in 5 min");
+    EXPECT_EQ(tile.timelineInterval(), 60.0);
+}
+
+// Renders the calendar tile with a countdown and the card's month tab when
+// MORVICK_SCREENSHOT_DIR names a folder (for the documentation).
+TEST_F(CalendarCardTest, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("MORVICK_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "MORVICK_SCREENSHOT_DIR is not set";
+    QDir().mkpath(folder);
+    SimCalendarStore::Event review;
+    review.title = QStringLiteral("Design review");
+    review.calendarID = QStringLiteral("home");
+    review.start = now().addSecs(25 * 60);
+    review.end = now().addSecs(70 * 60);
+    review.notes = QStringLiteral("https://zoom.us/j/5551234567");
+    store.addEvent(review);
+    add("Lunch with Sam", at(0, 12, 30), at(0, 13, 30));
+    add("Conference", at(2, 9), at(2, 17));
+    add("Public holiday", at(5, 0), at(6, 0), "holidays");
+    service.refresh();
+
+    DockWidgetView::Face face;
+    face.kind = DockWidgetKind::calendar;
+    face.applicationName = QStringLiteral("Calendar");
+    face.iconSize = 60;
+    face.accent = QColor(0xC2, 0x96, 0x4A);
+    face.live = std::make_shared<CalendarTile>(CalendarTileContent::make(service.authorized(), service.events(),
+        service.todayEvents(), now(), 3600, CalendarSystem::current()), nullptr);
+    QImage tile(QSize(2 * 240, 2 * 68), QImage::Format_ARGB32_Premultiplied);
+    tile.setDevicePixelRatio(2);
+    tile.fill(QColor(0xe8, 0xe8, 0xec));
+    {
+        QPainter painter(&tile);
+        DockWidgetView::paint(painter, QRectF(0, 0, 240, 68), face);
+    }
+    EXPECT_TRUE(tile.save(folder + QStringLiteral("/calendar-tile-countdown.png")));
+
+    auto card = makeCard();
+    card->setStyleSheet(QStringLiteral("background: #f4f4f6;"));
+    card->adjustSize();
+    settle();
+    EXPECT_TRUE(card->grab().save(folder + QStringLiteral("/calendar-card-month.png")));
+}
+
+} // namespace
+} // namespace morvick

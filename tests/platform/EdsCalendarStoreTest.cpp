@@ -1,0 +1,120 @@
+#include "platform/linux/EdsCalendarStore.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace morvick {
+namespace {
+
+// A private session bus whose activatable services include the data server's
+// own registry and calendar factory, with every file of theirs in a
+// temporary home.
+class EdsSessionBus {
+public:
+    bool start()
+    {
+        if (!m_home.isValid() || QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()
+            || !QFile::exists(QStringLiteral("/usr/libexec/evolution-source-registry"))
+            || !QFile::exists(QStringLiteral("/usr/libexec/evolution-calendar-factory")))
+            return false;
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+            const QString folder = m_home.filePath(QString::fromLatin1(name));
+            QDir().mkpath(folder);
+            qputenv(name, folder.toUtf8());
+        }
+        qputenv("GSETTINGS_BACKEND", "memory");
+        m_bus.start(QStringLiteral("dbus-daemon"),
+            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        if (!m_bus.waitForStarted(10000) || !m_bus.waitForReadyRead(10000))
+            return false;
+        const QByteArray address = m_bus.readLine().trimmed();
+        if (address.isEmpty())
+            return false;
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        return true;
+    }
+    ~EdsSessionBus()
+    {
+        m_bus.terminate();
+        m_bus.waitForFinished(5000);
+    }
+
+private:
+    QTemporaryDir m_home;
+    QProcess m_bus;
+};
+
+TEST(EdsCalendarStore, ReadsAndWritesTheServersCalendarsAndTasks)
+{
+    EdsSessionBus bus;
+    if (!bus.start())
+        GTEST_SKIP() << "dbus-daemon or evolution-data-server is not installed";
+    ASSERT_TRUE(EdsCalendarStore::isAvailable());
+    std::unique_ptr<EdsCalendarStore> store = EdsCalendarStore::connect();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->authorization(CalendarEntity::event), CalendarAuthorization::fullAccess);
+
+    const QList<StoreCalendar> calendars = store->calendars(CalendarEntity::event);
+    ASSERT_FALSE(calendars.isEmpty());
+    const std::optional<QString> calendarID = store->defaultCalendarID(CalendarEntity::event);
+    ASSERT_TRUE(calendarID);
+    const auto personal = std::find_if(calendars.begin(), calendars.end(),
+        [&](const StoreCalendar& calendar) { return calendar.id == *calendarID; });
+    ASSERT_NE(personal, calendars.end());
+    EXPECT_TRUE(personal->writable) << personal->title.toStdString();
+
+    QSignalSpy changed(store.get(), &CalendarStore::changed);
+    const QDateTime start = QDateTime(QDate(2026, 6, 3), QTime(10, 0));
+    StoreEventWrite write;
+    write.calendarID = *calendarID;
+    write.title = QStringLiteral("<b>Review</b> & plan");
+    write.start = start;
+    write.end = start.addSecs(3600);
+    write.location = QStringLiteral("Room 4");
+    write.notes = QStringLiteral("https://zoom.us/j/42");
+    write.url = QUrl(QStringLiteral("https://example.com/agenda"));
+    ASSERT_TRUE(store->saveEvent(std::nullopt, write, CalendarSpan::thisEvent));
+    EXPECT_TRUE(changed.count() > 0 || changed.wait(10000)) << "the server's view reports the new event";
+
+    QList<StoreEvent> events = store->events(start.addDays(-1), start.addDays(1), std::nullopt);
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].title, "<b>Review</b> & plan") << "event text is kept as plain text";
+    EXPECT_EQ(events[0].start, start);
+    EXPECT_EQ(events[0].end, start.addSecs(3600));
+    EXPECT_EQ(events[0].location, "Room 4");
+    EXPECT_EQ(events[0].url, QUrl(QStringLiteral("https://example.com/agenda")));
+    EXPECT_FALSE(events[0].recurring);
+    EXPECT_TRUE(store->events(start.addDays(-1), start.addDays(1), QSet<QString>{}).isEmpty());
+
+    write.title = QStringLiteral("Review moved");
+    write.start = start.addSecs(1800);
+    write.end = start.addSecs(5400);
+    ASSERT_TRUE(store->saveEvent(StoreOccurrence{events[0].identifier, events[0].start}, write, CalendarSpan::thisEvent));
+    events = store->events(start.addDays(-1), start.addDays(1), std::nullopt);
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].title, "Review moved");
+    EXPECT_EQ(events[0].start, start.addSecs(1800));
+
+    ASSERT_TRUE(store->removeEvent({events[0].identifier, events[0].start}, CalendarSpan::thisEvent));
+    EXPECT_TRUE(store->events(start.addDays(-1), start.addDays(1), std::nullopt).isEmpty());
+
+    // Tasks are the reminders.
+    const std::optional<QString> listID = store->defaultCalendarID(CalendarEntity::reminder);
+    ASSERT_TRUE(listID);
+    ASSERT_TRUE(store->createReminder(QStringLiteral("Buy milk"), *listID));
+    QList<StoreReminder> reminders = store->incompleteReminders();
+    ASSERT_EQ(reminders.size(), 1);
+    EXPECT_EQ(reminders[0].title, "Buy milk");
+    EXPECT_TRUE(store->hasReminder(reminders[0].id));
+    EXPECT_FALSE(store->hasReminder(EdsCalendarStore::itemIdentifier(*calendarID, QStringLiteral("nothing"))));
+    ASSERT_TRUE(store->setReminderCompleted(reminders[0].id, true));
+    EXPECT_TRUE(store->incompleteReminders().isEmpty());
+}
+
+} // namespace
+} // namespace morvick
