@@ -577,6 +577,22 @@
         <source>Open Claude Code</source>
         <translation>Abrir Claude Code</translation>
     </message>
+    <message>
+        <source>Just now</source>
+        <translation>Justo ahora</translation>
+    </message>
+    <message>
+        <source>%1 min ago</source>
+        <translation>hace %1 min</translation>
+    </message>
+    <message>
+        <source>%1 hr ago</source>
+        <translation>hace %1 h</translation>
+    </message>
+    <message>
+        <source>%1 d ago</source>
+        <translation>hace %1 d</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>

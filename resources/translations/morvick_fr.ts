@@ -577,6 +577,22 @@
         <source>Open Claude Code</source>
         <translation>Ouvrir Claude Code</translation>
     </message>
+    <message>
+        <source>Just now</source>
+        <translation>À l’instant</translation>
+    </message>
+    <message>
+        <source>%1 min ago</source>
+        <translation>il y a %1 min</translation>
+    </message>
+    <message>
+        <source>%1 hr ago</source>
+        <translation>il y a %1 h</translation>
+    </message>
+    <message>
+        <source>%1 d ago</source>
+        <translation>il y a %1 j</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>

@@ -46,6 +46,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -256,8 +257,10 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
         reading.isCharging = supply->charging;
         if (supply->onMains)
             reading.powerSourceState = QStringLiteral("AC Power");
+        reading.lowPowerMode = readLinuxPowerSaver(QDBusConnection::systemBus());
         return reading;
     };
+    settingsServices.overview.capsLock = [] { return readLinuxCapsLockLight(); };
     settingsServices.overview.inputSource = [] {
         const QInputMethod* input = QGuiApplication::inputMethod();
         return input ? input->locale().nativeLanguageName() : QString();

@@ -1,6 +1,10 @@
 #include "platform/linux/LinuxPowerSupply.h"
 
+#include "platform/MockedSystemBus.h"
 #include "support/TestSupport.h"
+
+#include <QDBusMessage>
+#include <QDBusVariant>
 
 #include <QDir>
 #include <QFile>
@@ -58,4 +62,43 @@ TEST(LinuxPowerSupply, ReadsTheComputersBatteryAndTheMains)
         EXPECT_EQ(reading->onMains, c.expected->onMains) << c.what;
     }
     EXPECT_FALSE(readLinuxPowerSupply(QStringLiteral("/nonexistent/power_supply")));
+}
+
+TEST(LinuxPowerSupply, CapsLockIsOnWhileAKeyboardsLightIs)
+{
+    struct Case {
+        const char* what;
+        QList<QPair<QString, QString>> lights; // name, brightness
+        bool on;
+    };
+    const QList<Case> cases = {
+        {"no keyboard lights", {}, false},
+        {"caps lock dark", {{"input3::capslock", "0"}, {"input3::numlock", "1"}}, false},
+        {"caps lock lit", {{"input3::capslock", "1"}}, true},
+        {"one of two keyboards lit", {{"input3::capslock", "0"}, {"input9::capslock", "1"}}, true},
+        {"a light of another kind", {{"tpacpi::power", "1"}}, false},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder folder;
+        for (const auto& [name, brightness] : c.lights)
+            writeSupply(folder.path(), name, {{"brightness", brightness}});
+        EXPECT_EQ(readLinuxCapsLockLight(folder.path()), c.on) << c.what;
+    }
+}
+
+TEST(LinuxPowerSupply, LowPowerModeIsThePowerSaverProfile)
+{
+    test::MockedSystemBus system;
+    const QString service = QStringLiteral("net.hadess.PowerProfiles");
+    if (const QString why = system.start(QStringLiteral("power_profiles_daemon"), service); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    EXPECT_FALSE(readLinuxPowerSaver(system.bus)) << "balanced";
+    QDBusMessage set = QDBusMessage::createMethodCall(service, QStringLiteral("/net/hadess/PowerProfiles"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
+    set.setArguments({service, QStringLiteral("ActiveProfile"),
+        QVariant::fromValue(QDBusVariant(QStringLiteral("power-saver")))});
+    ASSERT_EQ(system.bus.call(set).type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(readLinuxPowerSaver(system.bus));
+    // No daemon at all: not in low power mode.
+    EXPECT_FALSE(readLinuxPowerSaver(QDBusConnection(QStringLiteral("none"))));
 }

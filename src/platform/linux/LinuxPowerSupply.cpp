@@ -1,5 +1,8 @@
 #include "platform/linux/LinuxPowerSupply.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QDir>
 #include <QFile>
 
@@ -59,6 +62,31 @@ std::optional<LinuxPowerSupplyReading> readLinuxPowerSupply(const QString& root)
     if (reading)
         reading->onMains = onMains;
     return reading;
+}
+
+bool readLinuxPowerSaver(const QDBusConnection& bus)
+{
+    QDBusMessage get = QDBusMessage::createMethodCall(QStringLiteral("net.hadess.PowerProfiles"),
+        QStringLiteral("/net/hadess/PowerProfiles"), QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("Get"));
+    get.setArguments({QStringLiteral("net.hadess.PowerProfiles"), QStringLiteral("ActiveProfile")});
+    // Read while the panel is built: a daemon that does not answer at once counts as none.
+    const QDBusMessage reply = bus.call(get, QDBus::Block, 500);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return false;
+    return reply.arguments().first().value<QDBusVariant>().variant().toString() == QLatin1String("power-saver");
+}
+
+bool readLinuxCapsLockLight(const QString& root)
+{
+    const QStringList lights = QDir(root).entryList({QStringLiteral("*::capslock")},
+        QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+    for (const QString& light : lights) {
+        bool ok = false;
+        if (powerSupplyAttribute(root + QLatin1Char('/') + light, "brightness").toInt(&ok) > 0 && ok)
+            return true;
+    }
+    return false;
 }
 
 } // namespace morvick

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+
+class QDBusConnection;
 #include <optional>
 
 namespace morvick {
@@ -19,5 +21,13 @@ struct LinuxPowerSupplyReading {
 // the power supplies, for tests.
 std::optional<LinuxPowerSupplyReading> readLinuxPowerSupply(
     const QString& root = QStringLiteral("/sys/class/power_supply"));
+
+// Whether the power-profiles daemon on `bus` runs the power saver, this
+// machine's low power mode; false when no daemon answers.
+bool readLinuxPowerSaver(const QDBusConnection& bus);
+
+// Whether a keyboard's Caps Lock light is on, as the kernel lists the lights
+// under `root`.
+bool readLinuxCapsLockLight(const QString& root = QStringLiteral("/sys/class/leds"));
 
 } // namespace morvick

@@ -581,6 +581,13 @@ TEST_F(ClaudeCodeServiceTest, TheCardClocksARunningTurnAndShowsTheLastReply)
     ASSERT_TRUE(waitUntil([&] { return session()->state == State::completed; }));
     ASSERT_TRUE(childNamed<QWidget>(card, "replyBox"));
     EXPECT_FALSE(childNamed<QLabel>(card, "elapsed"));
+    // The finished turn says how long ago it ended, and keeps saying it.
+    now = session()->updated.addSecs(10);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(waitUntil([&] { return childNamed<QLabel>(card, "finished") != nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return childNamed<QLabel>(card, "finished")->text() == "Just now"; }));
+    now = session()->updated.addSecs(5 * 60 + 3);
+    EXPECT_TRUE(waitUntil([&] { return childNamed<QLabel>(card, "finished")->text() == "5 min ago"; }));
     childNamed<QPushButton>(card, "copyReply")->click();
     EXPECT_EQ(actions.calls, QStringList {"copy All done."});
 }

@@ -47,6 +47,18 @@ TEST(ClaudeCodeViewModel, TileStatusForEveryState)
     EXPECT_TRUE(VM::completedText(QDateTime(QDate(2026, 3, 10), QTime(14, 5)), now).startsWith("Done at "));
 }
 
+TEST(ClaudeCodeViewModel, AFinishedTurnSaysHowLongAgo)
+{
+    const QDateTime t = QDateTime::fromSecsSinceEpoch(1'800'000'000);
+    const struct {
+        qint64 seconds;
+        const char* text;
+    } cases[] = {{-5, "Just now"}, {0, "Just now"}, {59, "Just now"}, {60, "1 min ago"}, {3599, "59 min ago"},
+        {3600, "1 hr ago"}, {86399, "23 hr ago"}, {86400, "1 d ago"}, {3 * 86400 + 5, "3 d ago"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(VM::relativeText(t, t.addSecs(c.seconds)), c.text) << c.seconds;
+}
+
 TEST(ClaudeCodeViewModel, HeroHeadlineAndButtonFollowTheSession)
 {
     const QDateTime t = QDateTime::fromSecsSinceEpoch(1'800'000'000);

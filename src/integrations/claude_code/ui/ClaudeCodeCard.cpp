@@ -382,6 +382,7 @@ void ClaudeCodeCard::rebuild()
     m_tick->stop();
     m_countdown = nullptr;
     m_elapsed = nullptr;
+    m_finished = nullptr;
     if (m_body) {
         m_layout->removeWidget(m_body);
         delete m_body;
@@ -520,8 +521,13 @@ void ClaudeCodeCard::buildSessions(const QList<ClaudeCodeActivity>& shown)
         top->addWidget(m_elapsed);
         m_tick->start();
     } else if (hero.completed && hero.updated) {
-        top->addWidget(label(QLocale().toString(hero.updated->toLocalTime().time(), QLocale::ShortFormat), 11,
-            heroBlock, QFont::Normal, true));
+        // How long ago the turn ended, kept current by the card's clock.
+        m_finishedAt = *hero.updated;
+        m_finished = label(ClaudeCodeViewModel::relativeText(m_finishedAt, now), 11, heroBlock, QFont::Normal, true);
+        m_finished->setObjectName(QStringLiteral("finished"));
+        m_finished->setWordWrap(false);
+        top->addWidget(m_finished);
+        m_tick->start();
     }
     heroLayout->addLayout(top);
     if (hero.request && hero.needsAttention) {
@@ -701,13 +707,15 @@ void ClaudeCodeCard::updateCountdown()
 {
     if (m_elapsed)
         m_elapsed->setText(ClaudeCodeViewModel::durationText(m_started.secsTo(m_deps.now())));
+    if (m_finished)
+        m_finished->setText(ClaudeCodeViewModel::relativeText(m_finishedAt, m_deps.now()));
     if (!m_countdown)
         return;
     const auto left = ClaudeCodeViewModel::countdownSeconds(
         m_deadline.addMSecs(-qint64(ClaudeCodeService::holdSeconds * 1000)), m_deps.now());
     if (!left) {
         m_countdown->hide();
-        if (!m_elapsed)
+        if (!m_elapsed && !m_finished)
             m_tick->stop();
         return;
     }

@@ -77,6 +77,8 @@ private:
     QVBoxLayout* m_bodyLayout = nullptr;
     QPointer<QLabel> m_countdown;
     QPointer<QLabel> m_elapsed; // the running turn's clock, ticking each second
+    QPointer<QLabel> m_finished; // how long ago the finished turn ended
+    QDateTime m_finishedAt;
     QDateTime m_started;
     QDateTime m_deadline;
     QTimer* m_tick;

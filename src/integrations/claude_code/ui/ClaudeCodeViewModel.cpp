@@ -151,6 +151,18 @@ QString durationText(qint64 seconds)
     return QStringLiteral("%1:%2").arg(seconds / 3600).arg((seconds % 3600) / 60, 2, 10, QLatin1Char('0'));
 }
 
+QString relativeText(const QDateTime& when, const QDateTime& now)
+{
+    const qint64 seconds = std::max<qint64>(0, when.secsTo(now));
+    if (seconds < 60)
+        return text(QT_TRANSLATE_NOOP("ClaudeCodeView", "Just now"));
+    if (seconds < 3600)
+        return text(QT_TRANSLATE_NOOP("ClaudeCodeView", "%1 min ago")).arg(seconds / 60);
+    if (seconds < 86400)
+        return text(QT_TRANSLATE_NOOP("ClaudeCodeView", "%1 hr ago")).arg(seconds / 3600);
+    return text(QT_TRANSLATE_NOOP("ClaudeCodeView", "%1 d ago")).arg(seconds / 86400);
+}
+
 Summary permissionSummary(const ClaudeCodePermission& permission)
 {
     Summary summary;

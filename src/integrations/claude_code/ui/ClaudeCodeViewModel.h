@@ -57,6 +57,8 @@ QString sessionRowStatus(const ClaudeCodeActivity& session);
 std::optional<qint64> countdownSeconds(const QDateTime& updated, const QDateTime& now);
 // Minutes and seconds ("1:10"), hours and minutes from an hour on.
 QString durationText(qint64 seconds);
+// How long ago `when` was, in whole minutes, hours or days ("5 min ago").
+QString relativeText(const QDateTime& when, const QDateTime& now);
 
 // A permission summary as the card shows it: at most six lines, and a mark
 // when anything was left out.
