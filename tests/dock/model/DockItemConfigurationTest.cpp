@@ -126,3 +126,17 @@ TEST(DockItemConfiguration, EncodingWritesOptionalKeysOnlyWhenPresent)
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, configurations);
 }
+
+TEST(WidgetCatalogue, ADesktopOfItsOwnOffersOnlyWhatItsIntegrationsAdd)
+{
+    addWidgetKinds({"org.example.catalogue.Player"}, {DockWidgetKind::music});
+    setWidgetCatalogue(WidgetCatalogue::additionsOnly);
+    EXPECT_TRUE(supportedWidgetKinds(QString("com.spotify.client"), "Spotify").isEmpty());
+    EXPECT_TRUE(supportedWidgetKinds(std::nullopt, "Calculator").isEmpty());
+    EXPECT_EQ(supportedWidgetKinds(QString("org.example.catalogue.Player"), "Player"),
+              QList<DockWidgetKind>{DockWidgetKind::music});
+    setWidgetCatalogue(WidgetCatalogue::builtIn);
+    EXPECT_FALSE(supportedWidgetKinds(QString("com.spotify.client"), "Spotify").isEmpty());
+    EXPECT_EQ(supportedWidgetKinds(QString("org.example.catalogue.Player"), "Player"),
+              QList<DockWidgetKind>{DockWidgetKind::music});
+}

@@ -192,3 +192,27 @@ TEST_F(SystemDockImportTest, CoordinatorRunsOnceByItsTwoFlags)
     EXPECT_EQ(target.added, QList<QList<QUrl>>{{QUrl::fromLocalFile("/Users/me/Downloads")}});
     EXPECT_EQ(defaults.boolValue("onboarding.folderImportCompleted"), true);
 }
+
+TEST_F(SystemDockImportTest, ADesktopOfItsOwnPinsItsFavouritesInsteadOfTheSystemDocks)
+{
+    writeDockFile(xmlDock);
+    const QStringList favourites{"/usr/share/applications/org.example.Browser.desktop",
+                                 "/usr/share/applications/org.example.Terminal.desktop"};
+    auto snapshot =
+        SystemDockImportService(store, files.homeDirectory(), [&favourites] { return std::optional(favourites); })
+            .readSnapshot();
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(snapshot->pinnedURLs, QList<QUrl>({QUrl::fromLocalFile(favourites.at(0)), QUrl::fromLocalFile(favourites.at(1))}));
+    EXPECT_TRUE(snapshot->shortcutURLs.isEmpty());
+    EXPECT_EQ(snapshot->preferences, DockPreferences());
+    // Nothing installed of the common kinds: nothing pinned, and the import is done.
+    auto empty = SystemDockImportService(store, files.homeDirectory(), [] { return std::optional(QStringList()); })
+                     .readSnapshot();
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->pinnedURLs.isEmpty());
+    // Where the desktop has none of its own, the system Dock's arrangement comes over.
+    auto system = SystemDockImportService(store, files.homeDirectory(), [] { return std::optional<QStringList>(); })
+                      .readSnapshot();
+    ASSERT_TRUE(system);
+    EXPECT_FALSE(system->pinnedURLs.isEmpty());
+}
