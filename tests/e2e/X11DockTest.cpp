@@ -81,6 +81,20 @@ struct X11Dock : ::testing::Test {
         return session->syncWindowManager() && program.sync() && session->syncWindowManager();
     }
 
+    // Asks the window manager to activate `window` until it has, in case it
+    // was still starting when the window was mapped.
+    bool activateUntilActive(xcb_window_t window)
+    {
+        return eventually(
+            [&] {
+                if (session->activeWindow() == window)
+                    return true;
+                session->activate(window);
+                return false;
+            },
+            changeTimeoutMs);
+    }
+
     // What the dock's windows are to the window manager: docks, kept on every
     // workspace and above. Sticky only where the window manager knows it
     // (openbox keeps a window on every workspace by its desktop number alone,
@@ -501,16 +515,9 @@ TEST_F(X11Dock, ACardOpenedByAClickTakesTheKeyboardAndGivesItBackWhenItCloses)
         return;
     const xcb_window_t other = session->createWindow(QRect(200, 100, 600, 300), QStringLiteral("Other"));
     auto userWindowActive = [&] { return session->activeWindow() == other && session->hasKeyboard(other); };
-    // The user's window has the keyboard (asked for, in case the window
-    // manager was still starting when it was mapped).
-    ASSERT_TRUE(eventually(
-        [&] {
-            if (userWindowActive())
-                return true;
-            session->activate(other);
-            return false;
-        },
-        changeTimeoutMs));
+    // The user's window has the keyboard.
+    ASSERT_TRUE(activateUntilActive(other));
+    ASSERT_TRUE(eventually(userWindowActive, changeTimeoutMs));
 
     SessionProgram probe(*session);
     ASSERT_TRUE(probe.start(QStringLiteral(CARD_FOCUS_PROBE)));
@@ -561,15 +568,7 @@ TEST_F(X11Dock, AClickInAnotherProgramsWindowClosesACardOpenedByAClick)
     if (IsSkipped())
         return;
     const xcb_window_t other = session->createWindow(QRect(200, 100, 600, 300), QStringLiteral("Other"));
-    // Asked for, in case the window manager was still starting when it was mapped.
-    ASSERT_TRUE(eventually(
-        [&] {
-            if (session->activeWindow() == other)
-                return true;
-            session->activate(other);
-            return false;
-        },
-        changeTimeoutMs));
+    ASSERT_TRUE(activateUntilActive(other));
     SessionProgram probe(*session);
     ASSERT_TRUE(probe.start(QStringLiteral(CARD_FOCUS_PROBE)));
     const std::optional<ProbeReady> ready = waitForProbe(probe);
@@ -757,7 +756,7 @@ TEST_F(X11Dock, AReorderedTileLandsWhereItsGapWasShown)
     const QRect from = tiles.value(QStringLiteral("app:") + moved);
     const QRect last = tiles.value(QStringLiteral("app:") + order.last());
     ASSERT_FALSE(from.isEmpty() || last.isEmpty()) << dock.ask("tiles", "tiles").toStdString();
-    session->dragTo(from.center(), QPoint(last.right() + from.width() / 4, from.center().y()));
+    session->dragTo(from.center(), QPoint(last.center().x() + last.width() / 4, from.center().y()));
     ASSERT_TRUE(eventually([&] { return dockState(dock).value(QStringLiteral("insertion")) != "none"; }, changeTimeoutMs));
     ASSERT_TRUE(settle(dock));
     const QString shown = dockState(dock).value(QStringLiteral("insertion"));
@@ -824,15 +823,7 @@ TEST_F(X11Dock, ATileDraggedToAnotherProgramIsOfferedWithoutMove)
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, other, session->atom("XdndAware"), XCB_ATOM_ATOM, 32, 1,
                         &version);
     session->roundTrip();
-    // Asked for, in case the window manager was still starting when it was mapped.
-    ASSERT_TRUE(eventually(
-        [&] {
-            if (session->activeWindow() == other)
-                return true;
-            session->activate(other);
-            return false;
-        },
-        changeTimeoutMs));
+    ASSERT_TRUE(activateUntilActive(other));
     SessionProgram dock(*session);
     ASSERT_EQ(startDock(dock, R"({"magnification":false})").size(), 1);
     ASSERT_TRUE(settle(dock));
@@ -871,4 +862,40 @@ TEST_F(X11Dock, ATileDraggedToAnotherProgramIsOfferedWithoutMove)
     EXPECT_FALSE(proposed.contains(move)) << "a move is never proposed";
     const QList<xcb_atom_t> offered = session->atoms(*source, "XdndActionList");
     EXPECT_FALSE(offered.contains(move)) << "nor offered";
+}
+
+TEST_F(X11Dock, TheArrowKeysAndReturnChooseInADockMenu)
+{
+    startSession(QSize(1280, 800));
+    if (IsSkipped())
+        return;
+    SessionProgram dock(*session);
+    ASSERT_EQ(startDock(dock, R"({"magnification":false})").size(), 1);
+    ASSERT_TRUE(settle(dock));
+    const QMap<QString, QRect> tiles = dockTiles(dock);
+    const QRect shelf = tiles.value(QStringLiteral("shelf"));
+    QRect first;
+    for (const QRect& tile : tiles)
+        if (tile != shelf && (first.isEmpty() || tile.left() < first.left()))
+            first = tile;
+    ASSERT_FALSE(shelf.isEmpty() || first.isEmpty()) << dock.ask("tiles", "tiles").toStdString();
+    ASSERT_GT(first.left(), shelf.left() + 1) << "room for a click on the shelf itself";
+
+    // The dock's own menu, on its background: Settings…, New App Folder, …
+    session->click(QPoint((shelf.left() + first.left()) / 2, shelf.center().y()), 3);
+    ASSERT_TRUE(stateReaches(dock, "menu", QStringLiteral("1")));
+    ASSERT_TRUE(settle(dock));
+    session->pressKey(0xff54); // Down: the first item
+    session->pressKey(0xff54); // Down: New App Folder
+    session->pressKey(0xff0d); // Return
+    EXPECT_TRUE(stateReaches(dock, "menu", QStringLiteral("0")));
+    EXPECT_TRUE(eventually(
+        [&] {
+            const QList<QString> keys = dockTiles(dock).keys();
+            return std::any_of(keys.cbegin(), keys.cend(), [](const QString& key) {
+                return key.startsWith(QLatin1String("folder:"));
+            });
+        },
+        changeTimeoutMs))
+        << "the chosen item ran: " << dock.ask("tiles", "tiles").toStdString();
 }

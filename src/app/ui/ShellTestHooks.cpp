@@ -132,14 +132,18 @@ DockView* firstDockView(const AppDelegate& delegate)
     return panel ? panel->view() : nullptr;
 }
 
-// "tiles key=x,y,w,h …": the tiles of the first dock as drawn, in Qt's global
-// coordinates (the root window's pixels on an unscaled X display).
+// "tiles key=x,y,w,h …": the tiles of the first dock as drawn, and its shelf
+// as "shelf=…", in Qt's global coordinates (the root window's pixels on an
+// unscaled X display).
 QByteArray describeTiles(const AppDelegate& delegate)
 {
     QByteArray line = "tiles";
     DockView* view = firstDockView(delegate);
     if (!view)
         return line;
+    const QRect shelf = view->shelfRect().toAlignedRect().translated(view->mapToGlobal(QPoint(0, 0)));
+    line += " shelf=" + QByteArray::number(shelf.x()) + ',' + QByteArray::number(shelf.y()) + ','
+        + QByteArray::number(shelf.width()) + ',' + QByteArray::number(shelf.height());
     for (const auto& node : view->nodes()) {
         if (!node || node->key.isEmpty())
             continue;

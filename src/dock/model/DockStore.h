@@ -338,6 +338,8 @@ public:
     // among the running applications moves to just after the last pinned
     // item; and never among the recent applications (as above).
     DockInsertion clampInsertion(const DockInsertion& insertion, const std::optional<QUrl>& dragged) const;
+    // Where an applications insertion stands in `applications`.
+    qsizetype insertionIndex(const DockInsertion& insertion) const;
     bool isRecentApplication(const QUrl& url) const;
     bool dropOnTrash(const QList<QUrl>& urls, bool fromDock);
     bool dropFilesOnFolder(const QList<QUrl>& urls, const QUrl& folder, int operation);

@@ -189,16 +189,7 @@ DockInsertion DockStore::clampInsertionBeforeRecents(const DockInsertion& insert
     if (insertion.section == DockInsertion::Section::shortcuts || m_recentCount < 1)
         return insertion;
     const qsizetype nonRecent = m_applications.size() - m_recentCount;
-    qsizetype index = m_applications.size();
-    if (insertion.target) {
-        for (qsizetype k = 0; k < m_applications.size(); ++k) {
-            if (m_applications[k].id == *insertion.target) {
-                index = insertion.after ? k + 1 : k;
-                break;
-            }
-        }
-    }
-    if (index <= nonRecent)
+    if (insertionIndex(insertion) <= nonRecent)
         return insertion;
     if (dragged && isRecentApplication(*dragged))
         return insertion;
@@ -207,20 +198,24 @@ DockInsertion DockStore::clampInsertionBeforeRecents(const DockInsertion& insert
     return DockInsertion{m_applications.first().id, false, DockInsertion::Section::applications};
 }
 
+qsizetype DockStore::insertionIndex(const DockInsertion& insertion) const
+{
+    // With no target, or one that is not in the list: the end.
+    if (insertion.target) {
+        for (qsizetype k = 0; k < m_applications.size(); ++k) {
+            if (m_applications[k].id == *insertion.target)
+                return insertion.after ? k + 1 : k;
+        }
+    }
+    return m_applications.size();
+}
+
 DockInsertion DockStore::clampInsertion(const DockInsertion& insertion, const std::optional<QUrl>& dragged) const
 {
     const DockInsertion clamped = clampInsertionBeforeRecents(insertion, dragged);
     if (clamped.section == DockInsertion::Section::shortcuts || m_applications.isEmpty())
         return clamped;
-    qsizetype index = m_applications.size();
-    if (clamped.target) {
-        for (qsizetype k = 0; k < m_applications.size(); ++k) {
-            if (m_applications[k].id == *clamped.target) {
-                index = clamped.after ? k + 1 : k;
-                break;
-            }
-        }
-    }
+    const qsizetype index = insertionIndex(clamped);
     // The pinned part: pinned applications and spacers, ahead of the rest.
     qsizetype pinnedEnd = 0;
     while (pinnedEnd < m_applications.size()
