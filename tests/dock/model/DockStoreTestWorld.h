@@ -154,7 +154,7 @@ struct DockStoreTestWorld {
             workspace, persistence, platform.workspace(), platform.systemEvents(), scheduler, gate, platform.files(),
             platform.trash(), platform.images(), platform.sounds(), platform.defaults(), platform.accessibility(), platform.keyEvents(),
             platform.scriptHost(), platform.automationConsent(), platform.windowServer(), desktop.rootFolder(),
-            &favicons, nullptr, nullptr, &platform.calendarStore()});
+            &favicons, nullptr, nullptr, nullptr, {}, &platform.calendarStore()});
         return *store;
     }
 
