@@ -12,6 +12,9 @@
 #pragma push_macro("signals")
 #undef signals
 #include <libecal/libecal.h>
+
+#include <atomic>
+#include <thread>
 #pragma pop_macro("signals")
 
 namespace morvick {
@@ -90,11 +93,19 @@ struct EdsCalendarStore::Impl {
     ESourceRegistry* registry = nullptr;
     mutable QMutex mutex;
     mutable QHash<QString, ECalClient*> clients; // source UID → client
-    QList<ECalClientView*> views;
+    QList<ECalClientView*> views; // under mutex while the watcher runs
     QList<gulong> registryHandlers;
+    // Connecting to every calendar and task list can take the data server
+    // seconds per source (it starts backends on demand): done on a thread of
+    // its own so that start-up never waits for it.
+    std::thread watcher;
+    std::atomic_bool stopping = false;
 
     ~Impl()
     {
+        stopping = true;
+        if (watcher.joinable())
+            watcher.join();
         for (ECalClientView* view : std::as_const(views)) {
             e_cal_client_view_stop(view, nullptr);
             g_signal_handlers_disconnect_matched(view, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, nullptr);
@@ -215,20 +226,28 @@ EdsCalendarStore::EdsCalendarStore(std::unique_ptr<Impl> impl, QObject* parent)
     });
     for (const char* signal : {"source-added", "source-removed", "source-changed", "source-enabled", "source-disabled"})
         d->registryHandlers.append(g_signal_connect(d->registry, signal, changedCallback, self));
-    for (CalendarEntity entity : {CalendarEntity::event, CalendarEntity::reminder}) {
-        const QList<ESource*> sources = d->sources(entity);
-        for (ESource* source : sources) {
-            ECalClient* client = d->client(source, entity, nullptr);
-            ECalClientView* view = nullptr;
-            if (!client || !e_cal_client_get_view_sync(client, "#t", &view, nullptr, nullptr) || !view)
-                continue;
-            for (const char* signal : {"objects-added", "objects-modified", "objects-removed"})
-                g_signal_connect(view, signal, changedCallback, self);
-            e_cal_client_view_start(view, nullptr);
-            d->views.append(view);
+    d->watcher = std::thread([impl = d.get(), self, changedCallback] {
+        for (CalendarEntity entity : {CalendarEntity::event, CalendarEntity::reminder}) {
+            const QList<ESource*> sources = impl->sources(entity);
+            for (ESource* source : sources) {
+                if (impl->stopping)
+                    break;
+                ECalClient* client = impl->client(source, entity, nullptr);
+                ECalClientView* view = nullptr;
+                if (!client || !e_cal_client_get_view_sync(client, "#t", &view, nullptr, nullptr) || !view)
+                    continue;
+                for (const char* signal : {"objects-added", "objects-modified", "objects-removed"})
+                    g_signal_connect(view, signal, changedCallback, self);
+                e_cal_client_view_start(view, nullptr);
+                QMutexLocker lock(&impl->mutex);
+                impl->views.append(view);
+            }
+            Impl::release(sources);
         }
-        Impl::release(sources);
-    }
+        // What was read before the sources answered is read again.
+        if (!impl->stopping)
+            self->announce();
+    });
 }
 
 EdsCalendarStore::~EdsCalendarStore() = default;
