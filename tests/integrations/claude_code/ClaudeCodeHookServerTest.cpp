@@ -95,7 +95,8 @@ struct RunningServer {
                     replies.push_back(reply);
             },
             [this](bool listening, std::optional<QString>) { this->listening = listening; });
-        for (int i = 0; i < 500 && server.boundPort() == 0; ++i)
+        // The state is told from the server's queue just after it binds.
+        for (int i = 0; i < 2500 && (server.boundPort() == 0 || !listening); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         port = server.boundPort();
     }
