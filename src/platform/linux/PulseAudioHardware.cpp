@@ -61,6 +61,17 @@ void dropOperation(pa_operation* operation)
         pa_operation_unref(operation);
 }
 
+// Sends a request whose answer nobody waits for; false when it could not go.
+template <class Send>
+bool sendUnderLoop(pa_threaded_mainloop* loop, Send&& send)
+{
+    return underLoop(loop, [&] {
+        pa_operation* operation = send();
+        dropOperation(operation);
+        return operation != nullptr;
+    });
+}
+
 } // namespace
 
 PulseAudioHardware::PulseAudioHardware() = default;
@@ -260,11 +271,8 @@ bool PulseAudioHardware::setDefaultOutput(quint32 device)
     if (!found || !isConnected())
         return false;
     const QByteArray name = found->name.toUtf8();
-    const bool sent = underLoop(m_loop, [&] {
-        pa_operation* operation = pa_context_set_default_sink(m_context, name.constData(), nullptr, nullptr);
-        dropOperation(operation);
-        return operation != nullptr;
-    });
+    const bool sent = sendUnderLoop(
+        m_loop, [&] { return pa_context_set_default_sink(m_context, name.constData(), nullptr, nullptr); });
     if (!sent)
         return false;
     bool changed = false;
@@ -379,11 +387,7 @@ bool PulseAudioHardware::setMute(quint32 device, int element, bool muted)
 bool PulseAudioHardware::sendToSink(quint32 device, const std::function<pa_operation*()>& send,
                                     const std::function<bool(Sink&)>& record)
 {
-    const bool sent = underLoop(m_loop, [&] {
-        pa_operation* operation = send();
-        dropOperation(operation);
-        return operation != nullptr;
-    });
+    const bool sent = sendUnderLoop(m_loop, send);
     if (!sent)
         return false;
     // Shown at once; the server's own report confirms it later.
