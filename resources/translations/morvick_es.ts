@@ -201,6 +201,24 @@
     </message>
 </context>
 <context>
+    <name>CalendarDuration</name>
+    <message>
+        <source>%1d</source>
+        <comment>Abbreviated duration: days</comment>
+        <translation>%1 d</translation>
+    </message>
+    <message>
+        <source>%1h</source>
+        <comment>Abbreviated duration: hours</comment>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>%1m</source>
+        <comment>Abbreviated duration: minutes</comment>
+        <translation>%1 min</translation>
+    </message>
+</context>
+<context>
     <name>CalendarJoin</name>
     <message>
         <source>Join on %1</source>
@@ -233,21 +251,6 @@
 </context>
 <context>
     <name>CalendarTile</name>
-    <message>
-        <source>%1 min</source>
-        <comment>Duration in minutes</comment>
-        <translation>%1 min</translation>
-    </message>
-    <message>
-        <source>%1 h</source>
-        <comment>Duration in hours</comment>
-        <translation>%1 h</translation>
-    </message>
-    <message>
-        <source>%1 h %2 min</source>
-        <comment>Duration in hours and minutes</comment>
-        <translation>%1 h %2 min</translation>
-    </message>
     <message>
         <source>until %1</source>
         <comment>Calendar event end</comment>
@@ -905,6 +908,14 @@
         <source>The timer can’t run for that long.</source>
         <translation>El temporizador no puede durar tanto.</translation>
     </message>
+    <message>
+        <source>No calendar application is set up on this computer.</source>
+        <translation>No hay ninguna aplicación de calendario configurada en este ordenador.</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Calendario</translation>
+    </message>
 </context>
 <context>
     <name>DockWidgetKind</name>
@@ -1072,21 +1083,6 @@
         <source>%1 days</source>
         <comment>Event duration</comment>
         <translation>%1 días</translation>
-    </message>
-    <message>
-        <source>%1 d</source>
-        <comment>Event duration in days</comment>
-        <translation>%1 d</translation>
-    </message>
-    <message>
-        <source>%1 h</source>
-        <comment>Event duration in hours</comment>
-        <translation>%1 h</translation>
-    </message>
-    <message>
-        <source>%1 min</source>
-        <comment>Event duration in minutes</comment>
-        <translation>%1 min</translation>
     </message>
 </context>
 <context>
@@ -1961,8 +1957,8 @@
         <translation>No hay nada que abrir.</translation>
     </message>
     <message>
-        <source>No application opens "%1".</source>
-        <translation>Ninguna aplicación abre "%1".</translation>
+        <source>No application opens &quot;%1&quot;.</source>
+        <translation>Ninguna aplicación abre &quot;%1&quot;.</translation>
     </message>
 </context>
 <context>
@@ -2347,10 +2343,6 @@
     <message>
         <source>Dock</source>
         <translation>Dock</translation>
-    </message>
-    <message>
-        <source>No Open Windows</source>
-        <translation>No hay ventanas abiertas</translation>
     </message>
     <message>
         <source>Use Live Widget</source>

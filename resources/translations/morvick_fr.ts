@@ -102,19 +102,19 @@
     <name>AtomicFile</name>
     <message>
         <source>“%1” could not be saved.</source>
-        <translation>Impossible d’enregistrer « %1 ».</translation>
+        <translation>Impossible d’enregistrer «&#xa0;%1&#xa0;».</translation>
     </message>
     <message>
         <source>“%1” could not be created.</source>
-        <translation>Impossible de créer « %1 ».</translation>
+        <translation>Impossible de créer «&#xa0;%1&#xa0;».</translation>
     </message>
     <message>
         <source>“%1” could not be backed up.</source>
-        <translation>Impossible de sauvegarder « %1 ».</translation>
+        <translation>Impossible de sauvegarder «&#xa0;%1&#xa0;».</translation>
     </message>
     <message>
         <source>“%1” could not be read.</source>
-        <translation>Impossible de lire « %1 ».</translation>
+        <translation>Impossible de lire «&#xa0;%1&#xa0;».</translation>
     </message>
 </context>
 <context>
@@ -201,6 +201,24 @@
     </message>
 </context>
 <context>
+    <name>CalendarDuration</name>
+    <message>
+        <source>%1d</source>
+        <comment>Abbreviated duration: days</comment>
+        <translation>%1 j</translation>
+    </message>
+    <message>
+        <source>%1h</source>
+        <comment>Abbreviated duration: hours</comment>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>%1m</source>
+        <comment>Abbreviated duration: minutes</comment>
+        <translation>%1 min</translation>
+    </message>
+</context>
+<context>
     <name>CalendarJoin</name>
     <message>
         <source>Join on %1</source>
@@ -233,21 +251,6 @@
 </context>
 <context>
     <name>CalendarTile</name>
-    <message>
-        <source>%1 min</source>
-        <comment>Duration in minutes</comment>
-        <translation>%1 min</translation>
-    </message>
-    <message>
-        <source>%1 h</source>
-        <comment>Duration in hours</comment>
-        <translation>%1 h</translation>
-    </message>
-    <message>
-        <source>%1 h %2 min</source>
-        <comment>Duration in hours and minutes</comment>
-        <translation>%1 h %2 min</translation>
-    </message>
     <message>
         <source>until %1</source>
         <comment>Calendar event end</comment>
@@ -905,6 +908,14 @@
         <source>The timer can’t run for that long.</source>
         <translation>Le minuteur ne peut pas durer aussi longtemps.</translation>
     </message>
+    <message>
+        <source>No calendar application is set up on this computer.</source>
+        <translation>Aucune application de calendrier n’est configurée sur cet ordinateur.</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Calendrier</translation>
+    </message>
 </context>
 <context>
     <name>DockWidgetKind</name>
@@ -1073,21 +1084,6 @@
         <comment>Event duration</comment>
         <translation>%1 jours</translation>
     </message>
-    <message>
-        <source>%1 d</source>
-        <comment>Event duration in days</comment>
-        <translation>%1 j</translation>
-    </message>
-    <message>
-        <source>%1 h</source>
-        <comment>Event duration in hours</comment>
-        <translation>%1 h</translation>
-    </message>
-    <message>
-        <source>%1 min</source>
-        <comment>Event duration in minutes</comment>
-        <translation>%1 min</translation>
-    </message>
 </context>
 <context>
     <name>FileMenu</name>
@@ -1108,63 +1104,63 @@
     <name>Files</name>
     <message>
         <source>The copy “%1” does not match its original.</source>
-        <translation>La copie « %1 » ne correspond pas à l’original.</translation>
+        <translation>La copie «&#xa0;%1&#xa0;» ne correspond pas à l’original.</translation>
     </message>
     <message>
         <source>“%1” is not a file or folder.</source>
-        <translation>« %1 » n’est ni un fichier ni un dossier.</translation>
+        <translation>«&#xa0;%1&#xa0;» n’est ni un fichier ni un dossier.</translation>
     </message>
     <message>
         <source>The folder “%1” does not exist.</source>
-        <translation>Le dossier « %1 » n’existe pas.</translation>
+        <translation>Le dossier «&#xa0;%1&#xa0;» n’existe pas.</translation>
     </message>
     <message>
         <source>The folder “%1” cannot be read.</source>
-        <translation>Le dossier « %1 » ne peut pas être lu.</translation>
+        <translation>Le dossier «&#xa0;%1&#xa0;» ne peut pas être lu.</translation>
     </message>
     <message>
         <source>The folder “%1” could not be created.</source>
-        <translation>Le dossier « %1 » n’a pas pu être créé.</translation>
+        <translation>Le dossier «&#xa0;%1&#xa0;» n’a pas pu être créé.</translation>
     </message>
     <message>
         <source>“%1” does not exist.</source>
-        <translation>« %1 » n’existe pas.</translation>
+        <translation>«&#xa0;%1&#xa0;» n’existe pas.</translation>
     </message>
     <message>
         <source>“%1” already exists.</source>
-        <translation>« %1 » existe déjà.</translation>
+        <translation>«&#xa0;%1&#xa0;» existe déjà.</translation>
     </message>
     <message>
         <source>“%1” could not be read.</source>
-        <translation>Impossible de lire « %1 ».</translation>
+        <translation>Impossible de lire «&#xa0;%1&#xa0;».</translation>
     </message>
     <message>
         <source>“%1” could not be written.</source>
-        <translation>Impossible d’écrire « %1 ».</translation>
+        <translation>Impossible d’écrire «&#xa0;%1&#xa0;».</translation>
     </message>
     <message>
         <source>“%1” could not be created.</source>
-        <translation>Impossible de créer « %1 ».</translation>
+        <translation>Impossible de créer «&#xa0;%1&#xa0;».</translation>
     </message>
     <message>
         <source>The copy “%1” could not be checked.</source>
-        <translation>Impossible de vérifier la copie « %1 ».</translation>
+        <translation>Impossible de vérifier la copie «&#xa0;%1&#xa0;».</translation>
     </message>
     <message>
         <source>Nothing could be moved to “%1”.</source>
-        <translation>Rien n’a pu être déplacé vers « %1 ».</translation>
+        <translation>Rien n’a pu être déplacé vers «&#xa0;%1&#xa0;».</translation>
     </message>
     <message>
         <source>Nothing could be copied to “%1”.</source>
-        <translation>Rien n’a pu être copié vers « %1 ».</translation>
+        <translation>Rien n’a pu être copié vers «&#xa0;%1&#xa0;».</translation>
     </message>
     <message>
         <source>“%1” could not be removed.</source>
-        <translation>Impossible de supprimer « %1 ».</translation>
+        <translation>Impossible de supprimer «&#xa0;%1&#xa0;».</translation>
     </message>
     <message>
         <source>“%1” was copied to “%2” but could not be removed. %3</source>
-        <translation>« %1 » a été copié vers « %2 », mais n’a pas pu être supprimé. %3</translation>
+        <translation>«&#xa0;%1&#xa0;» a été copié vers «&#xa0;%2&#xa0;», mais n’a pas pu être supprimé. %3</translation>
     </message>
 </context>
 <context>
@@ -1175,7 +1171,7 @@
     </message>
     <message>
         <source>No free name was found for “%1” in the folder.</source>
-        <translation>Aucun nom libre n’a été trouvé pour « %1 » dans le dossier.</translation>
+        <translation>Aucun nom libre n’a été trouvé pour «&#xa0;%1&#xa0;» dans le dossier.</translation>
     </message>
     <message>
         <source>This folder can’t be opened.</source>
@@ -1518,7 +1514,7 @@
     </message>
     <message>
         <source>The application at “%1” can’t be found.</source>
-        <translation>L’application située à « %1 » est introuvable.</translation>
+        <translation>L’application située à «&#xa0;%1&#xa0;» est introuvable.</translation>
     </message>
     <message>
         <source>The application quit while it was opening.</source>
@@ -1794,23 +1790,23 @@
     <name>Trash</name>
     <message>
         <source>“%1” can’t be moved to the Trash.</source>
-        <translation>« %1 » ne peut pas être placé dans la corbeille.</translation>
+        <translation>«&#xa0;%1&#xa0;» ne peut pas être placé dans la corbeille.</translation>
     </message>
     <message>
         <source>“%1” could not be found.</source>
-        <translation>« %1 » est introuvable.</translation>
+        <translation>«&#xa0;%1&#xa0;» est introuvable.</translation>
     </message>
     <message>
         <source>The Trash folder “%1” could not be made.</source>
-        <translation>Impossible de créer le dossier de la corbeille « %1 ».</translation>
+        <translation>Impossible de créer le dossier de la corbeille «&#xa0;%1&#xa0;».</translation>
     </message>
     <message>
         <source>No free name was found for “%1” in the Trash.</source>
-        <translation>Aucun nom libre n’a été trouvé pour « %1 » dans la corbeille.</translation>
+        <translation>Aucun nom libre n’a été trouvé pour «&#xa0;%1&#xa0;» dans la corbeille.</translation>
     </message>
     <message>
         <source>Nothing in “%1” was erased: it is a link, or a folder that is not yours alone.</source>
-        <translation>Rien n’a été effacé dans « %1 » : c’est un lien, ou un dossier qui n’est pas à vous seul.</translation>
+        <translation>Rien n’a été effacé dans «&#xa0;%1&#xa0;»&#xa0;: c’est un lien, ou un dossier qui n’est pas à vous seul.</translation>
     </message>
 </context>
 <context>
@@ -1836,19 +1832,19 @@
     <name>UserDefaults</name>
     <message>
         <source>The setting “%1” has a value that cannot be saved.</source>
-        <translation>Le réglage « %1 » a une valeur qui ne peut pas être enregistrée.</translation>
+        <translation>Le réglage «&#xa0;%1&#xa0;» a une valeur qui ne peut pas être enregistrée.</translation>
     </message>
     <message>
         <source>Too many damaged copies of “%1” are kept already.</source>
-        <translation>Trop de copies endommagées de « %1 » sont déjà conservées.</translation>
+        <translation>Trop de copies endommagées de «&#xa0;%1&#xa0;» sont déjà conservées.</translation>
     </message>
     <message>
         <source>The damaged file “%1” could not be set aside. %2</source>
-        <translation>Impossible de mettre de côté le fichier endommagé « %1 ». %2</translation>
+        <translation>Impossible de mettre de côté le fichier endommagé «&#xa0;%1&#xa0;». %2</translation>
     </message>
     <message>
         <source>The folder “%1” could not be created.</source>
-        <translation>Impossible de créer le dossier « %1 ».</translation>
+        <translation>Impossible de créer le dossier «&#xa0;%1&#xa0;».</translation>
     </message>
 </context>
 <context>
@@ -1961,8 +1957,8 @@
         <translation>Rien à ouvrir.</translation>
     </message>
     <message>
-        <source>No application opens "%1".</source>
-        <translation>Aucune application n’ouvre "%1".</translation>
+        <source>No application opens &quot;%1&quot;.</source>
+        <translation>Aucune application n’ouvre &quot;%1&quot;.</translation>
     </message>
 </context>
 <context>
@@ -2347,10 +2343,6 @@
     <message>
         <source>Dock</source>
         <translation>Dock</translation>
-    </message>
-    <message>
-        <source>No Open Windows</source>
-        <translation>Aucune fenêtre ouverte</translation>
     </message>
     <message>
         <source>Use Live Widget</source>

@@ -81,6 +81,12 @@ public:
     // Where the installed application with this bundle identifier lives (path of
     // its .app folder), if installed.
     virtual std::optional<QString> urlForApplication(const QString& bundleIdentifier) const = 0;
+    // Where the application the desktop opens documents of this content type
+    // with lives ("text/calendar": the desktop's calendar), if one is set.
+    virtual std::optional<QString> defaultApplicationForType(const QString& contentType) const = 0;
+    // Where the application that opens this address lives (by its scheme:
+    // "https", "zoommtg" …), if one is set.
+    virtual std::optional<QString> defaultApplicationForURL(const QUrl& url) const = 0;
 
     // Opens (or, unless a new instance is asked for, brings forward) the
     // application at `applicationPath`. `completion` runs later on the main

@@ -274,6 +274,11 @@ public:
     void openShortcut(const DockShortcut& shortcut);
     // Opens an outside address (an event's web link) with its default application.
     void openLink(const QUrl& url);
+    // Opens the desktop's calendar application (the one that opens calendar
+    // files), whichever tile asked; a failure becomes the error message.
+    void openCalendarApplication();
+    // Where the desktop reports applications launching and coming to the front.
+    Workspace& applicationEvents() const { return m_deps.notificationCenter; }
 
     // --- Widgets and application services ---
     DockItemConfiguration itemConfiguration(const DockApplication& application) const;

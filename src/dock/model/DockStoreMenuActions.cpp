@@ -107,4 +107,23 @@ void DockStore::openLink(const QUrl& url)
     });
 }
 
+void DockStore::openCalendarApplication()
+{
+    if (m_isSuspended || desktopInactive())
+        return;
+    const std::optional<QString> path
+        = m_deps.notificationCenter.defaultApplicationForType(QStringLiteral("text/calendar"));
+    if (!path) {
+        setErrorMessage(QCoreApplication::translate("DockStore", "No calendar application is set up on this computer."));
+        return;
+    }
+    QPointer<DockStore> self(this);
+    m_deps.workspace.launch(QUrl::fromLocalFile(*path), this, [self](Status status) {
+        if (self && !status && !status.error().isCancellation())
+            self->setErrorMessage(
+                QCoreApplication::translate("DockStore", "Could not open %1: %2", "Application launch failure")
+                    .arg(QCoreApplication::translate("DockStore", "Calendar"), status.error().message));
+    });
+}
+
 } // namespace morvick

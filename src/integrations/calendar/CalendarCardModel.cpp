@@ -1,5 +1,6 @@
 #include "integrations/calendar/CalendarCardModel.h"
 
+#include "integrations/calendar/CalendarFormatting.h"
 #include "integrations/calendar/CalendarTileContent.h"
 
 #include <QCoreApplication>
@@ -142,22 +143,8 @@ QString durationText(const CalendarEventDraft& draft, const CalendarSystem& cale
     }
     if (!(draft.end > draft.start))
         return {};
-    const qint64 minutes = draft.start.secsTo(draft.end) / 60;
-    const qint64 days = minutes / 1440, hours = (minutes % 1440) / 60, rest = minutes % 60;
-    // At most two units: days and hours, or hours and minutes.
-    QStringList parts;
-    if (days > 0) {
-        parts.append(QCoreApplication::translate("EventDuration", "%1 d", "Event duration in days").arg(days));
-        if (hours > 0)
-            parts.append(QCoreApplication::translate("EventDuration", "%1 h", "Event duration in hours").arg(hours));
-    } else {
-        if (hours > 0)
-            parts.append(QCoreApplication::translate("EventDuration", "%1 h", "Event duration in hours").arg(hours));
-        if (rest > 0 || hours == 0)
-            parts.append(
-                QCoreApplication::translate("EventDuration", "%1 min", "Event duration in minutes").arg(rest));
-    }
-    return parts.join(QLatin1Char(' '));
+    // Days, hours and minutes, at most two of them: 90 minutes is "1h 30m".
+    return calendarAbbreviatedDuration(draft.start.secsTo(draft.end), true, 2);
 }
 
 } // namespace CalendarCardModel

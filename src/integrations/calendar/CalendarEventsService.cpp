@@ -1,6 +1,7 @@
 #include "integrations/calendar/CalendarEventsService.h"
 
 #include "foundation/Clock.h"
+#include "integrations/calendar/CalendarAccessRequest.h"
 #include "platform/SystemEvents.h"
 #include "platform/Workspace.h"
 #include "system/session/DesktopActivityGate.h"
@@ -151,43 +152,25 @@ void CalendarEventsService::requestAccess()
 {
     if (m_deps.gate.suspended() || m_requesting)
         return;
-    switch (authorization()) {
-    case CalendarAuthorization::denied:
-        if (m_deps.workspace)
-            m_deps.workspace->openURLs({QUrl(QString::fromLatin1(privacyPage))}, QString(), OpenConfiguration{},
-                this, [](const auto&) {});
-        return;
-    case CalendarAuthorization::restricted:
-        set(m_errorMessage,
-            std::optional(QCoreApplication::translate(
-                "CalendarPermission", "Calendar access is restricted on this Mac.", "Calendar permission")));
-        return;
-    default: break;
-    }
-    if (m_deps.activateProgram)
-        m_deps.activateProgram();
-    set(m_requesting, true);
+    const CalendarAuthorization status = authorization();
     QPointer<CalendarEventsService> self(this);
-    m_reader->requestFullAccess(this, [self](Result<bool> answer) {
-        if (!self)
-            return;
-        if (!answer) {
-            self->set(self->m_errorMessage, std::optional(answer.error().message));
-            self->set(self->m_requesting, false);
-            return;
-        }
-        self->set(self->m_authorized, *answer);
-        if (*answer)
-            self->set(self->m_errorMessage, std::nullopt);
-        else
+    CalendarAccessRequest request{this, m_deps.workspace, QString::fromLatin1(privacyPage),
+        QCoreApplication::translate(
+            "CalendarPermission", "Calendar access is restricted on this Mac.", "Calendar permission"),
+        m_deps.activateProgram, [self](bool requesting) { self->set(self->m_requesting, requesting); },
+        [self](std::optional<QString> message) { self->set(self->m_errorMessage, std::move(message)); },
+        [self](QObject* owner, auto done) { self->m_reader->requestFullAccess(owner, std::move(done)); },
+        [self](bool granted, std::function<void()> finish) {
+            self->set(self->m_authorized, granted);
             self->set(self->m_errorMessage,
-                std::optional(QCoreApplication::translate("CalendarPermission",
-                    "Allow Calendar access in System Settings to see events.", "Calendar permission")));
-        self->refresh([self] {
-            if (self)
-                self->set(self->m_requesting, false);
-        });
-    });
+                granted ? std::nullopt
+                        : std::optional(QCoreApplication::translate("CalendarPermission",
+                              "Allow Calendar access in System Settings to see events.", "Calendar permission")));
+            self->refresh(std::move(finish));
+        }};
+    request.run(status == CalendarAuthorization::denied       ? CalendarAccessRequest::Route::privacySettings
+            : status == CalendarAuthorization::restricted ? CalendarAccessRequest::Route::restricted
+                                                          : CalendarAccessRequest::Route::ask);
 }
 
 void CalendarEventsService::rangeEvents(const std::pair<QDateTime, QDateTime>& range, QObject* owner,

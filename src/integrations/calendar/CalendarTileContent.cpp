@@ -1,5 +1,7 @@
 #include "integrations/calendar/CalendarTileContent.h"
 
+#include "integrations/calendar/CalendarFormatting.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 
@@ -7,18 +9,7 @@ namespace morvick {
 
 QString calendarShortTime(const QDateTime& instant, const CalendarSystem& calendar)
 {
-    return QLocale().toString(calendar.inZone(instant).time(), QLocale::ShortFormat);
-}
-
-QString calendarCompactDuration(qint64 minutes)
-{
-    if (minutes < 60)
-        return QCoreApplication::translate("CalendarTile", "%1 min", "Duration in minutes").arg(minutes);
-    if (minutes % 60 == 0)
-        return QCoreApplication::translate("CalendarTile", "%1 h", "Duration in hours").arg(minutes / 60);
-    return QCoreApplication::translate("CalendarTile", "%1 h %2 min", "Duration in hours and minutes")
-        .arg(minutes / 60)
-        .arg(minutes % 60);
+    return calendarTimeOfDay(calendar.inZone(instant).time());
 }
 
 CalendarTileContent CalendarTileContent::make(bool authorized, const QList<CalendarEventSummary>& events,
@@ -46,7 +37,7 @@ CalendarTileContent CalendarTileContent::make(bool authorized, const QList<Calen
                     : QCoreApplication::translate("CalendarTile", "%1 min left", "Calendar countdown")
                           .arg(upcoming.minutes);
         } else if (compact) {
-            content.countdown = calendarCompactDuration(upcoming.minutes);
+            content.countdown = calendarAbbreviatedDuration(upcoming.minutes * 60, false, 2);
         } else {
             content.countdown = CalendarUpcoming::countdownText(upcoming.minutes);
             content.suffix = QStringLiteral(" · ") + calendarShortTime(event.start, calendar);

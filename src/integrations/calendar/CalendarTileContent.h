@@ -46,8 +46,6 @@ struct CalendarTileContent {
     QString fillIdentity() const;
 };
 
-// The compact duration of a soon countdown beside a join button: "5 min", "1 h 5 min".
-QString calendarCompactDuration(qint64 minutes);
 // The time of day in the locale's short style, without the date.
 QString calendarShortTime(const QDateTime& instant, const CalendarSystem& calendar);
 

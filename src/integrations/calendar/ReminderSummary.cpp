@@ -1,5 +1,7 @@
 #include "integrations/calendar/ReminderSummary.h"
 
+#include "integrations/calendar/CalendarFormatting.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 #include <algorithm>
@@ -19,7 +21,7 @@ QString ReminderSummary::dueText(const QDateTime& now, const CalendarSystem& cal
         return listName;
     const QDateTime when = calendar.inZone(*due);
     if (calendar.sameDay(*due, now))
-        return QLocale().toString(when.time(), QLocale::ShortFormat);
+        return calendarTimeOfDay(when.time());
     const QDateTime tomorrow = calendar.addDays(now, 1);
     if (tomorrow.isValid() && calendar.sameDay(*due, tomorrow))
         return QCoreApplication::translate("ReminderDue", "Tomorrow", "Reminder due");

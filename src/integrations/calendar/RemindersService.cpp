@@ -1,5 +1,6 @@
 #include "integrations/calendar/RemindersService.h"
 
+#include "integrations/calendar/CalendarAccessRequest.h"
 #include "platform/Workspace.h"
 #include "system/session/DesktopActivityGate.h"
 
@@ -143,39 +144,22 @@ void RemindersService::requestAccess()
 {
     if (m_requesting || m_deps.gate.suspended())
         return;
-    switch (m_status) {
-    case CalendarAuthorization::denied:
-    case CalendarAuthorization::writeOnly:
-        if (m_deps.workspace)
-            m_deps.workspace->openURLs({QUrl(QString::fromLatin1(privacyPage))}, QString(), OpenConfiguration{},
-                this, [](const auto&) {});
-        return;
-    case CalendarAuthorization::restricted:
-        set(m_errorMessage,
-            std::optional(QCoreApplication::translate(
-                "Reminders", "Reminders access is restricted on this Mac.", "Reminders")));
-        return;
-    default: break;
-    }
-    if (m_deps.activateProgram)
-        m_deps.activateProgram();
-    set(m_requesting, true);
     QPointer<RemindersService> self(this);
-    m_reader->requestFullAccess(this, [self](Result<bool> answer) {
-        if (!self)
-            return;
-        if (!answer) {
-            self->set(self->m_errorMessage, std::optional(answer.error().message));
-            self->set(self->m_requesting, false);
-            return;
-        }
-        self->set(self->m_errorMessage,
-            *answer ? std::nullopt : std::optional(RemindersReader::accessError().message));
-        self->reload([self] {
-            if (self)
-                self->set(self->m_requesting, false);
-        });
-    });
+    CalendarAccessRequest request{this, m_deps.workspace, QString::fromLatin1(privacyPage),
+        QCoreApplication::translate("Reminders", "Reminders access is restricted on this Mac.", "Reminders"),
+        m_deps.activateProgram, [self](bool requesting) { self->set(self->m_requesting, requesting); },
+        [self](std::optional<QString> message) { self->set(self->m_errorMessage, std::move(message)); },
+        [self](QObject* owner, auto done) { self->m_reader->requestFullAccess(owner, std::move(done)); },
+        [self](bool granted, std::function<void()> finish) {
+            self->set(self->m_errorMessage,
+                granted ? std::nullopt : std::optional(RemindersReader::accessError().message));
+            self->reload(std::move(finish));
+        }};
+    // Write-only access cannot see reminders: like a refusal, it is changed in the settings.
+    const bool settings = m_status == CalendarAuthorization::denied || m_status == CalendarAuthorization::writeOnly;
+    request.run(settings                                           ? CalendarAccessRequest::Route::privacySettings
+            : m_status == CalendarAuthorization::restricted ? CalendarAccessRequest::Route::restricted
+                                                            : CalendarAccessRequest::Route::ask);
 }
 
 QString RemindersService::accessActionTitle() const

@@ -23,8 +23,13 @@ struct MeetingLink {
     static std::optional<MeetingLink> detect(
         const std::optional<QUrl>& address, const QString& location, const QString& notes);
 
-    // Opens the meeting through the workspace (its address with the
-    // application that handles it); answers whether a link was opened.
+    // The address of the service's own application for this link ("zoommtg"
+    // for a Zoom meeting number, "msteams:" for Teams), if it has one.
+    static std::optional<QUrl> nativeURL(const MeetingLink& link);
+
+    // Opens the meeting through the workspace: in the service's application
+    // when one is set to take its address, else in the web browser; answers
+    // whether an application was there to open it.
     static bool open(const MeetingLink& link, Workspace& workspace);
 };
 

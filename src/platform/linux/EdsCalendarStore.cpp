@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMutexLocker>
 #include <QPointer>
+#include <QSet>
 #include <QTimeZone>
 
 // GLib's headers name struct members "signals", which Qt defines as a keyword.
@@ -45,6 +46,15 @@ ECalClientSourceType clientTypeOf(CalendarEntity entity)
 }
 
 QString text(const gchar* value) { return value ? QString::fromUtf8(value) : QString(); }
+// An attendee's or identity's address as compared: lower case, no scheme.
+QString comparableAddress(const QString& address)
+{
+    QString plain = address.trimmed();
+    if (plain.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
+        plain = plain.mid(7);
+    return plain.toLower();
+}
+
 std::optional<QString> optionalText(const gchar* value)
 {
     return value ? std::optional(QString::fromUtf8(value)) : std::nullopt;
@@ -175,6 +185,33 @@ struct EdsCalendarStore::Impl {
         if (!connected)
             return fail(edsError(error));
         return connected;
+    }
+
+    // The addresses of the user's mail identities and their aliases.
+    QSet<QString> identityAddresses() const
+    {
+        QSet<QString> addresses;
+        GList* list = e_source_registry_list_enabled(registry, E_SOURCE_EXTENSION_MAIL_IDENTITY);
+        for (GList* item = list; item; item = item->next) {
+            auto* identity = static_cast<ESourceMailIdentity*>(
+                e_source_get_extension(E_SOURCE(item->data), E_SOURCE_EXTENSION_MAIL_IDENTITY));
+            if (const gchar* address = e_source_mail_identity_get_address(identity); address && *address)
+                addresses.insert(comparableAddress(text(address)));
+            if (GHashTable* aliases = e_source_mail_identity_get_aliases_as_hash_table(identity)) {
+                GHashTableIter iter;
+                gpointer key = nullptr, value = nullptr;
+                g_hash_table_iter_init(&iter, aliases);
+                while (g_hash_table_iter_next(&iter, &key, &value)) {
+                    // Address to name; either side may hold the address.
+                    for (gpointer side : {key, value})
+                        if (const QString alias = text(static_cast<const gchar*>(side)); alias.contains(QLatin1Char('@')))
+                            addresses.insert(comparableAddress(alias));
+                }
+                g_hash_table_destroy(aliases);
+            }
+        }
+        g_list_free_full(list, g_object_unref);
+        return addresses;
     }
 
     StoreCalendar calendarOf(ESource* source, CalendarEntity entity) const
@@ -313,7 +350,40 @@ struct InstanceCollection {
     QDateTime from;
     QDateTime to;
     QList<StoreEvent>* out;
+    const QSet<QString>* selfAddresses; // lower case, without "mailto:"
 };
+
+std::optional<StoreParticipation> participationOf(ICalParameterPartstat status)
+{
+    switch (status) {
+    case I_CAL_PARTSTAT_NEEDSACTION: return StoreParticipation::pending;
+    case I_CAL_PARTSTAT_ACCEPTED: return StoreParticipation::accepted;
+    case I_CAL_PARTSTAT_DECLINED: return StoreParticipation::declined;
+    case I_CAL_PARTSTAT_TENTATIVE: return StoreParticipation::tentative;
+    default: return StoreParticipation::unknown;
+    }
+}
+
+// How the first attendee that is the user answered; none when no attendee is.
+std::optional<StoreParticipation> selfParticipationIn(ICalComponent* component, const QSet<QString>& selfAddresses)
+{
+    if (selfAddresses.isEmpty())
+        return std::nullopt;
+    std::optional<StoreParticipation> found;
+    ICalProperty* attendee = i_cal_component_get_first_property(component, I_CAL_ATTENDEE_PROPERTY);
+    while (attendee) {
+        if (!found && selfAddresses.contains(comparableAddress(text(i_cal_property_get_attendee(attendee))))) {
+            ICalParameter* status = i_cal_property_get_first_parameter(attendee, I_CAL_PARTSTAT_PARAMETER);
+            // Without a status an attendee has not answered yet.
+            found = status ? participationOf(i_cal_parameter_get_partstat(status)) : StoreParticipation::pending;
+            if (status)
+                g_object_unref(status);
+        }
+        g_object_unref(attendee);
+        attendee = found ? nullptr : i_cal_component_get_next_property(component, I_CAL_ATTENDEE_PROPERTY);
+    }
+    return found;
+}
 
 gboolean collectInstance(ICalComponent* component, ICalTime* start, ICalTime* end, gpointer data, GCancellable*,
     GError**)
@@ -341,6 +411,7 @@ gboolean collectInstance(ICalComponent* component, ICalTime* start, ICalTime* en
         g_object_unref(url);
     }
     event.recurring = e_cal_util_component_has_recurrences(component) || e_cal_util_component_is_instance(component);
+    event.selfParticipation = selfParticipationIn(component, *collection->selfAddresses);
     collection->out->append(event);
     return TRUE;
 }
@@ -351,6 +422,7 @@ QList<StoreEvent> EdsCalendarStore::events(
     const QDateTime& start, const QDateTime& end, const std::optional<QSet<QString>>& calendarIDs) const
 {
     QList<StoreEvent> result;
+    const QSet<QString> identities = d->identityAddresses();
     const QList<ESource*> sources = d->sources(CalendarEntity::event);
     for (ESource* source : sources) {
         const QString uid = text(e_source_get_uid(source));
@@ -359,7 +431,15 @@ QList<StoreEvent> EdsCalendarStore::events(
         ECalClient* client = d->client(source, CalendarEntity::event, nullptr);
         if (!client)
             continue;
-        InstanceCollection collection{d->calendarOf(source, CalendarEntity::event), start, end, &result};
+        // The user is any of their mail identities, or the calendar's own account.
+        QSet<QString> self = identities;
+        gchar* own = nullptr;
+        if (e_client_get_backend_property_sync(
+                E_CLIENT(client), E_CAL_BACKEND_PROPERTY_CAL_EMAIL_ADDRESS, &own, nullptr, nullptr)
+            && own && *own)
+            self.insert(comparableAddress(text(own)));
+        g_free(own);
+        InstanceCollection collection{d->calendarOf(source, CalendarEntity::event), start, end, &result, &self};
         e_cal_client_generate_instances_sync(client, time_t(start.toSecsSinceEpoch()),
             time_t(end.toSecsSinceEpoch()), nullptr, &collectInstance, &collection);
     }

@@ -571,6 +571,33 @@ std::optional<QString> X11Workspace::urlForApplication(const QString& bundleIden
     return std::nullopt;
 }
 
+namespace {
+
+// The desktop entry file of an application the desktop named, if it has one.
+std::optional<QString> desktopEntryPathOf(GAppInfo* handler)
+{
+    const char* file = handler && G_IS_DESKTOP_APP_INFO(handler)
+                           ? g_desktop_app_info_get_filename(G_DESKTOP_APP_INFO(handler))
+                           : nullptr;
+    return file ? std::optional(QFile::decodeName(file)) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> X11Workspace::defaultApplicationForType(const QString& contentType) const
+{
+    ObjectPointer<GAppInfo> handler(g_app_info_get_default_for_type(contentType.toUtf8().constData(), FALSE));
+    return desktopEntryPathOf(handler.get());
+}
+
+std::optional<QString> X11Workspace::defaultApplicationForURL(const QUrl& url) const
+{
+    if (url.scheme().isEmpty())
+        return std::nullopt;
+    ObjectPointer<GAppInfo> handler(g_app_info_get_default_for_uri_scheme(url.scheme().toUtf8().constData()));
+    return desktopEntryPathOf(handler.get());
+}
+
 QHash<QString, QString> X11Workspace::applicationBadges() const { return m_launcherEntries->labels(); }
 
 // ---- Commands on windows ------------------------------------------------------
@@ -825,16 +852,14 @@ void X11Workspace::openURLs(const QList<QUrl>& urls, const QString& applicationP
         } else if (!url.scheme().isEmpty()) {
             handler.reset(g_app_info_get_default_for_uri_scheme(url.scheme().toUtf8().constData()));
         }
-        const char* file = handler && G_IS_DESKTOP_APP_INFO(handler.get())
-                               ? g_desktop_app_info_get_filename(G_DESKTOP_APP_INFO(handler.get()))
-                               : nullptr;
-        if (!file) {
+        const std::optional<QString> entryPath = desktopEntryPathOf(handler.get());
+        if (!entryPath) {
             complete(context, std::move(completion),
                      fail(x11WorkspaceError(OpenFailed, QCoreApplication::translate("X11Workspace", "No application opens \"%1\".")
                                                             .arg(url.toDisplayString()))));
             return;
         }
-        const QString path = QFile::decodeName(file);
+        const QString& path = *entryPath;
         if (!byHandler.contains(path))
             handlers.append(path);
         byHandler[path].append(url);

@@ -39,6 +39,7 @@ struct SimInstalledApplication {
     bool backgroundOnly = false; // no user interface at all (prohibited)
     QColor iconColor = QColor(0x4a, 0x90, 0xe2);
     QStringList urlSchemes{};      // schemes it handles ("http", "mailto" …)
+    QStringList contentTypes{};    // document types it is the default for ("text/calendar" …)
     QString badge{};               // the system Dock's first badge (see setDockTileBadge)
 
     QString executableName() const { return name; }

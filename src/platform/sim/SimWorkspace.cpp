@@ -53,6 +53,22 @@ std::optional<QString> SimWorkspace::urlForApplication(const QString& bundleIden
     return installed ? std::optional(installed->path) : std::nullopt;
 }
 
+std::optional<QString> SimWorkspace::defaultApplicationForType(const QString& contentType) const
+{
+    for (const SimInstalledApplication& installed : m_desktop.installedApplications())
+        if (installed.contentTypes.contains(contentType))
+            return installed.path;
+    return std::nullopt;
+}
+
+std::optional<QString> SimWorkspace::defaultApplicationForURL(const QUrl& url) const
+{
+    for (const SimInstalledApplication& installed : m_desktop.installedApplications())
+        if (installed.urlSchemes.contains(url.scheme()))
+            return installed.path;
+    return std::nullopt;
+}
+
 // --- Opening ---
 
 void SimWorkspace::answer(const QString& operation, QObject* context, OpenCompletion completion,

@@ -24,6 +24,8 @@ public:
     std::optional<RunningApplicationInfo> runningApplication(int pid) const override;
     std::optional<RunningApplicationInfo> frontmostApplication() const override;
     std::optional<QString> urlForApplication(const QString& bundleIdentifier) const override;
+    std::optional<QString> defaultApplicationForType(const QString& contentType) const override;
+    std::optional<QString> defaultApplicationForURL(const QUrl& url) const override;
 
     void openApplication(const QString& applicationPath, const OpenConfiguration& configuration,
                          QObject* context, OpenCompletion completion) override;

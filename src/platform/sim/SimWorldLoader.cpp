@@ -108,6 +108,8 @@ Result<WorldApplication> readApplication(const QJsonObject& object, int index)
     }
     for (const QJsonValue& scheme : object.value(QStringLiteral("urlSchemes")).toArray())
         installed.urlSchemes.append(scheme.toString());
+    for (const QJsonValue& type : object.value(QStringLiteral("contentTypes")).toArray())
+        installed.contentTypes.append(type.toString());
     installed.badge = object.value(QStringLiteral("badge")).toString();
 
     application.thisProgram = object.value(QStringLiteral("thisProgram")).toBool();

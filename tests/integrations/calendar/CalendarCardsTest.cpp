@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -22,6 +24,7 @@
 #include <QPainter>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 namespace morvick {
@@ -77,7 +80,8 @@ protected:
                 service.setFilter(value.hiddenCalendarIDs, value.hideAllDay);
             },
             [] {}, [this](const MeetingLink&) { return ++joins, true; },
-            [this](const QUrl& url) { opened.append(url); }, [] {}, [this] { return now(); }});
+            [this](const QUrl& url) { opened.append(url); }, [this] { ++calendarOpenings; }, [this] { return now(); },
+            &platform.workspace(), [this] { return motion; }});
         card->resize(408, 900);
         settle();
         return card;
@@ -91,7 +95,9 @@ protected:
     RemindersService reminders{{gate, store, scheduler}};
     CalendarEventFilter filter;
     int joins = 0;
+    int calendarOpenings = 0;
     QList<QUrl> opened;
+    bool motion = false;
 };
 
 TEST_F(CalendarCardTest, FirstOpeningShowsTodayAtOnce)
@@ -106,6 +112,137 @@ TEST_F(CalendarCardTest, FirstOpeningShowsTodayAtOnce)
     EXPECT_EQ(reminders.users(), 1);
     card.reset();
     EXPECT_EQ(reminders.users(), 0);
+}
+
+TEST_F(CalendarCardTest, ReloadsWhenAnyApplicationComesToTheFront)
+{
+    service.refresh();
+    auto card = makeCard();
+    EXPECT_TRUE(card->eventRows().isEmpty());
+    add("Added elsewhere", at(0, 15), at(0, 16)); // the store changed behind the service's back
+    platform.desktop().addApplication({QStringLiteral("org.example.Notes"), QStringLiteral("Notes")});
+    const int pid = platform.desktop().launch(QStringLiteral("org.example.Notes"));
+    ASSERT_NE(pid, 0);
+    platform.desktop().activate(pid);
+    settle();
+    ASSERT_EQ(card->eventRows().size(), 1);
+    EXPECT_EQ(card->eventRows().front()->event().title, "Added elsewhere");
+}
+
+TEST_F(CalendarCardTest, TheUpNextCardEditsOnlyAnEditableEvent)
+{
+    struct Case {
+        const char* calendar;
+        bool opensEditor;
+    };
+    for (const Case& c : {Case{"home", true}, Case{"holidays", false}}) {
+        SCOPED_TRACE(c.calendar);
+        for (const SimCalendarStore::Event& event : store.allEvents())
+            store.removeSeries(event.identifier);
+        add("Standup", now().addSecs(40 * 60), now().addSecs(55 * 60), QString::fromLatin1(c.calendar));
+        service.refresh();
+        platform.defaults().standard().set("calendar.cardTab", PlistValue(QStringLiteral("today")));
+        auto card = makeCard();
+        QWidget* upcoming = card->findChild<QWidget*>(QStringLiteral("calendarUpcoming"));
+        ASSERT_TRUE(upcoming);
+        card->show();
+        settle();
+        QTest::mouseClick(upcoming, Qt::LeftButton, {}, QPoint(4, 4));
+        settle();
+        EXPECT_EQ(card->editorOpen(), c.opensEditor);
+        EXPECT_EQ(card->tab(), c.opensEditor ? CalendarCardModel::Tab::month : CalendarCardModel::Tab::today);
+        if (c.opensEditor) {
+            EXPECT_EQ(card->editor()->titleField()->text(), "Standup");
+        }
+    }
+}
+
+TEST_F(CalendarCardTest, OpenCalendarOpensTheDesktopsCalendar)
+{
+    auto card = makeCard();
+    QToolButton* open = nullptr;
+    for (QToolButton* button : card->findChildren<QToolButton*>())
+        if (button->text() == "Open Calendar")
+            open = button;
+    ASSERT_TRUE(open);
+    open->click();
+    EXPECT_EQ(calendarOpenings, 1);
+}
+
+TEST(CalendarApplicationTest, TheStoreOpensTheDefaultCalendarNotTheTilesApplication)
+{
+    test::DockStoreTestWorld world;
+    world.install(QStringLiteral("org.example.Planner"), QStringLiteral("Calendar")); // a tile named Calendar
+    DockStore& dock = world.makeStore();
+    dock.openCalendarApplication();
+    world.scheduler.advance(0.1);
+    settle();
+    EXPECT_EQ(dock.errorMessage().value_or(QString()), "No calendar application is set up on this computer.");
+    EXPECT_FALSE(world.desktop.applicationByBundleId(QStringLiteral("org.example.Planner")));
+
+    SimInstalledApplication agenda{QStringLiteral("org.example.Agenda"), QStringLiteral("Agenda")};
+    agenda.contentTypes = {QStringLiteral("text/calendar")};
+    world.desktop.addApplication(agenda);
+    dock.openCalendarApplication();
+    world.scheduler.advance(0.1);
+    settle();
+    EXPECT_TRUE(test::waitUntil([&] { return world.desktop.applicationByBundleId(QStringLiteral("org.example.Agenda")); }));
+    EXPECT_FALSE(world.desktop.applicationByBundleId(QStringLiteral("org.example.Planner")));
+}
+
+TEST_F(CalendarCardTest, ChangesFadeInOnlyWhenMotionIsAllowed)
+{
+    add("Planning", at(0, 9), at(0, 10));
+    service.refresh();
+    for (bool allowed : {false, true}) {
+        SCOPED_TRACE(allowed);
+        motion = allowed;
+        auto card = makeCard();
+        card->show();
+        card->beginCreating();
+        settle();
+        ASSERT_TRUE(card->editor());
+        QPointer<QWidget> body = card->editor()->parentWidget();
+        EXPECT_EQ(body->graphicsEffect() != nullptr, allowed) << "the editor plays in";
+        // The effect goes once the fade has played (real time).
+        EXPECT_TRUE(test::waitUntil([&] { return !body || body->graphicsEffect() == nullptr; }));
+        card->closeEditor();
+        settle();
+        ASSERT_TRUE(card->monthView());
+        body = card->monthView()->parentWidget();
+        EXPECT_TRUE(test::waitUntil([&] { return !body || body->graphicsEffect() == nullptr; }));
+
+        // A row that arrives fades in; rows already shown stay as they are.
+        add("Added", at(0, 11), at(0, 12));
+        card->reloadAll();
+        settle();
+        ASSERT_EQ(card->eventRows().size(), 2);
+        for (CalendarEventRow* row : card->eventRows())
+            EXPECT_EQ(row->graphicsEffect() != nullptr, allowed && row->event().title == "Added")
+                << row->event().title.toStdString();
+        for (const SimCalendarStore::Event& event : store.allEvents())
+            if (event.title == QStringLiteral("Added"))
+                store.removeSeries(event.identifier);
+    }
+}
+
+TEST(CalendarJoinButtonTest, FeedbackFadesInAndClearsAfterItsPause)
+{
+    bool answer = true;
+    CalendarJoinButton button(MeetingLink{QStringLiteral("Zoom"), QUrl(QStringLiteral("https://zoom.us/j/1"))},
+        CalendarJoinButton::Style::hero, [&](const MeetingLink&) { return answer; });
+    button.show();
+    EXPECT_EQ(button.feedbackProgress(), 1.0);
+    button.click();
+    EXPECT_EQ(button.outcome(), true);
+    EXPECT_LT(button.feedbackProgress(), 1.0) << "the checkmark fades in";
+    EXPECT_TRUE(test::waitUntil([&] { return button.feedbackProgress() == 1.0; }));
+    EXPECT_TRUE(test::waitUntil([&] { return !button.outcome().has_value(); }, 10000)) << "back after 1.5 s";
+    answer = false;
+    button.click();
+    EXPECT_EQ(button.outcome(), false);
+    EXPECT_EQ(button.toolTip(), "The meeting link did not open.");
+    EXPECT_EQ(button.accessibleName(), "Join on Zoom");
 }
 
 TEST_F(CalendarCardTest, EmptyNotesAndFilter)
@@ -252,6 +389,45 @@ TEST_F(CalendarCardTest, LoadsNeverWriteIntoAClosedCard)
     SUCCEED();
 }
 
+TEST_F(CalendarCardTest, OverlappingReloadsOnRealThreadsNeverGoBack)
+{
+    test::ThreadedWorkers threaded;
+    CalendarEventsService threadedService({gate, store, scheduler});
+    const QString id = add("v0", at(0, 9), at(0, 10));
+    // Every published list is at least as new as the one before it.
+    QList<int> published;
+    QObject::connect(&threadedService, &Observable::changed, &threadedService, [&] {
+        if (!threadedService.todayEvents().isEmpty())
+            published.append(threadedService.todayEvents().front().title.mid(1).toInt());
+    });
+    int finished = 0;
+    for (int version = 1; version <= 30; ++version) {
+        store.editEvent(id, [version](SimCalendarStore::Event& event) { event.title = QStringLiteral("v%1").arg(version); });
+        threadedService.refresh([&] { ++finished; });
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return finished == 30; }, 20000));
+    ASSERT_FALSE(published.isEmpty());
+    EXPECT_TRUE(std::is_sorted(published.begin(), published.end()));
+    EXPECT_EQ(threadedService.todayEvents().front().title, "v30");
+
+    // The card's day list follows the last day picked, whatever arrives in between.
+    for (int day = 1; day <= 6; ++day)
+        add(QStringLiteral("day %1").arg(day), at(day, 9), at(day, 10));
+    threadedService.refresh();
+    auto card = std::make_unique<CalendarCard>(CalendarCard::Dependencies{threadedService, reminders,
+        platform.defaults().standard(), [] { return CalendarEventFilter{}; }, [](const CalendarEventFilter&) {},
+        [] {}, [](const MeetingLink&) { return false; }, [](const QUrl&) {}, [] {}, [this] { return now(); }});
+    for (int day = 1; day <= 6; ++day)
+        card->selectDate(now().date().addDays(day));
+    ASSERT_TRUE(test::waitUntil([&] {
+        return card->dayEvents().size() == 1 && card->dayEvents().front().title == QStringLiteral("day 6");
+    }, 20000));
+    threadedService.reader().worker().waitForIdle();
+    settle();
+    ASSERT_EQ(card->dayEvents().size(), 1);
+    EXPECT_EQ(card->dayEvents().front().title, "day 6") << "no older day's answer came after";
+}
+
 // --- Reminders card ---
 
 TEST(RemindersCardTest, ListsFiveAndAddsTrimmed)
@@ -347,6 +523,66 @@ TEST(CalendarTilesTest, JoinButtonIsAControlAndAnAction)
     EXPECT_EQ(tile.actions().front().title, "Join on Zoom");
     EXPECT_EQ(tile.accessibilityValue(), "Call, in 5 min");
     EXPECT_EQ(tile.timelineInterval(), 60.0);
+}
+
+std::shared_ptr<const CalendarTile> countdownTile(const QString& event, bool running, double progress)
+{
+    CalendarTileContent content;
+    content.layout = CalendarTileContent::Layout::countdown;
+    CalendarUpcoming upcoming;
+    upcoming.event.id = event;
+    upcoming.event.title = event;
+    upcoming.event.tint = CalendarTint{0, 0, 1};
+    upcoming.phase = running ? CalendarUpcoming::Phase::now : CalendarUpcoming::Phase::soon;
+    content.upcoming = upcoming;
+    content.title = event;
+    content.progress = progress;
+    return std::make_shared<CalendarTile>(content, nullptr);
+}
+
+TEST(CalendarTilesTest, TheFillGlidesWithinOneEventAndFadesBetweenEvents)
+{
+    const auto dayTile = std::make_shared<CalendarTile>(CalendarTileContent{}, nullptr);
+    struct Case {
+        std::shared_ptr<const CalendarTile> from, to;
+        std::optional<double> seconds;
+        const char* what;
+    };
+    const Case cases[] = {
+        {countdownTile("a", false, 0.2), countdownTile("a", false, 0.4), 1.5, "grows slowly"},
+        {countdownTile("a", false, 0.4), countdownTile("a", false, 0.2), 0.3, "shrinks quickly"},
+        {countdownTile("a", false, 0.4), countdownTile("a", false, 0.4), std::nullopt, "unchanged"},
+        {countdownTile("a", false, 0.9), countdownTile("a", true, 0.0), 0.5, "the event starts"},
+        {countdownTile("a", false, 0.4), countdownTile("b", false, 0.1), 0.5, "another event"},
+        {dayTile, countdownTile("a", false, 0.1), 0.5, "a countdown begins"},
+        {dayTile, dayTile, std::nullopt, "the day layout stays"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.to->transitionFrom(*c.from), c.seconds);
+    }
+
+    // Halfway through a glide from 20 % to 60 %, the fill reaches 40 % of the tile.
+    DockWidgetView::Face face;
+    face.kind = DockWidgetKind::calendar;
+    face.transition = DockWidgetView::FaceTransition{countdownTile("a", false, 0.2), {}, 0.5};
+    const auto fillAt = [&](const CalendarTile& tile, double x) {
+        QImage image(200, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        tile.paintBackground(painter, QRectF(0, 0, 200, 40), face);
+        painter.end();
+        return image.pixelColor(int(x), 10) != QColor(Qt::white);
+    };
+    const auto glide = countdownTile("a", false, 0.6);
+    EXPECT_TRUE(fillAt(*glide, 75));
+    EXPECT_FALSE(fillAt(*glide, 85));
+    // Between events both fills show, each half faded; the old one's 20 % and the new one's 60 %.
+    face.transition = DockWidgetView::FaceTransition{countdownTile("b", false, 0.2), {}, 0.5};
+    EXPECT_TRUE(fillAt(*glide, 110));
+    EXPECT_FALSE(fillAt(*glide, 130));
+    face.transition.reset();
+    EXPECT_TRUE(fillAt(*glide, 110)) << "settled: the whole 60 %";
 }
 
 // Renders the calendar tile with a countdown and the card's month tab when

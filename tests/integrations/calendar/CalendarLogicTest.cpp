@@ -1,12 +1,16 @@
 #include "integrations/calendar/CalendarDayAgenda.h"
 #include "integrations/calendar/CalendarEventDraft.h"
+#include "integrations/calendar/CalendarFormatting.h"
 #include "integrations/calendar/CalendarRecords.h"
 #include "integrations/calendar/CalendarUpcoming.h"
 #include "integrations/calendar/ReminderSummary.h"
 #include "integrations/meetings/MeetingLink.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/SimPlatform.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTimeZone>
 
 namespace morvick {
@@ -81,6 +85,100 @@ TEST(MeetingLinks, TheEventsOwnAddressWinsThenLocationThenNotes)
     EXPECT_EQ(link->url, QUrl(QStringLiteral("https://meet.google.com/abc-def")));
     EXPECT_FALSE(MeetingLink::detect(std::nullopt, QStringLiteral("zoom.us.evil.example/j/1"), QString()));
     EXPECT_FALSE(MeetingLink::detect(std::nullopt, QStringLiteral("https://notzoom.us/j/1"), QString()));
+}
+
+TEST(MeetingLinks, EachServiceByHostAndPath)
+{
+    struct Case {
+        const char* address;
+        const char* service; // empty: not a meeting
+    };
+    const Case cases[] = {
+        {"https://meet.google.com/abc-defg-hij", "Google Meet"},
+        {"https://meet.google.com/", ""},
+        {"https://acme.zoom.us/j/123?pwd=x", "Zoom"},
+        {"https://zoomgov.com/wc/join/123", "Zoom"},
+        {"https://zoom.us/pricing", ""},
+        {"https://teams.microsoft.com/l/meetup-join/19%3ameeting/0", "Microsoft Teams"},
+        {"https://teams.microsoft.com/meet/123", "Microsoft Teams"},
+        {"https://teams.microsoft.com/l/chat/0", ""},
+        {"https://teams.live.com/meet/9", "Microsoft Teams"},
+        {"https://acme.webex.com/meet/x", "Webex"},
+        {"https://facetime.apple.com/join#v=1", "FaceTime"},
+        {"https://acme.slack.com/huddle/T1/C1", "Slack"},
+        {"https://acme.slack.com/archives/C1", ""},
+        {"https://meet.jit.si/Room", "Jitsi Meet"},
+        {"https://whereby.com/room", "Whereby"},
+        {"https://meet.goto.com/123", "GoTo Meeting"},
+        {"https://gotomeet.me/name", "GoTo Meeting"},
+        {"https://global.gotomeeting.com/join/123", "GoTo Meeting"},
+        {"https://chime.aws/123", "Amazon Chime"},
+        {"https://join.skype.com/abc", "Skype"},
+        {"https://discord.gg/abc", "Discord"},
+        {"https://discord.com/channels/1/2", "Discord"},
+        {"https://discord.com/app", ""},
+        {"zoommtg://zoom.us/join?confno=1", ""},
+        // One redirect wrapper comes off; a second stays.
+        {"https://eur01.safelinks.protection.outlook.com/?url=https%3A%2F%2Fteams.microsoft.com%2Fl%2Fmeetup-join%2F1&data=0",
+            "Microsoft Teams"},
+        {"https://www.google.com/url?q=https://meet.google.com/abc&sa=D", "Google Meet"},
+        {"https://www.google.com/URL?q=https://meet.google.com/abc", ""},
+        {"https://www.google.com/url?q=https%3A%2F%2Fwww.google.com%2Furl%3Fq%3Dhttps%3A%2F%2Fmeet.google.com%2Fabc", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        const auto link = MeetingLink::detect(QUrl(QString::fromLatin1(c.address)), QString(), QString());
+        EXPECT_EQ(link ? link->service : QString(), QString::fromLatin1(c.service));
+    }
+    // Links in text: bare hosts count, short texts and texts without a hint are not searched.
+    auto link = MeetingLink::detect(std::nullopt, QStringLiteral("Dial in at zoom.us/j/555 please"), QString());
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->url, QUrl(QStringLiteral("http://zoom.us/j/555")));
+    EXPECT_FALSE(MeetingLink::detect(std::nullopt, QStringLiteral("chime.aws"), QString()));
+    link = MeetingLink::detect(std::nullopt, QString(),
+        QStringLiteral("Agenda https://example.com/a then https://teams.live.com/meet/1 and https://meet.google.com/x"));
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->service, "Microsoft Teams");
+}
+
+TEST(MeetingLinks, TheServicesOwnApplicationWhenOneIsSet)
+{
+    struct Case {
+        const char* web;
+        const char* service;
+        const char* native; // empty: none
+    };
+    const Case cases[] = {
+        {"https://acme.zoom.us/j/123?x=1&pwd=abc&tk=t", "Zoom", "zoommtg://acme.zoom.us/join?action=join&confno=123&pwd=abc&tk=t"},
+        {"https://zoom.us/my/room", "Zoom", ""},
+        {"https://teams.microsoft.com/l/meetup-join/19%3ameeting?context=1", "Microsoft Teams",
+            "msteams:/l/meetup-join/19%3Ameeting?context=1"},
+        {"https://teams.live.com/meet/9", "Microsoft Teams", "msteams:/meet/9"},
+        {"https://meet.google.com/abc", "Google Meet", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.web);
+        const auto native
+            = MeetingLink::nativeURL({QString::fromLatin1(c.service), QUrl(QString::fromLatin1(c.web))});
+        EXPECT_EQ(native ? native->toString(QUrl::FullyEncoded) : QString(), QString::fromLatin1(c.native));
+    }
+
+    SimPlatform platform;
+    SimDesktop& desktop = platform.desktop();
+    const MeetingLink zoom{QStringLiteral("Zoom"), QUrl(QStringLiteral("https://zoom.us/j/42"))};
+    EXPECT_FALSE(MeetingLink::open(zoom, platform.workspace())) << "nothing opens web addresses";
+    SimInstalledApplication browser{QStringLiteral("org.example.Browser"), QStringLiteral("Browser")};
+    browser.urlSchemes = {QStringLiteral("https")};
+    desktop.addApplication(browser);
+    EXPECT_TRUE(MeetingLink::open(zoom, platform.workspace()));
+    SimInstalledApplication client{QStringLiteral("org.example.Zoom"), QStringLiteral("Zoom")};
+    client.urlSchemes = {QStringLiteral("zoommtg")};
+    desktop.addApplication(client);
+    EXPECT_TRUE(MeetingLink::open(zoom, platform.workspace()));
+    platform.manualScheduler().advance(0.1);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(desktop.openedURLs().isEmpty());
+    EXPECT_EQ(desktop.openedURLs().back().urls.front().scheme(), "zoommtg") << "the meeting's own application";
 }
 
 // --- Draft ---
@@ -325,7 +423,7 @@ TEST(ReminderSummaryTest, DueTexts)
     const QDateTime now = berlinAt(6, 2, 23, 30);
     ReminderSummary item = reminder(QStringLiteral("r"), berlinAt(6, 2, 17, 5));
     item.listName = QStringLiteral("Errands");
-    EXPECT_EQ(item.dueText(now, berlinCalendar), QLocale().toString(QTime(17, 5), QLocale::ShortFormat));
+    EXPECT_EQ(item.dueText(now, berlinCalendar), calendarTimeOfDay(QTime(17, 5)));
     item.due = berlinAt(6, 3, 0, 10);
     EXPECT_EQ(item.dueText(now, berlinCalendar), "Tomorrow");
     item.due = berlinAt(6, 4, 9);

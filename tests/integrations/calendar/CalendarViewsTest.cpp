@@ -1,5 +1,6 @@
 #include "dock/view/DockReadableColor.h"
 #include "integrations/calendar/CalendarCardModel.h"
+#include "integrations/calendar/CalendarFormatting.h"
 #include "integrations/calendar/CalendarTileContent.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,49 @@ CalendarEventSummary viewEvent(const QString& title, const QDateTime& start, con
 
 const MeetingLink zoomLink{QStringLiteral("Zoom"), QUrl(QStringLiteral("https://zoom.us/j/1"))};
 
+TEST(CalendarFormattingTest, ShortTimesNeverShowSeconds)
+{
+    const QTime time(9, 5, 7);
+    for (const char* name : {"C", "en_US", "en_GB", "de_DE", "pt_BR", "fr_FR", "es_ES", "ja_JP"}) {
+        SCOPED_TRACE(name);
+        const QLocale locale(QString::fromLatin1(name));
+        const QString text = calendarTimeOfDay(time, locale);
+        EXPECT_FALSE(text.contains(QStringLiteral("07"))) << text.toStdString();
+        EXPECT_FALSE(calendarShortTimeFormat(locale).contains(QLatin1Char('s')));
+        EXPECT_TRUE(text.contains(QStringLiteral("05"))) << text.toStdString();
+    }
+    EXPECT_EQ(calendarTimeOfDay(time, QLocale::c()), "09:05");
+}
+
+TEST(CalendarFormattingTest, AbbreviatedDurations)
+{
+    struct Case {
+        qint64 seconds;
+        bool days;
+        int units;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, true, 2, "0m"},
+        {59, true, 2, "0m"},
+        {60, true, 2, "1m"},
+        {90 * 60, true, 2, "1h 30m"},
+        {2 * 3600, true, 2, "2h"},
+        {26 * 3600 + 600, true, 2, "1d 2h"},
+        {24 * 3600 + 300, true, 2, "1d"},
+        {26 * 3600 + 600, false, 2, "26h 10m"},
+        {26 * 3600 + 600, true, 3, "1d 2h 10m"},
+        {-60, true, 2, "0m"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_EQ(calendarAbbreviatedDuration(c.seconds, c.days, c.units, QLocale::c()), c.expected);
+    }
+    // The locale's own digits.
+    EXPECT_EQ(calendarAbbreviatedDuration(5 * 60, false, 2, QLocale(QStringLiteral("ar_EG"))),
+        QString::fromUtf8("\u0665m"));
+}
+
 TEST(CalendarTileContentTest, Layouts)
 {
     const QDateTime now = on(6, 3, 10);
@@ -56,7 +100,7 @@ TEST(CalendarTileContentTest, Layouts)
     soon.meeting = zoomLink;
     content = CalendarTileContent::make(true, {soon}, {soon}, now, 3600, viewCalendar);
     EXPECT_EQ(content.link, zoomLink);
-    EXPECT_EQ(content.countdown, "5 min") << "beside a join button: the compact duration";
+    EXPECT_EQ(content.countdown, "5m") << "beside a join button: the abbreviated duration";
     EXPECT_TRUE(content.suffix.isEmpty());
 
     content = CalendarTileContent::make(true, {running}, {running}, now, 3600, viewCalendar);
@@ -175,11 +219,11 @@ TEST(CalendarCardModelTest, EditorRules)
     draft.allDay = false;
     EXPECT_TRUE(CalendarCardModel::durationText(draft, viewCalendar).isEmpty()) << "end equals start";
     draft.end = draft.start.addSecs(60);
-    EXPECT_EQ(CalendarCardModel::durationText(draft, viewCalendar), "1 min");
+    EXPECT_EQ(CalendarCardModel::durationText(draft, viewCalendar), "1m");
     draft.end = draft.start.addSecs(90 * 60);
-    EXPECT_EQ(CalendarCardModel::durationText(draft, viewCalendar), "1 h 30 min");
+    EXPECT_EQ(CalendarCardModel::durationText(draft, viewCalendar), "1h 30m");
     draft.end = draft.start.addSecs(26 * 3600 + 600);
-    EXPECT_EQ(CalendarCardModel::durationText(draft, viewCalendar), "1 d 2 h");
+    EXPECT_EQ(CalendarCardModel::durationText(draft, viewCalendar), "1d 2h");
     // A picked day keeps the hour and minute; 02:30 on 29 March does not exist and moves forward.
     EXPECT_EQ(CalendarCardModel::pickedDay(on(3, 28, 2, 30), QDate(2026, 3, 29), viewCalendar), on(3, 29, 3, 30));
     EXPECT_EQ(CalendarCardModel::pickedDay(on(6, 3, 14, 45), QDate(2026, 6, 9), viewCalendar), on(6, 9, 14, 45));

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
@@ -109,7 +111,44 @@ CalendarJoinButton::CalendarJoinButton(const MeetingLink& link, Style style, Joi
     setToolTip(name);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_Hover); // the capsule brightens under the pointer
+    m_feedback.setStartValue(0.0);
+    m_feedback.setEndValue(1.0);
+    m_feedback.setDuration(feedbackFadeMs);
+    m_feedback.setEasingCurve(QEasingCurve::OutCubic);
+    connect(&m_feedback, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_feedbackProgress = value.toDouble();
+        update();
+    });
     connect(this, &QAbstractButton::clicked, this, &CalendarJoinButton::joinNow);
+}
+
+bool calendarReducesMotion(const QWidget* widget)
+{
+    const DockCardWindow* window = DockCardWindow::of(widget);
+    return window && window->anchor() && window->anchor()->reducesMotion();
+}
+
+void calendarFadeIn(QWidget* widget, int milliseconds, double from)
+{
+    if (!widget || widget->graphicsEffect())
+        return; // a row dimmed for being over keeps its own effect
+    auto* effect = new QGraphicsOpacityEffect(widget);
+    effect->setOpacity(from);
+    widget->setGraphicsEffect(effect);
+    auto* animation = new QPropertyAnimation(effect, "opacity", widget);
+    animation->setStartValue(from);
+    animation->setEndValue(1.0);
+    animation->setDuration(milliseconds);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    QObject::connect(animation, &QPropertyAnimation::finished, widget, [widget] { widget->setGraphicsEffect(nullptr); });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+bool calendarCardMotionAllowed(const QWidget* widget)
+{
+    const DockCardWindow* window = DockCardWindow::of(widget);
+    return !window || !window->anchor() || window->anchor()->animationsAllowed();
 }
 
 QString CalendarJoinButton::title() const
@@ -144,7 +183,15 @@ void CalendarJoinButton::joinNow()
 
 void CalendarJoinButton::setOutcome(std::optional<bool> outcome)
 {
+    m_previousOutcome = m_outcome;
     m_outcome = outcome;
+    // The feedback fades in even with the dock's animations off; only reduced motion shows it at once.
+    m_feedback.stop();
+    m_feedbackProgress = 1;
+    if (m_previousOutcome != m_outcome && !calendarReducesMotion(this)) {
+        m_feedbackProgress = 0;
+        m_feedback.start();
+    }
     setToolTip(outcome == false
             ? QCoreApplication::translate("CalendarJoin", "The meeting link did not open.", "Join a meeting")
             : accessibleName());
@@ -155,13 +202,29 @@ void CalendarJoinButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool failed = m_outcome == false;
-    const QColor fill = failed ? systemOrange : DockCardEnvironment::of(this).accent;
+    // Held down it dims, as a plain button does.
+    if (isDown())
+        painter.setOpacity(0.7);
+    if (m_feedbackProgress < 1) {
+        const double base = painter.opacity();
+        painter.setOpacity(base * (1 - m_feedbackProgress));
+        paintLook(painter, m_previousOutcome);
+        painter.setOpacity(base * m_feedbackProgress);
+    }
+    paintLook(painter, m_outcome);
+}
+
+void CalendarJoinButton::paintLook(QPainter& painter, std::optional<bool> outcome) const
+{
+    const bool failed = outcome == false;
+    QColor fill = failed ? systemOrange : DockCardEnvironment::of(this).accent;
+    if (underMouse() && isEnabled())
+        fill = fill.lighter(110);
     const QColor ink = failed ? QColor(Qt::white) : QColor(Qt::black);
     fillRoundedRect(painter, rect(), height() / 2.0, fill);
-    const QString symbol = !m_outcome ? QStringLiteral("video.fill")
-        : *m_outcome                  ? QStringLiteral("checkmark")
-                                      : QStringLiteral("exclamationmark.triangle.fill");
+    const QString symbol = !outcome ? QStringLiteral("video.fill")
+        : *outcome                  ? QStringLiteral("checkmark")
+                                    : QStringLiteral("exclamationmark.triangle.fill");
     const QFont font = labelFont();
     const QFontMetricsF metrics(font);
     const double padH = m_style == Style::hero ? 12 : 9;
@@ -431,8 +494,11 @@ void CalendarEventEditor::setSaving(bool saving)
 
 void CalendarEventEditor::setError(const std::optional<QString>& error)
 {
+    const bool appears = error.has_value() && m_error->isHidden();
     m_error->setText(error.value_or(QString()));
     m_error->setVisible(error.has_value());
+    if (appears && calendarCardMotionAllowed(this))
+        calendarFadeIn(m_error, editorAnimationMs);
 }
 
 void CalendarEventEditor::togglePicker(int field)
@@ -490,6 +556,8 @@ void CalendarEventEditor::askToDelete()
         return;
     m_confirmation = new CalendarDeleteConfirmation(m_draft.title, m_recurring, m_saving, m_bottom);
     rebuildBottom();
+    if (calendarCardMotionAllowed(this))
+        calendarFadeIn(m_confirmation, editorAnimationMs);
 }
 
 void CalendarEventEditor::changed()

@@ -5,6 +5,7 @@
 #include "integrations/calendar/ReminderSummary.h"
 
 #include <QAbstractButton>
+#include <QVariantAnimation>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -35,8 +36,12 @@ public:
     static constexpr int successFeedbackMs = 1500;
     static constexpr int failureFeedbackMs = 3000;
 
+    static constexpr int feedbackFadeMs = 150;
+
     CalendarJoinButton(const MeetingLink& link, Style style, JoinAction join, QWidget* parent = nullptr);
     std::optional<bool> outcome() const { return m_outcome; }
+    // How far the look of the last outcome has faded in (0…1; 1 at rest).
+    double feedbackProgress() const { return m_feedbackProgress; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -46,6 +51,7 @@ protected:
 private:
     void joinNow();
     void setOutcome(std::optional<bool> outcome);
+    void paintLook(QPainter& painter, std::optional<bool> outcome) const;
     QString title() const;
     QFont labelFont() const;
 
@@ -53,7 +59,20 @@ private:
     Style m_style;
     JoinAction m_join;
     std::optional<bool> m_outcome;
+    std::optional<bool> m_previousOutcome;
+    double m_feedbackProgress = 1;
+    QVariantAnimation m_feedback;
 };
+
+// Whether the card `widget` sits in may move: the dock's animations switch
+// is on and the system does not ask for reduced motion. Outside a card, yes.
+bool calendarCardMotionAllowed(const QWidget* widget);
+// Whether the system asks for reduced motion where `widget` is shown.
+bool calendarReducesMotion(const QWidget* widget);
+// Plays `widget` in: it fades from `from` (nothing by default) to full,
+// easing out, then drops the effect. A widget that already carries an
+// effect (a dimmed row) is left alone.
+void calendarFadeIn(QWidget* widget, int milliseconds, double from = 0);
 
 // The inline panel that asks before an event is deleted; for a repeating
 // event it asks which occurrences.
@@ -83,6 +102,9 @@ private:
 class CalendarEventEditor final : public QWidget {
     Q_OBJECT
 public:
+    // The confirmation and the error box fade in over this long.
+    static constexpr int editorAnimationMs = 220;
+
     CalendarEventEditor(const CalendarEventDraft& draft, const QList<CalendarSource>& calendars, bool editing,
         bool recurring, bool canDelete, QWidget* parent = nullptr);
 

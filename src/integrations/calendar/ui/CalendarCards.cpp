@@ -9,18 +9,21 @@
 #include "integrations/calendar/CalendarUpcoming.h"
 #include "integrations/calendar/RemindersService.h"
 #include "platform/UserDefaults.h"
+#include "platform/Workspace.h"
 #include "widgets/framework/DockCardCalendar.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockCardControls.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
+#include <QEasingCurve>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -44,6 +47,30 @@ QWidget* hairline(QWidget* parent)
     line->setStyleSheet(QStringLiteral("QWidget#calendarDivider { background: rgba(127,127,127,0.25); }"));
     return line;
 }
+
+// The today tab's featured event: the whole rounded card takes the click.
+class CalendarUpcomingCard final : public QWidget {
+public:
+    CalendarUpcomingCard(std::function<void()> click, QWidget* parent)
+        : QWidget(parent)
+        , m_click(std::move(click))
+    {
+        if (m_click)
+            setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        if (m_click && rect().contains(event->position().toPoint()))
+            m_click();
+    }
+
+private:
+    std::function<void()> m_click;
+};
 
 QWidget* emptyState(const QString& text, QWidget* parent)
 {
@@ -276,6 +303,11 @@ CalendarCard::CalendarCard(Dependencies dependencies, QWidget* parent)
         self->refreshView();
     });
     connect(&m_deps.reminders, &Observable::changed, this, &CalendarCard::refreshView);
+    if (m_deps.workspace)
+        connect(m_deps.workspace, &Workspace::didActivate, this, [self] {
+            if (self)
+                self->reloadAll();
+        });
     m_deps.reminders.beginUsing();
     // The today tab's clock: whole minutes of local time.
     auto* minute = new QTimer(this);
@@ -296,8 +328,8 @@ CalendarCard::~CalendarCard() { m_deps.reminders.endUsing(); }
 
 QWidget* CalendarCard::make(const DockApplication& application, DockStore& store, QWidget* parent)
 {
+    Q_UNUSED(application); // the card opens the desktop's calendar, whichever tile it came from
     QPointer<DockStore> weak(&store);
-    const DockApplication app = application;
     Dependencies dependencies{store.calendar(), store.reminders(), store.standardDefaults(),
         [weak] { return weak ? weak->calendarFilter() : CalendarEventFilter{}; },
         [weak](const CalendarEventFilter& filter) {
@@ -313,11 +345,11 @@ QWidget* CalendarCard::make(const DockApplication& application, DockStore& store
             if (weak)
                 weak->openLink(url);
         },
-        [weak, app] {
+        [weak] {
             if (weak)
-                weak->launchApplication(app);
+                weak->openCalendarApplication();
         },
-        [weak] { return weak ? weak->now() : QDateTime::currentDateTime(); }};
+        [weak] { return weak ? weak->now() : QDateTime::currentDateTime(); }, &store.applicationEvents()};
     return new CalendarCard(std::move(dependencies), parent);
 }
 
@@ -790,8 +822,16 @@ QWidget* CalendarCard::buildTodayBody()
     if (const auto upcoming = CalendarUpcoming::make(today, now, 86400)) {
         const CalendarEventSummary& event = upcoming->event;
         const QColor tint = readableColor(event.tint.color(), environment.dark);
-        auto* card = new QWidget(body);
+        QPointer<CalendarCard> self(this);
+        std::function<void()> click;
+        if (event.editable)
+            click = [self, event] {
+                if (self)
+                    self->editFromToday(event);
+            };
+        auto* card = new CalendarUpcomingCard(std::move(click), body);
         card->setObjectName(QStringLiteral("calendarUpcoming"));
+        card->setAccessibleName(event.title);
         card->setAttribute(Qt::WA_StyledBackground);
         QColor fill = tint;
         fill.setAlphaF(0.12f);
@@ -961,6 +1001,65 @@ void CalendarCard::refreshView()
     connect(refresh, &QToolButton::clicked, this, &CalendarCard::reloadAll);
     row->addWidget(refresh);
     m_layout->addWidget(toolbar);
+    playChanges();
+}
+
+bool CalendarCard::motionAllowed() const
+{
+    return m_deps.motionAllowed ? m_deps.motionAllowed() : calendarCardMotionAllowed(this);
+}
+
+void CalendarCard::playChanges()
+{
+    const QList<CalendarEventRow*> rows = m_body->findChildren<CalendarEventRow*>();
+    QSet<QString> rowIDs;
+    for (const CalendarEventRow* row : rows)
+        rowIDs.insert(row->event().id);
+    QWidget* errorBox = m_body->findChild<QWidget*>(QStringLiteral("calendarErrorBox"));
+    if (!m_motionClock.isValid())
+        m_motionClock.start();
+    const qint64 now = m_motionClock.elapsed();
+    // A rebuild while a fade plays carries the fade on in the new widget.
+    const auto play = [now](QWidget* widget, qint64& started, int milliseconds) {
+        if (started < 0)
+            started = now;
+        const qint64 left = started + milliseconds - now;
+        if (left > 0)
+            calendarFadeIn(widget, int(left),
+                QEasingCurve(QEasingCurve::OutCubic).valueForProgress(1.0 - double(left) / milliseconds));
+    };
+    if (m_hasShown && motionAllowed()) {
+        if (m_creating != m_shownCreating || m_tab != m_shownTab) {
+            m_bodyFadeStart = -1;
+            m_rowFadeStarts.clear();
+            play(m_body, m_bodyFadeStart, cardAnimationMs);
+        } else if (m_bodyFadeStart >= 0) {
+            play(m_body, m_bodyFadeStart, cardAnimationMs);
+        } else {
+            const int rowMs = m_tab == CalendarCardModel::Tab::today ? todayListAnimationMs : cardAnimationMs;
+            for (CalendarEventRow* row : rows) {
+                const QString& id = row->event().id;
+                if (!m_shownRowIDs.contains(id))
+                    m_rowFadeStarts.insert(id, -1);
+                if (auto started = m_rowFadeStarts.find(id); started != m_rowFadeStarts.end())
+                    play(row, *started, rowMs);
+                else if (m_confirmingDeleteID == id && m_shownConfirmingID != m_confirmingDeleteID)
+                    calendarFadeIn(row->findChild<CalendarDeleteConfirmation*>(), cardAnimationMs);
+            }
+            if (errorBox && !m_shownListError)
+                calendarFadeIn(errorBox, cardAnimationMs);
+        }
+    }
+    // Fades that have played out are forgotten.
+    if (m_bodyFadeStart >= 0 && now - m_bodyFadeStart >= cardAnimationMs)
+        m_bodyFadeStart = -1;
+    m_rowFadeStarts.removeIf([now](const auto& entry) { return entry.value() >= 0 && now - entry.value() >= cardAnimationMs; });
+    m_hasShown = true;
+    m_shownCreating = m_creating;
+    m_shownTab = m_tab;
+    m_shownRowIDs = rowIDs;
+    m_shownConfirmingID = m_confirmingDeleteID;
+    m_shownListError = errorBox != nullptr;
 }
 
 // --- Reminders card ---

@@ -8,7 +8,10 @@
 
 #include <QAbstractButton>
 #include <QDate>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -26,6 +29,7 @@ class DockInteractionState;
 class DockStore;
 class RemindersService;
 class UserDefaults;
+class Workspace;
 
 // The month tab's calendar: the month's name, "Today" and the month buttons
 // above a grid of whole weeks with up to three dots a day.
@@ -76,7 +80,17 @@ public:
         std::function<void(const QUrl&)> openURL;
         std::function<void()> openCalendar;
         std::function<QDateTime()> now;
+        // Another application coming to the front reloads the card: the
+        // user may have changed an event there.
+        Workspace* workspace = nullptr;
+        // Whether changes may play (none: as the card's window says, from
+        // the dock's animations switch and the system's Reduce Motion).
+        std::function<bool()> motionAllowed = {};
     };
+    // The card's changes: the editor, a tab, new rows and confirmations fade in.
+    static constexpr int cardAnimationMs = 220;
+    // Today's list, as it changes with the time.
+    static constexpr int todayListAnimationMs = 200;
 
     explicit CalendarCard(Dependencies dependencies, QWidget* parent = nullptr);
     ~CalendarCard() override;
@@ -115,6 +129,9 @@ private:
         const QList<ReminderSummary>& reminders);
     void populateFilterMenu(QMenu* menu);
     CalendarEventRow::Actions rowActions(const CalendarEventSummary& event);
+    bool motionAllowed() const;
+    // Fades in what the rebuild just made that was not shown before.
+    void playChanges();
 
     Dependencies m_deps;
     CalendarCardModel::Tab m_tab;
@@ -139,6 +156,17 @@ private:
     MonthCalendarView* m_monthView = nullptr;
     CalendarEventEditor* m_editor = nullptr;
     bool m_rebuildQueued = false;
+    // What the last rebuild showed, so the next one knows what is new.
+    bool m_hasShown = false;
+    bool m_shownCreating = false;
+    CalendarCardModel::Tab m_shownTab = CalendarCardModel::Tab::month;
+    QSet<QString> m_shownRowIDs;
+    std::optional<QString> m_shownConfirmingID;
+    bool m_shownListError = false;
+    // When fades that may still play began (ms on the motion clock; -1: not yet).
+    QElapsedTimer m_motionClock;
+    qint64 m_bodyFadeStart = -1;
+    QHash<QString, qint64> m_rowFadeStarts;
 };
 
 // The reminders tile's card: up to five open reminders to tick off, a field

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <algorithm>
 #include <cmath>
 
 namespace morvick {
@@ -138,15 +139,64 @@ bool CalendarTile::sameAs(const LiveBody& other) const
     return tile && tile->m_content == m_content;
 }
 
-void CalendarTile::paintBackground(QPainter& painter, const QRectF& frame, const DockWidgetView::Face& face) const
+const CalendarTile* CalendarTile::earlierOf(const DockWidgetView::Face& face) const
 {
-    if (m_content.layout != CalendarTileContent::Layout::countdown || face.inCard)
+    if (!face.transition || !face.transition->liveFrom)
+        return nullptr;
+    return dynamic_cast<const CalendarTile*>(face.transition->liveFrom.get());
+}
+
+std::optional<double> CalendarTile::transitionFrom(const LiveBody& earlier) const
+{
+    const auto* tile = dynamic_cast<const CalendarTile*>(&earlier);
+    if (!tile)
+        return std::nullopt;
+    const auto eventID = [](const CalendarTileContent& content) {
+        return content.upcoming ? std::optional(content.upcoming->event.id) : std::nullopt;
+    };
+    // Another event, or the countdown coming or going: the layouts trade places.
+    if (eventID(tile->m_content) != eventID(m_content) || tile->m_content.layout != m_content.layout
+        || tile->m_content.fillIdentity() != m_content.fillIdentity())
+        return layoutSeconds;
+    // The same fill, a minute on: it glides to its new width, slowly when it grows.
+    if (tile->m_content.progress == m_content.progress)
+        return std::nullopt;
+    return m_content.progress > tile->m_content.progress ? fillGrowSeconds : fillShrinkSeconds;
+}
+
+void CalendarTile::paintFill(QPainter& painter, const QRectF& frame, const DockWidgetView::Face& face,
+    double progress, double opacity) const
+{
+    if (m_content.layout != CalendarTileContent::Layout::countdown || opacity <= 0)
         return;
     // The tile itself is the progress bar: the share of the window passed, from the leading edge.
     const CalendarTint tint = m_content.upcoming->event.tint;
-    const double width = frame.width() * m_content.progress;
+    const double width = frame.width() * std::clamp(progress, 0.0, 1.0);
+    painter.save();
+    painter.setOpacity(painter.opacity() * opacity);
     painter.fillRect(QRectF(frame.left(), frame.top(), width, frame.height()), tint.color(0.2));
     painter.fillRect(QRectF(frame.left(), frame.bottom() - 2 * face.zoom, width, 2 * face.zoom), tint.color(0.75));
+    painter.restore();
+}
+
+void CalendarTile::paintBackground(QPainter& painter, const QRectF& frame, const DockWidgetView::Face& face) const
+{
+    if (face.inCard)
+        return;
+    const CalendarTile* earlier = earlierOf(face);
+    if (!earlier) {
+        paintFill(painter, frame, face, m_content.progress, 1);
+        return;
+    }
+    const double t = face.transition->progress;
+    if (earlier->m_content.fillIdentity() == m_content.fillIdentity()) {
+        const double from = earlier->m_content.progress;
+        paintFill(painter, frame, face, from + (m_content.progress - from) * t, 1);
+        return;
+    }
+    // A new event or phase: the old fill fades out, the new one fades in.
+    earlier->paintFill(painter, frame, face, earlier->m_content.progress, 1 - t);
+    paintFill(painter, frame, face, m_content.progress, t);
 }
 
 QRectF CalendarTile::joinButtonRect(const QRectF& body, const DockWidgetView::Face& face) const
@@ -157,6 +207,27 @@ QRectF CalendarTile::joinButtonRect(const QRectF& body, const DockWidgetView::Fa
 }
 
 void CalendarTile::paintBody(QPainter& painter, const QRectF& body, const DockWidgetView::Face& face) const
+{
+    const CalendarTile* earlier = earlierOf(face);
+    if (!earlier
+        || (earlier->m_content.layout == m_content.layout
+            && earlier->m_content.fillIdentity() == m_content.fillIdentity())) {
+        paintContent(painter, body, face);
+        return;
+    }
+    // The layouts of two events (or of a countdown and the day) cross-fade.
+    const double t = face.transition->progress;
+    painter.save();
+    painter.setOpacity(painter.opacity() * (1 - t));
+    earlier->paintContent(painter, body, face);
+    painter.restore();
+    painter.save();
+    painter.setOpacity(painter.opacity() * t);
+    paintContent(painter, body, face);
+    painter.restore();
+}
+
+void CalendarTile::paintContent(QPainter& painter, const QRectF& body, const DockWidgetView::Face& face) const
 {
     const DockWidgetMetrics m = DockWidgetView::metrics(face);
     if (m_content.layout == CalendarTileContent::Layout::countdown) {

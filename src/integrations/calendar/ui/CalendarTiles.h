@@ -30,11 +30,24 @@ public:
     std::function<void()> controlAt(
         const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
     std::optional<double> timelineInterval() const override { return 60; }
+    std::optional<double> transitionFrom(const LiveBody& earlier) const override;
+
+    // How long a growing fill glides, a shrinking one, and a change of
+    // event or layout (spring-like, keyed on the event).
+    static constexpr double fillGrowSeconds = 1.5;
+    static constexpr double fillShrinkSeconds = 0.3;
+    static constexpr double layoutSeconds = 0.5;
 
     // Where the join button sits in the body; empty without one.
     QRectF joinButtonRect(const QRectF& body, const DockWidgetView::Face& face) const;
 
 private:
+    void paintFill(QPainter& painter, const QRectF& frame, const DockWidgetView::Face& face, double progress,
+        double opacity) const;
+    void paintContent(QPainter& painter, const QRectF& body, const DockWidgetView::Face& face) const;
+    // The earlier tile of a change that is playing, if any.
+    const CalendarTile* earlierOf(const DockWidgetView::Face& face) const;
+
     CalendarTileContent m_content;
     std::function<bool(const MeetingLink&)> m_join;
 };

@@ -155,6 +155,8 @@ public:
     DockCardResizer& resizer() const { return *m_resizer; }
     // The system's Reduce Motion setting, as the card's content should follow it.
     bool reducesMotion() const { return m_deps.reduceMotion && m_deps.reduceMotion(); }
+    // The dock's animations switch is on and the system does not ask for reduced motion.
+    bool animationsAllowed() const;
     int generation() const { return m_generation; }
     // The card's frame on screen (screen coordinates), none while closed.
     std::optional<Rect> cardFrame() const;
@@ -185,7 +187,6 @@ private:
     DesktopCoordinates coordinates() const;
     Point pointer() const;
     std::optional<Rect> usableScreen(const Rect& anchor) const;
-    bool animationsAllowed() const;
 
     Dependencies m_deps;
     DockPosition m_position = DockPosition::bottom;

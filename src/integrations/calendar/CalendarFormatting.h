@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <QTime>
+
+namespace morvick {
+
+// The locale's short time format without seconds: the C locale's short
+// format is "HH:mm:ss", and a calendar line never shows seconds.
+QString calendarShortTimeFormat(const QLocale& locale = QLocale());
+// A time of day in that format.
+QString calendarTimeOfDay(const QTime& time, const QLocale& locale = QLocale());
+
+// A length of time in the abbreviated unit style ("1h 30m", "2d 3h"): whole
+// units from the largest one that is not zero, zero units left out, at most
+// `maximumUnits` of them, what is left dropped; "0m" under a minute. Days
+// are used only when allowed, else hours go on past 24. Numbers are written
+// in the locale's digits, unit words come from the translations.
+QString calendarAbbreviatedDuration(
+    qint64 seconds, bool allowsDays, int maximumUnits, const QLocale& locale = QLocale());
+
+} // namespace morvick
