@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 namespace morvick {
 namespace {
@@ -38,6 +42,8 @@ public:
         qputenv("DBUS_SESSION_BUS_ADDRESS", address);
         return true;
     }
+    // A folder of the temporary home by its variable's name ("XDG_DATA_HOME").
+    QString folder(const char* name) const { return m_home.filePath(QString::fromLatin1(name)); }
     ~EdsSessionBus()
     {
         m_bus.terminate();
@@ -114,6 +120,61 @@ TEST(EdsCalendarStore, ReadsAndWritesTheServersCalendarsAndTasks)
     EXPECT_FALSE(store->hasReminder(EdsCalendarStore::itemIdentifier(*calendarID, QStringLiteral("nothing"))));
     ASSERT_TRUE(store->setReminderCompleted(reminders[0].id, true));
     EXPECT_TRUE(store->incompleteReminders().isEmpty());
+}
+
+bool writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+QByteArray invitation(const char* uid, const char* title, const char* attendees)
+{
+    return QByteArray("BEGIN:VEVENT\r\nUID:") + uid + "\r\nDTSTAMP:20260601T000000Z\r\n"
+        + "DTSTART:20260603T080000Z\r\nDTEND:20260603T090000Z\r\nSUMMARY:" + title + "\r\n"
+        + "ORGANIZER:mailto:boss@example.com\r\n" + attendees + "END:VEVENT\r\n";
+}
+
+TEST(EdsCalendarStore, KnowsWhichInvitationsTheUserDeclined)
+{
+    EdsSessionBus bus;
+    if (!bus.start())
+        GTEST_SKIP() << "dbus-daemon or evolution-data-server is not installed";
+    // The user: a mail identity with an alias; the data server reads both files when it starts.
+    ASSERT_TRUE(writeFile(bus.folder("XDG_CONFIG_HOME") + QStringLiteral("/evolution/sources/me.source"),
+        "[Data Source]\nDisplayName=Me\nEnabled=true\nParent=\n\n"
+        "[Mail Identity]\nAddress=me@example.com\nAliases=Other Me <other@example.com>\nName=Me\n"));
+    ASSERT_TRUE(writeFile(bus.folder("XDG_DATA_HOME") + QStringLiteral("/evolution/calendar/system/calendar.ics"),
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Morvick tests//EN\r\n"
+            + invitation("declined", "Declined",
+                "ATTENDEE;PARTSTAT=ACCEPTED:mailto:boss@example.com\r\n"
+                "ATTENDEE;PARTSTAT=DECLINED:mailto:Me@Example.COM\r\n")
+            + invitation("alias", "Declined as alias", "ATTENDEE;PARTSTAT=DECLINED:MAILTO:other@example.com\r\n")
+            + invitation("others", "Someone else declined",
+                "ATTENDEE;PARTSTAT=DECLINED:mailto:boss@example.com\r\n"
+                "ATTENDEE;PARTSTAT=ACCEPTED:mailto:me@example.com\r\n")
+            + invitation("pending", "Not answered", "ATTENDEE;RSVP=TRUE:mailto:me@example.com\r\n")
+            + invitation("own", "No attendees", "") + "END:VCALENDAR\r\n"));
+    std::unique_ptr<EdsCalendarStore> store = EdsCalendarStore::connect();
+    ASSERT_TRUE(store);
+    const QDateTime day(QDate(2026, 6, 3), QTime(0, 0), QTimeZone::utc());
+    QHash<QString, std::optional<StoreParticipation>> answers;
+    for (const StoreEvent& event : store->events(day, day.addDays(1), std::nullopt))
+        answers.insert(event.title.value_or(QString()), event.selfParticipation);
+    const std::pair<const char*, std::optional<StoreParticipation>> expected[] = {
+        {"Declined", StoreParticipation::declined},
+        {"Declined as alias", StoreParticipation::declined},
+        {"Someone else declined", StoreParticipation::accepted},
+        {"Not answered", StoreParticipation::pending},
+        {"No attendees", std::nullopt},
+    };
+    ASSERT_EQ(answers.size(), qsizetype(std::size(expected)));
+    for (const auto& [title, participation] : expected) {
+        SCOPED_TRACE(title);
+        ASSERT_TRUE(answers.contains(QString::fromLatin1(title)));
+        EXPECT_EQ(answers.value(QString::fromLatin1(title)), participation);
+    }
 }
 
 } // namespace
