@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPainter>
 #include <QMenu>
 #include <QPushButton>
@@ -155,6 +156,29 @@ TEST_F(CalendarCardTest, TheUpNextCardEditsOnlyAnEditableEvent)
             EXPECT_EQ(card->editor()->titleField()->text(), "Standup");
         }
     }
+}
+
+TEST_F(CalendarCardTest, TodayStrikesThroughADeclinedInvitationAndNeverFeaturesIt)
+{
+    SimCalendarStore::Event declined;
+    declined.title = QStringLiteral("Skipped");
+    declined.calendarID = QStringLiteral("home");
+    declined.start = now().addSecs(20 * 60);
+    declined.end = now().addSecs(50 * 60);
+    declined.selfParticipation = StoreParticipation::declined;
+    store.addEvent(declined);
+    add("Kept", now().addSecs(30 * 60), now().addSecs(60 * 60));
+    service.refresh();
+    platform.defaults().standard().set("calendar.cardTab", PlistValue(QStringLiteral("today")));
+    auto card = makeCard();
+    QWidget* upcoming = card->findChild<QWidget*>(QStringLiteral("calendarUpcoming"));
+    ASSERT_TRUE(upcoming);
+    EXPECT_EQ(upcoming->accessibleName(), "Kept") << "a declined event is never the featured one";
+    QMap<QString, bool> struck;
+    for (CalendarEventRow* row : card->eventRows())
+        if (auto* title = row->findChild<QLabel*>(QStringLiteral("calendarEventTitle")))
+            struck.insert(row->event().title, title->font().strikeOut());
+    EXPECT_EQ(struck, (QMap<QString, bool>{{"Kept", false}, {"Skipped", true}}));
 }
 
 TEST_F(CalendarCardTest, OpenCalendarOpensTheDesktopsCalendar)

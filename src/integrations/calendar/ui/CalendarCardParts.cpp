@@ -738,6 +738,7 @@ CalendarEventRow::CalendarEventRow(const CalendarEventSummary& event, bool confi
     auto* title = cardLabel(event.title.isEmpty() ? QCoreApplication::translate("Event", "Untitled event", "Event")
                                                   : event.title,
         13, QFont::Medium, environment.primary(), this);
+    title->setObjectName(QStringLiteral("calendarEventTitle"));
     title->setWordWrap(true);
     texts->addWidget(title);
     QString timeLine = CalendarCardModel::eventTimeText(event, calendar) + QStringLiteral(" · ") + event.calendarName;

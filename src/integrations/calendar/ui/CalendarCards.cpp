@@ -48,6 +48,18 @@ QWidget* hairline(QWidget* parent)
     return line;
 }
 
+// Today's agenda strikes through the title of an invitation the user declined.
+CalendarEventRow* agendaRow(CalendarEventRow* row)
+{
+    if (row->event().declined)
+        if (auto* title = row->findChild<QLabel*>(QStringLiteral("calendarEventTitle"))) {
+            QFont font = title->font();
+            font.setStrikeOut(true);
+            title->setFont(font);
+        }
+    return row;
+}
+
 // The today tab's featured event: the whole rounded card takes the click.
 class CalendarUpcomingCard final : public QWidget {
 public:
@@ -889,7 +901,7 @@ QWidget* CalendarCard::buildTodayBody()
                 if (self)
                     self->editFromToday(event);
             };
-            auto* row = new CalendarEventRow(event, false, false, now, actions, list);
+            auto* row = agendaRow(new CalendarEventRow(event, false, false, now, actions, list));
             if (!(event.end > now) && !event.allDay) {
                 auto* dim = new QGraphicsOpacityEffect(row);
                 dim->setOpacity(0.5);
@@ -905,7 +917,22 @@ QWidget* CalendarCard::buildTodayBody()
             line->setContentsMargins(0, 2, 0, 2);
             line->setSpacing(6);
             line->addWidget(calendarCardLabel(tr("Now"), 10, QFont::DemiBold, environment.accent, marker));
-            line->addWidget(hairline(marker), 1);
+            auto* dot = new QWidget(marker);
+            dot->setObjectName(QStringLiteral("calendarNowDot"));
+            dot->setFixedSize(5, 5);
+            dot->setAttribute(Qt::WA_StyledBackground);
+            dot->setStyleSheet(QStringLiteral("QWidget#calendarNowDot { background: %1; border-radius: 2px; }")
+                                   .arg(environment.accent.name()));
+            line->addWidget(dot);
+            auto* rule = new QWidget(marker);
+            rule->setObjectName(QStringLiteral("calendarNowLine"));
+            rule->setFixedHeight(1);
+            rule->setAttribute(Qt::WA_StyledBackground);
+            QColor ruleColour = environment.accent;
+            ruleColour.setAlphaF(0.6f);
+            rule->setStyleSheet(QStringLiteral("QWidget#calendarNowLine { background: %1; }")
+                                    .arg(ruleColour.name(QColor::HexArgb)));
+            line->addWidget(rule, 1);
             rows->addWidget(marker);
         };
         for (qsizetype i = 0; i < agenda.timeline.size(); ++i) {
@@ -933,7 +960,7 @@ QWidget* CalendarCard::buildTodayBody()
             };
             CalendarEventSummary shown = event;
             shown.meeting.reset(); // no joining from tomorrow's rows
-            column->addWidget(new CalendarEventRow(shown, false, false, now, actions, body));
+            column->addWidget(agendaRow(new CalendarEventRow(shown, false, false, now, actions, body)));
         }
     }
     if (!m_deps.reminders.hasFullAccess())
