@@ -110,6 +110,19 @@ struct X11Applications : ::testing::Test {
         return process;
     }
 
+    // Starts Morvick on the session's own applications (the test's entries
+    // among them), with the terminal pinned when asked.
+    bool startDock(SessionProgram& dock, bool pinTerminal)
+    {
+        dock.useDesktopApplications();
+        dock.setEnvironment(QStringLiteral("XDG_DATA_DIRS"), data.path() + QStringLiteral(":/usr/share"));
+        QVariantMap preferences{{"onboarding.automaticDockImportCompleted", true},
+                                {"onboarding.folderImportCompleted", true}};
+        if (pinTerminal)
+            preferences.insert("dock.pinnedApps", QStringList{QUrl::fromLocalFile(entryPath).toString()});
+        return writeDockPreferences(dock.homeFolder(), {}, preferences) && dock.start(QStringLiteral(MORVICK_BINARY));
+    }
+
     static QHash<QString, DockTile> tiles(SessionProgram& dock) { return parseTiles(dock.ask("app-tiles", "app-tiles")); }
 
     static bool waitForTile(SessionProgram& dock, const QString& id, const std::function<bool(const DockTile&)>& test,
@@ -147,15 +160,9 @@ TEST_F(X11Applications, RealProgramsRunStartSwitchHideQuitAndCarryBadges)
 {
     test::PrivateBus bus;
     SessionProgram dock(*session);
-    dock.useDesktopApplications();
-    dock.setEnvironment(QStringLiteral("XDG_DATA_DIRS"), data.path() + QStringLiteral(":/usr/share"));
     if (bus.available())
         dock.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
-    ASSERT_TRUE(writeDockPreferences(dock.homeFolder(), {},
-                                     {{"dock.pinnedApps", QStringList{QUrl::fromLocalFile(entryPath).toString()}},
-                                      {"onboarding.automaticDockImportCompleted", true},
-                                      {"onboarding.folderImportCompleted", true}}));
-    ASSERT_TRUE(dock.start(QStringLiteral(MORVICK_BINARY)));
+    ASSERT_TRUE(startDock(dock, true));
     QList<xcb_window_t> dockWindows;
     ASSERT_TRUE(eventually(
         [&] {
@@ -263,12 +270,7 @@ TEST_F(X11Applications, RealProgramsRunStartSwitchHideQuitAndCarryBadges)
 TEST_F(X11Applications, AProgramThatStaysIsToldAndAForcedQuitEndsItEvenWhenItIgnoresTheRequest)
 {
     SessionProgram dock(*session);
-    dock.useDesktopApplications();
-    dock.setEnvironment(QStringLiteral("XDG_DATA_DIRS"), data.path() + QStringLiteral(":/usr/share"));
-    ASSERT_TRUE(writeDockPreferences(dock.homeFolder(), {},
-                                     {{"onboarding.automaticDockImportCompleted", true},
-                                      {"onboarding.folderImportCompleted", true}}));
-    ASSERT_TRUE(dock.start(QStringLiteral(MORVICK_BINARY)));
+    ASSERT_TRUE(startDock(dock, false));
 
     // A program of this user that ignores SIGTERM, with a window that asks to
     // be told of a close and then keeps itself open.
@@ -327,14 +329,8 @@ TEST_F(X11Applications, ActivationSwitchesWorkspaceHiddenOnesComeBackAndTheFileM
         ASSERT_TRUE(handlers.open(QIODevice::WriteOnly));
         handlers.write("[Default Applications]\ninode/directory=morvick.test.Files.desktop\n");
     }
-    dock.useDesktopApplications();
-    dock.setEnvironment(QStringLiteral("XDG_DATA_DIRS"), data.path() + QStringLiteral(":/usr/share"));
     dock.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
-    ASSERT_TRUE(writeDockPreferences(dock.homeFolder(), {},
-                                     {{"dock.pinnedApps", QStringList{QUrl::fromLocalFile(entryPath).toString()}},
-                                      {"onboarding.automaticDockImportCompleted", true},
-                                      {"onboarding.folderImportCompleted", true}}));
-    ASSERT_TRUE(dock.start(QStringLiteral(MORVICK_BINARY)));
+    ASSERT_TRUE(startDock(dock, true));
     ASSERT_TRUE(waitForTile(dock, terminalId, [](const DockTile& tile) { return !tile.running; },
                             applicationsStartTimeoutMs))
         << dock.output().toStdString();
