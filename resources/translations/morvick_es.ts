@@ -1760,9 +1760,9 @@
         <translation>El archivo no existe.</translation>
     </message>
     <message>
-        <source>macOS refused the quit request. The app may be waiting for confirmation.</source>
+        <source>The app refused the quit request. It may be waiting for confirmation.</source>
         <comment>Quit failure</comment>
-        <translation>macOS rechazó la solicitud de salida. Puede que la app esté esperando una confirmación.</translation>
+        <translation>La app rechazó la solicitud de salida. Puede que esté esperando una confirmación.</translation>
     </message>
     <message>
         <source>The app could not be activated. Try again.</source>
@@ -1770,9 +1770,9 @@
         <translation>No se pudo activar la app. Inténtalo de nuevo.</translation>
     </message>
     <message>
-        <source>macOS refused to force quit the app.</source>
+        <source>The system refused to force quit the app.</source>
         <comment>Force quit failure</comment>
-        <translation>macOS se negó a forzar la salida de la app.</translation>
+        <translation>El sistema se negó a forzar la salida de la app.</translation>
     </message>
 </context>
 <context>

@@ -1760,9 +1760,9 @@
         <translation>Le fichier n’existe pas.</translation>
     </message>
     <message>
-        <source>macOS refused the quit request. The app may be waiting for confirmation.</source>
+        <source>The app refused the quit request. It may be waiting for confirmation.</source>
         <comment>Quit failure</comment>
-        <translation>macOS a refusé la demande de fermeture. L’app attend peut-être une confirmation.</translation>
+        <translation>L’app a refusé la demande de fermeture. Elle attend peut-être une confirmation.</translation>
     </message>
     <message>
         <source>The app could not be activated. Try again.</source>
@@ -1770,9 +1770,9 @@
         <translation>Impossible d’activer l’app. Réessayez.</translation>
     </message>
     <message>
-        <source>macOS refused to force quit the app.</source>
+        <source>The system refused to force quit the app.</source>
         <comment>Force quit failure</comment>
-        <translation>macOS a refusé de forcer la fermeture de l’app.</translation>
+        <translation>Le système a refusé de forcer la fermeture de l’app.</translation>
     </message>
 </context>
 <context>

@@ -1760,9 +1760,9 @@
         <translation>O arquivo não existe.</translation>
     </message>
     <message>
-        <source>macOS refused the quit request. The app may be waiting for confirmation.</source>
+        <source>The app refused the quit request. It may be waiting for confirmation.</source>
         <comment>Quit failure</comment>
-        <translation>O macOS recusou o pedido para encerrar. O app pode estar aguardando confirmação.</translation>
+        <translation>O app recusou o pedido para encerrar. Ele pode estar aguardando confirmação.</translation>
     </message>
     <message>
         <source>The app could not be activated. Try again.</source>
@@ -1770,9 +1770,9 @@
         <translation>Não foi possível ativar o app. Tente novamente.</translation>
     </message>
     <message>
-        <source>macOS refused to force quit the app.</source>
+        <source>The system refused to force quit the app.</source>
         <comment>Force quit failure</comment>
-        <translation>O macOS recusou forçar o encerramento do app.</translation>
+        <translation>O sistema recusou forçar o encerramento do app.</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -120,6 +121,10 @@ public:
     // Badge labels applications ask their dock tile to carry, by resolved
     // bundle path, where the desktop has a way for them to ask.
     virtual QHash<QString, QString> applicationBadges() const { return {}; }
+    // The resolved bundle paths of applications that ask for the user's
+    // attention, where the desktop has a way for them to ask; changes come
+    // with applicationBadgesChanged.
+    virtual QSet<QString> applicationsAskingForAttention() const { return {}; }
 
 signals:
     void didLaunch(const morvick::RunningApplicationInfo& application);
@@ -128,6 +133,9 @@ signals:
     void didDeactivate(const morvick::RunningApplicationInfo& application);
     void didHide(const morvick::RunningApplicationInfo& application);
     void didUnhide(const morvick::RunningApplicationInfo& application);
+    // An application asked to quit was still there a while later: it kept
+    // its windows open (unsaved work, a question to its user).
+    void didRefuseQuit(const morvick::RunningApplicationInfo& application);
     void willSleep();
     void didWake();
     void screensDidSleep();

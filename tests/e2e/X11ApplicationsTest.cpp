@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 
 using namespace morvick;
@@ -109,6 +110,19 @@ struct X11Applications : ::testing::Test {
         return process;
     }
 
+    // Starts Morvick on the session's own applications (the test's entries
+    // among them), with the terminal pinned when asked.
+    bool startDock(SessionProgram& dock, bool pinTerminal)
+    {
+        dock.useDesktopApplications();
+        dock.setEnvironment(QStringLiteral("XDG_DATA_DIRS"), data.path() + QStringLiteral(":/usr/share"));
+        QVariantMap preferences{{"onboarding.automaticDockImportCompleted", true},
+                                {"onboarding.folderImportCompleted", true}};
+        if (pinTerminal)
+            preferences.insert("dock.pinnedApps", QStringList{QUrl::fromLocalFile(entryPath).toString()});
+        return writeDockPreferences(dock.homeFolder(), {}, preferences) && dock.start(QStringLiteral(MORVICK_BINARY));
+    }
+
     static QHash<QString, DockTile> tiles(SessionProgram& dock) { return parseTiles(dock.ask("app-tiles", "app-tiles")); }
 
     static bool waitForTile(SessionProgram& dock, const QString& id, const std::function<bool(const DockTile&)>& test,
@@ -146,15 +160,9 @@ TEST_F(X11Applications, RealProgramsRunStartSwitchHideQuitAndCarryBadges)
 {
     test::PrivateBus bus;
     SessionProgram dock(*session);
-    dock.useDesktopApplications();
-    dock.setEnvironment(QStringLiteral("XDG_DATA_DIRS"), data.path() + QStringLiteral(":/usr/share"));
     if (bus.available())
         dock.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
-    ASSERT_TRUE(writeDockPreferences(dock.homeFolder(), {},
-                                     {{"dock.pinnedApps", QStringList{QUrl::fromLocalFile(entryPath).toString()}},
-                                      {"onboarding.automaticDockImportCompleted", true},
-                                      {"onboarding.folderImportCompleted", true}}));
-    ASSERT_TRUE(dock.start(QStringLiteral(MORVICK_BINARY)));
+    ASSERT_TRUE(startDock(dock, true));
     QList<xcb_window_t> dockWindows;
     ASSERT_TRUE(eventually(
         [&] {
@@ -180,6 +188,17 @@ TEST_F(X11Applications, RealProgramsRunStartSwitchHideQuitAndCarryBadges)
     EXPECT_TRUE(waitForTile(dock, terminalId, [](const DockTile& tile) { return tile.running; }));
     const xcb_window_t terminal = windowOfAnotherProcess({dock.pid()});
     ASSERT_NE(terminal, 0u);
+    // Started with a startup notification of the dock's.
+    {
+        const QList<quint32> pid = session->cardinals(terminal, "_NET_WM_PID", XCB_ATOM_CARDINAL);
+        ASSERT_FALSE(pid.isEmpty());
+        QFile environment(QStringLiteral("/proc/%1/environ").arg(pid.first()));
+        ASSERT_TRUE(environment.open(QIODevice::ReadOnly));
+        const QList<QByteArray> variables = environment.readAll().split('\0');
+        EXPECT_TRUE(std::any_of(variables.cbegin(), variables.cend(), [&](const QByteArray& variable) {
+            return variable.startsWith("DESKTOP_STARTUP_ID=morvick-" + QByteArray::number(dock.pid()) + '-');
+        }));
+    }
 
     // A program without an entry shows as a running tile of its own.
     QProcess* clock = startProgram(QStringLiteral("xclock"), {});
@@ -245,6 +264,136 @@ TEST_F(X11Applications, RealProgramsRunStartSwitchHideQuitAndCarryBadges)
             return !all.contains(id) || !all.value(id).running;
         },
         applicationsChangeTimeoutMs));
+    EXPECT_TRUE(dock.quit());
+}
+
+TEST_F(X11Applications, AProgramThatStaysIsToldAndAForcedQuitEndsItEvenWhenItIgnoresTheRequest)
+{
+    SessionProgram dock(*session);
+    ASSERT_TRUE(startDock(dock, false));
+
+    // A program of this user that ignores SIGTERM, with a window that asks to
+    // be told of a close and then keeps itself open.
+    QProcess* stubborn = startProgram(QStringLiteral("sh"),
+                                      {QStringLiteral("-c"), QStringLiteral("trap '' TERM; exec sleep 600")});
+    const quint32 pid = quint32(stubborn->processId());
+    session->createWindow(QRect(200, 150, 240, 160), QStringLiteral("stubborn"), nullptr, [&](xcb_window_t window) {
+        session->setProperty(window, "WM_CLASS", XCB_ATOM_STRING, 8, QByteArray("morvickstubborn\0MorvickStubborn\0", 32));
+        session->setProperty(window, "_NET_WM_PID", XCB_ATOM_CARDINAL, 32,
+                             QByteArray(reinterpret_cast<const char*>(&pid), 4));
+        const xcb_atom_t close = session->atom("WM_DELETE_WINDOW");
+        session->setProperty(window, "WM_PROTOCOLS", XCB_ATOM_ATOM, 32,
+                             QByteArray(reinterpret_cast<const char*>(&close), 4));
+    });
+    const QString id = QStringLiteral("morvick-window-morvickstubborn");
+    ASSERT_TRUE(waitForTile(dock, id, [](const DockTile& tile) { return tile.running; }, applicationsStartTimeoutMs))
+        << dock.ask("app-tiles", "app-tiles").toStdString();
+
+    // Quit: the window stays, and the user is told so in an alert.
+    dock.send(QByteArray("quit ") + id.toUtf8());
+    EXPECT_TRUE(eventually([&] { return dock.ask("alert", "alert").contains("waiting for confirmation"); },
+                           applicationsStartTimeoutMs))
+        << dock.ask("alert", "alert").toStdString();
+    session->pressKey(0xff0d); // Return: OK
+    EXPECT_TRUE(eventually([&] { return dock.ask("alert", "alert").trimmed() == "alert"; }, applicationsChangeTimeoutMs));
+    EXPECT_EQ(stubborn->state(), QProcess::Running);
+
+    // Force Quit: SIGTERM is ignored, the kill signal that follows is not.
+    dock.send(QByteArray("forcequit ") + id.toUtf8());
+    EXPECT_TRUE(stubborn->waitForFinished(applicationsChangeTimeoutMs));
+    EXPECT_EQ(stubborn->exitStatus(), QProcess::CrashExit);
+    EXPECT_TRUE(dock.quit());
+}
+
+TEST_F(X11Applications, ActivationSwitchesWorkspaceHiddenOnesComeBackAndTheFileManagerShowsItems)
+{
+    test::PrivateBus bus;
+    if (!bus.available())
+        GTEST_SKIP() << "dbus-daemon or python3-dbusmock is not installed";
+    SessionProgram dock(*session);
+    // The default handler of folders: a program that notes what it was given.
+    const QString marker = data.filePath("opened");
+    const QString script = data.filePath("files.sh");
+    {
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + QFile::encodeName(marker) + "'\n");
+        file.close();
+        ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QFile entry(data.filePath("applications/morvick.test.Files.desktop"));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Test Files\nNoDisplay=true\nMimeType=inode/directory;\nExec="
+                    + QFile::encodeName(script) + " %U\n");
+        QDir().mkpath(dock.homeFolder() + QStringLiteral("/config"));
+        QFile handlers(dock.homeFolder() + QStringLiteral("/config/mimeapps.list"));
+        ASSERT_TRUE(handlers.open(QIODevice::WriteOnly));
+        handlers.write("[Default Applications]\ninode/directory=morvick.test.Files.desktop\n");
+    }
+    dock.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+    ASSERT_TRUE(startDock(dock, true));
+    ASSERT_TRUE(waitForTile(dock, terminalId, [](const DockTile& tile) { return !tile.running; },
+                            applicationsStartTimeoutMs))
+        << dock.output().toStdString();
+    auto currentWorkspace = [&] {
+        const QList<quint32> current = session->cardinals(session->root(), "_NET_CURRENT_DESKTOP", XCB_ATOM_CARDINAL);
+        return current.isEmpty() ? -1 : qint64(current.first());
+    };
+
+    // A terminal on the second workspace, started by someone else.
+    session->switchToWorkspace(1);
+    ASSERT_TRUE(eventually([&] { return currentWorkspace() == 1; }, applicationsChangeTimeoutMs));
+    startProgram(QStringLiteral("xterm"), {QStringLiteral("-title"), QStringLiteral("elsewhere")});
+    ASSERT_TRUE(waitForTile(dock, terminalId, [](const DockTile& tile) { return tile.running; }));
+    const xcb_window_t terminal = windowOfAnotherProcess({dock.pid()});
+    ASSERT_NE(terminal, 0u);
+    ASSERT_TRUE(eventually([&] { return session->cardinals(terminal, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL) == QList<quint32>{1}; },
+                           applicationsChangeTimeoutMs));
+    session->switchToWorkspace(0);
+    ASSERT_TRUE(eventually([&] { return currentWorkspace() == 0; }, applicationsChangeTimeoutMs));
+
+    // A click on its tile goes where it is and brings it forward.
+    session->click(tiles(dock).value(terminalId).centre);
+    EXPECT_TRUE(eventually([&] { return currentWorkspace() == 1 && session->activeWindow() == terminal; },
+                           applicationsChangeTimeoutMs));
+
+    // Hidden, it comes back at a click on its tile.
+    auto windowState = [&] {
+        const QList<quint32> state = session->cardinals(terminal, "WM_STATE", session->atom("WM_STATE"));
+        return state.isEmpty() ? 0u : state.first();
+    };
+    dock.send(QByteArray("hide ") + terminalId);
+    ASSERT_TRUE(eventually([&] { return windowState() == 3; }, applicationsChangeTimeoutMs));
+    session->click(tiles(dock).value(terminalId).centre);
+    EXPECT_TRUE(eventually([&] { return windowState() == 1; }, applicationsChangeTimeoutMs));
+
+    // Show in the file manager: the desktop's file manager selects the entry.
+    const QString fileManager = QStringLiteral("org.freedesktop.FileManager1");
+    const QString calls = data.filePath("file-manager.log");
+    ASSERT_TRUE(bus.startMock({QStringLiteral("--session"), QStringLiteral("-l"), calls, fileManager,
+                               QStringLiteral("/org/freedesktop/FileManager1"), fileManager},
+                              fileManager));
+    ASSERT_EQ(bus.call(fileManager, QStringLiteral("/org/freedesktop/FileManager1"),
+                       QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("AddMethod"),
+                       {fileManager, QStringLiteral("ShowItems"), QStringLiteral("ass"), QString(), QString()})
+                  .type(),
+              QDBusMessage::ReplyMessage);
+    dock.send(QByteArray("reveal ") + terminalId);
+    auto contents = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    EXPECT_TRUE(eventually([&] {
+        const QByteArray logged = contents(calls);
+        return logged.contains("ShowItems") && logged.contains(QByteArray(terminalId) + ".desktop");
+    }, applicationsChangeTimeoutMs)) << contents(calls).toStdString();
+    EXPECT_FALSE(QFile::exists(marker));
+
+    // Without one, the entry's folder opens with the default handler of folders.
+    ASSERT_TRUE(bus.stopMock(fileManager));
+    dock.send(QByteArray("reveal ") + terminalId);
+    EXPECT_TRUE(eventually([&] { return contents(marker).contains(QFile::encodeName(data.filePath("applications"))); },
+                           applicationsChangeTimeoutMs))
+        << contents(marker).toStdString();
     EXPECT_TRUE(dock.quit());
 }
 

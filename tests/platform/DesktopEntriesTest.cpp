@@ -3,11 +3,14 @@
 #include "platform/linux/LinuxImages.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
+#include <QLocale>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -123,6 +126,26 @@ TEST_F(DesktopEntriesTest, NamesFollowTheInterfaceLanguage)
     DesktopEntries::setInterfaceLanguage(QStringLiteral("es"));
     EXPECT_EQ(DesktopEntries::read(path)->name, "Text Editor");
     EXPECT_EQ(DesktopEntries::read(path)->executable, QFileInfo(QStandardPaths::findExecutable("true")).canonicalFilePath());
+}
+
+TEST_F(DesktopEntriesTest, ALanguageSwitchReadsTheNamesAgainAtOnce)
+{
+    const QLocale before;
+    writeEntry(QDir(system).filePath("org.example.Editor.desktop"),
+               "Name=Text Editor\nName[fr]=Éditeur de texte\nExec=true\n");
+    QLocale::setDefault(QLocale(QStringLiteral("en")));
+    DesktopEntries entries({system});
+    ASSERT_EQ(entries.entry("org.example.Editor")->name, "Text Editor");
+    int changes = 0;
+    QObject::connect(&entries, &DesktopEntries::changed, [&changes] { ++changes; });
+
+    // The switch tells every window first and sets the default locale last.
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    QLocale::setDefault(QLocale(QStringLiteral("fr")));
+    EXPECT_TRUE(test::waitUntil([&] { return entries.entry("org.example.Editor")->name == QString::fromUtf8("Éditeur de texte"); }, 5000));
+    EXPECT_EQ(changes, 1);
+    QLocale::setDefault(before);
 }
 
 TEST_F(DesktopEntriesTest, FollowsEntriesAddedAndRemovedWhileRunning)

@@ -1,5 +1,6 @@
 #include "platform/linux/DesktopEntries.h"
 #include "platform/linux/LauncherEntries.h"
+#include "platform/linux/X11StartupNotification.h"
 #include "platform/linux/X11Workspace.h"
 #include "support/PrivateBus.h"
 #include "support/TestSupport.h"
@@ -92,11 +93,68 @@ TEST(WindowMatching, FindsTheEntryOfAWindowByItsIdsClassAndProgram)
     }
 }
 
+TEST(StartupNotification, MessagesQuoteTheirValuesAndTravelInPiecesOfTwentyBytes)
+{
+    const struct {
+        const char* what;
+        QList<std::pair<const char*, QString>> fields;
+        QByteArray message;
+    } table[] = {
+        {"plain values", {{"ID", "a-1"}, {"NAME", "Terminal"}}, "new: ID=a-1 NAME=Terminal"},
+        {"a space is quoted", {{"NAME", "Text Editor"}}, "new: NAME=\"Text Editor\""},
+        {"quotes and backslashes are escaped", {{"NAME", "say \"hi\" \\o/"}}, "new: NAME=\"say \\\"hi\\\" \\\\o/\""},
+        {"empty values are left out", {{"ID", "x"}, {"ICON", ""}}, "new: ID=x"},
+        {"text beyond ASCII as UTF-8", {{"NAME", QStringLiteral("Éditeur")}}, "new: NAME=\xc3\x89" "diteur"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(X11StartupNotification::message("new", row.fields), row.message);
+    }
+
+    // 19 characters and their NUL fill one piece; one more needs a second.
+    EXPECT_EQ(X11StartupNotification::pieces(QByteArray(19, 'a')), QList<QByteArray>{QByteArray(19, 'a') + '\0'});
+    const QList<QByteArray> two = X11StartupNotification::pieces(QByteArray(20, 'b'));
+    ASSERT_EQ(two.size(), 2);
+    EXPECT_EQ(two.at(0), QByteArray(20, 'b'));
+    EXPECT_EQ(two.at(1), QByteArray(20, '\0'));
+
+    // Ids are this program's, unique by their serial, and need no quoting.
+    const QString id = X11StartupNotification::makeId(QStringLiteral("my app \"x\""), 7);
+    EXPECT_TRUE(id.startsWith(QStringLiteral("morvick-%1-").arg(::getpid())));
+    EXPECT_TRUE(id.endsWith(QStringLiteral("-myappx-7"))) << id.toStdString();
+    EXPECT_FALSE(id.contains(QLatin1Char(' ')));
+}
+
 TEST(WindowMatching, AProcessOwnerIsReadFromProc)
 {
     EXPECT_EQ(X11Workspace::processOwner(int(::getpid())), uint(::getuid()));
     EXPECT_FALSE(X11Workspace::processOwner(0));
     EXPECT_FALSE(X11Workspace::processOwner(-5));
+}
+
+TEST(LauncherEntries, ATileShowsItsCountElseItsProgressElseABulletWhileUrgent)
+{
+    using State = LauncherEntries::State;
+    const struct {
+        const char* what;
+        State state;
+        QString label;
+    } table[] = {
+        {"nothing", {}, {}},
+        {"a count", {.count = 3, .countVisible = true}, "3"},
+        {"a hidden count", {.count = 3}, {}},
+        {"a zero count", {.count = 0, .countVisible = true}, {}},
+        {"progress", {.progress = 0.424, .progressVisible = true}, "42%"},
+        {"progress done", {.progress = 1.0, .progressVisible = true}, "100%"},
+        {"hidden progress", {.progress = 0.5}, {}},
+        {"a count before progress", {.count = 2, .countVisible = true, .progress = 0.5, .progressVisible = true}, "2"},
+        {"urgent", {.urgent = true}, QString(QChar(0x2022))},
+        {"progress before urgency", {.progress = 0.1, .progressVisible = true, .urgent = true}, "10%"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(LauncherEntries::labelOf(row.state), row.label);
+    }
 }
 
 TEST(LauncherEntries, ACountSentOnTheSessionBusBadgesTheApplication)
@@ -126,8 +184,10 @@ TEST(LauncherEntries, ACountSentOnTheSessionBusBadgesTheApplication)
     send("application://org.example.Mail.desktop", {{"urgent", true}});
     ASSERT_TRUE(test::waitUntil([&] { return launcher.states().value("org.example.Mail").urgent; }, 10000));
     EXPECT_EQ(launcher.labels().value(path), QStringLiteral("7"));
-    send("application://org.example.Mail.desktop", {{"count-visible", false}});
+    EXPECT_EQ(launcher.attention(), QSet<QString>{path});
+    send("application://org.example.Mail.desktop", {{"count-visible", false}, {"urgent", false}});
     ASSERT_TRUE(test::waitUntil([&] { return launcher.labels().isEmpty(); }, 10000));
+    EXPECT_TRUE(launcher.attention().isEmpty());
     // Addresses that are no application entry are passed over.
     send("file:///etc/passwd", {{"count", qint64(1)}, {"count-visible", true}});
     send("application://../x.desktop", {{"count", qint64(1)}, {"count-visible", true}});

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -235,7 +236,17 @@ void addTestItems(DockStore& store, const QByteArray& line)
     }
 }
 
-// "hide <identifier>", "quit …", "forcequit …": the tile menu's commands.
+// "alert <text>": the explanation of the alert on screen, empty without one.
+QByteArray describeAlert()
+{
+    QByteArray line = "alert ";
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+            line += box->informativeText().toUtf8();
+    return line;
+}
+
+// "hide <identifier>", "quit …", "forcequit …", "reveal …": the tile menu's commands.
 void runTileCommand(AppDelegate& delegate, const QByteArray& line)
 {
     const qsizetype space = line.indexOf(' ');
@@ -251,6 +262,8 @@ void runTileCommand(AppDelegate& delegate, const QByteArray& line)
             store.quitApplication(application);
         else if (command == "forcequit")
             store.forceQuitApplication(application);
+        else if (command == "reveal")
+            store.revealApplication(application);
         return;
     }
 }
@@ -274,10 +287,13 @@ void ShellTestHooks::runStdinCommands(AppDelegate& delegate)
                 TestCommandInput::say(describeState(*weak));
             else if (line.startsWith("add-"))
                 addTestItems(weak->store(), line);
-            else if (line.startsWith("hide ") || line.startsWith("quit ") || line.startsWith("forcequit "))
+            else if (line.startsWith("hide ") || line.startsWith("quit ") || line.startsWith("forcequit ")
+                     || line.startsWith("reveal "))
                 runTileCommand(*weak, line);
             else if (line == "app-tiles")
                 TestCommandInput::say(describeApplicationTiles(*weak));
+            else if (line == "alert")
+                TestCommandInput::say(describeAlert());
             else
                 runPopoverAction(*weak, QString::fromUtf8(line));
         },

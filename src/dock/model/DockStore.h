@@ -368,6 +368,9 @@ private:
     void resume();
     void suspend();
     void addObservers();
+    // Application names come in the interface language: a switch builds the
+    // tiles again with the names read anew.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::optional<QString> pinnedIdentity(const QUrl& url);
     QSet<QString> pinnedIdentities();

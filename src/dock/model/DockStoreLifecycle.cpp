@@ -25,6 +25,8 @@
 #include "system/workspace/DockNotificationService.h"
 #include "system/workspace/WorkspaceService.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 
 namespace morvick {
@@ -71,6 +73,28 @@ void DockStore::addObservers()
     observe(&Workspace::didDeactivate, WorkspaceEvent::deactivate);
     observe(&Workspace::didHide, WorkspaceEvent::hide);
     observe(&Workspace::didUnhide, WorkspaceEvent::unhide);
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->installEventFilter(this);
+    // A quit refused only later is told the way a refusal at once is.
+    m_observers.append(connect(center, &Workspace::didRefuseQuit, this, [this] {
+        if (!desktopInactive())
+            setErrorMessage(WorkspaceService::quitRefusedMessage());
+    }));
+}
+
+bool DockStore::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && watched == QCoreApplication::instance()) {
+        // After the switch has run to its end (the default locale comes last).
+        QPointer<DockStore> weak(this);
+        m_deps.scheduler.after(this, 0.0, [weak] {
+            if (!weak || weak->m_terminating)
+                return;
+            weak->m_deps.workspace.resetApplicationMetadata();
+            weak->refreshApplications();
+        });
+    }
+    return Observable::eventFilter(watched, event);
 }
 
 void DockStore::setSuspended(bool suspended)

@@ -667,6 +667,7 @@ void DockView::rebuildFaces()
     const DockPreferences& preferences = store.preferences();
     const bool isDark = dark();
     const double zoom = iconRenderZoom();
+    QSet<QString> askingForAttention;
     for (auto& owned : m_nodes) {
         DockTileNode& node = *owned;
         DockTileFace face;
@@ -685,6 +686,14 @@ void DockView::rebuildFaces()
             face.icon = application.icon;
             face.running = application.isRunning && preferences.showIndicators;
             face.badge = store.notificationBadges().badgeLabel(application).value_or(QString());
+            // An application that starts asking for attention bounces once.
+            if (store.notificationBadges().asksForAttention(application)) {
+                askingForAttention.insert(application.id);
+                if (!m_askingForAttention.contains(application.id) && animationsAllowed()) {
+                    ++m_bounces[application.id];
+                    startBounce(node.key);
+                }
+            }
             face.dropTargeted = interaction.dropTargetID() == application.id;
             if (node.slot.collapsed)
                 face.opacity = 0;
@@ -786,6 +795,7 @@ void DockView::rebuildFaces()
             invalidateNode(node, before);
         }
     }
+    m_askingForAttention = std::move(askingForAttention);
     updateTimeline();
 }
 

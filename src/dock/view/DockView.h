@@ -25,6 +25,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -515,6 +516,7 @@ private:
     QPointer<DockAppFanAnchor> m_fanAnchor;
     std::optional<double> m_backingScale;
     QHash<QString, int> m_bounces;
+    QSet<QString> m_askingForAttention; // application ids, as last drawn
     QHash<QString, double> m_bounceStarts; // node key → animation start
     bool m_laidOut = false;
     bool m_contentChanged = false;

@@ -3,7 +3,9 @@
 #include "platform/FolderWatch.h"
 #include "platform/linux/GLibValues.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -179,6 +181,7 @@ std::optional<DesktopEntry> DesktopEntries::read(const QString& path, const QStr
     if (entry.executable.isEmpty() && tryExec)
         entry.executable = resolvedProgram(QFile::decodeName(tryExec.get()));
     entry.startupWMClass = fromUtf8(g_desktop_app_info_get_startup_wm_class(info.get()));
+    entry.startupNotify = g_desktop_app_info_get_boolean(info.get(), G_KEY_FILE_DESKTOP_KEY_STARTUP_NOTIFY);
     entry.shown = g_app_info_should_show(G_APP_INFO(info.get()));
     if (const char* categories = g_desktop_app_info_get_categories(info.get()))
         entry.categories = QString::fromUtf8(categories).split(QLatin1Char(';'), Qt::SkipEmptyParts);
@@ -199,7 +202,18 @@ DesktopEntries::DesktopEntries(QStringList folders, QObject* parent)
     connect(&m_rescanTimer, &QTimer::timeout, this, &DesktopEntries::rescan);
     // A burst of changes (a package installing many entries) is read once.
     connect(m_watch.get(), &FolderWatch::folderChanged, this, [this] { m_rescanTimer.start(); });
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->installEventFilter(this);
     rescan();
+}
+
+bool DesktopEntries::eventFilter(QObject* watched, QEvent* event)
+{
+    // After the switch has run to its end: the default locale, which the
+    // names follow, is set only after the new table is installed.
+    if (event->type() == QEvent::LanguageChange && watched == QCoreApplication::instance())
+        QMetaObject::invokeMethod(this, &DesktopEntries::rescan, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
 }
 
 DesktopEntries::~DesktopEntries() = default;

@@ -26,6 +26,7 @@ struct DesktopEntry {
     // when it cannot be found.
     QString executable;
     QString startupWMClass;
+    bool startupNotify = false; // it ends its own startup notification
     QStringList categories;
     // Shown in menus and docks here: not NoDisplay, and OnlyShowIn/NotShowIn
     // allow this desktop.
@@ -75,6 +76,10 @@ public:
 signals:
     // An entry was added, removed or changed.
     void changed();
+
+protected:
+    // The names are read again when the interface language changes.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void watchFolders();

@@ -76,19 +76,47 @@ void LauncherEntries::senderLeft(const QString& name)
         emit changed();
 }
 
+QString LauncherEntries::entryPath(const QString& id) const
+{
+    const auto entry = m_entries.entry(id);
+    if (!entry)
+        return {};
+    const QString resolved = QFileInfo(entry->path).canonicalFilePath();
+    return resolved.isEmpty() ? entry->path : resolved;
+}
+
+QString LauncherEntries::labelOf(const State& state)
+{
+    if (state.countVisible && state.count > 0)
+        return QString::number(state.count);
+    if (state.progressVisible)
+        return QString::number(qRound(state.progress * 100)) + QLatin1Char('%');
+    if (state.urgent)
+        return QString(QChar(0x2022)); // a bullet
+    return {};
+}
+
 QHash<QString, QString> LauncherEntries::labels() const
 {
     QHash<QString, QString> labels;
     for (auto it = m_states.cbegin(); it != m_states.cend(); ++it) {
-        if (!it->countVisible || it->count <= 0)
+        const QString label = labelOf(*it);
+        if (label.isEmpty())
             continue;
-        const auto entry = m_entries.entry(it.key());
-        if (!entry)
-            continue;
-        const QString resolved = QFileInfo(entry->path).canonicalFilePath();
-        labels.insert(resolved.isEmpty() ? entry->path : resolved, QString::number(it->count));
+        if (const QString path = entryPath(it.key()); !path.isEmpty())
+            labels.insert(path, label);
     }
     return labels;
+}
+
+QSet<QString> LauncherEntries::attention() const
+{
+    QSet<QString> paths;
+    for (auto it = m_states.cbegin(); it != m_states.cend(); ++it)
+        if (it->urgent)
+            if (const QString path = entryPath(it.key()); !path.isEmpty())
+                paths.insert(path);
+    return paths;
 }
 
 } // namespace morvick

@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVariantMap>
 
@@ -39,8 +40,14 @@ public:
     // By desktop-file id.
     const QHash<QString, State>& states() const { return m_states; }
     // The label each application's tile carries, by its entry's resolved
-    // path: its count while shown and above zero.
+    // path: its count while shown and above zero; else its progress while
+    // shown, in whole percent ("42%"); else a bullet while it is urgent.
     QHash<QString, QString> labels() const;
+    // The resolved entry paths of the applications that ask for the user's
+    // attention (urgent).
+    QSet<QString> attention() const;
+    // The label one state gives; empty for none.
+    static QString labelOf(const State& state);
     // The desktop-file id of an "application://<id>.desktop" address; empty
     // for anything else.
     static QString idOf(const QString& applicationUri);
@@ -53,6 +60,8 @@ private slots:
 
 private:
     void senderLeft(const QString& name);
+    // The resolved path of the entry of `id`; empty when it is not installed.
+    QString entryPath(const QString& id) const;
 
     QDBusConnection m_bus;
     const DesktopEntries& m_entries;

@@ -27,18 +27,20 @@ std::optional<QString> LinuxApplicationBundles::applicationForBundleIdentifier(c
     return std::nullopt;
 }
 
-std::optional<QStringList> LinuxApplicationBundles::desktopFavouriteIds()
+std::optional<QStringList> LinuxApplicationBundles::desktopFavouriteIds(GSettingsSchemaSource* schemas,
+                                                                       GSettingsBackend* backend)
 {
     static constexpr const char* schemaId = "org.gnome.shell";
-    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+    GSettingsSchemaSource* source = schemas ? schemas : g_settings_schema_source_get_default();
     GSettingsSchema* schema = source ? g_settings_schema_source_lookup(source, schemaId, TRUE) : nullptr;
     if (!schema)
         return std::nullopt;
-    const bool hasKey = g_settings_schema_has_key(schema, "favorite-apps");
-    g_settings_schema_unref(schema);
-    if (!hasKey)
+    if (!g_settings_schema_has_key(schema, "favorite-apps")) {
+        g_settings_schema_unref(schema);
         return std::nullopt;
-    ObjectPointer<GSettings> settings(g_settings_new(schemaId));
+    }
+    ObjectPointer<GSettings> settings(g_settings_new_full(schema, backend, nullptr));
+    g_settings_schema_unref(schema);
     GStrvPointer values(g_settings_get_strv(settings.get(), "favorite-apps"));
     QStringList ids;
     for (gchar** value = values.get(); value && *value; ++value) {

@@ -2,6 +2,9 @@
 
 #include "platform/ApplicationBundles.h"
 
+struct _GSettingsBackend;
+struct _GSettingsSchemaSource;
+
 namespace morvick {
 
 class DesktopEntries;
@@ -19,8 +22,10 @@ public:
     // editor.
     std::optional<QStringList> desktopFavourites() const override;
     // The desktop-file ids the desktop's settings list as favourites; none
-    // where it keeps no such list.
-    static std::optional<QStringList> desktopFavouriteIds();
+    // where it keeps no such list. The schemas and the store of settings are
+    // the session's unless given.
+    static std::optional<QStringList> desktopFavouriteIds(_GSettingsSchemaSource* schemas = nullptr,
+                                                          _GSettingsBackend* backend = nullptr);
     // The installed applications of the common kinds, in that order.
     QStringList commonApplications() const;
 

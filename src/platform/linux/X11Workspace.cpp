@@ -4,6 +4,7 @@
 #include "platform/linux/GLibValues.h"
 #include "platform/linux/LauncherEntries.h"
 #include "platform/linux/X11Desktop.h"
+#include "platform/linux/X11StartupNotification.h"
 #include "platform/linux/XcbReply.h"
 
 #include <QCoreApplication>
@@ -96,6 +97,7 @@ X11Workspace::X11Workspace(X11Desktop& desktop, DesktopEntries& entries, QString
     , m_entries(entries)
     , m_runtimeFolder(std::move(runtimeFolder))
     , m_launcherEntries(std::make_unique<LauncherEntries>(QDBusConnection::sessionBus(), entries))
+    , m_startup(std::make_unique<X11StartupNotification>(desktop))
 {
     connect(m_launcherEntries.get(), &LauncherEntries::changed, this, &Workspace::applicationBadgesChanged);
     xcb_connection_t* connection = desktop.connection();
@@ -117,6 +119,8 @@ X11Workspace::X11Workspace(X11Desktop& desktop, DesktopEntries& entries, QString
 
 X11Workspace::~X11Workspace()
 {
+    for (const Launching& launching : std::as_const(m_launching))
+        m_startup->end(launching.startupId);
     for (xcb_window_t window : std::as_const(m_listened))
         m_desktop.listenTo(window, XCB_EVENT_MASK_NO_EVENT, this);
     for (auto& application : m_applications)
@@ -517,6 +521,7 @@ void X11Workspace::refresh()
     }
     for (const RunningApplicationInfo& info : std::as_const(ended))
         emit didTerminate(info);
+    finishLaunches();
 }
 
 // ---- Answers ----------------------------------------------------------------
@@ -599,6 +604,8 @@ std::optional<QString> X11Workspace::defaultApplicationForURL(const QUrl& url) c
 }
 
 QHash<QString, QString> X11Workspace::applicationBadges() const { return m_launcherEntries->labels(); }
+
+QSet<QString> X11Workspace::applicationsAskingForAttention() const { return m_launcherEntries->attention(); }
 
 // ---- Commands on windows ------------------------------------------------------
 
@@ -685,7 +692,7 @@ Status X11Workspace::terminate(int pid)
         for (xcb_window_t window : windows)
             if (still->windows.contains(window)) {
                 qCInfo(lcX11Workspace) << "The application kept its windows open:" << still->info.localizedName;
-                emit self->quitRefused(still->info);
+                emit self->didRefuseQuit(still->info);
                 return;
             }
     });
@@ -718,7 +725,25 @@ Status X11Workspace::signal(int pid, int signalNumber, int errorCode)
     return {};
 }
 
-Status X11Workspace::forceTerminate(int pid) { return signal(pid, SIGTERM, ForceQuitFailed); }
+Status X11Workspace::forceTerminate(int pid)
+{
+    if (Status asked = signal(pid, SIGTERM, ForceQuitFailed); !asked)
+        return asked;
+    // A process that ignores the request is killed. Still the same process:
+    // the entry goes with its process, and its handle reaches no other.
+    QPointer<X11Workspace> self(this);
+    std::weak_ptr<Application> target = m_applications.value(pid);
+    QTimer::singleShot(endGraceMs, this, [self, pid, target] {
+        const std::shared_ptr<Application> application = target.lock();
+        if (!self || !application || self->find(pid) != application.get())
+            return;
+        if (application->pidfd >= 0 && processHandleEnded(application->pidfd))
+            return;
+        qCInfo(lcX11Workspace) << "The application did not end when asked; killing it:" << application->info.localizedName;
+        (void)self->killProcess(pid);
+    });
+    return {};
+}
 
 Status X11Workspace::killProcess(int pid) { return signal(pid, SIGKILL, KillFailed); }
 
@@ -757,6 +782,15 @@ void X11Workspace::startLaunched(const DesktopEntry& entry, const QList<QUrl>& u
     for (const QUrl& url : urls)
         uris = g_list_append(uris, g_strdup(url.toEncoded().constData()));
     ObjectPointer<GAppLaunchContext> launchContext(g_app_launch_context_new());
+    // Startup notification for programs that end it themselves or whose
+    // window's class tells it apart: the window manager then knows the
+    // launch, and its window gets the focus.
+    QString startupId;
+    if (entry.startupNotify || !entry.startupWMClass.isEmpty()) {
+        startupId = m_startup->begin({entry.name, entry.icon, QFileInfo(entry.executable).fileName(),
+                                      entry.startupWMClass, 0});
+        g_app_launch_context_setenv(launchContext.get(), "DESKTOP_STARTUP_ID", startupId.toUtf8().constData());
+    }
     GPid pid = 0;
     GError* rawError = nullptr;
     const gboolean launched = g_desktop_app_info_launch_uris_as_manager(
@@ -765,6 +799,7 @@ void X11Workspace::startLaunched(const DesktopEntry& entry, const QList<QUrl>& u
     g_list_free_full(uris, g_free);
     GErrorPointer error(rawError);
     if (!launched || pid <= 0) {
+        m_startup->end(startupId);
         complete(context, std::move(completion),
                  fail(x11WorkspaceError(LaunchFailed, error ? QString::fromUtf8(error->message)
                                                             : QCoreApplication::translate("X11Workspace", "The application did not start."))));
@@ -788,7 +823,43 @@ void X11Workspace::startLaunched(const DesktopEntry& entry, const QList<QUrl>& u
         watchProcess(*application);
         emit didLaunch(started);
     }
-    complete(context, std::move(completion), find(started.pid)->info);
+    // It answers once its window is there (or it ended, or took too long).
+    if (Launching previous = m_launching.take(started.pid); previous.completion)
+        complete(previous.context, std::move(previous.completion), find(started.pid)->info);
+    const quint64 serial = ++m_launchSerial;
+    m_launching.insert(started.pid, Launching{serial, startupId, context, std::move(completion)});
+    QPointer<X11Workspace> self(this);
+    QTimer::singleShot(launchTimeoutMs, this, [self, pid = started.pid, serial] {
+        if (self)
+            self->finishLaunch(pid, serial);
+    });
+    finishLaunches();
+}
+
+void X11Workspace::finishLaunch(int pid, quint64 serial)
+{
+    auto it = m_launching.find(pid);
+    if (it == m_launching.end() || (serial != 0 && it->serial != serial))
+        return;
+    Launching launching = std::move(*it);
+    m_launching.erase(it);
+    m_startup->end(launching.startupId);
+    RunningApplicationInfo info;
+    if (const Application* application = find(pid))
+        info = application->info;
+    else
+        info.pid = pid;
+    complete(launching.context, std::move(launching.completion), info);
+}
+
+void X11Workspace::finishLaunches()
+{
+    const QList<int> pids = m_launching.keys();
+    for (int pid : pids) {
+        const Application* application = find(pid);
+        if (!application || !application->windows.isEmpty())
+            finishLaunch(pid);
+    }
 }
 
 void X11Workspace::openApplication(const QString& applicationPath, const OpenConfiguration& configuration,

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <memory>
@@ -20,6 +21,7 @@ class DesktopEntries;
 struct DesktopEntry;
 class LauncherEntries;
 class X11Desktop;
+class X11StartupNotification;
 
 // What a window says about the program behind it.
 struct X11WindowFacts {
@@ -46,8 +48,13 @@ public:
     // The largest window icon read, per side, and the property read in all.
     static constexpr int iconSideLimit = 1024;
     static constexpr quint32 iconPropertyLimit = 4 * 1024 * 1024; // 32-bit items
-    // How long windows asked to close may stay before the refusal is told.
+    // How long windows asked to close may stay before the refusal is told
+    // (didRefuseQuit).
     static constexpr int closeGraceMs = 10000;
+    // How long a process asked to end (SIGTERM) may live on before it is killed.
+    static constexpr int endGraceMs = 3000;
+    // How long a program started here counts as launching without a window.
+    static constexpr int launchTimeoutMs = 15000;
 
     // `runtimeFolder` holds the entries made for programs without one (their
     // name, icon and program), private to this user.
@@ -73,6 +80,7 @@ public:
     Status killProcess(int pid) override;
     Status activateFileViewerSelecting(const QStringList& paths) override;
     QHash<QString, QString> applicationBadges() const override;
+    QSet<QString> applicationsAskingForAttention() const override;
 
     // The largest icon of a _NET_WM_ICON value within the limits; null when
     // it holds none that is whole.
@@ -86,10 +94,6 @@ public:
                                                   const DesktopEntries& entries);
     // Reads the whole desktop again now (normally done on each change).
     void refresh();
-
-signals:
-    // Windows asked to close were still there after closeGraceMs.
-    void quitRefused(const morvick::RunningApplicationInfo& application);
 
 private:
     struct Application {
@@ -117,11 +121,24 @@ private:
     quint32 currentDesktop();
     void startLaunched(const DesktopEntry& entry, const QList<QUrl>& urls, QObject* context, OpenCompletion completion);
     void complete(QObject* context, OpenCompletion completion, Result<RunningApplicationInfo> result);
+    // A program started here has its window, has ended or took too long:
+    // its startup notification ends and its opening answers.
+    void finishLaunch(int pid, quint64 serial = 0);
+    void finishLaunches();
 
     X11Desktop& m_desktop;
     DesktopEntries& m_entries;
     QString m_runtimeFolder;
     std::unique_ptr<LauncherEntries> m_launcherEntries;
+    std::unique_ptr<X11StartupNotification> m_startup;
+    struct Launching {
+        quint64 serial = 0;
+        QString startupId;
+        QPointer<QObject> context;
+        OpenCompletion completion;
+    };
+    QHash<int, Launching> m_launching;
+    quint64 m_launchSerial = 0;
     QHash<int, std::shared_ptr<Application>> m_applications;
     QList<int> m_order; // launch order
     QSet<xcb_window_t> m_listened;

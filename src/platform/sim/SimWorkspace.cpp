@@ -307,4 +307,12 @@ Status SimWorkspace::activateFileViewerSelecting(const QStringList& paths)
     return {};
 }
 
+void SimWorkspace::setAskingForAttention(QSet<QString> paths)
+{
+    if (paths == m_attention)
+        return;
+    m_attention = std::move(paths);
+    emit applicationBadgesChanged();
+}
+
 } // namespace morvick

@@ -41,6 +41,10 @@ public:
     Status forceTerminate(int pid) override;
     Status killProcess(int pid) override;
     Status activateFileViewerSelecting(const QStringList& paths) override;
+    QSet<QString> applicationsAskingForAttention() const override { return m_attention; }
+    // Simulated applications that ask for the user's attention, by resolved
+    // bundle path.
+    void setAskingForAttention(QSet<QString> paths);
 
 private:
     // A command that sends the process a signal: refused for ids no signal may reach.
@@ -56,6 +60,7 @@ private:
 
     SimDesktop& m_desktop;
     Scheduler& m_scheduler;
+    QSet<QString> m_attention;
 };
 
 } // namespace morvick

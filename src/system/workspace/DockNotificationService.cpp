@@ -46,6 +46,11 @@ std::optional<QString> DockNotificationService::badgeLabel(const DockApplication
     return *found;
 }
 
+bool DockNotificationService::asksForAttention(const DockApplication& application) const
+{
+    return !m_attention.isEmpty() && m_attention.contains(resolvedStandardPath(application.url));
+}
+
 void DockNotificationService::start()
 {
     if (m_task.isActive() || m_gate.suspended())
@@ -113,7 +118,13 @@ void DockNotificationService::publish()
     const QHash<QString, QString> asked = m_workspace.applicationBadges();
     for (auto it = asked.cbegin(); it != asked.cend(); ++it)
         labels.insert(it.key(), it.value());
-    set(m_labels, std::move(labels));
+    // One notice for both: tiles read them together.
+    QSet<QString> attention = m_workspace.applicationsAskingForAttention();
+    if (labels == m_labels && attention == m_attention)
+        return;
+    m_labels = std::move(labels);
+    m_attention = std::move(attention);
+    notifyChanged();
 }
 
 } // namespace morvick

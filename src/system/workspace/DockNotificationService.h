@@ -5,6 +5,7 @@
 #include "foundation/SerialWorker.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -36,6 +37,8 @@ public:
     const QHash<QString, QString>& labels() const { return m_labels; }
     // The label of the application's bundle, if it carries one.
     std::optional<QString> badgeLabel(const DockApplication& application) const;
+    // Whether the application asks for the user's attention.
+    bool asksForAttention(const DockApplication& application) const;
 
     void start();
     // Stops polling; the labels stay as they are.
@@ -55,6 +58,7 @@ private:
     const DesktopActivityGate& m_gate;
     Scheduler& m_scheduler;
     QHash<QString, QString> m_labels;
+    QSet<QString> m_attention; // resolved bundle paths
     QHash<QString, QString> m_mirrored; // read from the system Dock
     std::unique_ptr<DockBadgeReader> m_reader;
     std::unique_ptr<SerialWorker> m_worker;

@@ -619,10 +619,14 @@ Status SystemWorkspaceService::quit(const QUrl& url)
         return {};
     if (!Workspace::mayBeSignalled(instance->pid) || instance->pid == m_deps.ownProcessID
         || !m_deps.workspace.terminate(instance->pid))
-        return fail(workspaceError(quitRefused,
-            QCoreApplication::translate("SystemWorkspaceService",
-                "macOS refused the quit request. The app may be waiting for confirmation.", "Quit failure")));
+        return fail(workspaceError(quitRefused, quitRefusedMessage()));
     return {};
+}
+
+QString WorkspaceService::quitRefusedMessage()
+{
+    return QCoreApplication::translate("SystemWorkspaceService",
+        "The app refused the quit request. It may be waiting for confirmation.", "Quit failure");
 }
 
 void SystemWorkspaceService::activate(const QUrl& url, QObject* context, Completion completion)
@@ -701,7 +705,7 @@ Status SystemWorkspaceService::forceQuit(const QUrl& url)
     if (failures == targets.size())
         return fail(workspaceError(forceQuitFailed,
             QCoreApplication::translate(
-                "SystemWorkspaceService", "macOS refused to force quit the app.", "Force quit failure")));
+                "SystemWorkspaceService", "The system refused to force quit the app.", "Force quit failure")));
     return {};
 }
 

@@ -54,6 +54,10 @@ public:
     virtual void revealInFinder(const QUrl& url) = 0;
     // Empties the metadata cache after the icon render size changed.
     virtual void resetApplicationMetadata() = 0;
+
+    // What the user reads when an application refused to quit, at once or
+    // later (Workspace::didRefuseQuit).
+    static QString quitRefusedMessage();
 };
 
 } // namespace morvick

@@ -1,5 +1,7 @@
 #include "dock/model/DockStoreTestWorld.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <gtest/gtest.h>
 
 namespace morvick {
@@ -226,6 +228,39 @@ TEST_F(DockStoreApplicationsTest, LaunchGuardsAgainstDoubleClicksAndReportsFailu
         Error{QStringLiteral("Morvick.Workspace"), 2, QStringLiteral("The app could not be activated. Try again.")};
     store.activateApplication(tile);
     EXPECT_EQ(store.errorMessage(), QStringLiteral("The app could not be activated. Try again."));
+}
+
+TEST_F(DockStoreApplicationsTest, AQuitRefusedLaterIsToldLikeOneRefusedAtOnce)
+{
+    DockStore& store = world.makeStore();
+    store.start();
+    RunningApplicationInfo kept;
+    kept.pid = 4242;
+    kept.localizedName = QStringLiteral("Notes");
+    emit world.platform.workspace().didRefuseQuit(kept);
+    EXPECT_EQ(store.errorMessage(), WorkspaceService::quitRefusedMessage());
+
+    // Nobody sees it while the desktop is locked.
+    store.setErrorMessage(std::nullopt);
+    world.gate.setSuspended(true);
+    emit world.platform.workspace().didRefuseQuit(kept);
+    EXPECT_FALSE(store.errorMessage());
+}
+
+TEST_F(DockStoreApplicationsTest, ALanguageSwitchBuildsTheTilesWithTheirNamesReadAnew)
+{
+    world.pin({notes});
+    DockStore& store = world.makeStore();
+    store.start();
+    world.scheduler.runDue();
+    const int resets = world.workspace.metadataResets, refreshes = world.workspace.refreshes;
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    // Once the switch has run to its end.
+    EXPECT_EQ(world.workspace.metadataResets, resets);
+    world.scheduler.runDue();
+    EXPECT_EQ(world.workspace.metadataResets, resets + 1);
+    EXPECT_EQ(world.workspace.refreshes, refreshes + 1);
 }
 
 TEST_F(DockStoreApplicationsTest, QuitRefreshLooksAgainUntilTheApplicationIsGone)

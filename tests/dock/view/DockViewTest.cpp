@@ -6,6 +6,8 @@
 #include "dock/view/DockTileAnimations.h"
 #include "integrations/clipboard/ClipboardPasteService.h"
 #include "integrations/files/TrashService.h"
+#include "platform/sim/SimWorkspace.h"
+#include "system/workspace/SystemHelperApplicationFilter.h"
 #include "widgets/framework/DockCardHoverIntent.h"
 
 #include <QAction>
@@ -314,6 +316,30 @@ TEST_F(DockViewFixture, MenusOfEachTile)
     std::unique_ptr<QMenu> spacerAdded(dock.menuForTile(std::nullopt));
     actionNamed(spacerAdded.get(), "Add Small Spacer")->trigger();
     EXPECT_EQ(spacers(), before + 1);
+}
+
+TEST_F(DockViewFixture, AnApplicationThatStartsAskingForAttentionBouncesOnce)
+{
+    populate();
+    DockView& dock = makeView();
+    dock.show();
+    auto& workspace = static_cast<SimWorkspace&>(world.platform.workspace());
+    const QString mailPath = resolvedStandardPath(mail);
+    workspace.setAskingForAttention({mailPath});
+    settle();
+    EXPECT_EQ(dock.bounceCount("com.apple.mail"), 1);
+    EXPECT_TRUE(dock.isAnimating());
+    // Asking on does not bounce again; asking anew does.
+    world.store->notificationBadges().refresh();
+    dock.update();
+    settle();
+    EXPECT_EQ(dock.bounceCount("com.apple.mail"), 1);
+    workspace.setAskingForAttention({});
+    settle();
+    workspace.setAskingForAttention({mailPath});
+    settle();
+    EXPECT_EQ(dock.bounceCount("com.apple.mail"), 2);
+    EXPECT_EQ(dock.bounceCount("com.apple.Notes"), 0);
 }
 
 TEST_F(DockViewFixture, ClicksOpenApplicationsWithTheLaunchBounce)

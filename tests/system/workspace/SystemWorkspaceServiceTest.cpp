@@ -268,7 +268,7 @@ TEST_F(SystemWorkspaceServiceTest, RefusedQuitsAndForceQuitsGiveTheirErrors)
     world.desktop.faults().arm(QStringLiteral("workspace.terminate"), SimFault::refuse());
     EXPECT_EQ(service->quit(QUrl::fromLocalFile(notes)).error(),
               (Error{QStringLiteral("Morvick.Workspace"), 1,
-                     QStringLiteral("macOS refused the quit request. The app may be waiting for confirmation.")}));
+                     QStringLiteral("The app refused the quit request. It may be waiting for confirmation.")}));
 
     // Force quit falls back to the kill signal; it fails only when every instance does.
     world.desktop.faults().arm(QStringLiteral("workspace.forceTerminate"), SimFault::refuse());
@@ -279,7 +279,7 @@ TEST_F(SystemWorkspaceServiceTest, RefusedQuitsAndForceQuitsGiveTheirErrors)
 
     world.desktop.faults().arm(QStringLiteral("workspace.kill"), SimFault::refuse());
     EXPECT_EQ(service->forceQuit(QUrl::fromLocalFile(mail)).error(),
-              (Error{QStringLiteral("Morvick.Workspace"), 3, QStringLiteral("macOS refused to force quit the app.")}));
+              (Error{QStringLiteral("Morvick.Workspace"), 3, QStringLiteral("The system refused to force quit the app.")}));
 }
 
 TEST_F(SystemWorkspaceServiceTest, ForceQuitNeverTargetsThisProgramsOwnProcess)
@@ -299,9 +299,9 @@ TEST_F(SystemWorkspaceServiceTest, QuitAndForceQuitSendNothingToAGroupIdOrThisPr
     const int ownPid = world.desktop.launch(QString::fromLatin1(ownIdentifier));
     makeService(ownPid);
     const Error quitRefused { QStringLiteral("Morvick.Workspace"), 1,
-        QStringLiteral("macOS refused the quit request. The app may be waiting for confirmation.") };
+        QStringLiteral("The app refused the quit request. It may be waiting for confirmation.") };
     const Error forceQuitFailed { QStringLiteral("Morvick.Workspace"), 3,
-        QStringLiteral("macOS refused to force quit the app.") };
+        QStringLiteral("The system refused to force quit the app.") };
 
     // A listed process without a usable id (a real list shows -1 for one that is gone).
     const int ghost

@@ -1,0 +1,71 @@
+// The store of settings tests may make for themselves.
+#define G_SETTINGS_ENABLE_BACKEND
+#include "platform/linux/GLibValues.h"
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gsettingsbackend.h>
+#pragma pop_macro("signals")
+
+#include "platform/linux/LinuxApplicationBundles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace morvick;
+
+namespace {
+
+struct SchemaSourceDeleter {
+    void operator()(GSettingsSchemaSource* p) const { g_settings_schema_source_unref(p); }
+};
+using SchemaSourcePointer = std::unique_ptr<GSettingsSchemaSource, SchemaSourceDeleter>;
+
+// A folder of compiled schemas holding one schema `id` with `keys`.
+SchemaSourcePointer compiledSchemas(const QTemporaryDir& folder, const char* id, const QByteArray& keys)
+{
+    QFile file(QDir(folder.path()).filePath(QStringLiteral("%1.gschema.xml").arg(QLatin1String(id))));
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write("<schemalist><schema id=\"" + QByteArray(id) + "\" path=\"/org/gnome/shell/\">" + keys
+               + "</schema></schemalist>");
+    file.close();
+    if (QProcess::execute(QStandardPaths::findExecutable(QStringLiteral("glib-compile-schemas")), {folder.path()}) != 0)
+        return {};
+    return SchemaSourcePointer(
+        g_settings_schema_source_new_from_directory(QFile::encodeName(folder.path()).constData(), nullptr, TRUE, nullptr));
+}
+
+TEST(DesktopFavourites, AreTheIdsOfTheDesktopsFavouriteApplications)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("glib-compile-schemas")).isEmpty())
+        GTEST_SKIP() << "glib-compile-schemas is not installed";
+    QTemporaryDir shellFolder, otherFolder, keylessFolder;
+    const auto shell = compiledSchemas(shellFolder, "org.gnome.shell",
+                                       "<key name=\"favorite-apps\" type=\"as\"><default>['org.example.Files.desktop']</default></key>");
+    const auto other = compiledSchemas(otherFolder, "org.example.other", "");
+    const auto keyless = compiledSchemas(keylessFolder, "org.gnome.shell", "<key name=\"other\" type=\"b\"><default>false</default></key>");
+    ASSERT_TRUE(shell && other && keyless);
+    ObjectPointer<GSettingsBackend> backend(g_memory_settings_backend_new());
+
+    // The schema's default, then what the user keeps, ids without their suffix.
+    EXPECT_EQ(LinuxApplicationBundles::desktopFavouriteIds(shell.get(), backend.get()),
+              std::optional(QStringList{"org.example.Files"}));
+    GSettingsSchema* schema = g_settings_schema_source_lookup(shell.get(), "org.gnome.shell", FALSE);
+    ASSERT_TRUE(schema);
+    ObjectPointer<GSettings> settings(g_settings_new_full(schema, backend.get(), nullptr));
+    g_settings_schema_unref(schema);
+    const char* const kept[] = {"org.example.Browser.desktop", "org.example.Terminal", "", ".desktop", nullptr};
+    ASSERT_TRUE(g_settings_set_strv(settings.get(), "favorite-apps", kept));
+    EXPECT_EQ(LinuxApplicationBundles::desktopFavouriteIds(shell.get(), backend.get()),
+              std::optional(QStringList({"org.example.Browser", "org.example.Terminal"})));
+
+    // A desktop that keeps no such list.
+    EXPECT_FALSE(LinuxApplicationBundles::desktopFavouriteIds(other.get(), backend.get()));
+    EXPECT_FALSE(LinuxApplicationBundles::desktopFavouriteIds(keyless.get(), backend.get()));
+}
+
+} // namespace
