@@ -122,6 +122,8 @@ signals:
     void didDeactivate(const morvick::RunningApplicationInfo& application);
     void didHide(const morvick::RunningApplicationInfo& application);
     void didUnhide(const morvick::RunningApplicationInfo& application);
+    // The user switched to another workspace (space) of the desktop.
+    void activeSpaceDidChange();
     void willSleep();
     void didWake();
     void screensDidSleep();

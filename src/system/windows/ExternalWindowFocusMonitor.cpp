@@ -20,12 +20,15 @@ void ExternalWindowFocusMonitor::start()
     const std::optional<FocusedWindow> focused = m_watch.focusedWindow();
     m_lastExternal = focused && !focused->own ? std::optional(focused->id) : std::nullopt;
     m_observer = connect(&m_watch, &FocusedWindowWatch::focusChanged, this, &ExternalWindowFocusMonitor::focusChanged);
+    m_openings = connect(&m_watch, &FocusedWindowWatch::windowOpened, this, &ExternalWindowFocusMonitor::windowOpened);
 }
 
 void ExternalWindowFocusMonitor::stop()
 {
     disconnect(m_observer);
     m_observer = {};
+    disconnect(m_openings);
+    m_openings = {};
 }
 
 void ExternalWindowFocusMonitor::focusChanged()
@@ -43,6 +46,19 @@ void ExternalWindowFocusMonitor::focusChanged()
     if (focused->id == m_lastExternal)
         return;
     m_lastExternal = focused->id;
+    if (m_windowChanged)
+        m_windowChanged();
+}
+
+void ExternalWindowFocusMonitor::windowOpened(quint64, int pid, bool ordinary)
+{
+    if (m_gate.suspended() || !ordinary || pid == 0)
+        return;
+    // Only the program in front counts; with our own window in front there
+    // is no other program to follow.
+    const std::optional<FocusedWindow> focused = m_watch.focusedWindow();
+    if (!focused || focused->own || focused->pid != pid)
+        return;
     if (m_windowChanged)
         m_windowChanged();
 }
