@@ -14,7 +14,7 @@ class FocusedWindowWatch;
 // `windowChanged` whenever another program's window takes the focus, never
 // when the focus moves to one of our own windows or to no window at all, and
 // when the program in front opens a window of an ordinary kind, focused or
-// not. It hears
+// not (also while one of our panels holds the keyboard over it). It hears
 // nothing while stopped and does not start while the desktop is inactive.
 // Main thread.
 class ExternalWindowFocusMonitor final : public QObject {
@@ -38,6 +38,8 @@ private:
     QMetaObject::Connection m_observer;
     QMetaObject::Connection m_openings;
     std::optional<quint64> m_lastExternal;
+    // The process of the last other program's window that had the focus.
+    int m_frontPid = 0;
 };
 
 } // namespace morvick

@@ -30,7 +30,7 @@ TEST(ExternalWindowFocusMonitor, ReportsAnOrdinaryWindowTheFrontProgramOpensEven
         {"the front program's menu", focusedAt(10, 42), 42, false, false},
         {"another program's window", focusedAt(10, 42), 43, true, false},
         {"a window naming no process", focusedAt(10, 0), 0, true, false},
-        {"our own window in front", focusedAt(10, 42, true), 42, true, false},
+        {"only our own window so far", focusedAt(10, 42, true), 42, true, false},
         {"no window in front", std::nullopt, 42, true, false},
     };
     for (const Row& row : rows) {
@@ -40,6 +40,16 @@ TEST(ExternalWindowFocusMonitor, ReportsAnOrdinaryWindowTheFrontProgramOpensEven
         emit world.watch.windowOpened(11, row.pid, row.ordinary);
         EXPECT_EQ(world.reports, row.reported ? 1 : 0) << row.name;
     }
+
+    // One of our panels took the keyboard over the program in front: that
+    // program's new window still counts, so the panel lets the keyboard go.
+    FocusMonitorWorld world;
+    world.monitor.start();
+    world.watch.focus(focusedAt(10, 42));
+    world.watch.focus(focusedAt(20, 7, true));
+    const int before = world.reports;
+    emit world.watch.windowOpened(11, 42, true);
+    EXPECT_EQ(world.reports, before + 1);
 }
 
 TEST(ExternalWindowFocusMonitor, HearsNoOpenedWindowWhileStoppedOrWhileTheDesktopIsInactive)
