@@ -492,28 +492,13 @@ TEST_F(X11Dock, ATextFieldInAPanelTakesTheKeyboardAndEveryWayOutGivesItBack)
     session->click(QPoint(1200, 20));
     EXPECT_TRUE(eventually([&] { return probe.output().endsWith("key 0\n"); })) << probe.output().toStdString();
     EXPECT_TRUE(eventually([&] { return !session->hasKeyboard(panel); }, changeTimeoutMs));
-}
 
-TEST_F(X11Dock, APanelLetsTheKeyboardGoWhenTheProgramInFrontOpensAWindowThatTakesNoFocus)
-{
-    startSession(QSize(1280, 800));
-    if (IsSkipped())
-        return;
-    SessionProgram probe(*session);
-    ASSERT_TRUE(probe.start(QStringLiteral(PANEL_FOCUS_PROBE)));
-    const std::optional<ProbeReady> ready = waitForProbe(probe);
-    ASSERT_TRUE(ready);
-    const xcb_window_t panel = ready->window;
-    ASSERT_TRUE(eventually([&] { return session->isViewable(panel); }, changeTimeoutMs));
-    const xcb_window_t other = session->createWindow(QRect(200, 100, 600, 300), QStringLiteral("Other"));
-    ASSERT_TRUE(eventually([&] { return session->activeWindow() == other && session->hasKeyboard(other); }, changeTimeoutMs));
-
-    session->click(ready->first);
-    ASSERT_TRUE(eventually([&] { return session->hasKeyboard(panel); }, changeTimeoutMs)) << probe.output().toStdString();
-    ASSERT_TRUE(eventually([&] { return probe.output().endsWith("key 1\n"); }));
-
-    // The same program opens a dialog the window manager does not focus (a
-    // user time of 0 asks for that): the panel gives the keyboard up.
+    // The program in front opens a dialog the window manager does not focus
+    // (a user time of 0 asks for that): the panel gives the keyboard up all
+    // the same, so the new window can have it.
+    session->activate(other);
+    ASSERT_TRUE(eventually(userWindowActive, changeTimeoutMs));
+    takeKeyboard();
     const xcb_window_t opened = session->createWindow(QRect(700, 400, 300, 200), QStringLiteral("Opened"), nullptr,
                                                       [this](xcb_window_t window) {
                                                           const quint32 never = 0;
