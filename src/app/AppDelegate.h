@@ -99,6 +99,7 @@ public:
     AppLocalization& localization();
     MorvickMaintenance* maintenance() const { return m_maintenance.get(); }
     DockWindowController* dockController() const { return m_dockController.get(); }
+    WindowPreviewService* windowPreviews() const { return m_windowPreviews.get(); }
     MorvickMenuBarController* menuBarController() const { return m_menuBarController.get(); }
     DockImportCoordinator* importCoordinator() const { return m_importCoordinator.get(); }
     SettingsWindowController* settingsController() const { return m_settingsController.get(); }

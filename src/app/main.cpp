@@ -2,9 +2,12 @@
 #include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
 #include "app/ui/ShellTestHooks.h"
+#include "dock/model/DockStore.h"
 #include "foundation/Logging.h"
 #include "platform/DesktopPlatform.h"
 #include "platform/linux/X11ClientWindows.h"
+#include "platform/linux/X11PointerDragMonitor.h"
+#include "system/windows/WindowReservationService.h"
 #include "platform/UserDefaults.h"
 
 #include <QApplication>
@@ -173,7 +176,13 @@ int main(int argc, char** argv)
     AppDelegate::Options options;
     options.arguments = app.arguments();
     options.terminateNow = [] { QCoreApplication::exit(0); };
-    if (X11ClientWindows* clientWindows = platform.clientWindows())
+    // Drags anywhere on the desktop, heard from the input devices rather than
+    // asked of the server on every look; the pointer query where they cannot be had.
+    const std::unique_ptr<X11PointerDragMonitor> drags =
+        platform.clientWindows() ? X11PointerDragMonitor::open() : nullptr;
+    if (X11PointerDragMonitor* monitor = drags.get())
+        options.leftButtonDown = [monitor] { return monitor->leftButtonDown(); };
+    else if (X11ClientWindows* clientWindows = platform.clientWindows())
         options.leftButtonDown = [clientWindows] { return clientWindows->leftButtonDown(); };
     if (reportStartup)
         options.trace = ShellTestHooks::reportStep;
@@ -188,6 +197,9 @@ int main(int argc, char** argv)
         return *status;
     }
     QuitSignals::deliverTo(&delegate, [&delegate] { delegate.applicationShouldTerminate(); });
+    if (drags)
+        QObject::connect(drags.get(), &X11PointerDragMonitor::leftDragChanged, &delegate.store().windowSpace(),
+                         &WindowReservationService::pointerEvent);
 
     QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
                      [&delegate] { delegate.applicationShouldHandleReopen(); });

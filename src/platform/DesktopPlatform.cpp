@@ -170,7 +170,9 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
         X11Desktop& x11 = *m_x11;
         // Other programs' windows, over a connection of their own; the
         // simulated applications keep their simulated windows.
-        m_clientWindows = X11ClientWindows::open();
+        // Windows group into the applications the workspace lists, so a
+        // tile's windows are those of the application it shows running.
+        m_clientWindows = X11ClientWindows::open(dynamic_cast<const X11Workspace*>(m_workspace.get()));
         if (m_clientWindows) {
             m_accessibility = std::make_unique<X11WindowAccessibility>(*m_clientWindows, std::move(m_accessibility));
             m_windowList = std::make_unique<X11WindowList>(*m_clientWindows, std::move(m_windowList));

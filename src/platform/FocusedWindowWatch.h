@@ -35,6 +35,11 @@ signals:
     void focusChanged();
     // The focused window moved, resized, or entered or left full screen.
     void frameChanged();
+    // Another program opened a top-level window (`pid` 0 when the window
+    // names no process); `ordinary` for a window of a kind users work in
+    // (standard, dialog, floating), not a menu, tooltip, splash or the like.
+    // The focus need not go to it.
+    void windowOpened(quint64 window, int pid, bool ordinary);
 
 protected:
     // Takes the focused window as it is now and says what changed, if anything.

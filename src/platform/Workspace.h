@@ -136,6 +136,8 @@ signals:
     // An application asked to quit was still there a while later: it kept
     // its windows open (unsaved work, a question to its user).
     void didRefuseQuit(const morvick::RunningApplicationInfo& application);
+    // The user switched to another workspace (space) of the desktop.
+    void activeSpaceDidChange();
     void willSleep();
     void didWake();
     void screensDidSleep();

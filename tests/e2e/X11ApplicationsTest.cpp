@@ -123,6 +123,29 @@ struct X11Applications : ::testing::Test {
         return writeDockPreferences(dock.homeFolder(), {}, preferences) && dock.start(QStringLiteral(MORVICK_BINARY));
     }
 
+    // The window of a program the test started, once it shows.
+    xcb_window_t shownWindowOf(const QProcess* process)
+    {
+        xcb_window_t window = 0;
+        eventually(
+            [&] {
+                const QList<xcb_window_t> windows = session->clientsOf(process->processId());
+                window = windows.isEmpty() ? 0 : windows.first();
+                return window != 0 && session->isViewable(window);
+            },
+            applicationsChangeTimeoutMs);
+        return window;
+    }
+
+    // The titles of the terminal tile's Windows submenu, or of the windows
+    // its preview card lists ("<window>=<title>").
+    static QStringList windowsListed(SessionProgram& dock, const QByteArray& command)
+    {
+        const QByteArray answer = dock.ask(command + ' ' + terminalId, command);
+        const QString text = QString::fromUtf8(answer.mid(command.size() + 1));
+        return text.isEmpty() ? QStringList() : text.split(QLatin1Char('|'));
+    }
+
     static QHash<QString, DockTile> tiles(SessionProgram& dock) { return parseTiles(dock.ask("app-tiles", "app-tiles")); }
 
     static bool waitForTile(SessionProgram& dock, const QString& id, const std::function<bool(const DockTile&)>& test,
@@ -394,6 +417,67 @@ TEST_F(X11Applications, ActivationSwitchesWorkspaceHiddenOnesComeBackAndTheFileM
     EXPECT_TRUE(eventually([&] { return contents(marker).contains(QFile::encodeName(data.filePath("applications"))); },
                            applicationsChangeTimeoutMs))
         << contents(marker).toStdString();
+    EXPECT_TRUE(dock.quit());
+}
+
+TEST_F(X11Applications, ATilesWindowsAreThoseOfEveryProcessItRunsAsAndTheOneChosenComesForward)
+{
+    SessionProgram dock(*session);
+    dock.useDesktopApplications();
+    dock.setEnvironment(QStringLiteral("XDG_DATA_DIRS"), data.path() + QStringLiteral(":/usr/share"));
+    ASSERT_TRUE(writeDockPreferences(dock.homeFolder(), {},
+                                     {{"dock.pinnedApps", QStringList{QUrl::fromLocalFile(entryPath).toString()}},
+                                      {"onboarding.automaticDockImportCompleted", true},
+                                      {"onboarding.folderImportCompleted", true}}));
+    ASSERT_TRUE(dock.start(QStringLiteral(MORVICK_BINARY)));
+    ASSERT_TRUE(waitForTile(dock, terminalId, [](const DockTile&) { return true; }, applicationsStartTimeoutMs))
+        << dock.output().toStdString();
+
+    // Two terminals, each a process of its own, and a window of the same
+    // class that names no process.
+    const xcb_window_t first = shownWindowOf(startProgram(
+        QStringLiteral("xterm"), {QStringLiteral("-title"), QStringLiteral("first-terminal"), QStringLiteral("-geometry"),
+                                  QStringLiteral("60x12+40+40")}));
+    const xcb_window_t second = shownWindowOf(startProgram(
+        QStringLiteral("xterm"), {QStringLiteral("-title"), QStringLiteral("second-terminal"),
+                                  QStringLiteral("-geometry"), QStringLiteral("60x12+520+300")}));
+    ASSERT_NE(first, 0u);
+    ASSERT_NE(second, 0u);
+    session->createWindow(QRect(300, 420, 240, 160), QStringLiteral("classed-window"), nullptr, [this](xcb_window_t w) {
+        session->setProperty(w, "WM_CLASS", XCB_ATOM_STRING, 8, QByteArray("xterm\0XTerm\0", 12));
+        session->setProperty(w, "_NET_WM_PID", XCB_ATOM_CARDINAL, 32, QByteArray());
+    });
+
+    QStringList titles;
+    EXPECT_TRUE(eventually(
+        [&] {
+            titles = windowsListed(dock, "window-menu");
+            return titles.size() == 3;
+        },
+        applicationsChangeTimeoutMs))
+        << titles.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(titles.contains(QStringLiteral("first-terminal")));
+    EXPECT_TRUE(titles.contains(QStringLiteral("second-terminal")));
+    EXPECT_TRUE(titles.contains(QStringLiteral("classed-window")));
+
+    // Choosing the window behind raises it.
+    session->activate(second);
+    ASSERT_TRUE(eventually([&] { return session->activeWindow() == second; }, applicationsChangeTimeoutMs));
+    dock.send("window-menu-choose " + QByteArray(terminalId) + ' '
+              + QByteArray::number(titles.indexOf(QStringLiteral("first-terminal"))));
+    EXPECT_TRUE(eventually([&] { return session->activeWindow() == first; }, applicationsChangeTimeoutMs));
+
+    // A preview brings forward the very window it shows, not another of the
+    // application's.
+    const QStringList previews = windowsListed(dock, "window-previews");
+    EXPECT_EQ(previews.size(), 3) << previews.join(QLatin1Char(',')).toStdString();
+    ASSERT_TRUE(previews.contains(QString::number(second) + QStringLiteral("=second-terminal")))
+        << previews.join(QLatin1Char(',')).toStdString();
+    for (const xcb_window_t chosen : {second, first, second}) {
+        dock.send("window-preview-focus " + QByteArray(terminalId) + ' ' + QByteArray::number(chosen));
+        EXPECT_TRUE(eventually([&] { return session->activeWindow() == chosen; }, applicationsChangeTimeoutMs))
+            << chosen;
+    }
     EXPECT_TRUE(dock.quit());
 }
 

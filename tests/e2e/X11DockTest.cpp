@@ -492,6 +492,23 @@ TEST_F(X11Dock, ATextFieldInAPanelTakesTheKeyboardAndEveryWayOutGivesItBack)
     session->click(QPoint(1200, 20));
     EXPECT_TRUE(eventually([&] { return probe.output().endsWith("key 0\n"); })) << probe.output().toStdString();
     EXPECT_TRUE(eventually([&] { return !session->hasKeyboard(panel); }, changeTimeoutMs));
+
+    // The program in front opens a dialog the window manager does not focus
+    // (a user time of 0 asks for that): the panel gives the keyboard up all
+    // the same, so the new window can have it.
+    session->activate(other);
+    ASSERT_TRUE(eventually(userWindowActive, changeTimeoutMs));
+    takeKeyboard();
+    const xcb_window_t opened = session->createWindow(QRect(700, 400, 300, 200), QStringLiteral("Opened"), nullptr,
+                                                      [this](xcb_window_t window) {
+                                                          const quint32 never = 0;
+                                                          session->setProperty(
+                                                              window, "_NET_WM_USER_TIME", XCB_ATOM_CARDINAL, 32,
+                                                              QByteArray(reinterpret_cast<const char*>(&never), 4));
+                                                      });
+    ASSERT_TRUE(eventually([&] { return session->isViewable(opened); }, changeTimeoutMs));
+    EXPECT_TRUE(eventually([&] { return probe.output().endsWith("key 0\n"); })) << probe.output().toStdString();
+    EXPECT_NE(session->activeWindow(), opened) << "it took no focus";
 }
 
 TEST_F(X11Dock, KeyCodesComeFromTheServersKeyboardLayout)

@@ -9,6 +9,7 @@
 #include "foundation/Scheduler.h"
 #include "platform/SimPlatform.h"
 #include "platform/linux/X11ClientWindows.h"
+#include "platform/linux/X11PointerDragMonitor.h"
 #include "platform/linux/X11WindowAccessibility.h"
 #include "platform/linux/X11WindowCapture.h"
 #include "platform/linux/X11WindowList.h"
@@ -26,6 +27,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+#include <future>
 
 namespace morvick::e2e {
 namespace {
@@ -196,6 +198,35 @@ TEST_F(X11Windows, AStripBetweenMonitorsTrimsAWindowMovedAcrossItAndGivesItBackW
     worker.release();
     worker.stop();
     EXPECT_TRUE(wait([&] { return frame() == moved; })) << "its own frame back";
+}
+
+TEST_F(X11Windows, DragsAreHeardFromTheInputDevicesAlsoWhileTheWindowManagerMovesAWindow)
+{
+    const std::unique_ptr<X11PointerDragMonitor> drags = X11PointerDragMonitor::open();
+    ASSERT_TRUE(drags);
+    QList<bool> changes;
+    QObject::connect(drags.get(), &X11PointerDragMonitor::leftDragChanged, [&](bool dragging) { changes << dragging; });
+
+    // A click is no drag; a drag over the empty desktop is one.
+    session->click(QPoint(1200, 700));
+    session->drag(QPoint(1200, 700), QPoint(1300, 760), 8);
+    ASSERT_TRUE(wait([&] { return changes.size() >= 2; }));
+    EXPECT_EQ(changes, (QList<bool>{true, false}));
+
+    // The window manager holds the pointer while it moves the terminal by
+    // its title bar: the drag is heard all the same, and the button is seen
+    // held from another thread.
+    changes.clear();
+    const QRect before = frame();
+    const QPoint titleBar(before.left() + before.width() / 2, before.top() + 6);
+    session->dragTo(titleBar, titleBar + QPoint(120, 90), 12);
+    ASSERT_TRUE(wait([&] { return changes == QList<bool>{true}; }));
+    X11PointerDragMonitor* monitor = drags.get();
+    EXPECT_TRUE(std::async(std::launch::async, [monitor] { return monitor->leftButtonDown(); }).get());
+    session->releaseButton();
+    ASSERT_TRUE(wait([&] { return changes == QList<bool>{true, false}; }));
+    EXPECT_FALSE(drags->leftButtonDown());
+    EXPECT_TRUE(wait([&] { return frame().topLeft() != before.topLeft(); })) << "the window manager moved it";
 }
 
 } // namespace

@@ -17,7 +17,9 @@
 #include "dock/window/ui/DockPanelWidget.h"
 #include "foundation/Logging.h"
 #include "platform/linux/TestCommandInput.h"
+#include "system/windows/WindowManagementService.h"
 #include "system/windows/WindowObserverHub.h"
+#include "system/windows/WindowPreviewService.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -268,6 +270,63 @@ void runTileCommand(AppDelegate& delegate, const QByteArray& line)
     }
 }
 
+// The application of a tile by its identifier, as the dock has it now.
+std::optional<DockApplication> tileForIdentifier(DockStore& store, const QString& identifier)
+{
+    for (const DockApplication& application : store.applications())
+        if (application.bundleIdentifier.value_or(application.id) == identifier || application.id == identifier)
+            return application;
+    return std::nullopt;
+}
+
+// "window-menu <identifier>": the titles of the tile menu's Windows
+// submenu, "|" between them; "window-menu-choose <identifier> <index>"
+// chooses one. "window-previews <identifier>": the windows its preview card
+// lists, "<window>=<title>"; "window-preview-focus <identifier> <window>"
+// chooses that preview.
+void runWindowCommand(AppDelegate& delegate, const QByteArray& line)
+{
+    const QList<QByteArray> words = line.split(' ');
+    DockStore& store = delegate.store();
+    const std::optional<DockApplication> application = tileForIdentifier(store, QString::fromUtf8(words.value(1)));
+    const QByteArray command = words.value(0);
+    if (command == "window-menu" || command == "window-menu-choose") {
+        QList<DockMenuEntry> windows;
+        if (application) {
+            const QList<DockMenuEntry> entries = store.windows().menuEntries(*application);
+            if (!entries.isEmpty() && entries.first().title == QLatin1String("Windows"))
+                windows = entries.first().children;
+        }
+        if (command == "window-menu-choose") {
+            const int index = words.value(2).toInt();
+            if (index >= 0 && index < windows.size() && windows.at(index).action)
+                windows.at(index).action();
+            return;
+        }
+        QStringList titles;
+        for (const DockMenuEntry& entry : std::as_const(windows))
+            titles << entry.title;
+        TestCommandInput::say("window-menu " + titles.join(QLatin1Char('|')).toUtf8());
+        return;
+    }
+    WindowPreviewService* previews = delegate.windowPreviews();
+    if (!previews || !application) {
+        TestCommandInput::say(command);
+        return;
+    }
+    if (command == "window-previews") {
+        previews->refresh(*application);
+        QStringList listed;
+        for (const WindowPreview& preview : previews->previews())
+            listed << QString::number(preview.id) + QLatin1Char('=') + preview.title;
+        TestCommandInput::say("window-previews " + listed.join(QLatin1Char('|')).toUtf8());
+    } else if (command == "window-preview-focus") {
+        for (const WindowPreview& preview : previews->previews())
+            if (preview.id == words.value(2).toUInt())
+                store.windows().focus(preview, *application);
+    }
+}
+
 } // namespace
 
 void ShellTestHooks::runStdinCommands(AppDelegate& delegate)
@@ -290,6 +349,8 @@ void ShellTestHooks::runStdinCommands(AppDelegate& delegate)
             else if (line.startsWith("hide ") || line.startsWith("quit ") || line.startsWith("forcequit ")
                      || line.startsWith("reveal "))
                 runTileCommand(*weak, line);
+            else if (line.startsWith("window-"))
+                runWindowCommand(*weak, line);
             else if (line == "app-tiles")
                 TestCommandInput::say(describeApplicationTiles(*weak));
             else if (line == "alert")

@@ -2,6 +2,7 @@
 #include "dock/view/DockView.h"
 #include "integrations/files/TrashService.h"
 #include "integrations/media/MediaPlaybackService.h"
+#include "platform/Appearance.h"
 #include "system/windows/DockWindowMinimizer.h"
 #include "system/windows/WindowManagementService.h"
 #include "system/windows/WindowPreviewService.h"
@@ -100,8 +101,10 @@ void DockView::syncPreviewCard()
         self->m_deps.previews->load(app);
         const DockCardEnvironment environment{self->m_deps.store.preferences().dockSurfaceStyle, self->accent(),
                                               self->dark()};
+        const bool reduceMotion = self->m_deps.appearance && self->m_deps.appearance->current().reduceMotion;
         WindowPreviewCard::Appearance appearance{app.icon, environment.accent, environment.primary(),
-                                                 environment.secondary(), &self->m_deps.images};
+                                                 environment.secondary(), &self->m_deps.images,
+                                                 self->m_deps.store.preferences().animationsEnabled && !reduceMotion};
         return new WindowPreviewCard(
             app, *self->m_deps.previews,
             [self, app](const WindowPreview& preview) {

@@ -10,6 +10,8 @@ WorkspaceFrontApplication::WorkspaceFrontApplication(Workspace& workspace, QObje
     : FrontApplication(parent), m_workspace(workspace)
 {
     connect(&workspace, &Workspace::didActivate, this, &FrontApplication::activated);
+    // Another workspace may have another window in front.
+    connect(&workspace, &Workspace::activeSpaceDidChange, this, &FrontApplication::activated);
 }
 
 std::optional<int> WorkspaceFrontApplication::frontmostPid() const

@@ -1,5 +1,6 @@
 #include "platform/linux/X11ClientWindows.h"
 
+#include "platform/linux/XcbConnection.h"
 #include "platform/linux/XcbReply.h"
 
 #include <QGuiApplication>
@@ -19,21 +20,10 @@ constexpr quint32 sourcePager = 2; // requests on the user's behalf, as a pager 
 
 std::unique_ptr<X11ClientWindows> X11ClientWindows::open(const WindowOwnership* ownership)
 {
-    int screenNumber = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
-    if (!connection || xcb_connection_has_error(connection)) {
-        if (connection)
-            xcb_disconnect(connection);
+    const XcbOwnConnection own = openOwnXcbConnection();
+    if (!own.connection)
         return nullptr;
-    }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && screens.rem; ++i)
-        xcb_screen_next(&screens);
-    if (!screens.rem) {
-        xcb_disconnect(connection);
-        return nullptr;
-    }
-    return std::unique_ptr<X11ClientWindows>(new X11ClientWindows(connection, screens.data->root, ownership));
+    return std::unique_ptr<X11ClientWindows>(new X11ClientWindows(own.connection, own.root, ownership));
 }
 
 X11ClientWindows::X11ClientWindows(xcb_connection_t* connection, xcb_window_t root, const WindowOwnership* ownership)
@@ -288,15 +278,18 @@ int X11ClientWindows::ownerOf(xcb_window_t window) const
     }
     const std::optional<Client> client = describe(window);
     const int owner = client ? client->owner : 0;
-    QMutexLocker lock(&m_mutex);
-    m_owners.insert(window, owner);
+    // No owner yet may be one later, once the workspace has listed it.
+    if (owner != 0) {
+        QMutexLocker lock(&m_mutex);
+        m_owners.insert(window, owner);
+    }
     return owner;
 }
 
 QList<X11ClientWindows::Client> X11ClientWindows::clientsOf(int pid) const
 {
     QList<Client> list;
-    if (pid <= 0)
+    if (pid == 0)
         return list;
     const QList<xcb_window_t> all = clients();
     {
@@ -316,7 +309,7 @@ QList<X11ClientWindows::Client> X11ClientWindows::clientsOf(int pid) const
 
 bool X11ClientWindows::hasClientsOf(int pid) const
 {
-    if (pid <= 0)
+    if (pid == 0)
         return false;
     for (const xcb_window_t window : clients()) {
         if (ownerOf(window) == pid)

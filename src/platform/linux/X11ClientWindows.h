@@ -61,7 +61,8 @@ public:
     QList<xcb_window_t> clients() const;
     std::optional<Client> describe(xcb_window_t window) const;
     xcb_window_t activeWindow() const;
-    // The clients whose owner is `pid`, front to back.
+    // The clients whose owner is `pid`, front to back; owners below 0 are
+    // the stand-ins of windows without a process to trust.
     QList<Client> clientsOf(int pid) const;
     bool hasClientsOf(int pid) const;
     // The owner of a client window as the window ownership answers, kept

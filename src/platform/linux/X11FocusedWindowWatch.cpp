@@ -17,6 +17,7 @@ X11FocusedWindowWatch::X11FocusedWindowWatch(X11Desktop& desktop, QObject* paren
     xcb_change_window_attributes(desktop.connection(), desktop.root(), XCB_CW_EVENT_MASK, &mask);
     desktop.flush();
     connect(&desktop, &X11Desktop::eventReceived, this, &X11FocusedWindowWatch::handle);
+    refreshClients(false);
     refreshActive();
 }
 
@@ -29,6 +30,8 @@ void X11FocusedWindowWatch::handle(const xcb_generic_event_t* event)
         const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
         if (property->window == m_desktop.root() && property->atom == m_desktop.atom("_NET_ACTIVE_WINDOW"))
             refreshActive();
+        else if (property->window == m_desktop.root() && property->atom == m_desktop.atom("_NET_CLIENT_LIST"))
+            refreshClients(true);
         else if (m_active != 0 && property->window == m_active
                  && (property->atom == m_desktop.atom("_NET_WM_STATE")
                      || property->atom == m_desktop.atom("_NET_FRAME_EXTENTS")))
@@ -115,5 +118,36 @@ void X11FocusedWindowWatch::refreshActive()
 }
 
 void X11FocusedWindowWatch::refreshFrame() { setFocusedWindow(describe(m_active)); }
+
+void X11FocusedWindowWatch::refreshClients(bool announce)
+{
+    const std::optional<QList<quint32>> list = m_desktop.cardinals(m_desktop.root(), "_NET_CLIENT_LIST", XCB_ATOM_WINDOW);
+    QSet<xcb_window_t> now;
+    QList<xcb_window_t> added;
+    for (const quint32 window : list.value_or(QList<quint32>())) {
+        now.insert(window);
+        if (!m_clients.contains(window))
+            added << window;
+    }
+    m_clients = std::move(now);
+    if (!announce)
+        return;
+    // The kinds a user works in; a window naming no kind is a normal one
+    // (or a dialog, when it stands for another window).
+    const QList<xcb_atom_t> ordinaryTypes{m_desktop.atom("_NET_WM_WINDOW_TYPE_NORMAL"),
+                                          m_desktop.atom("_NET_WM_WINDOW_TYPE_DIALOG"),
+                                          m_desktop.atom("_NET_WM_WINDOW_TYPE_UTILITY"),
+                                          m_desktop.atom("_NET_WM_WINDOW_TYPE_TOOLBAR")};
+    for (const xcb_window_t window : std::as_const(added)) {
+        if (m_desktop.isOwnWindow(window))
+            continue;
+        const std::optional<QList<xcb_atom_t>> types = m_desktop.atoms(window, "_NET_WM_WINDOW_TYPE");
+        const bool ordinary = !types || types->isEmpty() || ordinaryTypes.contains(types->first());
+        int pid = 0;
+        if (const auto named = m_desktop.cardinals(window, "_NET_WM_PID", XCB_ATOM_CARDINAL); named && !named->isEmpty())
+            pid = int(named->first());
+        emit windowOpened(window, pid, ordinary);
+    }
+}
 
 } // namespace morvick

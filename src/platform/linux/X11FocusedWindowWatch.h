@@ -2,6 +2,8 @@
 
 #include "platform/FocusedWindowWatch.h"
 
+#include <QSet>
+
 #include <xcb/xcb.h>
 
 namespace morvick {
@@ -22,6 +24,8 @@ public:
 private:
     void handle(const xcb_generic_event_t* event);
     void refreshActive();
+    // Tells of windows new to the window manager's client list.
+    void refreshClients(bool announce);
     std::optional<FocusedWindow> describe(xcb_window_t window);
     void refreshFrame();
     // When `window` is the followed one or its frame.
@@ -30,6 +34,7 @@ private:
     X11Desktop& m_desktop;
     xcb_window_t m_active = 0;
     xcb_window_t m_outer = 0;
+    QSet<xcb_window_t> m_clients;
 };
 
 } // namespace morvick

@@ -1,6 +1,7 @@
 #include "platform/linux/X11GlobalEventMonitor.h"
 
 #include "platform/linux/X11Desktop.h"
+#include "platform/linux/XcbConnection.h"
 
 #include <QCoreApplication>
 #include <cstdlib>
@@ -61,16 +62,8 @@ void X11GlobalEventMonitor::select(bool rawPresses)
 {
     // Raw events go to the root window only; the selection is this
     // connection's for the master devices, apart from what Qt selects.
-    struct {
-        xcb_input_event_mask_t header;
-        quint32 mask;
-    } selection;
-    std::memset(&selection, 0, sizeof selection);
-    selection.header.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
-    selection.header.mask_len = 1;
-    selection.mask = rawPresses ? XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS : 0;
-    xcb_input_xi_select_events(m_desktop.connection(), m_desktop.root(), 1, &selection.header);
-    m_desktop.flush();
+    selectRootInputEvents(m_desktop.connection(), m_desktop.root(),
+                          rawPresses ? XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS : 0);
 }
 
 bool X11GlobalEventMonitor::pointerOverOwnWindow()

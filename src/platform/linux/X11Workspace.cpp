@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMutexLocker>
 #include <QPointer>
 #include <QSaveFile>
 #include <QSocketNotifier>
@@ -323,7 +324,9 @@ void X11Workspace::handle(const xcb_generic_event_t* event)
     case XCB_PROPERTY_NOTIFY: {
         const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
         if (property->window == m_desktop.root()) {
-            if (property->atom == m_desktop.atom("_NET_CLIENT_LIST")
+            if (property->atom == m_desktop.atom("_NET_CURRENT_DESKTOP"))
+                emit activeSpaceDidChange();
+            else if (property->atom == m_desktop.atom("_NET_CLIENT_LIST")
                 || property->atom == m_desktop.atom("_NET_CLIENT_LIST_STACKING")
                 || property->atom == m_desktop.atom("_NET_ACTIVE_WINDOW"))
                 refresh();
@@ -424,6 +427,14 @@ void X11Workspace::refresh()
     }
     for (auto it = m_pseudoPids.begin(); it != m_pseudoPids.end();)
         it = seen.contains(it.key()) ? std::next(it) : m_pseudoPids.erase(it);
+    {
+        QHash<xcb_window_t, int> owners;
+        for (const auto& application : std::as_const(next))
+            for (const xcb_window_t window : std::as_const(application->windows))
+                owners.insert(window, application->info.pid);
+        QMutexLocker lock(&m_ownersMutex);
+        m_owners = std::move(owners);
+    }
     for (auto it = m_listened.begin(); it != m_listened.end();) {
         if (seen.contains(*it)) {
             ++it;
@@ -525,6 +536,17 @@ void X11Workspace::refresh()
 }
 
 // ---- Answers ----------------------------------------------------------------
+
+int X11Workspace::ownerOf(const ClientWindowIdentity& window) const
+{
+    {
+        QMutexLocker lock(&m_ownersMutex);
+        if (const auto it = m_owners.constFind(window.window); it != m_owners.constEnd())
+            return *it;
+    }
+    // Not read yet (it has just appeared): the same rule as the listing's.
+    return window.pid > 0 && processOwner(window.pid) == uint(::getuid()) ? window.pid : 0;
+}
 
 X11Workspace::Application* X11Workspace::find(int pid)
 {
@@ -635,6 +657,7 @@ Status X11Workspace::activate(int pid)
     }
     m_desktop.sendRootMessage(application->windows.at(*chosen), "_NET_ACTIVE_WINDOW",
                               {x11SourcePager, XCB_CURRENT_TIME, 0, 0, 0});
+    settleRequests();
     return {};
 }
 
@@ -659,7 +682,18 @@ Status X11Workspace::unhide(int pid)
         if (application->facts.at(i).hidden)
             m_desktop.sendRootMessage(application->windows.at(i), "_NET_ACTIVE_WINDOW",
                                       {x11SourcePager, XCB_CURRENT_TIME, 0, 0, 0});
+    settleRequests();
     return {};
+}
+
+void X11Workspace::settleRequests()
+{
+    // Once the server has handled them, a request that follows on another
+    // connection (a window raised by the window list) reaches the window
+    // manager after them, never before: the last asked window ends in front.
+    xcb_connection_t* connection = m_desktop.connection();
+    ReplyPtr<xcb_get_input_focus_reply_t> reply(
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
 Status X11Workspace::hideOtherApplications(int pid)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/WindowOwnership.h"
 #include "platform/Workspace.h"
 
 #include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPointer>
+#include <QMutex>
 #include <QSet>
 #include <QString>
 #include <memory>
@@ -41,8 +43,9 @@ struct X11WindowFacts {
 // running application, told apart by its desktop entry, and those this
 // program launched run from their start. Windows are switched, hidden and
 // closed through the window manager; processes are signalled only when they
-// are this user's and known here as applications. Main thread.
-class X11Workspace final : public Workspace {
+// are this user's and known here as applications. Main thread, except the
+// window ownership, which answers on any thread.
+class X11Workspace final : public Workspace, public WindowOwnership {
     Q_OBJECT
 public:
     // The largest window icon read, per side, and the property read in all.
@@ -95,6 +98,12 @@ public:
     // Reads the whole desktop again now (normally done on each change).
     void refresh();
 
+    // The running application a client window is listed under: its process
+    // when that is this user's, the stand-in number of a window without a
+    // process to trust; 0 for a window not listed yet whose process is not
+    // one to trust. Any thread.
+    int ownerOf(const ClientWindowIdentity& window) const override;
+
 private:
     struct Application {
         RunningApplicationInfo info;
@@ -119,6 +128,8 @@ private:
     bool maySignal(int pid) const;
     Status signal(int pid, int signalNumber, int errorCode);
     quint32 currentDesktop();
+    // Waits until the server has handled the requests sent so far.
+    void settleRequests();
     void startLaunched(const DesktopEntry& entry, const QList<QUrl>& urls, QObject* context, OpenCompletion completion);
     void complete(QObject* context, OpenCompletion completion, Result<RunningApplicationInfo> result);
     // A program started here has its window, has ended or took too long:
@@ -145,6 +156,8 @@ private:
     int m_activePid = 0;
     int m_nextPseudoPid = -1;
     QHash<xcb_window_t, int> m_pseudoPids; // windows with no process id to trust
+    mutable QMutex m_ownersMutex;
+    QHash<xcb_window_t, int> m_owners; // every listed window's application, for other threads
     bool m_refreshing = false;
 };
 

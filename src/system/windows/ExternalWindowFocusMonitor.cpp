@@ -19,13 +19,17 @@ void ExternalWindowFocusMonitor::start()
         return;
     const std::optional<FocusedWindow> focused = m_watch.focusedWindow();
     m_lastExternal = focused && !focused->own ? std::optional(focused->id) : std::nullopt;
+    m_frontPid = focused && !focused->own ? focused->pid : 0;
     m_observer = connect(&m_watch, &FocusedWindowWatch::focusChanged, this, &ExternalWindowFocusMonitor::focusChanged);
+    m_openings = connect(&m_watch, &FocusedWindowWatch::windowOpened, this, &ExternalWindowFocusMonitor::windowOpened);
 }
 
 void ExternalWindowFocusMonitor::stop()
 {
     disconnect(m_observer);
     m_observer = {};
+    disconnect(m_openings);
+    m_openings = {};
 }
 
 void ExternalWindowFocusMonitor::focusChanged()
@@ -43,6 +47,17 @@ void ExternalWindowFocusMonitor::focusChanged()
     if (focused->id == m_lastExternal)
         return;
     m_lastExternal = focused->id;
+    m_frontPid = focused->pid;
+    if (m_windowChanged)
+        m_windowChanged();
+}
+
+void ExternalWindowFocusMonitor::windowOpened(quint64, int pid, bool ordinary)
+{
+    // Only the program in front counts: the one whose window had the focus
+    // last, also while one of our panels holds the keyboard over it.
+    if (m_gate.suspended() || !ordinary || pid == 0 || pid != m_frontPid)
+        return;
     if (m_windowChanged)
         m_windowChanged();
 }

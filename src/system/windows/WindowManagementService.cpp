@@ -36,10 +36,11 @@ QString WindowManagementService::failureMessage()
     return QCoreApplication::translate("WindowManagementService", "The app could not perform this window action.");
 }
 
-std::optional<RunningApplicationInfo>
-WindowManagementService::runningApplication(const DockApplication& application) const
+QList<RunningApplicationInfo>
+WindowManagementService::runningApplications(const DockApplication& application) const
 {
     const QString path = application.url.isLocalFile() ? Files::resolved(application.url.toLocalFile()) : QString();
+    QList<RunningApplicationInfo> instances;
     for (const RunningApplicationInfo& candidate : m_workspace.runningApplications()) {
         if (candidate.isTerminated)
             continue;
@@ -48,9 +49,24 @@ WindowManagementService::runningApplication(const DockApplication& application) 
         const bool samePath = !path.isEmpty() && !candidate.bundlePath.isEmpty()
                               && Files::resolved(candidate.bundlePath) == path;
         if (sameIdentifier || samePath)
-            return candidate;
+            instances << candidate;
     }
-    return std::nullopt;
+    return instances;
+}
+
+std::optional<RunningApplicationInfo>
+WindowManagementService::runningApplication(const DockApplication& application) const
+{
+    const QList<RunningApplicationInfo> instances = runningApplications(application);
+    return instances.isEmpty() ? std::nullopt : std::optional(instances.first());
+}
+
+QList<AXElement> WindowManagementService::applicationWindows(const DockApplication& application)
+{
+    QList<AXElement> windows;
+    for (const RunningApplicationInfo& instance : runningApplications(application))
+        windows += standardWindows(instance.pid);
+    return windows;
 }
 
 QList<AXElement> WindowManagementService::standardWindows(int pid)
@@ -108,12 +124,9 @@ bool WindowManagementService::restoreMinimizedWindow(const DockApplication& appl
 {
     if (!m_accessibility.isProcessTrusted(false))
         return false;
-    const std::optional<RunningApplicationInfo> instance = runningApplication(application);
-    if (!instance)
-        return false;
-    for (const AXElement& window : standardWindows(instance->pid)) {
+    for (const AXElement& window : applicationWindows(application)) {
         if (flag(window, ax::minimized))
-            return restoreWindow(window, instance->pid);
+            return restoreWindow(window, window.pid());
     }
     return false;
 }
@@ -127,7 +140,7 @@ void WindowManagementService::minimizeAll(const QList<AXElement>& windows)
         fail();
 }
 
-void WindowManagementService::restoreAll(const QList<AXElement>& windows, int pid)
+void WindowManagementService::restoreAll(const QList<AXElement>& windows)
 {
     for (const AXElement& window : windows) {
         if (flag(window, ax::minimized)
@@ -135,7 +148,7 @@ void WindowManagementService::restoreAll(const QList<AXElement>& windows, int pi
             fail();
             continue;
         }
-        bringForward(pid, true);
+        bringForward(window.pid(), true);
         if (!m_accessibility.performAction(window, QString::fromLatin1(ax::raise)))
             fail();
     }
@@ -158,7 +171,7 @@ Point WindowManagementService::cascadeOrigin(const Rect& visibleArea, double pri
     return Point{visibleArea.minX() + offset, primaryTop - visibleArea.maxY() + offset};
 }
 
-void WindowManagementService::bringAllWindowsHere(const QList<AXElement>& windows, int pid)
+void WindowManagementService::bringAllWindowsHere(const QList<AXElement>& windows)
 {
     if (!m_screens)
         return;
@@ -186,7 +199,12 @@ void WindowManagementService::bringAllWindowsHere(const QList<AXElement>& window
         if (!m_accessibility.setAttributeValue(window, QString::fromLatin1(ax::position), QPointF(origin.x, origin.y)))
             fail();
     }
-    bringForward(pid, false);
+    QList<int> processes;
+    for (const AXElement& window : windows)
+        if (!processes.contains(window.pid()))
+            processes << window.pid();
+    for (const int pid : std::as_const(processes))
+        bringForward(pid, false);
 }
 
 void WindowManagementService::focus(const WindowPreview& preview, const DockApplication& application)
@@ -199,7 +217,8 @@ void WindowManagementService::focus(const WindowPreview& preview, const DockAppl
         bringForward(pid, false);
         return;
     }
-    const QList<AXElement> windows = standardWindows(pid);
+    // The preview may show a window of any instance of the application.
+    const QList<AXElement> windows = applicationWindows(application);
     if (windows.isEmpty()) {
         bringForward(pid, false);
         return;
@@ -219,13 +238,13 @@ void WindowManagementService::focus(const WindowPreview& preview, const DockAppl
         }
     }
     if (closest && best < previewMatchDistance) {
-        (void)restoreWindow(*closest, pid);
+        (void)restoreWindow(*closest, closest->pid());
         return;
     }
     if (!preview.title.isEmpty()) {
         for (const AXElement& window : windows) {
             if (m_accessibility.text(window, QString::fromLatin1(ax::title)) == preview.title) {
-                (void)restoreWindow(window, pid);
+                (void)restoreWindow(window, window.pid());
                 return;
             }
         }
@@ -252,11 +271,7 @@ QList<DockMenuEntry> WindowManagementService::menuEntries(const DockApplication&
                                     }),
                 DockMenuEntry::divider()};
     }
-    const std::optional<RunningApplicationInfo> instance = runningApplication(application);
-    if (!instance)
-        return {};
-    const int pid = instance->pid;
-    const QList<AXElement> windows = standardWindows(pid);
+    const QList<AXElement> windows = applicationWindows(application);
     if (windows.isEmpty())
         return {};
     QList<DockMenuEntry> list;
@@ -268,9 +283,9 @@ QList<DockMenuEntry> WindowManagementService::menuEntries(const DockApplication&
             title += QStringLiteral(" — ") + QCoreApplication::translate("DockMenu", "Minimized");
         list.append(DockMenuEntry::item(
             title,
-            [self, window, pid] {
+            [self, window] {
                 if (self)
-                    (void)self->restoreWindow(window, pid);
+                    (void)self->restoreWindow(window, window.pid());
             },
             flag(window, "AXMain")));
     }
@@ -280,22 +295,16 @@ QList<DockMenuEntry> WindowManagementService::menuEntries(const DockApplication&
                 ((*self).*act)(windows);
         };
     };
-    const auto onEveryOf = [self, windows, pid](void (WindowManagementService::*act)(const QList<AXElement>&, int)) {
-        return [self, windows, pid, act] {
-            if (self)
-                ((*self).*act)(windows, pid);
-        };
-    };
     return {
         DockMenuEntry::submenu(QT_TRANSLATE_NOOP("DockMenu", "Windows"), list),
         DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Minimize All Windows"),
                             onEvery(&WindowManagementService::minimizeAll)),
         DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Restore All Windows"),
-                            onEveryOf(&WindowManagementService::restoreAll)),
+                            onEvery(&WindowManagementService::restoreAll)),
         DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Close All Windows"),
                             onEvery(&WindowManagementService::closeAll)),
         DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Bring All Windows Here"),
-                            onEveryOf(&WindowManagementService::bringAllWindowsHere)),
+                            onEvery(&WindowManagementService::bringAllWindowsHere)),
         DockMenuEntry::divider(),
     };
 }

@@ -46,21 +46,27 @@ public:
     static QString failureMessage();
 
     QList<DockMenuEntry> menuEntries(const DockApplication& application);
+    // Acts on windows through the process each window element names.
     bool restoreWindow(const AXElement& window, int pid);
     // The application's first minimised standard window, restored. False
     // without Accessibility trust, a running instance or such a window.
     bool restoreMinimizedWindow(const DockApplication& application);
     void minimizeAll(const QList<AXElement>& windows);
-    void restoreAll(const QList<AXElement>& windows, int pid);
+    void restoreAll(const QList<AXElement>& windows);
     void closeAll(const QList<AXElement>& windows);
-    void bringAllWindowsHere(const QList<AXElement>& windows, int pid);
+    void bringAllWindowsHere(const QList<AXElement>& windows);
     // Raises the application's window that the preview shows (by frame, else
     // by title), restoring it first; otherwise brings the application forward.
     void focus(const WindowPreview& preview, const DockApplication& application);
     void requestAccessibility();
 
     std::optional<RunningApplicationInfo> runningApplication(const DockApplication& application) const;
+    // Every running instance of the application, in the workspace's order:
+    // a program started twice (a terminal per window) runs as two processes.
+    QList<RunningApplicationInfo> runningApplications(const DockApplication& application) const;
     QList<AXElement> standardWindows(int pid);
+    // The standard windows of every running instance, instance by instance.
+    QList<AXElement> applicationWindows(const DockApplication& application);
     // An element's frame from its position and size (window-server coordinates).
     static std::optional<Rect> axWindowFrame(Accessibility& accessibility, const AXElement& element);
     // Where the window at `index` of a gathering lands, in window-server

@@ -60,6 +60,12 @@ void WindowReservationService::update(const QList<DockWindowReservation>& reserv
                         self->refresh();
                 }));
         });
+        // Another workspace shows other windows, and trust may have changed
+        // meanwhile: look once more.
+        m_spaceObserver = connect(&m_deps->workspace, &Workspace::activeSpaceDidChange, this, [self] {
+            if (self)
+                self->refresh();
+        });
     }
     refresh();
     if (hadReservations && !unchanged && m_accessibilityGranted) {
@@ -79,6 +85,8 @@ void WindowReservationService::stop()
         return;
     disconnect(m_activationObserver);
     m_activationObserver = {};
+    disconnect(m_spaceObserver);
+    m_spaceObserver = {};
     m_activationRefresh.cancel();
     m_interacting = false;
     m_worker->stop();

@@ -70,6 +70,7 @@ public:
     int updateCount() const { return m_updateCount; }
     bool isRunning() const { return m_hubRunning; }
     bool isWatchingActivations() const { return bool(m_activationObserver); }
+    bool isWatchingSpaces() const { return bool(m_spaceObserver); }
     bool isInteracting() const { return m_interacting; }
     std::optional<int> previousPid() const { return m_previousPid; }
     // For tests: what the service runs.
@@ -87,6 +88,7 @@ private:
     QList<DockWindowReservation> m_reservations;
     QSet<QString> m_exclusions;
     QMetaObject::Connection m_activationObserver;
+    QMetaObject::Connection m_spaceObserver;
     ScopedTask m_activationRefresh;
     std::optional<int> m_previousPid;
     bool m_interacting = false;

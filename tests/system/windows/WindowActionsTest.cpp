@@ -2,6 +2,7 @@
 #include "system/windows/WindowPreviewService.h"
 
 #include "dock/model/DockApplication.h"
+#include "platform/Workspace.h"
 #include "platform/Screens.h"
 #include "platform/SimPlatform.h"
 #include "platform/sim/SimAccessibilityWorld.h"
@@ -124,7 +125,7 @@ TEST_F(WindowActions, GatheringCascadesFromTheTopLeftOfTheScreenUnderThePointer)
     QList<AXElement> elements;
     for (int i = 0; i < 7; ++i)
         elements << element(add(QStringLiteral("Note %1").arg(i), QRectF(10, 10, 300, 200), i == 3));
-    service.bringAllWindowsHere(elements, pid);
+    service.bringAllWindowsHere(elements);
     // The right screen's visible area begins 1440 across, and 900 − 1080 = −180
     // down from the primary screen's top.
     const QList<double> offsets{24, 48, 72, 96, 120, 24, 48};
@@ -136,6 +137,44 @@ TEST_F(WindowActions, GatheringCascadesFromTheTopLeftOfTheScreenUnderThePointer)
     }
     EXPECT_FALSE(desktop.accessibility().value(elements[3], QString::fromLatin1(ax::minimized))->flag().value())
         << "restored on the way";
+}
+
+TEST_F(WindowActions, AProgramStartedTwiceListsTheWindowsOfBothAndRaisesTheOneChosen)
+{
+    // A terminal per window: each window a process of its own, the same title.
+    launch();
+    const int firstPid = pid;
+    const quint32 first = add(QStringLiteral("Terminal"), QRectF(0, 0, 400, 300));
+    pid = desktop.launch(QStringLiteral("com.apple.Notes"));
+    ASSERT_NE(pid, firstPid);
+    const quint32 second = add(QStringLiteral("Terminal"), QRectF(500, 400, 400, 300));
+    const auto front = [&] { return desktop.windows().first().number; };
+
+    const QList<DockMenuEntry> entries = service.menuEntries(notes);
+    ASSERT_FALSE(entries.isEmpty());
+    ASSERT_EQ(entryTitles(entries[0].children), (QStringList{"Terminal", "Terminal"}));
+    entries[0].children[1].action();
+    EXPECT_EQ(front(), second);
+    EXPECT_EQ(platform.workspace().frontmostApplication()->pid, pid);
+    entries[0].children[0].action();
+    EXPECT_EQ(front(), first);
+    EXPECT_EQ(platform.workspace().frontmostApplication()->pid, firstPid);
+
+    // The preview of the second process's window raises that window, not
+    // the first process's window of the same title.
+    WindowPreview preview;
+    preview.id = second;
+    preview.title = QStringLiteral("Terminal");
+    preview.frame = QRectF(500, 400, 400, 300);
+    service.focus(preview, notes);
+    EXPECT_EQ(front(), second);
+    EXPECT_EQ(platform.workspace().frontmostApplication()->pid, pid);
+
+    // Minimise All reaches both processes' windows.
+    entries[1].action();
+    EXPECT_TRUE(desktop.window(first)->minimized);
+    EXPECT_TRUE(desktop.window(second)->minimized);
+    EXPECT_FALSE(service.errorMessage());
 }
 
 TEST_F(WindowActions, RestoringTheMinimisedWindowFailsWhenItWillNotRaise)

@@ -8,7 +8,9 @@
 #include "platform/sim/SimWindowAccessibility.h"
 #include "platform/sim/SimWindowCapture.h"
 #include "system/session/DesktopActivityGate.h"
+#include "support/TestSupport.h"
 
+#include <QEnterEvent>
 #include <gtest/gtest.h>
 
 using namespace morvick;
@@ -130,6 +132,43 @@ TEST_F(Previews, ThumbnailsArriveOneByOneAndAreKeptForAWhile)
     EXPECT_EQ(service.cachedCount(), 0);
     ASSERT_TRUE(service.refresh(editor));
     EXPECT_TRUE(service.previews()[0].image.isNull());
+}
+
+TEST_F(Previews, AHoveredTileStaysHoveredWhenItsThumbnailArrivesAndTheThumbnailFadesIn)
+{
+    add(QRectF(0, 0, 400, 300), false, QStringLiteral("One"));
+    add(QRectF(0, 0, 400, 300), false, QStringLiteral("Two"));
+    ASSERT_TRUE(service.refresh(editor));
+    WindowPreviewCard card(editor, service, {}, {});
+    ASSERT_EQ(card.tiles().size(), 2);
+    WindowPreviewTile* hovered = card.tiles()[1];
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QCoreApplication::sendEvent(hovered, &enter);
+    ASSERT_TRUE(hovered->hovered());
+
+    service.load(editor);
+    advance(0.15);
+    ASSERT_FALSE(service.previews()[1].image.isNull());
+    ASSERT_EQ(card.tiles().size(), 2);
+    EXPECT_EQ(card.tiles()[1], hovered) << "the same tile, not a new one";
+    EXPECT_TRUE(hovered->hovered());
+    EXPECT_FALSE(hovered->preview().image.isNull());
+    EXPECT_LT(hovered->thumbnailFade(), 1.0) << "fading in";
+    EXPECT_TRUE(test::waitUntil([&] { return hovered->thumbnailFade() == 1.0; }));
+}
+
+TEST_F(Previews, WithoutAnimationsAThumbnailShowsAtOnce)
+{
+    add(QRectF(0, 0, 400, 300));
+    ASSERT_TRUE(service.refresh(editor));
+    WindowPreviewCard::Appearance still;
+    still.animated = false;
+    WindowPreviewCard card(editor, service, {}, still);
+    service.load(editor);
+    advance(0.15);
+    ASSERT_EQ(card.tiles().size(), 1);
+    EXPECT_FALSE(card.tiles()[0]->preview().image.isNull());
+    EXPECT_EQ(card.tiles()[0]->thumbnailFade(), 1.0);
 }
 
 TEST_F(Previews, ACaptureThatEndsAfterTheCardClosedIsDropped)

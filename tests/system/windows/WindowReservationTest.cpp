@@ -330,6 +330,32 @@ TEST_F(ReservationService, AWindowMovedAcrossTheStripIsTrimmedOnThatSideOnly)
     EXPECT_EQ(boundsOf(other), QRectF(300, 450, 500, 400));
 }
 
+TEST_F(ReservationService, ASwitchToAnotherWorkspaceLooksAgainAndStartsOnceAccessIsThere)
+{
+    desktop.permissions().accessibilityTrusted = false;
+    desktop.activate(editor);
+    service->update({strip(DockPosition::bottom)}, {});
+    settle();
+    ASSERT_FALSE(service->isRunning());
+    EXPECT_TRUE(service->isWatchingSpaces());
+
+    // Access granted meanwhile, noticed at the next switch of workspace.
+    desktop.permissions().accessibilityTrusted = true;
+    emit platform.workspace().activeSpaceDidChange();
+    settle();
+    EXPECT_TRUE(service->accessibilityGranted());
+    EXPECT_TRUE(service->isRunning());
+    EXPECT_EQ(service->worker()->followedPid(), editor);
+
+    service->update({}, {});
+    EXPECT_FALSE(service->isWatchingSpaces());
+    const int stops = service->stopCount();
+    emit platform.workspace().activeSpaceDidChange();
+    settle();
+    EXPECT_FALSE(service->isRunning());
+    EXPECT_EQ(service->stopCount(), stops);
+}
+
 TEST_F(ReservationService, AWindowTheUserMovedAfterItsFitIsNotPutBack)
 {
     const quint32 number = addWindow(editor, QRectF(100, 100, 600, 400));

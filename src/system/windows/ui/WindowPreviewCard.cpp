@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 namespace morvick {
@@ -63,6 +64,45 @@ QString WindowPreviewTile::hint(const WindowPreview& preview)
                              : QCoreApplication::translate("WindowPreviewCard", "Brings this window forward");
 }
 
+void WindowPreviewTile::setPreview(const WindowPreview& preview, bool animated)
+{
+    const bool had = !m_preview.image.isNull();
+    const bool has = !preview.image.isNull();
+    if (had && !has)
+        m_outgoing = m_preview.image;
+    m_preview = preview;
+    setToolTip(label(preview, m_fallbackTitle));
+    setAccessibleName(label(preview, m_fallbackTitle));
+    setAccessibleDescription(hint(preview));
+    if (had != has) {
+        // A fade under way turns back from where it has got to.
+        const bool fading = m_fadeAnimation && m_fadeAnimation->state() == QAbstractAnimation::Running;
+        if (m_fadeAnimation)
+            m_fadeAnimation->stop();
+        if (animated) {
+            if (!m_fadeAnimation) {
+                m_fadeAnimation = new QVariantAnimation(this);
+                m_fadeAnimation->setDuration(thumbnailFadeMs);
+                m_fadeAnimation->setEasingCurve(QEasingCurve::OutCubic);
+                connect(m_fadeAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+                    m_fade = value.toDouble();
+                    update();
+                });
+                connect(m_fadeAnimation, &QVariantAnimation::finished, this, [this] { m_outgoing = QImage(); });
+            }
+            m_fadeAnimation->setStartValue(fading ? m_fade : has ? 0.0 : 1.0);
+            m_fadeAnimation->setEndValue(has ? 1.0 : 0.0);
+            if (has)
+                m_outgoing = QImage();
+            m_fadeAnimation->start();
+        } else {
+            m_fade = has ? 1 : 0;
+            m_outgoing = QImage();
+        }
+    }
+    update();
+}
+
 QSize WindowPreviewTile::sizeHint() const
 {
     return QSize(int(previewAreaWidth), int(previewAreaHeight) + 6 + previewTitleHeight);
@@ -94,12 +134,13 @@ void WindowPreviewTile::paintEvent(QPaintEvent*)
     fill.setAlphaF(0.06);
     painter.fillPath(placeholder, fill);
 
-    if (!m_preview.image.isNull()) {
+    const QImage& shown = m_preview.image.isNull() ? m_outgoing : m_preview.image;
+    if (!shown.isNull() && m_fade > 0) {
         const QSizeF box = WindowPreviewService::thumbnailSize(m_preview.frame.size());
         QRectF frame(QPointF(), box);
         frame.moveCenter(area.center());
         // The picture keeps its own proportions inside the thumbnail's frame.
-        QSizeF picture = m_preview.image.size();
+        QSizeF picture = shown.size();
         picture.scale(box, Qt::KeepAspectRatio);
         QRectF target(QPointF(), picture);
         target.moveCenter(frame.center());
@@ -107,8 +148,8 @@ void WindowPreviewTile::paintEvent(QPaintEvent*)
         clip.addRoundedRect(frame, 6, 6);
         painter.save();
         painter.setClipPath(clip);
-        painter.setOpacity(thumbnailOpacity());
-        painter.drawImage(target, m_preview.image);
+        painter.setOpacity(thumbnailOpacity() * m_fade);
+        painter.drawImage(target, shown);
         painter.restore();
     }
     if (m_hovered) {
@@ -219,6 +260,24 @@ void WindowPreviewCard::rebuild()
     const QList<WindowPreview>& previews = m_service.previews();
     if (m_body && previews == m_shown && m_service.loading() == m_shownLoading)
         return;
+    // The same windows as shown: their tiles take the news in place, so a
+    // hovered tile stays hovered and a thumbnail fades in where it belongs.
+    const auto sameWindows = [&] {
+        if (previews.isEmpty() || previews.size() != m_shown.size())
+            return false;
+        for (qsizetype i = 0; i < previews.size(); ++i)
+            if (previews[i].id != m_shown[i].id)
+                return false;
+        return true;
+    };
+    if (m_body && sameWindows()) {
+        const QList<WindowPreviewTile*> shownTiles = tiles();
+        for (qsizetype i = 0; i < previews.size() && i < shownTiles.size(); ++i)
+            shownTiles[i]->setPreview(previews[i], m_appearance.animated);
+        m_shown = previews;
+        m_shownLoading = m_service.loading();
+        return;
+    }
     m_shown = previews;
     m_shownLoading = m_service.loading();
     m_count->setText(countText(int(previews.size())));
@@ -254,9 +313,9 @@ void WindowPreviewCard::rebuild()
         for (int i = 0; i < previews.size(); ++i) {
             auto* tile = new WindowPreviewTile(previews[i], m_name, m_appearance.accent, m_appearance.primary,
                                                m_marker, m_body);
-            connect(tile, &QAbstractButton::clicked, this, [this, preview = previews[i]] {
+            connect(tile, &QAbstractButton::clicked, this, [this, tile] {
                 if (m_select)
-                    m_select(preview);
+                    m_select(tile->preview());
             });
             grid->addWidget(tile, i / columns, i % columns, Qt::AlignCenter);
         }

@@ -10,6 +10,7 @@
 
 class QGridLayout;
 class QLabel;
+class QVariantAnimation;
 class QVBoxLayout;
 
 namespace morvick {
@@ -22,6 +23,9 @@ class Images;
 class WindowPreviewTile final : public QAbstractButton {
     Q_OBJECT
 public:
+    // How long a thumbnail takes to fade in or out, in milliseconds.
+    static constexpr int thumbnailFadeMs = 180;
+
     WindowPreviewTile(const WindowPreview& preview, const QString& fallbackTitle, const QColor& accent,
                       const QColor& primary, const QImage& minimizedMarker, QWidget* parent = nullptr);
 
@@ -31,9 +35,15 @@ public:
     static QString hint(const WindowPreview& preview);
 
     const WindowPreview& preview() const { return m_preview; }
+    // The same window shown anew (its thumbnail arrived, its title changed):
+    // the tile stays, hover and all; a thumbnail that comes or goes fades
+    // when `animated`.
+    void setPreview(const WindowPreview& preview, bool animated);
     bool hovered() const { return m_hovered; }
     // The opacity the thumbnail is drawn at now.
     double thumbnailOpacity() const { return m_preview.minimized && !m_hovered ? 0.7 : 1.0; }
+    // How far the thumbnail has faded in: 1 when shown in full.
+    double thumbnailFade() const { return m_fade; }
     QSize sizeHint() const override;
 
 protected:
@@ -48,6 +58,10 @@ private:
     QColor m_primary;
     QImage m_marker;
     bool m_hovered = false;
+    // The thumbnail's fade, and the picture that fades out when it goes.
+    double m_fade = 1;
+    QImage m_outgoing;
+    QVariantAnimation* m_fadeAnimation = nullptr;
 };
 
 // The content of the window preview card: a header with the application's
@@ -64,6 +78,8 @@ public:
         QColor primary = Qt::black;
         QColor secondary = Qt::gray;
         const Images* images = nullptr;
+        // Thumbnails fade in as they arrive (animations on, no reduced motion).
+        bool animated = true;
     };
 
     WindowPreviewCard(const DockApplication& application, WindowPreviewService& service,
