@@ -278,6 +278,8 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
     audioServices.power = &m_platform.powerSources();
     audioServices.keyboard = &m_platform.keyboardState();
     audioServices.backlight = &m_platform.backlight();
+    audioServices.keyTap = &m_platform.mediaKeyTap();
+    audioServices.bluetooth = &m_platform.bluetoothDevices();
     settingsServices.makeSoundOutput = [audio = &m_platform.audio()]() -> std::unique_ptr<SoundOutputSource> {
         return std::make_unique<AudioVolumeService>(*audio, AudioDisplayServices::shared().externalVolume);
     };

@@ -55,6 +55,9 @@ signals:
     void devicesChanged();
     // The volume or mute of a device changed.
     void levelChanged(quint32 device);
+    // Every device was replaced at once (another sound server took over):
+    // what follows is no device being plugged in or out.
+    void serverChanged();
 };
 
 } // namespace morvick

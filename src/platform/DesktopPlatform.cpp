@@ -4,6 +4,7 @@
 #include "platform/linux/LinuxBacklight.h"
 #include "platform/linux/LinuxPowerSources.h"
 #include "platform/linux/PulseAudioHardware.h"
+#include "platform/linux/ServerAudioHardware.h"
 #include "platform/sim/SimPowerSources.h"
 #include "platform/sim/SimAudioHardware.h"
 #include "foundation/Clock.h"
@@ -47,6 +48,7 @@
 #include "platform/linux/X11KeyEvents.h"
 #include "platform/linux/X11CompositorWatch.h"
 #include "platform/linux/X11MinimizeGestureTap.h"
+#include "platform/linux/X11MediaKeyTap.h"
 #include "platform/linux/X11KeyboardFocusBroker.h"
 #include "platform/linux/X11PanelWindows.h"
 #include "platform/linux/X11WindowAccessibility.h"
@@ -62,6 +64,8 @@
 #include "platform/sim/SimCalendarStore.h"
 #include "platform/linux/EdsCalendarStore.h"
 #include "platform/linux/LinuxRadios.h"
+#include "platform/linux/BlueZDevices.h"
+#include "platform/BluetoothDevices.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimDistributedNotifications.h"
 #include "platform/sim/SimFocusedWindowWatch.h"
@@ -186,8 +190,10 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
         m_windowServer = std::make_unique<X11WindowServer>(x11, std::make_unique<SimWindowServer>(desktop));
         m_keyEvents = std::make_unique<X11KeyEvents>(x11.connection(), std::make_unique<SimKeyEvents>(desktop.faults()));
         m_minimizeGestures = std::make_unique<X11MinimizeGestureTap>(*m_keyEvents);
+        m_mediaKeyTap = std::make_unique<X11MediaKeyTap>();
     } else {
         m_minimizeGestures = std::make_unique<SimMinimizeGestureTap>();
+        m_mediaKeyTap = std::make_unique<SimMediaKeyTap>();
         m_panelWindows = std::make_unique<SimPanelWindows>();
         m_keyboardFocus = std::make_unique<KeyboardFocusBroker>();
         m_focusedWindowWatch = std::make_unique<SimFocusedWindowWatch>(desktop);
@@ -201,11 +207,12 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
     // The sound server's outputs where one runs; the simulated ones otherwise
     // and on the simulated desktop.
     const bool simulated = applications == Applications::Simulated;
-    std::unique_ptr<PulseAudioHardware> pulse = simulated ? nullptr : PulseAudioHardware::connect();
-    if (pulse)
-        m_audio = std::move(pulse);
-    else
-        m_audio = std::make_unique<SimAudioHardware>();
+    // The server is reached on a thread of its own: the first frame never
+    // waits for it.
+    auto audio = std::make_unique<ServerAudioHardware>(std::make_unique<SimAudioHardware>());
+    if (!simulated)
+        audio->connectInBackground([] { return PulseAudioHardware::connect(); });
+    m_audio = std::move(audio);
     m_ddc = std::make_unique<LinuxDDCBus>();
     // Batteries from UPower and BlueZ on the system bus where it runs.
     const QDBusConnection systemBus = QDBusConnection::systemBus();
@@ -232,10 +239,16 @@ void DesktopPlatform::makeRadios(SimDesktop& desktop, bool simulated)
     }
     if (!simulated && BlueZBluetooth::isAvailable(bus)) {
         m_bluetooth = std::make_unique<BlueZBluetooth>(bus);
+        m_bluetoothDevices = std::make_unique<BlueZDevices>(bus);
     } else {
         auto bluetooth = std::make_unique<SimBluetooth>(desktop.faults());
         bluetooth->populateSample();
+        // The same simulated devices, for the connection notices.
+        auto devices = std::make_unique<SimBluetoothDevices>();
+        for (const PairedBluetoothDevice& paired : bluetooth->pairedDevices())
+            devices->pair(BluetoothDeviceState{paired.address, paired.name, {}, 0, paired.connected, false, {}});
         m_bluetooth = std::move(bluetooth);
+        m_bluetoothDevices = std::move(devices);
     }
     if (simulated)
         m_location = std::make_unique<SimLocationAuthorization>();
@@ -288,6 +301,7 @@ DesktopPlatform::~DesktopPlatform()
     m_panelWindows.reset();
     m_windowServer.reset();
     m_minimizeGestures.reset();
+    m_mediaKeyTap.reset();
     m_windowCapture.reset();
     m_windowList.reset();
     m_accessibility.reset();

@@ -2,6 +2,8 @@
 
 #include "platform/AudioHardware.h"
 #include "platform/DDCBus.h"
+#include "platform/MediaKeyTap.h"
+#include "platform/BluetoothDevices.h"
 #include "platform/PowerSources.h"
 #include "platform/Backlight.h"
 #include "foundation/Clock.h"

@@ -29,6 +29,7 @@ class WindowList;
 class WindowServer;
 class WindowCapture;
 class MinimizeGestureTap;
+class MediaKeyTap;
 class StatusItem;
 class Alerts;
 class Images;
@@ -40,6 +41,7 @@ class PanelWindows;
 class SimDesktop;
 class WiFi;
 class Bluetooth;
+class BluetoothDevices;
 class LocationAuthorization;
 class AudioHardware;
 class DDCBus;
@@ -80,6 +82,8 @@ public:
     WindowCapture& windowCapture() const { return *m_windowCapture; }
     // The minimise gestures' filter on the user's clicks and keys.
     MinimizeGestureTap& minimizeGestures() const { return *m_minimizeGestures; }
+    // The keyboard's volume, mute and brightness keys, taken from the desktop.
+    MediaKeyTap& mediaKeyTap() const { return *m_mediaKeyTap; }
     StatusItem& statusItem() const { return *m_statusItem; }
     Alerts& alerts() const { return *m_alerts; }
     Images& images() const { return *m_images; }
@@ -93,6 +97,8 @@ public:
     // The radios and the Location permission their network names depend on.
     WiFi& wifi() const { return *m_wifi; }
     Bluetooth& bluetooth() const { return *m_bluetooth; }
+    // The paired devices' connections and batteries as they change.
+    BluetoothDevices& bluetoothDevices() const { return *m_bluetoothDevices; }
     LocationAuthorization& locationAuthorization() const { return *m_location; }
     // Sound outputs and their volume; external displays' DDC/CI links.
     AudioHardware& audio() const { return *m_audio; }
@@ -138,6 +144,7 @@ protected:
     std::unique_ptr<WindowServer> m_windowServer;
     std::unique_ptr<WindowCapture> m_windowCapture;
     std::unique_ptr<MinimizeGestureTap> m_minimizeGestures;
+    std::unique_ptr<MediaKeyTap> m_mediaKeyTap;
     std::unique_ptr<StatusItem> m_statusItem;
     std::unique_ptr<Alerts> m_alerts;
     std::unique_ptr<Images> m_images;
@@ -148,6 +155,7 @@ protected:
     std::unique_ptr<GlobalEventMonitor> m_globalEvents;
     std::unique_ptr<WiFi> m_wifi;
     std::unique_ptr<Bluetooth> m_bluetooth;
+    std::unique_ptr<BluetoothDevices> m_bluetoothDevices;
     std::unique_ptr<LocationAuthorization> m_location;
     std::unique_ptr<AudioHardware> m_audio;
     std::unique_ptr<DDCBus> m_ddc;

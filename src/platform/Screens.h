@@ -19,6 +19,11 @@ struct ScreenInfo {
     QRectF frame{};
     QRectF visibleFrame{}; // the frame less the menu bar and reserved strips
     double backingScaleFactor = 1.0;
+    // The maker's numbers from the display's EDID; 0 where it gives none.
+    quint32 vendor = 0;
+    quint32 product = 0;
+    quint32 serial = 0;
+    bool builtIn = false; // a laptop's own panel
 
     // The per-display preference key: the UUID when known, else the number.
     QString displayKey() const { return uuid.isEmpty() ? QString::number(displayNumber) : uuid; }

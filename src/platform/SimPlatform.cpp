@@ -1,5 +1,8 @@
 #include "platform/SimPlatform.h"
 
+#include "platform/MediaKeyTap.h"
+#include "platform/BluetoothDevices.h"
+
 #include "platform/sim/SimAudioHardware.h"
 #include "platform/sim/SimDDCMonitor.h"
 #include "platform/sim/SimPowerSources.h"
@@ -72,6 +75,7 @@ SimPlatform::~SimPlatform()
     m_audio.reset();
     m_location.reset();
     m_calendarStore.reset();
+    m_bluetoothDevices.reset();
     m_bluetooth.reset();
     m_wifi.reset();
     m_ownApplication.reset();
@@ -138,6 +142,7 @@ void SimPlatform::build()
     m_windowList = std::make_unique<SimWindowList>(desktop);
     m_windowCapture = std::make_unique<SimWindowCapture>(desktop);
     m_minimizeGestures = std::make_unique<SimMinimizeGestureTap>();
+    m_mediaKeyTap = std::make_unique<SimMediaKeyTap>();
     m_windowServer = std::make_unique<SimWindowServer>(desktop);
     m_statusItem = makeSimStatusItem();
     m_alerts = std::make_unique<SimAlerts>();
@@ -149,6 +154,7 @@ void SimPlatform::build()
     m_globalEvents = std::make_unique<SimGlobalEventMonitor>(desktop);
     m_wifi = std::make_unique<SimWiFi>(desktop.faults());
     m_bluetooth = std::make_unique<SimBluetooth>(desktop.faults());
+    m_bluetoothDevices = std::make_unique<SimBluetoothDevices>();
     m_location = std::make_unique<SimLocationAuthorization>();
     m_audio = std::make_unique<SimAudioHardware>();
     auto ddc = std::make_unique<SimDDCBus>();
@@ -175,6 +181,12 @@ SimMinimizeGestureTap& SimPlatform::simMinimizeGestures() const
 {
     return static_cast<SimMinimizeGestureTap&>(*m_minimizeGestures);
 }
+
+SimBluetoothDevices& SimPlatform::simBluetoothDevices() const
+{
+    return static_cast<SimBluetoothDevices&>(*m_bluetoothDevices);
+}
+SimMediaKeyTap& SimPlatform::simMediaKeyTap() const { return static_cast<SimMediaKeyTap&>(*m_mediaKeyTap); }
 
 SimWindowServer& SimPlatform::simWindowServer() const { return static_cast<SimWindowServer&>(*m_windowServer); }
 SimPanelWindows& SimPlatform::simPanelWindows() const { return static_cast<SimPanelWindows&>(*m_panelWindows); }

@@ -20,6 +20,8 @@ class SimPanelWindows;
 class SimSounds;
 class SimWindowServer;
 class SimMinimizeGestureTap;
+class SimMediaKeyTap;
+class SimBluetoothDevices;
 class SimWiFi;
 class SimBluetooth;
 class SimLocationAuthorization;
@@ -47,6 +49,8 @@ public:
     SimSounds& simSounds() const;
     SimWindowServer& simWindowServer() const;
     SimMinimizeGestureTap& simMinimizeGestures() const;
+    SimMediaKeyTap& simMediaKeyTap() const;
+    SimBluetoothDevices& simBluetoothDevices() const;
     SimPanelWindows& simPanelWindows() const;
     SimWiFi& simWiFi() const;
     SimBluetooth& simBluetooth() const;

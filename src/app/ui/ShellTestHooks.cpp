@@ -16,7 +16,9 @@
 #include "dock/window/ShelfOverlapMonitor.h"
 #include "dock/window/ui/DockPanelWidget.h"
 #include "foundation/Logging.h"
+#include "platform/AudioHardware.h"
 #include "platform/linux/TestCommandInput.h"
+#include "system/audio_display/AudioDisplayServices.h"
 #include "system/windows/WindowManagementService.h"
 #include "system/windows/WindowObserverHub.h"
 #include "system/windows/WindowPreviewService.h"
@@ -223,6 +225,29 @@ QByteArray describeState(const AppDelegate& delegate)
     return line;
 }
 
+// The default output's level and mute state, from its first element that has them.
+QByteArray describeAudio()
+{
+    QByteArray line = "audio";
+    const AudioHardware* audio = AudioDisplayServices::shared().audio;
+    const std::optional<quint32> device = audio ? audio->defaultOutput() : std::nullopt;
+    if (!device)
+        return line + " none";
+    for (int element = 0; element <= 2; ++element) {
+        if (const std::optional<float> volume = audio->volume(*device, element)) {
+            line += " volume=" + QByteArray::number(*volume, 'f', 4);
+            break;
+        }
+    }
+    for (int element = 0; element <= 2; ++element) {
+        if (const std::optional<bool> muted = audio->mute(*device, element)) {
+            line += " muted=" + QByteArray::number(int(*muted));
+            break;
+        }
+    }
+    return line;
+}
+
 // Items a test needs on the dock: an app folder of the first two
 // applications, or a folder shortcut to `path`.
 void addTestItems(DockStore& store, const QByteArray& line)
@@ -351,6 +376,8 @@ void ShellTestHooks::runStdinCommands(AppDelegate& delegate)
                 runTileCommand(*weak, line);
             else if (line.startsWith("window-"))
                 runWindowCommand(*weak, line);
+            else if (line == "audio")
+                TestCommandInput::say(describeAudio());
             else if (line == "app-tiles")
                 TestCommandInput::say(describeApplicationTiles(*weak));
             else if (line == "alert")

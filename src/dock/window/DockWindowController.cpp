@@ -13,6 +13,7 @@
 #include "foundation/Scheduler.h"
 #include "integrations/clipboard/ClipboardHistoryService.h"
 #include "platform/Accessibility.h"
+#include "platform/Appearance.h"
 #include "platform/GlobalEventMonitor.h"
 #include "platform/Screens.h"
 #include "platform/Workspace.h"
@@ -71,12 +72,13 @@ DockWindowController::DockWindowController(Dependencies dependencies, std::funct
     m_noticeMonitor = std::make_unique<SystemNoticeMonitor>(SystemNoticeMonitor::Dependencies{
         audioServices.power, audioServices.keyboard, &m_deps.scheduler, &m_deps.gate});
     m_statusMonitor = std::make_unique<SystemStatusMonitor>(
-        audioServices.audio ? std::optional(SystemStatusMonitor::Dependencies{*audioServices.audio, m_deps.scheduler,
-                                                                              m_externalVolume.get()})
+        audioServices.audio ? std::optional(SystemStatusMonitor::Dependencies{
+                                  *audioServices.audio, m_deps.scheduler, m_externalVolume.get(), audioServices.bluetooth})
                             : std::nullopt);
     m_mediaKeys = std::make_unique<SystemMediaKeys>(SystemMediaKeys::Dependencies{
         audioServices.audio, m_externalVolume.get(), audioServices.global, audioServices.sounds,
-        [brightness = m_brightness.get()](bool up, bool fine) { return brightness->step(up, fine); }});
+        [brightness = m_brightness.get()](bool up, bool fine) { return brightness->step(up, fine); },
+        audioServices.keyTap});
 
     DockStore& store = m_deps.store;
     m_suspended = store.isSuspended() || gateSet();
@@ -141,6 +143,7 @@ DockWindowController::DockWindowController(Dependencies dependencies, std::funct
     m_brightness->onChange = m_statusMonitor->onEvent;
     m_statusHUD = std::make_unique<DockStatusHUD>(m_deps.scheduler,
                                                   [&screens = m_deps.screens] { return screens.coordinates(); });
+    m_statusHUD->reduceMotion = [&appearance = m_deps.appearance] { return appearance.current().reduceMotion; };
     m_statusHUD->setLevel = [self](const DockHUDEvent& event, double level) {
         if (!self)
             return;

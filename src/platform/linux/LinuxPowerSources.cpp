@@ -8,6 +8,8 @@
 #include <QDBusObjectPath>
 #include <QDBusReply>
 #include <cmath>
+#include <mutex>
+#include <thread>
 
 namespace morvick {
 
@@ -46,6 +48,12 @@ PsManagedObjects psManagedObjects(const QDBusConnection& bus)
 
 } // namespace
 
+// What a reading thread shares with its owner: the owner, while it lives.
+struct LinuxPowerSources::Reader {
+    std::mutex mutex;
+    LinuxPowerSources* owner = nullptr;
+};
+
 LinuxPowerSources::LinuxPowerSources(QDBusConnection bus, QObject* parent)
     : PowerSources(parent), m_bus(std::move(bus))
 {
@@ -58,19 +66,26 @@ LinuxPowerSources::LinuxPowerSources(QDBusConnection bus, QObject* parent)
                   QStringLiteral("DeviceAdded"), this, SLOT(upowerChanged()));
     m_bus.connect(psUPower, QStringLiteral("/org/freedesktop/UPower"), psUPower,
                   QStringLiteral("DeviceRemoved"), this, SLOT(upowerChanged()));
+    m_reader = std::make_shared<Reader>();
+    m_reader->owner = this;
     readBatteries();
 }
 
-void LinuxPowerSources::readBatteries()
+LinuxPowerSources::~LinuxPowerSources()
 {
-    m_internal.reset();
+    std::lock_guard lock(m_reader->mutex);
+    m_reader->owner = nullptr;
+}
+
+std::optional<InternalBattery> LinuxPowerSources::readInternalBattery(const QDBusConnection& bus)
+{
     QDBusMessage call = QDBusMessage::createMethodCall(psUPower, QStringLiteral("/org/freedesktop/UPower"),
                                                        psUPower, QStringLiteral("EnumerateDevices"));
-    const QDBusReply<QList<QDBusObjectPath>> devices = m_bus.call(call, QDBus::Block, 3000);
+    const QDBusReply<QList<QDBusObjectPath>> devices = bus.call(call, QDBus::Block, 3000);
     if (!devices.isValid())
-        return;
+        return std::nullopt;
     for (const QDBusObjectPath& path : devices.value()) {
-        const QVariantMap properties = psAllProperties(m_bus, psUPower, path.path(), psUPowerDevice);
+        const QVariantMap properties = psAllProperties(bus, psUPower, path.path(), psUPowerDevice);
         // Type 2 is a battery; one that powers the system is this computer's own.
         if (dbusProperty<uint>(properties, "Type") != 2u || !dbusProperty<bool>(properties, "PowerSupply").value_or(false))
             continue;
@@ -79,18 +94,42 @@ void LinuxPowerSources::readBatteries()
             continue;
         // Discharging (2), empty (3) and pending discharge (6) run on the battery.
         const uint state = dbusProperty<uint>(properties, "State").value_or(0);
-        m_internal = InternalBattery{int(std::lround(*percentage)), state != 2 && state != 3 && state != 6};
+        return InternalBattery{int(std::lround(*percentage)), state != 2 && state != 3 && state != 6};
+    }
+    return std::nullopt;
+}
+
+void LinuxPowerSources::readBatteries()
+{
+    if (m_reading) {
+        m_readAgain = true; // one more pass once this one is in
         return;
+    }
+    m_reading = true;
+    std::thread([reader = m_reader, bus = m_bus] {
+        const std::optional<InternalBattery> battery = readInternalBattery(bus);
+        std::lock_guard lock(reader->mutex);
+        if (LinuxPowerSources* owner = reader->owner)
+            QMetaObject::invokeMethod(owner, [owner, battery] { owner->applyReading(battery); }, Qt::QueuedConnection);
+    }).detach();
+}
+
+void LinuxPowerSources::applyReading(std::optional<InternalBattery> battery)
+{
+    m_reading = false;
+    const bool first = !m_read;
+    m_read = true;
+    if (m_readAgain) {
+        m_readAgain = false;
+        readBatteries();
+    }
+    if (battery != m_internal || first) {
+        m_internal = battery;
+        emit changed();
     }
 }
 
-void LinuxPowerSources::upowerChanged()
-{
-    const std::optional<InternalBattery> before = m_internal;
-    readBatteries();
-    if (m_internal != before)
-        emit changed();
-}
+void LinuxPowerSources::upowerChanged() { readBatteries(); }
 
 std::optional<InternalBattery> LinuxPowerSources::internalBattery() const { return m_internal; }
 

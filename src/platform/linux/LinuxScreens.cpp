@@ -1,21 +1,89 @@
 #include "platform/linux/LinuxScreens.h"
 
+#include "platform/linux/LinuxDDCBus.h"
+
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QWindow>
 
 namespace morvick {
 
-LinuxScreens::LinuxScreens(QObject* parent) : Screens(parent)
+namespace {
+
+// One spelling for the kernel's and the X server's names of a connector:
+// "HDMI-A-1" and "HDMI-1", "DisplayPort-1" and "DP-1" meet.
+QString connectorNameKey(QString name)
+{
+    name = name.toUpper();
+    name.replace(QRegularExpression(QStringLiteral("^CARD\\d+-")), QString());
+    name.replace(QStringLiteral("HDMI-A-"), QStringLiteral("HDMI-"));
+    name.replace(QStringLiteral("DISPLAYPORT-"), QStringLiteral("DP-"));
+    return name;
+}
+
+bool isPanelConnector(const QString& name)
+{
+    const QString key = connectorNameKey(name);
+    return key.startsWith(QLatin1StringView("EDP")) || key.startsWith(QLatin1StringView("LVDS"))
+        || key.startsWith(QLatin1StringView("DSI"));
+}
+
+} // namespace
+
+std::optional<LinuxScreens::ConnectorIdentity> LinuxScreens::connectorIdentity(const QString& drmRoot,
+                                                                               const QString& output,
+                                                                               const QString& model)
+{
+    const QString wanted = connectorNameKey(output);
+    std::optional<ConnectorIdentity> byModel;
+    int modelMatches = 0;
+    const QFileInfoList connectors = QDir(drmRoot).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System);
+    for (const QFileInfo& connector : connectors) {
+        const QString name = connector.fileName();
+        if (!name.startsWith(QLatin1StringView("card")) || !name.contains(QLatin1Char('-')))
+            continue;
+        QFile status(connector.absoluteFilePath() + QStringLiteral("/status"));
+        if (!status.open(QIODevice::ReadOnly) || status.readAll().trimmed() != "connected")
+            continue;
+        QFile edidFile(connector.absoluteFilePath() + QStringLiteral("/edid"));
+        const std::optional<LinuxDDCBus::Edid> edid =
+            edidFile.open(QIODevice::ReadOnly) ? LinuxDDCBus::parseEdid(edidFile.readAll()) : std::nullopt;
+        ConnectorIdentity identity;
+        identity.builtIn = isPanelConnector(name);
+        if (edid) {
+            identity.vendor = quint32(edid->vendor);
+            identity.product = quint32(edid->product);
+            identity.serial = quint32(edid->serial);
+        }
+        if (connectorNameKey(name) == wanted)
+            return identity;
+        if (edid && !model.isEmpty() && edid->name == model) {
+            byModel = identity;
+            ++modelMatches;
+        }
+    }
+    if (modelMatches == 1)
+        return byModel;
+    return std::nullopt;
+}
+
+LinuxScreens::LinuxScreens(QObject* parent, QString drmRoot) : Screens(parent), m_drmRoot(std::move(drmRoot))
 {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (!app)
         return;
     connect(app, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+        m_identities.clear();
         watch(screen);
         emit changed();
     });
-    connect(app, &QGuiApplication::screenRemoved, this, &Screens::changed);
+    connect(app, &QGuiApplication::screenRemoved, this, [this] {
+        m_identities.clear();
+        emit changed();
+    });
     connect(app, &QGuiApplication::primaryScreenChanged, this, &Screens::changed);
     for (QScreen* screen : QGuiApplication::screens())
         watch(screen);
@@ -52,6 +120,15 @@ ScreenInfo LinuxScreens::describe(const QScreen* screen, const DesktopCoordinate
     info.frame = coordinates.toScreen(QRectF(screen->geometry())).toQRectF();
     info.visibleFrame = coordinates.toScreen(QRectF(screen->availableGeometry())).toQRectF();
     info.backingScaleFactor = screen->devicePixelRatio();
+    auto identity = m_identities.constFind(info.name);
+    if (identity == m_identities.cend())
+        identity = m_identities.insert(info.name, connectorIdentity(m_drmRoot, info.name, screen->model().trimmed()));
+    if (*identity) {
+        info.vendor = (*identity)->vendor;
+        info.product = (*identity)->product;
+        info.serial = (*identity)->serial;
+        info.builtIn = (*identity)->builtIn;
+    }
     return info;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Screens.h"
 
 #include <QHash>
+#include <optional>
 
 class QScreen;
 
@@ -15,7 +16,8 @@ namespace morvick {
 class LinuxScreens final : public Screens {
     Q_OBJECT
 public:
-    explicit LinuxScreens(QObject* parent = nullptr);
+    // `drmRoot` holds the kernel's display connectors, each with its EDID.
+    explicit LinuxScreens(QObject* parent = nullptr, QString drmRoot = QStringLiteral("/sys/class/drm"));
 
     QList<ScreenInfo> screens() const override;
     std::optional<ScreenInfo> mainScreen() const override;
@@ -26,11 +28,29 @@ public:
     // (its display number is the key then).
     static QString stableKey(const QScreen* screen);
 
+    // What the kernel's connector of a desktop output says of its display:
+    // the EDID numbers and whether it is a built-in panel. The output is
+    // matched by connector name ("HDMI-1" is the connector "card0-HDMI-A-1"),
+    // else by the display's model name when exactly one connected display
+    // carries it. None when nothing matches.
+    struct ConnectorIdentity {
+        quint32 vendor = 0;
+        quint32 product = 0;
+        quint32 serial = 0;
+        bool builtIn = false;
+        bool operator==(const ConnectorIdentity&) const = default;
+    };
+    static std::optional<ConnectorIdentity> connectorIdentity(const QString& drmRoot, const QString& output,
+                                                              const QString& model);
+
 private:
     void watch(QScreen* screen);
     ScreenInfo describe(const QScreen* screen, const DesktopCoordinates& coordinates) const;
 
     mutable QHash<QString, quint32> m_numbers;
+    QString m_drmRoot;
+    // By output name, read again when the displays change.
+    mutable QHash<QString, std::optional<ConnectorIdentity>> m_identities;
 };
 
 } // namespace morvick

@@ -1,6 +1,7 @@
 #include "platform/linux/X11MinimizeGestureTap.h"
 
 #include "platform/KeyEvents.h"
+#include "platform/linux/XcbConnection.h"
 #include "platform/linux/XcbReply.h"
 #include "platform/linux/XkbKeyCodes.h"
 
@@ -20,17 +21,11 @@ constexpr quint64 tapCommandFlag = 0x100000;
 X11MinimizeGestureTap::X11MinimizeGestureTap(const KeyEvents& keyEvents, QObject* parent)
     : QObject(parent), m_keyEvents(keyEvents)
 {
-    int screenNumber = 0;
-    m_connection = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(m_connection)) {
-        xcb_disconnect(m_connection);
-        m_connection = nullptr;
+    const XcbOwnConnection own = openOwnXcbConnection();
+    m_connection = own.connection;
+    m_root = own.root;
+    if (!m_connection)
         return;
-    }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
-    for (int i = 0; i < screenNumber && screens.rem; ++i)
-        xcb_screen_next(&screens);
-    m_root = screens.rem ? screens.data->root : 0;
     m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &X11MinimizeGestureTap::readEvents);
 }

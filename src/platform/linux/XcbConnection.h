@@ -8,17 +8,17 @@
 
 namespace morvick {
 
-// A connection of one's own to the display the environment names, and the
-// root window of its screen; a null connection when none can be had.
+// A connection of one's own to `display` (the environment's when null), and
+// the root window of its screen; a null connection when none can be had.
 struct XcbOwnConnection {
     xcb_connection_t* connection = nullptr;
     xcb_window_t root = 0;
 };
 
-inline XcbOwnConnection openOwnXcbConnection()
+inline XcbOwnConnection openOwnXcbConnection(const char* display = nullptr)
 {
     int screenNumber = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
+    xcb_connection_t* connection = xcb_connect(display, &screenNumber);
     if (!connection || xcb_connection_has_error(connection)) {
         if (connection)
             xcb_disconnect(connection);

@@ -10,6 +10,8 @@ class Sounds;
 class PowerSources;
 class KeyboardState;
 class Backlight;
+class MediaKeyTap;
+class BluetoothDevices;
 class UserDefaults;
 
 // What the sound and display controls reach of the platform. The composition
@@ -24,6 +26,8 @@ struct AudioDisplayServices {
     PowerSources* power = nullptr;
     KeyboardState* keyboard = nullptr;
     Backlight* backlight = nullptr;
+    MediaKeyTap* keyTap = nullptr; // the volume and brightness keys
+    BluetoothDevices* bluetooth = nullptr; // connection notices and their batteries
     // The one external display volume of the process, once made.
     ExternalDisplayVolume* externalVolume = nullptr;
 

@@ -39,6 +39,8 @@ DisplayBrightness::~DisplayBrightness() { m_lookups.reset(); }
 
 bool DisplayBrightness::isBuiltIn(const ScreenInfo& screen)
 {
+    if (screen.builtIn)
+        return true;
     // Linux names a panel's connector eDP, LVDS or DSI.
     for (const char* prefix : {"eDP", "LVDS", "DSI", "Built-in"}) {
         if (screen.name.startsWith(QLatin1StringView(prefix), Qt::CaseInsensitive))
@@ -50,6 +52,13 @@ bool DisplayBrightness::isBuiltIn(const ScreenInfo& screen)
 QString DisplayBrightness::defaultsKey(const ScreenInfo& screen)
 {
     // Without the display's vendor numbers, its name identifies it.
+    if (screen.vendor == 0)
+        return legacyDefaultsKey(screen);
+    return QStringLiteral("DisplayBrightness.%1-%2-%3").arg(screen.vendor).arg(screen.product).arg(screen.serial);
+}
+
+QString DisplayBrightness::legacyDefaultsKey(const ScreenInfo& screen)
+{
     return QStringLiteral("DisplayBrightness.") + screen.name;
 }
 
@@ -165,7 +174,8 @@ void DisplayBrightness::lookUpChannels()
     for (const ScreenInfo& screen : m_deps.screens->screens()) {
         if (screen.displayNumber == 0 || isBuiltIn(screen) || isDimmable(screen.displayNumber))
             continue;
-        identities << ddc::DisplayIdentity{screen.displayNumber, 0, 0, 0, screen.name};
+        identities << ddc::DisplayIdentity{screen.displayNumber, int(screen.vendor), int(screen.product),
+                                           int(screen.serial), screen.name};
     }
     if (identities.isEmpty())
         return;
@@ -198,7 +208,10 @@ void DisplayBrightness::lookUpChannels()
             m_channels.insert(display, channel);
             if (!m_levels.contains(display)) {
                 if (const std::optional<ScreenInfo> screen = m_deps.screens->screen(display); screen && m_deps.defaults) {
-                    if (const std::optional<double> saved = m_deps.defaults->numberValue(defaultsKey(*screen)))
+                    std::optional<double> saved = m_deps.defaults->numberValue(defaultsKey(*screen));
+                    if (!saved)
+                        saved = m_deps.defaults->numberValue(legacyDefaultsKey(*screen));
+                    if (saved)
                         m_levels.insert(display, *saved);
                 }
             }

@@ -51,7 +51,12 @@ public:
 
     std::function<void(const DockHUDEvent&)> onChange;
 
+    // "DisplayBrightness." and the display's vendor, product and serial
+    // numbers, or its name when it gives no vendor.
     static QString defaultsKey(const ScreenInfo& screen);
+    // Where levels were saved by screen name before displays were told apart
+    // by their numbers; still read when nothing is saved under the new key.
+    static QString legacyDefaultsKey(const ScreenInfo& screen);
     static bool isBuiltIn(const ScreenInfo& screen);
 
 private:

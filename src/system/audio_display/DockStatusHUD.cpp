@@ -102,7 +102,7 @@ void DockStatusHUD::show(const DockHUDEvent& event, const DockHUDAnchor& anchor,
 {
     ensureWindow();
     ++m_showCount;
-    const bool animated = preferences.animationsEnabled;
+    const bool animated = preferences.animationsEnabled && !(reduceMotion && reduceMotion());
     const Style style{preferences.dockColorMode, preferences.dockCustomColor, int(preferences.dockSurfaceStyle), animated};
     const bool sameLevel = m_visible && isLevelEvent(m_currentEvent) && isLevelEvent(event)
         && sameLevelKind(m_currentEvent, event);

@@ -37,6 +37,10 @@ public:
     void setHovered(bool hovering);
     void scheduleHide(double duration);
 
+    // Whether the system asks for less motion: the HUD then appears and
+    // leaves without its presence animation.
+    std::function<bool()> reduceMotion;
+
     // The user moved the slider: the event shown and the new level.
     std::function<void(const DockHUDEvent&, double level)> setLevel;
 

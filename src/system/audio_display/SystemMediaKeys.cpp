@@ -17,6 +17,39 @@ SystemMediaKeys::SystemMediaKeys(Dependencies dependencies, QObject* parent)
 {
 }
 
+SystemMediaKeys::~SystemMediaKeys() { stop(); }
+
+void SystemMediaKeys::start()
+{
+    m_running = true;
+    MediaKeyTap* tap = m_deps.tap;
+    if (!tap)
+        return;
+    MediaKeyTap::KeyGroups groups;
+    if (volume)
+        groups |= MediaKeyTap::KeyGroup::volume;
+    if (brightness)
+        groups |= MediaKeyTap::KeyGroup::brightness;
+    if (!groups) {
+        tap->remove();
+        return;
+    }
+    if (tap->isInstalled() && tap->groups() == groups)
+        return;
+    // A key the tap could not take keeps the desktop's behaviour; the next
+    // start tries again.
+    tap->install(groups, [this](const MediaKeyEvent& event) {
+        return handleKey(event.key, event.down, event.repeat, event.modifiers);
+    });
+}
+
+void SystemMediaKeys::stop()
+{
+    m_running = false;
+    if (m_deps.tap && m_deps.tap->isInstalled())
+        m_deps.tap->remove();
+}
+
 double SystemMediaKeys::steppedLevel(std::optional<double> current, bool up, bool fine)
 {
     const double steps = fine ? 64 : 16;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/KeyEvents.h"
+#include "platform/MediaKeyTap.h"
 
 #include <QObject>
 #include <functional>
@@ -30,15 +31,20 @@ public:
         // Steps the brightness of the display in front (up, fine); false
         // when no display can be adjusted.
         std::function<bool(bool up, bool fine)> stepBrightness;
+        // Where the keys come from; without one, keys arrive through handleKey.
+        MediaKeyTap* tap = nullptr;
     };
 
     explicit SystemMediaKeys(QObject* parent = nullptr);
     explicit SystemMediaKeys(Dependencies dependencies, QObject* parent = nullptr);
+    ~SystemMediaKeys() override;
 
     bool volume = false;     // handle the volume and mute keys
     bool brightness = false; // handle the brightness keys
-    void start() { m_running = true; }
-    void stop() { m_running = false; }
+    // Takes the keys that `volume` and `brightness` ask for from the desktop,
+    // and no others; a key no longer asked for goes back.
+    void start();
+    void stop();
     bool isRunning() const { return m_running; }
 
     // One key event as the key source delivers it; whether to swallow it.

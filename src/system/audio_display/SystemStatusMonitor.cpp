@@ -3,6 +3,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Logging.h"
 #include "platform/AudioHardware.h"
+#include "system/audio_display/ConnectedBluetoothBatteryReader.h"
 #include "system/audio_display/DeviceNames.h"
 #include "system/audio_display/ExternalDisplayVolume.h"
 
@@ -109,9 +110,17 @@ void SystemStatusMonitor::start()
     m_soundDevices = soundOutputDevices(audio);
     m_listeners << connect(&audio, &AudioHardware::devicesChanged, this, &SystemStatusMonitor::soundDevicesChanged,
                            Qt::QueuedConnection);
+    // Another sound server's outputs replace the old ones without a notice each.
+    m_listeners << connect(&audio, &AudioHardware::serverChanged, this, [this] {
+        if (!m_running)
+            return;
+        m_soundDevices = soundOutputDevices(m_deps->audio);
+        m_quietVolumeUntil = now() + 1.5;
+    });
     if (m_deps->display)
         m_listeners << connect(m_deps->display, &ExternalDisplayVolume::didChange, this,
                                &SystemStatusMonitor::externalVolumeChanged);
+    startBluetooth();
 }
 
 void SystemStatusMonitor::stop()
@@ -123,6 +132,7 @@ void SystemStatusMonitor::stop()
     for (const QMetaObject::Connection& connection : std::as_const(m_listeners))
         disconnect(connection);
     m_listeners.clear();
+    stopBluetooth();
     m_noticeHistory = {};
 }
 

@@ -11,12 +11,17 @@
 #include <QObject>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace morvick {
 
 class AudioHardware;
+class BluetoothBatteryReader;
+class BluetoothDevices;
+class ConnectedBluetoothBatteryReader;
 class ExternalDisplayVolume;
+struct BluetoothDeviceState;
 
 // Watches the sound output and turns what changes into HUD events: the
 // output's volume and mute, sound output devices coming and going, and a
@@ -29,6 +34,10 @@ public:
         AudioHardware& audio;
         Scheduler& scheduler;
         ExternalDisplayVolume* display = nullptr;
+        // Bluetooth connection notices and batteries; none without it.
+        BluetoothDevices* bluetooth = nullptr;
+        // The system's Bluetooth report (the shared one when none).
+        BluetoothBatteryReader* report = nullptr;
     };
     // Without dependencies the monitor starts and stops but hears nothing.
     explicit SystemStatusMonitor(std::optional<Dependencies> dependencies = std::nullopt, QObject* parent = nullptr);
@@ -52,6 +61,16 @@ public:
     quint32 device() const { return m_device; }
     std::optional<double> level() const { return m_level; }
     bool muted() const { return m_muted; }
+    // Battery readings by device, kept across stop and start for an hour.
+    std::optional<int> cachedBatteryPercent(const std::optional<QString>& address, const QString& name,
+                                            double maxAge) const;
+    void rememberBattery(int percent, const QString& address, const QString& name);
+    // Battery follow-ups still looking, by the address they started for.
+    int batteryFollowUps() const { return int(m_batteryTasks.size()); }
+
+    // The symbol of a Bluetooth device from its kind and class of device.
+    static QString bluetoothDeviceSymbol(const BluetoothDeviceState& device);
+
     // What the monitor logged, newest last (also in the "Notices" category).
     const QStringList& log() const { return m_log; }
 
@@ -75,6 +94,28 @@ private:
     void refreshOutputNotice();
     void write(const QString& line);
 
+    struct BatteryFollowUp;
+    struct LowEnergyLeaver {
+        QString name;
+        std::optional<QString> address;
+        QString symbol;
+    };
+    void startBluetooth();
+    void stopBluetooth();
+    void handleBluetoothConnection(const BluetoothDeviceState& device);
+    void handleBluetoothDisconnection(const BluetoothDeviceState& device);
+    void lowEnergyDevicesRemoved(const QList<BluetoothDeviceState>& devices);
+    void confirmLowEnergyRemoval(const QMap<QString, LowEnergyLeaver>& removed);
+    void lowEnergyDevicesLeft(const QMap<QString, LowEnergyLeaver>& entries);
+    void cancelFollowUp(const QString& address);
+    std::shared_ptr<BatteryFollowUp> followUpBattery(const QString& address, const QString& name, const QString& symbol,
+                                                     std::function<bool()> isCurrent, bool announce);
+    void runFollowUpAttempt(const std::shared_ptr<BatteryFollowUp>& task);
+    void fetchBatteryPercent(const QString& address, const QString& name, bool includeSlowSources,
+                             const std::shared_ptr<BatteryFollowUp>& task,
+                             std::function<void(std::optional<int>)> reply);
+    std::optional<int> deviceBattery(const QString& address) const;
+
     std::optional<Dependencies> m_deps;
     bool m_running = false;
     bool m_volumeRefreshScheduled = false;
@@ -87,6 +128,16 @@ private:
     QMetaObject::Connection m_deviceListener;
     QList<QMetaObject::Connection> m_listeners;
     QStringList m_log;
+
+    struct CachedBattery {
+        int percent = 0;
+        double readAt = 0;
+    };
+    QHash<QString, CachedBattery> m_batteryCache;
+    QHash<QString, std::shared_ptr<BatteryFollowUp>> m_batteryTasks;
+    DockDeviceConnectionRevision m_connections;
+    double m_replayUntil = -1e300;
+    std::unique_ptr<ConnectedBluetoothBatteryReader> m_connectedReader;
 };
 
 } // namespace morvick

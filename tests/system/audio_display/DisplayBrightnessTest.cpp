@@ -102,5 +102,38 @@ TEST(DisplayBrightness, ALevelTheDisplayRefusesIsNeitherKeptNorSaved)
     EXPECT_FALSE(d.store.standard().contains(DisplayBrightness::defaultsKey(d.screens.list[1])));
 }
 
+TEST(DisplayBrightness, LevelsAreSavedByTheDisplaysNumbers)
+{
+    ScreenInfo named{2, {}, QStringLiteral("DP-2")};
+    EXPECT_EQ(DisplayBrightness::defaultsKey(named), QStringLiteral("DisplayBrightness.DP-2"));
+    ScreenInfo numbered = named;
+    numbered.vendor = 4268;
+    numbered.product = 41156;
+    numbered.serial = 123456;
+    EXPECT_EQ(DisplayBrightness::defaultsKey(numbered), QStringLiteral("DisplayBrightness.4268-41156-123456"));
+    EXPECT_EQ(DisplayBrightness::legacyDefaultsKey(numbered), QStringLiteral("DisplayBrightness.DP-2"));
+    numbered.builtIn = true;
+    numbered.name = QStringLiteral("Panel");
+    EXPECT_TRUE(DisplayBrightness::isBuiltIn(numbered));
+}
+
+TEST(DisplayBrightness, ALevelSavedUnderTheScreenNameIsStillRead)
+{
+    Displays d;
+    d.screens.list[1].vendor = 4268;
+    d.screens.list[1].product = 41156;
+    d.store.standard().set(DisplayBrightness::legacyDefaultsKey(d.screens.list[1]), 0.7);
+    // The display does not answer reads, so the saved level stands.
+    d.monitor->setBehaviour(SimDDCMonitor::Behaviour::silent);
+    d.brightness.setControlsExternal(true);
+    ASSERT_TRUE(test::waitUntil([&] { d.settle(); return d.brightness.hasChannel(2); }));
+    EXPECT_EQ(d.brightness.brightness(2), 0.7);
+    // A change is saved under the new key.
+    d.monitor->setBehaviour(SimDDCMonitor::Behaviour::answer);
+    d.brightness.setBrightness(2, 0.5);
+    d.scheduler.advance(1.1);
+    EXPECT_EQ(d.store.standard().numberValue(DisplayBrightness::defaultsKey(d.screens.list[1])), 0.5);
+}
+
 } // namespace
 } // namespace morvick

@@ -2,6 +2,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Scheduler.h"
 #include "platform/Screens.h"
+#include "support/TestSupport.h"
 #include "system/audio_display/DockStatusHUD.h"
 #include "system/audio_display/HUDLevel.h"
 #include "system/audio_display/VolumeTileModel.h"
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcessEnvironment>
+#include <QAccessible>
 #include <gtest/gtest.h>
 
 namespace morvick {
@@ -119,6 +121,47 @@ TEST(DockStatusHUD, OutputRowSliderAndHover)
     EXPECT_TRUE(h.hud.isVisible());
     h.scheduler.advance(0.2);
     EXPECT_FALSE(h.hud.isVisible());
+}
+
+TEST(DockStatusHUD, TheSliderStepsForAssistiveTechnology)
+{
+    HUD h;
+    h.hud.show(DockHUDEvent::volume(0.5, false), h.anchor, h.preferences, std::nullopt);
+    QAccessibleInterface* slider = QAccessible::queryAccessibleInterface(h.hud.window());
+    ASSERT_TRUE(slider);
+    EXPECT_EQ(slider->role(), QAccessible::Slider);
+    EXPECT_EQ(slider->text(QAccessible::Name), QStringLiteral("Volume"));
+    ASSERT_TRUE(slider->valueInterface());
+    EXPECT_EQ(slider->valueInterface()->currentValue().toInt(), 50);
+    ASSERT_TRUE(slider->actionInterface());
+    slider->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    slider->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+    // Each step goes to the owner; the slider itself waits for the new level.
+    ASSERT_EQ(h.levels.size(), 2);
+    EXPECT_DOUBLE_EQ(h.levels[0].second, 0.55);
+    EXPECT_DOUBLE_EQ(h.levels[1].second, 0.45);
+    EXPECT_EQ(slider->valueInterface()->currentValue().toInt(), 50);
+}
+
+TEST(DockStatusHUD, AppearsGrowingTowardsTheDockUnlessMotionIsReduced)
+{
+    HUD h;
+    h.preferences.animationsEnabled = true;
+    h.hud.show(DockHUDEvent::volume(0.5, false), h.anchor, h.preferences, std::nullopt);
+    StatusHUDWindow* window = h.hud.window();
+    EXPECT_TRUE(window->isPresenceAnimating());
+    EXPECT_LT(window->presence(), 0.5);
+    EXPECT_TRUE(test::waitUntil([&] { return window->presence() == 1.0; }, 10000));
+    h.hud.hide(true);
+    EXPECT_TRUE(test::waitUntil([&] { return !window->isVisible(); }, 10000));
+
+    // Less motion: in and out at once.
+    h.hud.reduceMotion = [] { return true; };
+    h.hud.show(DockHUDEvent::volume(0.6, false), h.anchor, h.preferences, std::nullopt);
+    EXPECT_FALSE(window->isPresenceAnimating());
+    EXPECT_EQ(window->presence(), 1.0);
+    h.hud.hide(false);
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST(DockStatusHUD, NoticesAndTheirBatteryUpdates)

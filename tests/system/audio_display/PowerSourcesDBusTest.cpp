@@ -1,5 +1,8 @@
 #include "foundation/Scheduler.h"
+#include "platform/linux/BlueZDevices.h"
 #include "platform/linux/LinuxPowerSources.h"
+#include "platform/sim/SimAudioHardware.h"
+#include "system/audio_display/SystemStatusMonitor.h"
 #include "support/PrivateBus.h"
 #include "system/audio_display/SystemNoticeMonitor.h"
 #include "system/session/DesktopActivityGate.h"
@@ -11,6 +14,37 @@ namespace morvick {
 namespace {
 
 const QString mockInterface = QStringLiteral("org.freedesktop.DBus.Mock");
+const QString bluezService = QStringLiteral("org.bluez");
+
+// The mocked BlueZ with one adapter and one device, its battery at `percent`;
+// the device's object path, empty when the mock could not be set up.
+QString startBlueZWithDevice(test::PrivateBus& bus, const QString& address, const QString& name, uchar percent)
+{
+    if (!bus.startMock({QStringLiteral("--system"), QStringLiteral("--template"), QStringLiteral("bluez5")}, bluezService))
+        return {};
+    const QString mock = QStringLiteral("org.bluez.Mock");
+    if (bus.call(bluezService, QStringLiteral("/"), mock, QStringLiteral("AddAdapter"),
+                 {QStringLiteral("hci0"), QStringLiteral("desk")}).type() != QDBusMessage::ReplyMessage)
+        return {};
+    const QDBusMessage device =
+        bus.call(bluezService, QStringLiteral("/"), mock, QStringLiteral("AddDevice"), {QStringLiteral("hci0"), address, name});
+    const QString path = device.arguments().value(0).toString();
+    if (device.type() != QDBusMessage::ReplyMessage
+        || bus.call(bluezService, path, mockInterface, QStringLiteral("AddProperties"),
+                    {QStringLiteral("org.bluez.Battery1"),
+                     QVariantMap{{QStringLiteral("Percentage"), QVariant::fromValue(percent)}}}).type()
+               != QDBusMessage::ReplyMessage)
+        return {};
+    return path;
+}
+
+bool connectBlueZDevice(test::PrivateBus& bus, const QString& address, bool connect)
+{
+    return bus.call(bluezService, QStringLiteral("/"), QStringLiteral("org.bluez.Mock"),
+                    connect ? QStringLiteral("ConnectDevice") : QStringLiteral("DisconnectDevice"),
+                    {QStringLiteral("hci0"), address}).type()
+        == QDBusMessage::ReplyMessage;
+}
 
 TEST(LinuxPowerSources, UPowerBatteryCrossingTheThresholdWarnsOnce)
 {
@@ -26,6 +60,8 @@ TEST(LinuxPowerSources, UPowerBatteryCrossingTheThresholdWarnsOnce)
     const QString battery = added.arguments().value(0).toString();
 
     LinuxPowerSources power(bus.connection());
+    // Read off the main thread: nothing is known until the reading is in.
+    ASSERT_TRUE(test::PrivateBus::waitFor([&] { return power.hasRead(); }));
     ASSERT_EQ(power.internalBattery(), (InternalBattery{30, false}));
 
     ManualScheduler scheduler;
@@ -57,33 +93,62 @@ TEST(LinuxPowerSources, BlueZAccessoryBatteries)
     test::PrivateBus bus;
     if (!bus.available())
         GTEST_SKIP() << "dbus-daemon or python3-dbusmock is not installed";
-    ASSERT_TRUE(bus.startMock({QStringLiteral("--system"), QStringLiteral("--template"), QStringLiteral("bluez5")},
-                              QStringLiteral("org.bluez")));
-    const QString bluez = QStringLiteral("org.bluez");
-    ASSERT_EQ(bus.call(bluez, QStringLiteral("/"), QStringLiteral("org.bluez.Mock"), QStringLiteral("AddAdapter"),
-                       {QStringLiteral("hci0"), QStringLiteral("desk")}).type(),
-              QDBusMessage::ReplyMessage);
     const QString address = QStringLiteral("AA:BB:CC:DD:EE:01");
-    const QDBusMessage device = bus.call(bluez, QStringLiteral("/"), QStringLiteral("org.bluez.Mock"),
-                                         QStringLiteral("AddDevice"), {QStringLiteral("hci0"), address, QStringLiteral("Headset")});
-    ASSERT_EQ(device.type(), QDBusMessage::ReplyMessage) << device.errorMessage().toStdString();
-    const QString path = device.arguments().value(0).toString();
-    ASSERT_EQ(bus.call(bluez, path, mockInterface, QStringLiteral("AddProperties"),
-                       {QStringLiteral("org.bluez.Battery1"),
-                        QVariantMap{{QStringLiteral("Percentage"), QVariant::fromValue(uchar(15))}}}).type(),
-              QDBusMessage::ReplyMessage);
+    ASSERT_FALSE(startBlueZWithDevice(bus, address, QStringLiteral("Headset"), 15).isEmpty());
 
     LinuxPowerSources power(bus.connection());
     EXPECT_FALSE(power.internalBattery());
     EXPECT_TRUE(power.accessoryBatteries().isEmpty()); // not connected yet
-    ASSERT_EQ(bus.call(bluez, QStringLiteral("/"), QStringLiteral("org.bluez.Mock"), QStringLiteral("ConnectDevice"),
-                       {QStringLiteral("hci0"), address}).type(),
-              QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(connectBlueZDevice(bus, address, true));
     const QList<AccessoryBattery> batteries = power.accessoryBatteries();
     ASSERT_EQ(batteries.size(), 1);
     EXPECT_EQ(batteries.front().id, address);
     EXPECT_EQ(batteries.front().name, QStringLiteral("Headset"));
     EXPECT_EQ(batteries.front().percent, 15);
+}
+
+TEST(BlueZDevices, AHeadsetsConnectionShowsWithItsBattery)
+{
+    test::PrivateBus bus;
+    if (!bus.available())
+        GTEST_SKIP() << "dbus-daemon or python3-dbusmock is not installed";
+    const QString address = QStringLiteral("AA:BB:CC:DD:EE:01");
+    const QString path = startBlueZWithDevice(bus, address, QStringLiteral("Studio Buds"), 72);
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_EQ(bus.call(bluezService, path, mockInterface, QStringLiteral("UpdateProperties"),
+                       {QStringLiteral("org.bluez.Device1"),
+                        QVariantMap{{QStringLiteral("Icon"), QStringLiteral("audio-headset")}}}).type(),
+              QDBusMessage::ReplyMessage);
+
+    BlueZDevices devices(bus.connection());
+    ASSERT_TRUE(test::PrivateBus::waitFor([&] { return devices.isLoaded(); }));
+    EXPECT_TRUE(devices.isPoweredOn());
+    ASSERT_EQ(devices.pairedDevices().size(), 1);
+    EXPECT_FALSE(devices.pairedDevices().front().connected);
+
+    SimAudioHardware audio;
+    ManualScheduler scheduler;
+    SystemStatusMonitor monitor(SystemStatusMonitor::Dependencies{audio, scheduler, nullptr, &devices});
+    QList<DockHUDEvent> events;
+    monitor.onEvent = [&](const DockHUDEvent& event) {
+        if (event.kind == DockHUDEvent::Kind::device)
+            events << event;
+    };
+    monitor.onUpdate = [&](const DockHUDEvent& event) { events << event; };
+    monitor.start();
+    scheduler.advance(3); // past the window for connections known at start
+
+    ASSERT_TRUE(connectBlueZDevice(bus, address, true));
+    ASSERT_TRUE(test::PrivateBus::waitFor([&] {
+        scheduler.runDue();
+        return events.size() == 2;
+    })) << events.size();
+    EXPECT_EQ(events[0], DockHUDEvent::device(QStringLiteral("Studio Buds"), QStringLiteral("headphones"), true));
+    EXPECT_EQ(events[1].battery, 72); // the follow-up's first look finds it
+
+    ASSERT_TRUE(connectBlueZDevice(bus, address, false));
+    ASSERT_TRUE(test::PrivateBus::waitFor([&] { return events.size() == 3; })) << events.size();
+    EXPECT_EQ(events[2], DockHUDEvent::device(QStringLiteral("Studio Buds"), QStringLiteral("headphones"), false, 72));
 }
 
 } // namespace

@@ -1,11 +1,20 @@
+#include "foundation/Scheduler.h"
 #include "platform/linux/PulseAudioHardware.h"
+#include "platform/linux/ServerAudioHardware.h"
+#include "platform/sim/SimAudioHardware.h"
+#include "system/audio_display/SystemStatusMonitor.h"
 #include "support/TestSupport.h"
 #include "system/audio_display/AudioVolumeService.h"
 
+#include <QFile>
 #include <QProcess>
+#include <cstring>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace morvick {
 namespace {
@@ -48,6 +57,12 @@ public:
         }
     }
     bool ready() const { return m_ready; }
+    // The server dies as a crashed one would.
+    void kill()
+    {
+        m_process.kill();
+        m_process.waitForFinished(10000);
+    }
 
     // pactl against this server; its output.
     QString control(const QStringList& arguments)
@@ -139,6 +154,67 @@ TEST(PulseAudioHardware, VolumeMuteAndOutputsOfARealServer)
     ASSERT_TRUE(test::waitUntil([&] { return !deviceNamed(*hardware, QStringLiteral("Dock")); }, 10000));
     EXPECT_TRUE(test::waitUntil([&] { return devices.count() >= 1; }, 10000));
     service.stop();
+}
+
+TEST(ServerAudioHardware, AServerThatNeverAnswersHoldsNothingUp)
+{
+    // A socket that takes the connection and then says nothing.
+    test::TempFolder folder;
+    const QByteArray path = QFile::encodeName(folder.file(QStringLiteral("silent")));
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(size_t(path.size()), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::listen(listening, 4), 0);
+    const QString server = QStringLiteral("unix:") + QFile::decodeName(path);
+
+    ServerAudioHardware audio(std::make_unique<SimAudioHardware>());
+    const QList<quint32> simulated = audio.devices();
+    audio.connectInBackground([server] { return PulseAudioHardware::connect(server, 2000); });
+    // Back at once, the simulated outputs serving while the server is tried.
+    EXPECT_TRUE(audio.isConnecting());
+    EXPECT_FALSE(audio.usesServer());
+    EXPECT_EQ(audio.devices(), simulated);
+    ASSERT_TRUE(test::waitUntil([&] { return !audio.isConnecting(); }, 30000));
+    EXPECT_FALSE(audio.usesServer());
+    EXPECT_EQ(audio.devices(), simulated);
+    ::close(listening);
+}
+
+TEST(ServerAudioHardware, AServerThatGoesAwayFallsBackQuietly)
+{
+    PrivateSoundServer sound;
+    if (!sound.ready())
+        GTEST_SKIP() << "pulseaudio is not installed or did not start";
+    ServerAudioHardware audio(std::make_unique<SimAudioHardware>());
+    const QList<quint32> simulated = audio.devices();
+    ManualScheduler scheduler;
+    SystemStatusMonitor monitor(SystemStatusMonitor::Dependencies{audio, scheduler});
+    QList<DockHUDEvent> notices;
+    monitor.onEvent = [&](const DockHUDEvent& event) {
+        if (event.kind == DockHUDEvent::Kind::device)
+            notices << event;
+    };
+    monitor.start();
+    QSignalSpy switches(&audio, &AudioHardware::serverChanged);
+
+    audio.connectInBackground([server = sound.server] { return PulseAudioHardware::connect(server, 15000); });
+    ASSERT_TRUE(test::waitUntil([&] { return audio.usesServer(); }, 30000));
+    ASSERT_TRUE(deviceNamed(audio, QStringLiteral("Desk")));
+    EXPECT_TRUE(audio.setVolume(*deviceNamed(audio, QStringLiteral("Desk")), 0, 0.3f));
+
+    sound.kill();
+    ASSERT_TRUE(test::waitUntil([&] { return !audio.usesServer(); }, 30000));
+    EXPECT_EQ(audio.devices(), simulated);
+    EXPECT_EQ(audio.defaultOutput(), SimAudioHardware().defaultOutput());
+    EXPECT_EQ(switches.count(), 2);
+    // The whole set changing hands is no device plugged in or out.
+    test::waitUntil([] { return false; }, 300);
+    EXPECT_TRUE(notices.isEmpty()) << notices.size();
+    monitor.stop();
 }
 
 } // namespace

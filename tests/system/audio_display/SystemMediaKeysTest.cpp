@@ -111,5 +111,45 @@ TEST(MediaKeys, WhatCannotBeAppliedPassesThrough)
     EXPECT_FALSE(k.press(SystemMediaKeys::Key::brightnessUp));
 }
 
+TEST(MediaKeys, TakesOnlyTheKeysTheNoticesAskFor)
+{
+    SimAudioHardware audio;
+    SimMediaKeyTap tap;
+    int brightnessSteps = 0;
+    SystemMediaKeys keys{SystemMediaKeys::Dependencies{&audio, nullptr, nullptr, nullptr,
+                                                      [&](bool, bool) { return ++brightnessSteps > 0; }, &tap}};
+    const auto send = [&](int key, bool down) { return tap.send(MediaKeyEvent{key, down, false, {}}); };
+
+    keys.volume = true;
+    keys.start();
+    ASSERT_TRUE(tap.isInstalled());
+    EXPECT_EQ(tap.groups(), MediaKeyTap::KeyGroups(MediaKeyTap::KeyGroup::volume));
+    audio.changeVolumeElsewhere(1, 0, 0.5f);
+    EXPECT_TRUE(send(0, true));
+    EXPECT_TRUE(send(0, false));
+    EXPECT_FLOAT_EQ(*audio.volume(1, 0), 9.0f / 16);
+    EXPECT_FALSE(send(2, true)); // brightness stays with the desktop
+    EXPECT_EQ(brightnessSteps, 0);
+
+    keys.brightness = true;
+    keys.start();
+    EXPECT_EQ(tap.groups(), MediaKeyTap::KeyGroup::volume | MediaKeyTap::KeyGroup::brightness);
+    EXPECT_TRUE(send(2, true));
+    EXPECT_EQ(brightnessSteps, 1);
+
+    keys.stop();
+    EXPECT_FALSE(tap.isInstalled());
+    EXPECT_FALSE(send(0, true));
+
+    // A tap that cannot be had leaves every key with the desktop; a later
+    // start tries again.
+    tap.setRefuses(true);
+    keys.start();
+    EXPECT_FALSE(tap.isInstalled());
+    tap.setRefuses(false);
+    keys.start();
+    EXPECT_TRUE(tap.isInstalled());
+}
+
 } // namespace
 } // namespace morvick

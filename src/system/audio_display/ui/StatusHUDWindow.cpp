@@ -4,6 +4,8 @@
 #include "system/audio_display/DeviceNames.h"
 #include "system/audio_display/HUDLevel.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QEasingCurve>
 #include <QFontMetricsF>
@@ -13,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
+#include <algorithm>
 #include <cmath>
 
 namespace morvick {
@@ -44,6 +47,72 @@ QEasingCurve hudSpring()
     return curve;
 }
 
+// The presence animation's timing: in quickly and settling, out gathering speed.
+QEasingCurve hudPresenceCurve(bool showing)
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    if (showing)
+        curve.addCubicBezierSegment(QPointF(0.2, 0.9), QPointF(0.25, 1.0), QPointF(1, 1));
+    else
+        curve.addCubicBezierSegment(QPointF(0.4, 0.0), QPointF(0.7, 0.2), QPointF(1, 1));
+    return curve;
+}
+
+// The level view as assistive technology sees it: a slider from 0 to 100
+// that steps by 5 and hands every step to the HUD's owner.
+class HUDSliderAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit HUDSliderAccessible(StatusHUDWindow* window) : QAccessibleWidget(window, QAccessible::Slider) {}
+
+    StatusHUDWindow* hud() const { return static_cast<StatusHUDWindow*>(widget()); }
+    QAccessible::Role role() const override
+    {
+        return hud()->showsLevel() ? QAccessible::Slider : QAccessible::StaticText;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (!hud()->showsLevel())
+            return QAccessibleWidget::interface_cast(type);
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QVariant currentValue() const override { return int(std::round(std::max(hud()->shownLevel(), 0.0) * 100)); }
+    void setCurrentValue(const QVariant& value) override
+    {
+        if (hud()->levelChanged)
+            hud()->levelChanged(std::clamp(value.toDouble() / 100, 0.0, 1.0));
+    }
+    QVariant maximumValue() const override { return 100; }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return 5; }
+
+    QStringList actionNames() const override
+    {
+        if (!hud()->showsLevel())
+            return QAccessibleWidget::actionNames();
+        return {increaseAction(), decreaseAction()};
+    }
+    void doAction(const QString& name) override
+    {
+        if (hud()->showsLevel() && name == increaseAction())
+            hud()->stepLevel(true);
+        else if (hud()->showsLevel() && name == decreaseAction())
+            hud()->stepLevel(false);
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface* hudAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1StringView("morvick::StatusHUDWindow"))
+        if (auto* window = qobject_cast<StatusHUDWindow*>(object))
+            return new HUDSliderAccessible(window);
+    return nullptr;
+}
+
 } // namespace
 
 StatusHUDWindow::StatusHUDWindow()
@@ -55,6 +124,7 @@ StatusHUDWindow::StatusHUDWindow()
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
     setWindowTitle(QCoreApplication::translate("StatusHUD", "Status"));
+    setAccessibleName(QCoreApplication::translate("StatusHUD", "Volume"));
     resize(300, 52);
 
     m_fillAnimation = new QVariantAnimation(this);
@@ -74,9 +144,13 @@ StatusHUDWindow::StatusHUDWindow()
         update();
     });
     m_fade = new QVariantAnimation(this);
-    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        setWindowOpacity(value.toDouble());
-    });
+    connect(m_fade, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { setPresence(value.toDouble()); });
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(&hudAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
 }
 
 StatusHUDWindow::~StatusHUDWindow() = default;
@@ -149,19 +223,20 @@ void StatusHUDWindow::place(const QRect& frame, bool)
     setGeometry(frame);
 }
 
-void StatusHUDWindow::present(bool animated, DockPosition)
+void StatusHUDWindow::present(bool animated, DockPosition towards)
 {
     m_fade->stop();
+    m_towards = towards;
     if (animated) {
         m_fade->setDuration(360);
-        m_fade->setEasingCurve(QEasingCurve::OutCubic);
+        m_fade->setEasingCurve(hudPresenceCurve(true));
         m_fade->setStartValue(0.0);
         m_fade->setEndValue(1.0);
-        setWindowOpacity(0);
+        setPresence(0);
         QWidget::show();
         m_fade->start();
     } else {
-        setWindowOpacity(1);
+        setPresence(1);
         QWidget::show();
     }
 }
@@ -171,17 +246,46 @@ void StatusHUDWindow::dismiss(bool animated)
     m_fade->stop();
     if (!animated) {
         QWidget::hide();
+        setPresence(1);
         return;
     }
     m_fade->setDuration(240);
-    m_fade->setEasingCurve(QEasingCurve::InCubic);
-    m_fade->setStartValue(windowOpacity());
+    m_fade->setEasingCurve(hudPresenceCurve(false));
+    m_fade->setStartValue(m_presence);
     m_fade->setEndValue(0.0);
     connect(m_fade, &QVariantAnimation::finished, this, [this] {
-        if (windowOpacity() <= 0.01)
+        if (m_presence <= 0.01)
             QWidget::hide();
     }, Qt::SingleShotConnection);
     m_fade->start();
+}
+
+bool StatusHUDWindow::isPresenceAnimating() const { return m_fade->state() == QAbstractAnimation::Running; }
+
+void StatusHUDWindow::setPresence(double presence)
+{
+    m_presence = presence;
+    setWindowOpacity(presence);
+    update();
+}
+
+QPointF StatusHUDWindow::presenceAnchor() const
+{
+    const QRectF r = rect();
+    switch (m_towards) {
+    case DockPosition::left: return {r.left(), r.center().y()};
+    case DockPosition::right: return {r.right(), r.center().y()};
+    case DockPosition::top: return {r.center().x(), r.top()};
+    case DockPosition::bottom: break;
+    }
+    return {r.center().x(), r.bottom()};
+}
+
+void StatusHUDWindow::stepLevel(bool up)
+{
+    const double level = std::max(m_level, 0.0);
+    if (levelChanged)
+        levelChanged(up ? std::min(level + 0.05, 1.0) : std::max(level - 0.05, 0.0));
 }
 
 QRectF StatusHUDWindow::trackRect() const
@@ -195,6 +299,14 @@ void StatusHUDWindow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (m_presence < 1) {
+        // Grows from 0.9 towards the dock's side as it fades in.
+        const double scale = 0.9 + 0.1 * std::clamp(m_presence, 0.0, 1.0);
+        const QPointF anchor = presenceAnchor();
+        painter.translate(anchor);
+        painter.scale(scale, scale);
+        painter.translate(-anchor);
+    }
     const bool dark = hudDarkScheme();
     const QRectF surface = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QColor fill = dark ? QColor(40, 40, 44) : QColor(246, 246, 248);

@@ -37,6 +37,14 @@ public:
     QString speakerSymbol() const { return m_speakerSymbol; }
     const std::optional<DockHUDEvent>& output() const { return m_output; }
     QRectF trackRect() const;
+    // 0…1 through the presence animation: opacity, and the scale from 0.9
+    // about the middle of the edge facing the dock.
+    double presence() const { return m_presence; }
+    bool isPresenceAnimating() const;
+
+    // The slider's accessibility step: 5 % up or down from the level shown
+    // (from 0 when none is known yet), reported through levelChanged only.
+    void stepLevel(bool up);
 
     std::function<void(double)> levelChanged;
     std::function<void(bool)> hoverChanged;
@@ -53,6 +61,8 @@ private:
     void paintNotice(QPainter& painter);
     void paintPercent(QPainter& painter, const QRectF& area);
     void reportPointer(const QPointF& position);
+    void setPresence(double presence);
+    QPointF presenceAnchor() const;
 
     bool m_showsLevel = true;
     DockHUDEvent::Level m_kind = DockHUDEvent::Level::volume;
@@ -73,6 +83,8 @@ private:
     QVariantAnimation* m_fillAnimation = nullptr;
     QVariantAnimation* m_rollAnimation = nullptr;
     QVariantAnimation* m_fade = nullptr;
+    double m_presence = 1;
+    DockPosition m_towards = DockPosition::bottom;
 };
 
 } // namespace morvick

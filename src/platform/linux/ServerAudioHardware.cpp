@@ -1,0 +1,110 @@
+#include "platform/linux/ServerAudioHardware.h"
+
+#include "platform/linux/PulseAudioHardware.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QThread>
+#include <mutex>
+#include <thread>
+
+namespace morvick {
+
+namespace {
+Q_LOGGING_CATEGORY(lcServerAudio, "morvick.audio")
+}
+
+// What the connecting thread shares with its owner: the owner, while it lives.
+struct ServerAudioConnect {
+    std::mutex mutex;
+    ServerAudioHardware* owner = nullptr;
+};
+
+ServerAudioHardware::ServerAudioHardware(std::unique_ptr<AudioHardware> fallback, QObject* parent)
+    : AudioHardware(parent), m_fallback(std::move(fallback))
+{
+    follow(*m_fallback);
+}
+
+ServerAudioHardware::~ServerAudioHardware()
+{
+    if (m_pending) {
+        std::lock_guard lock(m_pending->mutex);
+        m_pending->owner = nullptr;
+    }
+}
+
+AudioHardware& ServerAudioHardware::active() const
+{
+    return m_server ? static_cast<AudioHardware&>(*m_server) : *m_fallback;
+}
+
+void ServerAudioHardware::follow(AudioHardware& source)
+{
+    for (const QMetaObject::Connection& connection : std::as_const(m_following))
+        disconnect(connection);
+    m_following.clear();
+    m_following << connect(&source, &AudioHardware::defaultOutputChanged, this, &AudioHardware::defaultOutputChanged);
+    m_following << connect(&source, &AudioHardware::levelChanged, this, &AudioHardware::levelChanged);
+    if (&source == m_server.get())
+        m_following << connect(&source, &AudioHardware::devicesChanged, this, &ServerAudioHardware::serverDevicesChanged);
+    else
+        m_following << connect(&source, &AudioHardware::devicesChanged, this, &AudioHardware::devicesChanged);
+}
+
+void ServerAudioHardware::connectInBackground(Connect connectToServer)
+{
+    if (m_connecting || m_server)
+        return;
+    m_connecting = true;
+    m_pending = std::make_shared<ServerAudioConnect>();
+    m_pending->owner = this;
+    QThread* mainThread = thread();
+    std::thread([pending = m_pending, connectToServer = std::move(connectToServer), mainThread] {
+        std::shared_ptr<PulseAudioHardware> server(connectToServer().release());
+        if (server)
+            server->moveToThread(mainThread);
+        std::lock_guard lock(pending->mutex);
+        if (!pending->owner)
+            return; // the owner is gone; the server object goes with this thread
+        ServerAudioHardware* owner = pending->owner;
+        QMetaObject::invokeMethod(owner, [owner, server] { owner->adopt(server); }, Qt::QueuedConnection);
+    }).detach();
+}
+
+void ServerAudioHardware::adopt(std::shared_ptr<PulseAudioHardware> server)
+{
+    m_connecting = false;
+    m_pending.reset();
+    if (!server || !server->isConnected()) {
+        qCInfo(lcServerAudio) << "No sound server answered; the simulated outputs stay.";
+        return;
+    }
+    m_server = std::move(server);
+    follow(*m_server);
+    switched();
+}
+
+void ServerAudioHardware::serverDevicesChanged()
+{
+    if (m_server && !m_server->isConnected()) {
+        // The server went away: its outputs are gone, the fallback's serve again.
+        qCWarning(lcServerAudio) << "The sound server went away; using the simulated outputs.";
+        follow(*m_fallback);
+        // Destroyed later: this runs inside one of its own signals.
+        std::shared_ptr<PulseAudioHardware> gone = std::move(m_server);
+        QMetaObject::invokeMethod(this, [gone] {}, Qt::QueuedConnection);
+        switched();
+        return;
+    }
+    emit devicesChanged();
+}
+
+void ServerAudioHardware::switched()
+{
+    emit serverChanged();
+    emit devicesChanged();
+    emit defaultOutputChanged();
+}
+
+} // namespace morvick

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/AudioHardware.h"
+
+#include <functional>
+#include <memory>
+
+namespace morvick {
+
+class PulseAudioHardware;
+struct ServerAudioConnect;
+
+// The sound server's outputs once it has answered, the fallback's until then
+// and again after the server went away. The server is reached on a thread of
+// its own, so a server that is slow, or one that accepts and never answers,
+// holds nothing up: the fallback serves in the meantime. Main thread.
+class ServerAudioHardware final : public AudioHardware {
+    Q_OBJECT
+public:
+    using Connect = std::function<std::unique_ptr<PulseAudioHardware>()>;
+
+    explicit ServerAudioHardware(std::unique_ptr<AudioHardware> fallback, QObject* parent = nullptr);
+    ~ServerAudioHardware() override;
+
+    // Starts reaching the server in the background; returns at once.
+    void connectInBackground(Connect connect);
+    bool isConnecting() const { return m_connecting; }
+    bool usesServer() const { return m_server != nullptr; }
+
+    std::optional<quint32> defaultOutput() const override { return active().defaultOutput(); }
+    bool setDefaultOutput(quint32 device) override { return active().setDefaultOutput(device); }
+    QList<quint32> devices() const override { return active().devices(); }
+    std::optional<QString> name(quint32 device) const override { return active().name(device); }
+    std::optional<int> outputChannels(quint32 device) const override { return active().outputChannels(device); }
+    std::optional<Transport> transport(quint32 device) const override { return active().transport(device); }
+    bool hasProperty(quint32 device, Property property, int element) const override
+    {
+        return active().hasProperty(device, property, element);
+    }
+    std::optional<bool> isSettable(quint32 device, Property property, int element) const override
+    {
+        return active().isSettable(device, property, element);
+    }
+    std::optional<float> volume(quint32 device, int element) const override { return active().volume(device, element); }
+    bool setVolume(quint32 device, int element, float volume) override
+    {
+        return active().setVolume(device, element, volume);
+    }
+    std::optional<bool> mute(quint32 device, int element) const override { return active().mute(device, element); }
+    bool setMute(quint32 device, int element, bool muted) override { return active().setMute(device, element, muted); }
+
+private:
+    AudioHardware& active() const;
+    void adopt(std::shared_ptr<PulseAudioHardware> server);
+    void serverDevicesChanged();
+    void follow(AudioHardware& source);
+    void switched();
+
+    std::unique_ptr<AudioHardware> m_fallback;
+    std::shared_ptr<PulseAudioHardware> m_server;
+    std::shared_ptr<ServerAudioConnect> m_pending;
+    QList<QMetaObject::Connection> m_following;
+    bool m_connecting = false;
+};
+
+} // namespace morvick
