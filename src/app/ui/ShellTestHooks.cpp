@@ -16,9 +16,11 @@
 #include "dock/window/ShelfOverlapMonitor.h"
 #include "dock/window/ui/DockPanelWidget.h"
 #include "foundation/Logging.h"
+#include "integrations/files/ui/FileDragSource.h"
 #include "platform/linux/TestCommandInput.h"
 #include "system/windows/WindowObserverHub.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <algorithm>
 #include <QFile>
@@ -204,6 +206,10 @@ QByteArray describeState(const AppDelegate& delegate)
         if (node)
             magnified = std::max(magnified, node->scale);
     const std::optional<DockInsertion>& insertion = interaction.insertion();
+    QByteArray slidesBack = "none"; // of a tile's drag
+    for (const auto& node : view->nodes())
+        if (node && node->click && node->click->slidesBack())
+            slidesBack = QByteArray::number(int(*node->click->slidesBack()));
     line += " menu=" + QByteArray::number(int(interaction.menuIsPresented()))
         + " popover=" + QByteArray::number(interaction.popoverDepth())
         + " magnified=" + QByteArray::number(magnified, 'f', 2)
@@ -211,12 +217,42 @@ QByteArray describeState(const AppDelegate& delegate)
         + " card=" + QByteArray::number(int(view->applicationCard().isOpen()))
         + " fan=" + QByteArray::number(int(DockAppFanController::shared().isOpen()))
         + " stack=" + QByteArray::number(int(view->stackCard().isOpen()))
+        + " slidesback=" + slidesBack
+        + " popup=" + QByteArray::number(int(QApplication::activePopupWidget() != nullptr))
         + " insertion=" + (insertion ? insertion->target.value_or(QStringLiteral("end")).toUtf8() + (insertion->after ? "/after" : "/before") : QByteArray("none"))
         + " applications=";
     QStringList ids;
     for (const DockApplication& application : view->store().applications())
         ids << application.id;
     line += ids.join(QLatin1Char(',')).toUtf8();
+    return line;
+}
+
+// "show-menu <n>": what assistive technology does to open the menu of the
+// dock's n-th tile.
+void showTileMenu(const AppDelegate& delegate, int index)
+{
+    DockView* view = firstDockView(delegate);
+    QAccessibleInterface* dock = view ? QAccessible::queryAccessibleInterface(view) : nullptr;
+    QAccessibleInterface* tile = dock && index >= 0 && index < dock->childCount() ? dock->child(index) : nullptr;
+    if (QAccessibleActionInterface* actions = tile ? tile->actionInterface() : nullptr)
+        actions->doAction(QAccessibleActionInterface::showMenuAction());
+}
+
+// "stack-items": the items of an open folder stack, each as its name at its
+// centre on the screen.
+QByteArray describeStackItems()
+{
+    QByteArray line = "stack-items";
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        for (const FileDragSource* item : window->findChildren<FileDragSource*>()) {
+            const QPoint centre = item->mapToGlobal(item->rect().center());
+            line += ' ' + item->url.fileName().toUtf8() + '=' + QByteArray::number(centre.x()) + ','
+                + QByteArray::number(centre.y());
+        }
+    }
     return line;
 }
 
@@ -276,6 +312,10 @@ void ShellTestHooks::runStdinCommands(AppDelegate& delegate)
                 addTestItems(weak->store(), line);
             else if (line.startsWith("hide ") || line.startsWith("quit ") || line.startsWith("forcequit "))
                 runTileCommand(*weak, line);
+            else if (line.startsWith("show-menu "))
+                showTileMenu(*weak, line.mid(10).toInt());
+            else if (line == "stack-items")
+                TestCommandInput::say(describeStackItems());
             else if (line == "app-tiles")
                 TestCommandInput::say(describeApplicationTiles(*weak));
             else
