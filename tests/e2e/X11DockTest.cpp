@@ -916,3 +916,29 @@ TEST_F(X11Dock, TheArrowKeysAndReturnChooseInADockMenu)
         changeTimeoutMs))
         << "the chosen item ran: " << dock.ask("tiles", "tiles").toStdString();
 }
+
+TEST_F(X11Dock, ADraggedTileKnowsAtEveryMoveWhetherItWouldSlideBack)
+{
+    startSession(QSize(1280, 800));
+    if (IsSkipped())
+        return;
+    SessionProgram dock(*session);
+    ASSERT_EQ(startDock(dock, R"({"magnification":false})").size(), 1);
+    ASSERT_TRUE(settle(dock));
+    const QStringList order = dockState(dock).value(QStringLiteral("applications")).split(QLatin1Char(','));
+    ASSERT_GE(order.size(), 2);
+    const QRect from = dockTiles(dock).value(QStringLiteral("app:") + order[1]);
+    ASSERT_FALSE(from.isEmpty()) << dock.ask("tiles", "tiles").toStdString();
+
+    // A drag starts as one that would slide back; far up the screen, let go,
+    // the tile would leave the dock instead.
+    session->dragTo(from.center(), QPoint(from.center().x(), 150));
+    EXPECT_TRUE(stateReaches(dock, "slidesback", QStringLiteral("0")))
+        << dockState(dock).value(QStringLiteral("slidesback")).toStdString();
+    // Escape: the drag ends and the tile stays where it was.
+    session->pressKey(0xff1b);
+    session->releaseButton(1);
+    EXPECT_TRUE(stateReaches(dock, "slidesback", QStringLiteral("none")));
+    ASSERT_TRUE(settle(dock));
+    EXPECT_EQ(dockState(dock).value(QStringLiteral("applications")).split(QLatin1Char(',')), order);
+}

@@ -178,6 +178,19 @@ QList<quint32> X11Session::cardinals(xcb_window_t window, const char* property, 
     return QList<quint32>(data, data + xcb_get_property_value_length(reply.get()) / 4);
 }
 
+QString X11Session::title(xcb_window_t window) const
+{
+    xcb_generic_error_t* error = nullptr;
+    ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, 0, window, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 0, 1024),
+        &error));
+    std::free(error);
+    if (!reply || reply->format != 8)
+        return {};
+    return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                             xcb_get_property_value_length(reply.get()));
+}
+
 QList<xcb_atom_t> X11Session::atoms(xcb_window_t window, const char* property) const
 {
     return cardinals(window, property, XCB_ATOM_ATOM);

@@ -52,6 +52,8 @@ public:
     // --- Reading the desktop ---
     xcb_atom_t atom(const char* name) const;
     QList<quint32> cardinals(xcb_window_t window, const char* property, xcb_atom_t type) const;
+    // The window's title (_NET_WM_NAME), empty when it has none.
+    QString title(xcb_window_t window) const;
     QList<xcb_atom_t> atoms(xcb_window_t window, const char* property) const;
     QList<xcb_window_t> clientList() const;
     QList<xcb_window_t> clientsOf(qint64 pid) const;

@@ -16,6 +16,7 @@
 #include "dock/window/ShelfOverlapMonitor.h"
 #include "dock/window/ui/DockPanelWidget.h"
 #include "foundation/Logging.h"
+#include "integrations/files/ui/FileDragSource.h"
 #include "platform/AudioHardware.h"
 #include "platform/linux/TestCommandInput.h"
 #include "system/audio_display/AudioDisplayServices.h"
@@ -23,6 +24,7 @@
 #include "system/windows/WindowObserverHub.h"
 #include "system/windows/WindowPreviewService.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <algorithm>
 #include <QFile>
@@ -209,6 +211,10 @@ QByteArray describeState(const AppDelegate& delegate)
         if (node)
             magnified = std::max(magnified, node->scale);
     const std::optional<DockInsertion>& insertion = interaction.insertion();
+    QByteArray slidesBack = "none"; // of a tile's drag
+    for (const auto& node : view->nodes())
+        if (node && node->click && node->click->slidesBack())
+            slidesBack = QByteArray::number(int(*node->click->slidesBack()));
     line += " menu=" + QByteArray::number(int(interaction.menuIsPresented()))
         + " popover=" + QByteArray::number(interaction.popoverDepth())
         + " magnified=" + QByteArray::number(magnified, 'f', 2)
@@ -216,6 +222,8 @@ QByteArray describeState(const AppDelegate& delegate)
         + " card=" + QByteArray::number(int(view->applicationCard().isOpen()))
         + " fan=" + QByteArray::number(int(DockAppFanController::shared().isOpen()))
         + " stack=" + QByteArray::number(int(view->stackCard().isOpen()))
+        + " slidesback=" + slidesBack
+        + " popup=" + QByteArray::number(int(QApplication::activePopupWidget() != nullptr))
         + " insertion=" + (insertion ? insertion->target.value_or(QStringLiteral("end")).toUtf8() + (insertion->after ? "/after" : "/before") : QByteArray("none"))
         + " applications=";
     QStringList ids;
@@ -243,6 +251,34 @@ QByteArray describeAudio()
         if (const std::optional<bool> muted = audio->mute(*device, element)) {
             line += " muted=" + QByteArray::number(int(*muted));
             break;
+        }
+    }
+    return line;
+}
+
+// "show-menu <n>": what assistive technology does to open the menu of the
+// dock's n-th tile.
+void showTileMenu(const AppDelegate& delegate, int index)
+{
+    DockView* view = firstDockView(delegate);
+    QAccessibleInterface* dock = view ? QAccessible::queryAccessibleInterface(view) : nullptr;
+    QAccessibleInterface* tile = dock && index >= 0 && index < dock->childCount() ? dock->child(index) : nullptr;
+    if (QAccessibleActionInterface* actions = tile ? tile->actionInterface() : nullptr)
+        actions->doAction(QAccessibleActionInterface::showMenuAction());
+}
+
+// "stack-items": the items of an open folder stack, each as its name at its
+// centre on the screen.
+QByteArray describeStackItems()
+{
+    QByteArray line = "stack-items";
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        for (const FileDragSource* item : window->findChildren<FileDragSource*>()) {
+            const QPoint centre = item->mapToGlobal(item->rect().center());
+            line += ' ' + item->url.fileName().toUtf8() + '=' + QByteArray::number(centre.x()) + ','
+                + QByteArray::number(centre.y());
         }
     }
     return line;
@@ -378,6 +414,10 @@ void ShellTestHooks::runStdinCommands(AppDelegate& delegate)
                 runWindowCommand(*weak, line);
             else if (line == "audio")
                 TestCommandInput::say(describeAudio());
+            else if (line.startsWith("show-menu "))
+                showTileMenu(*weak, line.mid(10).toInt());
+            else if (line == "stack-items")
+                TestCommandInput::say(describeStackItems());
             else if (line == "app-tiles")
                 TestCommandInput::say(describeApplicationTiles(*weak));
             else if (line == "alert")

@@ -12,18 +12,23 @@ namespace morvick {
 
 namespace {
 
-// Escape ends a system drag inside its own loop and is not told apart from a
-// drop nowhere; this filter, installed once that loop runs (so it sees events
-// before the drag's own), notes it and passes the key on.
-class EscapeWatch final : public QObject {
+// The system's drag runs its own loop and eats the pointer's moves; Escape
+// ends it and is not told apart from a drop nowhere. This filter, installed
+// once that loop runs (so it sees events before the drag's own), notes Escape
+// and each move, and passes every event on.
+class DragWatch final : public QObject {
 public:
-    bool pressed = false;
+    bool escapePressed = false;
+    std::function<void()> moved;
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
-            pressed = true;
+            escapePressed = true;
+        // A move reaches the window under the pointer, then maybe its widget: once.
+        else if (event->type() == QEvent::MouseMove && watched->isWindowType() && moved)
+            moved();
         return false;
     }
 };
@@ -40,15 +45,19 @@ public:
             drag->setPixmap(QPixmap::fromImage(request.image));
             drag->setHotSpot(request.hotSpot);
         }
-        EscapeWatch watch;
-        QTimer::singleShot(0, &watch, [&watch] { qApp->installEventFilter(&watch); });
+        DragWatch watch;
         QPointer<SystemDragSession> self(this);
+        watch.moved = [self] {
+            if (self && self->m_pointer)
+                emit self->moved(self->m_pointer());
+        };
+        QTimer::singleShot(0, &watch, [&watch] { qApp->installEventFilter(&watch); });
         const Qt::DropAction action = drag->exec(request.allowed, request.preferred);
         qApp->removeEventFilter(&watch);
         if (!self)
             return;
         const Point end = m_pointer ? m_pointer() : Point{};
-        emit ended(end, action, watch.pressed && action == Qt::IgnoreAction);
+        emit ended(end, action, watch.escapePressed && action == Qt::IgnoreAction);
     }
 
 private:

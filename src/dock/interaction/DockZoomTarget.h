@@ -49,7 +49,6 @@ public:
     std::function<std::optional<QRectF>()> restingRect;  // in window coordinates; none while not shown
     std::function<DockHitAnswer(QPointF windowPoint)> hitTest; // at a point of the resting rect
     std::function<QWindow*()> window;                    // the window it is shown in
-    std::function<std::optional<Rect>()> restingScreenRect; // screen coordinates, y up
 
     bool zoomable() const { return bool(applyZoom); }
     // The transform the magnifier gave it (the held one, for a tile).

@@ -4,7 +4,6 @@
 #include "dock/interaction/DockAppFolderTiles.h"
 #include "dock/interaction/ui/DockAppFan.h"
 #include "dock/interaction/ui/DockMenus.h"
-#include "dock/interaction/ui/DockTooltipWindow.h"
 #include "dock/model/DockItemURL.h"
 #include "dock/model/DockStore.h"
 #include "dock/view/DockColors.h"
@@ -95,9 +94,13 @@ DockView::DockView(Services services, QWidget* parent)
     DockViewAccessible::install();
     FrameClockFactory clocks = m_deps.frameClocks ? m_deps.frameClocks : FrameClockFactory(&makeTimerFrameClock);
     m_sampler = std::make_unique<DockHoverSampler>(clocks());
+    // Tooltips placed in the dock count their frames in this view.
+    m_tooltipHost = std::make_shared<DockTooltipHost>();
+    m_tooltipHost->coordinates = m_deps.coordinates;
+    DockTooltipHostReader::markHostingView(this);
+    new DockTooltipHostReader(m_tooltipHost, this);
     m_pointer = std::make_unique<DockPointer>();
-    m_pointer->presenter = &DockTooltipWindow::shared();
-    m_pointer->coordinates = m_deps.coordinates;
+    m_pointer->host = m_tooltipHost;
     m_shelfStretch = std::make_unique<DockShelfStretch>(false);
     m_shelfStretch->changed = [this] { updateDrawnShelf(); };
     m_deps.magnifier.shelf = m_shelfStretch.get();
@@ -230,7 +233,6 @@ DockView::~DockView()
         m_hoverRouter->handler = nullptr;
     m_pointer->index.reset();
     m_pointer->update();
-    m_pointer->presenter = nullptr;
     m_deps.interaction.leftMouseButtonDown = nullptr;
     m_deps.interaction.mouseLocation = nullptr;
 }

@@ -6,7 +6,7 @@
 #include "dock/interaction/DockHoverSampler.h"
 #include "dock/interaction/DockMagnifiedClickRouter.h"
 #include "dock/interaction/DockMagnifier.h"
-#include "dock/interaction/DockPointer.h"
+#include "dock/interaction/ui/DockPointer.h"
 #include "dock/model/DockApplication.h"
 #include "dock/interaction/DockShelfStretch.h"
 #include "dock/interaction/ui/DockClickTarget.h"
@@ -254,6 +254,7 @@ public:
     void leaveHoverCard(Point point, bool ended);
     DockHoverSampler& hoverSampler() const { return *m_sampler; }
     DockPointer& pointer() const { return *m_pointer; }
+    const std::shared_ptr<DockTooltipHost>& tooltipHost() const { return m_tooltipHost; }
     DockCardHoverIntent& hoverIntent() const { return *m_hoverIntent; }
     bool widgetTransitionActive() const { return m_widgetTransitionActive; }
     bool isAnimating() const;
@@ -317,6 +318,9 @@ public:
     // --- Drops ---
     // A drag update at `point` (view coordinates); answers whether it is taken.
     bool previewDrop(const QList<QUrl>& urls, bool fromDock, QPointF point);
+    // The same, answering the operation the destination takes of `allowed`:
+    // a tile's click target over a tile, the background elsewhere.
+    Qt::DropAction dragUpdate(const QList<QUrl>& urls, bool fromDock, QPointF point, Qt::DropActions allowed);
     // The drag left the dock or was refused.
     void clearDropPreview();
     bool performDrop(const QList<QUrl>& urls, bool fromDock, QPointF point, int operation);
@@ -456,6 +460,17 @@ private:
                      DockInsertion::Section section);
     bool tileDrop(const QList<QUrl>& urls, bool fromDock, QPointF point, const DockApplication& application,
                   double length);
+    bool shortcutDrop(const QList<QUrl>& urls, QPointF point, const DockShortcut& shortcut, double length);
+    // What a tile's click target does with drops over the tile.
+    void configureTileDrops(DockTileNode& node, DockClickTarget::Tile& tile);
+    void setDropHighlight(const QString& target);
+    bool backgroundPreview(const QList<QUrl>& urls, QPointF point);
+    // The tile whose click target a drag at `point` is over, and the point on it.
+    DockTileNode* dropTile(QPointF point, QPointF& local);
+    // The drag moved on to `next` (none: off the tiles): the tile it was over hears it left.
+    void leaveDropTile(DockTileNode* next);
+    void endTileDrag();
+    QString m_dropTileKey; // the tile a drag is over
 
     Services m_deps;
     QPointer<DockHoverRouter> m_hoverRouter;
@@ -485,6 +500,7 @@ private:
     bool m_widgetTransitionActive = false;
     ScopedTask m_transitionTask;
     std::unique_ptr<DockHoverSampler> m_sampler;
+    std::shared_ptr<DockTooltipHost> m_tooltipHost;
     std::unique_ptr<DockPointer> m_pointer;
     std::unique_ptr<DockCardHoverIntent> m_hoverIntent;
     bool m_showingClipboard = false;
@@ -508,6 +524,14 @@ private:
 
     QString m_pressKey;       // the tile that took the left press
     bool m_pressInHost = false;
+    // A control of a widget tile's face under a resting point: what it does
+    // (none: no control there) and the settings icon it is, if one.
+    struct TileControl {
+        std::function<void()> act;
+        std::optional<SystemSettingsAction> settings;
+    };
+    TileControl tileControlAt(const DockTileNode& node, QPointF resting) const;
+    std::optional<TileControl> m_pressControl; // the control that took the left press
     // Where the left press landed on its tile at rest, view coordinates: a
     // widget tile opens its application from its icon, its card elsewhere.
     std::optional<QPointF> m_pressResting;

@@ -161,10 +161,8 @@ public:
         } else if (name == pressAction()) {
             m_view->openTile(index);
         } else if (name == showMenuAction()) {
-            if (QMenu* menu = m_view->menuForTile(index)) {
-                menu->setAttribute(Qt::WA_DeleteOnClose);
-                menu->popup(rect().center());
-            }
+            // Beside the tile, holding the keyboard, as a right click opens it.
+            m_view->presentMenu(index);
         } else if (const DockApplication* app = application()) {
             const DockApplication copy = *app;
             m_view->toggleWidget(copy);

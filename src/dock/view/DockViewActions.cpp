@@ -1,6 +1,7 @@
 #include "dock/interaction/DockInteractionState.h"
 #include "dock/interaction/DockMenuEntry.h"
 #include "dock/interaction/ui/DockAppFan.h"
+#include "dock/interaction/ui/DockDragSlideBack.h"
 #include "dock/interaction/ui/DockMenus.h"
 #include "dock/interaction/ui/FolderStackView.h"
 #include "dock/model/DockItemURL.h"
@@ -24,6 +25,7 @@
 #include "widgets/framework/ui/DockCardAnchor.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -141,15 +143,53 @@ DockMagnifiedClickRouter::Hit DockView::routerHit(QPointF windowPoint) const
     DockMagnifiedClickRouter::Hit hit;
     hit.view = root.view;
     // The dock view itself takes the clicks of its tiles: their click targets
-    // test presses against the drawn frame.
+    // test presses against the drawn frame. A control of a widget tile's face
+    // is no click target: its press is carried to where the control rests.
     hit.clickTarget = root.view == this;
     if (root.kind == RootHit::Kind::tile) {
         if (const DockTileNode* node = tileNode(root.index)) {
             hit.hostDrawn = drawnFrame(*node).translated(windowOffset());
             hit.hostResting = node->standing().translated(windowOffset());
+            if (hit.clickTarget && tileControlAt(*node, root.resting).act)
+                hit.clickTarget = false;
         }
     }
     return hit;
+}
+
+DockView::TileControl DockView::tileControlAt(const DockTileNode& node, QPointF resting) const
+{
+    TileControl control;
+    if (node.slot.kind != DockSlot::Kind::application || !node.face.widget)
+        return control;
+    const DockApplication* application = applicationAt(node.slot.index);
+    if (!application)
+        return control;
+    const QRectF content = widgetContent(node);
+    DockWidgetView::Face face = *node.face.widget;
+    face.iconSize = m_content.iconSize * viewScale();
+    if (DockWidgetView::hitTest(content, face, resting) == DockWidgetView::Hit::openApplication)
+        return control; // the icon button has a click target of its own
+    // A control of the live face (a connect capsule …) acts on its own.
+    if (std::function<void()> act = DockWidgetView::controlAt(content, face, resting)) {
+        control.act = std::move(act);
+        return control;
+    }
+    // A settings icon opens its own panel in a card standing on it; not
+    // with Option held, nor while nobody sees the desktop.
+    if (const auto action = DockWidgetView::settingsActionAt(content, face, resting)) {
+        control.settings = action;
+        QPointer<DockView> self(const_cast<DockView*>(this));
+        const DockApplication app = *application;
+        control.act = [self, app, action = *action] {
+            if (!self || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier)
+                || DesktopActivityGate::shared().suspended())
+                return;
+            SystemSettingsPanelRequest::request(app.id, action);
+            self->openApplicationCard(app, action);
+        };
+    }
+    return control;
 }
 
 // --- Pointer input ---
@@ -157,10 +197,22 @@ DockMagnifiedClickRouter::Hit DockView::routerHit(QPointF windowPoint) const
 void DockView::mousePressEvent(QMouseEvent* event)
 {
     const QPointF windowPoint = event->position() + windowOffset();
-    const RootHit hit = rootHitTest(windowPoint);
+    // A press the panel's router carried from the enlarged picture of a
+    // control to where the control rests comes at rest already.
+    const bool rewritten = DockMagnifiedClickRouter::capturedView() == this;
+    RootHit hit;
+    if (rewritten) {
+        const std::optional<int> index = tileAt(event->position());
+        hit.kind = index ? RootHit::Kind::tile : RootHit::Kind::nothing;
+        hit.index = index.value_or(-1);
+        hit.resting = event->position();
+    } else {
+        hit = rootHitTest(windowPoint);
+    }
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     m_pressKey.clear();
     m_pressInHost = false;
+    m_pressControl.reset();
     if (hit.kind == RootHit::Kind::nothing)
         return;
     DockTileNode* node = hit.kind == RootHit::Kind::tile ? m_byIndex.value(hit.index) : nullptr;
@@ -179,17 +231,19 @@ void DockView::mousePressEvent(QMouseEvent* event)
         return;
     m_pressKey = node->key;
     m_pressResting = hit.resting;
+    const TileControl control = tileControlAt(*node, hit.resting);
     // A settings icon sinks while it is held.
-    if (node->face.widget && node->face.widget->kind == DockWidgetKind::systemSettings) {
-        DockWidgetView::Face face = *node->face.widget;
-        face.iconSize = m_content.iconSize * viewScale();
-        if (const auto action = DockWidgetView::settingsActionAt(widgetContent(*node), face, hit.resting))
-            setPressedIcon(*node, face.settingsActions.indexOf(*action));
-    }
+    if (control.settings)
+        setPressedIcon(*node, node->face.widget->settingsActions.indexOf(*control.settings));
     // Option- and Command-clicks go to the tile's menu host first.
     const std::optional<QRectF> drawn = drawnWindowRect(hit.index);
-    if (node->host.mouseDown(modifiers, drawn && drawn->contains(windowPoint))) {
+    if (node->host.mouseDown(modifiers, rewritten || (drawn && drawn->contains(windowPoint)))) {
         m_pressInHost = true;
+        return;
+    }
+    // A control of the face takes its own press; the click target the rest.
+    if (control.act) {
+        m_pressControl = control;
         return;
     }
     node->click->mouseDown(windowPoint, modifiers);
@@ -197,8 +251,11 @@ void DockView::mousePressEvent(QMouseEvent* event)
 
 void DockView::mouseMoveEvent(QMouseEvent* event)
 {
-    m_deps.hover.send(HoverPhase::at({event->position().x(), event->position().y()}));
-    if (m_pressKey.isEmpty() || m_pressInHost || !event->buttons().testFlag(Qt::LeftButton))
+    // The drags of a control's press come mapped onto where it rests: the
+    // pointer is still over the enlarged picture.
+    if (!m_pressControl)
+        m_deps.hover.send(HoverPhase::at({event->position().x(), event->position().y()}));
+    if (m_pressKey.isEmpty() || m_pressInHost || m_pressControl || !event->buttons().testFlag(Qt::LeftButton))
         return;
     DockTileNode* node = m_byKey.value(m_pressKey);
     if (node && node->click)
@@ -211,6 +268,7 @@ void DockView::mouseReleaseEvent(QMouseEvent* event)
         return;
     const QString key = m_pressKey;
     const bool inHost = m_pressInHost;
+    const std::optional<TileControl> pressed = std::exchange(m_pressControl, std::nullopt);
     m_pressKey.clear();
     m_pressInHost = false;
     DockTileNode* node = m_byKey.value(key);
@@ -218,6 +276,14 @@ void DockView::mouseReleaseEvent(QMouseEvent* event)
         setPressedIcon(*node, std::nullopt);
     if (!node || !node->click)
         return;
+    if (pressed) {
+        // A control acts when released on itself, where it rests.
+        m_pressResting.reset();
+        const TileControl released = tileControlAt(*node, event->position());
+        if (released.act && released.settings == pressed->settings)
+            released.act();
+        return;
+    }
     const QPointF windowPoint = event->position() + windowOffset();
     const std::optional<QRectF> drawn = drawnWindowRect(node->slot.index);
     const bool inside = drawn && drawn->contains(windowPoint);
@@ -257,11 +323,6 @@ void DockView::setupNode(DockTileNode& node)
             return answer;
         };
         zoom->window = [this]() -> QWindow* { return window() ? window()->windowHandle() : nullptr; };
-        zoom->restingScreenRect = [this, n]() -> std::optional<Rect> {
-            if (!isVisible())
-                return std::nullopt;
-            return screenRect(n->standing());
-        };
     }
     node.zoom = zoom;
     if (node.slot.kind == DockSlot::Kind::application) {
@@ -281,6 +342,10 @@ void DockView::setupNode(DockTileNode& node)
         };
         place.snapshot = [this, n]() -> std::optional<QImage> { return dragSnapshot(*n); };
         place.backingScale = [this] { return backingScale(); };
+        place.slideBack = [this](const QImage& image, QPoint hotSpot, QPointF origin) {
+            const QPoint start = mapToGlobal((origin - windowOffset()).toPoint()) - hotSpot;
+            DockDragSlideBack::play(image, QCursor::pos() - hotSpot, start);
+        };
         place.source = this;
         place.sessions = m_deps.dragSessions;
         node.click = std::make_unique<DockClickTarget>(std::move(place));
@@ -307,10 +372,7 @@ void DockView::updateClickTargets()
         tile.dragStateChanged = [](bool) {};
         tile.dropInteraction = &m_deps.interaction;
         tile.removalFrame = [self] { return self ? self->m_deps.interaction.dockScreenFrame() : Rect{}; };
-        tile.previewDrop = [self](const QList<QUrl>& urls, std::optional<QPointF>) {
-            if (self && urls.isEmpty())
-                self->clearDropPreview();
-        };
+        configureTileDrops(node, tile);
         switch (node.slot.kind) {
         case DockSlot::Kind::application:
         case DockSlot::Kind::spacer: {
@@ -447,25 +509,9 @@ void DockView::openTile(int index, Qt::KeyboardModifiers modifiers, std::optiona
             // button (and a Command-click), which open the application.
             bool opens = modifiers.testFlag(Qt::MetaModifier);
             if (!opens && at) {
-                const QRectF content = widgetContent(*tile);
                 DockWidgetView::Face face = widgetFace(application, *kind);
                 face.iconSize = m_content.iconSize * viewScale();
-                opens = DockWidgetView::hitTest(content, face, *at) == DockWidgetView::Hit::openApplication;
-                // A control of the live face (a connect capsule …) acts on its own.
-                if (const auto control = DockWidgetView::controlAt(content, face, *at)) {
-                    control();
-                    return;
-                }
-                // A settings icon opens its own panel in a card standing on
-                // it; not with Option held, nor while nobody sees the desktop.
-                if (const auto action = DockWidgetView::settingsActionAt(content, face, *at); action && !opens) {
-                    if (QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier)
-                        || DesktopActivityGate::shared().suspended())
-                        return;
-                    SystemSettingsPanelRequest::request(application.id, *action);
-                    openApplicationCard(application, *action);
-                    return;
-                }
+                opens = DockWidgetView::hitTest(widgetContent(*tile), face, *at) == DockWidgetView::Hit::openApplication;
             }
             if (!opens) {
                 openApplicationCard(application);

@@ -221,43 +221,28 @@ bool DockView::tileDrop(const QList<QUrl>& urls, bool fromDock, QPointF point, c
 
 namespace {
 
-// What lies under a point while something is dragged over the dock.
+// What lies under a point while something is dragged over the dock: a tile
+// (its click target takes the drag), an insertion gap or the background.
 struct Destination {
-    enum class Kind { none, gap, applicationTile, widgetTile, fileShortcut, folderShortcut, appFolder, trash, refuses,
-                      background };
-    Kind kind = Kind::none;
+    enum class Kind { tile, gap, background };
+    Kind kind = Kind::background;
     const DockTileNode* node = nullptr;
 };
 
 } // namespace
 
 // Finds the destination and the point in the tile's own unscaled coordinates.
-static Destination destinationAt(const DockView& view, const DockStore& store, QPointF point, QPointF& local)
+static Destination destinationAt(const DockView& view, QPointF point, QPointF& local)
 {
     const double f = view.content().fittingScale > 0 ? view.content().fittingScale : 1;
     for (const auto& owned : view.nodes()) {
         const DockTileNode& node = *owned;
-        if (!node.frame.contains(point) || node.slot.collapsed)
+        if (!node.frame.contains(point) || node.slot.collapsed || node.slot.kind == DockSlot::Kind::separator)
             continue;
         local = (point - node.frame.topLeft()) / f;
-        switch (node.slot.kind) {
-        case DockSlot::Kind::gap: return {Destination::Kind::gap, &node};
-        case DockSlot::Kind::application:
-            return {store.widgetKind(store.applications()[node.slot.offset]) ? Destination::Kind::widgetTile
-                                                                              : Destination::Kind::applicationTile,
-                    &node};
-        case DockSlot::Kind::shortcut:
-            return {store.shortcuts()[node.slot.offset].isFolder ? Destination::Kind::folderShortcut
-                                                                   : Destination::Kind::fileShortcut,
-                    &node};
-        case DockSlot::Kind::appFolder: return {Destination::Kind::appFolder, &node};
-        case DockSlot::Kind::trash: return {Destination::Kind::trash, &node};
-        case DockSlot::Kind::spacer:
-        case DockSlot::Kind::clipboard: return {Destination::Kind::refuses, &node};
-        case DockSlot::Kind::separator: break;
-        }
+        return {node.slot.kind == DockSlot::Kind::gap ? Destination::Kind::gap : Destination::Kind::tile, &node};
     }
-    return {Destination::Kind::background, nullptr};
+    return {};
 }
 
 const DockView::FolderDrop& DockView::folderDrop(const QList<QUrl>& urls, const QUrl& folder)
@@ -288,180 +273,249 @@ void DockView::clearDropPreview()
         rebuild();
 }
 
-bool DockView::previewDrop(const QList<QUrl>& urls, bool fromDock, QPointF point)
+void DockView::configureTileDrops(DockTileNode& node, DockClickTarget::Tile& tile)
 {
-    Q_UNUSED(fromDock);
     DockStore& store = m_deps.store;
-    DockInteractionState& interaction = m_deps.interaction;
-    QPointF local;
-    const Destination destination = destinationAt(*this, store, point, local);
+    QPointer<DockView> self(this);
     const double u = m_content.iconSize;
-    // Leaving a folder or the trash takes its highlight away.
-    const bool overTrash = destination.kind == Destination::Kind::trash;
-    const bool overFolder =
-        destination.kind == Destination::Kind::appFolder || destination.kind == Destination::Kind::folderShortcut;
-    if ((!overTrash && m_trashTargeted) || (!overFolder && m_targetedFolderID)) {
-        m_trashTargeted = m_trashTargeted && overTrash;
-        if (!overFolder)
-            m_targetedFolderID.reset();
+    // Every tile clears its preview with an empty list; a folder's or the
+    // trash's highlight goes with it.
+    tile.previewDrop = [self](const QList<QUrl>& urls, std::optional<QPointF>) {
+        if (self && urls.isEmpty())
+            self->clearDropPreview();
+    };
+    const auto nonEmpty = [](const QList<QUrl>& urls, bool) { return !urls.isEmpty(); };
+    switch (node.slot.kind) {
+    case DockSlot::Kind::application: {
+        const DockApplication application = store.applications()[node.slot.offset];
+        const double length = store.widgetKind(application) ? node.slot.content.width() : u;
+        tile.acceptsDrop = nonEmpty;
+        tile.previewDrop = [self, id = application.id, length](const QList<QUrl>& urls, std::optional<QPointF> point) {
+            if (self)
+                self->tilePreview(urls, point, id, length, DockInsertion::Section::applications);
+        };
+        tile.receiveDrop = [self, application, length](const QList<QUrl>& urls, bool internal, QPointF point) {
+            return self && self->tileDrop(urls, internal, point, application, length);
+        };
+        break;
+    }
+    case DockSlot::Kind::shortcut: {
+        const DockShortcut shortcut = store.shortcuts()[node.slot.offset];
+        if (!shortcut.isFolder) {
+            tile.acceptsDrop = nonEmpty;
+            tile.previewDrop = [self, id = shortcut.id, u](const QList<QUrl>& urls, std::optional<QPointF> point) {
+                if (self)
+                    self->tilePreview(urls, point, id, u, DockInsertion::Section::shortcuts);
+            };
+            tile.receiveDrop = [self, shortcut, u](const QList<QUrl>& urls, bool, QPointF point) {
+                return self && self->shortcutDrop(urls, point, shortcut, u);
+            };
+            break;
+        }
+        // A folder takes the dock's own items as a place among the
+        // shortcuts, and files into itself.
+        tile.acceptsDrop = [self, url = shortcut.url](const QList<QUrl>& urls, bool internal) {
+            return self && !urls.isEmpty() && (internal || self->folderDrop(urls, url).accepts);
+        };
+        tile.previewDrop = [self, shortcut, u](const QList<QUrl>& urls, std::optional<QPointF> point) {
+            if (!self)
+                return;
+            if (urls.isEmpty() || !point)
+                self->clearDropPreview();
+            else if (self->m_deps.interaction.draggedURL())
+                self->tilePreview(urls, point, shortcut.id, u, DockInsertion::Section::shortcuts);
+            else
+                self->setDropHighlight(shortcut.id);
+        };
+        // Files move within their volume and are copied onto another one;
+        // Option asks for a copy.
+        tile.resolveDropOperation = [self, url = shortcut.url](const QList<QUrl>& urls, bool internal,
+                                                               Qt::DropActions allowed) {
+            if (internal || !self)
+                return DockMenuPlacement::dropOperation(internal, Qt::CopyAction, allowed);
+            const FolderDrop& drop = self->folderDrop(urls, url);
+            return drop.accepts ? FolderContentService::chooseDropOperation(
+                                      drop.sameVolume, allowed, QApplication::keyboardModifiers().testFlag(Qt::AltModifier))
+                                : Qt::IgnoreAction;
+        };
+        tile.receiveOperationDrop = [self, url = shortcut.url](const QList<QUrl>& urls, bool internal, QPointF,
+                                                               Qt::DropAction operation) {
+            if (!self)
+                return false;
+            DockInteractionState& interaction = self->m_deps.interaction;
+            const std::optional<DockInsertion> insertion = interaction.insertion();
+            const bool result = internal ? insertion && self->m_deps.store.insertItems(urls, *insertion)
+                                         : self->m_deps.store.dropFilesOnFolder(urls, url, toStoreOperation(operation));
+            self->finishDrop();
+            return result;
+        };
+        break;
+    }
+    case DockSlot::Kind::appFolder: {
+        const QString folderID = store.appFolders()[node.slot.offset].id;
+        tile.acceptsDrop = [](const QList<QUrl>& urls, bool) { return acceptsApplicationBundles(urls); };
+        tile.previewDrop = [self, folderID](const QList<QUrl>& urls, std::optional<QPointF> point) {
+            if (self && (urls.isEmpty() || !point))
+                self->clearDropPreview();
+            else if (self)
+                self->setDropHighlight(appFolderPath(folderID));
+        };
+        tile.receiveDrop = [self, folderID](const QList<QUrl>& urls, bool, QPointF) {
+            if (!self)
+                return false;
+            self->m_deps.store.addApplicationsToFolder(folderID, urls);
+            self->finishDrop();
+            return true;
+        };
+        break;
+    }
+    case DockSlot::Kind::trash:
+        tile.acceptsDrop = [](const QList<QUrl>& urls, bool) { return acceptsFileURLs(urls); };
+        tile.preferredDropOperation = Qt::MoveAction;
+        tile.previewDrop = [self](const QList<QUrl>& urls, std::optional<QPointF> point) {
+            if (!self)
+                return;
+            if (urls.isEmpty() || !point) {
+                self->clearDropPreview();
+                return;
+            }
+            if (!self->m_trashTargeted) {
+                self->m_trashTargeted = true;
+                self->m_deps.store.trash().requestRefresh(true);
+                self->rebuild();
+            }
+            self->m_deps.interaction.setReceivingDrop(true);
+            self->m_deps.interaction.setInsertion(std::nullopt);
+        };
+        tile.receiveDrop = [self](const QList<QUrl>& urls, bool internal, QPointF) {
+            if (!self)
+                return false;
+            const bool result = self->m_deps.store.dropOnTrash(urls, internal);
+            self->finishDrop();
+            return result;
+        };
+        break;
+    default: break; // spacers and the clipboard take no drops
+    }
+}
+
+void DockView::setDropHighlight(const QString& target)
+{
+    if (m_targetedFolderID != target) {
+        m_targetedFolderID = target;
         rebuild();
     }
+    m_deps.interaction.setDropTarget(std::nullopt);
+    m_deps.interaction.setReceivingDrop(true);
+    m_deps.interaction.setInsertion(std::nullopt);
+}
+
+bool DockView::shortcutDrop(const QList<QUrl>& urls, QPointF point, const DockShortcut& shortcut, double length)
+{
+    DockStore& store = m_deps.store;
+    bool result = false;
+    if (const auto insertion = m_deps.interaction.insertion()) {
+        result = store.insertItems(urls, *insertion);
+    } else {
+        const double c = isVertical(m_content.position) ? point.y() : point.x();
+        const bool after = c > length * 0.5;
+        QList<QUrl> ordered = urls;
+        // Each lands right after the tile, so the last goes first.
+        if (after)
+            std::reverse(ordered.begin(), ordered.end());
+        for (const QUrl& url : std::as_const(ordered)) {
+            if (hasApplicationExtension(url))
+                store.addApplications({url});
+            else
+                store.placeShortcut(url, shortcut, after);
+        }
+        result = !urls.isEmpty();
+    }
+    finishDrop();
+    return result;
+}
+
+DockTileNode* DockView::dropTile(QPointF point, QPointF& local)
+{
+    const Destination destination = destinationAt(*this, point, local);
+    if (destination.kind != Destination::Kind::tile || !destination.node->click)
+        return nullptr;
+    return m_byKey.value(destination.node->key);
+}
+
+void DockView::leaveDropTile(DockTileNode* next)
+{
+    DockTileNode* previous = m_byKey.value(m_dropTileKey);
+    if (previous && previous != next && previous->click)
+        previous->click->dragExited();
+    m_dropTileKey = next ? next->key : QString();
+}
+
+Qt::DropAction DockView::dragUpdate(const QList<QUrl>& urls, bool fromDock, QPointF point, Qt::DropActions allowed)
+{
+    // A tile's click target answers a drag over the tile; the dock's
+    // background (and an insertion gap) the rest.
+    QPointF local;
+    if (DockTileNode* tile = dropTile(point, local)) {
+        leaveDropTile(tile);
+        return tile->click->dragUpdate(urls, fromDock, local, allowed);
+    }
+    leaveDropTile(nullptr);
+    if (!backgroundPreview(urls, point))
+        return Qt::IgnoreAction;
+    return DockMenuPlacement::dropOperation(fromDock, Qt::CopyAction, allowed);
+}
+
+bool DockView::previewDrop(const QList<QUrl>& urls, bool fromDock, QPointF point)
+{
+    return dragUpdate(urls, fromDock, point, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction) != Qt::IgnoreAction;
+}
+
+bool DockView::backgroundPreview(const QList<QUrl>& urls, QPointF point)
+{
+    DockStore& store = m_deps.store;
+    DockInteractionState& interaction = m_deps.interaction;
     if (urls.isEmpty()) {
         clearDropPreview();
         return false;
     }
+    // Leaving a folder or the trash takes its highlight away.
+    if (m_trashTargeted || m_targetedFolderID) {
+        m_trashTargeted = false;
+        m_targetedFolderID.reset();
+        rebuild();
+    }
+    QPointF local;
+    const Destination destination = destinationAt(*this, point, local);
     const Point mouse = m_deps.mouseLocation ? m_deps.mouseLocation() : Point{};
-    switch (destination.kind) {
-    case Destination::Kind::gap: {
-        const DockInsertion own = destination.node->slot.gap;
-        const DockInsertion insertion = reorderInsertion(urls.first()).value_or(own);
-        interaction.updateInsertion(store.clampInsertion(insertion, interaction.draggedURL()), mouse);
-        return true;
-    }
-    case Destination::Kind::applicationTile:
-    case Destination::Kind::widgetTile: {
-        const DockApplication& application = store.applications()[destination.node->slot.offset];
-        const double length = destination.kind == Destination::Kind::widgetTile
-            ? destination.node->slot.content.width()
-            : u;
-        tilePreview(urls, local, application.id, length, DockInsertion::Section::applications);
-        return true;
-    }
-    case Destination::Kind::fileShortcut:
-        tilePreview(urls, local, store.shortcuts()[destination.node->slot.offset].id, u,
-                    DockInsertion::Section::shortcuts);
-        return true;
-    case Destination::Kind::folderShortcut: {
-        const DockShortcut& shortcut = store.shortcuts()[destination.node->slot.offset];
-        if (interaction.draggedURL()) {
-            tilePreview(urls, local, shortcut.id, u, DockInsertion::Section::shortcuts);
-            return true;
-        }
-        const bool accepts = folderDrop(urls, shortcut.url).accepts;
-        const std::optional<QString> target = accepts ? std::optional(shortcut.id) : std::nullopt;
-        if (target != m_targetedFolderID) {
-            m_targetedFolderID = target;
-            rebuild();
-        }
-        interaction.setReceivingDrop(true);
-        interaction.setInsertion(std::nullopt);
-        return accepts;
-    }
-    case Destination::Kind::appFolder: {
-        const bool accepts = acceptsApplicationBundles(urls);
-        const std::optional<QString> target =
-            accepts ? std::optional(appFolderPath(store.appFolders()[destination.node->slot.offset].id)) : std::nullopt;
-        if (target != m_targetedFolderID) {
-            m_targetedFolderID = target;
-            rebuild();
-        }
-        if (!accepts) {
-            interaction.scheduleInsertionReset();
-            return false;
-        }
-        interaction.setReceivingDrop(true);
-        interaction.setInsertion(std::nullopt);
-        return true;
-    }
-    case Destination::Kind::trash: {
-        if (!acceptsFileURLs(urls)) {
-            clearDropPreview();
-            return false;
-        }
-        if (!m_trashTargeted) {
-            m_trashTargeted = true;
-            store.trash().requestRefresh(true);
-            rebuild();
-        }
-        interaction.setReceivingDrop(true);
-        interaction.setInsertion(std::nullopt);
-        return true;
-    }
-    case Destination::Kind::refuses:
-        clearDropPreview();
-        return false;
-    case Destination::Kind::background:
-    case Destination::Kind::none: {
-        const DockInsertion insertion = reorderInsertion(urls.first())
-                                            .value_or(DockInsertion{std::nullopt, true, naturalSection(urls.first())});
-        interaction.updateInsertion(store.clampInsertion(insertion, interaction.draggedURL()), mouse);
-        return true;
-    }
-    }
-    return false;
+    const std::optional<DockInsertion> reorder = reorderInsertion(urls.first());
+    const DockInsertion insertion = destination.kind == Destination::Kind::gap
+        ? reorder.value_or(destination.node->slot.gap)
+        : reorder.value_or(DockInsertion{std::nullopt, true, naturalSection(urls.first())});
+    interaction.setDropTarget(std::nullopt);
+    interaction.updateInsertion(store.clampInsertion(insertion, interaction.draggedURL()), mouse);
+    return true;
 }
 
 bool DockView::performDrop(const QList<QUrl>& urls, bool fromDock, QPointF point, int operation)
 {
     DockStore& store = m_deps.store;
     DockInteractionState& interaction = m_deps.interaction;
-    QPointF local;
-    const Destination destination = destinationAt(*this, store, point, local);
-    const double u = m_content.iconSize;
     bool result = false;
-    switch (destination.kind) {
-    case Destination::Kind::gap:
-        result = !urls.isEmpty() && store.insertItems(urls, destination.node->slot.gap);
+    QPointF local;
+    if (DockTileNode* tile = dropTile(point, local)) {
+        // The tile is asked once more with the operation the drag settled
+        // on, then takes the drop.
+        leaveDropTile(tile);
+        const Qt::DropAction action = operation == DockStore::dragOperationMove ? Qt::MoveAction : Qt::CopyAction;
+        if (tile->click->dragUpdate(urls, fromDock, local, action) != Qt::IgnoreAction)
+            result = tile->click->performDrop(urls, fromDock, local);
         finishDrop();
-        break;
-    case Destination::Kind::applicationTile:
-        result = tileDrop(urls, fromDock, local, store.applications()[destination.node->slot.offset], u);
-        break;
-    case Destination::Kind::widgetTile:
-        result = tileDrop(urls, fromDock, local, store.applications()[destination.node->slot.offset],
-                          destination.node->slot.content.width());
-        break;
-    case Destination::Kind::fileShortcut: {
-        const DockShortcut shortcut = store.shortcuts()[destination.node->slot.offset];
-        if (const auto insertion = interaction.insertion()) {
-            result = store.insertItems(urls, *insertion);
-        } else {
-            const double c = isVertical(m_content.position) ? local.y() : local.x();
-            const bool after = c > u * 0.5;
-            QList<QUrl> ordered = urls;
-            // Each lands right after the tile, so the last goes first.
-            if (after)
-                std::reverse(ordered.begin(), ordered.end());
-            for (const QUrl& url : std::as_const(ordered)) {
-                if (hasApplicationExtension(url))
-                    store.addApplications({url});
-                else
-                    store.placeShortcut(url, shortcut, after);
-            }
-            result = !urls.isEmpty();
-        }
-        finishDrop();
-        break;
-    }
-    case Destination::Kind::folderShortcut: {
-        const DockShortcut shortcut = store.shortcuts()[destination.node->slot.offset];
-        if (fromDock) {
-            const auto insertion = interaction.insertion();
-            result = insertion && store.insertItems(urls, *insertion);
-        } else {
-            result = store.dropFilesOnFolder(urls, shortcut.url, operation);
-        }
-        m_targetedFolderID.reset();
-        finishDrop();
-        break;
-    }
-    case Destination::Kind::appFolder:
-        if (acceptsApplicationBundles(urls)) {
-            store.addApplicationsToFolder(store.appFolders()[destination.node->slot.offset].id, urls);
-            result = true;
-        }
-        m_targetedFolderID.reset();
-        finishDrop();
-        break;
-    case Destination::Kind::trash:
-        result = acceptsFileURLs(urls) && store.dropOnTrash(urls, fromDock);
-        m_trashTargeted = false;
-        finishDrop();
-        break;
-    case Destination::Kind::refuses: finishDrop(); break;
-    case Destination::Kind::background:
-    case Destination::Kind::none:
-        if (const auto insertion = interaction.insertion()) {
+    } else {
+        const Destination destination = destinationAt(*this, point, local);
+        if (destination.kind == Destination::Kind::gap) {
+            result = !urls.isEmpty() && store.insertItems(urls, destination.node->slot.gap);
+        } else if (const auto insertion = interaction.insertion()) {
             result = store.insertItems(urls, *insertion);
         } else {
             store.addApplications(urls);
@@ -469,7 +523,6 @@ bool DockView::performDrop(const QList<QUrl>& urls, bool fromDock, QPointF point
             result = !urls.isEmpty();
         }
         finishDrop();
-        break;
     }
     rebuild();
     return result;
@@ -486,26 +539,7 @@ void DockView::dragMoveEvent(QDragMoveEvent* event)
 {
     const bool fromDock = DockDragPayload::isFromDock(event->mimeData(), m_deps.interaction.draggedURL());
     const QList<QUrl> urls = DockDragPayload::readDroppedURLs(event->mimeData(), fromDock);
-    if (!previewDrop(urls, fromDock, event->position())) {
-        event->ignore();
-        return;
-    }
-    QPointF local;
-    const auto destination = destinationAt(*this, m_deps.store, event->position(), local);
-    Qt::DropAction action = Qt::IgnoreAction;
-    if (destination.kind == Destination::Kind::folderShortcut && !fromDock) {
-        // Files dropped on a folder move within their volume and are copied
-        // onto another one; Option asks for a copy.
-        const FolderDrop& drop = folderDrop(urls, m_deps.store.shortcuts()[destination.node->slot.offset].url);
-        action = drop.accepts ? FolderContentService::chooseDropOperation(drop.sameVolume, event->possibleActions(),
-                                    QApplication::keyboardModifiers().testFlag(Qt::AltModifier))
-                              : Qt::IgnoreAction;
-    } else {
-        // What the destination prefers for a drop from outside the dock.
-        const Qt::DropAction preferred =
-            destination.kind == Destination::Kind::trash ? Qt::MoveAction : Qt::CopyAction;
-        action = DockMenuPlacement::dropOperation(fromDock, preferred, event->possibleActions());
-    }
+    const Qt::DropAction action = dragUpdate(urls, fromDock, event->position(), event->possibleActions());
     if (action == Qt::IgnoreAction) {
         event->ignore();
         return;
@@ -514,8 +548,16 @@ void DockView::dragMoveEvent(QDragMoveEvent* event)
     event->accept();
 }
 
+void DockView::endTileDrag()
+{
+    if (DockTileNode* tile = m_byKey.value(m_dropTileKey); tile && tile->click)
+        tile->click->dragEnded();
+    m_dropTileKey.clear();
+}
+
 void DockView::dragLeaveEvent(QDragLeaveEvent*)
 {
+    leaveDropTile(nullptr);
     clearDropPreview();
 }
 
@@ -524,6 +566,7 @@ void DockView::dropEvent(QDropEvent* event)
     const bool fromDock = DockDragPayload::isFromDock(event->mimeData(), m_deps.interaction.draggedURL());
     const QList<QUrl> urls = DockDragPayload::readDroppedURLs(event->mimeData(), fromDock);
     const bool done = performDrop(urls, fromDock, event->position(), toStoreOperation(event->dropAction()));
+    endTileDrag();
     clearDropPreview();
     if (done)
         event->acceptProposedAction();

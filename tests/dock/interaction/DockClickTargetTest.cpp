@@ -1,12 +1,14 @@
 #include "dock/interaction/DockDragPayload.h"
 #include "dock/interaction/DockInteractionState.h"
 #include "dock/interaction/ui/DockClickTarget.h"
+#include "dock/interaction/ui/DockDragSlideBack.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <type_traits>
 
@@ -32,7 +34,7 @@ struct ClickTarget : ::testing::Test {
     // A tile resting at (100, 0, 60, 68) in the window, drawn larger while magnified.
     QRectF resting{100, 0, 60, 68};
     std::optional<QRectF> drawn;
-    int opened = 0, toggled = 0, menus = 0, removed = 0;
+    int opened = 0, toggled = 0, menus = 0, removed = 0, slides = 0;
     QList<bool> dragStates;
     QPointer<HeldDrag> drag;
     DockInteractionState interaction;
@@ -48,6 +50,7 @@ struct ClickTarget : ::testing::Test {
             ++menus;
             delete menu;
         };
+        place.slideBack = [this](const QImage&, QPoint, QPointF) { ++slides; };
         place.sessions = [this]() -> std::unique_ptr<DockDragSession> {
             auto made = std::make_unique<HeldDrag>();
             drag = made.get();
@@ -250,6 +253,46 @@ TEST_F(ClickTarget, ADragEndingWithoutADropMovesRemovesOrSlidesBack)
     emit drag->ended(Point{5000, 5000}, Qt::IgnoreAction, false);
     EXPECT_EQ(moves.size(), 1);
     EXPECT_EQ(removed, 0);
+}
+
+TEST_F(ClickTarget, ADragLetGoWithoutADropGlidesBackAsItsLastMoveDecided)
+{
+    const DockInsertion shown{QStringLiteral("com.apple.mail"), false, DockInsertion::Section::applications};
+    struct Case {
+        Point end;
+        bool cancelled;
+        Qt::DropAction action;
+        bool insertion;
+        int slides;
+    };
+    const Case cases[] = {
+        {{500, 40}, false, Qt::IgnoreAction, false, 1}, // near the dock, no insertion: back where it was
+        {{500, 300}, false, Qt::IgnoreAction, false, 0}, // far away: it leaves the dock
+        {{500, 300}, true, Qt::IgnoreAction, false, 1}, // Escape: back
+        {{500, 40}, false, Qt::IgnoreAction, true, 0},  // it lands at the insertion
+        {{500, 300}, false, Qt::MoveAction, false, 0},  // another view took it
+    };
+    for (const Case& c : cases) {
+        slides = 0;
+        interaction.setInsertion(std::nullopt);
+        startDrag();
+        if (c.insertion)
+            interaction.updateInsertion(shown, Point{});
+        emit drag->moved(c.end);
+        emit drag->ended(c.end, c.action, c.cancelled);
+        EXPECT_EQ(slides, c.slides) << c.end.y << (c.cancelled ? " cancelled" : "");
+    }
+}
+
+TEST(DockDragSlideBack, GlidesInAWindowOfItsOwnAndGoesAway)
+{
+    QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::red);
+    DockDragSlideBack::play(image, QPoint(300, 500), QPoint(100, 560));
+    EXPECT_EQ(DockDragSlideBack::playing(), 1);
+    DockDragSlideBack::play(QImage(), QPoint(), QPoint());
+    EXPECT_EQ(DockDragSlideBack::playing(), 1) << "nothing to show, nothing glides";
+    QTRY_COMPARE_WITH_TIMEOUT(DockDragSlideBack::playing(), 0, 5000);
 }
 
 TEST_F(ClickTarget, DropsOntoTheTile)

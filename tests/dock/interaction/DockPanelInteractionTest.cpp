@@ -492,3 +492,60 @@ TEST_F(DockPanel, ADocumentHeldOverARunningApplicationSpringsIt)
     view().clearDropPreview();
     EXPECT_FALSE(interaction.hasPendingSpringLoad());
 }
+
+TEST_F(DockPanel, APressOnAnEnlargedSettingsIconIsCarriedToWhereItRestsAndOpensItsPanel)
+{
+    withoutAnimations();
+    const QUrl settings = world.install(QStringLiteral("com.apple.systempreferences"), QStringLiteral("System Settings"));
+    DockStore& store = *world.store;
+    store.addApplications({settings});
+    const DockApplication* app = nullptr;
+    for (const DockApplication& candidate : store.applications())
+        if (candidate.url == settings)
+            app = &candidate;
+    ASSERT_TRUE(app);
+    const QString id = app->id;
+    store.setWidget(*app, DockWidgetKind::systemSettings);
+    store.setSettingsActions(*app, {SystemSettingsAction::sound, SystemSettingsAction::wifi});
+    QCoreApplication::processEvents();
+    // The tile has become a widget; the dock magnifies again once that has played.
+    world.scheduler.advance(DockView::dockSpringDuration);
+    const QString key = QStringLiteral("app:") + id;
+    moveTo(centre(key));
+    const QRectF drawn = view().drawnFrame(tile(key));
+    ASSERT_GT(drawn.height(), tile(key).frame.height() * 1.2) << "magnified";
+    // Points of the enlarged picture: one on a settings icon, one on the tile's own area.
+    std::optional<QPoint> onIcon, onTile;
+    for (int y = int(drawn.top()) + 1; y < drawn.bottom(); y += 2) {
+        for (int x = int(drawn.left()) + 1; x < drawn.right(); x += 2) {
+            const QPoint at(x, y);
+            const DockMagnifiedClickRouter::Hit hit = view().routerHit(QPointF(at) + QPointF(view().pos()));
+            if (hit.view != &view())
+                continue;
+            (hit.clickTarget ? onTile : onIcon) = at;
+        }
+    }
+    ASSERT_TRUE(onIcon) << "a settings icon is no click target";
+    ASSERT_TRUE(onTile);
+
+    // The tile's own area: its click target tests the drawn frame itself.
+    QCursor::setPos(window()->mapToGlobal(*onTile));
+    QTest::mousePress(window(), Qt::LeftButton, {}, *onTile);
+    EXPECT_FALSE(panel->magnifiedClicks().press());
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, *onTile);
+    world.scheduler.runDue();
+    EXPECT_EQ(view().selectedApplicationID(), id) << "a click on the tile shows its card";
+    view().applicationCard().dismissCard();
+    QCoreApplication::processEvents();
+
+    // The icon: carried to where it rests, and its panel's card opens.
+    moveTo(*onIcon);
+    QTest::mousePress(window(), Qt::LeftButton, {}, *onIcon);
+    ASSERT_TRUE(panel->magnifiedClicks().press());
+    EXPECT_EQ(panel->magnifiedClicks().press()->visual, view().drawnFrame(tile(key)).translated(view().pos()));
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, *onIcon);
+    world.scheduler.runDue();
+    EXPECT_FALSE(panel->magnifiedClicks().press()) << "the release ends the press";
+    EXPECT_EQ(view().selectedApplicationID(), id);
+    EXPECT_TRUE(world.workspace.launched.isEmpty());
+}

@@ -97,6 +97,45 @@ TEST_F(DockViewFixture, DropsReachTheStoreOperationOfTheirDestination)
     EXPECT_FALSE(dock.previewDrop({QUrl::fromLocalFile(second)}, false, centre("clipboard")));
 }
 
+// A drag over a tile is answered by the tile's click target, which takes the
+// drop: the operation comes from what the tile prefers and what the drag allows.
+TEST_F(DockViewFixture, ATilesClickTargetAnswersTheDragOverItAndTakesTheDrop)
+{
+    populate();
+    DockView& dock = makeView();
+    const QString notesKey = QStringLiteral("app:com.apple.Notes");
+    struct Case {
+        QString key;
+        Qt::DropActions allowed;
+        Qt::DropAction expected;
+    };
+    // An application prefers copy, the trash move; each takes what the drag allows.
+    for (const Case& c : {Case{notesKey, Qt::CopyAction | Qt::MoveAction, Qt::CopyAction},
+                          Case{notesKey, Qt::MoveAction, Qt::MoveAction},
+                          Case{notesKey, Qt::LinkAction, Qt::LinkAction},
+                          Case{QStringLiteral("trash"), Qt::CopyAction | Qt::MoveAction, Qt::MoveAction},
+                          Case{QStringLiteral("trash"), Qt::CopyAction, Qt::CopyAction}}) {
+        const QUrl file = QUrl::fromLocalFile(world.file(QStringLiteral("Letter.txt")));
+        EXPECT_EQ(dock.dragUpdate({file}, false, centre(c.key), c.allowed), c.expected)
+            << c.key.toStdString() << " " << int(c.allowed);
+        dock.clearDropPreview();
+    }
+    // Refused by the tile: nothing, also where the dock's background would take it.
+    const QUrl link(QStringLiteral("https://example.com"));
+    EXPECT_EQ(dock.dragUpdate({link}, false, centre("trash"), Qt::CopyAction), Qt::IgnoreAction);
+    EXPECT_EQ(dock.dragUpdate({link}, false, QPointF(5, 150), Qt::CopyAction), Qt::CopyAction);
+    dock.clearDropPreview();
+
+    // The drop itself is the click target's: it counts as the press having become a drag.
+    const QString junk = world.file(QStringLiteral("Junk.txt"));
+    ASSERT_TRUE(at("trash").click);
+    EXPECT_FALSE(at("trash").click->didDrag());
+    EXPECT_TRUE(dock.previewDrop({QUrl::fromLocalFile(junk)}, false, centre("trash")));
+    EXPECT_TRUE(dock.performDrop({QUrl::fromLocalFile(junk)}, false, centre("trash"), DockStore::dragOperationMove));
+    EXPECT_TRUE(at("trash").click->didDrag());
+    EXPECT_FALSE(dock.trashTargeted());
+}
+
 TEST_F(DockViewFixture, TilePreviewsPickTheInsertionOrTheDropTarget)
 {
     populate();

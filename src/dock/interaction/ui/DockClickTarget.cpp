@@ -142,6 +142,8 @@ void DockClickTarget::beginDragIfNeeded(QPointF point, Qt::KeyboardModifiers mod
     DockDragSession::Request request;
     request.data = DockDragPayload::make(*m_tile.dragURL);
     request.image = makeDragImage(request.hotSpot);
+    m_dragImage = request.image;
+    m_dragHotSpot = request.hotSpot;
     request.allowed = DockMenuPlacement::dockTileDragActions;
     request.preferred = Qt::CopyAction;
     m_originalDockFrame = m_tile.removalFrame ? m_tile.removalFrame() : Rect{};
@@ -216,8 +218,13 @@ void DockClickTarget::dragMoved(Point point)
 void DockClickTarget::dragEnded(Point point, Qt::DropAction action, bool cancelled)
 {
     m_cancelledDrag = cancelled;
+    // What the last move decided: a drag let go without a drop glides back
+    // unless it lands at an insertion or leaves the dock.
+    const bool slidesBack = cancelled || (m_session && m_session->slidesBack);
     if (m_session)
         m_session.release()->deleteLater();
+    if (action == Qt::IgnoreAction && slidesBack && m_place.slideBack)
+        m_place.slideBack(std::exchange(m_dragImage, QImage()), m_dragHotSpot, m_dragOrigin);
     const bool nowhere = action == Qt::IgnoreAction && !cancelled;
     const Rect near = m_originalDockFrame.grown(removalMargin);
     const bool dockFrameKnown = !m_originalDockFrame.isEmpty();

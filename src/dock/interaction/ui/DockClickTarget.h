@@ -62,6 +62,9 @@ public:
         std::function<void(QMenu*)> presentMenu;          // beside the drawn tile
         std::function<std::optional<QImage>()> snapshot;  // a widget tile's drag image
         std::function<double()> backingScale;
+        // Glides the drag's picture back to `origin` (window coordinates,
+        // where the drag began), held at `hotSpot`.
+        std::function<void(const QImage& image, QPoint hotSpot, QPointF origin)> slideBack;
         QObject* source = nullptr;                        // the drag's source
         DockDragSessionFactory sessions;
     };
@@ -96,6 +99,8 @@ public:
 
     // --- The tile's own drag ---
     bool isDragging() const { return bool(m_session); }
+    // Whether the running drag would slide back if it ended now without a drop.
+    std::optional<bool> slidesBack() const { return m_session ? std::optional(m_session->slidesBack) : std::nullopt; }
     const Rect& originalDockFrame() const { return m_originalDockFrame; }
     bool cancelledDrag() const { return m_cancelledDrag; }
     // Whether a drag ending at `point` (screen) without a drop slides back.
@@ -132,6 +137,8 @@ private:
     bool m_cancelledDrag = false;
     Rect m_originalDockFrame;
     std::unique_ptr<DockDragSession> m_session;
+    QImage m_dragImage; // of the running drag
+    QPoint m_dragHotSpot;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

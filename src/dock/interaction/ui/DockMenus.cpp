@@ -132,7 +132,15 @@ void presentDockMenu(QMenu* menu, const QRectF& tile, DockPosition position)
     menu->ensurePolished();
     menu->adjustSize();
     const QPointF at = DockMenuPlacement::menuLocation(tile, menu->sizeHint(), position, true);
-    menu->popup(at.toPoint());
+    popUpDockMenu(menu, at.toPoint());
+}
+
+void popUpDockMenu(QMenu* menu, const QPoint& at)
+{
+    if (!menu)
+        return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(at);
     holdKeyboardWhileOpen(menu);
 }
 

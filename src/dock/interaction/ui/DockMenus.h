@@ -83,6 +83,9 @@ private:
 // coordinates), on the side away from the screen edge; the menu deletes
 // itself when it closes.
 void presentDockMenu(QMenu* menu, const QRectF& tile, DockPosition position);
+// Pops `menu` up at `at` (Qt's global coordinates) as every dock menu opens:
+// it takes the keyboard while it is open and deletes itself when it closes.
+void popUpDockMenu(QMenu* menu, const QPoint& at);
 
 // Open, Show in Finder (files and folders), Remove from Dock.
 QMenu* makeShortcutMenu(const DockShortcut& shortcut, DockStore& store);

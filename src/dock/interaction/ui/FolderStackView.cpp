@@ -298,6 +298,7 @@ void FolderStackView::showMore()
                 }, Qt::QueuedConnection);
         };
         source->menu = [self, item]() -> QMenu* { return self ? self->itemMenu(item) : nullptr; };
+        source->present = &popUpDockMenu;
         cell->installEventFilter(this);
         m_gridLayout->addWidget(cell, i / columns, i % columns);
         m_cells.append(cell);

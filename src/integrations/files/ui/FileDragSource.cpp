@@ -18,7 +18,10 @@ void FileDragSource::showMenu(const QPoint& global)
         return;
     if (QMenu* shown = menu()) {
         shown->setAttribute(Qt::WA_DeleteOnClose);
-        shown->popup(global);
+        if (present)
+            present(shown, global);
+        else
+            shown->popup(global);
     }
 }
 

@@ -29,6 +29,9 @@ public:
     std::function<void(bool)> draggingChanged;
     std::function<void()> ended; // after a drop that performed an operation
     std::function<QMenu*()> menu;
+    // Pops the menu up at a point of the screen (Qt's coordinates); none: a
+    // plain popup.
+    std::function<void(QMenu*, QPoint)> present;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

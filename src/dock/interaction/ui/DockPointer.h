@@ -1,15 +1,14 @@
 #pragma once
 
-#include "dock/interaction/DockTooltipRequest.h"
+#include "dock/interaction/ui/DockTooltip.h"
 #include "dock/model/DockPreferences.h"
-#include "platform/Screens.h"
 
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QUuid>
-#include <functional>
+#include <memory>
 #include <optional>
 
 namespace morvick {
@@ -21,7 +20,8 @@ class DockMagnifier;
 // when the tooltip shows, moves and hides. It shows the label of the hovered
 // tile beside the tile's drawn host, riding the magnification wave, unless a
 // card or fan is open, a menu is presented, a tile is dragged or a drop is
-// over the dock. One per dock view; main thread.
+// over the dock. It shows through a tooltip placed in the dock's hosting
+// view, as every tile tooltip does. One per dock view; main thread.
 class DockPointer final : public QObject {
     Q_OBJECT
 public:
@@ -38,8 +38,6 @@ public:
         bool operator==(const Look&) const = default;
     };
 
-    static constexpr double clearance = 24;
-
     using QObject::QObject;
 
     std::optional<int> index; // the hovered tile
@@ -47,9 +45,10 @@ public:
     QPointer<DockMagnifier> magnifier;
     QPointer<DockInteractionState> interaction;
     const QUuid owner = QUuid::createUuid();
-    // The shared tooltip; the dock view sets it.
+    // The dock's tooltip host; the dock view sets it.
+    std::shared_ptr<DockTooltipHost> host;
+    // The shared tooltip window; tests put their own.
     DockTooltipPresenter* presenter = nullptr;
-    std::function<DesktopCoordinates()> coordinates;
 
     const QHash<int, Label>& labels() const { return m_labels; }
     // Records a tile's label; an equal label changes nothing. It shows with
@@ -61,9 +60,14 @@ public:
     void update();
     // The index shown by the last update; none after a hide.
     std::optional<int> shownIndex() const { return m_shown; }
+    // The tooltip the pointer places for the hovered tile.
+    const DockTooltip& tooltip() const { return m_tooltip; }
 
 private:
+    void hide();
+
     QHash<int, Label> m_labels;
+    DockTooltip m_tooltip{QString(), DockPosition::bottom, 0, std::nullopt, owner};
     std::optional<int> m_shown;
 };
 

@@ -1,7 +1,8 @@
-#include "dock/interaction/DockPointer.h"
+#include "dock/interaction/ui/DockPointer.h"
 
 #include "dock/interaction/DockInteractionState.h"
 #include "dock/interaction/DockMagnifier.h"
+#include "dock/view/DockTileMetrics.h"
 
 namespace morvick {
 
@@ -20,13 +21,15 @@ void DockPointer::retainLabels(int count)
         it = it.key() >= count ? m_labels.erase(it) : std::next(it);
 }
 
+void DockPointer::hide()
+{
+    m_shown.reset();
+    m_tooltip.presenter = presenter;
+    m_tooltip.hide();
+}
+
 void DockPointer::update()
 {
-    auto hide = [this] {
-        m_shown.reset();
-        if (presenter)
-            presenter->hide(owner);
-    };
     if (!index || !m_labels.contains(*index) || !magnifier || !interaction) {
         hide();
         return;
@@ -38,18 +41,26 @@ void DockPointer::update()
     }
     const std::shared_ptr<DockZoomTarget> tile = magnifier->tileView(*index);
     QWindow* window = tile && tile->window ? tile->window() : nullptr;
-    const std::optional<Rect> rect = window && tile->restingScreenRect ? tile->restingScreenRect() : std::nullopt;
-    if (!rect) {
+    const std::optional<QRectF> resting = window && tile->restingRect ? tile->restingRect() : std::nullopt;
+    QWidget* view = host ? host->view.data() : nullptr;
+    if (!resting || !view) {
         hide();
         return;
     }
     const Label& label = m_labels[*index];
-    const DockTooltipRequest request{label.name, look.style, look.dark, look.position,
-                                     look.fittingScale * clearance};
-    const DockTooltipFollow follow{magnifier, *index, label.span};
+    m_tooltip.name = label.name;
+    m_tooltip.position = look.position;
+    // The clearance of a tile at rest; the ride adds the growth of the wave.
+    m_tooltip.clearance = DockTileMetrics::tooltipClearance(1, label.span.value_or(0));
+    m_tooltip.follow = DockTooltipFollow{magnifier, *index, label.span};
+    m_tooltip.environment = {look.fittingScale, look.style, look.dark, host};
+    m_tooltip.presenter = presenter;
+    // The tile's resting frame, from its window into the hosting view.
+    if (!m_tooltip.show(QRectF(view->mapFrom(view->window(), resting->topLeft()), resting->size()))) {
+        hide();
+        return;
+    }
     m_shown = index;
-    if (presenter)
-        presenter->show(request, window, owner, follow, *rect, coordinates ? coordinates() : DesktopCoordinates{});
 }
 
 } // namespace morvick
