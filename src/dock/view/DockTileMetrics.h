@@ -52,6 +52,9 @@ struct Viewport {
     double cornerRadius = 16;
 };
 Viewport tileViewport(const QRectF& rect, const QMarginsF& insets, double restingHeight);
+// Whether `inner` lies wholly inside the rectangle `rounded` with corners of
+// `radius` (an empty `inner` does).
+bool roundedRectContains(const QRectF& rounded, double radius, const QRectF& inner);
 // The viewport insets (left, top, right, bottom) of an icon or widget face.
 QMarginsF viewportInsets(bool widget, double iconSize, DockPosition position);
 
