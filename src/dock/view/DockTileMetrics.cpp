@@ -30,6 +30,13 @@ Badge badge(double iconSize)
 
 double badgeShift(double zoom) { return 2 * zoom; }
 
+double widgetRenderScale(double ratio)
+{
+    if (!(ratio > 1.001))
+        return 1;
+    return std::pow(1.1, std::ceil(std::log(ratio) / std::log(1.1) - 1e-9));
+}
+
 bool roundedRectContains(const QRectF& rounded, double radius, const QRectF& inner)
 {
     if (inner.isEmpty())

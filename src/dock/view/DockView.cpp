@@ -1515,11 +1515,16 @@ void DockView::paintWidgetTile(QPainter& painter, DockTileNode& node, const QRec
     const double f = viewScale();
     const double s = node.scale * node.transitionScale;
     const QRectF target = widgetTarget(node, drawn);
-    const QSize pixels(int(std::lround(target.width() * dpr)), int(std::lround(target.height() * dpr)));
+    // Magnified, the face is laid out at the next power of 1.1 and scaled
+    // down to the size drawn: a sweep of the wave draws it a few times, not
+    // at every frame.
+    const double r = s > 1 ? DockTileMetrics::widgetRenderScale(s) : s;
+    const QSizeF laidOut = target.size() * (r / s);
+    const QSize pixels(int(std::lround(laidOut.width() * dpr)), int(std::lround(laidOut.height() * dpr)));
     if (pixels.isEmpty())
         return;
     if (node.widgetFace.size() != pixels) {
-        // Drawn once per device size, then placed 1:1.
+        // Drawn once per device size, then placed.
         QImage face(pixels, QImage::Format_ARGB32_Premultiplied);
         face.fill(Qt::transparent);
         face.setDevicePixelRatio(dpr);
@@ -1530,14 +1535,22 @@ void DockView::paintWidgetTile(QPainter& painter, DockTileNode& node, const QRec
         // The press eases out; with motion the icon also shrinks.
         widget.pressDepth = 1 - (1 - node.pressDepth) * (1 - node.pressDepth);
         widget.pressShrinks = animationsAllowed();
-        widget.iconSize = m_content.iconSize * f * s;
-        widget.zoom = s;
+        widget.iconSize = m_content.iconSize * f * r;
+        widget.zoom = r;
         widget.displayScale = dpr;
-        DockWidgetView::paint(facePainter, QRectF(0, 0, target.width(), target.height()), widget);
+        DockWidgetView::paint(facePainter, QRectF(QPointF(), laidOut), widget);
         facePainter.end();
         node.widgetFace = face;
     }
-    painter.drawImage(QPointF(std::round(target.x() * dpr) / dpr, std::round(target.y() * dpr) / dpr), node.widgetFace);
+    const QPointF at(std::round(target.x() * dpr) / dpr, std::round(target.y() * dpr) / dpr);
+    if (r == s) {
+        painter.drawImage(at, node.widgetFace);
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(at, target.size()), node.widgetFace);
+    painter.restore();
 }
 
 // --- Coordinates ---

@@ -144,3 +144,15 @@ TEST(DockTileMetrics, RoundedRectContainsAvoidsTheCorners)
         EXPECT_EQ(DockTileMetrics::roundedRectContains(rounded, 16, c.inner), c.inside);
     }
 }
+
+TEST(DockTileMetrics, WidgetFacesAreLaidOutAtPowersOfOnePointOne)
+{
+    const struct {
+        double ratio;
+        double scale;
+    } cases[] = {{0.8, 1}, {1, 1}, {1.0005, 1}, {1.05, 1.1}, {1.1, 1.1}, {1.2, 1.21}, {1.4, 1.4641}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ratio);
+        EXPECT_NEAR(DockTileMetrics::widgetRenderScale(c.ratio), c.scale, 1e-9);
+    }
+}

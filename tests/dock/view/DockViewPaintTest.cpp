@@ -3,6 +3,7 @@
 #include "integrations/utilities/TimerState.h"
 
 #include <QPainter>
+#include <QSet>
 #include <QTranslator>
 #include <functional>
 
@@ -466,4 +467,27 @@ TEST_F(DockViewFixture, AfterAChangeTheDockDrawsAsAFreshViewWould)
         c.undo();
         settle();
     }
+}
+
+// A widget tile swept by the wave is laid out again only when its
+// magnification crosses a power of 1.1; in between its face is scaled.
+TEST_F(DockViewFixture, AMagnifiedWidgetIsDrawnAgainOnlyAtStepsOfOnePointOne)
+{
+    world.pin({mail, calendar});
+    world.makeStore();
+    world.store->setWidget(world.application(QStringLiteral("com.apple.iCal")), DockWidgetKind::calendar);
+    DockView& dock = makeView(DockPosition::bottom, QSize(1400, 200), 60, 2);
+    world.scheduler.advance(DockView::dockSpringDuration);
+    tick(60);
+    const DockTileNode& tile = at("app:com.apple.iCal");
+    QSet<qint64> faces;
+    int frames = 0;
+    for (double presence = 0; presence <= 1; presence += 0.02, ++frames) {
+        magnifier->focus = DockHoverSampler::Focus{double(tile.slot.index), presence};
+        magnifier->apply();
+        drawnDock(dock);
+        faces.insert(tile.widgetFace.cacheKey());
+    }
+    ASSERT_GT(tile.scale, 1.3);
+    EXPECT_LE(faces.size(), 5) << "1, 1.1, 1.21, 1.331 and 1.4641 over " << frames << " frames";
 }
