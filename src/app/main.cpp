@@ -3,6 +3,7 @@
 #include "app/SingleInstance.h"
 #include "app/ui/ShellTestHooks.h"
 #include "dock/model/DockStore.h"
+#include "foundation/FrameClock.h"
 #include "foundation/Logging.h"
 #include "platform/DesktopPlatform.h"
 #include "platform/linux/X11ClientWindows.h"
@@ -137,6 +138,14 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(MORVICK_VERSION));
     QApplication::setOrganizationDomain(QStringLiteral("morvick.app"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Animation frames in step with the fastest screen: a dock on any of
+    // them draws no frame its display never shows.
+    setDisplayRefreshRate([] {
+        double rate = 0;
+        for (const QScreen* screen : QGuiApplication::screens())
+            rate = std::max(rate, screen->refreshRate());
+        return rate;
+    });
     if (reportStartup) {
         ShellTestHooks::reportFirstDockFrame();
         ShellTestHooks::reportStep(QStringLiteral("application"));

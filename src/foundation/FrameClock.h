@@ -27,8 +27,14 @@ signals:
 
 using FrameClockFactory = std::function<std::unique_ptr<FrameClock>()>;
 
-// Production clock: a precise timer at the preferred rate.
+// Production clock: a precise timer at the display's refresh rate, kept
+// within the preferred range (at the preferred maximum while the rate is
+// unknown), so no frame is drawn that the display never shows.
 std::unique_ptr<FrameClock> makeTimerFrameClock();
+
+// Where timer clocks read the display's refresh rate in hertz (0 or less:
+// unknown), asked whenever one starts; the composition root sets it.
+void setDisplayRefreshRate(std::function<double()> rate);
 
 // Test clock: ticks only when told.
 class ManualFrameClock final : public FrameClock {

@@ -43,5 +43,38 @@ TEST(FrameClock, TimerClockStampsFramesWithContinuousTime)
     EXPECT_TRUE(std::is_sorted(frames.begin(), frames.end()));
 }
 
+// A timer clock ticks at the display's rate, kept within the range asked
+// for, and at the range's top while the rate is unknown.
+TEST(FrameClock, TimerClockFollowsTheDisplaysRateWithinThePreferredRange)
+{
+    const struct {
+        double display;
+        double interval; // milliseconds
+    } cases[] = {{60, 17}, {59.95, 17}, {144, 8}, {30, 17}, {0, 8}, {-1, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.display);
+        setDisplayRefreshRate([&c] { return c.display; });
+        auto clock = makeTimerFrameClock();
+        clock->setPreferredFrameRate(60, 120);
+        clock->start();
+        EXPECT_DOUBLE_EQ(clock->frameInterval(), c.interval / 1000);
+        clock->stop();
+    }
+    // A new rate counts from the next start.
+    double display = 60;
+    setDisplayRefreshRate([&display] { return display; });
+    auto clock = makeTimerFrameClock();
+    clock->setPreferredFrameRate(60, 120);
+    clock->start();
+    display = 120;
+    clock->start();
+    EXPECT_DOUBLE_EQ(clock->frameInterval(), 0.017) << "a running clock keeps its rate";
+    clock->stop();
+    clock->start();
+    EXPECT_DOUBLE_EQ(clock->frameInterval(), 0.008);
+    clock->stop();
+    setDisplayRefreshRate({});
+}
+
 } // namespace
 } // namespace morvick

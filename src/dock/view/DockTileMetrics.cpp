@@ -30,6 +30,31 @@ Badge badge(double iconSize)
 
 double badgeShift(double zoom) { return 2 * zoom; }
 
+double widgetRenderScale(double ratio)
+{
+    if (!(ratio > 1.001))
+        return 1;
+    return std::pow(1.1, std::ceil(std::log(ratio) / std::log(1.1) - 1e-9));
+}
+
+bool roundedRectContains(const QRectF& rounded, double radius, const QRectF& inner)
+{
+    if (inner.isEmpty())
+        return true;
+    if (!rounded.contains(inner))
+        return false;
+    // The shape is convex: it holds the rectangle when it holds its corners.
+    const double r = std::clamp(radius, 0.0, std::min(rounded.width(), rounded.height()) / 2);
+    const QRectF core = rounded.adjusted(r, r, -r, -r);
+    for (const QPointF corner : {inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight()}) {
+        const double dx = std::max({core.left() - corner.x(), 0.0, corner.x() - core.right()});
+        const double dy = std::max({core.top() - corner.y(), 0.0, corner.y() - core.bottom()});
+        if (dx * dx + dy * dy > r * r)
+            return false;
+    }
+    return true;
+}
+
 double runningDotSide(double displayScale)
 {
     const double pixels = std::round(4 * displayScale);

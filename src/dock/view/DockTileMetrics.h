@@ -52,6 +52,13 @@ struct Viewport {
     double cornerRadius = 16;
 };
 Viewport tileViewport(const QRectF& rect, const QMarginsF& insets, double restingHeight);
+// The scale a widget face magnified by `ratio` (its height over its resting
+// height) is laid out at: 1 up to 1.001, else the smallest power of 1.1 not
+// below it. The rest is a plain scale of at most 1.
+double widgetRenderScale(double ratio);
+// Whether `inner` lies wholly inside the rectangle `rounded` with corners of
+// `radius` (an empty `inner` does).
+bool roundedRectContains(const QRectF& rounded, double radius, const QRectF& inner);
 // The viewport insets (left, top, right, bottom) of an icon or widget face.
 QMarginsF viewportInsets(bool widget, double iconSize, DockPosition position);
 

@@ -7,6 +7,7 @@
 #include "dock/model/DockItemURL.h"
 #include "dock/model/DockStore.h"
 #include "dock/view/DockColors.h"
+#include "dock/view/DockShelfPainter.h"
 #include "dock/view/DockTileAnimations.h"
 #include "dock/view/DockTileMetrics.h"
 #include "foundation/Clock.h"
@@ -27,6 +28,7 @@
 #include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockWidgetLiveBodies.h"
 
+#include <QCache>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QPaintEvent>
@@ -57,6 +59,60 @@ QString nodeKey(const DockSlot& slot, const DockLayoutInput& input)
     case DockSlot::Kind::trash: return QStringLiteral("trash");
     }
     return {};
+}
+
+// A badge's font at the size it is drawn with.
+QFont badgeFontAt(const QFont& base, double pixelSize)
+{
+    QFont font = base;
+    font.setPixelSize(std::max(1, int(std::lround(pixelSize))));
+    font.setBold(true);
+    return font;
+}
+
+// The width of a badge's text, measured once per text and font: the dirty
+// bounds of a badged tile are asked for several times a frame.
+double badgeTextAdvance(const QFont& font, const QString& text)
+{
+    static QHash<QString, double> advances;
+    const QString key = text + QLatin1Char('\n') + font.key();
+    if (const auto found = advances.constFind(key); found != advances.constEnd())
+        return *found;
+    if (advances.size() >= 512)
+        advances.clear();
+    const double advance = QFontMetricsF(font).horizontalAdvance(text);
+    advances.insert(key, advance);
+    return advance;
+}
+
+// A badge drawn once per text, font and size in device pixels: the wave
+// places the ready image instead of shaping the text again every frame.
+QImage badgeImage(const QFont& font, const QString& text, const QSize& pixels, double scale, double lift)
+{
+    static QCache<QString, QImage> images(4 * 1024 * 1024);
+    const QString key = QStringLiteral("%1\n%2\n%3x%4@%5^%6")
+                            .arg(text, font.key())
+                            .arg(pixels.width())
+                            .arg(pixels.height())
+                            .arg(scale)
+                            .arg(lift);
+    if (const QImage* found = images.object(key))
+        return *found;
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF pill(QPointF(), QSizeF(pixels) / scale);
+    QPainterPath capsule;
+    capsule.addRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+    painter.fillPath(capsule, QColor(0xFF, 0x3B, 0x30));
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(pill.translated(0, -lift), Qt::AlignCenter, text);
+    painter.end();
+    images.insert(key, new QImage(image), int(std::max<qsizetype>(1, image.sizeInBytes())));
+    return image;
 }
 
 bool isTile(DockSlot::Kind kind)
@@ -885,11 +941,18 @@ void DockView::applyWave()
 
 void DockView::updateDrawnShelf()
 {
-    const QRectF shelf = shelfRect();
+    const QRectF shelf = drawnShelfRect();
     if (shelf == m_drawnShelf)
         return;
-    update(m_drawnShelf.united(shelf).adjusted(-2, -2, 2, 2).toAlignedRect());
+    for (const QRectF& dirty : DockShelfPainter::changedArea(m_drawnShelf, shelf, shelfRadius(m_drawnShelf),
+                                                             shelfRadius(shelf), isVertical(m_content.position)))
+        update(dirty.adjusted(-2, -2, 2, 2).toAlignedRect());
     m_drawnShelf = shelf;
+}
+
+double DockView::shelfRadius(const QRectF& shelf) const
+{
+    return std::min(26 * viewScale(), std::min(shelf.width(), shelf.height()) / 2);
 }
 
 void DockView::syncZoom(DockTileNode& node)
@@ -914,8 +977,13 @@ void DockView::syncZoom(DockTileNode& node)
     if (scale == node.scale && offset == node.offset)
         return;
     const QRectF before = dirtyBounds(node);
+    const std::optional<DockTilePixels> drawn = tilePixels(node);
     node.scale = scale;
     node.offset = offset;
+    // A shift of the wave that leaves every pixel of the tile in place
+    // (it moved less than a device pixel) repaints nothing.
+    if (drawn && drawn == tilePixels(node))
+        return;
     invalidateNode(node, before);
 }
 
@@ -928,7 +996,10 @@ void DockView::syncDot(DockTileNode& node)
     if (offset == node.dotOffset)
         return;
     const QRectF before = dirtyBounds(node);
+    const std::optional<DockTilePixels> drawn = tilePixels(node);
     node.dotOffset = offset;
+    if (drawn && drawn == tilePixels(node))
+        return;
     invalidateNode(node, before);
 }
 
@@ -938,6 +1009,16 @@ QRectF DockView::shelfRect() const
         return m_shelf;
     // The shelf stretches by the wave's expansion, half at each end.
     return toView(m_shelfStretch->stretched(QRectF(QPointF(), m_stackSize)));
+}
+
+QRectF DockView::drawnShelfRect() const
+{
+    // Its ends on whole device pixels: a stretch by less than a pixel
+    // draws nothing new.
+    const QRectF shelf = shelfRect();
+    const double dpr = backingScale();
+    const auto snap = [dpr](double v) { return std::round(v * dpr) / dpr; };
+    return QRectF(QPointF(snap(shelf.left()), snap(shelf.top())), QPointF(snap(shelf.right()), snap(shelf.bottom())));
 }
 
 QRectF DockView::drawnFrame(const DockTileNode& node) const
@@ -982,6 +1063,80 @@ QRectF DockView::iconRect(const DockTileNode& node) const
     return drawn;
 }
 
+DockView::IconPlacement DockView::iconPlacement(const DockTileNode& node) const
+{
+    const double dpr = backingScale();
+    const double s = node.scale * node.growScale * node.transitionScale;
+    const double u = m_content.iconSize * viewScale() * s;
+    const QRectF icon = iconRect(node);
+    // Whole device pixels: the face is drawn 1:1, centred on the icon when
+    // its cut size is a step off the exact one.
+    IconPlacement placement;
+    placement.pixels = int(std::lround(u * dpr));
+    const int side = node.bitmaps.faceSide(placement.pixels);
+    const double shift = (placement.pixels - side) / (2 * dpr);
+    placement.at = QPoint(int(std::lround((icon.x() + shift) * dpr)), int(std::lround((icon.y() + shift) * dpr)));
+    placement.side = side;
+    return placement;
+}
+
+QRectF DockView::dotRect(const DockTileNode& node) const
+{
+    // In the margin at the screen edge, moved with the tile but never
+    // scaled, on whole device pixels.
+    const double dpr = backingScale();
+    const double f = viewScale();
+    const double side = DockTileMetrics::runningDotSide(dpr) * f;
+    const QRectF& rest = node.standing();
+    const double m = 8 * f;
+    QPointF centre;
+    switch (m_content.position) {
+    case DockPosition::bottom: centre = {rest.center().x() + node.dotOffset, rest.bottom() - m / 2}; break;
+    case DockPosition::top: centre = {rest.center().x() + node.dotOffset, rest.top() + m / 2}; break;
+    case DockPosition::left: centre = {rest.left() + m / 2, rest.center().y() + node.dotOffset}; break;
+    case DockPosition::right: centre = {rest.right() - m / 2, rest.center().y() + node.dotOffset}; break;
+    }
+    const QPointF corner(std::round((centre.x() - side / 2) * dpr) / dpr, std::round((centre.y() - side / 2) * dpr) / dpr);
+    return QRectF(corner, QSizeF(side, side));
+}
+
+std::optional<DockView::DockTilePixels> DockView::tilePixels(const DockTileNode& node) const
+{
+    // Only icon tiles drawn plainly: a plate, a widget face, a dissolve, the
+    // trash's motion or a clip that cuts the face are told apart by drawing.
+    switch (node.slot.kind) {
+    case DockSlot::Kind::application:
+    case DockSlot::Kind::appFolder:
+    case DockSlot::Kind::shortcut:
+    case DockSlot::Kind::trash:
+    case DockSlot::Kind::clipboard:
+        break;
+    default:
+        return std::nullopt;
+    }
+    if (node.face.widget || node.face.highlighted || node.morphStart || node.motionStart || node.motionScale != 1
+        || node.motionAngle != 0)
+        return std::nullopt;
+    DockTilePixels pixels;
+    const IconPlacement icon = iconPlacement(node);
+    pixels.face = QRect(icon.at, QSize(icon.side, icon.side));
+    if (node.slot.kind == DockSlot::Kind::application && !faceInsideViewport(node, QRectF(pixels.face)))
+        return std::nullopt;
+    pixels.bitmap = node.bitmaps.contents().cacheKey();
+    if (node.dotOpacity > 0)
+        pixels.dot = dotRect(node);
+    pixels.badge = badgeRect(node);
+    return pixels;
+}
+
+bool DockView::faceInsideViewport(const DockTileNode& node, const QRectF& devicePixels) const
+{
+    const double dpr = backingScale();
+    const QRectF face(devicePixels.topLeft() / dpr, devicePixels.size() / dpr);
+    const DockTileMetrics::Viewport viewport = tileViewport(node);
+    return DockTileMetrics::roundedRectContains(viewport.rect, viewport.cornerRadius, face);
+}
+
 QRectF DockView::badgeRect(const DockTileNode& node) const
 {
     if (node.face.badge.isEmpty())
@@ -989,11 +1144,9 @@ QRectF DockView::badgeRect(const DockTileNode& node) const
     const auto metrics = DockTileMetrics::badge(m_content.iconSize);
     const double f = viewScale();
     const double k = f * node.scale;
-    QFont font = this->font();
-    font.setPixelSize(std::max(1, int(std::lround(metrics.fontSize * k))));
-    font.setBold(true);
-    const QFontMetricsF fm(font);
-    const double w = std::max(metrics.minimum * k, fm.horizontalAdvance(node.face.badge) + 2 * metrics.margin * k);
+    const QFont font = badgeFontAt(this->font(), metrics.fontSize * k);
+    const double w
+        = std::max(metrics.minimum * k, badgeTextAdvance(font, node.face.badge) + 2 * metrics.margin * k);
     const double h = metrics.minimum * k;
     const double shift = DockTileMetrics::badgeShift(node.scale) * f;
     // At the top trailing corner of the icon (of the content, on a widget
@@ -1021,9 +1174,15 @@ QRectF DockView::dirtyBounds(const DockTileNode& node) const
 
 void DockView::invalidateNode(DockTileNode& node, const QRectF& before)
 {
+    // One rectangle for where it was and where it is when they overlap: a
+    // region of fewer rectangles paints with fewer clips.
+    const QRectF after = dirtyBounds(node);
+    if (!before.isEmpty() && !after.isEmpty() && before.intersects(after)) {
+        update(before.united(after).toAlignedRect());
+        return;
+    }
     if (!before.isEmpty())
         update(before.toAlignedRect());
-    const QRectF after = dirtyBounds(node);
     if (!after.isEmpty())
         update(after.toAlignedRect());
 }
@@ -1064,7 +1223,20 @@ void DockView::resetPaintCounts()
 void DockView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    paintScene(painter, event->rect());
+    // Rectangle by rectangle: under a clip of several rectangles every image
+    // is blended span by span (and a tall one handed to worker threads)
+    // instead of copied.
+    const QRegion& region = event->region();
+    if (region.rectCount() <= 1) {
+        paintScene(painter, event->rect());
+        return;
+    }
+    ++m_paintPass;
+    for (const QRect& rect : region) {
+        painter.setClipRect(rect);
+        paintScene(painter, rect);
+    }
+    ++m_paintPass;
 }
 
 void DockView::resizeEvent(QResizeEvent* event)
@@ -1083,7 +1255,7 @@ void DockView::moveEvent(QMoveEvent* event)
 void DockView::paintScene(QPainter& painter, const QRectF& region)
 {
     painter.setRenderHint(QPainter::Antialiasing);
-    if (shelfRect().intersects(region))
+    if (drawnShelfRect().intersects(region))
         paintShelf(painter);
     for (auto& gone : m_leaving)
         if (dirtyBounds(*gone).intersects(region))
@@ -1120,22 +1292,20 @@ DockView::ShelfLook DockView::shelfLook() const
 
 void DockView::paintShelf(QPainter& painter)
 {
-    ++m_shelfPaints;
-    const QRectF rect = shelfRect();
-    const double radius = std::min(26 * viewScale(), std::min(rect.width(), rect.height()) / 2);
-    QPainterPath path;
-    path.addRoundedRect(rect, radius, radius);
-    painter.fillPath(path, m_shelfLook.fill);
-    if (m_shelfLook.edge.isValid()) {
-        painter.setPen(QPen(m_shelfLook.edge, 0.5));
-        painter.drawPath(path);
-    }
+    if (m_shelfPass != m_paintPass || m_paintPass % 2 == 0)
+        ++m_shelfPaints;
+    m_shelfPass = m_paintPass;
+    const QRectF rect = drawnShelfRect();
+    m_shelfPainter.paint(painter, rect, shelfRadius(rect), m_shelfLook.fill, m_shelfLook.edge);
 }
 
 void DockView::paintNode(QPainter& painter, DockTileNode& node)
 {
-    ++node.paints;
-    ++m_tilePaints;
+    if (node.paintPass != m_paintPass || m_paintPass % 2 == 0) {
+        ++node.paints;
+        ++m_tilePaints;
+    }
+    node.paintPass = m_paintPass;
     const QRectF drawn = drawnFrame(node);
     painter.save();
     painter.setOpacity(node.face.opacity * node.transitionOpacity);
@@ -1155,10 +1325,22 @@ void DockView::paintNode(QPainter& painter, DockTileNode& node)
         // across the dock for a growing, bouncing icon; cut short of the
         // screen edge for a widget. The dot and badge stand outside it.
         const DockTileMetrics::Viewport viewport = tileViewport(node);
-        QPainterPath clip;
-        clip.addRoundedRect(viewport.rect, viewport.cornerRadius, viewport.cornerRadius);
         painter.save();
-        painter.setClipPath(clip, Qt::IntersectClip);
+        // A rounded clip costs a mask every frame: it is set only where the
+        // face reaches beyond the viewport, and as a plain rectangle where
+        // the face stays clear of the rounded corners.
+        QRectF face = faceBounds(node, drawn);
+        if (node.morphStart && !node.morphFrom.isNull())
+            face = face.united(morphRect(node, drawn));
+        if (!DockTileMetrics::roundedRectContains(viewport.rect, viewport.cornerRadius, face)) {
+            if (DockTileMetrics::roundedRectContains(viewport.rect, viewport.cornerRadius, face & viewport.rect)) {
+                painter.setClipRect(viewport.rect, Qt::IntersectClip);
+            } else {
+                QPainterPath clip;
+                clip.addRoundedRect(viewport.rect, viewport.cornerRadius, viewport.cornerRadius);
+                painter.setClipPath(clip, Qt::IntersectClip);
+            }
+        }
         // The new face shows at once; a picture of the old one fades out over it.
         paintFace(painter, node, drawn);
         if (node.morphStart && !node.morphFrom.isNull()) {
@@ -1199,6 +1381,15 @@ void DockView::paintFace(QPainter& painter, DockTileNode& node, const QRectF& dr
         paintWidgetTile(painter, node, drawn);
     else
         paintIconTile(painter, node, drawn);
+}
+
+QRectF DockView::faceBounds(const DockTileNode& node, const QRectF& drawn) const
+{
+    if (node.face.widget)
+        return widgetTarget(node, drawn);
+    const double dpr = backingScale();
+    const IconPlacement placement = iconPlacement(node);
+    return QRectF(QPointF(placement.at) / dpr, QSizeF(placement.side, placement.side) / dpr);
 }
 
 QRectF DockView::morphRect(const DockTileNode& node, const QRectF& drawn) const
@@ -1248,8 +1439,6 @@ void DockView::paintIconTile(QPainter& painter, DockTileNode& node, const QRectF
 {
     const double dpr = backingScale();
     const double f = viewScale();
-    const double s = node.scale * node.growScale * node.transitionScale;
-    const double u = m_content.iconSize * f * s;
     const QRectF icon = iconRect(node);
     if (node.face.highlighted) {
         QPainterPath plate;
@@ -1257,11 +1446,9 @@ void DockView::paintIconTile(QPainter& painter, DockTileNode& node, const QRectF
         painter.fillPath(plate, node.face.dark ? QColor(255, 255, 255, 26) : QColor(0, 0, 0, 26));
     }
     // Whole device pixels, identity transform: the face is drawn 1:1.
-    const int pixels = int(std::lround(u * dpr));
-    const QImage face = node.bitmaps.face(pixels);
-    // A magnified face may be a step off its exact size: centred on the icon.
-    const double shift = (pixels - face.width()) / (2 * dpr);
-    const QPointF at(std::round((icon.x() + shift) * dpr) / dpr, std::round((icon.y() + shift) * dpr) / dpr);
+    const IconPlacement placement = iconPlacement(node);
+    const QImage face = node.bitmaps.face(placement.pixels);
+    const QPointF at = QPointF(placement.at) / dpr;
     const bool moving = node.motionScale != 1 || node.motionAngle != 0;
     if (moving) {
         // The trash's motion: scaled and tipped about the icon's centre for
@@ -1293,23 +1480,10 @@ void DockView::paintDot(QPainter& painter, const DockTileNode& node)
 {
     if (!(node.dotOpacity > 0))
         return;
-    // In the margin at the screen edge, moved with the tile but never scaled.
-    const double dpr = backingScale();
-    const double f = viewScale();
-    const double side = DockTileMetrics::runningDotSide(dpr) * f;
     const double white = DockTileMetrics::runningDotWhite(node.face.dark);
-    const QRectF& rest = node.standing();
-    const double m = 8 * f;
-    QPointF centre;
-    switch (m_content.position) {
-    case DockPosition::bottom: centre = {rest.center().x() + node.dotOffset, rest.bottom() - m / 2}; break;
-    case DockPosition::top: centre = {rest.center().x() + node.dotOffset, rest.top() + m / 2}; break;
-    case DockPosition::left: centre = {rest.left() + m / 2, rest.center().y() + node.dotOffset}; break;
-    case DockPosition::right: centre = {rest.right() - m / 2, rest.center().y() + node.dotOffset}; break;
-    }
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor::fromRgbF(float(white), float(white), float(white), float(node.dotOpacity)));
-    painter.drawEllipse(centre, side / 2, side / 2);
+    painter.drawEllipse(dotRect(node));
 }
 
 void DockView::paintBadge(QPainter& painter, const DockTileNode& node)
@@ -1319,15 +1493,13 @@ void DockView::paintBadge(QPainter& painter, const DockTileNode& node)
         return;
     const auto metrics = DockTileMetrics::badge(m_content.iconSize);
     const double k = viewScale() * node.scale;
-    QFont font = this->font();
-    font.setPixelSize(std::max(1, int(std::lround(metrics.fontSize * k))));
-    font.setBold(true);
-    QPainterPath capsule;
-    capsule.addRoundedRect(pill, pill.height() / 2, pill.height() / 2);
-    painter.fillPath(capsule, QColor(0xFF, 0x3B, 0x30));
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(pill.translated(0, -0.5 * k), Qt::AlignCenter, node.face.badge);
+    // On whole device pixels, as a ready image.
+    const double dpr = backingScale();
+    const QSize pixels(std::max(1, int(std::lround(pill.width() * dpr))),
+                       std::max(1, int(std::lround(pill.height() * dpr))));
+    const QPointF at(std::round(pill.x() * dpr) / dpr, std::round(pill.y() * dpr) / dpr);
+    painter.drawImage(at, badgeImage(badgeFontAt(font(), metrics.fontSize * k), node.face.badge, pixels, dpr,
+                                     0.5 * k));
 }
 
 QRectF DockView::widgetContent(const DockTileNode& node) const
@@ -1339,21 +1511,32 @@ QRectF DockView::widgetContent(const DockTileNode& node) const
     return content;
 }
 
+QRectF DockView::widgetTarget(const DockTileNode& node, const QRectF& drawn) const
+{
+    const double s = node.scale * node.transitionScale;
+    const QRectF content = widgetContent(node);
+    const QPointF anchor = node.standing().center();
+    QRectF target(0, 0, content.width() * s, content.height() * s);
+    target.moveCenter(drawn.center() + (content.center() - anchor) * s);
+    return target;
+}
+
 void DockView::paintWidgetTile(QPainter& painter, DockTileNode& node, const QRectF& drawn)
 {
     const double dpr = backingScale();
     const double f = viewScale();
     const double s = node.scale * node.transitionScale;
-    const QRectF content = widgetContent(node);
-    const QPointF anchor = node.standing().center();
-    const QPointF drawnCentre = drawn.center();
-    QRectF target(0, 0, content.width() * s, content.height() * s);
-    target.moveCenter(drawnCentre + (content.center() - anchor) * s);
-    const QSize pixels(int(std::lround(target.width() * dpr)), int(std::lround(target.height() * dpr)));
+    const QRectF target = widgetTarget(node, drawn);
+    // Magnified, the face is laid out at the next power of 1.1 and scaled
+    // down to the size drawn: a sweep of the wave draws it a few times, not
+    // at every frame.
+    const double r = s > 1 ? DockTileMetrics::widgetRenderScale(s) : s;
+    const QSizeF laidOut = target.size() * (r / s);
+    const QSize pixels(int(std::lround(laidOut.width() * dpr)), int(std::lround(laidOut.height() * dpr)));
     if (pixels.isEmpty())
         return;
     if (node.widgetFace.size() != pixels) {
-        // Drawn once per device size, then placed 1:1.
+        // Drawn once per device size, then placed.
         QImage face(pixels, QImage::Format_ARGB32_Premultiplied);
         face.fill(Qt::transparent);
         face.setDevicePixelRatio(dpr);
@@ -1364,14 +1547,22 @@ void DockView::paintWidgetTile(QPainter& painter, DockTileNode& node, const QRec
         // The press eases out; with motion the icon also shrinks.
         widget.pressDepth = 1 - (1 - node.pressDepth) * (1 - node.pressDepth);
         widget.pressShrinks = animationsAllowed();
-        widget.iconSize = m_content.iconSize * f * s;
-        widget.zoom = s;
+        widget.iconSize = m_content.iconSize * f * r;
+        widget.zoom = r;
         widget.displayScale = dpr;
-        DockWidgetView::paint(facePainter, QRectF(0, 0, target.width(), target.height()), widget);
+        DockWidgetView::paint(facePainter, QRectF(QPointF(), laidOut), widget);
         facePainter.end();
         node.widgetFace = face;
     }
-    painter.drawImage(QPointF(std::round(target.x() * dpr) / dpr, std::round(target.y() * dpr) / dpr), node.widgetFace);
+    const QPointF at(std::round(target.x() * dpr) / dpr, std::round(target.y() * dpr) / dpr);
+    if (r == s) {
+        painter.drawImage(at, node.widgetFace);
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(at, target.size()), node.widgetFace);
+    painter.restore();
 }
 
 // --- Coordinates ---

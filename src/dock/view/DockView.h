@@ -12,6 +12,7 @@
 #include "dock/interaction/ui/DockClickTarget.h"
 #include "dock/view/DockIconBitmaps.h"
 #include "dock/view/DockLayout.h"
+#include "dock/view/DockShelfPainter.h"
 #include "dock/view/DockTileMetrics.h"
 #include "dock/window/DockHoverRouter.h"
 #include "dock/window/DockPanelWindow.h"
@@ -134,6 +135,7 @@ struct DockTileNode {
     DockIconBitmaps bitmaps;
     QImage widgetFace; // a widget tile's face at its current device size
     int paints = 0;
+    quint64 paintPass = 0; // the paint that last drew it
 
     // What the magnifier moves: the tile (or separator) and its running dot.
     std::shared_ptr<DockZoomTarget> zoom;
@@ -229,6 +231,8 @@ public:
     QRectF drawnFrame(const DockTileNode& node) const;
     // The padded stack's surface, view coordinates, grown by the wave.
     QRectF shelfRect() const;
+    // The shelf as drawn: its rectangle on whole device pixels.
+    QRectF drawnShelfRect() const;
     // Paints the whole dock (or the part in `region`) with `painter`.
     void paintScene(QPainter& painter, const QRectF& region);
     // Where a tile draws its icon, and its notification badge (empty without one).
@@ -386,6 +390,29 @@ private:
     void updateTooltipLabels();
     void invalidateNode(DockTileNode& node, const QRectF& before);
     QRectF dirtyBounds(const DockTileNode& node) const;
+    // Where an icon tile's face lands, in device pixels: its corner, the
+    // exact side it stands for and the side of the face cut for it.
+    struct IconPlacement {
+        QPoint at;
+        int pixels = 0;
+        int side = 0;
+    };
+    IconPlacement iconPlacement(const DockTileNode& node) const;
+    QRectF dotRect(const DockTileNode& node) const;
+    // What a plainly drawn icon tile puts on screen; none where only
+    // drawing tells (widget faces, plates, dissolves, motion, clipped faces).
+    struct DockTilePixels {
+        QRect face;
+        qint64 bitmap = 0;
+        QRectF dot;
+        QRectF badge;
+        bool operator==(const DockTilePixels&) const = default;
+    };
+    std::optional<DockTilePixels> tilePixels(const DockTileNode& node) const;
+    bool faceInsideViewport(const DockTileNode& node, const QRectF& devicePixels) const;
+    // Where a tile's face is drawn (before its viewport's clip).
+    QRectF faceBounds(const DockTileNode& node, const QRectF& drawn) const;
+    QRectF widgetTarget(const DockTileNode& node, const QRectF& drawn) const;
     void paintNode(QPainter& painter, DockTileNode& node);
     void paintFace(QPainter& painter, DockTileNode& node, const QRectF& drawn);
     QImage snapshot(DockTileNode& node);
@@ -401,6 +428,7 @@ private:
         bool operator==(const ShelfLook&) const = default;
     };
     ShelfLook shelfLook() const;
+    double shelfRadius(const QRectF& shelf) const;
     void paintShelf(QPainter& painter);
     QPointF stackOrigin() const;
     QRectF toView(const QRectF& stackRect) const;
@@ -494,7 +522,11 @@ private:
     QRectF m_drawnShelf; // as last drawn, with the wave
     int m_tilePaints = 0;
     int m_shelfPaints = 0;
+    // Odd while a paint goes over its rectangles one by one.
+    quint64 m_paintPass = 0;
+    quint64 m_shelfPass = 0;
     ShelfLook m_shelfLook;
+    DockShelfPainter m_shelfPainter;
 
     // View-local state.
     bool m_widgetTransitionActive = false;

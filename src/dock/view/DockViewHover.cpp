@@ -94,7 +94,9 @@ void DockView::handleHover(const HoverPhase& phase)
     const std::optional<double> position = hoverFocusPosition(point);
     if (!position)
         return;
-    const Point mouse = m_deps.mouseLocation ? m_deps.mouseLocation() : screenPoint(point.toQPointF());
+    // Where this move went, from the event itself: asking the window system
+    // for the pointer would cost a round trip on every move.
+    const Point mouse = screenPoint(point.toQPointF());
     if (m_sampler->lastScreenPoint && *m_sampler->lastScreenPoint == mouse)
         return;
     m_sampler->lastScreenPoint = mouse;

@@ -3,6 +3,8 @@
 #include "integrations/utilities/TimerState.h"
 
 #include <QPainter>
+#include <QSet>
+#include <QTranslator>
 #include <functional>
 
 using namespace morvick;
@@ -360,4 +362,132 @@ TEST_F(DockViewFixture, ADraggedSpacerShowsADashedOutline)
     EXPECT_GT(inked, 0);
     EXPECT_GT(clear, 0);
     EXPECT_FALSE(dock.dragSnapshot(at("app:com.apple.Notes"))) << "an icon tile drags its icon";
+}
+
+namespace {
+
+// Every text of the program in capitals: a language of its own.
+class CapitalsTranslator : public QTranslator {
+public:
+    QString translate(const char*, const char* source, const char*, int) const override
+    {
+        return QString::fromUtf8(source).toUpper();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+QImage drawnDock(DockView& dock)
+{
+    QImage image(dock.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    dock.paintScene(painter, QRectF(QPointF(), QSizeF(dock.size())));
+    return image;
+}
+
+} // namespace
+
+// With its kept drawings warm (a sweep of the wave drawn and the dock back at
+// rest), the dock draws a change of language, accent, icon size, surface
+// style or light and dark exactly as a view made after the change draws it:
+// nothing kept shows what was.
+TEST_F(DockViewFixture, AfterAChangeTheDockDrawsAsAFreshViewWould)
+{
+    world.pin({mail, notes, safari, calendar});
+    world.makeStore();
+    badgeMail(QStringLiteral("3"));
+    // The calendar's face shows the accent.
+    world.store->setWidget(world.application(QStringLiteral("com.apple.iCal")), DockWidgetKind::calendar);
+    world.desktop.launch(QStringLiteral("com.apple.Safari"));
+    world.store->refreshApplications();
+    CapitalsTranslator capitals;
+    const auto setPreferences = [this](const std::function<void(DockPreferences&)>& change) {
+        DockPreferences preferences = world.store->preferences();
+        change(preferences);
+        world.store->setPreferences(preferences);
+    };
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        double iconSize;
+        std::function<void()> undo;
+    } cases[] = {
+        {"language", [&] { QCoreApplication::installTranslator(&capitals); }, 60,
+         [&] { QCoreApplication::removeTranslator(&capitals); }},
+        {"accent",
+         [&] {
+             setPreferences([](DockPreferences& p) {
+                 p.dockColorMode = QStringLiteral("custom");
+                 p.dockCustomColor = QStringLiteral("FF0000");
+             });
+         },
+         60, [] {}},
+        {"surface style", [&] { setPreferences([](DockPreferences& p) { p.dockSurfaceStyle = DockSurfaceStyle::tonal; }); },
+         60, [] {}},
+        {"light and dark",
+         [&] {
+             AppearanceSettings appearance = world.desktop.appearance();
+             appearance.dark = !appearance.dark;
+             world.desktop.setAppearance(appearance);
+         },
+         60, [] {}},
+        {"icon size",
+         [&] {
+             DockPanelContent content = view->content();
+             content.iconSize = 48;
+             view->setContent(content);
+         },
+         48, [] {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        DockView& dock = makeView(DockPosition::bottom, QSize(900, 200), 60, 2);
+        world.scheduler.advance(DockView::dockSpringDuration);
+        tick(60);
+        for (double position = 0; position <= 5; position += 0.25) {
+            magnifier->focus = DockHoverSampler::Focus{position, 1.0};
+            magnifier->apply();
+            drawnDock(dock);
+        }
+        magnifier->clear(false);
+        tick(60);
+        const QImage before = drawnDock(dock);
+
+        c.apply();
+        settle();
+        world.scheduler.advance(DockView::dockSpringDuration);
+        tick(90);
+        const QImage kept = drawnDock(dock);
+        EXPECT_NE(kept, before) << "the change shows";
+        DockView& fresh = makeView(DockPosition::bottom, QSize(900, 200), c.iconSize, 2);
+        world.scheduler.advance(DockView::dockSpringDuration);
+        tick(60);
+        EXPECT_EQ(kept, drawnDock(fresh));
+        c.undo();
+        settle();
+    }
+}
+
+// A widget tile swept by the wave is laid out again only when its
+// magnification crosses a power of 1.1; in between its face is scaled.
+TEST_F(DockViewFixture, AMagnifiedWidgetIsDrawnAgainOnlyAtStepsOfOnePointOne)
+{
+    world.pin({mail, calendar});
+    world.makeStore();
+    world.store->setWidget(world.application(QStringLiteral("com.apple.iCal")), DockWidgetKind::calendar);
+    DockView& dock = makeView(DockPosition::bottom, QSize(1400, 200), 60, 2);
+    world.scheduler.advance(DockView::dockSpringDuration);
+    tick(60);
+    const DockTileNode& tile = at("app:com.apple.iCal");
+    QSet<qint64> faces;
+    int frames = 0;
+    for (double presence = 0; presence <= 1; presence += 0.02, ++frames) {
+        magnifier->focus = DockHoverSampler::Focus{double(tile.slot.index), presence};
+        magnifier->apply();
+        drawnDock(dock);
+        faces.insert(tile.widgetFace.cacheKey());
+    }
+    ASSERT_GT(tile.scale, 1.3);
+    EXPECT_LE(faces.size(), 5) << "1, 1.1, 1.21, 1.331 and 1.4641 over " << frames << " frames";
 }

@@ -188,11 +188,52 @@ void DockTooltipWindow::ride()
         const Rect parent = m_coordinates.toScreen(QRectF(m_parent->geometry()));
         m_panelFrame = DockTooltipGeometry::panelFrame(united, parent, m_shown->position);
         setGeometry(m_coordinates.toQt(*m_panelFrame).toAlignedRect());
-    }
-    if (m_labelFrame != target) {
         m_labelFrame = target;
         update();
+        return;
     }
+    if (m_labelFrame != target) {
+        // Only where the label was and where it goes: the window spans the wave.
+        const std::optional<Rect> before = m_labelFrame;
+        m_labelFrame = target;
+        for (const std::optional<Rect>& frame : {before, m_labelFrame})
+            if (frame)
+                update(labelRect(*frame).toAlignedRect().adjusted(-1, -1, 1, 1));
+    }
+}
+
+QRectF DockTooltipWindow::labelRect(const Rect& frame) const
+{
+    return m_coordinates.toQt(frame).translated(-QPointF(geometry().topLeft()));
+}
+
+QImage DockTooltipWindow::labelImage(const QSizeF& size, double scale)
+{
+    const LabelImageKey key{m_shown->name, size, m_shown->dark, m_radius, scale, font()};
+    if (!m_labelImage.isNull() && m_labelImageKey == key)
+        return m_labelImage;
+    // The label is drawn once, as an image placed on whole pixels as it
+    // rides the wave: no outline or text is laid out again per frame.
+    QImage image((size * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF label(QPointF(), size);
+    QPainterPath path;
+    path.addRoundedRect(label.adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
+    const bool dark = m_shown->dark;
+    painter.fillPath(path, labelFill(dark));
+    painter.setPen(QPen(dark ? QColor(255, 255, 255, 46) : QColor(0, 0, 0, 38), 0.5));
+    painter.drawPath(path);
+    painter.setPen(dark ? QColor(255, 255, 255) : QColor(0x1d, 0x1d, 0x1f));
+    painter.setFont(font());
+    // Two lines at most: the second is cut.
+    painter.drawText(label.adjusted(14, 6, -14, -6), Qt::AlignCenter | Qt::TextWordWrap, m_shown->name);
+    painter.end();
+    m_labelImage = image;
+    m_labelImageKey = key;
+    return image;
 }
 
 QColor DockTooltipWindow::labelFill(bool dark)
@@ -207,19 +248,10 @@ void DockTooltipWindow::paintEvent(QPaintEvent*)
     if (!m_labelFrame || !m_shown)
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF global = m_coordinates.toQt(*m_labelFrame);
-    const QRectF label = global.translated(-QPointF(geometry().topLeft()));
-    QPainterPath path;
-    path.addRoundedRect(label.adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
-    const bool dark = m_shown->dark;
-    painter.fillPath(path, labelFill(dark));
-    painter.setPen(QPen(dark ? QColor(255, 255, 255, 46) : QColor(0, 0, 0, 38), 0.5));
-    painter.drawPath(path);
-    painter.setPen(dark ? QColor(255, 255, 255) : QColor(0x1d, 0x1d, 0x1f));
-    const QRectF textRect = label.adjusted(14, 6, -14, -6);
-    // Two lines at most: the second is cut.
-    painter.drawText(textRect, Qt::AlignCenter | Qt::TextWordWrap, m_shown->name);
+    const QRectF label = labelRect(*m_labelFrame);
+    const double scale = devicePixelRatio();
+    const QPointF at(std::round(label.x() * scale) / scale, std::round(label.y() * scale) / scale);
+    painter.drawImage(at, labelImage(label.size(), scale));
 }
 
 } // namespace morvick

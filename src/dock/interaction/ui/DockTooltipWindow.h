@@ -3,6 +3,8 @@
 #include "dock/interaction/DockTooltipGeometry.h"
 #include "dock/interaction/DockTooltipRequest.h"
 
+#include <QFont>
+#include <QImage>
 #include <QMetaObject>
 #include <QPointer>
 #include <QSize>
@@ -72,6 +74,20 @@ private:
     DesktopCoordinates m_coordinates;
     std::optional<Rect> m_panelFrame; // screen coordinates
     std::optional<Rect> m_labelFrame;
+    // The label as last drawn, and what it was drawn from.
+    struct LabelImageKey {
+        QString name;
+        QSizeF size;
+        bool dark = false;
+        double radius = 0;
+        double scale = 1;
+        QFont font;
+        bool operator==(const LabelImageKey&) const = default;
+    };
+    QImage m_labelImage;
+    LabelImageKey m_labelImageKey;
+    QRectF labelRect(const Rect& frame) const;
+    QImage labelImage(const QSizeF& size, double scale);
     QMetaObject::Connection m_following;
     int m_renders = 0;
 };

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QRectF>
+
+class QPainter;
+
+namespace morvick {
+
+// Draws the dock's shelf: a rounded surface with an optional hairline edge.
+// The shape is drawn once into an image for its size, corner radius, colours
+// and place within a device pixel, and later frames only place that image,
+// so a frame of the magnification wave repaints the shelf under the moving
+// tiles without flattening its rounded outline again. Main thread.
+class DockShelfPainter {
+public:
+    // Paints the shelf filling `rect` with `fill`, its edge stroked with
+    // `edge` (invalid: none). A painter that scales or rotates draws the
+    // outline directly.
+    void paint(QPainter& painter, const QRectF& rect, double radius, const QColor& fill, const QColor& edge);
+
+    // Where a shelf drawn as `before` looks different once drawn as `after`:
+    // when it only grew or shrank along the dock, the two ends as far as
+    // their rounded corners reach; otherwise both rectangles whole.
+    static QList<QRectF> changedArea(const QRectF& before, const QRectF& after, double radiusBefore,
+                                     double radiusAfter, bool vertical);
+
+    // How often the shape was drawn afresh (for tests and benchmarks).
+    int renders() const { return m_renders; }
+
+private:
+    struct Key {
+        QSizeF size;
+        QPointF phase; // where the shelf starts within its first device pixel
+        double radius = 0;
+        double scale = 0;
+        QRgb fill = 0;
+        QRgb edge = 0;
+        bool hasEdge = false;
+        bool operator==(const Key&) const = default;
+    };
+
+    static void drawShape(QPainter& painter, const QRectF& rect, double radius, const QColor& fill,
+                          const QColor& edge);
+
+    Key m_key;
+    QImage m_image;
+    int m_renders = 0;
+};
+
+} // namespace morvick
