@@ -1964,6 +1964,10 @@
         <source>No application opens "%1".</source>
         <translation>Aucune application n’ouvre "%1".</translation>
     </message>
+    <message>
+        <source>No settings program is installed. Install your desktop&apos;s settings (GNOME Settings, KDE System Settings or the Xfce Settings Manager).</source>
+        <translation>Aucun programme de réglages n’est installé. Installez les réglages de votre bureau (Paramètres de GNOME, Configuration du système de KDE ou le Gestionnaire de paramètres Xfce).</translation>
+    </message>
 </context>
 <context>
     <name>Xcode action</name>

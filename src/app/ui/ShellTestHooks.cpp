@@ -16,7 +16,11 @@
 #include "dock/window/ShelfOverlapMonitor.h"
 #include "dock/window/ui/DockPanelWidget.h"
 #include "foundation/Logging.h"
+#include "platform/Platform.h"
+#include "platform/Workspace.h"
 #include "platform/linux/TestCommandInput.h"
+#include "system/connectivity/SystemSettingsOverview.h"
+#include "system/connectivity/SystemSettingsServices.h"
 #include "system/windows/WindowObserverHub.h"
 
 #include <QApplication>
@@ -220,6 +224,29 @@ QByteArray describeState(const AppDelegate& delegate)
     return line;
 }
 
+// "keyboard <label>=<value>;…": the keyboard rows the settings panel shows.
+QByteArray describeKeyboard()
+{
+    SystemSettingsOverview overview(SystemSettingsServices::shared().overview);
+    overview.load(SystemSettingsAction::keyboard);
+    QByteArray line = "keyboard";
+    for (const SystemSettingsDetail& row : overview.details())
+        line += ' ' + row.label.toUtf8() + '=' + row.value.toUtf8() + ';';
+    return line;
+}
+
+// "open-url <address>": opens it as the dock's links do; says "opened" or
+// "open failed: <why>".
+void openURL(AppDelegate& delegate, const QByteArray& address)
+{
+    Workspace& workspace = delegate.platform().workspace();
+    workspace.openURLs({QUrl(QString::fromUtf8(address))}, QString(), OpenConfiguration{}, &delegate,
+                       [](Result<RunningApplicationInfo> opened) {
+                           TestCommandInput::say(opened ? QByteArray("opened")
+                                                        : "open failed: " + opened.error().message.toUtf8());
+                       });
+}
+
 // Items a test needs on the dock: an app folder of the first two
 // applications, or a folder shortcut to `path`.
 void addTestItems(DockStore& store, const QByteArray& line)
@@ -276,6 +303,10 @@ void ShellTestHooks::runStdinCommands(AppDelegate& delegate)
                 addTestItems(weak->store(), line);
             else if (line.startsWith("hide ") || line.startsWith("quit ") || line.startsWith("forcequit "))
                 runTileCommand(*weak, line);
+            else if (line.startsWith("open-url "))
+                openURL(*weak, line.mid(9));
+            else if (line == "keyboard")
+                TestCommandInput::say(describeKeyboard());
             else if (line == "app-tiles")
                 TestCommandInput::say(describeApplicationTiles(*weak));
             else

@@ -19,21 +19,11 @@ constexpr quint32 sourcePager = 2; // requests on the user's behalf, as a pager 
 
 std::unique_ptr<X11ClientWindows> X11ClientWindows::open(const WindowOwnership* ownership)
 {
-    int screenNumber = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
-    if (!connection || xcb_connection_has_error(connection)) {
-        if (connection)
-            xcb_disconnect(connection);
+    xcb_window_t root = 0;
+    xcb_connection_t* connection = connectToDisplay(root);
+    if (!connection)
         return nullptr;
-    }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && screens.rem; ++i)
-        xcb_screen_next(&screens);
-    if (!screens.rem) {
-        xcb_disconnect(connection);
-        return nullptr;
-    }
-    return std::unique_ptr<X11ClientWindows>(new X11ClientWindows(connection, screens.data->root, ownership));
+    return std::unique_ptr<X11ClientWindows>(new X11ClientWindows(connection, root, ownership));
 }
 
 X11ClientWindows::X11ClientWindows(xcb_connection_t* connection, xcb_window_t root, const WindowOwnership* ownership)

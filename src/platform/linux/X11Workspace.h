@@ -113,7 +113,10 @@ private:
     bool maySignal(int pid) const;
     Status signal(int pid, int signalNumber, int errorCode);
     quint32 currentDesktop();
-    void startLaunched(const DesktopEntry& entry, const QList<QUrl>& urls, QObject* context, OpenCompletion completion);
+    // `arguments` follow the program's own command (and replace its field
+    // codes) when given.
+    void startLaunched(const DesktopEntry& entry, const QList<QUrl>& urls, QObject* context, OpenCompletion completion,
+                       const QStringList& arguments = {});
     void complete(QObject* context, OpenCompletion completion, Result<RunningApplicationInfo> result);
 
     X11Desktop& m_desktop;
