@@ -1960,6 +1960,10 @@
         <source>No application opens &quot;%1&quot;.</source>
         <translation>Ninguna aplicación abre &quot;%1&quot;.</translation>
     </message>
+    <message>
+        <source>No settings program is installed. Install your desktop&apos;s settings (GNOME Settings, KDE System Settings or the Xfce Settings Manager).</source>
+        <translation>No hay ningún programa de configuración instalado. Instale la configuración de su escritorio (Configuración de GNOME, Preferencias del sistema de KDE o el Gestor de configuración de Xfce).</translation>
+    </message>
 </context>
 <context>
     <name>Xcode action</name>

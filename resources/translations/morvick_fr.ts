@@ -1960,6 +1960,10 @@
         <source>No application opens &quot;%1&quot;.</source>
         <translation>Aucune application n’ouvre &quot;%1&quot;.</translation>
     </message>
+    <message>
+        <source>No settings program is installed. Install your desktop&apos;s settings (GNOME Settings, KDE System Settings or the Xfce Settings Manager).</source>
+        <translation>Aucun programme de réglages n’est installé. Installez les réglages de votre bureau (Paramètres de GNOME, Configuration du système de KDE ou le Gestionnaire de paramètres Xfce).</translation>
+    </message>
 </context>
 <context>
     <name>Xcode action</name>

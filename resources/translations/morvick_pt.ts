@@ -1960,6 +1960,10 @@
         <source>No application opens &quot;%1&quot;.</source>
         <translation>Nenhum app abre &quot;%1&quot;.</translation>
     </message>
+    <message>
+        <source>No settings program is installed. Install your desktop&apos;s settings (GNOME Settings, KDE System Settings or the Xfce Settings Manager).</source>
+        <translation>Nenhum programa de configurações está instalado. Instale as configurações do seu ambiente de trabalho (Configurações do GNOME, Configurações do sistema do KDE ou o Gestor de configurações do Xfce).</translation>
+    </message>
 </context>
 <context>
     <name>Xcode action</name>

@@ -21,6 +21,7 @@
 #include "onboarding/ui/WelcomeWindowController.h"
 #include "platform/Files.h"
 #include "platform/MemoryPressure.h"
+#include "platform/PowerSources.h"
 #include "platform/Platform.h"
 #include "platform/UserDefaults.h"
 #include "platform/sim/SimDesktop.h"
@@ -49,7 +50,6 @@
 #include <QDBusConnection>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QInputMethod>
 #include <QKeyEvent>
 #include <QWidget>
 #include <QPointer>
@@ -246,7 +246,7 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
     settingsServices.overview.screenRecordingAllowed = [&desktop = m_platform.desktop()] {
         return desktop.permissions().screenCaptureAllowed;
     };
-    // This machine's battery and keyboard language.
+    // This machine's battery and keyboard.
     settingsServices.overview.battery = []() -> std::optional<PowerSourceReading> {
         const std::optional<LinuxPowerSupplyReading> supply = readLinuxPowerSupply();
         if (!supply)
@@ -260,10 +260,9 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
         reading.lowPowerMode = readLinuxPowerSaver(QDBusConnection::systemBus());
         return reading;
     };
-    settingsServices.overview.capsLock = [] { return readLinuxCapsLockLight(); };
-    settingsServices.overview.inputSource = [] {
-        const QInputMethod* input = QGuiApplication::inputMethod();
-        return input ? input->locale().nativeLanguageName() : QString();
+    settingsServices.overview.capsLock = [keyboard = &m_platform.keyboardState()] { return keyboard->capsLock(); };
+    settingsServices.overview.inputSource = [keyboard = &m_platform.keyboardState()] {
+        return keyboard->inputSourceName();
     };
     // What the sound and display controls reach; the settings panel's sound
     // page follows the same outputs.

@@ -88,6 +88,7 @@ public:
     QAction* settingsAction() const { return m_settingsAction; }
 
     DockStore& store() const { return *m_store; }
+    Platform& platform() const { return m_platform; }
     DesktopActivityGate& gate() const { return m_gate; }
     DesktopSessionMonitor& desktopSession() const { return *m_desktopSession; }
     SettingsNavigation& settingsNavigation() const { return *m_settingsNavigation; }

@@ -46,6 +46,8 @@
 #include "platform/linux/X11FocusedWindowWatch.h"
 #include "platform/linux/X11GlobalEventMonitor.h"
 #include "platform/linux/X11KeyEvents.h"
+#include "platform/linux/X11KeyboardState.h"
+#include "platform/linux/LinuxPowerSupply.h"
 #include "platform/linux/X11CompositorWatch.h"
 #include "platform/linux/X11MinimizeGestureTap.h"
 #include "platform/linux/X11MediaKeyTap.h"
@@ -84,6 +86,8 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDir>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QLoggingCategory>
 #include <QStandardPaths>
 #include <unistd.h>
@@ -92,7 +96,19 @@ namespace morvick {
 
 namespace {
 Q_LOGGING_CATEGORY(lcDesktopPlatform, "morvick.platform")
-}
+
+// Without an X server to ask: the Caps Lock light and the input method's
+// language, read when asked; nothing tells of their changes.
+class KeyboardLights final : public KeyboardState {
+public:
+    bool capsLock() const override { return readLinuxCapsLockLight(); }
+    QString inputSourceName() const override
+    {
+        const QInputMethod* input = QGuiApplication::inputMethod();
+        return input ? input->locale().nativeLanguageName() : QString();
+    }
+};
+} // namespace
 
 QString DesktopPlatform::defaultRootFolder()
 {
@@ -220,7 +236,11 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
         m_power = std::make_unique<LinuxPowerSources>(systemBus);
     else
         m_power = std::make_unique<SimPowerSources>();
-    m_keyboard = std::make_unique<SimKeyboardState>();
+    // Caps Lock and the layout from the X server's keyboard.
+    if (m_x11)
+        m_keyboard = X11KeyboardState::open();
+    if (!m_keyboard)
+        m_keyboard = std::make_unique<KeyboardLights>();
     m_backlight = std::make_unique<LinuxBacklight>(systemBus);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 
 namespace morvick {
 
@@ -9,6 +10,8 @@ struct NetworkPathStatus {
     Status status = Status::Satisfied;
     bool isExpensive = false;
     bool isConstrained = false;
+    // The interfaces the path goes through ("wlan0", "enp3s0"); empty when not known.
+    QStringList interfaces;
     bool operator==(const NetworkPathStatus&) const = default;
 };
 

@@ -31,7 +31,12 @@ struct MaintenanceWorld : ::testing::Test {
     }
     qint64 currentSlot() const { return MorvickMaintenance::slot(platform.clock().unixSeconds()); }
     qint64 storedSlot() const { return defaults.integerValue(MorvickMaintenance::completedSlotKey).value_or(0); }
-    void network(NetworkPathStatus::Status status) { desktop.setNetworkPath(NetworkPathStatus{status}); }
+    void network(NetworkPathStatus::Status status)
+    {
+        NetworkPathStatus path;
+        path.status = status;
+        desktop.setNetworkPath(path);
+    }
 };
 
 TEST_F(MaintenanceWorld, AnAttemptRunsAtStartEvenInsideARecordedSlot)

@@ -4,6 +4,7 @@
 #include "support/PrivateBus.h"
 
 #include <QDBusArgument>
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QSignalSpy>
 #include <unistd.h>
@@ -189,6 +190,76 @@ TEST(LinuxNetworkPath, FollowsNetworkManagersState)
     EXPECT_EQ(path.current().status, NetworkPathStatus::Status::Satisfied);
 }
 
+// A method of an object the mock adds: name, in and out signatures, code.
+struct MockMethod {
+    QString name, in, out, code;
+};
+QDBusArgument& operator<<(QDBusArgument& argument, const MockMethod& method)
+{
+    argument.beginStructure();
+    argument << method.name << method.in << method.out << method.code;
+    argument.endStructure();
+    return argument;
+}
+const QDBusArgument& operator>>(const QDBusArgument& argument, MockMethod& method)
+{
+    argument.beginStructure();
+    argument >> method.name >> method.in >> method.out >> method.code;
+    argument.endStructure();
+    return argument;
+}
+
+// The interface names its primary connection's devices: read when the
+// primary connection changes, none while there is none.
+TEST(LinuxNetworkPath, NamesTheInterfacesOfNetworkManagersPrimaryConnection)
+{
+    test::PrivateBus bus;
+    if (!bus.available())
+        GTEST_SKIP() << "dbus-daemon or python3-dbusmock is not installed";
+    qDBusRegisterMetaType<MockMethod>();
+    qDBusRegisterMetaType<QList<MockMethod>>();
+    const QString service = QString::fromLatin1(LinuxNetworkPath::managerService);
+    const QString manager = QStringLiteral("/org/freedesktop/NetworkManager");
+    ASSERT_TRUE(bus.startMock({QStringLiteral("--template"), QStringLiteral("networkmanager")}, service));
+    const QDBusMessage device = bus.call(service, manager, mockInterface, QStringLiteral("AddEthernetDevice"),
+                                         {QStringLiteral("wired0"), QStringLiteral("enp3s0"), 100});
+    ASSERT_EQ(device.type(), QDBusMessage::ReplyMessage) << device.errorMessage().toStdString();
+    const QString devicePath = device.arguments().constFirst().toString();
+    const QString active = QStringLiteral("/org/freedesktop/NetworkManager/ActiveConnection/wired");
+    const QVariantMap activeProperties{
+        {QStringLiteral("Devices"), QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath(devicePath)})}};
+    const QDBusMessage added = bus.call(service, manager, mockInterface, QStringLiteral("AddObject"),
+                                        {active, QStringLiteral("org.freedesktop.NetworkManager.Connection.Active"),
+                                         activeProperties, QVariant::fromValue(QList<MockMethod>{})});
+    ASSERT_EQ(added.type(), QDBusMessage::ReplyMessage) << added.errorMessage().toStdString();
+
+    // The template's manager has no primary connection yet: none ("/").
+    const QDBusMessage property = bus.call(
+        service, manager, mockInterface, QStringLiteral("AddProperty"),
+        {QStringLiteral("org.freedesktop.NetworkManager"), QStringLiteral("PrimaryConnection"),
+         QVariant::fromValue(QDBusVariant(QVariant::fromValue(QDBusObjectPath(QStringLiteral("/")))))});
+    ASSERT_EQ(property.type(), QDBusMessage::ReplyMessage) << property.errorMessage().toStdString();
+
+    LinuxNetworkPath path(bus.connection(), [] { return LinuxNetworkPath::RouteTables{}; });
+    ASSERT_TRUE(path.followsNetworkManager());
+    EXPECT_TRUE(path.current().interfaces.isEmpty());
+    QSignalSpy changes(&path, &NetworkPath::changed);
+    auto setPrimary = [&](const QString& connection) {
+        const QDBusMessage set = bus.call(
+            service, manager, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
+            {QStringLiteral("org.freedesktop.NetworkManager"), QStringLiteral("PrimaryConnection"),
+             QVariant::fromValue(QDBusVariant(QVariant::fromValue(QDBusObjectPath(connection))))});
+        ASSERT_EQ(set.type(), QDBusMessage::ReplyMessage) << set.errorMessage().toStdString();
+    };
+    setPrimary(active);
+    ASSERT_TRUE(test::PrivateBus::waitFor([&] { return changes.size() == 1; }));
+    EXPECT_EQ(path.current().interfaces, QStringList{QStringLiteral("enp3s0")});
+    EXPECT_EQ(path.current().status, NetworkPathStatus::Status::Satisfied);
+    setPrimary(QStringLiteral("/"));
+    ASSERT_TRUE(test::PrivateBus::waitFor([&] { return changes.size() == 2; }));
+    EXPECT_TRUE(path.current().interfaces.isEmpty());
+}
+
 TEST(LinuxNetworkPath, ReadsTheStateOfNetworkManagerAndOfTheRoutingTables)
 {
     using S = NetworkPathStatus::Status;
@@ -214,17 +285,24 @@ TEST(LinuxNetworkPath, ReadsTheStateOfNetworkManagerAndOfTheRoutingTables)
     const QByteArray v6Default = zeros + " 00 " + zeros + " 00 fe800000000000000000000000000001 00000400 00000001 00000000 00000003 wlan0\n";
     const QByteArray v6Reject = zeros + " 00 " + zeros + " 00 " + zeros + " ffffffff 00000001 00000000 00200200 lo\n";
     const QByteArray v6Link = "fe800000000000000000000000000000 40 " + zeros + " 00 " + zeros + " 00000100 00000001 00000000 00000001 wlan0\n";
+    const QByteArray v6DefaultEth = zeros + " 00 " + zeros + " 00 fe800000000000000000000000000001 00000400 00000001 00000000 00000003 eth0\n";
     const struct {
         QByteArray ipv4;
         QByteArray ipv6;
         S status;
-    } routeCases[] = {{header + lan + defaultRoute, {}, S::Satisfied},
-                      {header + lan, v6Link + v6Reject, S::Unsatisfied},
-                      {header + defaultDown, {}, S::Unsatisfied},
-                      {header, v6Link + v6Default, S::Satisfied},
-                      {{}, {}, S::Unsatisfied}};
-    for (const auto& c : routeCases)
-        EXPECT_EQ(LinuxNetworkPath::fromRouteTables({c.ipv4, c.ipv6}).status, c.status) << c.ipv4.constData() << c.ipv6.constData();
+        QStringList interfaces;
+    } routeCases[] = {{header + lan + defaultRoute, {}, S::Satisfied, {"eth0"}},
+                      {header + lan, v6Link + v6Reject, S::Unsatisfied, {}},
+                      {header + defaultDown, {}, S::Unsatisfied, {}},
+                      {header, v6Link + v6Default, S::Satisfied, {"wlan0"}},
+                      // Each interface once, IPv4's first.
+                      {header + defaultRoute, v6Default + v6DefaultEth, S::Satisfied, {"eth0", "wlan0"}},
+                      {{}, {}, S::Unsatisfied, {}}};
+    for (const auto& c : routeCases) {
+        const NetworkPathStatus status = LinuxNetworkPath::fromRouteTables({c.ipv4, c.ipv6});
+        EXPECT_EQ(status.status, c.status) << c.ipv4.constData() << c.ipv6.constData();
+        EXPECT_EQ(status.interfaces, c.interfaces) << c.ipv4.constData() << c.ipv6.constData();
+    }
 }
 
 // Without NetworkManager the kernel's routing notifications are followed;

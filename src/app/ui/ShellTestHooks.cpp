@@ -18,8 +18,12 @@
 #include "foundation/Logging.h"
 #include "integrations/files/ui/FileDragSource.h"
 #include "platform/AudioHardware.h"
+#include "platform/Platform.h"
+#include "platform/Workspace.h"
 #include "platform/linux/TestCommandInput.h"
 #include "system/audio_display/AudioDisplayServices.h"
+#include "system/connectivity/SystemSettingsOverview.h"
+#include "system/connectivity/SystemSettingsServices.h"
 #include "system/windows/WindowManagementService.h"
 #include "system/windows/WindowObserverHub.h"
 #include "system/windows/WindowPreviewService.h"
@@ -284,6 +288,29 @@ QByteArray describeStackItems()
     return line;
 }
 
+// "keyboard <label>=<value>;…": the keyboard rows the settings panel shows.
+QByteArray describeKeyboard()
+{
+    SystemSettingsOverview overview(SystemSettingsServices::shared().overview);
+    overview.load(SystemSettingsAction::keyboard);
+    QByteArray line = "keyboard";
+    for (const SystemSettingsDetail& row : overview.details())
+        line += ' ' + row.label.toUtf8() + '=' + row.value.toUtf8() + ';';
+    return line;
+}
+
+// "open-url <address>": opens it as the dock's links do; says "opened" or
+// "open failed: <why>".
+void openURL(AppDelegate& delegate, const QByteArray& address)
+{
+    Workspace& workspace = delegate.platform().workspace();
+    workspace.openURLs({QUrl(QString::fromUtf8(address))}, QString(), OpenConfiguration{}, &delegate,
+                       [](Result<RunningApplicationInfo> opened) {
+                           TestCommandInput::say(opened ? QByteArray("opened")
+                                                        : "open failed: " + opened.error().message.toUtf8());
+                       });
+}
+
 // Items a test needs on the dock: an app folder of the first two
 // applications, or a folder shortcut to `path`.
 void addTestItems(DockStore& store, const QByteArray& line)
@@ -418,6 +445,10 @@ void ShellTestHooks::runStdinCommands(AppDelegate& delegate)
                 showTileMenu(*weak, line.mid(10).toInt());
             else if (line == "stack-items")
                 TestCommandInput::say(describeStackItems());
+            else if (line.startsWith("open-url "))
+                openURL(*weak, line.mid(9));
+            else if (line == "keyboard")
+                TestCommandInput::say(describeKeyboard());
             else if (line == "app-tiles")
                 TestCommandInput::say(describeApplicationTiles(*weak));
             else if (line == "alert")

@@ -3,7 +3,10 @@
 #include "platform/linux/DBusValues.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusArgument>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusMetaType>
 #include <QDBusServiceWatcher>
 #include <QFile>
 #include <QLoggingCategory>
@@ -24,6 +27,8 @@ Q_LOGGING_CATEGORY(lcNetworkPath, "morvick.platform.network")
 constexpr auto networkManagerPath = "/org/freedesktop/NetworkManager";
 constexpr auto networkManagerInterface = "org.freedesktop.NetworkManager";
 constexpr auto networkPropertiesInterface = "org.freedesktop.DBus.Properties";
+constexpr auto activeConnectionInterface = "org.freedesktop.NetworkManager.Connection.Active";
+constexpr auto deviceInterface = "org.freedesktop.NetworkManager.Device";
 constexpr int networkCallTimeoutMs = 2000;
 
 // NMState and NMMetered values.
@@ -87,31 +92,35 @@ NetworkPathStatus LinuxNetworkPath::fromManagerState(quint32 state, quint32 mete
 NetworkPathStatus LinuxNetworkPath::fromRouteTables(const RouteTables& tables)
 {
     // /proc/net/route: Iface Destination Gateway Flags … Mask …, in hex.
-    bool reachable = false;
+    NetworkPathStatus status;
+    auto reachableThrough = [&status](const QByteArray& interface) {
+        const QString name = QString::fromUtf8(interface);
+        if (!status.interfaces.contains(name))
+            status.interfaces << name;
+    };
     const QList<QByteArray> ipv4 = tables.ipv4.split('\n');
-    for (qsizetype i = 1; i < ipv4.size() && !reachable; ++i) {
+    for (qsizetype i = 1; i < ipv4.size(); ++i) {
         const QList<QByteArray> fields = ipv4.at(i).simplified().split(' ');
         if (fields.size() < 8 || fields.at(0) == "lo")
             continue;
         bool ok = false;
         const uint flags = fields.at(3).toUInt(&ok, 16);
-        reachable = ok && (flags & 0x1) && fields.at(1) == "00000000" && fields.at(7) == "00000000";
+        if (ok && (flags & 0x1) && fields.at(1) == "00000000" && fields.at(7) == "00000000")
+            reachableThrough(fields.at(0));
     }
     // /proc/net/ipv6_route: destination, prefix length, …, flags, device last.
     for (const QByteArray& line : tables.ipv6.split('\n')) {
-        if (reachable)
-            break;
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() < 10 || fields.at(9) == "lo")
             continue;
         bool ok = false;
         const uint flags = fields.at(8).toUInt(&ok, 16);
         // Up, and not a rejecting route (RTF_REJECT), for ::/0.
-        reachable = ok && (flags & 0x1) && !(flags & 0x200) && fields.at(0) == QByteArray(32, '0')
-            && fields.at(1) == "00";
+        if (ok && (flags & 0x1) && !(flags & 0x200) && fields.at(0) == QByteArray(32, '0') && fields.at(1) == "00")
+            reachableThrough(fields.at(9));
     }
-    NetworkPathStatus status;
-    status.status = reachable ? NetworkPathStatus::Status::Satisfied : NetworkPathStatus::Status::Unsatisfied;
+    status.status = status.interfaces.isEmpty() ? NetworkPathStatus::Status::Unsatisfied
+                                                : NetworkPathStatus::Status::Satisfied;
     return status;
 }
 
@@ -136,7 +145,9 @@ void LinuxNetworkPath::managerStateChanged(quint32 state)
     if (!m_followsManager)
         return;
     m_state = state;
-    publish(fromManagerState(m_state, m_metered));
+    // A connection that comes up may bring its devices only now.
+    readPrimaryInterfaces();
+    publish(managerStatus());
 }
 
 void LinuxNetworkPath::managerPropertiesChanged(const QString& interface, const QVariantMap& changed,
@@ -148,12 +159,52 @@ void LinuxNetworkPath::managerPropertiesChanged(const QString& interface, const 
         m_state = *state;
     if (const std::optional<quint32> metered = dbusProperty<quint32>(changed, "Metered"))
         m_metered = *metered;
-    publish(fromManagerState(m_state, m_metered));
+    if (const std::optional<QDBusObjectPath> primary = dbusProperty<QDBusObjectPath>(changed, "PrimaryConnection");
+        primary && primary->path() != m_primaryConnection) {
+        m_primaryConnection = primary->path();
+        readPrimaryInterfaces();
+    }
+    publish(managerStatus());
+}
+
+NetworkPathStatus LinuxNetworkPath::managerStatus() const
+{
+    NetworkPathStatus status = fromManagerState(m_state, m_metered);
+    status.interfaces = m_interfaces;
+    return status;
+}
+
+QVariant LinuxNetworkPath::managerProperty(const QString& path, const char* interface, const char* name) const
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(managerService), path,
+                                                       QString::fromLatin1(networkPropertiesInterface),
+                                                       QStringLiteral("Get"));
+    call << QString::fromLatin1(interface) << QString::fromLatin1(name);
+    const QDBusMessage reply = m_system.call(call, QDBus::Block, networkCallTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return {};
+    return dbusUnwrapped(reply.arguments().constFirst());
+}
+
+void LinuxNetworkPath::readPrimaryInterfaces()
+{
+    m_interfaces.clear();
+    // "/" names no connection.
+    if (m_primaryConnection.isEmpty() || m_primaryConnection == QLatin1String("/"))
+        return;
+    const QVariant devices = managerProperty(m_primaryConnection, activeConnectionInterface, "Devices");
+    for (const QDBusObjectPath& device : qdbus_cast<QList<QDBusObjectPath>>(devices)) {
+        const QString name = managerProperty(device.path(), deviceInterface, "Interface").toString();
+        if (!name.isEmpty() && !m_interfaces.contains(name))
+            m_interfaces << name;
+    }
 }
 
 void LinuxNetworkPath::followManager()
 {
     m_followsManager = true;
+    m_primaryConnection.clear();
+    m_interfaces.clear();
     stopKernelRoutes();
     readManager();
 }

@@ -35,7 +35,8 @@ public:
 
     // NetworkManager's global state (NMState) and metered flag (NMMetered).
     static NetworkPathStatus fromManagerState(quint32 state, quint32 metered);
-    // A default route on an interface other than the loopback, in either table.
+    // A default route on an interface other than the loopback, in either
+    // table; its interfaces are those of such routes, IPv4 first.
     static NetworkPathStatus fromRouteTables(const RouteTables& tables);
 
 private slots:
@@ -45,6 +46,10 @@ private slots:
 private:
     void followManager();
     void readManager();
+    // The interfaces of the devices of NetworkManager's primary connection.
+    void readPrimaryInterfaces();
+    QVariant managerProperty(const QString& path, const char* interface, const char* name) const;
+    NetworkPathStatus managerStatus() const;
     void watchKernelRoutes();
     void stopKernelRoutes();
     void kernelRoutesChanged();
@@ -55,6 +60,8 @@ private:
     bool m_followsManager = false;
     quint32 m_state = 0;
     quint32 m_metered = 0;
+    QString m_primaryConnection;
+    QStringList m_interfaces;
     int m_netlink = -1;
     QSocketNotifier* m_notifier = nullptr;
     NetworkPathStatus m_status;

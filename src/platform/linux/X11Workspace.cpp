@@ -1,5 +1,7 @@
 #include "platform/linux/X11Workspace.h"
 
+#include "platform/linux/DesktopSettingsPrograms.h"
+
 #include "platform/linux/DesktopEntries.h"
 #include "platform/linux/GLibValues.h"
 #include "platform/linux/LauncherEntries.h"
@@ -801,10 +803,37 @@ void x11WorkspaceLaunched(GDesktopAppInfo*, GPid pid, gpointer data)
 
 } // namespace
 
-void X11Workspace::startLaunched(const DesktopEntry& entry, const QList<QUrl>& urls, QObject* context,
-                                 OpenCompletion completion)
+namespace {
+
+// The entry with its program started on `arguments`: its command line made
+// of the resolved program and each argument quoted, never run by a shell, and
+// started as a process rather than through D-Bus activation, which would
+// drop the arguments.
+GDesktopAppInfo* desktopAppInfoWithArguments(const DesktopEntry& entry, const QStringList& arguments)
 {
-    ObjectPointer<GDesktopAppInfo> info(g_desktop_app_info_new_from_filename(QFile::encodeName(entry.path).constData()));
+    KeyFilePointer keyFile(g_key_file_new());
+    if (entry.executable.isEmpty()
+        || !g_key_file_load_from_file(keyFile.get(), QFile::encodeName(entry.path).constData(),
+                                      G_KEY_FILE_KEEP_TRANSLATIONS, nullptr))
+        return nullptr;
+    QByteArray command;
+    for (const QString& word : QStringList{entry.executable} + arguments) {
+        GCharPointer quoted(g_shell_quote(word.toUtf8().constData()));
+        command += (command.isEmpty() ? "" : " ") + QByteArray(quoted.get());
+    }
+    g_key_file_set_string(keyFile.get(), G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_EXEC, command.constData());
+    g_key_file_remove_key(keyFile.get(), G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_DBUS_ACTIVATABLE, nullptr);
+    return g_desktop_app_info_new_from_keyfile(keyFile.get());
+}
+
+} // namespace
+
+void X11Workspace::startLaunched(const DesktopEntry& entry, const QList<QUrl>& urls, QObject* context,
+                                 OpenCompletion completion, const QStringList& arguments)
+{
+    ObjectPointer<GDesktopAppInfo> info(
+        arguments.isEmpty() ? g_desktop_app_info_new_from_filename(QFile::encodeName(entry.path).constData())
+                            : desktopAppInfoWithArguments(entry, arguments));
     if (!info) {
         complete(context, std::move(completion),
                  fail(x11WorkspaceError(ApplicationNotFound, QCoreApplication::translate("X11Workspace", "The application is not installed."))));
@@ -940,6 +969,22 @@ void X11Workspace::openURLs(const QList<QUrl>& urls, const QString& applicationP
             return;
         }
         startLaunched(*entry, urls, context, std::move(completion));
+        return;
+    }
+    // A settings page: the desktop's own settings program.
+    if (urls.size() == 1 && DesktopSettingsPrograms::isSettingsAddress(urls.first())) {
+        const std::optional<DesktopSettingsPrograms::Launch> launch
+            = DesktopSettingsPrograms::programFor(urls.first(), m_entries.all());
+        const std::optional<DesktopEntry> entry = launch ? m_entries.entry(launch->entryID) : std::nullopt;
+        if (!entry) {
+            complete(context, std::move(completion),
+                     fail(x11WorkspaceError(ApplicationNotFound,
+                                            QCoreApplication::translate("X11Workspace",
+                                                "No settings program is installed. Install your desktop's settings "
+                                                "(GNOME Settings, KDE System Settings or the Xfce Settings Manager)."))));
+            return;
+        }
+        startLaunched(*entry, {}, context, std::move(completion), launch->arguments);
         return;
     }
     // Each address with the default handler of its type.

@@ -130,7 +130,10 @@ private:
     quint32 currentDesktop();
     // Waits until the server has handled the requests sent so far.
     void settleRequests();
-    void startLaunched(const DesktopEntry& entry, const QList<QUrl>& urls, QObject* context, OpenCompletion completion);
+    // `arguments` follow the program's own command (and replace its field
+    // codes) when given.
+    void startLaunched(const DesktopEntry& entry, const QList<QUrl>& urls, QObject* context, OpenCompletion completion,
+                       const QStringList& arguments = {});
     void complete(QObject* context, OpenCompletion completion, Result<RunningApplicationInfo> result);
     // A program started here has its window, has ended or took too long:
     // its startup notification ends and its opening answers.

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include <xcb/xcb.h>
+
 namespace morvick {
 
 // xcb hands out replies and errors that the caller frees with free().

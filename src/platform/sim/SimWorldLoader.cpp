@@ -203,6 +203,8 @@ Result<World> readWorld(const QByteArray& json)
             return invalid(QStringLiteral("Unknown network status “%1”.").arg(status));
         network.isExpensive = object.value(QStringLiteral("expensive")).toBool();
         network.isConstrained = object.value(QStringLiteral("constrained")).toBool();
+        for (const QJsonValue& name : object.value(QStringLiteral("interfaces")).toArray())
+            network.interfaces << name.toString();
         world.network = network;
     }
     if (root.contains(QStringLiteral("permissions"))) {

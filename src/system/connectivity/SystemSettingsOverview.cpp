@@ -143,11 +143,13 @@ void SystemSettingsOverview::load(SystemSettingsAction action)
 
 void SystemSettingsOverview::applyNetworkPath()
 {
-    const bool connected = m_sources.networkPath->current().status == NetworkPathStatus::Status::Satisfied;
-    // The path facility names no interfaces.
+    const NetworkPathStatus path = m_sources.networkPath->current();
+    const bool connected = path.status == NetworkPathStatus::Status::Satisfied;
+    const QString interfaces = path.interfaces.join(QStringLiteral(", "));
     set(m_details, QList<SystemSettingsDetail>{
                        {overviewText(QT_TRANSLATE_NOOP("SystemSettingsOverview", "Connection")), connected ? overviewText(QT_TRANSLATE_NOOP("SystemSettingsOverview", "Connected")) : overviewText(QT_TRANSLATE_NOOP("SystemSettingsOverview", "Not connected"))},
-                       {overviewText(QT_TRANSLATE_NOOP("SystemSettingsOverview", "Interface")), QStringLiteral("—")}});
+                       {overviewText(QT_TRANSLATE_NOOP("SystemSettingsOverview", "Interface")),
+                        interfaces.isEmpty() ? QStringLiteral("—") : interfaces}});
 }
 
 } // namespace morvick

@@ -82,6 +82,12 @@ TEST(SystemSettingsOverview, NetworkRowsFollowThePathUntilAnotherSettingLoads)
     world.desktop.setNetworkPath(offline);
     QCoreApplication::processEvents();
     EXPECT_EQ(world.overview.details().first().value, "Not connected");
+    NetworkPathStatus twoInterfaces;
+    twoInterfaces.interfaces = QStringList{QStringLiteral("wlan0"), QStringLiteral("tun0")};
+    world.desktop.setNetworkPath(twoInterfaces);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(world.overview.details(), (QList<SystemSettingsDetail>{{"Connection", "Connected"},
+                                                                     {"Interface", "wlan0, tun0"}}));
 
     world.load(SystemSettingsAction::displays);
     EXPECT_FALSE(world.overview.isMonitoring());

@@ -138,6 +138,16 @@ QString settingsRowText(SystemSettingsAction action)
     }
 }
 
+// A settings page that could not open (no settings program on this desktop)
+// says why in the dock's message.
+OpenCompletion settingsOpenFailureTo(QPointer<DockStore> store)
+{
+    return [store](Result<RunningApplicationInfo> opened) {
+        if (!opened && store)
+            store->setErrorMessage(opened.error().message);
+    };
+}
+
 const QUrl& locationSettingsURL()
 {
     static const QUrl url(
@@ -708,7 +718,7 @@ void SystemSettingsControlPanel::openLocationSettings()
     if (m_store && m_store->willActivateExternalItem)
         m_store->willActivateExternalItem();
     if (m_services.workspace)
-        m_services.workspace->openURLs({locationSettingsURL()}, {}, {}, this, {});
+        m_services.workspace->openURLs({locationSettingsURL()}, {}, {}, this, settingsOpenFailureTo(m_store));
 }
 
 // --- Bluetooth ---
@@ -845,7 +855,7 @@ void SystemSettingsControlPanel::openSettings()
     if (store && store->willActivateExternalItem)
         store->willActivateExternalItem();
     if (workspace)
-        workspace->openURLs({url}, {}, {}, store.data(), {});
+        workspace->openURLs({url}, {}, {}, store.data(), settingsOpenFailureTo(store));
 }
 
 // --- The tile's card ---
