@@ -119,6 +119,12 @@ StatusHUDWindow::StatusHUDWindow()
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
                            | Qt::NoDropShadowWindowHint)
 {
+    // Before anything asks for this window's accessible face, which is kept.
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(&hudAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setMouseTracking(true);
@@ -146,11 +152,6 @@ StatusHUDWindow::StatusHUDWindow()
     m_fade = new QVariantAnimation(this);
     connect(m_fade, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { setPresence(value.toDouble()); });
-    static const bool accessibleInstalled = [] {
-        QAccessible::installFactory(&hudAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(accessibleInstalled);
 }
 
 StatusHUDWindow::~StatusHUDWindow() = default;
