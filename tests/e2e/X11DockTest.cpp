@@ -925,3 +925,87 @@ TEST_F(X11Dock, ADraggedTileKnowsAtEveryMoveWhetherItWouldSlideBack)
     ASSERT_TRUE(settle(dock));
     EXPECT_EQ(dockState(dock).value(QStringLiteral("applications")).split(QLatin1Char(',')), order);
 }
+
+TEST_F(X11Dock, MenusOpenedForAssistiveTechnologyAndInAFolderStackTakeTheKeyboard)
+{
+    startSession(QSize(1280, 800));
+    if (IsSkipped())
+        return;
+    SessionProgram dock(*session);
+    ASSERT_EQ(startDock(dock, R"({"magnification":false})").size(), 1);
+    ASSERT_TRUE(settle(dock));
+
+    // A tile's menu, asked for by assistive technology: Escape closes it.
+    QString application;
+    for (const QString& key : dockTiles(dock).keys())
+        if (key.startsWith(QLatin1String("app:")) && application.isEmpty())
+            application = key;
+    ASSERT_FALSE(application.isEmpty()) << dock.ask("tiles", "tiles").toStdString();
+    dock.send("show-menu " + application.toUtf8());
+    ASSERT_TRUE(stateReaches(dock, "popup", QStringLiteral("1"))) << dock.ask("state", "state").toStdString();
+    ASSERT_TRUE(settle(dock));
+    session->pressKey(0xff1b);
+    EXPECT_TRUE(stateReaches(dock, "popup", QStringLiteral("0"))) << "Escape closes the tile menu" << dock.output().toStdString();
+
+    // The menu of an item in a folder stack: the arrow keys and Return
+    // choose in it ("Quick Look" keeps the stack open), Escape closes it.
+    const QString stackFolder = dock.homeFolder() + QStringLiteral("/Stack");
+    ASSERT_TRUE(QDir().mkpath(stackFolder));
+    QFile note(stackFolder + QStringLiteral("/note.txt"));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.close();
+    dock.send("add-folder " + stackFolder.toUtf8());
+    QString stackKey;
+    QMap<QString, QRect> tiles;
+    ASSERT_TRUE(eventually([&] {
+        tiles = dockTiles(dock);
+        for (auto it = tiles.cbegin(); it != tiles.cend(); ++it)
+            if (it.key().startsWith(QLatin1String("shortcut:")))
+                stackKey = it.key();
+        return !stackKey.isEmpty();
+    }, changeTimeoutMs)) << dock.ask("tiles", "tiles").toStdString();
+    // The new tile glides into place: read it once it stands still.
+    ASSERT_TRUE(eventually(
+        [&] {
+            const QMap<QString, QRect> before = dockTiles(dock);
+            eventually([] { return false; }, 300);
+            tiles = dockTiles(dock);
+            return tiles == before;
+        },
+        changeTimeoutMs));
+    session->click(tiles.value(stackKey).center());
+    ASSERT_TRUE(stateReaches(dock, "stack", QStringLiteral("1"))) << dock.ask("state", "state").toStdString();
+    QPoint item;
+    ASSERT_TRUE(eventually(
+        [&] {
+            const QString at = answerFields(dock.ask("stack-items", "stack-items")).value(QStringLiteral("note.txt"));
+            const QStringList parts = at.split(QLatin1Char(','));
+            if (parts.size() == 2)
+                item = QPoint(parts[0].toInt(), parts[1].toInt());
+            return parts.size() == 2;
+        },
+        changeTimeoutMs));
+    ASSERT_TRUE(settle(dock));
+    session->click(item, 3);
+    ASSERT_TRUE(stateReaches(dock, "popup", QStringLiteral("1"))) << dock.ask("state", "state").toStdString();
+    ASSERT_TRUE(settle(dock));
+    session->pressKey(0xff1b);
+    EXPECT_TRUE(stateReaches(dock, "popup", QStringLiteral("0"))) << "Escape closes the item menu";
+    EXPECT_EQ(dockState(dock).value(QStringLiteral("stack")), QStringLiteral("1"));
+
+    session->click(item, 3);
+    ASSERT_TRUE(stateReaches(dock, "popup", QStringLiteral("1"))) << dock.ask("state", "state").toStdString();
+    ASSERT_TRUE(settle(dock));
+    session->pressKey(0xff54); // Down: Open
+    session->pressKey(0xff54); // Down: Quick Look
+    session->pressKey(0xff0d); // Return
+    EXPECT_TRUE(stateReaches(dock, "popup", QStringLiteral("0")));
+    EXPECT_TRUE(eventually(
+        [&] {
+            const QList<xcb_window_t> windows = session->clientsOf(dock.pid());
+            return std::any_of(windows.cbegin(), windows.cend(),
+                               [&](xcb_window_t window) { return session->title(window) == QLatin1String("note.txt"); });
+        },
+        changeTimeoutMs))
+        << "Quick Look was chosen: the item's preview shows";
+}
