@@ -612,6 +612,46 @@ QMap<QString, QRect> dockTiles(SessionProgram& dock)
     return tiles;
 }
 
+// The dock's tiles once new ones have glided into place and they stand still.
+QMap<QString, QRect> steadyTiles(SessionProgram& dock)
+{
+    QMap<QString, QRect> tiles;
+    eventually(
+        [&] {
+            const QMap<QString, QRect> before = dockTiles(dock);
+            eventually([] { return false; }, 300);
+            tiles = dockTiles(dock);
+            return tiles == before;
+        },
+        changeTimeoutMs);
+    return tiles;
+}
+
+// The key of a tile whose key starts with `prefix`, once the dock shows one.
+QString tileKey(SessionProgram& dock, const QString& prefix)
+{
+    QString found;
+    eventually(
+        [&] {
+            for (const QString& key : dockTiles(dock).keys())
+                if (key.startsWith(prefix))
+                    found = key;
+            return !found.isEmpty();
+        },
+        changeTimeoutMs);
+    return found;
+}
+
+// A folder with one file in the program's home, for a stack.
+QString makeStackFolder(const SessionProgram& dock)
+{
+    const QString folder = dock.homeFolder() + QStringLiteral("/Stack");
+    QDir().mkpath(folder);
+    QFile note(folder + QStringLiteral("/note.txt"));
+    note.open(QIODevice::WriteOnly);
+    return folder;
+}
+
 // Whether the state answer has `key` at `value`, once the dock has caught up.
 bool stateReaches(SessionProgram& dock, const char* key, const QString& value, int timeoutMs = changeTimeoutMs)
 {
@@ -681,34 +721,12 @@ TEST_F(X11Dock, EscapeClosesTheFanTheStackAndAClickOpenedCard)
     session->pressKey(0xff1b);
     EXPECT_TRUE(stateReaches(dock, "card", QStringLiteral("0"))) << "Escape closes the card";
 
-    const QString stackFolder = dock.homeFolder() + QStringLiteral("/Stack");
-    ASSERT_TRUE(QDir().mkpath(stackFolder));
-    QFile note(stackFolder + QStringLiteral("/note.txt"));
-    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
-    note.close();
     dock.send("add-app-folder");
-    dock.send("add-folder " + stackFolder.toUtf8());
-    QString fanKey, stackKey;
-    QMap<QString, QRect> tiles;
-    ASSERT_TRUE(eventually([&] {
-        tiles = dockTiles(dock);
-        for (auto it = tiles.cbegin(); it != tiles.cend(); ++it) {
-            if (it.key().startsWith(QLatin1String("folder:")))
-                fanKey = it.key();
-            else if (it.key().startsWith(QLatin1String("shortcut:")))
-                stackKey = it.key();
-        }
-        return !fanKey.isEmpty() && !stackKey.isEmpty();
-    }, changeTimeoutMs)) << dock.ask("tiles", "tiles").toStdString();
-    // The new tiles glide into place: read them once they stand still.
-    ASSERT_TRUE(eventually(
-        [&] {
-            const QMap<QString, QRect> before = dockTiles(dock);
-            eventually([] { return false; }, 300);
-            tiles = dockTiles(dock);
-            return tiles == before;
-        },
-        changeTimeoutMs));
+    dock.send("add-folder " + makeStackFolder(dock).toUtf8());
+    const QString fanKey = tileKey(dock, QStringLiteral("folder:"));
+    const QString stackKey = tileKey(dock, QStringLiteral("shortcut:"));
+    ASSERT_FALSE(fanKey.isEmpty() || stackKey.isEmpty()) << dock.ask("tiles", "tiles").toStdString();
+    const QMap<QString, QRect> tiles = steadyTiles(dock);
     const QPoint fan = tiles.value(fanKey).center();
     const QPoint stack = tiles.value(stackKey).center();
 
@@ -949,30 +967,10 @@ TEST_F(X11Dock, MenusOpenedForAssistiveTechnologyAndInAFolderStackTakeTheKeyboar
 
     // The menu of an item in a folder stack: the arrow keys and Return
     // choose in it ("Quick Look" keeps the stack open), Escape closes it.
-    const QString stackFolder = dock.homeFolder() + QStringLiteral("/Stack");
-    ASSERT_TRUE(QDir().mkpath(stackFolder));
-    QFile note(stackFolder + QStringLiteral("/note.txt"));
-    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
-    note.close();
-    dock.send("add-folder " + stackFolder.toUtf8());
-    QString stackKey;
-    QMap<QString, QRect> tiles;
-    ASSERT_TRUE(eventually([&] {
-        tiles = dockTiles(dock);
-        for (auto it = tiles.cbegin(); it != tiles.cend(); ++it)
-            if (it.key().startsWith(QLatin1String("shortcut:")))
-                stackKey = it.key();
-        return !stackKey.isEmpty();
-    }, changeTimeoutMs)) << dock.ask("tiles", "tiles").toStdString();
-    // The new tile glides into place: read it once it stands still.
-    ASSERT_TRUE(eventually(
-        [&] {
-            const QMap<QString, QRect> before = dockTiles(dock);
-            eventually([] { return false; }, 300);
-            tiles = dockTiles(dock);
-            return tiles == before;
-        },
-        changeTimeoutMs));
+    dock.send("add-folder " + makeStackFolder(dock).toUtf8());
+    const QString stackKey = tileKey(dock, QStringLiteral("shortcut:"));
+    ASSERT_FALSE(stackKey.isEmpty()) << dock.ask("tiles", "tiles").toStdString();
+    const QMap<QString, QRect> tiles = steadyTiles(dock);
     session->click(tiles.value(stackKey).center());
     ASSERT_TRUE(stateReaches(dock, "stack", QStringLiteral("1"))) << dock.ask("state", "state").toStdString();
     QPoint item;
