@@ -629,6 +629,46 @@ QMap<QString, QRect> dockTiles(SessionProgram& dock)
     return tiles;
 }
 
+// The dock's tiles once new ones have glided into place and they stand still.
+QMap<QString, QRect> steadyTiles(SessionProgram& dock)
+{
+    QMap<QString, QRect> tiles;
+    eventually(
+        [&] {
+            const QMap<QString, QRect> before = dockTiles(dock);
+            eventually([] { return false; }, 300);
+            tiles = dockTiles(dock);
+            return tiles == before;
+        },
+        changeTimeoutMs);
+    return tiles;
+}
+
+// The key of a tile whose key starts with `prefix`, once the dock shows one.
+QString tileKey(SessionProgram& dock, const QString& prefix)
+{
+    QString found;
+    eventually(
+        [&] {
+            for (const QString& key : dockTiles(dock).keys())
+                if (key.startsWith(prefix))
+                    found = key;
+            return !found.isEmpty();
+        },
+        changeTimeoutMs);
+    return found;
+}
+
+// A folder with one file in the program's home, for a stack.
+QString makeStackFolder(const SessionProgram& dock)
+{
+    const QString folder = dock.homeFolder() + QStringLiteral("/Stack");
+    QDir().mkpath(folder);
+    QFile note(folder + QStringLiteral("/note.txt"));
+    note.open(QIODevice::WriteOnly);
+    return folder;
+}
+
 // Whether the state answer has `key` at `value`, once the dock has caught up.
 bool stateReaches(SessionProgram& dock, const char* key, const QString& value, int timeoutMs = changeTimeoutMs)
 {
@@ -698,34 +738,12 @@ TEST_F(X11Dock, EscapeClosesTheFanTheStackAndAClickOpenedCard)
     session->pressKey(0xff1b);
     EXPECT_TRUE(stateReaches(dock, "card", QStringLiteral("0"))) << "Escape closes the card";
 
-    const QString stackFolder = dock.homeFolder() + QStringLiteral("/Stack");
-    ASSERT_TRUE(QDir().mkpath(stackFolder));
-    QFile note(stackFolder + QStringLiteral("/note.txt"));
-    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
-    note.close();
     dock.send("add-app-folder");
-    dock.send("add-folder " + stackFolder.toUtf8());
-    QString fanKey, stackKey;
-    QMap<QString, QRect> tiles;
-    ASSERT_TRUE(eventually([&] {
-        tiles = dockTiles(dock);
-        for (auto it = tiles.cbegin(); it != tiles.cend(); ++it) {
-            if (it.key().startsWith(QLatin1String("folder:")))
-                fanKey = it.key();
-            else if (it.key().startsWith(QLatin1String("shortcut:")))
-                stackKey = it.key();
-        }
-        return !fanKey.isEmpty() && !stackKey.isEmpty();
-    }, changeTimeoutMs)) << dock.ask("tiles", "tiles").toStdString();
-    // The new tiles glide into place: read them once they stand still.
-    ASSERT_TRUE(eventually(
-        [&] {
-            const QMap<QString, QRect> before = dockTiles(dock);
-            eventually([] { return false; }, 300);
-            tiles = dockTiles(dock);
-            return tiles == before;
-        },
-        changeTimeoutMs));
+    dock.send("add-folder " + makeStackFolder(dock).toUtf8());
+    const QString fanKey = tileKey(dock, QStringLiteral("folder:"));
+    const QString stackKey = tileKey(dock, QStringLiteral("shortcut:"));
+    ASSERT_FALSE(fanKey.isEmpty() || stackKey.isEmpty()) << dock.ask("tiles", "tiles").toStdString();
+    const QMap<QString, QRect> tiles = steadyTiles(dock);
     const QPoint fan = tiles.value(fanKey).center();
     const QPoint stack = tiles.value(stackKey).center();
 
@@ -941,4 +959,68 @@ TEST_F(X11Dock, ADraggedTileKnowsAtEveryMoveWhetherItWouldSlideBack)
     EXPECT_TRUE(stateReaches(dock, "slidesback", QStringLiteral("none")));
     ASSERT_TRUE(settle(dock));
     EXPECT_EQ(dockState(dock).value(QStringLiteral("applications")).split(QLatin1Char(',')), order);
+}
+
+TEST_F(X11Dock, MenusOpenedForAssistiveTechnologyAndInAFolderStackTakeTheKeyboard)
+{
+    startSession(QSize(1280, 800));
+    if (IsSkipped())
+        return;
+    SessionProgram dock(*session);
+    ASSERT_EQ(startDock(dock, R"({"magnification":false})").size(), 1);
+    ASSERT_TRUE(settle(dock));
+
+    // A tile's menu, asked for by assistive technology: Escape closes it.
+    QString application;
+    for (const QString& key : dockTiles(dock).keys())
+        if (key.startsWith(QLatin1String("app:")) && application.isEmpty())
+            application = key;
+    ASSERT_FALSE(application.isEmpty()) << dock.ask("tiles", "tiles").toStdString();
+    dock.send("show-menu " + application.toUtf8());
+    ASSERT_TRUE(stateReaches(dock, "popup", QStringLiteral("1"))) << dock.ask("state", "state").toStdString();
+    ASSERT_TRUE(settle(dock));
+    session->pressKey(0xff1b);
+    EXPECT_TRUE(stateReaches(dock, "popup", QStringLiteral("0"))) << "Escape closes the tile menu" << dock.output().toStdString();
+
+    // The menu of an item in a folder stack: the arrow keys and Return
+    // choose in it ("Quick Look" keeps the stack open), Escape closes it.
+    dock.send("add-folder " + makeStackFolder(dock).toUtf8());
+    const QString stackKey = tileKey(dock, QStringLiteral("shortcut:"));
+    ASSERT_FALSE(stackKey.isEmpty()) << dock.ask("tiles", "tiles").toStdString();
+    const QMap<QString, QRect> tiles = steadyTiles(dock);
+    session->click(tiles.value(stackKey).center());
+    ASSERT_TRUE(stateReaches(dock, "stack", QStringLiteral("1"))) << dock.ask("state", "state").toStdString();
+    QPoint item;
+    ASSERT_TRUE(eventually(
+        [&] {
+            const QString at = answerFields(dock.ask("stack-items", "stack-items")).value(QStringLiteral("note.txt"));
+            const QStringList parts = at.split(QLatin1Char(','));
+            if (parts.size() == 2)
+                item = QPoint(parts[0].toInt(), parts[1].toInt());
+            return parts.size() == 2;
+        },
+        changeTimeoutMs));
+    ASSERT_TRUE(settle(dock));
+    session->click(item, 3);
+    ASSERT_TRUE(stateReaches(dock, "popup", QStringLiteral("1"))) << dock.ask("state", "state").toStdString();
+    ASSERT_TRUE(settle(dock));
+    session->pressKey(0xff1b);
+    EXPECT_TRUE(stateReaches(dock, "popup", QStringLiteral("0"))) << "Escape closes the item menu";
+    EXPECT_EQ(dockState(dock).value(QStringLiteral("stack")), QStringLiteral("1"));
+
+    session->click(item, 3);
+    ASSERT_TRUE(stateReaches(dock, "popup", QStringLiteral("1"))) << dock.ask("state", "state").toStdString();
+    ASSERT_TRUE(settle(dock));
+    session->pressKey(0xff54); // Down: Open
+    session->pressKey(0xff54); // Down: Quick Look
+    session->pressKey(0xff0d); // Return
+    EXPECT_TRUE(stateReaches(dock, "popup", QStringLiteral("0")));
+    EXPECT_TRUE(eventually(
+        [&] {
+            const QList<xcb_window_t> windows = session->clientsOf(dock.pid());
+            return std::any_of(windows.cbegin(), windows.cend(),
+                               [&](xcb_window_t window) { return session->title(window) == QLatin1String("note.txt"); });
+        },
+        changeTimeoutMs))
+        << "Quick Look was chosen: the item's preview shows";
 }

@@ -260,15 +260,20 @@ QByteArray describeAudio()
     return line;
 }
 
-// "show-menu <n>": what assistive technology does to open the menu of the
-// dock's n-th tile.
-void showTileMenu(const AppDelegate& delegate, int index)
+// "show-menu <key>": what assistive technology does to open the menu of the
+// dock's tile with that key.
+void showTileMenu(const AppDelegate& delegate, const QString& key)
 {
     DockView* view = firstDockView(delegate);
     QAccessibleInterface* dock = view ? QAccessible::queryAccessibleInterface(view) : nullptr;
-    QAccessibleInterface* tile = dock && index >= 0 && index < dock->childCount() ? dock->child(index) : nullptr;
-    if (QAccessibleActionInterface* actions = tile ? tile->actionInterface() : nullptr)
-        actions->doAction(QAccessibleActionInterface::showMenuAction());
+    if (!dock)
+        return;
+    const QList<const DockTileNode*> tiles = view->accessibleTiles();
+    for (int i = 0; i < tiles.size() && i < dock->childCount(); ++i) {
+        QAccessibleInterface* tile = tiles[i]->key == key ? dock->child(i) : nullptr;
+        if (QAccessibleActionInterface* actions = tile ? tile->actionInterface() : nullptr)
+            actions->doAction(QAccessibleActionInterface::showMenuAction());
+    }
 }
 
 // "stack-items": the items of an open folder stack, each as its name at its
@@ -442,7 +447,7 @@ void ShellTestHooks::runStdinCommands(AppDelegate& delegate)
             else if (line == "audio")
                 TestCommandInput::say(describeAudio());
             else if (line.startsWith("show-menu "))
-                showTileMenu(*weak, line.mid(10).toInt());
+                showTileMenu(*weak, QString::fromUtf8(line.mid(10)));
             else if (line == "stack-items")
                 TestCommandInput::say(describeStackItems());
             else if (line.startsWith("open-url "))

@@ -7,7 +7,10 @@
 #include "integrations/media/MediaPlaybackService.h"
 #include "platform/sim/SimAccessibilityWorld.h"
 
+#include <QApplication>
 #include <QMenu>
+#include <QPointer>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <type_traits>
 
@@ -246,3 +249,19 @@ static_assert(!std::is_default_constructible_v<TrackingDockMenu>);
 static_assert(!std::is_constructible_v<TrackingDockMenu, QString>);
 static_assert(!std::is_constructible_v<TrackingDockMenu, QWidget*>);
 static_assert(!std::is_default_constructible_v<DockMenuView>);
+
+// A menu without entries never stands as an invisible popup eating the next click.
+TEST(DockMenuPopUp, AMenuWithoutEntriesIsNotShown)
+{
+    QPointer<QMenu> empty(new QMenu);
+    popUpDockMenu(empty, QPoint(100, 100));
+    EXPECT_FALSE(QApplication::activePopupWidget());
+    EXPECT_TRUE(empty.isNull()) << "it is let go";
+
+    QPointer<QMenu> menu(new QMenu);
+    menu->addAction(QStringLiteral("Open"));
+    popUpDockMenu(menu, QPoint(100, 100));
+    EXPECT_EQ(QApplication::activePopupWidget(), menu.data());
+    menu->close();
+    QTRY_VERIFY(menu.isNull());
+}

@@ -139,6 +139,12 @@ void popUpDockMenu(QMenu* menu, const QPoint& at)
 {
     if (!menu)
         return;
+    // A menu without entries would stand as an invisible popup that eats the
+    // next click.
+    if (menu->actions().isEmpty()) {
+        delete menu;
+        return;
+    }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(at);
     holdKeyboardWhileOpen(menu);
