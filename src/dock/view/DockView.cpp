@@ -115,6 +115,27 @@ QImage badgeImage(const QFont& font, const QString& text, const QSize& pixels, d
     return image;
 }
 
+// A running dot drawn once per colour and size: its round outline is not
+// flattened again for every tile the wave repaints.
+QImage dotImage(const QColor& colour, int pixels, double scale)
+{
+    static QCache<QString, QImage> dots(256 * 1024);
+    const QString key = QStringLiteral("%1:%2@%3").arg(colour.rgba()).arg(pixels).arg(scale);
+    if (const QImage* found = dots.object(key))
+        return *found;
+    QImage image(QSize(pixels, pixels), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(QRectF(QPointF(), QSizeF(pixels, pixels) / scale));
+    painter.end();
+    dots.insert(key, new QImage(image), int(std::max<qsizetype>(1, image.sizeInBytes())));
+    return image;
+}
+
 bool isTile(DockSlot::Kind kind)
 {
     return kind != DockSlot::Kind::separator && kind != DockSlot::Kind::gap;
@@ -1481,9 +1502,9 @@ void DockView::paintDot(QPainter& painter, const DockTileNode& node)
     if (!(node.dotOpacity > 0))
         return;
     const double white = DockTileMetrics::runningDotWhite(node.face.dark);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgbF(float(white), float(white), float(white), float(node.dotOpacity)));
-    painter.drawEllipse(dotRect(node));
+    const QColor colour = QColor::fromRgbF(float(white), float(white), float(white), float(node.dotOpacity));
+    const QRectF dot = dotRect(node);
+    painter.drawImage(dot.topLeft(), dotImage(colour, int(std::lround(dot.width() * backingScale())), backingScale()));
 }
 
 void DockView::paintBadge(QPainter& painter, const DockTileNode& node)
