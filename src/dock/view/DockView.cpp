@@ -210,7 +210,7 @@ DockView::DockView(Services services, QWidget* parent)
     m_applicationCard->onOpen = [this] {
         if (m_cardApplication)
             m_deps.store.cardDidOpen(*m_cardApplication);
-        closeCardsBesides(m_applicationCard.get());
+        closeCardsBesides(m_applicationCard.get(), showSideBySide() ? m_settingsPanelCard.get() : nullptr);
     };
     m_applicationCard->onClose = [this] {
         if (m_cardApplication)
@@ -222,6 +222,27 @@ DockView::DockView(Services services, QWidget* parent)
             m_hoverOpenedID.reset();
             stateChanged();
         }
+    };
+    // A settings panel stands on its icon of the tile, beside the tile's card.
+    m_settingsPanelCard = makeCard(
+        [this] { return m_settingsPanel ? QStringLiteral("panel:") + m_settingsPanel->first : QString(); });
+    m_settingsPanelCard->onOpen = [this] {
+        closeCardsBesides(m_settingsPanelCard.get(), showSideBySide() ? m_applicationCard.get() : nullptr);
+    };
+    m_settingsPanelCard->dismissed = [this] {
+        if (m_settingsPanel) {
+            m_settingsPanel.reset();
+            stateChanged();
+        }
+    };
+    auto windowOf = [](const DockCardAnchor& card) {
+        return card.window() ? card.window()->windowHandle() : nullptr;
+    };
+    m_applicationCard->keepsOpenFor = [this, windowOf](QWindow* window) {
+        return showSideBySide() && window && window == windowOf(*m_settingsPanelCard);
+    };
+    m_settingsPanelCard->keepsOpenFor = [this, windowOf](QWindow* window) {
+        return showSideBySide() && window && window == windowOf(*m_applicationCard);
     };
     m_stackCard = makeCard([this] {
         return m_selectedShortcutID ? QStringLiteral("shortcut:") + *m_selectedShortcutID : QString();
@@ -294,6 +315,7 @@ DockView::~DockView()
     // Closing cards below reports to the interaction state; nothing here
     // may answer any more.
     m_destroying = true;
+    m_settingsPanelCard.reset();
     m_applicationCard.reset();
     m_stackCard.reset();
     m_clipboardCard.reset();

@@ -278,10 +278,11 @@ public:
     // buttons of a widget tile.
     void openTile(int index, Qt::KeyboardModifiers modifiers = {}, std::optional<QPointF> at = std::nullopt);
     void toggleWidget(const DockApplication& application);
-    // `settingsPanel`: the settings icon clicked on a system-settings tile,
-    // whose panel the card shows, standing on that icon.
-    void openApplicationCard(const DockApplication& application,
-                             std::optional<SystemSettingsAction> settingsPanel = std::nullopt);
+    void openApplicationCard(const DockApplication& application);
+    // A settings icon of a system-settings tile: that setting's panel in a
+    // card of its own standing on the icon, beside the tile's card when open.
+    void openSettingsPanel(const DockApplication& application, SystemSettingsAction action);
+    DockCardAnchor& settingsPanelCard() const { return *m_settingsPanelCard; }
     void toggleClipboard();
     void toggleAppFolder(const QString& folderID);
     void openShortcut(const DockShortcut& shortcut);
@@ -439,11 +440,14 @@ private:
     void stateChanged();
     void syncCards();
     std::unique_ptr<DockCardAnchor> makeCard(std::function<QString()> key);
-    std::array<DockCardAnchor*, 4> cards() const;
+    std::array<DockCardAnchor*, 5> cards() const;
     void cardsAnchorChanged();
     void checkCardPointerExit();
     // One card at a time: the card that opened closes every other.
-    void closeCardsBesides(const DockCardAnchor* opened);
+    // `companion`: a card that stays too (the tile's card beside its panel).
+    void closeCardsBesides(const DockCardAnchor* opened, const DockCardAnchor* companion = nullptr);
+    // The application card and the settings panel of the same tile, shown side by side.
+    bool showSideBySide() const;
     void updateTimeline();
     DockWidgetView::Face widgetFace(const DockApplication& application, DockWidgetKind kind) const;
     void syncPreviewCard();
@@ -586,7 +590,9 @@ private:
     std::unique_ptr<DockCardAnchor> m_stackCard;
     std::unique_ptr<DockCardAnchor> m_clipboardCard;
     std::optional<DockApplication> m_cardApplication; // whose application card is open
-    std::optional<SystemSettingsAction> m_cardSettingsPanel; // the icon the card stands on
+    // The settings panel open on a system-settings tile: its application and setting.
+    std::optional<std::pair<QString, SystemSettingsAction>> m_settingsPanel;
+    std::unique_ptr<DockCardAnchor> m_settingsPanelCard;
     std::unique_ptr<DockTimeline> m_timeline;
     double m_timelineInterval = 0;
     std::unique_ptr<DockCardAnchor> m_previewCard;

@@ -154,10 +154,8 @@ public:
                 }
         if (name.startsWith(QLatin1String(openSettingsPrefix))) {
             const auto action = systemSettingsActionFromRawValue(name.mid(int(qstrlen(openSettingsPrefix))));
-            if (const DockApplication* app = application(); app && action) {
-                SystemSettingsPanelRequest::request(app->id, *action);
-                m_view->openTile(index);
-            }
+            if (const DockApplication* app = application(); app && action)
+                m_view->openSettingsPanel(*app, *action);
         } else if (name == pressAction()) {
             m_view->openTile(index);
         } else if (name == showMenuAction()) {

@@ -9,6 +9,7 @@
 #include "dock/view/DockTileAnimations.h"
 #include "dock/view/DockTileMetrics.h"
 #include "dock/view/DockView.h"
+#include "system/connectivity/ui/SystemSettingsControlPanel.h"
 #include "system/connectivity/ui/SystemSettingsTileFace.h"
 #include "system/session/DesktopActivityGate.h"
 #include "integrations/clipboard/ClipboardHistoryService.h"
@@ -185,8 +186,7 @@ DockView::TileControl DockView::tileControlAt(const DockTileNode& node, QPointF 
             if (!self || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier)
                 || DesktopActivityGate::shared().suspended())
                 return;
-            SystemSettingsPanelRequest::request(app.id, action);
-            self->openApplicationCard(app, action);
+            self->openSettingsPanel(app, action);
         };
     }
     return control;
@@ -545,9 +545,19 @@ void DockView::toggleWidget(const DockApplication& application)
     m_deps.store.cycleWidget(application);
 }
 
-void DockView::openApplicationCard(const DockApplication& application, std::optional<SystemSettingsAction> settingsPanel)
+void DockView::openSettingsPanel(const DockApplication& application, SystemSettingsAction action)
 {
-    m_cardSettingsPanel = settingsPanel;
+    m_settingsPanel = std::pair(application.id, action);
+    stateChanged();
+}
+
+bool DockView::showSideBySide() const
+{
+    return m_settingsPanel && m_cardApplication && m_settingsPanel->first == m_cardApplication->id;
+}
+
+void DockView::openApplicationCard(const DockApplication& application)
+{
     m_hoverIntent->cancel();
     m_hoverOpenedID.reset();
     m_previewApplicationID.reset();
@@ -740,16 +750,24 @@ void DockView::syncCards()
     }
     if (application)
         m_cardApplication = *application;
-    // A settings panel is a card of its own, apart from the tile's card.
-    const QString panelSuffix
-        = m_cardSettingsPanel ? QStringLiteral("#") + rawValue(*m_cardSettingsPanel) : QString();
-    show(*m_applicationCard, application ? std::optional(application->id + panelSuffix) : std::nullopt,
+    show(*m_applicationCard, application ? std::optional(application->id) : std::nullopt,
         [self]() -> QWidget* {
             if (!self || !self->m_cardApplication)
                 return nullptr;
             return new DockApplicationCard(
                 *self->m_cardApplication, self->m_deps.store, &self->m_deps.interaction);
         });
+
+    // A settings panel of a system-settings tile; none while nobody sees the desktop.
+    const DockApplication* panelApplication = m_settingsPanel ? applicationByID(m_settingsPanel->first) : nullptr;
+    std::optional<QString> panelKey;
+    if (panelApplication && !DesktopActivityGate::shared().suspended())
+        panelKey = panelApplication->id + QLatin1Char('#') + rawValue(m_settingsPanel->second);
+    show(*m_settingsPanelCard, panelKey, [self]() -> QWidget* {
+        if (!self || !self->m_settingsPanel)
+            return nullptr;
+        return makeSystemSettingsPanel(self->m_settingsPanel->second, self->m_deps.store, nullptr);
+    });
 
     // The app-folder fan.
     presentFolder();
@@ -837,18 +855,19 @@ DockTileMetrics::Reach DockView::cardReach(const DockTileNode& node) const
 
 std::optional<Rect> DockView::cardAnchorRect(const QString& key) const
 {
-    const DockTileNode* node = key.isEmpty() ? nullptr : m_byKey.value(key);
+    // A settings panel stands on its icon of the application's tile.
+    const bool panel = key.startsWith(QLatin1String("panel:"));
+    const QString tileKey = panel ? QStringLiteral("app:") + key.mid(6) : key;
+    const DockTileNode* node = tileKey.isEmpty() ? nullptr : m_byKey.value(tileKey);
     if (!node || !isVisible() || node->frame.isEmpty())
         return std::nullopt;
-    // A settings panel stands on its icon.
-    if (m_cardSettingsPanel && m_cardApplication && key == QStringLiteral("app:") + m_cardApplication->id
-        && node->face.widget && node->face.widget->kind == DockWidgetKind::systemSettings) {
+    if (panel && m_settingsPanel && node->face.widget && node->face.widget->kind == DockWidgetKind::systemSettings) {
         DockWidgetView::Face face = *node->face.widget;
         face.iconSize = m_content.iconSize * viewScale();
         const QRectF body = DockWidgetView::bodyRect(widgetContent(*node), face);
         const QList<QRectF> icons
             = SystemSettingsTileFace::iconRects(body, face.settingsActions.size(), DockWidgetView::metrics(face));
-        const qsizetype index = face.settingsActions.indexOf(*m_cardSettingsPanel);
+        const qsizetype index = face.settingsActions.indexOf(m_settingsPanel->second);
         if (index >= 0 && index < icons.size())
             return screenRect(icons[index].translated(drawnFrame(*node).center() - node->frame.center()));
     }
@@ -866,9 +885,10 @@ std::optional<Rect> DockView::cardAnchorRect(const QString& key) const
                                          drawn);
 }
 
-std::array<DockCardAnchor*, 4> DockView::cards() const
+std::array<DockCardAnchor*, 5> DockView::cards() const
 {
-    return { m_applicationCard.get(), m_stackCard.get(), m_clipboardCard.get(), m_previewCard.get() };
+    return { m_applicationCard.get(), m_settingsPanelCard.get(), m_stackCard.get(), m_clipboardCard.get(),
+             m_previewCard.get() };
 }
 
 void DockView::cardsAnchorChanged()
@@ -880,10 +900,10 @@ void DockView::cardsAnchorChanged()
             card->anchorChanged();
 }
 
-void DockView::closeCardsBesides(const DockCardAnchor* opened)
+void DockView::closeCardsBesides(const DockCardAnchor* opened, const DockCardAnchor* companion)
 {
     for (DockCardAnchor* card : cards())
-        if (card && card != opened && (card->isOpen() || card->hasPendingContent()))
+        if (card && card != opened && card != companion && (card->isOpen() || card->hasPendingContent()))
             card->dismissCard(); // its own dismissal clears the state that opened it
 }
 

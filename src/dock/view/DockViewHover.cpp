@@ -223,7 +223,6 @@ void DockView::openHoverCard(const QString& key)
         return;
     m_hoverOpenedID = key;
     m_selectedApplicationID = key;
-    m_cardSettingsPanel.reset();
     stateChanged();
 }
 

@@ -366,3 +366,53 @@ TEST_F(DockViewFixture, ACardAnchorReachesAsFarAsItsTileGrowsOnItsOwnSides)
     dock.show();
     EXPECT_EQ(dock.cardReach(at("app:com.apple.mail")), DockTileMetrics::Reach{});
 }
+
+// A settings icon opens its panel in a card of its own, standing on the icon
+// beside the tile's quick-settings card, and a press in either keeps both.
+TEST_F(DockViewFixture, ASettingsPanelOpensBesideTheTilesCard)
+{
+    const QUrl settings = world.install(QStringLiteral("com.apple.systempreferences"), QStringLiteral("System Settings"));
+    world.pin({settings});
+    DockStore& store = world.makeStore();
+    const DockApplication app = store.applications().first();
+    store.setWidget(app, DockWidgetKind::systemSettings);
+    store.setSettingsActions(app, {SystemSettingsAction::wifi, SystemSettingsAction::sound});
+    DockView& dock = makeView();
+    dock.move(0, 400);
+    dock.show();
+    world.scheduler.advance(DockView::dockSpringDuration);
+    tick(60);
+
+    dock.openApplicationCard(app);
+    world.scheduler.runDue();
+    ASSERT_TRUE(dock.applicationCard().isOpen());
+    dock.openSettingsPanel(app, SystemSettingsAction::sound);
+    world.scheduler.runDue();
+    ASSERT_TRUE(dock.settingsPanelCard().isOpen());
+    EXPECT_TRUE(dock.applicationCard().isOpen()) << "the quick-settings card stays";
+
+    // The panel stands on its icon, inside the tile.
+    const std::optional<Rect> tile = dock.cardAnchorRect(QStringLiteral("app:") + app.id);
+    const std::optional<Rect> icon = dock.cardAnchorRect(QStringLiteral("panel:") + app.id);
+    ASSERT_TRUE(tile && icon);
+    EXPECT_LT(icon->width, tile->width);
+    EXPECT_GE(icon->minX(), tile->minX());
+    EXPECT_LE(icon->maxX(), tile->maxX());
+
+    // A press in the panel leaves the tile's card open, and the other way round.
+    for (DockCardAnchor* pressed : {&dock.settingsPanelCard(), &dock.applicationCard()}) {
+        QWindow* window = pressed->window()->windowHandle();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), window->mapToGlobal(QPointF(5, 5)),
+                          Qt::LeftButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(window, &press);
+        world.scheduler.runDue();
+        EXPECT_TRUE(dock.applicationCard().isOpen());
+        EXPECT_TRUE(dock.settingsPanelCard().isOpen());
+    }
+
+    // Escape or the close button close the panel alone; a fresh one opens next time.
+    dock.settingsPanelCard().dismissCard();
+    world.scheduler.runDue();
+    EXPECT_FALSE(dock.settingsPanelCard().isPresented());
+    EXPECT_TRUE(dock.applicationCard().isOpen());
+}

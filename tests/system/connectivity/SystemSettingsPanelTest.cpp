@@ -373,20 +373,18 @@ TEST(SystemSettingsTile, TheCardChoosesOneToThreeIconsAndAClickedIconOpensItsPan
               (QList<SystemSettingsAction>{SystemSettingsAction::bluetooth, SystemSettingsAction::wifi,
                                            SystemSettingsAction::sound}));
 
-    // A click on an icon asks the tile's card for that setting's panel, once.
+    // The tile's card is the quick-settings card; a setting's panel is a card of its own.
     SystemSettingsServices::shared() = world.services;
-    SystemSettingsPanelRequest::request(app.id, SystemSettingsAction::wifi);
     std::unique_ptr<QWidget> content(makeSystemSettingsCardContent(app, *world.store, nullptr));
+    EXPECT_TRUE(qobject_cast<SystemSettingsActionsCard*>(content.get()));
+    content.reset(makeSystemSettingsPanel(SystemSettingsAction::wifi, *world.store, nullptr));
     auto* panel = qobject_cast<SystemSettingsControlPanel*>(content.get());
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->action(), SystemSettingsAction::wifi);
-    content.reset(makeSystemSettingsCardContent(app, *world.store, nullptr));
-    EXPECT_TRUE(qobject_cast<SystemSettingsActionsCard*>(content.get()));
     // Not while nobody can see the desktop.
     world.gate.setSuspended(true);
-    SystemSettingsPanelRequest::request(app.id, SystemSettingsAction::wifi);
-    content.reset(makeSystemSettingsCardContent(app, *world.store, nullptr));
-    EXPECT_TRUE(qobject_cast<SystemSettingsActionsCard*>(content.get()));
+    content.reset(makeSystemSettingsPanel(SystemSettingsAction::wifi, *world.store, nullptr));
+    EXPECT_FALSE(content);
     SystemSettingsServices::shared() = {};
 }
 

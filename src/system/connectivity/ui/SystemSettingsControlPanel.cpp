@@ -947,12 +947,16 @@ void SystemSettingsActionsCard::setChosen(SystemSettingsAction action, bool on)
 
 QWidget* makeSystemSettingsCardContent(const DockApplication& application, DockStore& store, QWidget* parent)
 {
-    const SystemSettingsServices& services = SystemSettingsServices::shared();
-    const auto action = SystemSettingsPanelRequest::take(application.id);
-    // No panel opens while nobody can see the desktop.
-    if (action && !(services.gate && services.gate->suspended()))
-        return new SystemSettingsControlPanel(*action, &store, services, parent);
     return new SystemSettingsActionsCard(application, store, parent);
+}
+
+QWidget* makeSystemSettingsPanel(SystemSettingsAction action, DockStore& store, QWidget* parent)
+{
+    const SystemSettingsServices& services = SystemSettingsServices::shared();
+    // No panel opens while nobody can see the desktop.
+    if (services.gate && services.gate->suspended())
+        return nullptr;
+    return new SystemSettingsControlPanel(action, &store, services, parent);
 }
 
 } // namespace morvick

@@ -109,5 +109,8 @@ private:
 // The content the tile's card shows: the panel a click on an icon asked for,
 // else the quick-settings choice.
 QWidget* makeSystemSettingsCardContent(const DockApplication& application, DockStore& store, QWidget* parent);
+// The control panel of one setting, for a card of its own; none while the
+// desktop is inactive.
+QWidget* makeSystemSettingsPanel(SystemSettingsAction action, DockStore& store, QWidget* parent);
 
 } // namespace morvick

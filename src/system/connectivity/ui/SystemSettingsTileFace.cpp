@@ -101,31 +101,5 @@ QString accessibilityValue(const QList<SystemSettingsAction>& actions)
 
 } // namespace SystemSettingsTileFace
 
-namespace SystemSettingsPanelRequest {
-
-namespace {
-QHash<QString, SystemSettingsAction>& pendingPanels()
-{
-    static QHash<QString, SystemSettingsAction> pending;
-    return pending;
-}
-} // namespace
-
-void request(const QString& applicationID, SystemSettingsAction action)
-{
-    pendingPanels().insert(applicationID, action);
-}
-
-std::optional<SystemSettingsAction> take(const QString& applicationID)
-{
-    const auto found = pendingPanels().constFind(applicationID);
-    if (found == pendingPanels().cend())
-        return std::nullopt;
-    const SystemSettingsAction action = *found;
-    pendingPanels().remove(applicationID);
-    return action;
-}
-
-} // namespace SystemSettingsPanelRequest
 
 } // namespace morvick

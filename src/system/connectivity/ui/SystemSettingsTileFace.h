@@ -50,11 +50,4 @@ QString accessibilityValue(const QList<SystemSettingsAction>& actions);
 
 } // namespace SystemSettingsTileFace
 
-// A click on a tile's icon asks for that setting's panel; the tile's card
-// takes the request when it builds its content. Main thread only.
-namespace SystemSettingsPanelRequest {
-void request(const QString& applicationID, SystemSettingsAction action);
-std::optional<SystemSettingsAction> take(const QString& applicationID);
-} // namespace SystemSettingsPanelRequest
-
 } // namespace morvick

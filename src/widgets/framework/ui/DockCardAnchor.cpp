@@ -577,6 +577,8 @@ bool DockCardAnchor::handleLocalEvent(QObject* watched, QEvent* event)
         pinCard();
         return false;
     }
+    if (keepsOpenFor && keepsOpenFor(window))
+        return false;
     QWindow* anchorWindow = m_deps.anchorWindow ? m_deps.anchorWindow() : nullptr;
     if (!anchorWindow || window != anchorWindow) {
         dismissCard();

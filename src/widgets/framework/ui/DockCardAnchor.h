@@ -123,6 +123,8 @@ public:
     std::function<void()> onClose;
     // The card closed by itself: the caller's presented state becomes false.
     std::function<void()> dismissed;
+    // A press in this window leaves the card open (a card shown beside it).
+    std::function<bool(QWindow*)> keepsOpenFor;
     void setPosition(DockPosition position);
     void setEnvironment(const DockCardEnvironment& environment);
     void setClosesOnPointerExit(bool closes);
