@@ -861,7 +861,26 @@ void X11Workspace::startLaunched(const DesktopEntry& entry, const QList<QUrl>& u
         &rawError);
     g_list_free_full(uris, g_free);
     GErrorPointer error(rawError);
-    if (!launched || pid <= 0) {
+    if (launched && pid <= 0) {
+        // Started through D-Bus activation: the bus runs the program, so no
+        // process of ours to follow; its windows list it when they map. The
+        // program ends its startup notification itself, or the time-out does.
+        QPointer<X11Workspace> self(this);
+        QTimer::singleShot(launchTimeoutMs, this, [self, startupId] {
+            if (self)
+                self->m_startup->end(startupId);
+        });
+        RunningApplicationInfo started;
+        started.bundleIdentifier = entry.id;
+        started.bundlePath = entry.path;
+        started.localizedName = entry.name;
+        started.executablePath = entry.executable;
+        started.isFinishedLaunching = false;
+        started.launchDate = QDateTime::currentDateTimeUtc();
+        complete(context, std::move(completion), started);
+        return;
+    }
+    if (!launched) {
         m_startup->end(startupId);
         complete(context, std::move(completion),
                  fail(x11WorkspaceError(LaunchFailed, error ? QString::fromUtf8(error->message)

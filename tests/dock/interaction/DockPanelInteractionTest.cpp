@@ -546,6 +546,6 @@ TEST_F(DockPanel, APressOnAnEnlargedSettingsIconIsCarriedToWhereItRestsAndOpensI
     QTest::mouseRelease(window(), Qt::LeftButton, {}, *onIcon);
     world.scheduler.runDue();
     EXPECT_FALSE(panel->magnifiedClicks().press()) << "the release ends the press";
-    EXPECT_EQ(view().selectedApplicationID(), id);
+    EXPECT_TRUE(view().settingsPanelCard().isOpen()) << "the icon's panel opens in a card of its own";
     EXPECT_TRUE(world.workspace.launched.isEmpty());
 }
