@@ -10,7 +10,7 @@ packages=(
   libxcb1-dev libxcb-xinput-dev libxcb-xfixes0-dev libxcb-xtest0-dev libxkbcommon-dev libxkbcommon-x11-dev libxcb-xkb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth xcompmgr hsetroot x11-utils x11-xserver-utils openbox trayer imagemagick
+  xvfb xauth xcompmgr hsetroot x11-utils x11-xserver-utils x11-xkb-utils openbox trayer imagemagick
   adwaita-icon-theme papirus-icon-theme fonts-noto-core
   libglib2.0-dev libpulse-dev libxcb-composite0-dev libxcb-shm0-dev
   dbus-daemon python3-dbusmock pulseaudio xterm x11-apps xdotool curl
