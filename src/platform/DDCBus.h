@@ -21,6 +21,18 @@ public:
     virtual std::optional<QByteArray> read(quint8 dataAddress, int length) = 0;
 };
 
+// A link held by shared ownership, for a channel that owns its link: one
+// found on a worker and handed to a channel made on the main thread.
+class SharedDDCLink final : public DDCLink {
+public:
+    explicit SharedDDCLink(std::shared_ptr<DDCLink> link) : m_link(std::move(link)) {}
+    bool write(quint8 dataAddress, const QByteArray& message) override { return m_link->write(dataAddress, message); }
+    std::optional<QByteArray> read(quint8 dataAddress, int length) override { return m_link->read(dataAddress, length); }
+
+private:
+    std::shared_ptr<DDCLink> m_link;
+};
+
 // An external display's link as found on the system, with the identity its
 // EDID gives (zero numbers and an empty name where it gives none).
 struct DDCCandidate {

@@ -12,21 +12,6 @@
 
 namespace morvick {
 
-namespace {
-
-// A link found on a worker, kept alive by the channel made from it.
-class BrightnessDDCLink final : public DDCLink {
-public:
-    explicit BrightnessDDCLink(std::shared_ptr<DDCLink> link) : m_link(std::move(link)) {}
-    bool write(quint8 dataAddress, const QByteArray& message) override { return m_link->write(dataAddress, message); }
-    std::optional<QByteArray> read(quint8 dataAddress, int length) override { return m_link->read(dataAddress, length); }
-
-private:
-    std::shared_ptr<DDCLink> m_link;
-};
-
-} // namespace
-
 DisplayBrightness::DisplayBrightness(QObject* parent) : DisplayBrightness(Dependencies{}, parent) {}
 
 DisplayBrightness::DisplayBrightness(Dependencies dependencies, QObject* parent)
@@ -196,7 +181,7 @@ void DisplayBrightness::lookUpChannels()
             return;
         m_channels.clear();
         for (auto it = found.begin(); it != found.end(); ++it) {
-            auto channel = std::make_shared<DDCChannel>(std::make_unique<BrightnessDDCLink>(*it));
+            auto channel = std::make_shared<DDCChannel>(std::make_unique<SharedDDCLink>(*it));
             const quint32 display = it.key();
             // A level the display refused is neither shown nor saved: read back what it has.
             connect(channel.get(), &DDCChannel::writeRejected, this, [this, display] {

@@ -10,21 +10,6 @@
 
 namespace morvick {
 
-namespace {
-
-// A link found on a worker, handed to a channel made on the main thread.
-class SharedDDCLink final : public DDCLink {
-public:
-    explicit SharedDDCLink(std::shared_ptr<DDCLink> link) : m_link(std::move(link)) {}
-    bool write(quint8 dataAddress, const QByteArray& message) override { return m_link->write(dataAddress, message); }
-    std::optional<QByteArray> read(quint8 dataAddress, int length) override { return m_link->read(dataAddress, length); }
-
-private:
-    std::shared_ptr<DDCLink> m_link;
-};
-
-} // namespace
-
 ExternalDisplayVolume::ExternalDisplayVolume(std::optional<Dependencies> dependencies, QObject* parent)
     : QObject(parent), m_deps(std::move(dependencies)),
       m_lookups(std::make_unique<SerialWorker>(QStringLiteral("Morvick.ddc-lookup")))
