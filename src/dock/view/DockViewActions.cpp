@@ -343,6 +343,9 @@ void DockView::setupNode(DockTileNode& node)
         place.snapshot = [this, n]() -> std::optional<QImage> { return dragSnapshot(*n); };
         place.backingScale = [this] { return backingScale(); };
         place.slideBack = [this](const QImage& image, QPoint hotSpot, QPointF origin) {
+            // With animations off the tile is simply back where it stands.
+            if (!animationsAllowed())
+                return;
             const QPoint start = mapToGlobal((origin - windowOffset()).toPoint()) - hotSpot;
             DockDragSlideBack::play(image, QCursor::pos() - hotSpot, start);
         };

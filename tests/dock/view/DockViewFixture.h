@@ -92,6 +92,8 @@ protected:
         services.cardScreen = cardScreen;
         services.minimizer = minimizer;
         services.previews = previews;
+        if (dragSessions)
+            services.dragSessions = dragSessions;
         view = std::make_unique<DockView>(std::move(services));
         view->resize(panel);
         DockPanelContent content;
@@ -152,6 +154,7 @@ protected:
     // Window services handed to the view when set before makeView.
     DockWindowMinimizer* minimizer = nullptr;
     WindowPreviewService* previews = nullptr;
+    DockDragSessionFactory dragSessions;
     QUrl notes, mail, safari, xcode, calendar;
     QString folderPath, filePath;
     std::optional<DockAppFolder> folder;

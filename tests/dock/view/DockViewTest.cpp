@@ -1,6 +1,7 @@
 #include "DockViewFixture.h"
 
 #include "dock/interaction/DockDragPayload.h"
+#include "dock/interaction/ui/DockDragSlideBack.h"
 #include "dock/interaction/ui/DockMenus.h"
 #include "dock/model/DockItemURL.h"
 #include "dock/view/DockTileAnimations.h"
@@ -595,4 +596,44 @@ TEST_F(DockViewFixture, AnIconSizeChangeGlides)
     content.iconSize = 48;
     dock.setContent(content);
     EXPECT_DOUBLE_EQ(dock.shownIconSize(), 48);
+}
+
+namespace {
+
+// A drag the test ends by hand.
+class HandHeldDrag final : public DockDragSession {
+public:
+    void start(QObject*, const Request& request) override { data.reset(request.data); }
+    std::unique_ptr<QMimeData> data;
+};
+
+} // namespace
+
+TEST_F(DockViewFixture, ACancelledDragGlidesBackOnlyWithAnimations)
+{
+    populate();
+    QPointer<HandHeldDrag> drag;
+    dragSessions = [&drag]() -> std::unique_ptr<DockDragSession> {
+        auto made = std::make_unique<HandHeldDrag>();
+        drag = made.get();
+        return made;
+    };
+    for (const bool animated : {true, false}) {
+        DockPreferences preferences = world.store->preferences();
+        preferences.animationsEnabled = animated;
+        world.store->setPreferences(preferences);
+        DockView& dock = makeView();
+        dock.show();
+        settle();
+        const DockTileNode& notesTile = at(QStringLiteral("app:com.apple.Notes"));
+        ASSERT_TRUE(notesTile.click);
+        const QPointF grab = notesTile.standing().center();
+        notesTile.click->mouseDown(grab, {});
+        notesTile.click->mouseDragged(grab + QPointF(8, 0), {});
+        ASSERT_TRUE(drag) << "the tile is being dragged";
+        emit drag->ended(Point{500, 500}, Qt::IgnoreAction, true);
+        EXPECT_EQ(DockDragSlideBack::playing(), animated ? 1 : 0) << (animated ? "animated" : "still");
+        QTRY_COMPARE_WITH_TIMEOUT(DockDragSlideBack::playing(), 0, 5000);
+        drag.clear();
+    }
 }
