@@ -600,6 +600,29 @@ TEST_F(X11Dock, AClickInAnotherProgramsWindowClosesACardOpenedByAClick)
     EXPECT_TRUE(eventually([&] { return !session->isViewable(ready->window); }, changeTimeoutMs));
 }
 
+TEST_F(X11Dock, AnotherProgramActivatedWithoutAClickClosesACardOpenedByAClick)
+{
+    startSession(QSize(1280, 800));
+    if (IsSkipped())
+        return;
+    const xcb_window_t other = session->createWindow(QRect(200, 100, 600, 300), QStringLiteral("Other"));
+    ASSERT_TRUE(activateUntilActive(other));
+    SessionProgram probe(*session);
+    ASSERT_TRUE(probe.start(QStringLiteral(CARD_FOCUS_PROBE)));
+    const std::optional<ProbeReady> ready = waitForProbe(probe);
+    ASSERT_TRUE(ready) << probe.output().toStdString();
+    ASSERT_TRUE(eventually([&] { return session->isViewable(ready->window); }, changeTimeoutMs));
+    ASSERT_TRUE(eventually([&] { return session->hasKeyboard(ready->window); }, changeTimeoutMs));
+    ASSERT_FALSE(probe.output().contains("closed\n"));
+
+    // As a switch from the keyboard does: the window manager activates the
+    // other program, no pointer press anywhere.
+    ASSERT_TRUE(activateUntilActive(other));
+    EXPECT_TRUE(eventually([&] { return probe.output().contains("closed\n"); }, changeTimeoutMs))
+        << probe.output().toStdString();
+    EXPECT_TRUE(eventually([&] { return !session->isViewable(ready->window); }, changeTimeoutMs));
+}
+
 namespace {
 
 // The words of a "state" or "tiles" answer as key=value pairs.

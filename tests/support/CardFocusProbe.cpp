@@ -70,6 +70,8 @@ int main(int argc, char** argv)
     clicks.start();
     QObject::connect(
         &clicks, &GlobalEventMonitor::mouseDown, &events, &DockCardEvents::clickedInOtherProgram);
+    QObject::connect(
+        &clicks, &GlobalEventMonitor::otherProgramActivated, &events, &DockCardEvents::otherApplicationActivated);
     card.setPresented(true);
 
     QTimer::singleShot(500, [&] {

@@ -274,6 +274,8 @@ TEST_F(DockPanel, HoverEndsWhenAMenuClosesWithThePointerAwayFromTheDock)
     QApplication::activePopupWidget()->close();
     QCoreApplication::processEvents();
     DockTooltipWindow& tooltip = DockTooltipWindow::shared();
+    tick(60);
+    EXPECT_DOUBLE_EQ(tile(notesKey).scale, 1) << "hover ends as the menu closes, not at the next look";
     QTest::qWait(600);
     EXPECT_FALSE(tooltip.isVisible()) << "the label does not come back";
     tick(60);

@@ -39,6 +39,21 @@ TEST_F(DockViewFixture, RepaintsOnlyTilesWhoseContentChanged)
     EXPECT_EQ(dock.tilePaintCount(), 1);
 }
 
+TEST_F(DockViewFixture, ADragThatEndsRepaintsEveryTileSoNoGhostStays)
+{
+    populate();
+    DockView& dock = makeView();
+    dock.show();
+    settle();
+    interaction.setDragging(true);
+    settle();
+    dock.resetPaintCounts();
+    interaction.setDragging(false);
+    settle();
+    for (const QString& key : {QStringLiteral("app:com.apple.Notes"), QStringLiteral("app:com.apple.mail")})
+        EXPECT_GT(at(key).paints, 0) << key.toStdString();
+}
+
 TEST_F(DockViewFixture, AnIdleDockPaintsNothingForAMinute)
 {
     world.pin({mail, notes, safari, xcode, calendar});
