@@ -47,6 +47,14 @@ void WindowTranslucency::setComposited(bool composited)
 
 void WindowTranslucency::setBlurRequest(BlurRequest request) { m_blur = std::move(request); }
 
+void WindowTranslucency::setBackdrop(Backdrop backdrop)
+{
+    m_backdrop = std::move(backdrop);
+    notifyBackdropChanged();
+}
+
+void WindowTranslucency::notifyBackdropChanged() { emit backdropChanged(); }
+
 QColor WindowTranslucency::desktopBackground()
 {
     QColor color = QGuiApplication::palette().color(QPalette::Window);
@@ -67,6 +75,10 @@ void WindowTranslucency::watch(QWidget* window, GlassRegion glass, bool clipToGl
     // Painted again at once in the new mode; the blur follows that paint.
     connect(this, &WindowTranslucency::compositedChanged, window, [weak] {
         if (weak)
+            weak->update();
+    });
+    connect(this, &WindowTranslucency::backdropChanged, window, [this, weak] {
+        if (weak && !m_composited)
             weak->update();
     });
 }
@@ -109,6 +121,27 @@ void WindowTranslucency::updateBlur(QWidget* window, const QList<QRect>& glass)
     m_blur(handle, region);
 }
 
+void WindowTranslucency::paintBackdrop(QWidget* window, const QRect& rect) const
+{
+    // Before the window paints itself: its clear parts become the desktop,
+    // the wallpaper where the window system knows it.
+    QPainter painter(window);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(rect, desktopBackground());
+    if (!m_backdrop)
+        return;
+    const qreal scale = window->devicePixelRatioF();
+    const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+    const QRect native(QPoint(qRound(origin.x() * scale), qRound(origin.y() * scale)),
+                       QSize(qRound(window->width() * scale), qRound(window->height() * scale)));
+    const QImage picture = m_backdrop(native);
+    if (picture.isNull())
+        return;
+    const QRectF source(rect.x() * scale, rect.y() * scale, rect.width() * scale, rect.height() * scale);
+    painter.setClipRect(rect);
+    painter.drawImage(QRectF(rect), picture, source);
+}
+
 bool WindowTranslucency::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::Paint || !watched->isWidgetType())
@@ -116,12 +149,8 @@ bool WindowTranslucency::eventFilter(QObject* watched, QEvent* event)
     auto* window = static_cast<QWidget*>(watched);
     if (!window->isWindow())
         return false;
-    if (!m_composited) {
-        // Before the window paints itself: its clear parts become the desktop.
-        QPainter painter(window);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(static_cast<QPaintEvent*>(event)->rect(), desktopBackground());
-    }
+    if (!m_composited)
+        paintBackdrop(window, static_cast<QPaintEvent*>(event)->rect());
     const WatchedGlass* holder = watchedGlass(window);
     if (!holder)
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QRect>
@@ -26,6 +27,10 @@ public:
     // Asks the compositor to blur behind those rectangles of the window; an
     // empty list stops asking.
     using BlurRequest = std::function<void(QWindow* window, const QList<QRect>& region)>;
+    // The desktop's own picture (its wallpaper) under a rectangle of the
+    // screen, in the window system's pixels, as large as the rectangle; a
+    // null image where none is known.
+    using Backdrop = std::function<QImage(const QRect& nativeRect)>;
 
     static WindowTranslucency& shared();
 
@@ -33,17 +38,23 @@ public:
     void setComposited(bool composited);
     // Where the window system can ask for blur; none: never asked.
     void setBlurRequest(BlurRequest request);
+    // Where the window system knows the desktop's picture; none: its colour.
+    void setBackdrop(Backdrop backdrop);
+    // The desktop's picture changed: uncomposited windows paint again.
+    void notifyBackdropChanged();
 
     // Keeps the top-level `window` opaque while nothing composites, and its
     // glass (none: the whole window) blurred while something does. With
     // `clipToGlass`, an uncomposited window shows its glass only, cut to shape.
     // Lasts as long as the window.
     void watch(QWidget* window, GlassRegion glass = {}, bool clipToGlass = false);
-    // What is painted under an uncomposited window: the desktop's background colour.
+    // What is painted under an uncomposited window where the desktop's
+    // picture is not known: the desktop's background colour.
     static QColor desktopBackground();
 
 signals:
     void compositedChanged(bool composited);
+    void backdropChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -52,9 +63,11 @@ private:
     using QObject::QObject;
     void updateBlur(QWidget* window, const QList<QRect>& glass);
     void updateClip(QWidget* window, const QList<QRect>& glass);
+    void paintBackdrop(QWidget* window, const QRect& rect) const;
 
     bool m_composited = true;
     BlurRequest m_blur;
+    Backdrop m_backdrop;
 };
 
 } // namespace morvick

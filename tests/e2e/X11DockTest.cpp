@@ -869,6 +869,29 @@ TEST_F(X11Dock, WithoutACompositorThePanelIsOpaqueAndWithOneItIsGlass)
     EXPECT_TRUE(eventually([&] { return blurRegion().isEmpty(); }, changeTimeoutMs));
 }
 
+TEST_F(X11Dock, WithoutACompositorThePanelStandsOnTheWallpaper)
+{
+    startSession(QSize(1280, 800));
+    if (IsSkipped())
+        return;
+    session->setWallpaper(qRgb(0x20, 0x60, 0xc0));
+    SessionProgram dock(*session);
+    const QList<xcb_window_t> panels = startDock(dock, {});
+    ASSERT_EQ(panels.size(), 1);
+    ASSERT_TRUE(settle(dock));
+    // A corner of the panel lies outside its shelf: there the desktop shows.
+    auto corner = [&]() -> QRgb {
+        const std::optional<QImage> image = session->windowImage(panels[0]);
+        return image ? image->pixel(2, 2) | 0xff000000 : 0;
+    };
+    EXPECT_TRUE(eventually([&] { return corner() == qRgb(0x20, 0x60, 0xc0); }, changeTimeoutMs))
+        << std::hex << corner();
+    // A new wallpaper shows at once.
+    session->setWallpaper(qRgb(0xd0, 0x80, 0x10));
+    EXPECT_TRUE(eventually([&] { return corner() == qRgb(0xd0, 0x80, 0x10); }, changeTimeoutMs))
+        << std::hex << corner();
+}
+
 TEST_F(X11Dock, ATileDraggedToAnotherProgramIsOfferedWithoutMove)
 {
     startSession(QSize(1280, 800));

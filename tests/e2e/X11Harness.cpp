@@ -329,6 +329,26 @@ std::optional<QImage> X11Session::windowImage(xcb_window_t window) const
     return copy.copy();
 }
 
+void X11Session::setWallpaper(QRgb color)
+{
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    const xcb_pixmap_t pixmap = xcb_generate_id(m_connection);
+    xcb_create_pixmap(m_connection, screen->root_depth, pixmap, m_root, screen->width_in_pixels,
+                      screen->height_in_pixels);
+    const xcb_gcontext_t gc = xcb_generate_id(m_connection);
+    const quint32 foreground = color & 0xffffff;
+    xcb_create_gc(m_connection, gc, pixmap, XCB_GC_FOREGROUND, &foreground);
+    const xcb_rectangle_t all{0, 0, screen->width_in_pixels, screen->height_in_pixels};
+    xcb_poly_fill_rectangle(m_connection, pixmap, gc, 1, &all);
+    xcb_free_gc(m_connection, gc);
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_root, atom("_XROOTPMAP_ID"), XCB_ATOM_PIXMAP, 32, 1,
+                        &pixmap);
+    if (m_wallpaper)
+        xcb_free_pixmap(m_connection, m_wallpaper);
+    m_wallpaper = pixmap;
+    roundTrip();
+}
+
 bool X11Session::ownSelection(const char* name)
 {
     if (!m_syncWindow)

@@ -88,6 +88,9 @@ public:
     void dragTo(const QPoint& from, const QPoint& to, int steps = 24, int pauseMs = 30);
     // The window's own pixels (ARGB for a 32-bit window), none when unreadable.
     std::optional<QImage> windowImage(xcb_window_t window) const;
+    // Publishes a wallpaper of one colour as desktop setters do (a root
+    // pixmap named by _XROOTPMAP_ID), replacing the one published before.
+    void setWallpaper(QRgb color);
     // Owns a selection the way a manager does (a compositor owns
     // _NET_WM_CM_S0) until released; false when it could not.
     bool ownSelection(const char* name);
@@ -124,6 +127,7 @@ private:
     std::unique_ptr<QProcess> m_server;
     std::unique_ptr<QProcess> m_windowManager;
     xcb_window_t m_syncWindow = 0;
+    xcb_pixmap_t m_wallpaper = 0;
     QString m_display;
     xcb_connection_t* m_connection = nullptr;
     xcb_window_t m_root = 0;

@@ -29,6 +29,7 @@ struct Translucency : ::testing::Test {
     ~Translucency() override
     {
         translucency.setBlurRequest({});
+        translucency.setBackdrop({});
         translucency.setComposited(true);
     }
     QRgb pixel(QPoint at) { return window->grab().toImage().pixel(at); }
@@ -64,4 +65,28 @@ TEST_F(Translucency, AClippedWindowShowsOnlyItsGlassWithoutACompositor)
     translucency.setComposited(true);
     pixel({1, 1});
     EXPECT_TRUE(window->mask().isEmpty());
+}
+
+TEST_F(Translucency, WithoutACompositorAWindowStandsOnTheDesktopsPicture)
+{
+    translucency.watch(window.get());
+    translucency.setComposited(false);
+    QList<QRect> asked;
+    QColor wallpaper(Qt::darkCyan);
+    translucency.setBackdrop([&](const QRect& native) {
+        asked << native;
+        QImage picture(native.size(), QImage::Format_RGB32);
+        picture.fill(wallpaper);
+        return picture;
+    });
+    EXPECT_EQ(pixel({2, 2}), wallpaper.rgba());
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.last().size(), window->size() * window->devicePixelRatio()) << "the whole window, once";
+
+    // A change of picture repaints; no picture known: the desktop's colour.
+    wallpaper = Qt::darkMagenta;
+    translucency.notifyBackdropChanged();
+    EXPECT_EQ(pixel({2, 2}), QColor(Qt::darkMagenta).rgba());
+    translucency.setBackdrop([](const QRect&) { return QImage(); });
+    EXPECT_EQ(pixel({2, 2}), WindowTranslucency::desktopBackground().rgba());
 }

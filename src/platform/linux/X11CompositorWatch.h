@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QRect>
+#include <utility>
 
 #include <xcb/xcb.h>
 
@@ -15,7 +17,10 @@ class X11Desktop;
 // Whether a compositing manager runs on the screen: it owns the selection
 // _NET_WM_CM_S<screen> while it does. Followed through XFixes selection
 // events, and handed to WindowTranslucency, with the blur request that
-// compositors honouring _KDE_NET_WM_BLUR_BEHIND_REGION read. Main thread.
+// compositors honouring _KDE_NET_WM_BLUR_BEHIND_REGION read, and with the
+// desktop's wallpaper (the root pixmap desktop setters publish as
+// _XROOTPMAP_ID), which uncomposited windows paint under themselves. Main
+// thread.
 class X11CompositorWatch final : public QObject {
     Q_OBJECT
 public:
@@ -28,11 +33,16 @@ private:
     void handle(const xcb_generic_event_t* event);
     void refresh();
     void requestBlur(QWindow* window, const QList<QRect>& region);
+    QImage backdrop(const QRect& nativeRect);
+    QImage readRootPixmap(const QRect& nativeRect);
 
     X11Desktop& m_desktop;
     xcb_atom_t m_selection = 0;
     quint8 m_selectionNotify = 0; // the XFixes event code; 0 without XFixes
     bool m_composited = false;
+    // The wallpaper under the few rectangles windows asked for lately, newest
+    // first; a panel paints at every frame while the pointer moves.
+    QList<std::pair<QRect, QImage>> m_backdrops;
 };
 
 } // namespace morvick
