@@ -1912,10 +1912,13 @@
         <source>Brings this window forward</source>
         <translation>Trae esta ventana al frente</translation>
     </message>
-    <message>
-        <source>%1 windows</source>
+    <message numerus="yes">
+        <source>%Ln windows</source>
         <comment>Window previews</comment>
-        <translation>%1 ventanas</translation>
+        <translation>
+            <numerusform>%Ln ventana</numerusform>
+            <numerusform>%Ln ventanas</numerusform>
+        </translation>
     </message>
     <message>
         <source>Looking for windows…</source>

@@ -1912,10 +1912,13 @@
         <source>Brings this window forward</source>
         <translation>Met cette fenêtre au premier plan</translation>
     </message>
-    <message>
-        <source>%1 windows</source>
+    <message numerus="yes">
+        <source>%Ln windows</source>
         <comment>Window previews</comment>
-        <translation>%1 fenêtres</translation>
+        <translation>
+            <numerusform>%Ln fenêtre</numerusform>
+            <numerusform>%Ln fenêtres</numerusform>
+        </translation>
     </message>
     <message>
         <source>Looking for windows…</source>

@@ -1912,10 +1912,13 @@
         <source>Brings this window forward</source>
         <translation>Traz esta janela para a frente</translation>
     </message>
-    <message>
-        <source>%1 windows</source>
+    <message numerus="yes">
+        <source>%Ln windows</source>
         <comment>Window previews</comment>
-        <translation>%1 janelas</translation>
+        <translation>
+            <numerusform>%Ln janela</numerusform>
+            <numerusform>%Ln janelas</numerusform>
+        </translation>
     </message>
     <message>
         <source>Looking for windows…</source>

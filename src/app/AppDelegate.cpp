@@ -118,10 +118,11 @@ AppDelegate::AppDelegate(Platform& platform, Options options, QObject* parent)
             [minimizer] { return minimizer->enabled(); },
             [desktopPlatform] { return desktopPlatform->appearance().current().reduceMotion; } });
         WindowMinimizeTransition* transition = m_minimizeTransition.get();
-        m_minimizer->setTransition([transition](const MinimizeRequest& request,
-                                       std::function<void(MinimizeOutcome)> done) {
-            transition->run(request, std::move(done));
-        });
+        m_minimizer->setTransition(
+            [transition](const MinimizeRequest& request, std::function<void(MinimizeOutcome)> done) {
+                transition->run(request, std::move(done));
+            },
+            [transition] { transition->cancel(); });
     }
     m_windowPreviews = std::make_unique<WindowPreviewService>(WindowPreviewService::Dependencies {
         platform.workspace(), platform.windowList(), platform.windowServer(), m_gate, &platform.accessibility(),

@@ -123,6 +123,27 @@ struct X11Applications : ::testing::Test {
         return writeDockPreferences(dock.homeFolder(), {}, preferences) && dock.start(QStringLiteral(MORVICK_BINARY));
     }
 
+    // The dock's windows, once the first one shows; none when it did not.
+    QList<xcb_window_t> shownDockWindows(const SessionProgram& dock)
+    {
+        QList<xcb_window_t> windows;
+        if (!eventually(
+                [&] {
+                    windows = session->clientsOf(dock.pid());
+                    return !windows.isEmpty() && session->isViewable(windows.first());
+                },
+                applicationsStartTimeoutMs))
+            return {};
+        return windows;
+    }
+
+    // The workspace shown now; -1 when the window manager does not say.
+    qint64 currentWorkspace() const
+    {
+        const QList<quint32> current = session->cardinals(session->root(), "_NET_CURRENT_DESKTOP", XCB_ATOM_CARDINAL);
+        return current.isEmpty() ? -1 : qint64(current.first());
+    }
+
     // The window of a program the test started, once it shows.
     xcb_window_t shownWindowOf(const QProcess* process)
     {
@@ -186,13 +207,8 @@ TEST_F(X11Applications, RealProgramsRunStartSwitchHideQuitAndCarryBadges)
     if (bus.available())
         dock.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
     ASSERT_TRUE(startDock(dock, true));
-    QList<xcb_window_t> dockWindows;
-    ASSERT_TRUE(eventually(
-        [&] {
-            dockWindows = session->clientsOf(dock.pid());
-            return !dockWindows.isEmpty() && session->isViewable(dockWindows.first());
-        },
-        applicationsStartTimeoutMs));
+    const QList<xcb_window_t> dockWindows = shownDockWindows(dock);
+    ASSERT_FALSE(dockWindows.isEmpty());
 
     // The pinned application shows with its own icon, stopped.
     ASSERT_TRUE(waitForTile(dock, terminalId, [](const DockTile& tile) { return !tile.running; },
@@ -357,10 +373,6 @@ TEST_F(X11Applications, ActivationSwitchesWorkspaceHiddenOnesComeBackAndTheFileM
     ASSERT_TRUE(waitForTile(dock, terminalId, [](const DockTile& tile) { return !tile.running; },
                             applicationsStartTimeoutMs))
         << dock.output().toStdString();
-    auto currentWorkspace = [&] {
-        const QList<quint32> current = session->cardinals(session->root(), "_NET_CURRENT_DESKTOP", XCB_ATOM_CARDINAL);
-        return current.isEmpty() ? -1 : qint64(current.first());
-    };
 
     // A terminal on the second workspace, started by someone else.
     session->switchToWorkspace(1);
@@ -478,6 +490,65 @@ TEST_F(X11Applications, ATilesWindowsAreThoseOfEveryProcessItRunsAsAndTheOneChos
         EXPECT_TRUE(eventually([&] { return session->activeWindow() == chosen; }, applicationsChangeTimeoutMs))
             << chosen;
     }
+    EXPECT_TRUE(dock.quit());
+}
+
+TEST_F(X11Applications, AtASwitchOfWorkspaceTheWindowInFrontThereIsKeptClearOfTheDock)
+{
+    SessionProgram dock(*session);
+    ASSERT_TRUE(startDock(dock, false));
+    ASSERT_FALSE(shownDockWindows(dock).isEmpty()) << dock.output().toStdString();
+    auto switchTo = [&](quint32 workspace) {
+        session->switchToWorkspace(workspace);
+        return eventually([&] { return currentWorkspace() == qint64(workspace); }, applicationsChangeTimeoutMs);
+    };
+
+    // A terminal on the second workspace, clear of the dock's strip for now.
+    ASSERT_TRUE(switchTo(1));
+    const xcb_window_t terminal = shownWindowOf(startProgram(
+        QStringLiteral("xterm"), {QStringLiteral("-title"), QStringLiteral("elsewhere"), QStringLiteral("-geometry"),
+                                  QStringLiteral("60x24+100+40")}));
+    ASSERT_NE(terminal, 0u);
+    const QRect placed = session->outerGeometry(terminal).value_or(QRect());
+    ASSERT_GT(placed.height(), 200);
+
+    // Back on the first one, another program in front; meanwhile the
+    // terminal is moved across the strip (its bottom edge 1 px above the
+    // screen's), where nobody follows it.
+    ASSERT_TRUE(switchTo(0));
+    const xcb_window_t front = shownWindowOf(startProgram(
+        QStringLiteral("xterm"), {QStringLiteral("-title"), QStringLiteral("here"), QStringLiteral("-geometry"),
+                                  QStringLiteral("30x8+500+40")}));
+    ASSERT_NE(front, 0u);
+    session->activate(front);
+    ASSERT_TRUE(eventually([&] { return session->activeWindow() == front; }, applicationsChangeTimeoutMs));
+    ASSERT_TRUE(dock.sync());
+    const QPoint across(placed.left(), 799 - placed.height());
+    session->moveWindow(terminal, across);
+    ASSERT_TRUE(eventually([&] { return session->outerGeometry(terminal).value_or(QRect()).topLeft() == across; },
+                           applicationsChangeTimeoutMs));
+    ASSERT_TRUE(dock.sync());
+    ASSERT_EQ(session->outerGeometry(terminal).value_or(QRect()).height(), placed.height()) << "not fitted yet";
+
+    // The switch shows the terminal in front: the dock follows it there and
+    // trims its crossing side.
+    ASSERT_TRUE(switchTo(1));
+    QRect fitted;
+    EXPECT_TRUE(eventually(
+        [&] {
+            fitted = session->outerGeometry(terminal).value_or(QRect());
+            return fitted.height() < placed.height() - 20;
+        },
+        applicationsChangeTimeoutMs))
+        << "still " << fitted.height() << " high";
+    EXPECT_EQ(fitted.topLeft(), across) << "only the bottom edge moves";
+    quint32 strut = 0;
+    for (const xcb_window_t window : session->clientsOf(dock.pid())) {
+        const QList<quint32> partial = session->cardinals(window, "_NET_WM_STRUT_PARTIAL", XCB_ATOM_CARDINAL);
+        if (partial.size() >= 4)
+            strut = std::max(strut, partial[3]);
+    }
+    EXPECT_LE(fitted.bottom() + 1, 800 - int(strut)) << "clear of the strip";
     EXPECT_TRUE(dock.quit());
 }
 

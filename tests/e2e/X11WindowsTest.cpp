@@ -19,7 +19,9 @@
 #include "platform/sim/SimWindowList.h"
 #include "system/session/DesktopActivityGate.h"
 #include "system/windows/WindowManagementService.h"
+#include "system/windows/WindowObserverHub.h"
 #include "system/windows/WindowPreviewService.h"
+#include "system/windows/WindowReservationService.h"
 #include "system/windows/WindowReservationWorker.h"
 #include "system/windows/ui/WindowPreviewCard.h"
 
@@ -33,6 +35,7 @@ namespace morvick::e2e {
 namespace {
 
 constexpr const char* terminalIdentifier = "org.example.xterm";
+constexpr const char* launchedIdentifier = "org.example.launched-xterm";
 
 // One session with two monitors side by side, an xterm on the left one, and
 // the X11 window facilities over the simulated ones, the xterm joined to the
@@ -100,14 +103,21 @@ struct X11Windows : ::testing::Test {
             qputenv("DISPLAY", savedDisplay);
     }
 
-    DockApplication application() const
+    DockApplication application(const char* identifier = terminalIdentifier) const
     {
         DockApplication app;
-        app.id = QString::fromLatin1(terminalIdentifier);
-        app.bundleIdentifier = QString::fromLatin1(terminalIdentifier);
+        app.id = QString::fromLatin1(identifier);
+        app.bundleIdentifier = QString::fromLatin1(identifier);
         app.name = QStringLiteral("XTerm");
         app.isRunning = true;
         return app;
+    }
+    // The dock on the right edge of the left monitor, where no strut can
+    // reserve its strip.
+    DockWindowReservation stripBetweenMonitors() const
+    {
+        const Rect left = clients->toServer(QRect(0, 0, 800, 900));
+        return {left, Rect{left.x, left.y, left.width - 80, left.height}, DockPosition::right, 80};
     }
     AXElement element() const { return X11WindowAccessibility::windowElement(pid, window); }
     QRect frame() const { return session->outerGeometry(window).value_or(QRect()); }
@@ -175,11 +185,9 @@ TEST_F(X11Windows, ThePreviewCardShowsTheRealWindowsPixels)
 
 TEST_F(X11Windows, AStripBetweenMonitorsTrimsAWindowMovedAcrossItAndGivesItBackWhenTheDockLeaves)
 {
-    // The dock on the right edge of the left monitor: no strut can reserve a
-    // strip between two monitors, so windows are fitted clear of it.
-    const Rect left = clients->toServer(QRect(0, 0, 800, 900));
-    const DockWindowReservation reservation{left, Rect{left.x, left.y, left.width - 80, left.height},
-                                            DockPosition::right, 80};
+    // No strut can reserve a strip between two monitors, so windows are
+    // fitted clear of it.
+    const DockWindowReservation reservation = stripBetweenMonitors();
     WindowReservationWorker worker({*accessibility, *windowList, gate, scheduler, 1});
     worker.update({reservation}, pid, {}, {});
     ASSERT_TRUE(wait([&] { return worker.followedWindow().has_value(); }));
@@ -198,6 +206,53 @@ TEST_F(X11Windows, AStripBetweenMonitorsTrimsAWindowMovedAcrossItAndGivesItBackW
     worker.release();
     worker.stop();
     EXPECT_TRUE(wait([&] { return frame() == moved; })) << "its own frame back";
+}
+
+TEST_F(X11Windows, AProgramLaunchedBeforeItHasAWindowIsFollowedFromItsFirstWindowOn)
+{
+    const QString title = QStringLiteral("Launched terminal");
+    SessionProgram launched(*session);
+    // Its process runs at once; its window comes only when told, so the
+    // launch is reported before any window of it exists.
+    const int width = frame().width();
+    ASSERT_TRUE(launched.start(
+        QStringLiteral("sh"),
+        {QStringLiteral("-c"), QStringLiteral("read go; exec xterm -geometry 60x16+%1+140 -T '%2' -e sh -c 'sleep 600'")
+                                   .arg(770 - width)
+                                   .arg(title)}));
+    const int launchedPid = int(launched.pid());
+
+    WindowReservationService service({*accessibility, platform.workspace(), *windowList, gate, scheduler,
+                                      int(QCoreApplication::applicationPid())});
+    service.update({stripBetweenMonitors()}, {});
+    ASSERT_TRUE(service.isRunning());
+    SimDesktop& desktop = platform.desktop();
+    desktop.addApplication({QString::fromLatin1(launchedIdentifier), QStringLiteral("XTerm")});
+    SimLaunchOptions options;
+    options.pid = launchedPid;
+    ASSERT_EQ(desktop.launch(QString::fromLatin1(launchedIdentifier), options), launchedPid);
+    ASSERT_TRUE(wait([&] { return service.hub()->trackedProcesses().contains(launchedPid); }));
+    ASSERT_TRUE(session->clientsOf(launchedPid).isEmpty());
+
+    launched.send("go");
+    xcb_window_t shown = 0;
+    ASSERT_TRUE(wait([&] {
+        const QList<xcb_window_t> windows = session->clientsOf(launchedPid);
+        shown = windows.isEmpty() ? 0 : windows.first();
+        return shown && session->isViewable(shown);
+    }));
+    const auto outer = [&] { return session->outerGeometry(shown).value_or(QRect()); };
+
+    // Its tile menu lists the window, and the window that came up across the
+    // strip is trimmed clear of it on that side alone.
+    WindowManagementService windows(platform.workspace(), *accessibility);
+    ASSERT_TRUE(wait([&] {
+        const QList<DockMenuEntry> entries = windows.menuEntries(application(launchedIdentifier));
+        return !entries.isEmpty() && entries[0].children.size() == 1 && entries[0].children[0].title == title;
+    }));
+    EXPECT_TRUE(wait([&] { return outer().right() + 1 <= 720; })) << "right edge at " << outer().right() + 1;
+    EXPECT_GT(outer().width(), 160);
+    service.stop();
 }
 
 TEST_F(X11Windows, DragsAreHeardFromTheInputDevicesAlsoWhileTheWindowManagerMovesAWindow)

@@ -7,6 +7,9 @@
 #include <QSet>
 #include <QThread>
 
+#include <cerrno>
+#include <signal.h>
+
 namespace morvick {
 
 namespace {
@@ -28,12 +31,18 @@ struct ObservedWindow {
 } // namespace
 
 // Hears the window manager's news about one process's client windows and
-// posts them as the notifications an application would. Lives on the main
-// thread; registrations may come from any thread.
+// posts them as the notifications an application would. A process with no
+// window yet (a program just started) is heard from its first window on.
+// `alongside`, when given, is the other desktop's observer of the same
+// process: its registrations and notifications pass through as well. Lives
+// on the main thread; registrations may come from any thread.
 class X11WindowObserver final : public AXObserver {
 public:
-    X11WindowObserver(X11ClientWindows& windows, int pid) : AXObserver(pid), m_windows(windows)
+    X11WindowObserver(X11ClientWindows& windows, int pid, std::unique_ptr<AXObserver> alongside = nullptr)
+        : AXObserver(pid), m_windows(windows), m_alongside(std::move(alongside))
     {
+        if (m_alongside)
+            connect(m_alongside.get(), &AXObserver::notified, this, &AXObserver::notified);
         for (const X11ClientWindows::Client& client : m_windows.clientsOf(pid)) {
             m_known.insert(client.window, {client.frame, client.hidden, client.title});
             m_windows.watch(client.window);
@@ -49,15 +58,26 @@ public:
 
     AXStatus addNotification(const AXElement& element, const QString& notification) override
     {
-        QMutexLocker lock(&m_mutex);
-        const auto key = std::make_pair(element, notification);
-        if (m_registrations.contains(key))
-            return axFail(AXError::notificationAlreadyRegistered);
-        m_registrations.insert(key);
+        {
+            QMutexLocker lock(&m_mutex);
+            const auto key = std::make_pair(element, notification);
+            if (m_registrations.contains(key))
+                return axFail(AXError::notificationAlreadyRegistered);
+            m_registrations.insert(key);
+        }
+        // Only a time-out of the other side matters to the caller, which
+        // tries again; its other refusals are about elements it never had.
+        if (m_alongside) {
+            const AXStatus status = m_alongside->addNotification(element, notification);
+            if (!status && status.error() == AXError::cannotComplete)
+                return status;
+        }
         return {};
     }
     AXStatus removeNotification(const AXElement& element, const QString& notification) override
     {
+        if (m_alongside)
+            (void)m_alongside->removeNotification(element, notification);
         QMutexLocker lock(&m_mutex);
         if (!m_registrations.remove(std::make_pair(element, notification)))
             return axFail(AXError::notificationNotRegistered);
@@ -156,6 +176,7 @@ private:
     }
 
     X11ClientWindows& m_windows;
+    std::unique_ptr<AXObserver> m_alongside;
     QMutex m_mutex;
     QSet<std::pair<AXElement, QString>> m_registrations;
     QHash<xcb_window_t, ObservedWindow> m_known;
@@ -393,12 +414,26 @@ AXStatus X11WindowAccessibility::setMessagingTimeout(const AXElement& element, d
 
 AXResult<std::unique_ptr<AXObserver>> X11WindowAccessibility::createObserver(int pid)
 {
-    if (!m_windows.hasClientsOf(pid))
-        return m_fallback->createObserver(pid);
-    auto observer = std::make_unique<X11WindowObserver>(m_windows, pid);
+    std::unique_ptr<AXObserver> alongside;
+    if (!m_windows.hasClientsOf(pid)) {
+        AXResult<std::unique_ptr<AXObserver>> fallback = m_fallback->createObserver(pid);
+        // A program started a moment ago has no window yet; its windows are
+        // the window manager's business once they come, so a process of
+        // this machine is heard here from its first window on.
+        if (!processRuns(pid))
+            return fallback;
+        if (fallback)
+            alongside = std::move(*fallback);
+    }
+    auto observer = std::make_unique<X11WindowObserver>(m_windows, pid, std::move(alongside));
     if (auto* app = QCoreApplication::instance(); app && observer->thread() != app->thread())
         observer->moveToThread(app->thread());
     return std::unique_ptr<AXObserver>(std::move(observer));
+}
+
+bool X11WindowAccessibility::processRuns(int pid)
+{
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
 }
 
 } // namespace morvick

@@ -25,7 +25,9 @@ class X11ClientWindows;
 // windows come and go, move, resize, (de)miniaturise and take the focus.
 //
 // Every other process (the simulated applications of what only the other
-// desktop has) goes to `fallback`. Any thread, like every Accessibility.
+// desktop has) goes to `fallback`. An observer of a running process that has
+// no window yet hears its windows from the first one on (and what the
+// fallback hears of that process besides). Any thread, like every Accessibility.
 class X11WindowAccessibility final : public Accessibility {
 public:
     X11WindowAccessibility(X11ClientWindows& windows, std::unique_ptr<Accessibility> fallback);
@@ -49,6 +51,8 @@ private:
     enum class Part : quint64 { window = 0, closeButton = 1 };
     static xcb_window_t windowOf(const AXElement& element);
     static Part partOf(const AXElement& element);
+    // Whether a process of that id runs on this machine.
+    static bool processRuns(int pid);
     // Whether `element` is one of ours: a process with client windows.
     bool handles(const AXElement& element) const;
 

@@ -128,8 +128,11 @@ bool DockWindowMinimizer::handleTapEvent(const TapEvent& event)
         (void)ax.setMessagingTimeout(element, hitTestTimeout);
         window = ax.element(element, QStringLiteral("AXFocusedWindow"));
     } else if (gesture == Gesture::click) {
-        // The hit test alone is bounded this tightly: every press waits on it.
+        // Every press waits on the tap: the hit test and each element it
+        // reads are bounded this tightly, and nothing else of the process.
         const AXResult<AXElement> hit = ax.elementAtPosition(event.location, hitTestTimeout);
+        if (hit)
+            (void)ax.setMessagingTimeout(*hit, hitTestTimeout);
         if (hit && ax.text(*hit, QString::fromLatin1(ax::subrole)) == QStringLiteral("AXMinimizeButton")) {
             application = m_deps.workspace->runningApplication(hit->pid());
             window = ax.element(*hit, QStringLiteral("AXWindow"));
@@ -138,6 +141,7 @@ bool DockWindowMinimizer::handleTapEvent(const TapEvent& event)
     if (!application || application->pid == m_deps.ownPid || application->bundleIdentifier.isEmpty()
         || m_targets.value(application->bundleIdentifier).isEmpty() || !window)
         return false;
+    (void)ax.setMessagingTimeout(*window, hitTestTimeout);
     if (ax.text(*window, QString::fromLatin1(ax::subrole)) != QStringLiteral("AXStandardWindow")
         || ax.flag(*window, QString::fromLatin1(ax::minimized)) == true
         || ax.isAttributeSettable(*window, QString::fromLatin1(ax::minimized)) != true)
@@ -205,17 +209,23 @@ void DockWindowMinimizer::updateRetryTimer(bool needed)
 
 void DockWindowMinimizer::setTileFrame(const std::optional<QString>& key, const Rect& frame)
 {
-    if (!key || key->isEmpty())
+    if (!key || key->isEmpty() || !(frame.width > 0 && frame.height > 0))
         return;
     quint32 display = 0;
     if (m_deps.screens) {
+        // A tile whose centre lies on no screen (one sliding in from
+        // offscreen) is nowhere a window could fly to.
         const QPointF centre(frame.midX(), frame.midY());
+        std::optional<quint32> found;
         for (const ScreenInfo& screen : m_deps.screens->screens()) {
             if (screen.frame.contains(centre)) {
-                display = screen.displayNumber;
+                found = screen.displayNumber;
                 break;
             }
         }
+        if (!found)
+            return;
+        display = *found;
     }
     m_targets[*key].insert(display, frame);
 }
@@ -241,6 +251,8 @@ void DockWindowMinimizer::stop()
     m_retry.cancel();
     removeTap();
     ++m_run; // a transition still running ends without us
+    if (m_busy && m_cancelTransition)
+        m_cancelTransition(); // and its overlay goes at once
     m_busy = false;
     m_targets.clear();
 }

@@ -111,8 +111,13 @@ public:
     void refresh();
     void stop();
     bool isRetrying() const { return m_retry.isActive(); }
-    // Plays a window into its tile; without one the window is minimised plainly.
-    void setTransition(Transition transition) { m_transition = std::move(transition); }
+    // Plays a window into its tile; without one the window is minimised
+    // plainly. `cancel` ends a running one at once (stop() calls it).
+    void setTransition(Transition transition, std::function<void()> cancel = {})
+    {
+        m_transition = std::move(transition);
+        m_cancelTransition = std::move(cancel);
+    }
     bool busy() const { return m_busy; }
 
     // The tap's decision on one event: true swallows it.
@@ -136,6 +141,7 @@ private:
     bool m_swallowMouseUp = false;
     bool m_swallowKeyUp = false;
     Transition m_transition;
+    std::function<void()> m_cancelTransition;
     // Bumped by stop(): a transition that ends after it changes nothing.
     quint64 m_run = 0;
 };

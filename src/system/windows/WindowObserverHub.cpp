@@ -254,11 +254,13 @@ void WindowObserverHub::registerApp(const std::shared_ptr<TrackedApp>& app, bool
 
 void WindowObserverHub::watch(const AXElement& window, TrackedApp& app)
 {
+    // Bounded from the first call on: a window of a hung application holds
+    // the queue up no longer than any other call.
+    (void)m_accessibility.setMessagingTimeout(window, messagingTimeout);
     if (m_accessibility.text(window, QString::fromLatin1(ax::role)) != QStringLiteral("AXWindow"))
         return;
     if (app.windows.contains(window))
         return;
-    (void)m_accessibility.setMessagingTimeout(window, messagingTimeout);
     if (app.windows.size() >= windowLimit)
         app.windows.removeFirst();
     app.windows.append(window);
@@ -302,6 +304,9 @@ void WindowObserverHub::unfollow(const AXElement& window, TrackedApp& app)
 
 std::optional<Rect> WindowObserverHub::readFrame(const AXElement& element)
 {
+    // Also windows the hub does not watch: those of the overlap query and
+    // of an untracked application's focused window.
+    (void)m_accessibility.setMessagingTimeout(element, messagingTimeout);
     const AXResult<AXValue> position = m_accessibility.copyAttributeValue(element, QString::fromLatin1(ax::position));
     if (!position || !position->point())
         return std::nullopt;

@@ -17,9 +17,13 @@ WindowReservationService::WindowReservationService(Dependencies dependencies, QO
     : Observable(parent), m_deps(std::move(dependencies))
 {
     m_accessibilityGranted = m_deps->accessibility.isProcessTrusted(false);
+    Workspace* workspace = &m_deps->workspace;
     m_worker = std::make_unique<WindowReservationWorker>(WindowReservationWorker::Dependencies{
         m_deps->accessibility, m_deps->windowList, m_deps->gate, m_deps->scheduler, m_deps->ownPid,
-        m_deps->leftButtonDown});
+        m_deps->leftButtonDown, [workspace](int pid) {
+            const std::optional<RunningApplicationInfo> application = workspace->runningApplication(pid);
+            return application ? application->bundleIdentifier : QString();
+        }});
     m_hub = std::make_unique<WindowObserverHub>(WindowObserverHub::Dependencies{
         m_deps->accessibility, &m_deps->workspace, &m_deps->windowList, &m_deps->gate, &m_deps->scheduler,
         m_deps->ownPid});

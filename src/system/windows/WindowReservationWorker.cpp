@@ -167,7 +167,17 @@ void WindowReservationWorker::setInteracting(bool interacting)
                     if (!self)
                         return;
                     const QList<WindowInfo> windows = self->m_deps.windowList.windows(true);
-                    self->queue().post([worker = self.data(), remembered, windows] {
+                    // The owners' applications as they are now, for the exclusions.
+                    QHash<int, QString> identifiers;
+                    if (self->m_deps.bundleIdentifierOf) {
+                        for (const WindowInfo& window : windows) {
+                            if (!identifiers.contains(window.ownerPid))
+                                identifiers.insert(window.ownerPid, self->m_deps.bundleIdentifierOf(window.ownerPid));
+                        }
+                    }
+                    self->queue().post([worker = self.data(), remembered, windows, identifiers] {
+                        for (auto it = identifiers.cbegin(); it != identifiers.cend(); ++it)
+                            worker->noteIdentifier(it.key(), it.value());
                         if (!worker->m_interacting && worker->m_pid == remembered)
                             worker->sweep(windows);
                     });
@@ -191,7 +201,13 @@ void WindowReservationWorker::fitWindows(const QList<std::pair<int, AXElement>>&
 
 void WindowReservationWorker::handleWindowEvent(int pid, const AXElement& window, bool isMove)
 {
-    m_queue->post([this, pid, window, isMove] {
+    // Whose window it is, as the workspace says now: the application may
+    // have started after the last update.
+    const std::optional<QString> identifier
+        = m_deps.bundleIdentifierOf ? std::optional(m_deps.bundleIdentifierOf(pid)) : std::nullopt;
+    m_queue->post([this, pid, window, isMove, identifier] {
+        if (identifier)
+            noteIdentifier(pid, *identifier);
         if (m_reservations.isEmpty() || m_interacting || isExcluded(pid))
             return;
         // The followed application's moves are its own observer's business.
@@ -207,6 +223,14 @@ bool WindowReservationWorker::isExcluded(int pid) const
         return false;
     const QString identifier = m_identifiers.value(pid);
     return !identifier.isEmpty() && m_exclusions.contains(identifier);
+}
+
+void WindowReservationWorker::noteIdentifier(int pid, const QString& identifier)
+{
+    if (identifier.isEmpty())
+        m_identifiers.remove(pid);
+    else
+        m_identifiers.insert(pid, identifier);
 }
 
 void WindowReservationWorker::clearRefusal()
@@ -298,15 +322,12 @@ void WindowReservationWorker::refocus()
 void WindowReservationWorker::schedulePass()
 {
     cancelPending();
-    const bool buttonDown = m_deps.leftButtonDown && m_deps.leftButtonDown();
-    if (buttonDown) {
-        // A drag under way, seen or not by the event monitors: look again
-        // shortly, so a release nobody reported still ends in a fit.
-        m_interacting = true;
-        schedulePending(passDelay, &WindowReservationWorker::schedulePass);
-        return;
-    }
     if (m_interacting) {
+        // A drag was reported: its release schedules the next pass, unless
+        // that release went unheard and the button is up already. Without
+        // a reported drag the button is none of this pass's business.
+        if (m_deps.leftButtonDown && m_deps.leftButtonDown())
+            return;
         qCInfo(lcWindowSpace, "Drag end missed; the button is up, fitting again");
         m_interacting = false;
     }
@@ -401,6 +422,9 @@ WindowFitOutcome WindowReservationWorker::fit(const AXElement& window, bool coun
     Accessibility& accessibility = m_deps.accessibility;
     if (!accessibility.isProcessTrusted(false))
         return {Kind::skipped};
+    // Windows named by the hub or the overlap query come with no time-out
+    // of this worker's own.
+    (void)accessibility.setMessagingTimeout(window, messagingTimeout);
     if (accessibility.text(window, QString::fromLatin1(ax::subrole)) != QStringLiteral("AXStandardWindow"))
         return {Kind::skipped};
     if (accessibility.flag(window, QString::fromLatin1(ax::minimized)) == true

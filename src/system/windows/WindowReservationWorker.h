@@ -50,6 +50,9 @@ public:
         int ownPid = 0;
         // Whether the left mouse button is down now; callable on any thread.
         std::function<bool()> leftButtonDown = {};
+        // The bundle identifier the workspace lists a process under now
+        // (empty for none); main thread.
+        std::function<QString(int pid)> bundleIdentifierOf = {};
     };
 
     static constexpr double messagingTimeout = 0.08;
@@ -77,6 +80,7 @@ public:
     void setInteracting(bool interacting);
     // Any thread.
     void fitWindows(const QList<std::pair<int, AXElement>>& windows);
+    // Main thread.
     void handleWindowEvent(int pid, const AXElement& window, bool isMove);
 
     // The asked frame: the fitted frame pulled a point further from the dock.
@@ -102,6 +106,7 @@ private:
     WindowFitOutcome fit(const AXElement& window, bool countsPutBacks);
     void sweep(const QList<WindowInfo>& windows);
     bool isExcluded(int pid) const;
+    void noteIdentifier(int pid, const QString& identifier);
     std::optional<Rect> readFrame(const AXElement& element);
     QString windowKey(const AXElement& element) const;
     void clearRefusal();

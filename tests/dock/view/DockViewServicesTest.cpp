@@ -100,6 +100,8 @@ TEST(DockWindowMinimizer, FilesTileFramesUnderTheirDisplay)
     minimizer.setTileFrame(QStringLiteral("a"), right);
     minimizer.setTileFrame(QStringLiteral("b"), straddling); // centre 1010: the right display
     minimizer.setTileFrame(std::nullopt, left); // no bundle identifier, no target
+    minimizer.setTileFrame(QStringLiteral("c"), Rect { 2500, 10, 60, 60 }); // centre on no screen
+    minimizer.setTileFrame(QStringLiteral("c"), Rect { 900, 10, 0, 60 }); // empty
     EXPECT_EQ(minimizer.targets().value("a").value(7), left);
     EXPECT_EQ(minimizer.targets().value("a").value(9), right);
     EXPECT_EQ(minimizer.targets().value("b").keys(), QList<quint32> { 9 });

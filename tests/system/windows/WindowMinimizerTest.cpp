@@ -73,6 +73,13 @@ struct Minimizer : ::testing::Test {
         shown.bounds = QRectF(100, 100, 600, 400);
         window = desktop.addWindow(editor, shown);
         desktop.activate(editor);
+        // Tiles are filed under the screen that holds them.
+        ScreenInfo screen;
+        screen.name = QStringLiteral("Built-in");
+        screen.frame = QRectF(0, 0, 1440, 900);
+        screen.visibleFrame = QRectF(0, 0, 1440, 875);
+        screen.backingScaleFactor = 2;
+        desktop.addScreen(screen);
         minimizer = std::make_unique<DockWindowMinimizer>(DockWindowMinimizer::Dependencies{
             platform.defaults().standard(), platform.accessibility(), platform.windowServer(), gate,
             platform.manualScheduler(), &platform.screens(), &tap, &platform.workspace(), &platform.keyEvents(), 1});
@@ -153,6 +160,20 @@ TEST_F(Minimizer, WhileOneWindowFliesTheNextGestureIsTheSystems)
     EXPECT_FALSE(minimised()) << "given up: left as it is";
 }
 
+TEST_F(Minimizer, ASlowWindowHoldsAPressNoLongerThanTheTapsTimeOutAndThePressPasses)
+{
+    // Its application answers for the window only after 0.1 s; the button
+    // under the pointer answers at once.
+    double longest = 0;
+    desktop.accessibility().setTimeSink([&](double seconds) { longest = std::max(longest, seconds); });
+    desktop.accessibility().setDelay(windows.element(window), 0.1);
+    EXPECT_FALSE(tap.send({Type::leftMouseDown, 0, 0, minimizeButton()}));
+    EXPECT_FALSE(tap.send({Type::keyDown, m(), command}));
+    EXPECT_GT(longest, 0.0);
+    EXPECT_LE(longest, DockWindowMinimizer::hitTestTimeout);
+    EXPECT_FALSE(minimised()) << "left to the system";
+}
+
 struct Transition : Minimizer {
     bool reduceMotion = false;
     std::unique_ptr<WindowMinimizeTransition> transition;
@@ -160,14 +181,6 @@ struct Transition : Minimizer {
     void SetUp() override
     {
         Minimizer::SetUp();
-        ScreenInfo screen;
-        screen.name = QStringLiteral("Built-in");
-        screen.frame = QRectF(0, 0, 1440, 900);
-        screen.visibleFrame = QRectF(0, 0, 1440, 875);
-        screen.backingScaleFactor = 2;
-        desktop.addScreen(screen);
-        minimizer->keepTargets({});
-        minimizer->setTileFrame(QStringLiteral("com.example.editor"), Rect{500, 10, 64, 64});
         transition = std::make_unique<WindowMinimizeTransition>(WindowMinimizeTransition::Dependencies{
             platform.accessibility(), platform.windowCapture(), platform.screens(), platform.workspace(), gate,
             platform.manualScheduler(),
@@ -179,9 +192,11 @@ struct Transition : Minimizer {
             },
             [this] { return minimizer->enabled(); }, [this] { return reduceMotion; }});
         WindowMinimizeTransition* running = transition.get();
-        minimizer->setTransition([running](const MinimizeRequest& request, std::function<void(MinimizeOutcome)> done) {
-            running->run(request, std::move(done));
-        });
+        minimizer->setTransition(
+            [running](const MinimizeRequest& request, std::function<void(MinimizeOutcome)> done) {
+                running->run(request, std::move(done));
+            },
+            [running] { running->cancel(); });
     }
 };
 
@@ -221,7 +236,12 @@ TEST_F(Transition, WithoutAPictureOrATileOnThatScreenTheWindowIsMinimisedPlainly
     desktop.updateWindow(*shown);
     desktop.activate(editor);
     minimizer->forgetDisplay(platform.screens().screens().first().displayNumber);
-    minimizer->setTileFrame(QStringLiteral("com.example.editor"), Rect{-5000, -5000, 64, 64});
+    ScreenInfo side;
+    side.name = QStringLiteral("Side");
+    side.frame = QRectF(1440, 0, 1280, 800);
+    side.backingScaleFactor = 1;
+    desktop.addScreen(side);
+    minimizer->setTileFrame(QStringLiteral("com.example.editor"), Rect{1500, 10, 64, 64});
     EXPECT_TRUE(tap.send({Type::keyDown, m(), command}));
     EXPECT_TRUE(minimised());
     EXPECT_FALSE(transition->overlay());
@@ -238,6 +258,33 @@ TEST_F(Transition, AnUnreadableMinimisedStateStillMinimisesTheWindow)
     transition->run({element, editor, QStringLiteral("com.example.editor"), Rect{100, 100, 600, 400}},
                     [&](MinimizeOutcome result) { outcome = result; });
     EXPECT_EQ(outcome, MinimizeOutcome::fellBack);
+}
+
+TEST_F(Transition, ASlowWindowGoesThePlainWayWithoutHoldingTheScreen)
+{
+    const AXElement element = windows.element(window);
+    double longest = 0;
+    desktop.accessibility().setTimeSink([&](double seconds) { longest = std::max(longest, seconds); });
+    desktop.accessibility().setDelay(element, 0.1);
+    std::optional<MinimizeOutcome> outcome;
+    transition->run({element, editor, QStringLiteral("com.example.editor"), Rect{100, 100, 600, 400}},
+                    [&](MinimizeOutcome result) { outcome = result; });
+    EXPECT_EQ(outcome, MinimizeOutcome::fellBack);
+    EXPECT_FALSE(transition->overlay());
+    EXPECT_GT(longest, 0.0);
+    EXPECT_LE(longest, WindowMinimizeTransition::windowTimeout);
+}
+
+TEST_F(Transition, StoppingTheMinimizerEndsARunningTransitionAtOnce)
+{
+    ASSERT_TRUE(tap.send({Type::keyDown, m(), command}));
+    ASSERT_TRUE(transition->overlay());
+    minimizer->stop();
+    EXPECT_FALSE(transition->overlay()) << "the screen shows its real state again";
+    EXPECT_FALSE(minimizer->busy());
+    EXPECT_TRUE(minimised()) << "minimised already: it stays so";
+    platform.manualScheduler().advance(1);
+    EXPECT_FALSE(minimizer->error());
 }
 
 TEST_F(Transition, WithReducedMotionThePictureDoesNotFly)

@@ -2,6 +2,7 @@
 #include "system/windows/ui/WindowPreviewCard.h"
 
 #include "dock/model/DockApplication.h"
+#include "foundation/Localization.h"
 #include "foundation/Scheduler.h"
 #include "platform/SimPlatform.h"
 #include "platform/sim/SimDesktop.h"
@@ -11,6 +12,7 @@
 #include "support/TestSupport.h"
 
 #include <QEnterEvent>
+#include <QLocale>
 #include <gtest/gtest.h>
 
 using namespace morvick;
@@ -34,6 +36,32 @@ TEST(WindowPreviewSizes, ThumbnailsFitTheBoxAndNeverGrow)
         EXPECT_EQ(WindowPreviewService::thumbnailSize(row.window), row.thumbnail) << row.window.width();
     EXPECT_EQ(WindowPreviewService::maxOfDoubles({}), std::nullopt);
     EXPECT_EQ(WindowPreviewService::maxOfDoubles({1, 3, 2}), 3.0);
+}
+
+TEST(WindowPreviewCount, TheCountTakesTheLanguagesPluralAndTheLocalesDigits)
+{
+    const QLocale before;
+    Translations translations;
+    const struct {
+        const char* language;
+        QLocale locale;
+        int count;
+        QString text;
+    } table[] = {
+        {"en", QLocale(QLocale::English, QLocale::UnitedStates), 1, QString()},
+        {"en", QLocale(QLocale::English, QLocale::UnitedStates), 2, QStringLiteral("2 windows")},
+        {"pt", QLocale(QLocale::Portuguese, QLocale::Brazil), 3, QStringLiteral("3 janelas")},
+        {"es", QLocale(QLocale::Spanish, QLocale::Spain), 2, QStringLiteral("2 ventanas")},
+        {"fr", QLocale(QLocale::French, QLocale::France), 8, QStringLiteral("8 fenêtres")},
+        {"en", QLocale(QLocale::Arabic, QLocale::Egypt), 2, QStringLiteral("\u0662 windows")},
+    };
+    for (const auto& row : table) {
+        ASSERT_TRUE(translations.setLanguage(QString::fromLatin1(row.language)));
+        QLocale::setDefault(row.locale);
+        EXPECT_EQ(WindowPreviewCard::countText(row.count), row.text) << row.language << ' ' << row.count;
+    }
+    QLocale::setDefault(before);
+    ASSERT_TRUE(translations.setLanguage(QStringLiteral("en")));
 }
 
 struct Previews : ::testing::Test {

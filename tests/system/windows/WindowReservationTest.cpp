@@ -14,6 +14,7 @@
 #include "support/TestSupport.h"
 
 #include <QSignalSpy>
+#include <mutex>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -265,6 +266,37 @@ TEST_F(WindowWorld, TheOverlapQueryNamesTheWindowsThatCrossAStrip)
     EXPECT_EQ(answer[0].second, windows->element(crossing));
 }
 
+TEST_F(WindowWorld, ACallOnASlowWindowWaitsNoLongerThanTheHubsTimeOut)
+{
+    // Windows whose applications answer only after 0.1 s: one crossing the
+    // strip, watched, and the focused one of an untracked application.
+    const quint32 watched = addWindow(editor, QRectF(100, 550, 400, 300));
+    const quint32 untracked = addWindow(viewer, QRectF(100, 100, 400, 300));
+    world.setDelay(windows->element(watched), 0.1);
+    world.setDelay(windows->element(untracked), 0.1);
+    std::mutex lock;
+    double longest = 0;
+    world.setTimeSink([&](double seconds) {
+        std::lock_guard guard(lock);
+        longest = std::max(longest, seconds);
+    });
+
+    WindowObserverHub hub({platform.accessibility(), &platform.workspace(), &platform.windowList(), &gate,
+                           &platform.manualScheduler(), viewer});
+    hub.begin({strip(DockPosition::bottom)}, {}, [](const Event&) {}, true);
+    std::optional<Event> focused;
+    hub.reportFocusedWindow(viewer, [&](std::optional<Event> event) { focused = event; });
+    hub.overlappingWindows([](QList<std::pair<int, AXElement>>) {});
+    hub.waitForIdle();
+
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(focused->window, windows->element(untracked));
+    EXPECT_FALSE(focused->frame) << "its frame did not come in time";
+    std::lock_guard guard(lock);
+    EXPECT_GT(longest, 0.0);
+    EXPECT_LE(longest, WindowObserverHub::messagingTimeout);
+}
+
 struct ReservationService : WindowWorld {
     bool buttonDown = false;
     std::unique_ptr<WindowReservationService> service;
@@ -398,6 +430,63 @@ TEST_F(ReservationService, NothingIsFittedWhileTheUserDrags)
     advance(0.2);
     settle();
     EXPECT_EQ(boundsOf(number), QRectF(100, 300, 600, 499));
+}
+
+TEST_F(ReservationService, OnlyAReportedDragHoldsFittingBack)
+{
+    const quint32 number = addWindow(editor, QRectF(100, 100, 600, 400));
+    desktop.activate(editor);
+    service->update({strip(DockPosition::bottom)}, {});
+    settle();
+
+    // The button held down (a press in another program) with no drag reported.
+    buttonDown = true;
+    windows->userMove(number, QRectF(100, 300, 600, 550));
+    settle();
+    advance(0.2);
+    settle();
+    EXPECT_EQ(boundsOf(number), QRectF(100, 300, 600, 499));
+    EXPECT_FALSE(service->worker()->isInteracting());
+
+    // A reported drag whose release went unheard: the next pass finds the
+    // button up and fits.
+    service->pointerEvent(true);
+    settle();
+    buttonDown = false;
+    windows->userMove(number, QRectF(100, 320, 600, 550));
+    settle();
+    EXPECT_FALSE(service->worker()->isInteracting());
+    advance(0.2);
+    settle();
+    EXPECT_EQ(boundsOf(number), QRectF(100, 320, 600, 479));
+}
+
+TEST_F(ReservationService, AnExcludedApplicationStartedAfterTheLastUpdateIsLeftAloneByTheSweep)
+{
+    // A window crossing the strip from the start, met by the sweep alone.
+    const quint32 crossing = addWindow(viewer, QRectF(100, 300, 500, 550));
+    desktop.addApplication({QStringLiteral("com.example.late"), QStringLiteral("Late")});
+    desktop.activate(editor);
+    service->update({strip(DockPosition::bottom)}, {QStringLiteral("com.example.late")});
+    settle();
+    SimLaunchOptions quietly;
+    quietly.activate = false;
+    const int late = desktop.launch(QStringLiteral("com.example.late"), quietly);
+    ASSERT_GT(late, 0);
+    const quint32 excluded = addWindow(late, QRectF(700, 300, 500, 550));
+    settle();
+
+    // A drag ends: the screen is swept for windows it left across the strip.
+    service->pointerEvent(true);
+    settle();
+    service->pointerEvent(false);
+    settle();
+    advance(0.7);
+    settle();
+    advance(0);
+    settle();
+    EXPECT_EQ(boundsOf(crossing), QRectF(100, 300, 500, 499));
+    EXPECT_EQ(boundsOf(excluded), QRectF(700, 300, 500, 550));
 }
 
 TEST_F(ReservationService, AWindowThatSnapsBackIsTriedAFewTimesThenLeftAlone)

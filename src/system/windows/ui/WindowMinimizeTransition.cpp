@@ -110,6 +110,9 @@ void WindowMinimizeTransition::run(const MinimizeRequest& request, std::function
     m_done = std::move(done);
     if (m_deps.gate.suspended())
         return finish(MinimizeOutcome::gaveUp);
+    // The window's application is asked with the tap's short time-out: a hung
+    // one makes the window go the plain way rather than hold the screen.
+    (void)m_deps.accessibility.setMessagingTimeout(request.window, windowTimeout);
 
     // The window's screen: the one holding most of it.
     const double primaryHeight = m_deps.screens.primaryHeight();

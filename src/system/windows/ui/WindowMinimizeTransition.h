@@ -58,6 +58,8 @@ class WindowMinimizeTransition final : public QObject {
 public:
     static constexpr double flightDuration = 0.45;
     static constexpr double overlayDuration = 0.6;
+    // What each accessibility call on the window may wait.
+    static constexpr double windowTimeout = DockWindowMinimizer::hitTestTimeout;
 
     struct Dependencies {
         Accessibility& accessibility;

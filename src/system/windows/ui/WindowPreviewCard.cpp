@@ -237,7 +237,9 @@ QString WindowPreviewCard::countText(int count)
 {
     if (count < 2)
         return {};
-    return QCoreApplication::translate("WindowPreviewCard", "%1 windows", "Window previews").arg(count);
+    // %Ln: the number in the digits of the interface's locale, and the
+    // plural form its language asks for (the count is never below 2 here).
+    return QCoreApplication::translate("WindowPreviewCard", "%Ln windows", "Window previews", count);
 }
 
 QString WindowPreviewCard::headerCount() const { return m_count->text(); }
