@@ -584,17 +584,29 @@
         <source>Just now</source>
         <translation>Justo ahora</translation>
     </message>
-    <message>
-        <source>%1 min ago</source>
-        <translation>hace %1 min</translation>
+    <message numerus="yes">
+        <source>%Ln min ago</source>
+        <comment>How long ago a turn ended</comment>
+        <translation>
+            <numerusform>hace %Ln min</numerusform>
+            <numerusform>hace %Ln min</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 hr ago</source>
-        <translation>hace %1 h</translation>
+    <message numerus="yes">
+        <source>%Ln hr ago</source>
+        <comment>How long ago a turn ended</comment>
+        <translation>
+            <numerusform>hace %Ln h</numerusform>
+            <numerusform>hace %Ln h</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 d ago</source>
-        <translation>hace %1 d</translation>
+    <message numerus="yes">
+        <source>%Ln d ago</source>
+        <comment>How long ago a turn ended</comment>
+        <translation>
+            <numerusform>hace %Ln día</numerusform>
+            <numerusform>hace %Ln días</numerusform>
+        </translation>
     </message>
 </context>
 <context>

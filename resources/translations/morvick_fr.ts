@@ -584,17 +584,29 @@
         <source>Just now</source>
         <translation>À l’instant</translation>
     </message>
-    <message>
-        <source>%1 min ago</source>
-        <translation>il y a %1 min</translation>
+    <message numerus="yes">
+        <source>%Ln min ago</source>
+        <comment>How long ago a turn ended</comment>
+        <translation>
+            <numerusform>il y a %Ln min</numerusform>
+            <numerusform>il y a %Ln min</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 hr ago</source>
-        <translation>il y a %1 h</translation>
+    <message numerus="yes">
+        <source>%Ln hr ago</source>
+        <comment>How long ago a turn ended</comment>
+        <translation>
+            <numerusform>il y a %Ln h</numerusform>
+            <numerusform>il y a %Ln h</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 d ago</source>
-        <translation>il y a %1 j</translation>
+    <message numerus="yes">
+        <source>%Ln d ago</source>
+        <comment>How long ago a turn ended</comment>
+        <translation>
+            <numerusform>il y a %Ln jour</numerusform>
+            <numerusform>il y a %Ln jours</numerusform>
+        </translation>
     </message>
 </context>
 <context>

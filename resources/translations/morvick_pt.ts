@@ -584,17 +584,29 @@
         <source>Just now</source>
         <translation>Agora mesmo</translation>
     </message>
-    <message>
-        <source>%1 min ago</source>
-        <translation>há %1 min</translation>
+    <message numerus="yes">
+        <source>%Ln min ago</source>
+        <comment>How long ago a turn ended</comment>
+        <translation>
+            <numerusform>há %Ln min</numerusform>
+            <numerusform>há %Ln min</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 hr ago</source>
-        <translation>há %1 h</translation>
+    <message numerus="yes">
+        <source>%Ln hr ago</source>
+        <comment>How long ago a turn ended</comment>
+        <translation>
+            <numerusform>há %Ln h</numerusform>
+            <numerusform>há %Ln h</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 d ago</source>
-        <translation>há %1 d</translation>
+    <message numerus="yes">
+        <source>%Ln d ago</source>
+        <comment>How long ago a turn ended</comment>
+        <translation>
+            <numerusform>há %Ln dia</numerusform>
+            <numerusform>há %Ln dias</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "platform/Images.h"
 
 #include "platform/ApplicationBundles.h"
+#include "platform/DrawnSymbols.h"
 
 #include <QDir>
 #include <QFile>
@@ -138,6 +139,7 @@ const QHash<QString, QStringList>& symbolTable()
         add("text.alignleft", { "format-justify-left" });
         add("bell.badge", { "preferences-system-notifications" });
         add("hand.raised", { "action-unavailable", "dialog-warning" });
+        add("checkmark.shield", { "security-high" });
         add("book.closed", { "accessories-dictionary" });
         add("gamecontroller.fill", { "input-gaming" });
         add("app", { "application-x-executable" });
@@ -620,6 +622,10 @@ QImage Images::symbol(const QString& name, QSize pixelSize, const QColor& color)
 
 QImage Images::renderSymbol(const QString& name, QSize pixelSize, const QColor& color) const
 {
+    // Drawn here first: a theme's stand-in for a near name ("hand.raised")
+    // would show the wrong shape.
+    if (std::optional<QImage> drawn = DrawnSymbols::draw(name, pixelSize, color))
+        return *std::move(drawn);
     const auto path = symbolPath(name);
     const std::optional<QByteArray> bytes = path ? readPictureFile(NativePath::fromString(*path)) : std::nullopt;
     const std::optional<QByteArray> svg = bytes ? selfContainedSvg(*bytes) : std::nullopt;

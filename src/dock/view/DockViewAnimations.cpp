@@ -120,6 +120,7 @@ bool DockView::stepTransitions(double timestamp)
             // The dock spring, or an ease-out.
             node.faceTransition->progress
                 = node.faceTransitionSprings ? DockTileAnimations::dockSpring(t) : 1 - (1 - linear) * (1 - linear);
+            node.faceTransition->elapsed = std::min(t, node.faceTransitionSeconds);
             if (t >= node.faceTransitionSeconds) {
                 node.faceTransition.reset();
                 node.faceTransitionStart.reset();

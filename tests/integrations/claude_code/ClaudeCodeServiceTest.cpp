@@ -2,6 +2,7 @@
 
 #include "foundation/Clock.h"
 #include "integrations/claude_code/ClaudeCodeHookSettings.h"
+#include "integrations/claude_code/ui/AgentActivityPainter.h"
 #include "integrations/claude_code/ui/ClaudeCodeCard.h"
 #include "integrations/claude_code/ui/ClaudeCodeSettingsSection.h"
 #include "integrations/claude_code/ui/ClaudeCodeTile.h"
@@ -609,4 +610,170 @@ TEST_F(ClaudeCodeServiceTest, TheSessionStartCommandReportsThroughCurl)
     ASSERT_TRUE(waitUntil([&] { return session("curl").has_value(); }));
     EXPECT_EQ(session("curl")->title, "project");
     EXPECT_EQ(session("curl")->state, State::ready);
+}
+
+namespace {
+
+ClaudeCodeViewModel::Tile tileContent(const QString& status, bool working, bool completed)
+{
+    return {.title = "app", .status = status, .working = working, .completed = completed};
+}
+
+} // namespace
+
+TEST_F(ClaudeCodeServiceTest, TheTilesGlyphBouncesOnlyWhenATurnFinishesOrTheNextBegins)
+{
+    make();
+    auto tile = [&](const ClaudeCodeViewModel::Tile& content) {
+        return std::make_shared<ClaudeCodeTile>(*service, content);
+    };
+    const auto ready = tile(tileContent("Ready", false, false));
+    const auto working = tile(tileContent("In progress", true, false));
+    const auto done = tile(tileContent("Done", false, true));
+    const auto notConnectedWorking = tile(tileContent("Not connected", true, false));
+    const auto notConnectedIdle = tile(tileContent("Not connected", false, false));
+    const struct {
+        std::shared_ptr<ClaudeCodeTile> from, to;
+        std::optional<double> seconds;
+        bool bounces;
+    } cases[] = {
+        {ready, working, ClaudeCodeTile::statusTransitionSeconds, false},
+        {working, done, AgentActivityPainter::bounceSeconds, true},
+        {done, working, AgentActivityPainter::bounceSeconds, true},
+        {done, done, std::nullopt, false},
+        // The status stays but the symbol changes: it still swaps.
+        {notConnectedIdle, notConnectedWorking, ClaudeCodeTile::statusTransitionSeconds, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.to->transitionFrom(*c.from), c.seconds) << qPrintable(c.from->content().status) << " → "
+                                                            << qPrintable(c.to->content().status);
+        DockWidgetView::Face face;
+        face.kind = DockWidgetKind::claudeCode;
+        face.transition = DockWidgetView::FaceTransition {c.from, {}, 0.5, 0.1};
+        EXPECT_EQ(c.to->glyphScale(face) != 1, c.bounces) << qPrintable(c.to->content().status);
+    }
+    // Only a finished turn's status depends on the day: it is read each minute.
+    EXPECT_EQ(done->timelineInterval(), 60.0);
+    EXPECT_EQ(working->timelineInterval(), std::nullopt);
+}
+
+TEST_F(ClaudeCodeServiceTest, TheCardShowsItsSymbolsAndBouncesAFinishedTurn)
+{
+    connect();
+    RecordedActions actions;
+    ClaudeCodeCard card({.service = *service, .launchApplication = [] {}, .actions = actions});
+    ClaudeCodeCard still({.service = *service, .launchApplication = [] {}, .actions = actions,
+        .animationsEnabled = false});
+    EXPECT_EQ(post(hookEvent("UserPromptSubmit", {{"cwd", "/tmp/app"}}))->body(), "{}");
+    ASSERT_TRUE(waitUntil([&] { return childNamed<QWidget>(card, "heroGlyph") != nullptr; }));
+    EXPECT_EQ(childNamed<QWidget>(card, "heroGlyph")->property("symbol"), "waveform");
+    EXPECT_FALSE(childNamed<QWidget>(card, "heroGlyph")->property("bounced").toBool());
+    const struct {
+        const char* button;
+        const char* symbol;
+    } project[] = {{"folder", "folder"}, {"terminal", "terminal"}, {"copyPath", "doc.on.doc"}};
+    for (const auto& c : project) {
+        QPushButton* button = childNamed<QPushButton>(card, c.button);
+        ASSERT_TRUE(button) << c.button;
+        EXPECT_EQ(button->property("symbol"), c.symbol);
+        EXPECT_FALSE(button->icon().isNull()) << c.button;
+    }
+
+    // The turn ends: the check bounces in, and the reply box shows its symbols.
+    EXPECT_EQ(post(hookEvent("Stop", {{"last_assistant_message", "Done."}}))->body(), "{}");
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget* glyph = childNamed<QWidget>(card, "heroGlyph");
+        return glyph && glyph->property("symbol") == "checkmark.circle.fill";
+    }));
+    EXPECT_TRUE(childNamed<QWidget>(card, "heroGlyph")->property("bounced").toBool());
+    EXPECT_TRUE(childNamed<QWidget>(card, "heroGlyph")->property("swapped").toBool());
+    ASSERT_TRUE(waitUntil([&] { return childNamed<QWidget>(still, "heroGlyph")->property("symbol") == "checkmark.circle.fill"; }));
+    EXPECT_FALSE(childNamed<QWidget>(still, "heroGlyph")->property("bounced").toBool()) << "no motion, no bounce";
+    QWidget* reply = childNamed<QWidget>(card, "replyBox");
+    ASSERT_TRUE(reply);
+    QStringList symbols;
+    for (const QLabel* l : reply->findChildren<QLabel*>())
+        if (l->property("symbol").isValid())
+            symbols << l->property("symbol").toString();
+    EXPECT_EQ(symbols, QStringList {"text.bubble"});
+    EXPECT_EQ(childNamed<QPushButton>(card, "copyReply")->property("symbol"), "doc.on.doc");
+    EXPECT_TRUE(childNamed<QPushButton>(card, "copyReply")->text().isEmpty()) << "a symbol, not a character";
+
+    // Another session: its row has its own glyph and the arrow.
+    EXPECT_EQ(post(hookEvent("UserPromptSubmit", {}, "s2"))->body(), "{}");
+    ASSERT_TRUE(waitUntil([&] { return childNamed<QWidget>(card, "rowGlyph") != nullptr; }));
+    EXPECT_EQ(childNamed<QWidget>(card, "heroGlyph")->property("symbol"), "waveform") << "the working session leads";
+    EXPECT_TRUE(childNamed<QWidget>(card, "heroGlyph")->property("bounced").toBool()) << "the check went";
+    QWidget* row = childNamed<QWidget>(card, "rowGlyph");
+    EXPECT_EQ(row->property("symbol"), "checkmark.circle.fill");
+    QStringList rowSymbols;
+    for (const QLabel* l : childNamed<QPushButton>(card, "sessionRow")->findChildren<QLabel*>())
+        if (l->property("symbol").isValid())
+            rowSymbols << l->property("symbol").toString();
+    EXPECT_EQ(rowSymbols, QStringList {"arrow.up.right"});
+}
+
+TEST_F(ClaudeCodeServiceTest, WhatAChangeTakesAwayLeavesTheCardVisibly)
+{
+    connect();
+    RecordedActions actions;
+    ClaudeCodeCard card({.service = *service, .launchApplication = [] {}, .actions = actions});
+    ClaudeCodeCard still({.service = *service, .launchApplication = [] {}, .actions = actions,
+        .animationsEnabled = false});
+    for (ClaudeCodeCard* shown : {&card, &still}) {
+        shown->resize(420, 700);
+        shown->show();
+    }
+    auto stepCount = [](ClaudeCodeCard& c) {
+        QCoreApplication::processEvents();
+        return c.findChildren<QWidget*>("step").size();
+    };
+    EXPECT_EQ(post(hookEvent("UserPromptSubmit"))->body(), "{}");
+    for (const char* file : {"/a/one.txt", "/a/two.txt"})
+        EXPECT_EQ(post(hookEvent("PreToolUse", {{"tool_name", "Read"}, {"tool_input", QJsonObject {{"file_path", file}}}}))
+                      ->body(),
+            "{}");
+    ASSERT_TRUE(waitUntil([&] { return stepCount(card) == 2; }));
+
+    // A new headline: the old one sinks away where it stood.
+    auto request = post(permissionEvent());
+    ASSERT_TRUE(held());
+    ASSERT_TRUE(waitUntil([&] { return childNamed<QLabel>(card, "headline")->text() == "Claude wants to use Bash"; }));
+    EXPECT_TRUE(childNamed<QWidget>(card, "leavingHeadline"));
+    ASSERT_TRUE(childNamed<QWidget>(card, "permissionPanel"));
+
+    // Answered: the panel rises away as a picture, with no buttons left to press.
+    childNamed<QPushButton>(card, "allow")->click();
+    EXPECT_TRUE(request->body().contains(R"("behavior":"allow")"));
+    ASSERT_TRUE(waitUntil([&] { return !childNamed<QWidget>(card, "permissionPanel"); }));
+    QWidget* leaving = childNamed<QWidget>(card, "leavingPermissionPanel");
+    ASSERT_TRUE(leaving);
+    EXPECT_TRUE(leaving->findChildren<QPushButton*>().isEmpty());
+    EXPECT_TRUE(leaving->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(waitUntil([&] { return !childNamed<QWidget>(card, "leavingPermissionPanel"); })) << "gone once played";
+
+    // A new prompt clears the steps: each row leaves toward the bottom.
+    EXPECT_EQ(post(hookEvent("UserPromptSubmit"))->body(), "{}");
+    ASSERT_TRUE(waitUntil([&] { return stepCount(card) == 0; }));
+    EXPECT_EQ(card.findChildren<QWidget*>("leavingStep").size(), 2);
+
+    // Without motion everything goes at once.
+    for (const char* name : {"leavingHeadline", "leavingPermissionPanel", "leavingStep"})
+        EXPECT_FALSE(childNamed<QWidget>(still, name)) << name;
+}
+
+// A deep project folder never widens the card: the line gives way, and still
+// reads as the whole title and folder.
+TEST_F(ClaudeCodeServiceTest, ALongProjectPathNeverWidensTheCard)
+{
+    connect();
+    RecordedActions actions;
+    ClaudeCodeCard card({.service = *service, .launchApplication = [] {}, .actions = actions, .homeFolder = "/home/me"});
+    QString deep = "/home/me";
+    for (int i = 0; i < 30; ++i)
+        deep += "/folder" + QString::number(i);
+    EXPECT_EQ(post(hookEvent("SessionStart", {{"cwd", deep}}))->body(), "{}");
+    ASSERT_TRUE(waitUntil([&] { return childNamed<QLabel>(card, "detailLine") != nullptr; }));
+    EXPECT_EQ(childNamed<QLabel>(card, "detailLine")->text(), "folder29  ·  ~" + deep.mid(8));
+    EXPECT_LT(card.minimumSizeHint().width(), 420);
 }

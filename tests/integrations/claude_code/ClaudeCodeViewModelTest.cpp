@@ -1,3 +1,4 @@
+#include "foundation/Localization.h"
 #include "integrations/claude_code/ui/ClaudeCodeCard.h"
 #include "integrations/claude_code/ui/ClaudeCodeViewModel.h"
 
@@ -57,6 +58,25 @@ TEST(ClaudeCodeViewModel, AFinishedTurnSaysHowLongAgo)
         {3600, "1 hr ago"}, {86399, "23 hr ago"}, {86400, "1 d ago"}, {3 * 86400 + 5, "3 d ago"}};
     for (const auto& c : cases)
         EXPECT_EQ(VM::relativeText(t, t.addSecs(c.seconds)), c.text) << c.seconds;
+}
+
+TEST(ClaudeCodeViewModel, HowLongAgoSpeaksEachLanguageWithItsPluralForms)
+{
+    const QDateTime t = QDateTime::fromSecsSinceEpoch(1'800'000'000);
+    Translations translations;
+    const struct {
+        const char* language;
+        qint64 seconds;
+        const char* text;
+    } cases[] = {{"en", 120, "2 min ago"}, {"en", 2 * 86400, "2 d ago"}, {"fr", 30, "À l’instant"},
+        {"fr", 86400, "il y a 1 jour"}, {"fr", 3 * 86400, "il y a 3 jours"}, {"fr", 7200, "il y a 2 h"},
+        {"es", 86400, "hace 1 día"}, {"es", 2 * 86400, "hace 2 días"}, {"es", 60, "hace 1 min"},
+        {"pt", 86400, "há 1 dia"}, {"pt", 5 * 86400, "há 5 dias"}, {"pt", 3 * 3600, "há 3 h"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(translations.setLanguage(QString::fromLatin1(c.language)));
+        EXPECT_EQ(VM::relativeText(t, t.addSecs(c.seconds)), QString::fromUtf8(c.text)) << c.language;
+    }
+    ASSERT_TRUE(translations.setLanguage(QStringLiteral("en")));
 }
 
 TEST(ClaudeCodeViewModel, HeroHeadlineAndButtonFollowTheSession)

@@ -1,12 +1,15 @@
 #include "integrations/claude_code/ui/AgentActivityPainter.h"
 
 #include "widgets/framework/DockWidgetFonts.h"
+#include "widgets/framework/ui/DockCardControls.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace morvick::AgentActivityPainter {
 
@@ -48,38 +51,80 @@ QString othersBadgeText(int others)
     return QCoreApplication::translate("ClaudeCodeView", "+%1 more", "Other agent sessions").arg(others);
 }
 
-void paintGlyph(QPainter& painter, const QRectF& square, const Flags& flags, const QColor& accent)
+QString glyphSymbol(const Flags& flags)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    const double side = std::min(square.width(), square.height());
+    if (flags.completed)
+        return QStringLiteral("checkmark.circle.fill");
+    if (flags.needsAttention)
+        return QStringLiteral("hand.raised.fill");
+    if (flags.working)
+        return QStringLiteral("waveform");
+    return QStringLiteral("bubble.left");
+}
+
+bool sameGlyph(const Flags& a, const Flags& b)
+{
+    return glyphSymbol(a) == glyphSymbol(b);
+}
+
+double bounceScale(double elapsed)
+{
+    if (elapsed <= 0 || elapsed >= bounceSeconds)
+        return 1;
+    // Up, a little below rest, and back: one damped swing.
+    const double u = elapsed / bounceSeconds;
+    return 1 + 0.2 * std::sin(2 * std::numbers::pi * u) * (1 - u);
+}
+
+double easeInOut(double t)
+{
+    t = std::clamp(t, 0.0, 1.0);
+    return t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+}
+
+double statusProgress(double elapsed)
+{
+    const double t = std::clamp(elapsed / statusSeconds, 0.0, 1.0);
+    return 1 - (1 - t) * (1 - t);
+}
+
+double glyphProgress(const Flags& from, const Flags& to, double elapsed)
+{
+    if (from.completed != to.completed)
+        return easeInOut(elapsed / completionSwapSeconds);
+    return statusProgress(elapsed);
+}
+
+void paintGlyph(QPainter& painter, const QRectF& square, const Flags& flags, const QColor& accent, double scale)
+{
+    const double side = std::min(square.width(), square.height()) * scale;
+    if (side <= 0)
+        return;
+    const double deviceScale = (painter.device() ? painter.device()->devicePixelRatioF() : 1.0)
+        * std::max(1.0, std::hypot(painter.worldTransform().m11(), painter.worldTransform().m12()));
+    const int pixels = std::max(1, int(std::ceil(side * deviceScale)));
     QRectF box(0, 0, side, side);
     box.moveCenter(square.center());
-    const double line = std::max(1.0, side * 0.12);
-    QPen pen(accent, line, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    if (flags.needsAttention) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(accent);
-        painter.drawEllipse(box.adjusted(line / 2, line / 2, -line / 2, -line / 2));
-        painter.setPen(QPen(Qt::white, line, Qt::SolidLine, Qt::RoundCap));
-        const QPointF c = box.center();
-        painter.drawLine(QPointF(c.x(), box.top() + side * 0.27), QPointF(c.x(), c.y() + side * 0.08));
-        painter.drawPoint(QPointF(c.x(), box.bottom() - side * 0.26));
-    } else if (flags.completed) {
-        painter.setPen(pen);
-        QPainterPath check;
-        check.moveTo(box.left() + side * 0.18, box.top() + side * 0.52);
-        check.lineTo(box.left() + side * 0.42, box.top() + side * 0.76);
-        check.lineTo(box.left() + side * 0.84, box.top() + side * 0.26);
-        painter.drawPath(check);
-    } else if (flags.working) {
-        painter.setPen(pen);
-        painter.drawArc(box.adjusted(line, line, -line, -line), 90 * 16, -270 * 16);
-    } else {
-        painter.setPen(QPen(withAlpha(accent, 0.6), line));
-        painter.drawEllipse(box.adjusted(line, line, -line, -line));
-    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(box, dockCardSymbol(glyphSymbol(flags), pixels, accent));
     painter.restore();
+}
+
+void paintGlyphChange(QPainter& painter, const QRectF& square, const Flags& from, const Flags& to,
+    const QColor& accent, double progress, double scale)
+{
+    const double p = std::clamp(progress, 0.0, 1.0);
+    if (p >= 1 || sameGlyph(from, to)) {
+        paintGlyph(painter, square, to, accent, scale);
+        return;
+    }
+    const double opacity = painter.opacity();
+    painter.setOpacity(opacity * (1 - p));
+    paintGlyph(painter, square, from, accent, scale * (1 - 0.4 * p));
+    painter.setOpacity(opacity * p);
+    paintGlyph(painter, square, to, accent, scale * (0.6 + 0.4 * p));
+    painter.setOpacity(opacity);
 }
 
 QRectF capsuleRect(const QRectF& body, const DockWidgetMetrics& m, const TileContent& content)
@@ -150,16 +195,8 @@ void paintTile(QPainter& painter, const QRectF& body, const DockWidgetMetrics& m
     const bool playing = content.statusFrom.has_value() && content.progress < 1;
     const double p = playing ? std::clamp(content.progress, 0.0, 1.0) : 1.0;
     const double opacity = painter.opacity();
-    const bool glyphChanged = content.flagsFrom.working != content.flags.working
-        || content.flagsFrom.needsAttention != content.flags.needsAttention
-        || content.flagsFrom.completed != content.flags.completed;
-    if (playing && glyphChanged) {
-        painter.setOpacity(opacity * (1 - p));
-        paintGlyph(painter, glyphRect, content.flagsFrom, look.accent);
-        painter.setOpacity(opacity * p);
-    }
-    paintGlyph(painter, glyphRect, content.flags, look.accent);
-    painter.setOpacity(opacity);
+    paintGlyphChange(painter, glyphRect, content.flagsFrom, content.flags, look.accent,
+        content.statusFrom ? content.glyphProgress : 1, content.glyphScale);
     const bool quiet = content.flags.working && !content.flags.needsAttention;
     const QRectF line = statusRow.adjusted(glyph + m.scaled(5), 0, 0, 0);
     const double travel = m.scaled(3);

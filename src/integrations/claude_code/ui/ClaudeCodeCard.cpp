@@ -3,6 +3,7 @@
 #include "dock/model/DockStore.h"
 #include "integrations/claude_code/ui/AgentActivityPainter.h"
 #include "integrations/claude_code/ui/ClaudeCodeViewModel.h"
+#include "dock/view/DockTileAnimations.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 
 #include <cmath>
@@ -14,7 +15,10 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QGraphicsEffect>
+#include <QHash>
+#include <QIcon>
 #include <QShowEvent>
 #include <QVariantAnimation>
 #include <QHBoxLayout>
@@ -58,13 +62,47 @@ QPushButton* button(const QString& title, const QString& name, QWidget* parent)
     return b;
 }
 
-// The agent glyph at a fixed size.
+// The agent glyph at a fixed size, over an optional tinted circle. Its
+// symbol swaps with a shrink-and-grow, and it bounces when a turn finishes
+// (or the next begins). Decorative: assistive technology reads the text
+// beside it.
 class GlyphView final : public QWidget {
 public:
     GlyphView(AgentActivityPainter::Flags flags, int side, QColor accent, double fill, QWidget* parent)
-        : QWidget(parent), m_flags(flags), m_accent(std::move(accent)), m_fill(fill)
+        : QWidget(parent), m_flags(flags), m_from(flags), m_accent(std::move(accent)), m_fill(fill)
     {
         setFixedSize(side, side);
+        setAccessibleName(QString());
+        setProperty("symbol", AgentActivityPainter::glyphSymbol(flags));
+    }
+
+    // Plays the change from `from` to this glyph's flags: the swap, and the
+    // bounce when asked.
+    void play(const AgentActivityPainter::Flags& from, bool bounce)
+    {
+        m_from = from;
+        const bool swaps = !AgentActivityPainter::sameGlyph(from, m_flags);
+        if (!swaps && !bounce)
+            return;
+        m_bounces = bounce;
+        // What this glyph played, for whoever checks the card.
+        setProperty("bounced", bounce);
+        setProperty("swapped", swaps);
+        auto* animation = new QVariantAnimation(this);
+        animation->setStartValue(0.0);
+        animation->setEndValue(std::max(bounce ? AgentActivityPainter::bounceSeconds : 0.0,
+            AgentActivityPainter::completionSwapSeconds));
+        animation->setDuration(int(std::lround(animation->endValue().toDouble() * 1000)));
+        QObject::connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            m_elapsed = value.toDouble();
+            update();
+        });
+        QObject::connect(animation, &QVariantAnimation::finished, this, [this] {
+            m_elapsed = -1;
+            update();
+        });
+        m_elapsed = 0;
+        animation->start(QAbstractAnimation::DeleteWhenStopped);
     }
 
 protected:
@@ -80,15 +118,109 @@ protected:
             painter.drawEllipse(rect());
         }
         const double inset = m_fill > 0 ? width() * 0.3 : 0;
-        AgentActivityPainter::paintGlyph(
-            painter, QRectF(rect()).adjusted(inset, inset, -inset, -inset), m_flags, m_accent);
+        const QRectF square = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+        if (m_elapsed < 0) {
+            AgentActivityPainter::paintGlyph(painter, square, m_flags, m_accent);
+            return;
+        }
+        AgentActivityPainter::paintGlyphChange(painter, square, m_from, m_flags, m_accent,
+            AgentActivityPainter::glyphProgress(m_from, m_flags, m_elapsed),
+            m_bounces ? AgentActivityPainter::bounceScale(m_elapsed) : 1);
     }
 
 private:
     AgentActivityPainter::Flags m_flags;
+    AgentActivityPainter::Flags m_from;
     QColor m_accent;
     double m_fill;
+    double m_elapsed = -1; // seconds into a change; -1 at rest
+    bool m_bounces = false;
 };
+
+// A borderless button on a capsule of the primary colour at `opacity`.
+QString capsuleStyle(const DockCardEnvironment& environment, double opacity, int verticalPadding, int radius)
+{
+    const QColor fill = environment.wash(opacity);
+    const QColor text = environment.primary();
+    return QStringLiteral("QPushButton { background: rgba(%1, %2, %3, %4); color: rgba(%5, %6, %7, %8); border: none;"
+                          " border-radius: %9px; padding: %10px 8px; }")
+        .arg(fill.red())
+        .arg(fill.green())
+        .arg(fill.blue())
+        .arg(fill.alpha())
+        .arg(text.red())
+        .arg(text.green())
+        .arg(text.blue())
+        .arg(text.alpha())
+        .arg(radius)
+        .arg(verticalPadding);
+}
+
+// The hero's detail line: the session's title and, after a dot, its folder,
+// each on one line. A folder too long for the line loses its beginning, so
+// its last components stay in view. Reads as the whole text.
+class DetailLine final : public QLabel {
+public:
+    DetailLine(QString title, std::optional<QString> subtitle, QString separator, QWidget* parent)
+        : QLabel(parent), m_title(std::move(title)), m_subtitle(std::move(subtitle)), m_separator(std::move(separator))
+    {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(false);
+        setText(m_subtitle ? m_title + QStringLiteral("  ") + m_separator + QStringLiteral("  ") + *m_subtitle : m_title);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+    // What each part shows in a line `width` wide.
+    std::pair<QString, QString> shown(int width) const
+    {
+        const QFontMetricsF metrics(font());
+        if (!m_subtitle)
+            return {metrics.elidedText(m_title, Qt::ElideRight, width), {}};
+        const QString gap = QStringLiteral("  ") + m_separator + QStringLiteral("  ");
+        const double room = std::max(0.0, width - metrics.horizontalAdvance(gap));
+        // The title keeps what it needs up to half the line; the folder the rest.
+        const double titleWidth = std::min(metrics.horizontalAdvance(m_title),
+            std::max(room / 2, room - metrics.horizontalAdvance(*m_subtitle)));
+        const QString title = metrics.elidedText(m_title, Qt::ElideRight, titleWidth + 0.5);
+        return {title + gap,
+            metrics.elidedText(*m_subtitle, Qt::ElideLeft, room - metrics.horizontalAdvance(title) + 0.5)};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::WindowText));
+        const auto [title, subtitle] = shown(width());
+        const QRectF line = contentsRect();
+        painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title + subtitle);
+    }
+
+private:
+    QString m_title;
+    std::optional<QString> m_subtitle;
+    QString m_separator;
+};
+
+// A named symbol as a small picture, for labels and buttons of the card.
+QLabel* symbolLabel(const QString& name, double points, const QColor& colour, QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setPixmap(dockCardSymbolPixmap(name, points, colour, parent));
+    l->setProperty("symbol", name);
+    l->setAccessibleName(QString()); // decorative
+    return l;
+}
+
+void setSymbol(QPushButton* button, const QString& name, double points, const QColor& colour)
+{
+    button->setIcon(QIcon(dockCardSymbolPixmap(name, points, colour, button)));
+    button->setIconSize(QSize(int(std::lround(points)), int(std::lround(points))));
+    button->setProperty("symbol", name);
+}
 
 // A rounded fill behind a block of the card.
 class Block final : public QWidget {
@@ -157,13 +289,78 @@ void playIn(QWidget* widget, double rise, int milliseconds, QEasingCurve curve)
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-// The dock spring: half a second, a touch of bounce.
+// The dock spring (0.5 s response, a bounce of 0.1) as an easing curve over
+// the time it takes to come to rest.
+qreal cardSpringEasing(qreal progress)
+{
+    return DockTileAnimations::dockSpring(progress * DockTileAnimations::dockSpringSettlingDuration());
+}
+
 QEasingCurve dockSpringCurve()
 {
-    QEasingCurve curve(QEasingCurve::OutBack);
-    curve.setOvershoot(0.6);
+    QEasingCurve curve;
+    curve.setCustomType(cardSpringEasing);
     return curve;
 }
+
+int dockSpringMilliseconds()
+{
+    return int(std::lround(DockTileAnimations::dockSpringSettlingDuration() * 1000));
+}
+
+// What a change took away, drawn from a picture of it as it leaves: it fades
+// while moving `travel` points (down when positive, up when negative) and,
+// when it sits in a layout, gives its height back as it goes.
+class LeavingSnapshot final : public QWidget {
+public:
+    LeavingSnapshot(QPixmap picture, double travel, bool collapses, QWidget* parent)
+        : QWidget(parent), m_picture(std::move(picture)), m_travel(travel), m_collapses(collapses)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAccessibleName(QString()); // gone already, for assistive technology
+        const QSize size = (QSizeF(m_picture.size()) / m_picture.devicePixelRatio()).toSize();
+        m_height = size.height();
+        setFixedSize(size);
+        if (m_collapses)
+            setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+
+    void play(int milliseconds, const QEasingCurve& curve)
+    {
+        auto* animation = new QVariantAnimation(this);
+        animation->setStartValue(0.0);
+        animation->setEndValue(1.0);
+        animation->setDuration(milliseconds);
+        animation->setEasingCurve(curve);
+        QObject::connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            m_progress = std::clamp(value.toDouble(), 0.0, 1.0);
+            if (m_collapses)
+                setFixedHeight(int(std::lround(m_height * (1 - m_progress))));
+            update();
+        });
+        QObject::connect(animation, &QVariantAnimation::finished, this, &QObject::deleteLater);
+        show();
+        animation->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setClipRect(rect());
+        painter.setOpacity(1 - m_progress);
+        // A collapsing picture keeps its leading edge where it shrinks to.
+        const double shift = m_travel * m_progress - (m_collapses && m_travel < 0 ? m_height * m_progress : 0);
+        painter.drawPixmap(QPointF(0, shift), m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+    double m_travel;
+    bool m_collapses;
+    int m_height = 0;
+    double m_progress = 0;
+};
 
 // The ring that swells and fades behind the badge while the agent works: to
 // 1.35 times its size while fading from 0.8 to nothing, and back, every 2.8 s.
@@ -346,13 +543,16 @@ void ClaudeCodeCard::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // Built before it reached its card: built again with the card's look and
-    // motion setting (nothing plays for this first showing).
+    // motion setting (only the glyph plays, as it appears).
     if (m_builtInCard || !DockCardWindow::of(this))
         return;
     m_builtInCard = true;
     m_shownHeadline.clear();
     m_shownSteps.clear();
     m_shownPermission.reset();
+    m_shownHeroGlyph.reset();
+    m_heroBounceTrigger = false;
+    m_shownRowGlyphs.clear();
     rebuild();
 }
 
@@ -379,10 +579,21 @@ ClaudeCodeCard* ClaudeCodeCard::make(const DockApplication& application, DockSto
 
 void ClaudeCodeCard::rebuild()
 {
+    m_heroBuilt = false;
     m_tick->stop();
     m_countdown = nullptr;
     m_elapsed = nullptr;
     m_finished = nullptr;
+    // Pictures of what may leave, taken while it is still on screen.
+    m_departing = {};
+    if (m_body && isVisible() && motionAllowed()) {
+        if (QWidget* headline = m_body->findChild<QWidget*>(QStringLiteral("headline")))
+            m_departing.headline = {headline->grab(), QRect(headline->mapTo(this, QPoint()), headline->size())};
+        for (QWidget* step : m_body->findChildren<QWidget*>(QStringLiteral("step")))
+            m_departing.steps.append(step->grab());
+        if (QWidget* panel = m_body->findChild<QWidget*>(QStringLiteral("permissionPanel")))
+            m_departing.permissionPanel = panel->grab();
+    }
     if (m_body) {
         m_layout->removeWidget(m_body);
         delete m_body;
@@ -419,6 +630,12 @@ void ClaudeCodeCard::rebuild()
         QLabel* error = label(*service.error(), 10, m_body, QFont::Normal, true);
         error->setObjectName(QStringLiteral("errorLine"));
         m_bodyLayout->addWidget(error);
+    }
+    m_departing = {};
+    if (!m_heroBuilt) {
+        // The glyph went: shown again, it appears afresh.
+        m_shownHeroGlyph.reset();
+        m_heroBounceTrigger = false;
     }
     updateCountdown();
 }
@@ -491,9 +708,21 @@ void ClaudeCodeCard::buildSessions(const QList<ClaudeCodeActivity>& shown)
     const bool motion = motionAllowed();
     // Something shown before: what changed since plays in.
     const bool playing = motion && !m_shownHeadline.isEmpty();
-    auto* badge = new GlyphView({hero.working, hero.needsAttention, hero.completed}, 42,
-        DockCardEnvironment::of(this).accent, hero.needsAttention ? 0.22 : 0.13, heroBlock);
+    const AgentActivityPainter::Flags heroFlags {hero.working, hero.needsAttention, hero.completed};
+    auto* badge = new GlyphView(heroFlags, 42, DockCardEnvironment::of(this).accent,
+        hero.needsAttention ? 0.22 : 0.13, heroBlock);
+    badge->setObjectName(QStringLiteral("heroGlyph"));
     top->addWidget(badge);
+    {
+        // The glyph bounces when it appears on a finished turn, and whenever
+        // the turn finishes or the next one begins.
+        const bool trigger = motion && hero.completed;
+        if (motion)
+            badge->play(m_shownHeroGlyph.value_or(heroFlags), trigger != m_heroBounceTrigger);
+        m_shownHeroGlyph = heroFlags;
+        m_heroBounceTrigger = trigger;
+        m_heroBuilt = true;
+    }
     if (hero.working && !hero.needsAttention && motion)
         new PulsingRing(accentAt(this, 0.5), badge);
     auto* titles = new QVBoxLayout;
@@ -501,15 +730,26 @@ void ClaudeCodeCard::buildSessions(const QList<ClaudeCodeActivity>& shown)
     QLabel* headline = label(hero.headline, 15, heroBlock, QFont::DemiBold);
     headline->setObjectName(QStringLiteral("headline"));
     titles->addWidget(headline);
-    if (playing && m_shownHeadline != hero.headline)
-        playIn(headline, 4, 500, dockSpringCurve());
+    if (playing && m_shownHeadline != hero.headline) {
+        playIn(headline, 4, dockSpringMilliseconds(), dockSpringCurve());
+        // The old headline sinks and fades where it stood.
+        if (m_departing.headline) {
+            auto* leaving = new LeavingSnapshot(m_departing.headline->first, 4, false, this);
+            leaving->setObjectName(QStringLiteral("leavingHeadline"));
+            leaving->move(m_departing.headline->second.topLeft());
+            leaving->raise();
+            leaving->play(dockSpringMilliseconds(), dockSpringCurve());
+        }
+    }
     m_shownHeadline = hero.headline;
-    QString detail = hero.title;
-    if (hero.subtitle && !hero.subtitle->isEmpty())
-        detail += QStringLiteral("  ") + cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "·")) + QStringLiteral("  ") + *hero.subtitle;
-    QLabel* detailLine = label(detail, 11, heroBlock, QFont::Normal, true);
+    auto* detailLine = new DetailLine(hero.title,
+        hero.subtitle && !hero.subtitle->isEmpty() ? hero.subtitle : std::nullopt,
+        cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "·")), heroBlock);
+    detailLine->setFont(dockCardFont(11));
+    QPalette detailPalette = detailLine->palette();
+    detailPalette.setColor(QPalette::WindowText, DockCardEnvironment::of(this).secondary());
+    detailLine->setPalette(detailPalette);
     detailLine->setObjectName(QStringLiteral("detailLine"));
-    detailLine->setWordWrap(false);
     titles->addWidget(detailLine);
     top->addLayout(titles, 1);
     const QDateTime now = m_deps.now();
@@ -536,6 +776,8 @@ void ClaudeCodeCard::buildSessions(const QList<ClaudeCodeActivity>& shown)
         requestLayout->setContentsMargins(10, 10, 10, 10);
         QLabel* text = label(*hero.request, 12, request);
         text->setObjectName(QStringLiteral("request"));
+        // At most five lines; the whole text is in the agent's own window.
+        text->setMaximumHeight(int(std::ceil(QFontMetricsF(text->font()).lineSpacing() * 5)));
         requestLayout->addWidget(text);
         heroLayout->addWidget(request);
     }
@@ -567,7 +809,24 @@ void ClaudeCodeCard::buildSessions(const QList<ClaudeCodeActivity>& shown)
         stepsLayout->addWidget(step);
         // Rows are known by their place: one at a new place enters from below.
         if (playing && i >= m_shownSteps.size())
-            playIn(step, 6, 500, dockSpringCurve());
+            playIn(step, 6, dockSpringMilliseconds(), dockSpringCurve());
+    }
+    // Rows past the new list's end leave toward the bottom edge.
+    if (playing) {
+        for (qsizetype i = hero.steps.size(); i < m_departing.steps.size(); ++i) {
+            if (!stepsLayout) {
+                auto* steps = new QWidget(heroBlock);
+                stepsLayout = new QVBoxLayout(steps);
+                stepsLayout->setContentsMargins(0, 0, 0, 0);
+                stepsLayout->setSpacing(0);
+                heroLayout->addWidget(steps);
+            }
+            const QPixmap& picture = m_departing.steps[i];
+            auto* leaving = new LeavingSnapshot(picture, picture.height() / picture.devicePixelRatio(), true, heroBlock);
+            leaving->setObjectName(QStringLiteral("leavingStep"));
+            stepsLayout->addWidget(leaving);
+            leaving->play(dockSpringMilliseconds(), dockSpringCurve());
+        }
     }
     m_shownSteps = hero.steps;
     QPushButton* primary = button(hero.primaryTitle, QStringLiteral("heroPrimary"), heroBlock);
@@ -576,6 +835,8 @@ void ClaudeCodeCard::buildSessions(const QList<ClaudeCodeActivity>& shown)
         // The brand's amber with its ink: the one button that asks for the user.
         primary->setStyleSheet(QStringLiteral("QPushButton { background: rgb(194, 150, 74); color: rgb(31, 23, 9);"
                                               " border: none; border-radius: 14px; padding: 7px; }"));
+    } else {
+        primary->setStyleSheet(capsuleStyle(DockCardEnvironment::of(this), 0.07, 7, 14));
     }
     const std::optional<QString> heldID = h.permission ? std::optional(h.permission->requestID) : std::nullopt;
     connect(primary, &QPushButton::clicked, this, [this, heldID] {
@@ -589,6 +850,14 @@ void ClaudeCodeCard::buildSessions(const QList<ClaudeCodeActivity>& shown)
     heroLayout->addWidget(primary);
     m_bodyLayout->addWidget(heroBlock);
 
+    if (playing && m_departing.permissionPanel && m_shownPermission
+        && (!h.permission || h.permission->requestID != *m_shownPermission)) {
+        // Answered, let go or run out: the panel rises away as it fades.
+        auto* leaving = new LeavingSnapshot(*m_departing.permissionPanel, -12, true, m_body);
+        leaving->setObjectName(QStringLiteral("leavingPermissionPanel"));
+        m_bodyLayout->addWidget(leaving);
+        leaving->play(350, QEasingCurve::OutCubic);
+    }
     if (h.permission) {
         buildPermissionPanel(h);
         if (playing && m_shownPermission != h.permission->requestID)
@@ -603,6 +872,7 @@ void ClaudeCodeCard::buildSessions(const QList<ClaudeCodeActivity>& shown)
     if (!h.project.isEmpty())
         buildProjectRow(h.project);
 
+    QHash<QString, std::pair<AgentActivityPainter::Flags, bool>> rowGlyphs;
     if (shown.size() > 1) {
         auto* list = new Block(DockCardEnvironment::of(this).wash(0.03), 10, m_body);
         auto* rows = new QVBoxLayout(list);
@@ -619,18 +889,31 @@ void ClaudeCodeCard::buildSessions(const QList<ClaudeCodeActivity>& shown)
             auto* rowLayout = new QHBoxLayout(row);
             rowLayout->setContentsMargins(10, 8, 10, 8);
             rowLayout->setSpacing(10);
-            rowLayout->addWidget(new GlyphView({session.state == ClaudeCodeActivity::State::working,
-                                                   session.needsAttention(),
-                                                   session.state == ClaudeCodeActivity::State::completed},
-                18, DockCardEnvironment::of(this).accent, 0, row));
+            const AgentActivityPainter::Flags flags {session.state == ClaudeCodeActivity::State::working,
+                session.needsAttention(), session.state == ClaudeCodeActivity::State::completed};
+            auto* glyph = new GlyphView(flags, 18, DockCardEnvironment::of(this).accent, 0, row);
+            glyph->setObjectName(QStringLiteral("rowGlyph"));
+            rowLayout->addWidget(glyph);
+            const bool trigger = motion && flags.completed;
+            const auto shownRow = m_shownRowGlyphs.constFind(session.id);
+            if (motion)
+                glyph->play(shownRow == m_shownRowGlyphs.cend() ? flags : shownRow->first,
+                    trigger != (shownRow == m_shownRowGlyphs.cend() ? false : shownRow->second));
+            rowGlyphs.insert(session.id, {flags, trigger});
             QLabel* title = label(session.title, 12, row, QFont::Medium);
             title->setWordWrap(false);
             rowLayout->addWidget(title, 1);
             QLabel* status = label(ClaudeCodeViewModel::sessionRowStatus(session), 11, row, QFont::Normal,
                 !session.needsAttention());
+            if (session.needsAttention()) {
+                QPalette palette = status->palette();
+                palette.setColor(QPalette::WindowText, DockCardEnvironment::of(this).accent);
+                status->setPalette(palette);
+            }
             status->setWordWrap(false);
             rowLayout->addWidget(status);
-            rowLayout->addWidget(label(QStringLiteral("↗"), 9, row, QFont::DemiBold, true));
+            rowLayout->addWidget(
+                symbolLabel(QStringLiteral("arrow.up.right"), 9, DockCardEnvironment::of(this).tertiary(), row));
             row->setMinimumHeight(rowLayout->sizeHint().height());
             connect(row, &QPushButton::clicked, this, [this] { m_deps.launchApplication(); });
             rows->addWidget(row);
@@ -639,6 +922,7 @@ void ClaudeCodeCard::buildSessions(const QList<ClaudeCodeActivity>& shown)
         }
         m_bodyLayout->addWidget(list);
     }
+    m_shownRowGlyphs = std::move(rowGlyphs);
 }
 
 void ClaudeCodeCard::buildPermissionPanel(const ClaudeCodeActivity& session)
@@ -730,9 +1014,13 @@ void ClaudeCodeCard::buildReplyBox(const QString& reply)
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
     auto* top = new QHBoxLayout;
+    top->setSpacing(6);
+    const QColor secondary = DockCardEnvironment::of(this).secondary();
+    top->addWidget(symbolLabel(QStringLiteral("text.bubble"), 11, secondary, box));
     top->addWidget(label(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Last reply")), 11, box, QFont::DemiBold, true));
     top->addStretch();
-    QPushButton* copyButton = button(QStringLiteral("⧉"), QStringLiteral("copyReply"), box);
+    QPushButton* copyButton = button(QString(), QStringLiteral("copyReply"), box);
+    setSymbol(copyButton, QStringLiteral("doc.on.doc"), 12, secondary);
     copyButton->setFlat(true);
     copyButton->setFixedSize(24, 24);
     copyButton->setToolTip(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Copy reply")));
@@ -755,6 +1043,9 @@ void ClaudeCodeCard::buildProjectRow(const QString& project)
     auto add = [&](const QString& title, const QString& name, std::function<void()> action) {
         QPushButton* b = button(title, name, row);
         b->setFont(dockCardFont(11, QFont::Medium));
+        b->setStyleSheet(capsuleStyle(DockCardEnvironment::of(this), 0.05, 6, 13));
+        setSymbol(b, name == QLatin1String("copyPath") ? QStringLiteral("doc.on.doc") : name, 11,
+            DockCardEnvironment::of(this).primary());
         connect(b, &QPushButton::clicked, this, std::move(action));
         layout->addWidget(b, 1);
     };

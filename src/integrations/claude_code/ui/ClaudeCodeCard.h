@@ -1,8 +1,11 @@
 #pragma once
 
 #include "integrations/claude_code/ClaudeCodeService.h"
+#include "integrations/claude_code/ui/AgentActivityPainter.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -86,6 +89,20 @@ private:
     QString m_shownHeadline;
     QStringList m_shownSteps;
     std::optional<QString> m_shownPermission;
+    // The glyphs shown last, and whether each was set to bounce: a change of
+    // either plays.
+    std::optional<AgentActivityPainter::Flags> m_shownHeroGlyph;
+    bool m_heroBounceTrigger = false;
+    bool m_heroBuilt = false;
+    QHash<QString, std::pair<AgentActivityPainter::Flags, bool>> m_shownRowGlyphs;
+    // Pictures of what the last build showed, taken as the next one starts,
+    // so that what a change removes can be seen leaving.
+    struct Departing {
+        std::optional<std::pair<QPixmap, QRect>> headline;
+        QList<QPixmap> steps;
+        std::optional<QPixmap> permissionPanel;
+    };
+    Departing m_departing;
     bool m_builtInCard = false;
     bool m_rebuildQueued = false;
 };

@@ -42,26 +42,54 @@ bool ClaudeCodeTile::sameAs(const LiveBody& other) const
     return tile && tile->m_content == m_content;
 }
 
+namespace {
+
+AgentActivityPainter::Flags tileFlags(const ClaudeCodeViewModel::Tile& tile)
+{
+    return {tile.working, tile.needsAttention, tile.completed};
+}
+
+} // namespace
+
 void ClaudeCodeTile::paintBody(QPainter& painter, const QRectF& body, const DockWidgetView::Face& face) const
 {
     AgentActivityPainter::TileContent content = painterContent(m_content);
     if (face.transition && face.transition->liveFrom) {
         if (const auto* earlier = dynamic_cast<const ClaudeCodeTile*>(face.transition->liveFrom.get())) {
+            const double elapsed = face.transition->elapsed;
             content.statusFrom = earlier->m_content.status;
-            content.flagsFrom = {earlier->m_content.working, earlier->m_content.needsAttention,
-                earlier->m_content.completed};
-            content.progress = face.transition->progress;
+            content.flagsFrom = tileFlags(earlier->m_content);
+            content.progress = AgentActivityPainter::statusProgress(elapsed);
+            content.glyphProgress = AgentActivityPainter::glyphProgress(content.flagsFrom, content.flags, elapsed);
+            content.glyphScale = glyphScale(face);
         }
     }
     AgentActivityPainter::paintTile(painter, body, DockWidgetView::metrics(face), content, {face.accent, face.dark});
 }
 
+double ClaudeCodeTile::glyphScale(const DockWidgetView::Face& face) const
+{
+    if (!face.transition)
+        return 1;
+    const auto* earlier = dynamic_cast<const ClaudeCodeTile*>(face.transition->liveFrom.get());
+    // The bounce marks a turn finishing, and the glyph leaving its check.
+    if (!earlier || earlier->m_content.completed == m_content.completed)
+        return 1;
+    return AgentActivityPainter::bounceScale(face.transition->elapsed);
+}
+
 std::optional<double> ClaudeCodeTile::transitionFrom(const LiveBody& earlier) const
 {
     const auto* tile = dynamic_cast<const ClaudeCodeTile*>(&earlier);
-    if (!tile || tile->m_content.status == m_content.status)
+    if (!tile)
         return std::nullopt;
-    return statusTransitionSeconds;
+    std::optional<double> seconds;
+    if (tile->m_content.status != m_content.status
+        || !AgentActivityPainter::sameGlyph(tileFlags(tile->m_content), tileFlags(m_content)))
+        seconds = statusTransitionSeconds;
+    if (tile->m_content.completed != m_content.completed)
+        seconds = std::max(AgentActivityPainter::bounceSeconds, AgentActivityPainter::completionSwapSeconds);
+    return seconds;
 }
 
 QString ClaudeCodeTile::toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const
@@ -77,8 +105,18 @@ void ClaudeCodeTile::paintCompact(QPainter& painter, const QRectF& tile, const D
 {
     QRectF glyph(0, 0, 0.42 * face.iconSize, 0.42 * face.iconSize);
     glyph.moveCenter(tile.center());
-    AgentActivityPainter::paintGlyph(
-        painter, glyph, {m_content.working, m_content.needsAttention, m_content.completed}, face.accent);
+    const auto* earlier = face.transition ? dynamic_cast<const ClaudeCodeTile*>(face.transition->liveFrom.get()) : nullptr;
+    const AgentActivityPainter::Flags flags = tileFlags(m_content);
+    const AgentActivityPainter::Flags from = earlier ? tileFlags(earlier->m_content) : flags;
+    AgentActivityPainter::paintGlyphChange(painter, glyph, from, flags, face.accent,
+        earlier ? AgentActivityPainter::glyphProgress(from, flags, face.transition->elapsed) : 1, glyphScale(face));
+}
+
+std::optional<double> ClaudeCodeTile::timelineInterval() const
+{
+    if (!m_content.completed)
+        return std::nullopt;
+    return 60.0;
 }
 
 QString ClaudeCodeTile::accessibilityValue() const

@@ -22,13 +22,19 @@ public:
     void paintBody(QPainter& painter, const QRectF& body, const DockWidgetView::Face& face) const override;
     void paintCompact(QPainter& painter, const QRectF& tile, const DockWidgetView::Face& face) const override;
     bool highlighted() const override { return m_content.needsAttention; }
+    // A finished turn says when it ended ("Done at …", "Done yesterday"):
+    // read again each minute, so the day turning over shows.
+    std::optional<double> timelineInterval() const override;
     QString accessibilityValue() const override;
     QList<Action> actions() const override;
     std::function<void()> controlAt(
         const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
     QString toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
-    // A new status plays for 0.2 s.
+    // A new status or glyph plays for 0.2 s; a turn finishing (or the next
+    // one starting) also bounces the glyph and eases its check in or out.
     std::optional<double> transitionFrom(const LiveBody& earlier) const override;
+    // The glyph's bounce at this point of a playing change.
+    double glyphScale(const DockWidgetView::Face& face) const;
     static constexpr double statusTransitionSeconds = 0.2;
 
     // The capsule's click: connect the hooks, or restart the endpoint.

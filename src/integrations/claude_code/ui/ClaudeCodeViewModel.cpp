@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include <limits>
+
 namespace morvick::ClaudeCodeViewModel {
 
 namespace {
@@ -156,11 +158,18 @@ QString relativeText(const QDateTime& when, const QDateTime& now)
     const qint64 seconds = std::max<qint64>(0, when.secsTo(now));
     if (seconds < 60)
         return text(QT_TRANSLATE_NOOP("ClaudeCodeView", "Just now"));
+    // Each language's own plural forms, and the locale's digits. (The
+    // counts are worked out first: the text extractor cannot read a division
+    // among a translation's arguments.)
+    const int minutes = int(seconds / 60);
+    const int hours = int(seconds / 3600);
+    const qint64 days = seconds / 86400;
+    const int count = days > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(days);
     if (seconds < 3600)
-        return text(QT_TRANSLATE_NOOP("ClaudeCodeView", "%1 min ago")).arg(seconds / 60);
+        return QCoreApplication::translate("ClaudeCodeView", "%Ln min ago", "How long ago a turn ended", minutes);
     if (seconds < 86400)
-        return text(QT_TRANSLATE_NOOP("ClaudeCodeView", "%1 hr ago")).arg(seconds / 3600);
-    return text(QT_TRANSLATE_NOOP("ClaudeCodeView", "%1 d ago")).arg(seconds / 86400);
+        return QCoreApplication::translate("ClaudeCodeView", "%Ln hr ago", "How long ago a turn ended", hours);
+    return QCoreApplication::translate("ClaudeCodeView", "%Ln d ago", "How long ago a turn ended", count);
 }
 
 Summary permissionSummary(const ClaudeCodePermission& permission)

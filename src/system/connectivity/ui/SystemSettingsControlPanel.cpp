@@ -67,10 +67,7 @@ QLabel* plainLabel(const QString& text, QWidget* parent, double points = 12, QFo
 
 QPixmap symbolPixmap(const QString& symbol, double points, const QColor& colour, const QWidget* widget)
 {
-    const qreal dpr = widget ? widget->devicePixelRatioF() : 1.0;
-    QImage image = dockCardSymbol(symbol, int(std::lround(points * dpr)), colour);
-    image.setDevicePixelRatio(dpr);
-    return QPixmap::fromImage(image);
+    return dockCardSymbolPixmap(symbol, points, colour, widget);
 }
 
 QLabel* symbolLabel(const QString& symbol, double points, const QColor& colour, QWidget* parent)

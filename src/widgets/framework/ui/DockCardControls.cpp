@@ -60,6 +60,14 @@ QImage dockCardSymbol(const QString& name, int pixelSide, const QColor& color)
     return images.symbol(name, QSize(pixelSide, pixelSide), color);
 }
 
+QPixmap dockCardSymbolPixmap(const QString& name, double points, const QColor& color, const QWidget* widget)
+{
+    const qreal dpr = widget ? widget->devicePixelRatioF() : 1.0;
+    QImage image = dockCardSymbol(name, int(std::lround(points * dpr)), color);
+    image.setDevicePixelRatio(dpr);
+    return QPixmap::fromImage(image);
+}
+
 // --- Tabs ---
 
 DockCardTabButton::DockCardTabButton(const QString& title, QWidget* parent)

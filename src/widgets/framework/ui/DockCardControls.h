@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QFont>
 #include <QList>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QString>
 #include <QVariant>
@@ -24,6 +25,9 @@ namespace morvick {
 
 // A system symbol by name, tinted, for the card kit.
 QImage dockCardSymbol(const QString& name, int pixelSide, const QColor& color);
+// The same as a picture `points` wide for a label or button of `widget`,
+// drawn for its screen's pixel density.
+QPixmap dockCardSymbolPixmap(const QString& name, double points, const QColor& color, const QWidget* widget);
 // The system font at a fixed size in points (logical pixels), for the card kit.
 QFont dockCardFont(double points, QFont::Weight weight = QFont::Normal);
 

@@ -181,7 +181,8 @@ bool Face::operator==(const Face& other) const
         && (!transition
             || (transition->liveFrom == other.transition->liveFrom
                 && transition->settingsActionsFrom == other.transition->settingsActionsFrom
-                && transition->progress == other.transition->progress))
+                && transition->progress == other.transition->progress
+                && transition->elapsed == other.transition->elapsed))
         && (live == other.live || (live && other.live && live->sameAs(*other.live)));
 }
 

@@ -66,6 +66,9 @@ struct FaceTransition {
     std::shared_ptr<const LiveBody> liveFrom;
     QList<SystemSettingsAction> settingsActionsFrom;
     double progress = 1;
+    // Seconds since the change began, for bodies whose parts keep their own
+    // pace and curve.
+    double elapsed = 0;
 };
 
 struct Face {
