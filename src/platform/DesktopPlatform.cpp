@@ -39,6 +39,7 @@
 #include "platform/linux/LinuxTrash.h"
 #include "platform/linux/DesktopEntries.h"
 #include "platform/linux/LinuxApplicationBundles.h"
+#include "platform/linux/LinuxIconTheme.h"
 #include "platform/linux/LinuxImages.h"
 #include "platform/linux/X11ClientWindows.h"
 #include "platform/linux/X11Desktop.h"
@@ -151,7 +152,13 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
         // The desktop's own applications, through its window manager.
         m_entries = std::make_unique<DesktopEntries>(DesktopEntries::defaultApplicationFolders());
         m_workspace = std::make_unique<X11Workspace>(*m_x11, *m_entries, runningWindowsFolder());
-        m_bundles = std::make_unique<LinuxApplicationBundles>(*m_entries);
+        m_bundles = std::make_unique<LinuxApplicationBundles>(*m_entries, [workspace = m_workspace.get()] {
+            QStringList ids;
+            for (const RunningApplicationInfo& application : workspace->runningApplications())
+                ids.append(application.bundleIdentifier);
+            return ids;
+        });
+        m_iconTheme = std::make_unique<LinuxIconTheme>(m_x11.get());
         m_images = std::make_unique<LinuxImages>();
     } else {
         // Simulated: what only the other operating system has.

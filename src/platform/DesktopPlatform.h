@@ -10,6 +10,7 @@ namespace morvick {
 
 class Appearance;
 class DesktopEntries;
+class LinuxIconTheme;
 class LinuxDesktopSession;
 class SimApplications;
 class SimDesktop;
@@ -66,6 +67,8 @@ private:
     // Whether a compositor draws our see-through windows as such.
     std::unique_ptr<X11CompositorWatch> m_compositor;
     std::unique_ptr<DesktopEntries> m_entries;
+    // The desktop's icon theme, followed while it changes.
+    std::unique_ptr<LinuxIconTheme> m_iconTheme;
     std::unique_ptr<X11ClientWindows> m_clientWindows;
     std::unique_ptr<LinuxDesktopSession> m_linuxSession;
     // What the real appearance does not know (accent, reduced motion …).

@@ -106,7 +106,9 @@ public:
     // Hides every regular application but this one.
     virtual Status hideOtherApplications(int pid) = 0;
     // Asks politely; the application may refuse (unsaved work, a sheet open).
-    // These three refuse a process id that mayBeSignalled() rejects.
+    // These three never signal a process id that mayBeSignalled() rejects;
+    // an application listed under a stand-in id (a window with no process to
+    // trust) is ended through the window system instead, where it has one.
     virtual Status terminate(int pid) = 0;
     virtual Status forceTerminate(int pid) = 0;
     // The last resort after a failed forced termination: the kill signal.
@@ -116,6 +118,10 @@ public:
     // negative id (kill() takes those for whole process groups), nor to this
     // program's own process.
     static bool mayBeSignalled(int pid);
+    // Whether the application listed under `pid` can be asked to end or be
+    // ended at all: a process that may be signalled, or a stand-in this
+    // desktop lists and ends by its windows.
+    virtual bool mayBeEnded(int pid) const { return mayBeSignalled(pid); }
     // Shows the file manager with these items selected.
     virtual Status activateFileViewerSelecting(const QStringList& paths) = 0;
     // Badge labels applications ask their dock tile to carry, by resolved

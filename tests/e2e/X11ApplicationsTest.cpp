@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 
 using namespace morvick;
 using namespace morvick::e2e;
@@ -60,6 +62,164 @@ bool reddish(const QString& colour)
     const QColor c(QLatin1Char('#') + colour);
     return c.isValid() && c.red() > 150 && c.green() < 90 && c.blue() < 90;
 }
+
+// A client of the display with a connection of its own, as another program has.
+class OwnClient {
+public:
+    explicit OwnClient(const QString& display)
+        : m_connection(xcb_connect(display.toLatin1().constData(), nullptr))
+    {
+        if (!xcb_connection_has_error(m_connection))
+            m_screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    }
+    ~OwnClient() { xcb_disconnect(m_connection); }
+    OwnClient(const OwnClient&) = delete;
+    OwnClient& operator=(const OwnClient&) = delete;
+
+    bool connected() const { return m_window != 0 && !xcb_connection_has_error(m_connection); }
+    // Whether the server has closed this client's connection.
+    bool ended()
+    {
+        if (!xcb_connection_has_error(m_connection))
+            std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+        return xcb_connection_has_error(m_connection) != 0;
+    }
+    xcb_atom_t atom(const char* name)
+    {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, quint16(std::strlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : XCB_ATOM_NONE;
+        std::free(reply);
+        return value;
+    }
+    void setProperty(xcb_atom_t property, xcb_atom_t type, quint8 format, const void* data, quint32 items)
+    {
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_window, property, type, format, items, data);
+        xcb_flush(m_connection);
+    }
+
+protected:
+    // Its window, shown to the window manager or not.
+    void makeWindow(bool shown, quint32 eventMask)
+    {
+        if (!m_screen)
+            return;
+        m_window = xcb_generate_id(m_connection);
+        const quint32 values[] = {m_screen->white_pixel, eventMask};
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, m_screen->root, 260, 180, 220, 140, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, m_screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK,
+                          values);
+        if (shown)
+            xcb_map_window(m_connection, m_window);
+        xcb_flush(m_connection);
+    }
+
+    xcb_connection_t* m_connection;
+    const xcb_screen_t* m_screen = nullptr;
+    xcb_window_t m_window = 0;
+};
+
+struct StandInOptions {
+    quint32 pid = 0;    // _NET_WM_PID when not 0
+    QByteArray machine; // WM_CLIENT_MACHINE when given
+    QColor iconColour;  // a WM_HINTS icon pixmap of this colour when valid
+};
+
+// A program whose window names no process (as a remote program's, or one
+// that sets no _NET_WM_PID): the dock lists it under a stand-in id. It hears
+// what the window manager asks of its window.
+class StandInClient final : public OwnClient {
+public:
+    StandInClient(const QString& display, const QByteArray& wmClass, const QByteArray& title,
+                  const StandInOptions& options = {})
+        : OwnClient(display)
+    {
+        if (!m_screen)
+            return;
+        m_protocols = atom("WM_PROTOCOLS");
+        m_deleteWindow = atom("WM_DELETE_WINDOW");
+        makeWindow(false, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+        setProperty(XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, wmClass.constData(), quint32(wmClass.size()));
+        setProperty(XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, title.constData(), quint32(title.size()));
+        setProperty(m_protocols, XCB_ATOM_ATOM, 32, &m_deleteWindow, 1);
+        if (options.pid != 0)
+            setProperty(atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, &options.pid, 1);
+        if (!options.machine.isEmpty())
+            setProperty(XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8, options.machine.constData(),
+                        quint32(options.machine.size()));
+        if (options.iconColour.isValid()) {
+            const xcb_pixmap_t icon = xcb_generate_id(m_connection);
+            xcb_create_pixmap(m_connection, m_screen->root_depth, icon, m_screen->root, 32, 32);
+            const xcb_gcontext_t gc = xcb_generate_id(m_connection);
+            const quint32 foreground = options.iconColour.rgb() & 0xffffffu;
+            xcb_create_gc(m_connection, gc, icon, XCB_GC_FOREGROUND, &foreground);
+            const xcb_rectangle_t all{0, 0, 32, 32};
+            xcb_poly_fill_rectangle(m_connection, icon, gc, 1, &all);
+            xcb_free_gc(m_connection, gc);
+            // ICCCM WM_HINTS with only its icon pixmap.
+            const quint32 hints[9] = {1u << 2, 0, 0, icon, 0, 0, 0, 0, 0};
+            setProperty(XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, hints, 9);
+        }
+        xcb_map_window(m_connection, m_window);
+        xcb_flush(m_connection);
+    }
+
+    // Whether the window manager has asked the window to close (WM_DELETE_WINDOW).
+    bool askedToClose()
+    {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+            if ((event->response_type & ~0x80) == XCB_CLIENT_MESSAGE) {
+                const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
+                m_askedToClose = m_askedToClose
+                                 || (message->type == m_protocols && message->data.data32[0] == m_deleteWindow);
+            }
+            std::free(event);
+        }
+        return m_askedToClose;
+    }
+
+private:
+    xcb_atom_t m_protocols = XCB_ATOM_NONE;
+    xcb_atom_t m_deleteWindow = XCB_ATOM_NONE;
+    bool m_askedToClose = false;
+};
+
+// The desktop's settings manager: owns _XSETTINGS_S0 and publishes the icon
+// theme in its _XSETTINGS_SETTINGS, as a settings daemon does.
+class XSettingsManager final : public OwnClient {
+public:
+    explicit XSettingsManager(const QString& display)
+        : OwnClient(display)
+    {
+        makeWindow(false, XCB_EVENT_MASK_NO_EVENT);
+        if (m_window == 0)
+            return;
+        xcb_set_selection_owner(m_connection, m_window, atom("_XSETTINGS_S0"), XCB_CURRENT_TIME);
+        xcb_flush(m_connection);
+    }
+    void publishIconTheme(const QByteArray& theme)
+    {
+        // Little endian, serial, one string setting.
+        const QByteArray name("Net/IconThemeName");
+        QByteArray value("\0\0\0\0", 4);
+        auto card32 = [&value](quint32 v) { value.append(reinterpret_cast<const char*>(&v), 4); };
+        auto padded = [&value](const QByteArray& text) { value.append(text).append(QByteArray((4 - text.size() % 4) % 4, '\0')); };
+        card32(++m_serial);
+        card32(1);
+        value.append(char(1)).append(char(0));
+        const quint16 nameLength = quint16(name.size());
+        value.append(reinterpret_cast<const char*>(&nameLength), 2);
+        padded(name);
+        card32(m_serial);
+        card32(quint32(theme.size()));
+        padded(theme);
+        const xcb_atom_t settings = atom("_XSETTINGS_SETTINGS");
+        setProperty(settings, settings, 8, value.constData(), quint32(value.size()));
+    }
+
+private:
+    quint32 m_serial = 0;
+};
 
 struct X11Applications : ::testing::Test {
     std::unique_ptr<X11Session> session;
@@ -114,12 +274,20 @@ struct X11Applications : ::testing::Test {
     // among them), with the terminal pinned when asked.
     bool startDock(SessionProgram& dock, bool pinTerminal)
     {
+        return startDock(dock, pinTerminal ? QStringList{entryPath} : QStringList());
+    }
+    // The same with these entry files pinned.
+    bool startDock(SessionProgram& dock, const QStringList& pinnedEntries)
+    {
         dock.useDesktopApplications();
         dock.setEnvironment(QStringLiteral("XDG_DATA_DIRS"), data.path() + QStringLiteral(":/usr/share"));
         QVariantMap preferences{{"onboarding.automaticDockImportCompleted", true},
                                 {"onboarding.folderImportCompleted", true}};
-        if (pinTerminal)
-            preferences.insert("dock.pinnedApps", QStringList{QUrl::fromLocalFile(entryPath).toString()});
+        QStringList pinned;
+        for (const QString& path : pinnedEntries)
+            pinned.append(QUrl::fromLocalFile(path).toString());
+        if (!pinned.isEmpty())
+            preferences.insert("dock.pinnedApps", pinned);
         return writeDockPreferences(dock.homeFolder(), {}, preferences) && dock.start(QStringLiteral(MORVICK_BINARY));
     }
 
@@ -341,6 +509,197 @@ TEST_F(X11Applications, AProgramThatStaysIsToldAndAForcedQuitEndsItEvenWhenItIgn
     dock.send(QByteArray("forcequit ") + id.toUtf8());
     EXPECT_TRUE(stubborn->waitForFinished(applicationsChangeTimeoutMs));
     EXPECT_EQ(stubborn->exitStatus(), QProcess::CrashExit);
+    EXPECT_TRUE(dock.quit());
+}
+
+TEST_F(X11Applications, AWindowWithoutAProcessIsAskedToCloseAndForceQuitEndsItsClient)
+{
+    SessionProgram dock(*session);
+    ASSERT_TRUE(startDock(dock, false));
+    StandInClient client(session->display(), QByteArray("morvickstandin\0MorvickStandIn\0", 30), "stand-in");
+    ASSERT_TRUE(client.connected());
+    const QString id = QStringLiteral("morvick-window-morvickstandin");
+    ASSERT_TRUE(waitForTile(dock, id, [](const DockTile& tile) { return tile.running; }, applicationsStartTimeoutMs))
+        << dock.ask("app-tiles", "app-tiles").toStdString();
+
+    // Quit asks its window to close, politely; the client may stay.
+    dock.send(QByteArray("quit ") + id.toUtf8());
+    EXPECT_TRUE(eventually([&] { return client.askedToClose(); }, applicationsChangeTimeoutMs))
+        << dock.ask("alert", "alert").toStdString();
+    EXPECT_FALSE(client.ended());
+
+    // Force Quit ends the client through the server, and its dot goes.
+    dock.send(QByteArray("forcequit ") + id.toUtf8());
+    EXPECT_TRUE(eventually([&] { return client.ended(); }, applicationsChangeTimeoutMs))
+        << dock.ask("alert", "alert").toStdString();
+    EXPECT_TRUE(eventually(
+        [&] {
+            const auto all = tiles(dock);
+            return !all.contains(id) || !all.value(id).running;
+        },
+        applicationsChangeTimeoutMs));
+
+    // A window of another host names a process id that means nothing here,
+    // though a process of this user has it: a stand-in, and no signal goes
+    // to that process.
+    QProcess* local = startProgram(QStringLiteral("sleep"), {QStringLiteral("600")});
+    StandInClient remote(session->display(), QByteArray("morvickremote\0MorvickRemote\0", 28), "remote",
+                         {.pid = quint32(local->processId()), .machine = "far-away-host.invalid"});
+    ASSERT_TRUE(remote.connected());
+    const QString remoteId = QStringLiteral("morvick-window-morvickremote");
+    ASSERT_TRUE(waitForTile(dock, remoteId, [](const DockTile& tile) { return tile.running; }))
+        << dock.ask("app-tiles", "app-tiles").toStdString();
+    dock.send(QByteArray("forcequit ") + remoteId.toUtf8());
+    EXPECT_TRUE(eventually([&] { return remote.ended(); }, applicationsChangeTimeoutMs));
+    ASSERT_TRUE(dock.sync());
+    EXPECT_EQ(local->state(), QProcess::Running);
+    EXPECT_TRUE(dock.quit());
+}
+
+TEST_F(X11Applications, WindowsWithoutAnEntryShowTheirHintedIconAreTakenOverByAnEntryInstalledAndGoWithTheirProcess)
+{
+    SessionProgram dock(*session);
+    ASSERT_TRUE(startDock(dock, false));
+
+    // A window with only an old-style icon, and no entry yet.
+    StandInClient late(session->display(), QByteArray("morvicklate\0MorvickLate\0", 24), "late",
+                       {.iconColour = QColor(30, 200, 30)});
+    ASSERT_TRUE(late.connected());
+    const QString standIn = QStringLiteral("morvick-window-morvicklate");
+    EXPECT_TRUE(waitForTile(dock, standIn, [](const DockTile& tile) {
+        const QColor c(QLatin1Char('#') + tile.colour);
+        return tile.running && c.green() > 150 && c.red() < 90;
+    }, applicationsStartTimeoutMs)) << dock.ask("app-tiles", "app-tiles").toStdString();
+
+    // Its application is installed: the window runs as that one now.
+    {
+        QFile entry(data.filePath("applications/morvick.test.Late.desktop"));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Late\nExec=true\nStartupWMClass=MorvickLate\n");
+    }
+    EXPECT_TRUE(waitForTile(dock, QStringLiteral("morvick.test.Late"), [](const DockTile& tile) { return tile.running; }))
+        << dock.ask("app-tiles", "app-tiles").toStdString();
+    EXPECT_TRUE(eventually([&] {
+        const auto all = tiles(dock);
+        return !all.contains(standIn) || !all.value(standIn).running;
+    }, applicationsChangeTimeoutMs)) << dock.ask("app-tiles", "app-tiles").toStdString();
+
+    // A window whose process ends while the window stays: its dot goes, and
+    // it does not come back as a window of its own at the next change.
+    QProcess* owner = startProgram(QStringLiteral("sleep"), {QStringLiteral("600")});
+    StandInClient lingering(session->display(), QByteArray("morvicklinger\0MorvickLinger\0", 28), "lingering",
+                            {.pid = quint32(owner->processId())});
+    ASSERT_TRUE(lingering.connected());
+    const QString lingeringId = QStringLiteral("morvick-window-morvicklinger");
+    ASSERT_TRUE(waitForTile(dock, lingeringId, [](const DockTile& tile) { return tile.running; }))
+        << dock.ask("app-tiles", "app-tiles").toStdString();
+    owner->kill();
+    ASSERT_TRUE(owner->waitForFinished(10000));
+    EXPECT_TRUE(eventually([&] {
+        const auto all = tiles(dock);
+        return !all.contains(lingeringId) || !all.value(lingeringId).running;
+    }, applicationsChangeTimeoutMs)) << dock.ask("app-tiles", "app-tiles").toStdString();
+    StandInClient next(session->display(), QByteArray("morvicknext\0MorvickNext\0", 24), "next");
+    ASSERT_TRUE(waitForTile(dock, QStringLiteral("morvick-window-morvicknext"), [](const DockTile& tile) { return tile.running; }))
+        << dock.ask("app-tiles", "app-tiles").toStdString();
+    ASSERT_TRUE(dock.sync());
+    const auto all = tiles(dock);
+    EXPECT_TRUE(!all.contains(lingeringId) || !all.value(lingeringId).running) << dock.ask("app-tiles", "app-tiles").toStdString();
+    EXPECT_TRUE(dock.quit());
+}
+
+TEST_F(X11Applications, TilesShowTheIconThemeTheDesktopsSettingsManagerNamesAndFollowItsChange)
+{
+    // Two themes with the same icon, red in one and green in the other.
+    for (const auto& [theme, colour] : {std::pair{"morvick-red", QColor(200, 30, 30)}, std::pair{"morvick-green", QColor(30, 200, 30)}}) {
+        const QString folder = data.filePath(QStringLiteral("icons/%1").arg(QLatin1String(theme)));
+        ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/64x64/apps")));
+        QFile index(folder + QStringLiteral("/index.theme"));
+        ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=" + QByteArray(theme) + "\nDirectories=64x64/apps\n\n[64x64/apps]\nSize=64\n"
+                    "Type=Scalable\nMinSize=16\nMaxSize=512\n");
+        QImage icon(64, 64, QImage::Format_ARGB32);
+        icon.fill(colour);
+        ASSERT_TRUE(icon.save(folder + QStringLiteral("/64x64/apps/morvick-test-themed.png")));
+    }
+    const QString themedPath = data.filePath("applications/morvick.test.Themed.desktop");
+    {
+        QFile entry(themedPath);
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Themed\nExec=xclock\nIcon=morvick-test-themed\n");
+    }
+    XSettingsManager manager(session->display());
+    ASSERT_TRUE(manager.connected());
+    manager.publishIconTheme("morvick-red");
+
+    SessionProgram dock(*session);
+    ASSERT_TRUE(startDock(dock, QStringList{themedPath}));
+    const QString id = QStringLiteral("morvick.test.Themed");
+    EXPECT_TRUE(waitForTile(dock, id, [](const DockTile& tile) { return reddish(tile.colour); }, applicationsStartTimeoutMs))
+        << dock.ask("app-tiles", "app-tiles").toStdString();
+
+    // The user picks the other theme while the dock runs.
+    manager.publishIconTheme("morvick-green");
+    EXPECT_TRUE(waitForTile(dock, id, [](const DockTile& tile) {
+        const QColor c(QLatin1Char('#') + tile.colour);
+        return c.green() > 150 && c.red() < 90;
+    })) << dock.ask("app-tiles", "app-tiles").toStdString();
+    EXPECT_TRUE(dock.quit());
+}
+
+TEST_F(X11Applications, AnApplicationStartedThroughDBusActivationOpensWithoutAnError)
+{
+    // An activatable service on the test's own session bus that notes each
+    // activation it is asked for; its desktop entry says to start it so.
+    QTemporaryDir services;
+    const QString marker = data.filePath("activated");
+    test::PrivateBus bus(services.path());
+    if (!bus.available())
+        GTEST_SKIP() << "dbus-daemon or python3-dbusmock is not installed";
+    const QString service = QStringLiteral("org.morvick.TestActivated");
+    const QString script = data.filePath("activated.py");
+    {
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("import sys, dbus, dbus.service\n"
+                   "from dbus.mainloop.glib import DBusGMainLoop\n"
+                   "from gi.repository import GLib\n"
+                   "DBusGMainLoop(set_as_default=True)\n"
+                   "bus = dbus.SessionBus()\n"
+                   "class Application(dbus.service.Object):\n"
+                   "    @dbus.service.method('org.freedesktop.Application', in_signature='a{sv}')\n"
+                   "    def Activate(self, data):\n"
+                   "        with open(sys.argv[1], 'a') as out:\n"
+                   "            out.write('Activate\\n')\n"
+                   "Application(bus, '/org/morvick/TestActivated')\n"
+                   "name = dbus.service.BusName('org.morvick.TestActivated', bus)\n"
+                   "GLib.MainLoop().run()\n");
+        QFile serviceFile(services.filePath(service + QStringLiteral(".service")));
+        ASSERT_TRUE(serviceFile.open(QIODevice::WriteOnly));
+        serviceFile.write("[D-BUS Service]\nName=" + service.toUtf8() + "\nExec=" + QFile::encodeName(bus.python()) + ' '
+                          + QFile::encodeName(script) + ' ' + QFile::encodeName(marker) + "\n");
+        QFile entry(data.filePath(QStringLiteral("applications/%1.desktop").arg(service)));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Activated\nExec=true\nDBusActivatable=true\n");
+    }
+    SessionProgram dock(*session);
+    dock.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+    ASSERT_TRUE(startDock(dock, QStringList{data.filePath(QStringLiteral("applications/%1.desktop").arg(service))}));
+    ASSERT_TRUE(waitForTile(dock, service, [](const DockTile&) { return true; }, applicationsStartTimeoutMs))
+        << dock.ask("app-tiles", "app-tiles").toStdString();
+
+    // A click asks the bus to start it: the service is activated, and no
+    // error is shown for the process the dock never had.
+    session->click(tiles(dock).value(service).centre);
+    auto contents = [&] {
+        QFile file(marker);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    EXPECT_TRUE(eventually([&] { return contents().contains("Activate"); }, applicationsStartTimeoutMs));
+    EXPECT_TRUE(eventually([&] { return bus.connection().interface()->isServiceRegistered(service).value(); },
+                           applicationsChangeTimeoutMs));
+    ASSERT_TRUE(dock.sync());
+    EXPECT_EQ(dock.ask("alert", "alert").trimmed(), QByteArray("alert"));
     EXPECT_TRUE(dock.quit());
 }
 

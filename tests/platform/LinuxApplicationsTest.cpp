@@ -1,5 +1,6 @@
 #include "platform/linux/DesktopEntries.h"
 #include "platform/linux/LauncherEntries.h"
+#include "platform/linux/LinuxApplicationBundles.h"
 #include "platform/linux/X11StartupNotification.h"
 #include "platform/linux/X11Workspace.h"
 #include "support/PrivateBus.h"
@@ -91,6 +92,159 @@ TEST(WindowMatching, FindsTheEntryOfAWindowByItsIdsClassAndProgram)
         const auto entry = X11Workspace::matchEntry(row.window, row.executable, entries);
         EXPECT_EQ(entry ? entry->id : QString(), row.id);
     }
+}
+
+TEST(FirstStartPins, TheEntryARunningWindowOfTheSameProgramMatches)
+{
+    const DesktopEntry chosen{.id = "xterm", .path = "/a/xterm.desktop", .executable = "/usr/bin/xterm",
+                              .startupWMClass = "XTerm"};
+    const DesktopEntry sameProgram{.id = "other-xterm", .path = "/b/other-xterm.desktop", .executable = "/usr/bin/xterm"};
+    const DesktopEntry sameClass{.id = "xterm-wrapper", .path = "/b/xterm-wrapper.desktop",
+                                 .executable = "/usr/bin/wrapper", .startupWMClass = "xterm"};
+    const DesktopEntry stranger{.id = "clock", .path = "/b/clock.desktop", .executable = "/usr/bin/xclock",
+                                .startupWMClass = "XClock"};
+    const struct {
+        const char* what;
+        QList<DesktopEntry> running;
+        QString id;
+    } table[] = {
+        {"nothing runs", {}, "xterm"},
+        {"another program runs", {stranger}, "xterm"},
+        {"an entry of the same program runs", {stranger, sameProgram}, "other-xterm"},
+        {"an entry of the same window class runs", {sameClass}, "xterm-wrapper"},
+        {"the chosen one runs too", {sameProgram, chosen}, "xterm"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(LinuxApplicationBundles::preferRunning(chosen, row.running).id, row.id);
+    }
+}
+
+TEST(FirstStartPins, TheTerminalThatRunsElseTheFirstInstalled)
+{
+    QTemporaryDir root;
+    const QString folder = root.filePath("applications");
+    writeApplicationEntry(folder, "a-wrapterm", "Name=WrapTerm\nExec=sh\nStartupWMClass=WrapTerm\nCategories=System;TerminalEmulator;\n");
+    writeApplicationEntry(folder, "b-term", "Name=Term\nExec=true\nStartupWMClass=Term\nCategories=System;TerminalEmulator;\n");
+    writeApplicationEntry(folder, "c-hidden-term", "Name=Hidden\nExec=true\nNoDisplay=true\nCategories=TerminalEmulator;\n");
+    writeApplicationEntry(folder, "d-viewer", "Name=Viewer\nExec=cat\n");
+    DesktopEntries entries({folder});
+    const auto path = [&](const char* id) { return entries.entry(QString::fromLatin1(id)).value_or(DesktopEntry()).path; };
+    const struct {
+        const char* what;
+        QStringList running;
+        QString terminal;
+    } table[] = {
+        {"nothing runs", {}, "a-wrapterm"},
+        {"another application runs", {"d-viewer", "morvick-window-x"}, "a-wrapterm"},
+        {"a terminal runs", {"d-viewer", "b-term"}, "b-term"},
+        {"a terminal not shown here runs", {"c-hidden-term"}, "a-wrapterm"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.what);
+        const LinuxApplicationBundles bundles(entries, [&] { return row.running; });
+        QStringList terminals;
+        for (const QString& pinned : bundles.commonApplications())
+            if (pinned.endsWith(QStringLiteral("term.desktop")))
+                terminals.append(pinned);
+        EXPECT_EQ(terminals, QStringList{path(row.terminal.toLatin1().constData())});
+    }
+}
+
+TEST(FirstStartPins, TheInstalledFavouritesElseTheCommonApplications)
+{
+    QTemporaryDir root;
+    const QString folder = root.filePath("applications");
+    writeApplicationEntry(folder, "a-term", "Name=Term\nExec=sh\nCategories=System;TerminalEmulator;\n");
+    writeApplicationEntry(folder, "b-viewer", "Name=Viewer\nExec=cat\n");
+    DesktopEntries entries({folder});
+    const LinuxApplicationBundles bundles(entries);
+    const QStringList common = bundles.commonApplications();
+    ASSERT_TRUE(common.contains(entries.entry("a-term")->path));
+    const QString viewer = entries.entry("b-viewer")->path;
+    const struct {
+        const char* what;
+        std::optional<QStringList> favourites;
+        QStringList pins;
+    } table[] = {
+        {"a desktop without a list", std::nullopt, common},
+        {"an empty list", QStringList(), common},
+        {"none of them installed", QStringList{"org.example.Gone", "org.example.Removed"}, common},
+        {"the installed ones, once each", QStringList{"org.example.Gone", "b-viewer", "b-viewer"}, {viewer}},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(bundles.firstStartPins(row.favourites), row.pins);
+    }
+}
+
+TEST(WindowMatching, AProcessIdCountsOnlyForAWindowOfThisHost)
+{
+    const struct {
+        const char* client;
+        const char* host;
+        bool here;
+    } table[] = {
+        {"", "desk", true},
+        {"desk", "desk", true},
+        {"DESK", "desk", true},
+        {"localhost", "desk", true},
+        {"desk", "desk.example.org", true},
+        {"desk.example.org", "desk", true},
+        {"server", "desk", false},
+        {"desk.example.org", "desk.other.org", false},
+        {"desk.example.org", "desk.example.org", true},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(std::string(row.client) + " on " + row.host);
+        EXPECT_EQ(X11Workspace::isThisMachine(QString::fromLatin1(row.client), QString::fromLatin1(row.host)), row.here);
+    }
+}
+
+TEST(WindowMatching, AWindowWithoutAnEntryGoesByItsTitleElseItsClass)
+{
+    EXPECT_EQ(X11Workspace::standInName({.className = "XClock", .title = "clock"}, "x"), QStringLiteral("clock"));
+    EXPECT_EQ(X11Workspace::standInName({.className = "XClock", .title = "  "}, "x"), QStringLiteral("XClock"));
+    EXPECT_EQ(X11Workspace::standInName({}, "x"), QStringLiteral("x"));
+}
+
+TEST(WindowIcons, AWindowHintsPixmapAndItsMaskMakeTheIcon)
+{
+    // 2x2, rows padded to 32 bits.
+    auto bitmap = [](std::initializer_list<uchar> rows) {
+        QByteArray data;
+        for (uchar row : rows)
+            data.append(char(row)).append(QByteArray(3, '\0'));
+        return data;
+    };
+    QByteArray colour;
+    for (quint32 pixel : {0x00ff0000u, 0x0000ff00u, 0x000000ffu, 0x00ffffffu})
+        colour.append(reinterpret_cast<const char*>(&pixel), 4);
+    const struct {
+        const char* what;
+        QByteArray pixels;
+        int depth;
+        QByteArray mask;
+        QList<QRgb> expected; // none: no icon
+    } table[] = {
+        {"colour pixels", colour, 24, {}, {0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff}},
+        {"a bitmap is black on white", bitmap({0b01, 0b10}), 1, {}, {0xff000000, 0xffffffff, 0xffffffff, 0xff000000}},
+        {"the mask hides pixels", colour, 24, bitmap({0b10, 0b01}), {0, 0xff00ff00, 0xff0000ff, 0}},
+        {"too few pixels", colour.left(8), 24, {}, {}},
+        {"a mask too small", colour, 24, QByteArray(2, '\xff'), {}},
+        {"an unknown depth", colour, 16, {}, {}},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.what);
+        const QImage icon = X11Workspace::iconFromPixmap(row.pixels, row.depth, QSize(2, 2), 32, row.mask);
+        if (row.expected.isEmpty()) {
+            EXPECT_TRUE(icon.isNull());
+            continue;
+        }
+        ASSERT_EQ(icon.size(), QSize(2, 2));
+        EXPECT_EQ((QList<QRgb>{icon.pixel(0, 0), icon.pixel(1, 0), icon.pixel(0, 1), icon.pixel(1, 1)}), row.expected);
+    }
+    EXPECT_TRUE(X11Workspace::iconFromPixmap(colour, 24, QSize(X11Workspace::iconSideLimit + 1, 1), 32).isNull());
 }
 
 TEST(StartupNotification, MessagesQuoteTheirValuesAndTravelInPiecesOfTwentyBytes)

@@ -9,6 +9,8 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QFile>
 #include <QThread>
 #include <QUuid>
 #include <functional>
@@ -23,13 +25,28 @@ namespace morvick::test {
 // dbus-daemon or dbusmock is not installed.
 class PrivateBus {
 public:
-    PrivateBus()
+    // Services with a file in `activatableServices` start when first called,
+    // as the session's activatable services do.
+    explicit PrivateBus(const QString& activatableServices = {})
     {
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         m_python = findPythonWithDbusmock();
         if (daemon.isEmpty() || m_python.isEmpty())
             return;
-        m_daemon.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        QStringList arguments{QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")};
+        if (!activatableServices.isEmpty()) {
+            // The session bus's own configuration, with one more service folder.
+            QFile config(m_configFolder.filePath(QStringLiteral("session.conf")));
+            if (!config.open(QIODevice::WriteOnly))
+                return;
+            config.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+                         "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n<busconfig>\n"
+                         "<include>/usr/share/dbus-1/session.conf</include>\n<servicedir>"
+                         + activatableServices.toHtmlEscaped().toUtf8() + "</servicedir>\n</busconfig>\n");
+            config.close();
+            arguments.first() = QStringLiteral("--config-file=") + config.fileName();
+        }
+        m_daemon.start(daemon, arguments);
         if (!m_daemon.waitForStarted(10000))
             return;
         QDeadlineTimer deadline(10000);
@@ -58,6 +75,8 @@ public:
     PrivateBus& operator=(const PrivateBus&) = delete;
 
     bool available() const { return m_connection.isConnected(); }
+    // The Python that has dbusmock (and the D-Bus bindings it uses).
+    const QString& python() const { return m_python; }
     QDBusConnection connection() const { return m_connection; }
     const QString& address() const { return m_address; }
 
@@ -139,6 +158,7 @@ private:
         return {};
     }
 
+    QTemporaryDir m_configFolder;
     QProcess m_daemon;
     std::list<std::pair<QString, QProcess>> m_mocks;
     QString m_python;

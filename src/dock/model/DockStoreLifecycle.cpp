@@ -84,7 +84,9 @@ void DockStore::addObservers()
 
 bool DockStore::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange && watched == QCoreApplication::instance()) {
+    // A new language names the tiles anew; a new icon theme draws them anew.
+    if ((event->type() == QEvent::LanguageChange || event->type() == QEvent::ThemeChange)
+        && watched == QCoreApplication::instance()) {
         // After the switch has run to its end (the default locale comes last).
         QPointer<DockStore> weak(this);
         m_deps.scheduler.after(this, 0.0, [weak] {

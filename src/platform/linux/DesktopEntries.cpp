@@ -15,6 +15,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 namespace morvick {
 
 namespace {
@@ -101,6 +103,16 @@ QStringList DesktopEntries::defaultApplicationFolders()
             folders.append(folder);
     }
     return folders;
+}
+
+bool DesktopEntries::isGnomeLike(const QString& currentDesktop)
+{
+    static const QStringList gnomeLike{QStringLiteral("GNOME"), QStringLiteral("GNOME-Classic"),
+                                       QStringLiteral("GNOME-Flashback"), QStringLiteral("Unity"),
+                                       QStringLiteral("Budgie"), QStringLiteral("Pantheon")};
+    const QStringList names = currentDesktop.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    return std::any_of(names.cbegin(), names.cend(),
+                       [](const QString& name) { return gnomeLike.contains(name, Qt::CaseInsensitive); });
 }
 
 bool DesktopEntries::isEntryPath(const QString& path)

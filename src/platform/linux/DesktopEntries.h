@@ -42,6 +42,9 @@ public:
 
     // $XDG_DATA_HOME/applications, then each $XDG_DATA_DIRS/applications.
     static QStringList defaultApplicationFolders();
+    // Desktops that keep their settings in GNOME's schemas (the icon theme,
+    // the favourite applications), by XDG_CURRENT_DESKTOP ("ubuntu:GNOME").
+    static bool isGnomeLike(const QString& currentDesktop);
     // Whether `path` names a desktop entry file (by its name).
     static bool isEntryPath(const QString& path);
     // The desktop-file id of `file` inside the applications folder `folder`:

@@ -5,8 +5,8 @@
 
 namespace morvick {
 
-LinuxApplicationBundles::LinuxApplicationBundles(DesktopEntries& entries)
-    : ApplicationBundles(entries.folders()), m_entries(entries)
+LinuxApplicationBundles::LinuxApplicationBundles(DesktopEntries& entries, RunningIds running)
+    : ApplicationBundles(entries.folders()), m_entries(entries), m_running(std::move(running))
 {
 }
 
@@ -65,40 +65,77 @@ QString linuxBundlesHandlerId(GAppInfo* handler)
 
 } // namespace
 
+const DesktopEntry& LinuxApplicationBundles::preferRunning(const DesktopEntry& chosen,
+                                                           const QList<DesktopEntry>& running)
+{
+    for (const DesktopEntry& entry : running) {
+        if (entry.id == chosen.id)
+            return chosen;
+    }
+    for (const DesktopEntry& entry : running) {
+        const bool sameProgram = !chosen.executable.isEmpty() && entry.executable == chosen.executable;
+        const bool sameClass = !chosen.startupWMClass.isEmpty()
+                               && entry.startupWMClass.compare(chosen.startupWMClass, Qt::CaseInsensitive) == 0;
+        if (sameProgram || sameClass)
+            return entry;
+    }
+    return chosen;
+}
+
 QStringList LinuxApplicationBundles::commonApplications() const
 {
+    QList<DesktopEntry> running;
+    for (const QString& id : m_running ? m_running() : QStringList())
+        if (const auto entry = m_entries.entry(id); entry && entry->shown)
+            running.append(*entry);
+    const QString terminalCategory = QStringLiteral("TerminalEmulator");
     QStringList ids;
     ObjectPointer<GAppInfo> browser(g_app_info_get_default_for_uri_scheme("https"));
     ids.append(linuxBundlesHandlerId(browser.get()));
     ObjectPointer<GAppInfo> files(g_app_info_get_default_for_type("inode/directory", FALSE));
     ids.append(linuxBundlesHandlerId(files.get()));
-    // Terminals have no default handler: the first one installed.
-    for (const DesktopEntry& entry : m_entries.all())
-        if (entry.shown && entry.categories.contains(QStringLiteral("TerminalEmulator"))) {
-            ids.append(entry.id);
+    // Terminals have no default handler: one that runs, else the first one installed.
+    QString terminal;
+    for (const DesktopEntry& entry : std::as_const(running))
+        if (entry.categories.contains(terminalCategory)) {
+            terminal = entry.id;
             break;
         }
+    for (qsizetype i = 0; i < m_entries.all().size() && terminal.isEmpty(); ++i) {
+        const DesktopEntry& entry = m_entries.all().at(i);
+        if (entry.shown && entry.categories.contains(terminalCategory))
+            terminal = entry.id;
+    }
+    ids.append(terminal);
     ObjectPointer<GAppInfo> editor(g_app_info_get_default_for_type("text/plain", FALSE));
     ids.append(linuxBundlesHandlerId(editor.get()));
     QStringList paths;
     for (const QString& id : std::as_const(ids)) {
         const auto entry = id.isEmpty() ? std::nullopt : m_entries.entry(id);
-        if (entry && entry->shown && !paths.contains(entry->path))
-            paths.append(entry->path);
+        if (!entry || !entry->shown)
+            continue;
+        const QString& path = preferRunning(*entry, running).path;
+        if (!paths.contains(path))
+            paths.append(path);
     }
     return paths;
 }
 
-std::optional<QStringList> LinuxApplicationBundles::desktopFavourites() const
+QStringList LinuxApplicationBundles::firstStartPins(const std::optional<QStringList>& favouriteIds) const
 {
-    const std::optional<QStringList> favourites = desktopFavouriteIds();
-    if (!favourites || favourites->isEmpty())
-        return commonApplications();
     QStringList paths;
-    for (const QString& id : *favourites)
+    for (const QString& id : favouriteIds.value_or(QStringList()))
         if (const auto entry = m_entries.entry(id); entry && !paths.contains(entry->path))
             paths.append(entry->path);
-    return paths;
+    // Favourites that are all gone leave no empty dock.
+    return paths.isEmpty() ? commonApplications() : paths;
+}
+
+std::optional<QStringList> LinuxApplicationBundles::desktopFavourites() const
+{
+    // Another desktop's list, left in the user's settings, is not this one's.
+    const bool gnomeLike = DesktopEntries::isGnomeLike(qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
+    return firstStartPins(gnomeLike ? desktopFavouriteIds() : std::nullopt);
 }
 
 } // namespace morvick

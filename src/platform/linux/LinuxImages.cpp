@@ -11,33 +11,7 @@
 
 namespace morvick {
 
-LinuxImages::LinuxImages()
-{
-    // Qt follows the desktop's theme only on desktops it knows; elsewhere
-    // the desktop's own setting says which one the user picked.
-    if (const QString theme = desktopIconTheme(); !theme.isEmpty())
-        QIcon::setThemeName(theme);
-    else if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
-        QIcon::setThemeName(QStringLiteral("Adwaita"));
-}
-
-QString LinuxImages::desktopIconTheme()
-{
-    static constexpr const char* schemaId = "org.gnome.desktop.interface";
-    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
-    if (!source)
-        return {};
-    GSettingsSchema* schema = g_settings_schema_source_lookup(source, schemaId, TRUE);
-    if (!schema)
-        return {};
-    const bool hasKey = g_settings_schema_has_key(schema, "icon-theme");
-    g_settings_schema_unref(schema);
-    if (!hasKey)
-        return {};
-    ObjectPointer<GSettings> settings(g_settings_new(schemaId));
-    GCharPointer theme(g_settings_get_string(settings.get(), "icon-theme"));
-    return fromUtf8(theme.get());
-}
+LinuxImages::LinuxImages() = default;
 
 QImage LinuxImages::applicationIcon(const QString& bundlePath, QSize pixelSize) const
 {

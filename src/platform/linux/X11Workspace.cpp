@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QSocketNotifier>
+#include <QSysInfo>
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
@@ -86,6 +87,18 @@ QString plainIdentifier(const QString& text)
     }
     return out.left(64);
 }
+
+} // namespace
+
+QString X11Workspace::standInName(const X11WindowFacts& window, const QString& otherwise)
+{
+    const QString name = !window.title.trimmed().isEmpty() ? window.title.trimmed()
+                         : !window.className.isEmpty()     ? window.className
+                                                           : otherwise;
+    return name.left(200);
+}
+
+namespace {
 
 bool sameText(const QString& a, const QString& b)
 {
@@ -179,6 +192,7 @@ X11WindowFacts X11Workspace::readWindow(xcb_window_t window)
         facts.hidden = facts.hidden || state->first() == x11IconicState;
     const auto desktop = m_desktop.cardinals(window, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL);
     facts.desktop = desktop && !desktop->isEmpty() ? desktop->first() : x11AllDesktops;
+    facts.clientMachine = readText(window, "WM_CLIENT_MACHINE", false).section(QLatin1Char('\0'), 0, 0);
     return facts;
 }
 
@@ -227,6 +241,132 @@ QImage X11Workspace::readIcon(xcb_window_t window)
         return {};
     const auto count = quint32(xcb_get_property_value_length(reply.get()) / 4);
     return iconFromProperty(static_cast<const quint32*>(xcb_get_property_value(reply.get())), count);
+}
+
+QImage X11Workspace::readWindowIcon(xcb_window_t window)
+{
+    if (QImage icon = readIcon(window); !icon.isNull())
+        return icon;
+    return readHintsIcon(window);
+}
+
+bool X11Workspace::isThisMachine(const QString& clientMachine, const QString& hostName)
+{
+    if (clientMachine.isEmpty() || clientMachine.compare(hostName, Qt::CaseInsensitive) == 0
+        || clientMachine.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    // A short name and the full one of the same host.
+    const QString shortClient = clientMachine.section(QLatin1Char('.'), 0, 0);
+    const QString shortHost = hostName.section(QLatin1Char('.'), 0, 0);
+    const bool oneIsShort = !clientMachine.contains(QLatin1Char('.')) || !hostName.contains(QLatin1Char('.'));
+    return oneIsShort && !shortClient.isEmpty() && shortClient.compare(shortHost, Qt::CaseInsensitive) == 0;
+}
+
+QImage X11Workspace::iconFromPixmap(const QByteArray& pixels, int depth, QSize size, int rowPadBits,
+                                    const QByteArray& mask)
+{
+    if (size.isEmpty() || size.width() > iconSideLimit || size.height() > iconSideLimit || rowPadBits <= 0
+        || rowPadBits % 8 != 0)
+        return {};
+    const auto bitmapStride = [&](int width) { return qsizetype(((width + rowPadBits - 1) / rowPadBits) * rowPadBits / 8); };
+    const auto bit = [](const QByteArray& data, qsizetype stride, int x, int y) {
+        return (uchar(data.at(y * stride + x / 8)) >> (x % 8)) & 1;
+    };
+    const qsizetype bitmapBytes = bitmapStride(size.width()) * size.height();
+    const bool masked = !mask.isEmpty();
+    if (masked && mask.size() < bitmapBytes)
+        return {};
+    QImage image(size, QImage::Format_ARGB32);
+    if (depth == 1) {
+        if (pixels.size() < bitmapBytes)
+            return {};
+        const qsizetype stride = bitmapStride(size.width());
+        for (int y = 0; y < size.height(); ++y) {
+            auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+            for (int x = 0; x < size.width(); ++x)
+                line[x] = bit(pixels, stride, x, y) ? 0xff000000u : 0xffffffffu;
+        }
+    } else if (depth == 24 || depth == 32) {
+        const qsizetype stride = qsizetype(((size.width() * 32 + rowPadBits - 1) / rowPadBits) * rowPadBits / 8);
+        if (pixels.size() < stride * size.height())
+            return {};
+        for (int y = 0; y < size.height(); ++y) {
+            auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+            const auto* row = reinterpret_cast<const uchar*>(pixels.constData() + y * stride);
+            for (int x = 0; x < size.width(); ++x) {
+                const uchar* p = row + x * 4;
+                const quint32 alpha = depth == 32 ? p[3] : 0xff;
+                line[x] = (alpha << 24) | (quint32(p[2]) << 16) | (quint32(p[1]) << 8) | p[0];
+            }
+        }
+    } else {
+        return {};
+    }
+    if (masked) {
+        const qsizetype stride = bitmapStride(size.width());
+        for (int y = 0; y < size.height(); ++y) {
+            auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+            for (int x = 0; x < size.width(); ++x)
+                if (!bit(mask, stride, x, y))
+                    line[x] = 0;
+        }
+    }
+    return image;
+}
+
+std::optional<std::tuple<QByteArray, int, QSize>> X11Workspace::readPixmap(xcb_pixmap_t pixmap, bool bitmap)
+{
+    xcb_connection_t* connection = m_desktop.connection();
+    ReplyPtr<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, pixmap), nullptr));
+    if (!geometry || geometry->width == 0 || geometry->height == 0 || geometry->width > iconSideLimit
+        || geometry->height > iconSideLimit || (bitmap && geometry->depth != 1))
+        return std::nullopt;
+    // A bitmap as its one plane; colours as whole pixels.
+    const bool plane = geometry->depth == 1;
+    xcb_generic_error_t* error = nullptr;
+    ReplyPtr<xcb_get_image_reply_t> image(xcb_get_image_reply(
+        connection,
+        xcb_get_image(connection, plane ? XCB_IMAGE_FORMAT_XY_PIXMAP : XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, 0, 0,
+                      geometry->width, geometry->height, plane ? 1u : ~0u),
+        &error));
+    std::free(error);
+    if (!image)
+        return std::nullopt;
+    return std::tuple(QByteArray(reinterpret_cast<const char*>(xcb_get_image_data(image.get())),
+                                 xcb_get_image_data_length(image.get())),
+                      int(geometry->depth), QSize(geometry->width, geometry->height));
+}
+
+QImage X11Workspace::readHintsIcon(xcb_window_t window)
+{
+    // ICCCM WM_HINTS: flags, input, initial state, icon pixmap, icon window,
+    // icon x, icon y, icon mask, window group.
+    constexpr quint32 iconPixmapHint = 1u << 2, iconMaskHint = 1u << 5;
+    const auto hints = m_desktop.cardinals(window, "WM_HINTS", m_desktop.atom("WM_HINTS"));
+    if (!hints || hints->size() < 8 || !(hints->at(0) & iconPixmapHint) || hints->at(3) == 0)
+        return {};
+    const xcb_setup_t* setup = xcb_get_setup(m_desktop.connection());
+    // Only the common layout: least significant byte and bit first.
+    if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST || setup->bitmap_format_bit_order != XCB_IMAGE_ORDER_LSB_FIRST)
+        return {};
+    const auto pixels = readPixmap(hints->at(3), false);
+    if (!pixels)
+        return {};
+    const auto& [data, depth, size] = *pixels;
+    int rowPad = setup->bitmap_format_scanline_pad;
+    if (depth != 1) {
+        rowPad = 0;
+        for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem; xcb_format_next(&formats))
+            if (formats.data->depth == depth && formats.data->bits_per_pixel == 32)
+                rowPad = formats.data->scanline_pad;
+    }
+    QByteArray mask;
+    // The mask's rows are padded as bitmaps are; read only where that is the same.
+    if ((hints->at(0) & iconMaskHint) && hints->at(7) != 0 && rowPad == setup->bitmap_format_scanline_pad)
+        if (const auto maskPixels = readPixmap(hints->at(7), true); maskPixels && std::get<2>(*maskPixels) == size)
+            mask = std::get<0>(*maskPixels);
+    return iconFromPixmap(data, depth, size, rowPad, mask);
 }
 
 std::optional<DesktopEntry> X11Workspace::matchEntry(const X11WindowFacts& window, const QString& executable,
@@ -279,17 +419,15 @@ std::optional<QString> X11Workspace::makeEntry(const X11WindowFacts& window, con
         g_key_file_set_string(file.get(), G_KEY_FILE_DESKTOP_GROUP, key, value.toUtf8().constData());
     };
     set(G_KEY_FILE_DESKTOP_KEY_TYPE, QStringLiteral("Application"));
-    const QString name = !window.className.isEmpty() ? window.className
-                         : !window.title.isEmpty()   ? window.title
-                                                     : base;
-    set(G_KEY_FILE_DESKTOP_KEY_NAME, name.left(200));
+    const QString name = standInName(window, base);
+    set(G_KEY_FILE_DESKTOP_KEY_NAME, name);
     g_key_file_set_boolean(file.get(), G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_NO_DISPLAY, TRUE);
     // Started again from its tile, it runs the same program, quoted as one word.
     if (!executable.isEmpty()) {
         GCharPointer quoted(g_shell_quote(QFile::encodeName(executable).constData()));
         set(G_KEY_FILE_DESKTOP_KEY_EXEC, QString::fromUtf8(quoted.get()));
     }
-    const QImage icon = readIcon(window.window);
+    const QImage icon = readWindowIcon(window.window);
     if (!icon.isNull()) {
         const QString iconPath = m_runtimeFolder + QLatin1Char('/') + id + QStringLiteral(".png");
         QSaveFile iconFile(iconPath);
@@ -354,6 +492,12 @@ void X11Workspace::refresh()
         before.insert(it.key(), (*it)->info);
     const uint user = ::getuid();
     const int ownPid = int(::getpid());
+    const QString hostName = QSysInfo::machineHostName();
+    QHash<xcb_window_t, int> listedBefore;
+    {
+        QMutexLocker lock(&m_ownersMutex);
+        listedBefore = m_owners;
+    }
     std::optional<QList<quint32>> clients = m_desktop.cardinals(m_desktop.root(), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
     if (!clients)
         clients = m_desktop.cardinals(m_desktop.root(), "_NET_CLIENT_LIST", XCB_ATOM_WINDOW);
@@ -385,10 +529,21 @@ void X11Workspace::refresh()
         // Listed still, but gone: the window manager's list follows.
         if (facts.pid <= 0 && !m_desktop.exists(window))
             continue;
+        // A process id names a process here only for a program of this host.
+        const bool here = isThisMachine(facts.clientMachine, hostName);
+        const std::optional<uint> owner = here ? processOwner(facts.pid) : std::nullopt;
+        // Its process ended, though its window lingers: not listed again,
+        // under its process or as a window of its own.
+        if (m_endedWindows.contains(window))
+            continue;
+        if (facts.pid > 0 && here && !owner && listedBefore.value(window) == facts.pid) {
+            m_endedWindows.insert(window);
+            continue;
+        }
         int pid = facts.pid;
         // A process id is trusted only for a live process of this user;
         // otherwise the window stands alone, and nothing is ever signalled.
-        if (pid <= 0 || processOwner(pid) != user) {
+        if (pid <= 0 || owner != user) {
             auto known = m_pseudoPids.constFind(window);
             pid = known != m_pseudoPids.cend() ? *known : m_nextPseudoPid--;
             m_pseudoPids.insert(window, pid);
@@ -399,6 +554,7 @@ void X11Workspace::refresh()
             if (previous && previous->pidfd >= 0 && processHandleEnded(previous->pidfd)) {
                 // Gone, though its window lingers.
                 next.remove(pid);
+                m_endedWindows.insert(window);
                 continue;
             }
             application = previous ? previous : std::make_shared<Application>();
@@ -429,6 +585,8 @@ void X11Workspace::refresh()
     }
     for (auto it = m_pseudoPids.begin(); it != m_pseudoPids.end();)
         it = seen.contains(it.key()) ? std::next(it) : m_pseudoPids.erase(it);
+    for (auto it = m_endedWindows.begin(); it != m_endedWindows.end();)
+        it = seen.contains(*it) ? std::next(it) : m_endedWindows.erase(it);
     {
         QHash<xcb_window_t, int> owners;
         for (const auto& application : std::as_const(next))
@@ -463,9 +621,7 @@ void X11Workspace::refresh()
             } else if (auto made = makeEntry(application->facts.first(), executable)) {
                 info.bundlePath = *made;
                 info.bundleIdentifier = QFileInfo(*made).completeBaseName();
-                info.localizedName = application->facts.first().className.isEmpty()
-                                         ? application->facts.first().title
-                                         : application->facts.first().className;
+                info.localizedName = standInName(application->facts.first(), info.bundleIdentifier);
             }
         }
         info.isFinishedLaunching = info.isFinishedLaunching || !application->windows.isEmpty();
@@ -519,6 +675,14 @@ void X11Workspace::refresh()
             continue;
         }
         const RunningApplicationInfo& was = before.value(pid);
+        // Matched anew (its application was installed meanwhile): told as
+        // launched again under the entry it now has.
+        if (was.bundleIdentifier != now.bundleIdentifier && !was.bundleIdentifier.isEmpty()) {
+            emit didLaunch(now);
+            if (now.isHidden)
+                emit didHide(now);
+            continue;
+        }
         if (was.isHidden != now.isHidden) {
             if (now.isHidden)
                 emit didHide(now);
@@ -761,8 +925,36 @@ Status X11Workspace::signal(int pid, int signalNumber, int errorCode)
     return {};
 }
 
+bool X11Workspace::isStandIn(int pid) const
+{
+    const Application* application = pid < 0 ? find(pid) : nullptr;
+    return application && !application->windows.isEmpty();
+}
+
+bool X11Workspace::mayBeEnded(int pid) const { return isStandIn(pid) || maySignal(pid); }
+
+Status X11Workspace::killClients(int pid, int errorCode)
+{
+    if (!isStandIn(pid))
+        return fail(x11WorkspaceError(errorCode, QCoreApplication::translate("X11Workspace", "The application has no window to close.")));
+    xcb_connection_t* connection = m_desktop.connection();
+    const quint32 clientMask = xcb_get_setup(connection)->resource_id_mask;
+    // Windows of one client share its resource base: one request each.
+    QSet<quint32> clients;
+    for (const xcb_window_t window : std::as_const(find(pid)->windows)) {
+        if (m_desktop.isOwnWindow(window) || clients.contains(window & ~clientMask))
+            continue;
+        clients.insert(window & ~clientMask);
+        xcb_kill_client(connection, window);
+    }
+    settleRequests();
+    return {};
+}
+
 Status X11Workspace::forceTerminate(int pid)
 {
+    if (pid < 0)
+        return killClients(pid, ForceQuitFailed);
     if (Status asked = signal(pid, SIGTERM, ForceQuitFailed); !asked)
         return asked;
     // A process that ignores the request is killed. Still the same process:
@@ -781,7 +973,10 @@ Status X11Workspace::forceTerminate(int pid)
     return {};
 }
 
-Status X11Workspace::killProcess(int pid) { return signal(pid, SIGKILL, KillFailed); }
+Status X11Workspace::killProcess(int pid)
+{
+    return pid < 0 ? killClients(pid, KillFailed) : signal(pid, SIGKILL, KillFailed);
+}
 
 // ---- Launching ----------------------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 #include <xcb/xcb.h>
 
@@ -36,6 +37,7 @@ struct X11WindowFacts {
     QString title;
     bool hidden = false; // iconic
     quint32 desktop = 0; // its workspace; 0xFFFFFFFF on all of them
+    QString clientMachine; // WM_CLIENT_MACHINE: the host its program runs on
 };
 
 // The applications of an X11 desktop, as a window manager that follows EWMH
@@ -81,6 +83,7 @@ public:
     Status terminate(int pid) override;
     Status forceTerminate(int pid) override;
     Status killProcess(int pid) override;
+    bool mayBeEnded(int pid) const override;
     Status activateFileViewerSelecting(const QStringList& paths) override;
     QHash<QString, QString> applicationBadges() const override;
     QSet<QString> applicationsAskingForAttention() const override;
@@ -90,6 +93,19 @@ public:
     static QImage iconFromProperty(const quint32* data, quint32 count);
     // The owner of a process, or none when it is gone or unreadable.
     static std::optional<uint> processOwner(int pid);
+    // The name a window without an entry goes by: its title, as its user
+    // sees it, else its class, else `otherwise`.
+    static QString standInName(const X11WindowFacts& window, const QString& otherwise);
+    // Whether a window's WM_CLIENT_MACHINE names this host (or nothing):
+    // only then does its process id name a process here.
+    static bool isThisMachine(const QString& clientMachine, const QString& hostName);
+    // The icon of an X pixmap's pixels, as a WM_HINTS icon gives them:
+    // `depth` 1 (a bitmap: black on white) or 24/32 (32-bit pixels, least
+    // significant byte first), rows padded to `rowPadBits`; `mask`, when
+    // given, a bitmap of the same size that says which pixels show. Null for
+    // anything else.
+    static QImage iconFromPixmap(const QByteArray& pixels, int depth, QSize size, int rowPadBits,
+                                 const QByteArray& mask = {});
     // The entry of `entries` a window belongs to: its application id, its
     // desktop file, its class against ids and StartupWMClass, then the
     // program `executable` runs against each entry's.
@@ -118,6 +134,12 @@ private:
     X11WindowFacts readWindow(xcb_window_t window);
     QString readText(xcb_window_t window, const char* property, bool utf8);
     QImage readIcon(xcb_window_t window);
+    // _NET_WM_ICON, else the WM_HINTS icon.
+    QImage readWindowIcon(xcb_window_t window);
+    // The WM_HINTS icon, for windows without _NET_WM_ICON.
+    QImage readHintsIcon(xcb_window_t window);
+    // The pixels of a pixmap (one plane of a bitmap), with its depth and size.
+    std::optional<std::tuple<QByteArray, int, QSize>> readPixmap(xcb_pixmap_t pixmap, bool bitmap);
     // The entry made for a program that has none.
     std::optional<QString> makeEntry(const X11WindowFacts& window, const QString& executable);
     void watchProcess(Application& application);
@@ -127,6 +149,11 @@ private:
     // this user's, not this program.
     bool maySignal(int pid) const;
     Status signal(int pid, int signalNumber, int errorCode);
+    // An application listed under a stand-in id: windows with no process to trust.
+    bool isStandIn(int pid) const;
+    // Ends a stand-in's clients the X way, by closing their connections to
+    // the server: there is no process to signal.
+    Status killClients(int pid, int errorCode);
     quint32 currentDesktop();
     // Waits until the server has handled the requests sent so far.
     void settleRequests();
@@ -159,6 +186,7 @@ private:
     int m_activePid = 0;
     int m_nextPseudoPid = -1;
     QHash<xcb_window_t, int> m_pseudoPids; // windows with no process id to trust
+    QSet<xcb_window_t> m_endedWindows; // still listed, though their process ended
     mutable QMutex m_ownersMutex;
     QHash<xcb_window_t, int> m_owners; // every listed window's application, for other threads
     bool m_refreshing = false;

@@ -617,7 +617,7 @@ Status SystemWorkspaceService::quit(const QUrl& url)
     auto instance = runningApplication(url);
     if (!instance)
         return {};
-    if (!Workspace::mayBeSignalled(instance->pid) || instance->pid == m_deps.ownProcessID
+    if (!m_deps.workspace.mayBeEnded(instance->pid) || instance->pid == m_deps.ownProcessID
         || !m_deps.workspace.terminate(instance->pid))
         return fail(workspaceError(quitRefused, quitRefusedMessage()));
     return {};
@@ -692,8 +692,8 @@ Status SystemWorkspaceService::forceQuit(const QUrl& url)
         return {};
     int failures = 0;
     for (const auto& target : targets) {
-        // An id no signal may reach fails here rather than reach a whole group.
-        if (!Workspace::mayBeSignalled(target.pid)) {
+        // An id nothing may end fails here rather than reach a whole group.
+        if (!m_deps.workspace.mayBeEnded(target.pid)) {
             ++failures;
             continue;
         }

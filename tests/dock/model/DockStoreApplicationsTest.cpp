@@ -247,20 +247,23 @@ TEST_F(DockStoreApplicationsTest, AQuitRefusedLaterIsToldLikeOneRefusedAtOnce)
     EXPECT_FALSE(store.errorMessage());
 }
 
-TEST_F(DockStoreApplicationsTest, ALanguageSwitchBuildsTheTilesWithTheirNamesReadAnew)
+TEST_F(DockStoreApplicationsTest, ALanguageOrIconThemeSwitchBuildsTheTilesWithTheirNamesAndIconsReadAnew)
 {
     world.pin({notes});
     DockStore& store = world.makeStore();
     store.start();
     world.scheduler.runDue();
-    const int resets = world.workspace.metadataResets, refreshes = world.workspace.refreshes;
-    QEvent change(QEvent::LanguageChange);
-    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
-    // Once the switch has run to its end.
-    EXPECT_EQ(world.workspace.metadataResets, resets);
-    world.scheduler.runDue();
-    EXPECT_EQ(world.workspace.metadataResets, resets + 1);
-    EXPECT_EQ(world.workspace.refreshes, refreshes + 1);
+    for (const QEvent::Type type : {QEvent::LanguageChange, QEvent::ThemeChange}) {
+        SCOPED_TRACE(int(type));
+        const int resets = world.workspace.metadataResets, refreshes = world.workspace.refreshes;
+        QEvent change(type);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+        // Once the switch has run to its end.
+        EXPECT_EQ(world.workspace.metadataResets, resets);
+        world.scheduler.runDue();
+        EXPECT_EQ(world.workspace.metadataResets, resets + 1);
+        EXPECT_EQ(world.workspace.refreshes, refreshes + 1);
+    }
 }
 
 TEST_F(DockStoreApplicationsTest, QuitRefreshLooksAgainUntilTheApplicationIsGone)

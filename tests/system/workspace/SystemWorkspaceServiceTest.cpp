@@ -303,7 +303,8 @@ TEST_F(SystemWorkspaceServiceTest, QuitAndForceQuitSendNothingToAGroupIdOrThisPr
     const Error forceQuitFailed { QStringLiteral("Morvick.Workspace"), 3,
         QStringLiteral("The system refused to force quit the app.") };
 
-    // A listed process without a usable id (a real list shows -1 for one that is gone).
+    // A listed process without a usable id (a real list shows -1 for one that
+    // is gone) that this desktop cannot end by its windows either.
     const int ghost
         = world.desktop.launch(QStringLiteral("com.apple.Notes"), { .activate = false, .pid = -1 });
     ASSERT_EQ(ghost, -1);
