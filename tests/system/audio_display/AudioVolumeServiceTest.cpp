@@ -223,10 +223,11 @@ TEST(ExternalDisplayVolume, ARejectedWriteIsNeitherShownNorSaved)
     world.hardware.makeDefault(3);
     world.display.setEnabled(true);
     ASSERT_TRUE(test::waitUntil([&] { world.settle(); return world.display.level() == 0.3; }));
+    // The display refuses the write (whenever its worker sends it) and still
+    // answers the read-back.
     world.monitor->setBehaviour(SimDDCMonitor::Behaviour::rejectWrites);
     world.display.setVolume(false, false, 0.9);
     EXPECT_EQ(world.display.level(), 0.9);
-    world.monitor->setBehaviour(SimDDCMonitor::Behaviour::answer);
     // Reject then reads back what the display kept.
     ASSERT_TRUE(test::waitUntil([&] { world.settle(); return world.display.level() == 0.3; }));
     world.scheduler.advance(2.0);

@@ -95,9 +95,10 @@ TEST(DisplayBrightness, ALevelTheDisplayRefusesIsNeitherKeptNorSaved)
     Displays d;
     d.brightness.setControlsExternal(true);
     ASSERT_TRUE(test::waitUntil([&] { d.settle(); return d.brightness.brightness(2) == 0.4; }));
+    // The display refuses the write (whenever its worker sends it) and still
+    // answers the read-back.
     d.monitor->setBehaviour(SimDDCMonitor::Behaviour::rejectWrites);
     d.brightness.setBrightness(2, 0.9);
-    d.monitor->setBehaviour(SimDDCMonitor::Behaviour::answer);
     ASSERT_TRUE(test::waitUntil([&] { d.settle(); return d.brightness.brightness(2) == 0.4; }));
     d.scheduler.advance(2);
     EXPECT_FALSE(d.store.standard().contains(DisplayBrightness::defaultsKey(d.screens.list[1])));
