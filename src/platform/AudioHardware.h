@@ -14,6 +14,7 @@ namespace morvick {
 class AudioHardware : public QObject {
     Q_OBJECT
 public:
+    // `unknown`: the device names no transport (a virtual sink, say).
     enum class Transport { unknown, builtIn, usb, hdmi, displayPort, bluetooth, virtualDevice, aggregate, airPlay };
     enum class Property { volume, mute };
 
@@ -27,6 +28,13 @@ public:
     // Output channels; none when the device's streams cannot be read.
     virtual std::optional<int> outputChannels(quint32 device) const = 0;
     virtual std::optional<Transport> transport(quint32 device) const = 0;
+    // The device's lasting identifier; for a Bluetooth device its address
+    // with dashes, a colon and the rest ("AA-BB-CC-DD-EE-FF:output").
+    // Empty when the system gives none.
+    virtual QString uid(quint32 /*device*/) const { return {}; }
+    // Whether the device can play now: false for an output whose way out is
+    // unplugged (a display connector without a display, an empty jack).
+    virtual bool isPlugged(quint32 /*device*/) const { return true; }
 
     virtual bool hasProperty(quint32 device, Property property, int element) const = 0;
     virtual std::optional<bool> isSettable(quint32 device, Property property, int element) const = 0;

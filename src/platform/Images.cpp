@@ -42,6 +42,7 @@ const QHash<QString, QStringList>& symbolTable()
         add("folder", { "folder" });
         add("folder.fill", { "folder" });
         add("speaker.fill", { "audio-volume-low" });
+        add("speaker.wave.1.fill", { "audio-volume-low" });
         add("speaker.wave.2", { "audio-volume-medium" });
         add("speaker.wave.2.fill", { "audio-volume-medium" });
         add("speaker.wave.3.fill", { "audio-volume-high" });

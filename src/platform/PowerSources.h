@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace morvick {
@@ -24,6 +25,14 @@ struct AccessoryBattery {
     bool operator==(const AccessoryBattery&) const = default;
 };
 
+// A device of the system's device registry that may carry a battery.
+struct RegistryDevice {
+    QString address; // its Bluetooth address in any spelling; empty when none
+    QString name;
+    std::optional<double> percent; // as the registry gives it, unchecked
+    bool operator==(const RegistryDevice&) const = default;
+};
+
 // Batteries: this computer's and the connected accessories'. Main thread.
 class PowerSources : public QObject {
     Q_OBJECT
@@ -31,7 +40,15 @@ public:
     using QObject::QObject;
     // None on a machine without an internal battery.
     virtual std::optional<InternalBattery> internalBattery() const = 0;
-    virtual QList<AccessoryBattery> accessoryBatteries() const = 0;
+    // The connected accessories' batteries, handed to `reply` on the main
+    // thread once read (never while the caller waits), unless `context` is
+    // gone by then.
+    virtual void readAccessoryBatteries(QObject* context,
+                                        std::function<void(const QList<AccessoryBattery>&)> reply) const = 0;
+    // A job that reads the system's device registry (its power devices): it
+    // blocks on the system, so it runs off the main thread, and holds nothing
+    // of this object. None without a registry.
+    virtual std::function<QList<RegistryDevice>()> registryReader() const { return {}; }
 
 signals:
     // The internal battery or the power source changed.

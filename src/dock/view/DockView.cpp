@@ -637,6 +637,7 @@ void DockView::rebuild()
             && (hasTileTransition(gone->slot) || gone->slot.kind == DockSlot::Kind::gap) && !gone->slot.collapsed
             && gone->face.opacity > 0) {
             gone->leaving = true;
+            gone->liveState.reset(); // a leaving tile's service stops at once
             gone->transitionStart = -1;
             gone->movingFrom.reset();
             m_leaving.push_back(std::move(gone));
@@ -800,8 +801,10 @@ void DockView::rebuildFaces()
                 face.opacity = 0;
             else if (interaction.isDragging() && interaction.draggedURL() == application.url)
                 face.opacity = 0.35;
-            if (const auto kind = store.widgetKind(application))
-                face.widget = widgetFace(application, *kind);
+            const std::optional<DockWidgetKind> kind = store.widgetKind(application);
+            keepLiveState(node, kind);
+            if (kind)
+                face.widget = widgetFace(application, *kind, node.liveState);
             break;
         }
         case DockSlot::Kind::spacer:
@@ -900,7 +903,23 @@ void DockView::rebuildFaces()
     updateTimeline();
 }
 
-DockWidgetView::Face DockView::widgetFace(const DockApplication& application, DockWidgetKind kind) const
+void DockView::keepLiveState(DockTileNode& node, std::optional<DockWidgetKind> kind)
+{
+    if (node.liveKind == kind)
+        return;
+    node.liveState.reset(); // the old kind's service stops with it
+    node.liveKind = kind;
+    if (!kind)
+        return;
+    node.liveState = DockWidgetLiveBodies::tileState(*kind, m_deps.store);
+    if (node.liveState) {
+        if (Observable* source = node.liveState->source())
+            connect(source, &Observable::changed, this, &DockView::rebuild);
+    }
+}
+
+DockWidgetView::Face DockView::widgetFace(const DockApplication& application, DockWidgetKind kind,
+                                          const std::shared_ptr<DockWidgetView::LiveState>& state) const
 {
     const DockPreferences& preferences = m_deps.store.preferences();
     DockWidgetView::Face widget;
@@ -915,7 +934,7 @@ DockWidgetView::Face DockView::widgetFace(const DockApplication& application, Do
     widget.dark = dark();
     widget.reduceTransparency = m_deps.appearance && m_deps.appearance->current().reduceTransparency;
     widget.accent = accent();
-    widget.live = DockWidgetLiveBodies::make(kind, m_deps.store, application);
+    widget.live = DockWidgetLiveBodies::make(kind, m_deps.store, application, state);
     if (kind == DockWidgetKind::systemSettings)
         widget.settingsActions = m_deps.store.itemConfiguration(application).settingsActions;
     // A compact face with a clock shows the timeline's current entry.

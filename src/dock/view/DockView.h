@@ -132,6 +132,10 @@ struct DockTileNode {
     double motionScale = 1;
     double motionAngle = 0;
     DockTileFace face;
+    // What the tile's widget kind keeps while it stands here (its own
+    // service), and the kind it was made for.
+    std::shared_ptr<DockWidgetView::LiveState> liveState;
+    std::optional<DockWidgetKind> liveKind;
     DockIconBitmaps bitmaps;
     QImage widgetFace; // a widget tile's face at its current device size
     int paints = 0;
@@ -449,7 +453,10 @@ private:
     // The application card and the settings panel of the same tile, shown side by side.
     bool showSideBySide() const;
     void updateTimeline();
-    DockWidgetView::Face widgetFace(const DockApplication& application, DockWidgetKind kind) const;
+    DockWidgetView::Face widgetFace(const DockApplication& application, DockWidgetKind kind,
+                                    const std::shared_ptr<DockWidgetView::LiveState>& state) const;
+    // Gives the tile the state of its widget kind, dropping the old kind's.
+    void keepLiveState(DockTileNode& node, std::optional<DockWidgetKind> kind);
     void syncPreviewCard();
     // Failures of the window, trash and media services become the store's message.
     void moveServiceErrors();
@@ -564,6 +571,9 @@ private:
     // (none: no control there) and the settings icon it is, if one.
     struct TileControl {
         std::function<void()> act;
+        // A control that follows the held press (a slider): each point the
+        // pointer is held at, at rest; `act` gives it the press's own.
+        std::function<void(QPointF)> track;
         std::optional<SystemSettingsAction> settings;
     };
     TileControl tileControlAt(const DockTileNode& node, QPointF resting) const;

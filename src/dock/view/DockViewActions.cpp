@@ -176,6 +176,12 @@ DockView::TileControl DockView::tileControlAt(const DockTileNode& node, QPointF 
         control.act = std::move(act);
         return control;
     }
+    // One that follows the held press (a slider) starts at the press.
+    if (std::function<void(QPointF)> track = DockWidgetView::trackAt(content, face, resting)) {
+        control.act = [track, resting] { track(resting); };
+        control.track = std::move(track);
+        return control;
+    }
     // A settings icon opens its own panel in a card standing on it; not
     // with Option held, nor while nobody sees the desktop.
     if (const auto action = DockWidgetView::settingsActionAt(content, face, resting)) {
@@ -242,8 +248,11 @@ void DockView::mousePressEvent(QMouseEvent* event)
         return;
     }
     // A control of the face takes its own press; the click target the rest.
+    // One that follows the press acts at once.
     if (control.act) {
         m_pressControl = control;
+        if (control.track)
+            control.act();
         return;
     }
     node->click->mouseDown(windowPoint, modifiers);
@@ -255,6 +264,10 @@ void DockView::mouseMoveEvent(QMouseEvent* event)
     // pointer is still over the enlarged picture.
     if (!m_pressControl)
         m_deps.hover.send(HoverPhase::at({event->position().x(), event->position().y()}));
+    if (m_pressControl && m_pressControl->track && event->buttons().testFlag(Qt::LeftButton)) {
+        m_pressControl->track(event->position());
+        return;
+    }
     if (m_pressKey.isEmpty() || m_pressInHost || m_pressControl || !event->buttons().testFlag(Qt::LeftButton))
         return;
     DockTileNode* node = m_byKey.value(m_pressKey);
@@ -277,8 +290,11 @@ void DockView::mouseReleaseEvent(QMouseEvent* event)
     if (!node || !node->click)
         return;
     if (pressed) {
-        // A control acts when released on itself, where it rests.
         m_pressResting.reset();
+        // One that followed the press has done its work; any other acts
+        // when released on itself, where it rests.
+        if (pressed->track)
+            return;
         const TileControl released = tileControlAt(*node, event->position());
         if (released.act && released.settings == pressed->settings)
             released.act();
@@ -512,7 +528,7 @@ void DockView::openTile(int index, Qt::KeyboardModifiers modifiers, std::optiona
             // button (and a Command-click), which open the application.
             bool opens = modifiers.testFlag(Qt::MetaModifier);
             if (!opens && at) {
-                DockWidgetView::Face face = widgetFace(application, *kind);
+                DockWidgetView::Face face = widgetFace(application, *kind, tile->liveState);
                 face.iconSize = m_content.iconSize * viewScale();
                 opens = DockWidgetView::hitTest(widgetContent(*tile), face, *at) == DockWidgetView::Hit::openApplication;
             }

@@ -3,6 +3,7 @@
 #include "dock/interaction/DockInteractionState.h"
 #include "dock/model/DockStore.h"
 #include "system/session/DesktopActivityGate.h"
+#include "dock/view/DockColors.h"
 #include "dock/window/DockGeometry.h"
 #include "dock/window/DockSpaceReservation.h"
 #include "dock/window/FrontApplication.h"
@@ -61,7 +62,8 @@ DockWindowController::DockWindowController(Dependencies dependencies, std::funct
     m_externalVolume = std::make_unique<ExternalDisplayVolume>(
         audioServices.complete()
             ? std::optional(ExternalDisplayVolume::Dependencies{*audioServices.audio, *audioServices.ddc,
-                                                                *audioServices.defaults, *audioServices.scheduler})
+                                                                *audioServices.defaults, *audioServices.scheduler,
+                                                                &m_deps.screens})
             : std::nullopt);
     if (!audioServices.externalVolume)
         audioServices.externalVolume = m_externalVolume.get();
@@ -73,7 +75,8 @@ DockWindowController::DockWindowController(Dependencies dependencies, std::funct
         audioServices.power, audioServices.keyboard, &m_deps.scheduler, &m_deps.gate});
     m_statusMonitor = std::make_unique<SystemStatusMonitor>(
         audioServices.audio ? std::optional(SystemStatusMonitor::Dependencies{
-                                  *audioServices.audio, m_deps.scheduler, m_externalVolume.get(), audioServices.bluetooth})
+                                  *audioServices.audio, m_deps.scheduler, m_externalVolume.get(), audioServices.bluetooth,
+                                  nullptr, audioServices.power})
                             : std::nullopt);
     m_mediaKeys = std::make_unique<SystemMediaKeys>(SystemMediaKeys::Dependencies{
         audioServices.audio, m_externalVolume.get(), audioServices.global, audioServices.sounds,
@@ -144,6 +147,11 @@ DockWindowController::DockWindowController(Dependencies dependencies, std::funct
     m_statusHUD = std::make_unique<DockStatusHUD>(m_deps.scheduler,
                                                   [&screens = m_deps.screens] { return screens.coordinates(); });
     m_statusHUD->reduceMotion = [&appearance = m_deps.appearance] { return appearance.current().reduceMotion; };
+    // The slider's fill takes the dock's own accent.
+    m_statusHUD->accent = [&appearance = m_deps.appearance](const DockPreferences& preferences) {
+        const AppearanceSettings state = appearance.current();
+        return DockColors::accentColor(preferences, state.accentColor, state.dark);
+    };
     m_statusHUD->setLevel = [self](const DockHUDEvent& event, double level) {
         if (!self)
             return;

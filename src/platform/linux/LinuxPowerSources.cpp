@@ -5,6 +5,7 @@
 #include <QDBusArgument>
 #include <QDBusMetaType>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusObjectPath>
 #include <QDBusReply>
 #include <cmath>
@@ -31,20 +32,6 @@ QVariantMap psAllProperties(const QDBusConnection& bus, const QString& service, 
 }
 
 using PsManagedObjects = QMap<QDBusObjectPath, QMap<QString, QVariantMap>>;
-
-PsManagedObjects psManagedObjects(const QDBusConnection& bus)
-{
-    QDBusMessage call = QDBusMessage::createMethodCall(psBlueZ, QStringLiteral("/"),
-                                                       QStringLiteral("org.freedesktop.DBus.ObjectManager"),
-                                                       QStringLiteral("GetManagedObjects"));
-    const QDBusMessage reply = bus.call(call, QDBus::Block, 3000);
-    PsManagedObjects objects;
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return objects;
-    const QDBusArgument argument = reply.arguments().constFirst().value<QDBusArgument>();
-    argument >> objects;
-    return objects;
-}
 
 } // namespace
 
@@ -133,10 +120,11 @@ void LinuxPowerSources::upowerChanged() { readBatteries(); }
 
 std::optional<InternalBattery> LinuxPowerSources::internalBattery() const { return m_internal; }
 
-QList<AccessoryBattery> LinuxPowerSources::accessoryBatteries() const
+namespace {
+
+QList<AccessoryBattery> psAccessories(const PsManagedObjects& objects)
 {
     QList<AccessoryBattery> batteries;
-    const PsManagedObjects objects = psManagedObjects(m_bus);
     for (auto it = objects.cbegin(); it != objects.cend(); ++it) {
         const QVariantMap device = it->value(QStringLiteral("org.bluez.Device1"));
         const QVariantMap battery = it->value(QStringLiteral("org.bluez.Battery1"));
@@ -152,6 +140,62 @@ QList<AccessoryBattery> LinuxPowerSources::accessoryBatteries() const
         batteries << AccessoryBattery{address, name, dbusProperty<QString>(device, "Icon").value_or(QString()), int(*percent)};
     }
     return batteries;
+}
+
+} // namespace
+
+void LinuxPowerSources::readAccessoryBatteries(QObject* context,
+                                               std::function<void(const QList<AccessoryBattery>&)> reply) const
+{
+    // Asked without waiting: the answer comes back through the event loop.
+    const QDBusMessage call = QDBusMessage::createMethodCall(
+        psBlueZ, QStringLiteral("/"), QStringLiteral("org.freedesktop.DBus.ObjectManager"),
+        QStringLiteral("GetManagedObjects"));
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, 3000), context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+                     [watcher, reply = std::move(reply)] {
+        watcher->deleteLater();
+        PsManagedObjects objects;
+        const QDBusMessage answer = watcher->reply();
+        if (answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty()) {
+            const QDBusArgument argument = answer.arguments().constFirst().value<QDBusArgument>();
+            argument >> objects;
+        }
+        reply(psAccessories(objects));
+    });
+}
+
+QList<RegistryDevice> LinuxPowerSources::readRegistry(const QDBusConnection& bus)
+{
+    QList<RegistryDevice> devices;
+    QDBusMessage call = QDBusMessage::createMethodCall(psUPower, QStringLiteral("/org/freedesktop/UPower"),
+                                                       psUPower, QStringLiteral("EnumerateDevices"));
+    const QDBusReply<QList<QDBusObjectPath>> paths = bus.call(call, QDBus::Block, 3000);
+    if (!paths.isValid())
+        return devices;
+    for (const QDBusObjectPath& path : paths.value()) {
+        const QVariantMap properties = psAllProperties(bus, psUPower, path.path(), psUPowerDevice);
+        // Line power (type 1) carries no battery; a device that is not
+        // there reports none either.
+        if (properties.isEmpty() || dbusProperty<uint>(properties, "Type") == 1u
+            || !dbusProperty<bool>(properties, "IsPresent").value_or(true))
+            continue;
+        RegistryDevice device;
+        // A Bluetooth device's path names its address ("…/dev_AA_BB_…"),
+        // else its serial number may.
+        const QString native = dbusProperty<QString>(properties, "NativePath").value_or(QString());
+        const qsizetype at = native.lastIndexOf(QLatin1StringView("dev_"));
+        device.address = at >= 0 ? native.mid(at + 4) : dbusProperty<QString>(properties, "Serial").value_or(QString());
+        device.name = dbusProperty<QString>(properties, "Model").value_or(QString());
+        device.percent = dbusProperty<double>(properties, "Percentage");
+        devices << device;
+    }
+    return devices;
+}
+
+std::function<QList<RegistryDevice>()> LinuxPowerSources::registryReader() const
+{
+    return [bus = m_bus] { return readRegistry(bus); };
 }
 
 } // namespace morvick

@@ -10,10 +10,11 @@ namespace morvick {
 
 // Batteries over the system bus: this computer's from UPower (its power-
 // supply batteries), accessories' from BlueZ (connected devices with a
-// Battery1 interface). Reads are answered from what the services last
+// Battery1 interface), and UPower's devices as the registry of device
+// batteries. This computer's battery is answered from what UPower last
 // reported; property changes are followed. UPower is read on a worker
-// thread, so neither the start nor a change ever waits for the bus; until the
-// first reading arrives there is no internal battery.
+// thread and BlueZ asked without waiting, so the main thread never waits for
+// the bus; until the first reading arrives there is no internal battery.
 class LinuxPowerSources final : public PowerSources {
     Q_OBJECT
 public:
@@ -24,7 +25,12 @@ public:
     std::optional<InternalBattery> internalBattery() const override;
     // Whether the first reading has arrived.
     bool hasRead() const { return m_read; }
-    QList<AccessoryBattery> accessoryBatteries() const override;
+    void readAccessoryBatteries(QObject* context,
+                                std::function<void(const QList<AccessoryBattery>&)> reply) const override;
+    std::function<QList<RegistryDevice>()> registryReader() const override;
+    // UPower's devices that may carry a battery. Blocks on the bus: worker
+    // thread only.
+    static QList<RegistryDevice> readRegistry(const QDBusConnection& bus);
 
 private slots:
     void upowerChanged();

@@ -43,6 +43,23 @@ AudioHardware::Transport pulseTransport(const pa_sink_info* info)
     return AudioHardware::Transport::unknown;
 }
 
+// A Bluetooth sink names its device's address ("AA:BB:…"): its identifier
+// leads with the address in dashes, as the system's Bluetooth outputs do;
+// any other sink is known by its name.
+QString pulseUid(const pa_sink_info* info, AudioHardware::Transport transport)
+{
+    const QString name = QString::fromUtf8(info->name);
+    if (transport != AudioHardware::Transport::bluetooth)
+        return name;
+    for (const char* key : {"api.bluez5.address", "device.string"}) {
+        const char* value = pa_proplist_gets(info->proplist, key);
+        const QString address = value ? QString::fromUtf8(value) : QString();
+        if (address.count(QLatin1Char(':')) == 5)
+            return QString(address).replace(QLatin1Char(':'), QLatin1Char('-')) + QLatin1Char(':') + name;
+    }
+    return name;
+}
+
 // Runs `work` under the server thread's lock.
 template <class Work>
 auto underLoop(pa_threaded_mainloop* loop, Work&& work)
@@ -201,6 +218,8 @@ void PulseAudioHardware::receiveSink(const pa_sink_info* info, int eol)
             sink.volumes << info->volume.values[channel];
         sink.muted = info->mute != 0;
         sink.transport = pulseTransport(info);
+        sink.uid = pulseUid(info, sink.transport);
+        sink.plugged = !(info->active_port && info->active_port->available == PA_PORT_AVAILABLE_NO);
         m_incoming.insert(info->index + 1, sink);
         return;
     }
@@ -219,6 +238,10 @@ void PulseAudioHardware::receiveSink(const pa_sink_info* info, int eol)
                 const auto old = m_sinks.constFind(it.key());
                 if (old != m_sinks.cend() && (old->volumes != it->volumes || old->muted != it->muted))
                     levelsChanged << it.key();
+                // A display or headphones plugged into a sink's port count as
+                // an output coming or going.
+                if (old != m_sinks.cend() && old->plugged != it->plugged)
+                    listChanged = true;
             }
         }
         m_sinks = std::exchange(m_incoming, {});
@@ -310,6 +333,18 @@ std::optional<AudioHardware::Transport> PulseAudioHardware::transport(quint32 de
 {
     const std::optional<Sink> found = sink(device);
     return found ? std::optional(found->transport) : std::nullopt;
+}
+
+QString PulseAudioHardware::uid(quint32 device) const
+{
+    const std::optional<Sink> found = sink(device);
+    return found ? found->uid : QString();
+}
+
+bool PulseAudioHardware::isPlugged(quint32 device) const
+{
+    const std::optional<Sink> found = sink(device);
+    return found && found->plugged;
 }
 
 bool PulseAudioHardware::hasProperty(quint32 device, Property property, int element) const

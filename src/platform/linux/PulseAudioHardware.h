@@ -38,6 +38,8 @@ public:
     std::optional<QString> name(quint32 device) const override;
     std::optional<int> outputChannels(quint32 device) const override;
     std::optional<Transport> transport(quint32 device) const override;
+    QString uid(quint32 device) const override;
+    bool isPlugged(quint32 device) const override;
     bool hasProperty(quint32 device, Property property, int element) const override;
     std::optional<bool> isSettable(quint32 device, Property property, int element) const override;
     std::optional<float> volume(quint32 device, int element) const override;
@@ -52,6 +54,8 @@ public:
         QList<quint32> volumes; // raw per channel
         bool muted = false;
         Transport transport = Transport::unknown;
+        QString uid;
+        bool plugged = true; // its active port is not reported unplugged
         bool operator==(const Sink&) const = default;
     };
 

@@ -33,6 +33,8 @@ public:
     std::optional<QString> name(quint32 device) const override { return active().name(device); }
     std::optional<int> outputChannels(quint32 device) const override { return active().outputChannels(device); }
     std::optional<Transport> transport(quint32 device) const override { return active().transport(device); }
+    QString uid(quint32 device) const override { return active().uid(device); }
+    bool isPlugged(quint32 device) const override { return active().isPlugged(device); }
     bool hasProperty(quint32 device, Property property, int element) const override
     {
         return active().hasProperty(device, property, element);

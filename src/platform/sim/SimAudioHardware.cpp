@@ -40,6 +40,7 @@ QList<SimAudioDevice> SimAudioHardware::standardDevices()
     headphones.name = QStringLiteral("Bluetooth Headphones");
     headphones.transport = Transport::bluetooth;
     headphones.volumes = {0.3f, 0.3f, 0.3f};
+    headphones.uid = QStringLiteral("AC-DE-48-00-11-22:output");
 
     SimAudioDevice microphone;
     microphone.id = 5;
@@ -124,6 +125,18 @@ std::optional<int> SimAudioHardware::outputChannels(quint32 device) const
 {
     const SimAudioDevice* found = find(device);
     return found ? std::optional(found->outputChannels) : std::nullopt;
+}
+
+QString SimAudioHardware::uid(quint32 device) const
+{
+    const SimAudioDevice* found = find(device);
+    return found ? found->uid : QString();
+}
+
+bool SimAudioHardware::isPlugged(quint32 device) const
+{
+    const SimAudioDevice* found = find(device);
+    return found && found->plugged;
 }
 
 std::optional<AudioHardware::Transport> SimAudioHardware::transport(quint32 device) const

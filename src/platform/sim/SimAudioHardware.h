@@ -15,6 +15,8 @@ struct SimAudioDevice {
     QString name;
     int outputChannels = 2;
     AudioHardware::Transport transport = AudioHardware::Transport::builtIn;
+    QString uid;
+    bool plugged = true;
     std::array<bool, 3> hasVolume{true, false, false};
     std::array<float, 3> volumes{0.5f, 0.5f, 0.5f};
     std::array<bool, 3> hasMute{true, false, false};
@@ -48,6 +50,8 @@ public:
     std::optional<QString> name(quint32 device) const override;
     std::optional<int> outputChannels(quint32 device) const override;
     std::optional<Transport> transport(quint32 device) const override;
+    QString uid(quint32 device) const override;
+    bool isPlugged(quint32 device) const override;
     bool hasProperty(quint32 device, Property property, int element) const override;
     std::optional<bool> isSettable(quint32 device, Property property, int element) const override;
     std::optional<float> volume(quint32 device, int element) const override;

@@ -10,7 +10,17 @@ class SimPowerSources final : public PowerSources {
 public:
     using PowerSources::PowerSources;
     std::optional<InternalBattery> internalBattery() const override { return m_internal; }
-    QList<AccessoryBattery> accessoryBatteries() const override { return m_accessories; }
+    // Answered at once, as a fast system would.
+    void readAccessoryBatteries(QObject*, std::function<void(const QList<AccessoryBattery>&)> reply) const override
+    {
+        reply(m_accessories);
+    }
+    std::function<QList<RegistryDevice>()> registryReader() const override
+    {
+        if (!m_hasRegistry)
+            return {};
+        return [devices = m_registry] { return devices; };
+    }
 
     void setInternalBattery(std::optional<InternalBattery> battery)
     {
@@ -19,10 +29,18 @@ public:
     }
     // Accessories are read on the monitor's checks; no signal.
     void setAccessoryBatteries(QList<AccessoryBattery> accessories) { m_accessories = std::move(accessories); }
+    // The registry and its devices; without a call there is no registry.
+    void setRegistryDevices(QList<RegistryDevice> devices)
+    {
+        m_registry = std::move(devices);
+        m_hasRegistry = true;
+    }
 
 private:
     std::optional<InternalBattery> m_internal;
     QList<AccessoryBattery> m_accessories;
+    QList<RegistryDevice> m_registry;
+    bool m_hasRegistry = false;
 };
 
 class SimKeyboardState final : public KeyboardState {

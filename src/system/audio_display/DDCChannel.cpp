@@ -1,5 +1,6 @@
 #include "system/audio_display/DDCChannel.h"
 
+#include "foundation/Logging.h"
 #include "foundation/SerialWorker.h"
 
 #include <QMetaObject>
@@ -169,11 +170,21 @@ void DDCChannel::flush(Control control)
         m_pending.erase(it);
     }
     const quint16 raw = ddc::rawValue(level, m_maximum.value(code, 100));
-    if (writeVCP(code, raw))
-        return;
+    const bool accepted = writeVCP(code, raw);
+    // A display that refuses one level usually refuses them all: said once.
+    if (!accepted && !m_refusalLogged.contains(code)) {
+        m_refusalLogged.insert(code);
+        qCWarning(lcPlatform).noquote() << QStringLiteral("The display refused VCP code 0x%1 at level %2; further refusals are not logged")
+                                               .arg(code, 2, 16, QLatin1Char('0'))
+                                               .arg(level);
+    }
     QPointer<DDCChannel> self(this);
-    QMetaObject::invokeMethod(this, [self, control, level] {
-        if (self)
+    QMetaObject::invokeMethod(this, [self, control, level, accepted] {
+        if (!self)
+            return;
+        if (accepted)
+            emit self->writeAccepted(control, level);
+        else
             emit self->writeRejected(control, level);
     }, Qt::QueuedConnection);
 }

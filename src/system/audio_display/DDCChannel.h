@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QObject>
 #include <memory>
 #include <optional>
@@ -89,8 +90,10 @@ public:
     void setTiming(Timing timing) { m_timing = timing; }
 
 signals:
+    // The display took a level; on the channel's owner thread.
+    void writeAccepted(DDCChannel::Control control, double level);
     // The display did not take a level (the write failed twice); on the
-    // channel's owner thread.
+    // channel's owner thread. The first refusal of each control is logged.
     void writeRejected(DDCChannel::Control control, double level);
 
 private:
@@ -102,6 +105,7 @@ private:
     QMutex m_lock; // guards m_pending only
     QHash<quint8, double> m_pending;
     QHash<quint8, int> m_maximum; // worker only
+    QSet<quint8> m_refusalLogged; // worker only
     Timing m_timing;
 };
 

@@ -163,4 +163,51 @@ void collectBluetoothReportBatteries(const QJsonValue& value, const std::optiona
     }
 }
 
+QString localePercentText(int percent, const QLocale& locale)
+{
+    const QString number = locale.toString(percent);
+    const QString sign = locale.percent();
+    switch (locale.language()) {
+    // The sign leads.
+    case QLocale::Turkish: return sign + number;
+    case QLocale::Basque: return sign + QChar(0x00A0) + number;
+    // A narrow no-break space before the sign.
+    case QLocale::French: return number + QChar(0x202F) + sign;
+    // A no-break space before the sign.
+    case QLocale::German:
+    case QLocale::Spanish:
+    case QLocale::Swedish:
+    case QLocale::NorwegianBokmal:
+    case QLocale::NorwegianNynorsk:
+    case QLocale::Danish:
+    case QLocale::Finnish:
+    case QLocale::Czech:
+    case QLocale::Slovak:
+    case QLocale::Russian:
+    case QLocale::Ukrainian:
+    case QLocale::Bulgarian:
+    case QLocale::Lithuanian:
+    case QLocale::Latvian:
+    case QLocale::Estonian:
+    case QLocale::Greek:
+        return number + QChar(0x00A0) + sign;
+    default: return number + sign;
+    }
+}
+
+std::optional<int> registryBattery(const QList<RegistryDevice>& devices, const QString& address, const QString& name)
+{
+    const QString wantedAddress = normalizedDeviceAddress(address);
+    const QString wantedName = foldedDeviceName(name);
+    for (const RegistryDevice& device : devices) {
+        const bool matches = (!wantedAddress.isEmpty() && normalizedDeviceAddress(device.address) == wantedAddress)
+            || (!wantedName.isEmpty() && foldedDeviceName(device.name) == wantedName);
+        if (!matches || !device.percent || !std::isfinite(*device.percent) || *device.percent < 0
+            || *device.percent > 100)
+            continue;
+        return int(std::lround(*device.percent));
+    }
+    return std::nullopt;
+}
+
 } // namespace morvick

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/PowerSources.h"
+
 #include <QHash>
 #include <QJsonValue>
 #include <QString>
 #include <QJsonObject>
+#include <QLocale>
 #include <optional>
 
 namespace morvick {
@@ -27,6 +30,9 @@ QString batteryGaugeSymbol(int percent);
 
 // A level 0…1 as a whole percent, halves away from zero ("42%").
 QString levelPercentText(double level);
+// A whole percent as the locale writes it: "42%", "42 %" in French, "%42"
+// in Turkish, with the locale's digits.
+QString localePercentText(int percent, const QLocale& locale = QLocale());
 
 // One device's battery out of the Bluetooth report: its main level, else
 // the lower of its left and right levels. Anything malformed gives none.
@@ -36,5 +42,12 @@ std::optional<int> bluetoothReportBatteryPercent(const QJsonObject& device);
 // key and its name key.
 void collectBluetoothReportBatteries(const QJsonValue& value, const std::optional<QString>& name,
                                      QHash<QString, int>& batteries);
+
+// The battery the device registry holds for a device: the first registry
+// device whose address matches `address` (when that is not empty) or else
+// whose name folds to the same as `name` (when that is not empty), and that
+// carries a level 0…100, rounded halves away from zero. A match without a
+// usable level does not end the search.
+std::optional<int> registryBattery(const QList<RegistryDevice>& devices, const QString& address, const QString& name);
 
 } // namespace morvick

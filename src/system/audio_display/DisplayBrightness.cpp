@@ -183,12 +183,16 @@ void DisplayBrightness::lookUpChannels()
         for (auto it = found.begin(); it != found.end(); ++it) {
             auto channel = std::make_shared<DDCChannel>(std::make_unique<SharedDDCLink>(*it));
             const quint32 display = it.key();
-            // A level the display refused is neither shown nor saved: read back what it has.
+            connect(channel.get(), &DDCChannel::writeAccepted, this, [this, display](DDCChannel::Control, double level) {
+                m_confirmed.insert(display, level);
+            });
+            // A level the display refused is neither kept nor saved: read
+            // back what it has, and show that.
             connect(channel.get(), &DDCChannel::writeRejected, this, [this, display] {
                 if (const auto task = m_saveTasks.value(display))
                     task->cancel();
                 if (const auto held = m_channels.value(display))
-                    readLevel(display, held);
+                    readLevel(display, held, true);
             });
             m_channels.insert(display, channel);
             if (!m_levels.contains(display)) {
@@ -205,16 +209,28 @@ void DisplayBrightness::lookUpChannels()
     });
 }
 
-void DisplayBrightness::readLevel(quint32 display, const std::shared_ptr<DDCChannel>& channel)
+void DisplayBrightness::readLevel(quint32 display, const std::shared_ptr<DDCChannel>& channel, bool correcting)
 {
     DDCChannel* raw = channel.get();
     QPointer<DisplayBrightness> self(this);
-    raw->onQueue([self, raw, display] {
+    raw->onQueue([self, raw, display, correcting] {
         const std::optional<double> value = raw->read(DDCChannel::Control::brightness);
-        QMetaObject::invokeMethod(raw, [self, raw, display, value] {
-            if (!self || !value || self->m_channels.value(display).get() != raw)
+        QMetaObject::invokeMethod(raw, [self, raw, display, value, correcting] {
+            if (!self || self->m_channels.value(display).get() != raw)
                 return;
-            self->m_levels.insert(display, *value);
+            if (value) {
+                self->m_levels.insert(display, *value);
+                self->m_confirmed.insert(display, *value);
+            } else if (!correcting) {
+                return; // the saved level, or none, stays
+            } else if (const auto known = self->m_confirmed.constFind(display); known != self->m_confirmed.cend()) {
+                self->m_levels.insert(display, *known);
+            } else {
+                self->m_levels.remove(display); // nothing is known of it
+            }
+            const auto level = self->m_levels.constFind(display);
+            if (correcting && level != self->m_levels.cend() && self->onChange)
+                self->onChange(DockHUDEvent::brightness(*level, display));
         }, Qt::QueuedConnection);
     });
 }

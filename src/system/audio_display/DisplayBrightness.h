@@ -63,12 +63,16 @@ private:
     bool isDimmable(quint32 display) const;
     void lookUpChannels();
     void scheduleSave(quint32 display, double level);
-    void readLevel(quint32 display, const std::shared_ptr<DDCChannel>& channel);
+    // Reads what the display holds into its level. A correction (after a
+    // refused write) also shows it, and without an answer falls back to the
+    // last level the display is known to have taken.
+    void readLevel(quint32 display, const std::shared_ptr<DDCChannel>& channel, bool correcting = false);
 
     Dependencies m_deps;
     bool m_controlsExternal = false;
     QHash<quint32, std::shared_ptr<DDCChannel>> m_channels;
     QHash<quint32, double> m_levels;
+    QHash<quint32, double> m_confirmed; // levels the displays were read at or took
     QHash<quint32, std::shared_ptr<ScopedTask>> m_saveTasks;
     std::unique_ptr<SerialWorker> m_lookups;
     int m_lookupGeneration = 0;

@@ -67,9 +67,9 @@ double DockStatusHUD::noticeWidth(const DockHUDEvent& event)
         QFont batteryFont;
         batteryFont.setPointSizeF(12);
         batteryFont.setWeight(QFont::DemiBold);
-        const double q = QFontMetricsF(batteryFont).horizontalAdvance(QString::number(*notice->battery) + QLatin1Char('%'));
-        const double i = 26; // the gauge symbol's width
-        b = std::ceil(q + 4 + i) + 12;
+        // Measured as the card writes it, in the user's locale.
+        const double q = QFontMetricsF(batteryFont).horizontalAdvance(localePercentText(*notice->battery));
+        b = std::ceil(q + 4 + hudGaugeWidth) + 12;
     }
     const double width = std::ceil(std::max(t, s)) + 2 + 50 + b + 16;
     return std::clamp(width, 180.0, 320.0);
@@ -117,7 +117,7 @@ void DockStatusHUD::show(const DockHUDEvent& event, const DockHUDAnchor& anchor,
     }
 
     if (!(m_visible && m_currentStyle && m_currentStyle->mode == style.mode && m_currentStyle->custom == style.custom))
-        m_currentAccent = hudAccent(preferences);
+        m_currentAccent = accent ? accent(preferences) : hudAccent(preferences);
     const bool wasLevel = isLevelEvent(m_currentEvent);
     m_currentStyle = style;
     m_currentEvent = event;

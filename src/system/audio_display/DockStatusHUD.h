@@ -41,6 +41,10 @@ public:
     // leaves without its presence animation.
     std::function<bool()> reduceMotion;
 
+    // The dock's accent colour for its preferences, which the slider's fill
+    // takes; none: the HUD works it out alone.
+    std::function<QColor(const DockPreferences&)> accent;
+
     // The user moved the slider: the event shown and the new level.
     std::function<void(const DockHUDEvent&, double level)> setLevel;
 

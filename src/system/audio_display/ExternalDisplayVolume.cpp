@@ -2,6 +2,7 @@
 
 #include "foundation/SerialWorker.h"
 #include "platform/AudioHardware.h"
+#include "platform/Screens.h"
 #include "platform/UserDefaults.h"
 
 #include <QPointer>
@@ -29,6 +30,13 @@ void ExternalDisplayVolume::setEnabled(bool on)
         m_enabled = true;
         m_outputListener = connect(&m_deps->audio, &AudioHardware::defaultOutputChanged, this,
                                    &ExternalDisplayVolume::refresh, Qt::QueuedConnection);
+        // A display that comes or goes may be another one behind the same
+        // output: its channel is dropped and the display looked up again.
+        if (m_deps->screens)
+            m_screenObserver = connect(m_deps->screens, &Screens::changed, this, [this] {
+                m_channel.reset();
+                refresh();
+            }, Qt::QueuedConnection);
         refresh();
         return;
     }
@@ -36,6 +44,7 @@ void ExternalDisplayVolume::setEnabled(bool on)
         return;
     m_enabled = false;
     disconnect(m_outputListener);
+    disconnect(m_screenObserver);
     reset();
 }
 
@@ -94,17 +103,24 @@ void ExternalDisplayVolume::adopt(quint32 device, const QString& name, std::shar
     m_displayName = name;
     m_device = device;
     m_level = m_deps->defaults.numberValue(defaultsKey(name)).value_or(0.5);
+    m_confirmed = m_level;
     m_muted = false;
-    // A level the display refused is not shown: read back what it has.
-    connect(m_channel.get(), &DDCChannel::writeRejected, this, [this] {
+    DDCChannel* held = m_channel.get();
+    connect(held, &DDCChannel::writeAccepted, this, [this, held](DDCChannel::Control, double level) {
+        if (m_channel.get() == held && !m_muted)
+            m_confirmed = level;
+    });
+    // A level the display refused is neither kept nor saved: read back what
+    // it has, and show that.
+    connect(held, &DDCChannel::writeRejected, this, [this] {
         m_saveTask.cancel();
-        readDisplayVolume();
+        readDisplayVolume(true);
     });
     emit didChange(false);
     readDisplayVolume();
 }
 
-void ExternalDisplayVolume::readDisplayVolume()
+void ExternalDisplayVolume::readDisplayVolume(bool correcting)
 {
     DDCChannel* channel = m_channel.get();
     if (!channel)
@@ -112,14 +128,20 @@ void ExternalDisplayVolume::readDisplayVolume()
     QPointer<ExternalDisplayVolume> self(this);
     // On the channel's own worker, so a read never overlaps a queued write;
     // the channel never runs a job after it is gone.
-    channel->onQueue([self, channel] {
+    channel->onQueue([self, channel, correcting] {
         const std::optional<double> value = channel->read(DDCChannel::Control::volume);
-        QMetaObject::invokeMethod(channel, [self, channel, value] {
-            if (!self || !value || self->m_channel.get() != channel)
+        QMetaObject::invokeMethod(channel, [self, channel, value, correcting] {
+            if (!self || self->m_channel.get() != channel || (!value && !correcting))
                 return;
-            if (self->m_level != *value) {
-                self->m_level = *value;
-                emit self->didChange(false);
+            ExternalDisplayVolume& volume = *self;
+            const double level = value.value_or(volume.m_confirmed);
+            volume.m_confirmed = level;
+            // A display muted over DDC reads back 0: its level is what it holds.
+            if (correcting)
+                volume.m_muted = false;
+            if (volume.m_level != level || correcting) {
+                volume.m_level = level;
+                emit volume.didChange(correcting);
             }
         }, Qt::QueuedConnection);
     });

@@ -11,6 +11,7 @@ namespace morvick {
 
 class AudioHardware;
 class DDCBus;
+class Screens;
 class SerialWorker;
 class UserDefaults;
 
@@ -26,6 +27,8 @@ public:
         DDCBus& ddc;
         UserDefaults& defaults;
         Scheduler& scheduler;
+        // A display connected or disconnected looks the display up again.
+        Screens* screens = nullptr;
     };
     // Without dependencies it stays off (a process without sound or DDC).
     explicit ExternalDisplayVolume(std::optional<Dependencies> dependencies = std::nullopt, QObject* parent = nullptr);
@@ -60,7 +63,10 @@ signals:
 private:
     void adopt(quint32 device, const QString& name, std::shared_ptr<DDCChannel> channel);
     void reset();
-    void readDisplayVolume();
+    // Reads the display's volume into the level. A correction (after a
+    // refused write) is shown like a key's change, and without an answer
+    // falls back to the last level the display is known to hold.
+    void readDisplayVolume(bool correcting = false);
 
     std::optional<Dependencies> m_deps;
     quint32 m_device = 0;
@@ -70,6 +76,8 @@ private:
     std::shared_ptr<DDCChannel> m_channel;
     QString m_displayName;
     QMetaObject::Connection m_outputListener;
+    QMetaObject::Connection m_screenObserver;
+    double m_confirmed = 0.5; // the level the display was read at or took
     std::unique_ptr<SerialWorker> m_lookups;
     int m_lookupGeneration = 0;
     ScopedTask m_saveTask;

@@ -25,6 +25,18 @@ QString speakerSymbol(bool muted, double level)
     return speakerBand(muted, level) == 0 ? QStringLiteral("speaker.slash.fill") : QStringLiteral("speaker.wave.3.fill");
 }
 
+QString speakerImage(bool muted, double level)
+{
+    const double band = speakerBand(muted, level);
+    if (band == 0)
+        return QStringLiteral("speaker.slash.fill");
+    if (band < 0.5)
+        return QStringLiteral("speaker.wave.1.fill");
+    if (band < 1)
+        return QStringLiteral("speaker.wave.2.fill");
+    return QStringLiteral("speaker.wave.3.fill");
+}
+
 Track track(double trackWidth, double level, double thickness)
 {
     Track result;

@@ -19,6 +19,9 @@ double viewHeight(const std::optional<DockHUDEvent>& output);
 // The speaker's wave band: 0 silent, 0.2, 0.5 or 1.0.
 double speakerBand(bool muted, double level);
 QString speakerSymbol(bool muted, double level);
+// The speaker as drawn: its waves filled by band (one, two or three), or
+// struck through when silent.
+QString speakerImage(bool muted, double level);
 
 struct Track {
     double fillWidth = 0;

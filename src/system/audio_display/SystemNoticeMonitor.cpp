@@ -106,6 +106,7 @@ void SystemNoticeMonitor::stopLowBattery()
 {
     disconnect(m_powerSource);
     m_accessoryTimer.cancel();
+    ++m_accessoryChecks; // a reading under way no longer counts
 }
 
 void SystemNoticeMonitor::checkThisComputer()
@@ -126,7 +127,18 @@ void SystemNoticeMonitor::checkAccessories()
 {
     if (!m_deps.power || (m_deps.gate && m_deps.gate->suspended()))
         return;
-    for (const AccessoryBattery& accessory : m_deps.power->accessoryBatteries()) {
+    // The reading comes back later; one that outlived the low-battery
+    // watcher it was asked for is dropped.
+    const quint64 asked = m_accessoryChecks;
+    m_deps.power->readAccessoryBatteries(this, [this, asked](const QList<AccessoryBattery>& accessories) {
+        if (asked == m_accessoryChecks && m_kinds.contains(DockNoticeKind::lowBattery))
+            evaluateAccessories(accessories);
+    });
+}
+
+void SystemNoticeMonitor::evaluateAccessories(const QList<AccessoryBattery>& accessories)
+{
+    for (const AccessoryBattery& accessory : accessories) {
         if (!m_batteries.evaluate(accessory.id, accessory.percent, false))
             continue;
         const QString& icon = accessory.icon;

@@ -16,6 +16,7 @@ namespace morvick {
 class DesktopActivityGate;
 class KeyboardState;
 class PowerSources;
+struct AccessoryBattery;
 
 // The notices that do not come from sound devices: Caps Lock, the input
 // source and low batteries (this computer's and connected accessories').
@@ -54,6 +55,7 @@ private:
     void startLowBattery();
     void stopLowBattery();
     void send(const DockHUDEvent& event);
+    void evaluateAccessories(const QList<AccessoryBattery>& accessories);
 
     Dependencies m_deps;
     QList<DockNoticeKind> m_kinds;
@@ -64,6 +66,7 @@ private:
     QString m_inputSource;
     QMetaObject::Connection m_powerSource;
     ScopedTask m_accessoryTimer;
+    quint64 m_accessoryChecks = 0; // raised when the watcher stops
     LowBatteryTracker m_batteries{20};
 };
 

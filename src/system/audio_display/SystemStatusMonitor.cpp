@@ -3,12 +3,15 @@
 #include "foundation/Clock.h"
 #include "foundation/Logging.h"
 #include "platform/AudioHardware.h"
+#include "platform/BluetoothDevices.h"
 #include "system/audio_display/ConnectedBluetoothBatteryReader.h"
 #include "system/audio_display/DeviceNames.h"
 #include "system/audio_display/ExternalDisplayVolume.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace morvick {
 
@@ -31,21 +34,38 @@ void SystemStatusMonitor::write(const QString& line)
     qCInfo(lcNotices).noquote() << line;
 }
 
-QMap<quint32, QString> SystemStatusMonitor::soundOutputDevices(const AudioHardware& audio)
+QMap<quint32, QString> SystemStatusMonitor::soundOutputDevices(const AudioHardware& audio, bool bluetoothAnnounced)
 {
     QMap<quint32, QString> devices;
     for (quint32 id : audio.devices()) {
-        if (audio.outputChannels(id).value_or(0) <= 0)
+        if (audio.outputChannels(id).value_or(0) <= 0 || !audio.isPlugged(id))
             continue;
-        const std::optional<AudioHardware::Transport> transport = audio.transport(id);
         using T = AudioHardware::Transport;
-        if (transport && (*transport == T::virtualDevice || *transport == T::aggregate || *transport == T::airPlay))
+        const T transport = audio.transport(id).value_or(T::unknown);
+        if (transport == T::unknown || transport == T::virtualDevice || transport == T::aggregate
+            || transport == T::airPlay || (bluetoothAnnounced && transport == T::bluetooth))
             continue;
         const QString name = audio.name(id).value_or(QString());
         if (!name.isEmpty())
             devices.insert(id, name);
     }
     return devices;
+}
+
+std::optional<QString> SystemStatusMonitor::bluetoothAudioAddress(const AudioHardware& audio, quint32 device)
+{
+    if (audio.transport(device) != AudioHardware::Transport::bluetooth)
+        return std::nullopt;
+    const QString uid = audio.uid(device);
+    const QString address = uid.section(QLatin1Char(':'), 0, 0);
+    if (normalizedDeviceAddress(address).size() != 12)
+        return std::nullopt;
+    return address;
+}
+
+bool SystemStatusMonitor::bluetoothAnnounced() const
+{
+    return m_deps && m_deps->bluetooth && m_deps->bluetooth->isPoweredOn();
 }
 
 QString SystemStatusMonitor::audioDeviceSymbol(const AudioHardware& audio, quint32 device, const QString& name)
@@ -107,14 +127,14 @@ void SystemStatusMonitor::start()
     QPointer<SystemStatusMonitor> self(this);
     m_listeners << connect(&audio, &AudioHardware::defaultOutputChanged, this,
                            &SystemStatusMonitor::defaultOutputChanged, Qt::QueuedConnection);
-    m_soundDevices = soundOutputDevices(audio);
+    m_soundDevices = soundOutputDevices(audio, bluetoothAnnounced());
     m_listeners << connect(&audio, &AudioHardware::devicesChanged, this, &SystemStatusMonitor::soundDevicesChanged,
                            Qt::QueuedConnection);
     // Another sound server's outputs replace the old ones without a notice each.
     m_listeners << connect(&audio, &AudioHardware::serverChanged, this, [this] {
         if (!m_running)
             return;
-        m_soundDevices = soundOutputDevices(m_deps->audio);
+        m_soundDevices = soundOutputDevices(m_deps->audio, bluetoothAnnounced());
         m_quietVolumeUntil = now() + 1.5;
     });
     if (m_deps->display)
@@ -134,6 +154,8 @@ void SystemStatusMonitor::stop()
     m_listeners.clear();
     stopBluetooth();
     m_noticeHistory = {};
+    if (m_outputBatteryTask)
+        std::exchange(m_outputBatteryTask, nullptr)->cancel();
 }
 
 void SystemStatusMonitor::addDeviceListeners()
@@ -189,11 +211,52 @@ void SystemStatusMonitor::defaultOutputChanged()
 
 void SystemStatusMonitor::refreshOutputNotice()
 {
-    const std::optional<QString> name = m_deps->audio.name(m_device);
-    if (!name || name->isEmpty())
+    if (m_outputBatteryTask)
+        std::exchange(m_outputBatteryTask, nullptr)->cancel();
+    const std::optional<QString> found = m_deps->audio.name(m_device);
+    if (!found || found->isEmpty()) {
         outputNotice.reset();
-    else
-        outputNotice = DockHUDEvent::device(*name, audioDeviceSymbol(m_deps->audio, m_device, *name), true);
+        if (onOutputDetailsChanged)
+            onOutputDetailsChanged();
+        return;
+    }
+    const QString name = *found;
+    const QString symbol = audioDeviceSymbol(m_deps->audio, m_device, name);
+    outputNotice = DockHUDEvent::device(name, symbol, true);
+    // A paired Bluetooth device of the output's name lends it its battery:
+    // a recent reading at once, else one looked up.
+    if (bluetoothAnnounced()) {
+        const QString folded = foldedDeviceName(name);
+        std::optional<BluetoothDeviceState> paired;
+        for (const BluetoothDeviceState& device : m_deps->bluetooth->pairedDevices()) {
+            if (foldedDeviceName(device.nameOrAddress()) == folded) {
+                paired = device;
+                break;
+            }
+        }
+        if (paired && !paired->address.isEmpty()) {
+            const QString address = paired->address;
+            if (const std::optional<int> battery = cachedBatteryPercent(address, name, 60)) {
+                outputNotice = DockHUDEvent::device(name, symbol, true, battery);
+            } else {
+                auto task = std::make_shared<BatteryFollowUp>();
+                m_outputBatteryTask = task;
+                const quint32 device = m_device;
+                QPointer<SystemStatusMonitor> self(this);
+                fetchBatteryPercent(address, name, true, task,
+                                    [self, task, device, address, name, symbol](std::optional<int> percent) {
+                    if (!percent || task->cancelled || !self || !self->m_running || self->m_device != device)
+                        return;
+                    self->rememberBattery(*percent, address, name);
+                    self->outputNotice = DockHUDEvent::device(name, symbol, true, percent);
+                    if (self->m_outputBatteryTask == task)
+                        self->m_outputBatteryTask.reset();
+                    if (self->onOutputDetailsChanged)
+                        self->onOutputDetailsChanged();
+                });
+            }
+        }
+    }
     if (onOutputDetailsChanged)
         onOutputDetailsChanged();
 }
@@ -259,7 +322,7 @@ void SystemStatusMonitor::soundDevicesChanged()
     if (!m_running)
         return;
     AudioHardware& audio = m_deps->audio;
-    const QMap<quint32, QString> current = soundOutputDevices(audio);
+    const QMap<quint32, QString> current = soundOutputDevices(audio, bluetoothAnnounced());
     QMap<quint32, QString> added;
     QMap<quint32, QString> removed;
     for (auto it = current.cbegin(); it != current.cend(); ++it) {
@@ -275,10 +338,35 @@ void SystemStatusMonitor::soundDevicesChanged()
                   .arg(QStringList(added.values()).join(QStringLiteral(", ")),
                        QStringList(removed.values()).join(QStringLiteral(", "))));
     m_quietVolumeUntil = now() + 1.5;
-    for (auto it = added.cbegin(); it != added.cend(); ++it)
-        presentDeviceNotice(DockHUDEvent::device(*it, audioDeviceSymbol(audio, it.key(), *it), true));
+    QPointer<SystemStatusMonitor> self(this);
+    for (auto it = added.cbegin(); it != added.cend(); ++it) {
+        const quint32 id = it.key();
+        const QString& name = *it;
+        const QString symbol = audioDeviceSymbol(audio, id, name);
+        const std::optional<QString> address = bluetoothAudioAddress(audio, id);
+        if (!address) {
+            presentDeviceNotice(DockHUDEvent::device(name, symbol, true));
+            continue;
+        }
+        // A Bluetooth output: its battery when read lately, else one looked
+        // up and shown once it is known.
+        const std::optional<int> battery = cachedBatteryPercent(address, name, 120);
+        const bool shown = presentDeviceNotice(DockHUDEvent::device(name, symbol, true, battery));
+        const QString normalized = normalizedDeviceAddress(*address);
+        const QStringList running = m_batteryTasks.keys();
+        const bool following = std::any_of(running.cbegin(), running.cend(), [&](const QString& key) {
+            return normalizedDeviceAddress(key) == normalized;
+        });
+        if (shown && !battery && !following) {
+            cancelFollowUp(*address);
+            m_batteryTasks.insert(*address, followUpBattery(*address, name, symbol, [self, id] {
+                return self && self->m_soundDevices.contains(id);
+            }, true));
+        }
+    }
     for (auto it = removed.cbegin(); it != removed.cend(); ++it)
-        presentDeviceNotice(DockHUDEvent::device(*it, deviceSymbolName(*it, true, false, false), false));
+        presentDeviceNotice(DockHUDEvent::device(*it, deviceSymbolName(*it, true, false, false), false,
+                                                 cachedBatteryPercent(std::nullopt, *it, 3600)));
     m_soundDevices = current;
 }
 

@@ -21,6 +21,7 @@ class BluetoothBatteryReader;
 class BluetoothDevices;
 class ConnectedBluetoothBatteryReader;
 class ExternalDisplayVolume;
+class PowerSources;
 struct BluetoothDeviceState;
 
 // Watches the sound output and turns what changes into HUD events: the
@@ -38,6 +39,8 @@ public:
         BluetoothDevices* bluetooth = nullptr;
         // The system's Bluetooth report (the shared one when none).
         BluetoothBatteryReader* report = nullptr;
+        // The device registry's batteries; none without it.
+        PowerSources* power = nullptr;
     };
     // Without dependencies the monitor starts and stops but hears nothing.
     explicit SystemStatusMonitor(std::optional<Dependencies> dependencies = std::nullopt, QObject* parent = nullptr);
@@ -74,9 +77,13 @@ public:
     // What the monitor logged, newest last (also in the "Notices" category).
     const QStringList& log() const { return m_log; }
 
-    // Sound output devices (id to name): outputs with a name, without the
-    // virtual, aggregate and AirPlay ones.
-    static QMap<quint32, QString> soundOutputDevices(const AudioHardware& audio);
+    // Sound output devices (id to name): plugged-in outputs with a name,
+    // without the virtual, aggregate and AirPlay ones and those that name no
+    // transport, and without the Bluetooth ones while Bluetooth connections
+    // give their own notices.
+    static QMap<quint32, QString> soundOutputDevices(const AudioHardware& audio, bool bluetoothAnnounced);
+    // The Bluetooth address of a Bluetooth output, from its identifier.
+    static std::optional<QString> bluetoothAudioAddress(const AudioHardware& audio, quint32 device);
     static QString audioDeviceSymbol(const AudioHardware& audio, quint32 device, const QString& name);
     // The whole device's volume, else the mean of its readable channels.
     static std::optional<double> outputVolumeScalar(const AudioHardware& audio, quint32 device);
@@ -93,8 +100,27 @@ private:
     void externalVolumeChanged(bool fromKeys);
     void refreshOutputNotice();
     void write(const QString& line);
+    // Whether Bluetooth connections give their own notices (and the output
+    // line looks its device up among the paired ones).
+    bool bluetoothAnnounced() const;
 
-    struct BatteryFollowUp;
+    // A battery lookup that tries a few times; cancelled, it reports nothing.
+    struct BatteryFollowUp {
+        QString address;
+        QString name;
+        QString symbol;
+        std::function<bool()> isCurrent;
+        bool announce = false;
+        int attempt = 0;
+        bool cancelled = false;
+        TaskHandle wait;
+
+        void cancel()
+        {
+            cancelled = true;
+            wait.cancel();
+        }
+    };
     struct LowEnergyLeaver {
         QString name;
         std::optional<QString> address;
@@ -114,6 +140,9 @@ private:
     void fetchBatteryPercent(const QString& address, const QString& name, bool includeSlowSources,
                              const std::shared_ptr<BatteryFollowUp>& task,
                              std::function<void(std::optional<int>)> reply);
+    void fetchSlowBatteryPercent(const QString& address, const QString& name, bool includeSlowSources,
+                                 const std::shared_ptr<BatteryFollowUp>& task,
+                                 std::function<void(std::optional<int>)> reply);
     std::optional<int> deviceBattery(const QString& address) const;
 
     std::optional<Dependencies> m_deps;
@@ -138,6 +167,8 @@ private:
     DockDeviceConnectionRevision m_connections;
     double m_replayUntil = -1e300;
     std::unique_ptr<ConnectedBluetoothBatteryReader> m_connectedReader;
+    // The battery lookup for the output line.
+    std::shared_ptr<BatteryFollowUp> m_outputBatteryTask;
 };
 
 } // namespace morvick

@@ -3,6 +3,7 @@
 #include "system/audio_display/SystemStatusMonitor.h"
 
 #include "platform/BluetoothDevices.h"
+#include "platform/PowerSources.h"
 #include "system/audio_display/BluetoothBatteryReader.h"
 #include "system/audio_display/ConnectedBluetoothBatteryReader.h"
 #include "system/audio_display/DeviceNames.h"
@@ -13,23 +14,6 @@
 #include <tuple>
 
 namespace morvick {
-
-struct SystemStatusMonitor::BatteryFollowUp {
-    QString address;
-    QString name;
-    QString symbol;
-    std::function<bool()> isCurrent;
-    bool announce = false;
-    int attempt = 0;
-    bool cancelled = false;
-    TaskHandle wait;
-
-    void cancel()
-    {
-        cancelled = true;
-        wait.cancel();
-    }
-};
 
 namespace {
 
@@ -309,6 +293,33 @@ void SystemStatusMonitor::fetchBatteryPercent(const QString& address, const QStr
         reply(battery);
         return;
     }
+    std::function<QList<RegistryDevice>()> registry = m_deps->power ? m_deps->power->registryReader() : nullptr;
+    if (!registry) {
+        fetchSlowBatteryPercent(address, name, includeSlowSources, task, std::move(reply));
+        return;
+    }
+    // The registry blocks on the system: read off the main thread, matched
+    // and answered back here.
+    QPointer<SystemStatusMonitor> self(this);
+    QThreadPool::globalInstance()->start([self, registry = std::move(registry), address, name, includeSlowSources,
+                                          task, reply = std::move(reply)] {
+        const std::optional<int> percent = registryBattery(registry(), address, name);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [self, percent, address, name, includeSlowSources, task, reply] {
+                if (percent || !self)
+                    reply(percent);
+                else
+                    self->fetchSlowBatteryPercent(address, name, includeSlowSources, task, reply);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void SystemStatusMonitor::fetchSlowBatteryPercent(const QString& address, const QString& name,
+                                                  bool includeSlowSources,
+                                                  const std::shared_ptr<BatteryFollowUp>& task,
+                                                  std::function<void(std::optional<int>)> reply)
+{
     if (!includeSlowSources || (task && task->cancelled)) {
         reply(std::nullopt);
         return;

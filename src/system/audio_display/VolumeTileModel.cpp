@@ -1,6 +1,7 @@
 #include "system/audio_display/VolumeTileModel.h"
 
 #include "system/audio_display/AudioVolumeService.h"
+#include "system/audio_display/DeviceNames.h"
 #include "widgets/framework/DockWidgetMetrics.h"
 
 #include <QCoreApplication>
@@ -27,7 +28,7 @@ QString accessibilityValue(const Content& content)
 {
     if (!content.available)
         return title(content);
-    return QLocale().toString(std::round(content.volume * 100), 'f', 0) + QLocale().percent();
+    return localePercentText(int(std::lround(content.volume * 100)));
 }
 
 void toggleMute(AudioVolumeService& service, double& restoreVolume)
@@ -61,6 +62,8 @@ Layout layout(const QRectF& body, const Content& content, const DockWidgetMetric
     layout.track = QRectF(left, top + titleHeight + spacing, width, trackHeight);
     return layout;
 }
+
+QRectF trackHitRect(const Layout& layout) { return layout.track.adjusted(0, -4, 0, 4); }
 
 double levelAt(const QRectF& track, double x)
 {

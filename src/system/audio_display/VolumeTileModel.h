@@ -38,6 +38,8 @@ struct Layout {
     QRectF track;
 };
 Layout layout(const QRectF& body, const Content& content, const DockWidgetMetrics& metrics);
+// Where a press takes the track: a little taller than it is drawn.
+QRectF trackHitRect(const Layout& layout);
 // The level under `x` on the track.
 double levelAt(const QRectF& track, double x);
 

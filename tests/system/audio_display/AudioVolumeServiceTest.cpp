@@ -1,3 +1,4 @@
+#include "platform/Screens.h"
 #include "platform/sim/SimAudioHardware.h"
 #include "platform/sim/SimDDCMonitor.h"
 #include "foundation/Scheduler.h"
@@ -148,13 +149,23 @@ TEST(AudioVolumeService, SelectingAnOutput)
     EXPECT_EQ(service.outputDevices().front().id, 2u);
 }
 
+// Screens a test plugs in and out.
+class DisplayWorldScreens final : public Screens {
+public:
+    QList<ScreenInfo> screens() const override { return {}; }
+    std::optional<ScreenInfo> mainScreen() const override { return std::nullopt; }
+    void plugged() { emit changed(); }
+};
+
 struct DisplayWorld {
     SimAudioHardware hardware;
     SimDDCBus bus;
     std::shared_ptr<SimDDCMonitor> monitor = std::make_shared<SimDDCMonitor>();
     ManualScheduler scheduler;
     MemoryUserDefaultsStore store{scheduler};
-    ExternalDisplayVolume display{ExternalDisplayVolume::Dependencies{hardware, bus, store.standard(), scheduler}};
+    DisplayWorldScreens screens;
+    ExternalDisplayVolume display{
+        ExternalDisplayVolume::Dependencies{hardware, bus, store.standard(), scheduler, &screens}};
     DisplayWorld()
     {
         bus.displays << SimDDCBus::Display{QStringLiteral("Some Monitor"), 1, 2, 3, monitor};
@@ -212,14 +223,65 @@ TEST(ExternalDisplayVolume, ARejectedWriteIsNeitherShownNorSaved)
     world.hardware.makeDefault(3);
     world.display.setEnabled(true);
     ASSERT_TRUE(test::waitUntil([&] { world.settle(); return world.display.level() == 0.3; }));
+    // The display refuses the write (whenever its worker sends it) and still
+    // answers the read-back.
     world.monitor->setBehaviour(SimDDCMonitor::Behaviour::rejectWrites);
     world.display.setVolume(false, false, 0.9);
     EXPECT_EQ(world.display.level(), 0.9);
-    world.monitor->setBehaviour(SimDDCMonitor::Behaviour::answer);
     // Reject then reads back what the display kept.
     ASSERT_TRUE(test::waitUntil([&] { world.settle(); return world.display.level() == 0.3; }));
     world.scheduler.advance(2.0);
     EXPECT_FALSE(world.store.standard().contains(ExternalDisplayVolume::defaultsKey(QStringLiteral("HDMI Display"))));
+}
+
+// A refused level with no answer to the read-back either: the level the
+// display last took stands, and is shown (as a key's change is).
+TEST(ExternalDisplayVolume, ARefusedLevelWithoutAReadBackFallsBackToTheLastOneTaken)
+{
+    DisplayWorld world;
+    world.hardware.makeDefault(3);
+    world.display.setEnabled(true);
+    ASSERT_TRUE(test::waitUntil([&] { world.settle(); return world.display.level() == 0.3; }));
+    world.display.setVolume(false, false, 0.6);
+    ASSERT_TRUE(test::waitUntil([&] { return world.monitor->value(0x62) == 60; }));
+    world.settle();
+    world.scheduler.advance(2.0); // saved
+
+    QSignalSpy changes(&world.display, &ExternalDisplayVolume::didChange);
+    world.monitor->setBehaviour(SimDDCMonitor::Behaviour::silent);
+    world.display.setVolume(false, false, 0.9);
+    ASSERT_TRUE(test::waitUntil([&] { world.settle(); return world.display.level() == 0.6; }));
+    ASSERT_GE(changes.count(), 2);
+    EXPECT_TRUE(changes.back().at(0).toBool()) << "the correction is shown";
+    world.scheduler.advance(2.0);
+    EXPECT_EQ(world.store.standard().numberValue(ExternalDisplayVolume::defaultsKey(QStringLiteral("HDMI Display"))),
+              0.6) << "the refused level is not saved";
+}
+
+// A display plugged in or out behind the output: the channel is dropped and
+// the display looked up again; with no display left the output is let go.
+TEST(ExternalDisplayVolume, FollowsDisplaysComingAndGoing)
+{
+    DisplayWorld world;
+    world.hardware.makeDefault(3);
+    world.display.setEnabled(true);
+    ASSERT_TRUE(test::waitUntil([&] { world.settle(); return world.display.level() == 0.3; }));
+
+    // Another display of the same name takes the connector: its own level shows.
+    auto other = std::make_shared<SimDDCMonitor>();
+    other->setValue(0x62, 55, 100);
+    world.bus.displays = {SimDDCBus::Display{QStringLiteral("Some Monitor"), 1, 2, 3, other}};
+    world.screens.plugged();
+    ASSERT_TRUE(test::waitUntil([&] { world.settle(); return world.display.level() == 0.55; }));
+    EXPECT_EQ(world.display.device(), 3u);
+    world.display.setVolume(false, false, 0.2);
+    ASSERT_TRUE(test::waitUntil([&] { return other->value(0x62) == 20; }));
+    EXPECT_EQ(world.monitor->value(0x62), 30) << "the display that left hears nothing";
+
+    // Unplugged: no display serves the output any more.
+    world.bus.displays.clear();
+    world.screens.plugged();
+    ASSERT_TRUE(test::waitUntil([&] { world.settle(); return world.display.device() == 0u; }));
 }
 
 TEST(ExternalDisplayVolume, OutputsWithAVolumeOfTheirOwnAreNotServed)

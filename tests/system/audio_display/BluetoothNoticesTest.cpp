@@ -1,6 +1,7 @@
 #include "foundation/Clock.h"
 #include "platform/BluetoothDevices.h"
 #include "platform/sim/SimAudioHardware.h"
+#include "platform/sim/SimPowerSources.h"
 #include "support/TestSupport.h"
 #include "system/audio_display/BluetoothBatteryReader.h"
 #include "system/audio_display/ConnectedBluetoothBatteryReader.h"
@@ -129,6 +130,99 @@ TEST(BluetoothNotices, BatteryFollowsAConnectionAndIsCached)
     n.bluetooth.connectDevice(btHeadsetAddress);
     n.pass(0);
     EXPECT_EQ(n.events.last().battery, 80);
+}
+
+// With Bluetooth off, a Bluetooth output comes and goes as a sound device:
+// its battery is looked up in the device registry (off the main thread) and
+// shown once known, it leaves with the level read, and it comes back with it.
+TEST(BluetoothNotices, ABluetoothSoundDeviceGetsItsBatteryFromTheRegistry)
+{
+    SimAudioHardware audio;
+    ManualScheduler scheduler;
+    SimBluetoothDevices bluetooth;
+    bluetooth.setPoweredOn(false);
+    SimPowerSources power;
+    power.setRegistryDevices({{QStringLiteral("ac:de:48:00:11:22"), QStringLiteral("Travel Speaker"), 55.0}});
+    BluetoothBatteryReader report({QStringLiteral("/nonexistent/report"), {}, 2000});
+    SystemStatusMonitor monitor(SystemStatusMonitor::Dependencies{audio, scheduler, nullptr, &bluetooth, &report, &power});
+    QList<DockHUDEvent> events;
+    QList<DockHUDEvent> updates;
+    monitor.onEvent = [&](const DockHUDEvent& event) {
+        if (event.kind == DockHUDEvent::Kind::device)
+            events << event;
+    };
+    monitor.onUpdate = [&](const DockHUDEvent& event) { updates << event; };
+    monitor.start();
+
+    SimAudioDevice speaker;
+    speaker.id = 30;
+    speaker.name = QStringLiteral("Travel Speaker");
+    speaker.transport = AudioHardware::Transport::bluetooth;
+    speaker.uid = QStringLiteral("AC-DE-48-00-11-22:output");
+    audio.addDevice(speaker);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].battery, std::nullopt);
+    ASSERT_TRUE(test::waitUntil([&] {
+        scheduler.runDue();
+        return !updates.isEmpty();
+    }));
+    EXPECT_EQ(updates[0], DockHUDEvent::device(QStringLiteral("Travel Speaker"), events[0].symbol, true, 55));
+    EXPECT_EQ(monitor.batteryFollowUps(), 0);
+
+    audio.removeDevice(30);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(events.size(), 2);
+    EXPECT_EQ(events[1], DockHUDEvent::device(QStringLiteral("Travel Speaker"), QStringLiteral("headphones"), false, 55));
+
+    // Back within two minutes: the notice carries the level at once and no
+    // follow-up starts.
+    scheduler.advance(60);
+    audio.addDevice(speaker);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(events.size(), 3);
+    EXPECT_EQ(events[2].battery, 55);
+    EXPECT_EQ(monitor.batteryFollowUps(), 0);
+}
+
+// The output line of a Bluetooth output takes the battery of the paired
+// device of its name: a reading up to a minute old at once, else one looked
+// up; an older reading is not shown.
+TEST(BluetoothNotices, TheOutputLineTakesThePairedDevicesBattery)
+{
+    BluetoothWorld n({pairedHeadset(true)});
+    SimAudioDevice buds;
+    buds.id = 31;
+    buds.name = QStringLiteral("Studio Buds");
+    buds.transport = AudioHardware::Transport::bluetooth;
+    n.audio.addDevice(buds);
+    int outputChanges = 0;
+    n.monitor->onOutputDetailsChanged = [&] { ++outputChanges; };
+
+    n.monitor->rememberBattery(80, btHeadsetAddress, QStringLiteral("Studio Buds"));
+    n.pass(30);
+    n.audio.makeDefault(31);
+    n.pass(0);
+    ASSERT_TRUE(n.monitor->outputNotice);
+    EXPECT_EQ(n.monitor->outputNotice->battery, 80) << "half a minute old";
+    EXPECT_GE(outputChanges, 1);
+
+    // Away and back after more than a minute: the cached reading is too
+    // old, and the device's own level is looked up.
+    n.audio.makeDefault(1);
+    n.pass(40);
+    n.bluetooth.setBattery(btHeadsetAddress, 64);
+    n.audio.makeDefault(31);
+    n.pass(0);
+    ASSERT_TRUE(n.monitor->outputNotice);
+    EXPECT_EQ(n.monitor->outputNotice->battery, 64);
+    EXPECT_EQ(n.monitor->cachedBatteryPercent(btHeadsetAddress, QStringLiteral("Studio Buds"), 1), 64) << "remembered";
+
+    // An output whose name no paired device carries has no battery.
+    n.audio.makeDefault(1);
+    n.pass(0);
+    ASSERT_TRUE(n.monitor->outputNotice);
+    EXPECT_EQ(n.monitor->outputNotice->battery, std::nullopt);
 }
 
 TEST(BluetoothNotices, CacheAnswersByAgeAndKey)

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <atomic>
 
 namespace morvick {
 namespace {
@@ -94,12 +95,57 @@ TEST(DisplayBrightness, ALevelTheDisplayRefusesIsNeitherKeptNorSaved)
     Displays d;
     d.brightness.setControlsExternal(true);
     ASSERT_TRUE(test::waitUntil([&] { d.settle(); return d.brightness.brightness(2) == 0.4; }));
+    // The display refuses the write (whenever its worker sends it) and still
+    // answers the read-back.
     d.monitor->setBehaviour(SimDDCMonitor::Behaviour::rejectWrites);
     d.brightness.setBrightness(2, 0.9);
-    d.monitor->setBehaviour(SimDDCMonitor::Behaviour::answer);
     ASSERT_TRUE(test::waitUntil([&] { d.settle(); return d.brightness.brightness(2) == 0.4; }));
     d.scheduler.advance(2);
     EXPECT_FALSE(d.store.standard().contains(DisplayBrightness::defaultsKey(d.screens.list[1])));
+}
+
+// What a test hears of the display refusing: each warning about it.
+std::atomic<int> refusalWarnings{0};
+QtMessageHandler earlierHandler = nullptr;
+void countRefusals(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QLatin1StringView("refused")))
+        ++refusalWarnings;
+    if (earlierHandler)
+        earlierHandler(type, context, message);
+}
+
+// A level the display refuses gives way to the level in force, which the
+// HUD is shown: the display's own when it answers, else the last level it
+// took. The refusal is logged once however often it comes.
+TEST(DisplayBrightness, ARefusedLevelGivesWayToTheLevelInForce)
+{
+    for (const auto behaviour : {SimDDCMonitor::Behaviour::rejectWrites, SimDDCMonitor::Behaviour::silent}) {
+        const bool answers = behaviour == SimDDCMonitor::Behaviour::rejectWrites;
+        SCOPED_TRACE(answers ? "the read-back answers" : "the read-back fails too");
+        Displays d;
+        d.brightness.setControlsExternal(true);
+        ASSERT_TRUE(test::waitUntil([&] { d.settle(); return d.brightness.brightness(2) == 0.4; }));
+        d.brightness.setBrightness(2, 0.6);
+        ASSERT_TRUE(test::waitUntil([&] { d.settle(); return d.monitor->value(0x10) == 60; }));
+        d.scheduler.advance(2); // saved
+        d.settle();
+
+        refusalWarnings = 0;
+        earlierHandler = qInstallMessageHandler(countRefusals);
+        d.monitor->setBehaviour(behaviour);
+        d.brightness.setBrightness(2, 0.9);
+        EXPECT_EQ(d.events.back(), DockHUDEvent::brightness(0.9, 2)) << "shown as asked at first";
+        ASSERT_TRUE(test::waitUntil([&] { d.settle(); return d.brightness.brightness(2) == 0.6; }));
+        ASSERT_TRUE(test::waitUntil([&] { d.settle(); return d.events.back() == DockHUDEvent::brightness(0.6, 2); }));
+        d.brightness.setBrightness(2, 0.8);
+        ASSERT_TRUE(test::waitUntil([&] { d.settle(); return d.events.back() == DockHUDEvent::brightness(0.6, 2); }));
+        qInstallMessageHandler(earlierHandler);
+        EXPECT_EQ(refusalWarnings, 1);
+
+        d.scheduler.advance(2);
+        EXPECT_EQ(d.store.standard().numberValue(DisplayBrightness::defaultsKey(d.screens.list[1])), 0.6);
+    }
 }
 
 TEST(DisplayBrightness, LevelsAreSavedByTheDisplaysNumbers)

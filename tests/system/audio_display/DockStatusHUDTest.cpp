@@ -3,12 +3,14 @@
 #include "foundation/Scheduler.h"
 #include "platform/Screens.h"
 #include "support/TestSupport.h"
+#include "system/audio_display/DeviceNames.h"
 #include "system/audio_display/DockStatusHUD.h"
 #include "system/audio_display/HUDLevel.h"
 #include "system/audio_display/VolumeTileModel.h"
 #include "system/audio_display/ui/StatusHUDWindow.h"
 
 #include <QDir>
+#include <QEnterEvent>
 #include <QImage>
 #include <QPainter>
 #include <QProcessEnvironment>
@@ -187,6 +189,132 @@ TEST(DockStatusHUD, NoticesAndTheirBatteryUpdates)
     EXPECT_FALSE(h.hud.isVisible());
     EXPECT_EQ(DockStatusHUD::noticeWidth(DockHUDEvent::volume(0.5, false)), 300);
     EXPECT_EQ(DockStatusHUD::noticeWidth(DockHUDEvent::timer(QString(400, u'W'), {})), 320);
+}
+
+// The speaker follows the level's band: its waves cross-fade while there is
+// sound, going silent or coming back replaces it (sliding up), the first level
+// and a new kind show at once, and the sun is replaced downwards.
+TEST(StatusHUDWindow, TheSymbolFollowsTheBandWithItsTransition)
+{
+    StatusHUDWindow window;
+    using L = DockHUDEvent::Level;
+    using T = StatusHUDWindow::SymbolTransition;
+    struct Step {
+        L kind;
+        bool muted;
+        double level;
+        bool animated;
+        const char* image;
+        T transition;
+    };
+    const Step steps[] = {
+        {L::volume, false, 0.5, true, "speaker.wave.2.fill", T::none},  // the first level
+        {L::volume, false, 0.3, true, "speaker.wave.1.fill", T::fade},
+        {L::volume, true, 0.3, true, "speaker.slash.fill", T::replaceUp},
+        {L::volume, false, 0.3, true, "speaker.wave.1.fill", T::replaceUp},
+        {L::volume, false, 0.9, false, "speaker.wave.3.fill", T::none}, // without motion
+        {L::volume, false, 0.0, true, "speaker.slash.fill", T::replaceUp},
+        {L::brightness, false, 0.49, true, "sun.min.fill", T::none},    // a new kind
+        {L::brightness, false, 0.5, true, "sun.max.fill", T::replaceDown},
+    };
+    for (const Step& step : steps) {
+        window.showLevel(step.kind, std::nullopt, Qt::red, step.animated);
+        window.setLevel(step.muted, step.level, step.animated);
+        SCOPED_TRACE(step.image);
+        EXPECT_EQ(window.speakerImage(), QString::fromLatin1(step.image));
+        EXPECT_EQ(window.symbolTransition(), step.transition);
+        EXPECT_EQ(window.isSymbolChanging(), step.transition != T::none);
+    }
+    // Within a band nothing changes.
+    window.setLevel(false, 0.7, true);
+    EXPECT_EQ(window.speakerImage(), QStringLiteral("sun.max.fill"));
+    EXPECT_TRUE(test::waitUntil([&] { return !window.isSymbolChanging(); }, 10000));
+}
+
+// The fill fades out when the track empties and in when it fills; the knob
+// fades in and out with the pointer (0.12 s) unless motion is off.
+TEST(StatusHUDWindow, TheFillAndTheKnobFade)
+{
+    StatusHUDWindow window;
+    window.showLevel(DockHUDEvent::Level::volume, std::nullopt, Qt::red, true);
+    window.setLevel(false, 0.5, true);
+    EXPECT_EQ(window.fillOpacity(), 1.0) << "the first level shows at once";
+    window.setLevel(false, 0.0, true);
+    EXPECT_GT(window.fillOpacity(), 0.0) << "fading, not gone";
+    EXPECT_TRUE(test::waitUntil([&] { return window.fillOpacity() == 0.0; }, 10000));
+    window.setLevel(true, 0.6, false);
+    EXPECT_EQ(window.fillOpacity(), 0.0) << "muted empties the track";
+    window.setLevel(false, 0.6, false);
+    EXPECT_EQ(window.fillOpacity(), 1.0);
+
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QCoreApplication::sendEvent(&window, &enter);
+    EXPECT_LT(window.knobOpacity(), 1.0);
+    EXPECT_TRUE(test::waitUntil([&] { return window.knobOpacity() == 1.0; }, 10000));
+    window.showLevel(DockHUDEvent::Level::volume, std::nullopt, Qt::red, false);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&window, &leave);
+    EXPECT_EQ(window.knobOpacity(), 0.0) << "without motion, at once";
+}
+
+// On screen, a new frame is reached in a 0.28 s glide; off screen or without
+// motion, at once.
+TEST(StatusHUDWindow, TheFrameGlidesToANewSize)
+{
+    StatusHUDWindow window;
+    window.place(QRect(100, 100, 300, 52), true);
+    EXPECT_EQ(window.geometry(), QRect(100, 100, 300, 52)) << "not on screen yet";
+    window.show();
+    window.place(QRect(100, 86, 300, 66), true);
+    EXPECT_TRUE(window.isFrameAnimating());
+    EXPECT_EQ(window.targetGeometry(), QRect(100, 86, 300, 66));
+    EXPECT_TRUE(test::waitUntil([&] { return window.geometry() == QRect(100, 86, 300, 66); }, 10000));
+    window.place(QRect(100, 100, 300, 52), false);
+    EXPECT_FALSE(window.isFrameAnimating());
+    EXPECT_EQ(window.geometry(), QRect(100, 100, 300, 52));
+    window.hide();
+}
+
+// After a notice named the window for itself, a level names it for its kind
+// again; the slider's fill takes the dock's accent.
+TEST(DockStatusHUD, ALevelAfterANoticeIsNamedForItsKindInTheDocksAccent)
+{
+    HUD h;
+    h.hud.accent = [](const DockPreferences&) { return QColor(10, 120, 200); };
+    h.hud.show(DockHUDEvent::capsLock(true), h.anchor, h.preferences, std::nullopt);
+    EXPECT_EQ(h.hud.window()->accessibleName(), QStringLiteral("Caps Lock"));
+    h.hud.show(DockHUDEvent::volume(0.4, false), h.anchor, h.preferences, std::nullopt);
+    EXPECT_EQ(h.hud.window()->accessibleName(), QStringLiteral("Volume"));
+    EXPECT_EQ(h.hud.window()->accent(), QColor(10, 120, 200));
+}
+
+// A percentage as the user's locale writes it, and a notice card as wide as
+// the battery text it shows.
+TEST(HUDPercent, LocalesWriteThePercentTheirWay)
+{
+    struct Case {
+        const char* locale;
+        QString text;
+    };
+    const Case cases[] = {
+        {"en_US", QStringLiteral("15%")},
+        {"pt_BR", QStringLiteral("15%")},
+        {"fr_FR", QStringLiteral("15") + QChar(0x202F) + QLatin1Char('%')},
+        {"de_DE", QStringLiteral("15") + QChar(0x00A0) + QLatin1Char('%')},
+        {"es_ES", QStringLiteral("15") + QChar(0x00A0) + QLatin1Char('%')},
+        {"tr_TR", QStringLiteral("%15")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(localePercentText(15, QLocale(QString::fromLatin1(c.locale))), c.text) << c.locale;
+
+    const DockHUDEvent pods = DockHUDEvent::device(QStringLiteral("Pods"), QStringLiteral("airpods"), true, 15);
+    const QLocale before;
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    const double english = DockStatusHUD::noticeWidth(pods);
+    QLocale::setDefault(QLocale(QStringLiteral("fr_FR")));
+    const double french = DockStatusHUD::noticeWidth(pods);
+    QLocale::setDefault(before);
+    EXPECT_GT(french, english) << "the space before the sign takes room";
 }
 
 // The HUD beside a dock, as a picture: written where MORVICK_SCREENSHOT_DIR

@@ -7,6 +7,7 @@
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace morvick {
 namespace {
@@ -242,6 +243,37 @@ TEST(BluetoothReport, CollectsConnectedDevicesOnly)
         {QStringLiteral("address:aabbccddeeff"), 33},
     };
     EXPECT_EQ(batteries, expected);
+}
+
+// The device registry's battery of a device: matched by address, else by
+// folded name; a match without a usable level lets the search go on.
+TEST(RegistryBattery, MatchesByAddressThenNameAndSkipsUnusableLevels)
+{
+    const QList<RegistryDevice> registry{
+        {QStringLiteral("AA_BB_CC_DD_EE_FF"), QStringLiteral("Desk Mouse"), 101.0},
+        {QStringLiteral("aa:bb:cc:dd:ee:ff"), QStringLiteral("Desk Mouse"), 99.5},
+        {QString(), QStringLiteral("Trackpad"), 85.0},
+        {QStringLiteral("11-22-33-44-55-66"), QStringLiteral("Pen"), std::nullopt},
+        {QStringLiteral("11-22-33-44-55-66"), QStringLiteral("Pen"), 0.0},
+        {QStringLiteral("77-88-99-aa-bb-cc"), QString(), std::numeric_limits<double>::quiet_NaN()},
+    };
+    struct Case {
+        const char* address;
+        const char* name;
+        std::optional<int> percent;
+    };
+    const Case cases[] = {
+        {"AA-BB-CC-DD-EE-FF", "", 100},       // 101 skipped, 99.5 rounds up
+        {"", "desk mouse", 100},
+        {"", "TRACKPAD!", 85},                // known only by its name
+        {"00:00:00:00:00:01", "Trackpad", 85}, // no address match: the name
+        {"11:22:33:44:55:66", "", 0},         // no level, then 0, a valid one
+        {"77:88:99:aa:bb:cc", "", std::nullopt},
+        {"", "", std::nullopt},               // nothing to match by
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(registryBattery(registry, QString::fromLatin1(c.address), QString::fromLatin1(c.name)), c.percent)
+            << c.address << " / " << c.name;
 }
 
 TEST(LowBattery, TrackerTables)

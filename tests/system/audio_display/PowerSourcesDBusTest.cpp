@@ -2,12 +2,17 @@
 #include "platform/linux/BlueZDevices.h"
 #include "platform/linux/LinuxPowerSources.h"
 #include "platform/sim/SimAudioHardware.h"
+#include "system/audio_display/DeviceNames.h"
 #include "system/audio_display/SystemStatusMonitor.h"
 #include "support/PrivateBus.h"
 #include "system/audio_display/SystemNoticeMonitor.h"
 #include "system/session/DesktopActivityGate.h"
 
+#include <QDBusConnectionInterface>
 #include <QDBusObjectPath>
+#include <QDBusReply>
+#include <csignal>
+#include <sys/types.h>
 #include <gtest/gtest.h>
 
 namespace morvick {
@@ -88,6 +93,17 @@ TEST(LinuxPowerSources, UPowerBatteryCrossingTheThresholdWarnsOnce)
     EXPECT_EQ(events.size(), 1);
 }
 
+// The accessories' batteries, as one reading handed back; none when the
+// reading did not come back.
+std::optional<QList<AccessoryBattery>> readAccessories(const LinuxPowerSources& power)
+{
+    QObject context;
+    std::optional<QList<AccessoryBattery>> read;
+    power.readAccessoryBatteries(&context, [&](const QList<AccessoryBattery>& batteries) { read = batteries; });
+    test::PrivateBus::waitFor([&] { return read.has_value(); });
+    return read;
+}
+
 TEST(LinuxPowerSources, BlueZAccessoryBatteries)
 {
     test::PrivateBus bus;
@@ -98,13 +114,62 @@ TEST(LinuxPowerSources, BlueZAccessoryBatteries)
 
     LinuxPowerSources power(bus.connection());
     EXPECT_FALSE(power.internalBattery());
-    EXPECT_TRUE(power.accessoryBatteries().isEmpty()); // not connected yet
+    EXPECT_EQ(readAccessories(power), QList<AccessoryBattery>{}); // not connected yet
     ASSERT_TRUE(connectBlueZDevice(bus, address, true));
-    const QList<AccessoryBattery> batteries = power.accessoryBatteries();
+    const QList<AccessoryBattery> batteries = readAccessories(power).value_or(QList<AccessoryBattery>{});
     ASSERT_EQ(batteries.size(), 1);
     EXPECT_EQ(batteries.front().id, address);
     EXPECT_EQ(batteries.front().name, QStringLiteral("Headset"));
     EXPECT_EQ(batteries.front().percent, 15);
+}
+
+// Asking for the accessories never waits for BlueZ: with the service
+// stopped in its tracks the call returns at once, and the reading arrives
+// once the service answers again. A reading for a monitor whose low-battery
+// watcher went off meanwhile warns of nothing.
+TEST(LinuxPowerSources, AccessoryBatteriesAreReadWithoutWaitingForTheBus)
+{
+    test::PrivateBus bus;
+    if (!bus.available())
+        GTEST_SKIP() << "dbus-daemon or python3-dbusmock is not installed";
+    const QString address = QStringLiteral("AA:BB:CC:DD:EE:03");
+    ASSERT_FALSE(startBlueZWithDevice(bus, address, QStringLiteral("Trackball"), 4).isEmpty());
+    ASSERT_TRUE(connectBlueZDevice(bus, address, true));
+    const QDBusReply<uint> pid = bus.connection().interface()->servicePid(bluezService);
+    ASSERT_TRUE(pid.isValid());
+    LinuxPowerSources power(bus.connection());
+
+    ASSERT_EQ(::kill(pid_t(pid.value()), SIGSTOP), 0);
+    QObject context;
+    std::optional<QList<AccessoryBattery>> read;
+    power.readAccessoryBatteries(&context, [&](const QList<AccessoryBattery>& batteries) { read = batteries; });
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(read) << "the call does not wait for the answer";
+    ASSERT_EQ(::kill(pid_t(pid.value()), SIGCONT), 0);
+    ASSERT_TRUE(test::PrivateBus::waitFor([&] { return read.has_value(); }));
+    ASSERT_EQ(read->size(), 1);
+    EXPECT_EQ(read->front().percent, 4);
+
+    // The monitor hears the reading later, and only while it still watches.
+    ManualScheduler scheduler;
+    DesktopActivityGate gate;
+    SystemNoticeMonitor monitor(SystemNoticeMonitor::Dependencies{&power, nullptr, &scheduler, &gate});
+    QList<DockHUDEvent> events;
+    monitor.onEvent = [&](const DockHUDEvent& event) { events << event; };
+    ASSERT_EQ(::kill(pid_t(pid.value()), SIGSTOP), 0);
+    monitor.configure({DockNoticeKind::lowBattery}, 20); // the first check is asked now
+    monitor.configure({}, 20);
+    ASSERT_EQ(::kill(pid_t(pid.value()), SIGCONT), 0);
+    // The service answers in order: once a later reading is in, so is the
+    // monitor's.
+    ASSERT_TRUE(readAccessories(power));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(monitor.batteries().known.contains(address)) << "dropped: the watcher went off";
+    // Watching again, the next check is heard; seen first, the accessory is
+    // recorded quietly.
+    monitor.configure({DockNoticeKind::lowBattery}, 20);
+    ASSERT_TRUE(test::PrivateBus::waitFor([&] { return monitor.batteries().known.contains(address); }));
+    EXPECT_TRUE(events.isEmpty());
 }
 
 TEST(BlueZDevices, AHeadsetsConnectionShowsWithItsBattery)
@@ -149,6 +214,69 @@ TEST(BlueZDevices, AHeadsetsConnectionShowsWithItsBattery)
     ASSERT_TRUE(connectBlueZDevice(bus, address, false));
     ASSERT_TRUE(test::PrivateBus::waitFor([&] { return events.size() == 3; })) << events.size();
     EXPECT_EQ(events[2], DockHUDEvent::device(QStringLiteral("Studio Buds"), QStringLiteral("headphones"), false, 72));
+}
+
+// A Bluetooth mouse whose battery only UPower knows: its connection notice
+// is followed by the battery read from UPower off the main thread.
+TEST(LinuxPowerSources, UPowersBatteryOfABluetoothDeviceFollowsItsConnection)
+{
+    test::PrivateBus bus;
+    if (!bus.available())
+        GTEST_SKIP() << "dbus-daemon or python3-dbusmock is not installed";
+    const QString upower = QStringLiteral("org.freedesktop.UPower");
+    ASSERT_TRUE(bus.startMock({QStringLiteral("--system"), QStringLiteral("--template"), QStringLiteral("upower")}, upower));
+    const QDBusMessage added = bus.call(upower, QStringLiteral("/org/freedesktop/UPower"), mockInterface,
+                                        QStringLiteral("AddDischargingBattery"),
+                                        {QStringLiteral("mouse_dev_AA"), QStringLiteral("Desk Mouse"), 64.4, qint64(0)});
+    ASSERT_EQ(added.type(), QDBusMessage::ReplyMessage) << added.errorMessage().toStdString();
+    // A Bluetooth mouse: its path names its address.
+    const QString device = added.arguments().value(0).toString();
+    const QVariantMap mouse{{QStringLiteral("Type"), QVariant::fromValue(uint(5))}, {QStringLiteral("PowerSupply"), false}};
+    const QDBusMessage set = bus.call(upower, QStringLiteral("/org/freedesktop/UPower"), mockInterface,
+                                      QStringLiteral("SetDeviceProperties"),
+                                      {QVariant::fromValue(QDBusObjectPath(device)), mouse});
+    ASSERT_EQ(set.type(), QDBusMessage::ReplyMessage) << set.errorMessage().toStdString();
+    const QDBusMessage path = bus.call(upower, device, mockInterface, QStringLiteral("AddProperties"),
+                                       {QStringLiteral("org.freedesktop.UPower.Device"),
+                                        QVariantMap{{QStringLiteral("NativePath"),
+                                                     QStringLiteral("/org/bluez/hci0/dev_AA_BB_CC_DD_EE_04")}}});
+    ASSERT_EQ(path.type(), QDBusMessage::ReplyMessage) << path.errorMessage().toStdString();
+    ASSERT_TRUE(bus.startMock({QStringLiteral("--system"), QStringLiteral("--template"), QStringLiteral("bluez5")}, bluezService));
+    const QString mock = QStringLiteral("org.bluez.Mock");
+    const QString address = QStringLiteral("AA:BB:CC:DD:EE:04");
+    ASSERT_EQ(bus.call(bluezService, QStringLiteral("/"), mock, QStringLiteral("AddAdapter"),
+                       {QStringLiteral("hci0"), QStringLiteral("desk")}).type(), QDBusMessage::ReplyMessage);
+    ASSERT_EQ(bus.call(bluezService, QStringLiteral("/"), mock, QStringLiteral("AddDevice"),
+                       {QStringLiteral("hci0"), address, QStringLiteral("Desk Mouse")}).type(), QDBusMessage::ReplyMessage);
+
+    // What UPower's devices say, matched by address.
+    const QList<RegistryDevice> registry = LinuxPowerSources::readRegistry(bus.connection());
+    EXPECT_EQ(registryBattery(registry, address, QString()), 64);
+    EXPECT_EQ(registryBattery(registry, QString(), QStringLiteral("desk-mouse")), 64);
+
+    BlueZDevices devices(bus.connection());
+    ASSERT_TRUE(test::PrivateBus::waitFor([&] { return devices.isLoaded(); }));
+    LinuxPowerSources power(bus.connection());
+    SimAudioHardware audio;
+    ManualScheduler scheduler;
+    SystemStatusMonitor monitor(SystemStatusMonitor::Dependencies{audio, scheduler, nullptr, &devices, nullptr, &power});
+    QList<DockHUDEvent> events;
+    monitor.onEvent = [&](const DockHUDEvent& event) {
+        if (event.kind == DockHUDEvent::Kind::device)
+            events << event;
+    };
+    monitor.onUpdate = [&](const DockHUDEvent& event) { events << event; };
+    monitor.start();
+    scheduler.advance(3);
+
+    ASSERT_TRUE(connectBlueZDevice(bus, address, true));
+    ASSERT_TRUE(test::PrivateBus::waitFor([&] {
+        scheduler.runDue();
+        return events.size() == 2;
+    })) << events.size();
+    EXPECT_EQ(events[0].battery, std::nullopt);
+    EXPECT_EQ(events[1], DockHUDEvent::device(QStringLiteral("Desk Mouse"), events[0].symbol, true, 64));
+    EXPECT_EQ(monitor.cachedBatteryPercent(address, QStringLiteral("Desk Mouse"), 60), 64);
 }
 
 } // namespace

@@ -156,6 +156,40 @@ TEST(PulseAudioHardware, VolumeMuteAndOutputsOfARealServer)
     service.stop();
 }
 
+// A real server's outputs as sound devices: one that names its bus shows
+// when it comes and when it goes; one that names none (a null sink of the
+// server's own) gives no notice.
+TEST(PulseAudioHardware, OutputsComingAndGoingShowTheirNotices)
+{
+    PrivateSoundServer sound;
+    if (!sound.ready())
+        GTEST_SKIP() << "pulseaudio is not installed or did not start";
+    std::unique_ptr<PulseAudioHardware> hardware = PulseAudioHardware::connect(sound.server, 15000);
+    ASSERT_TRUE(hardware);
+    ManualScheduler scheduler;
+    SystemStatusMonitor monitor(SystemStatusMonitor::Dependencies{*hardware, scheduler});
+    QList<DockHUDEvent> notices;
+    monitor.onEvent = [&](const DockHUDEvent& event) {
+        if (event.kind == DockHUDEvent::Kind::device)
+            notices << event;
+    };
+    monitor.start();
+
+    sound.control({QStringLiteral("load-module"), QStringLiteral("module-null-sink"), QStringLiteral("sink_name=plain"),
+                   QStringLiteral("sink_properties=device.description=Plain")});
+    ASSERT_TRUE(test::waitUntil([&] { return deviceNamed(*hardware, QStringLiteral("Plain")).has_value(); }, 10000));
+    const QString dac = sound.control({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                                       QStringLiteral("sink_name=dac"),
+                                       QStringLiteral("sink_properties='device.description=Dac device.bus=usb'")});
+    ASSERT_TRUE(test::waitUntil([&] { return !notices.isEmpty(); }, 10000));
+    EXPECT_EQ(notices, QList<DockHUDEvent>{DockHUDEvent::device(QStringLiteral("Dac"), QStringLiteral("hifispeaker.fill"), true)});
+
+    sound.control({QStringLiteral("unload-module"), dac});
+    ASSERT_TRUE(test::waitUntil([&] { return notices.size() == 2; }, 10000));
+    EXPECT_EQ(notices.back(), DockHUDEvent::device(QStringLiteral("Dac"), QStringLiteral("headphones"), false));
+    monitor.stop();
+}
+
 TEST(ServerAudioHardware, AServerThatNeverAnswersHoldsNothingUp)
 {
     // A socket that takes the connection and then says nothing.

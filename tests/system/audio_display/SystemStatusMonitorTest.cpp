@@ -147,6 +147,85 @@ TEST(SystemStatusMonitor, SoundDevicesComingAndGoingShowTheirNotices)
     EXPECT_EQ(m.events.size(), 3);
 }
 
+// Which outputs count as sound devices: named, plugged-in outputs with a
+// transport of their own; Bluetooth ones only while Bluetooth connections do
+// not give their own notices.
+TEST(SystemStatusMonitor, SoundDevicesLeaveOutWhatGivesNoSoundNotice)
+{
+    using T = AudioHardware::Transport;
+    struct Case {
+        const char* name;
+        T transport;
+        int channels;
+        bool plugged;
+        bool listed;           // while Bluetooth gives no notices of its own
+        bool listedWithBluetooth;
+    };
+    const Case cases[] = {
+        {"Speakers", T::builtIn, 2, true, true, true},
+        {"Desk DAC", T::usb, 2, true, true, true},
+        {"Monitor", T::hdmi, 2, true, true, true},
+        {"Monitor asleep", T::hdmi, 2, false, false, false},
+        {"Buds", T::bluetooth, 2, true, true, false},
+        {"Null output", T::unknown, 2, true, false, false},
+        {"Loopback", T::virtualDevice, 2, true, false, false},
+        {"Combined", T::aggregate, 2, true, false, false},
+        {"Living room", T::airPlay, 2, true, false, false},
+        {"Microphone", T::usb, 0, true, false, false},
+        {"", T::usb, 2, true, false, false},
+    };
+    SimAudioHardware audio;
+    for (quint32 id : audio.devices())
+        audio.removeDevice(id);
+    quint32 id = 100;
+    QMap<quint32, const Case*> byId;
+    for (const Case& c : cases) {
+        SimAudioDevice device;
+        device.id = ++id;
+        device.name = QString::fromLatin1(c.name);
+        device.transport = c.transport;
+        device.outputChannels = c.channels;
+        device.plugged = c.plugged;
+        audio.addDevice(device);
+        byId.insert(id, &c);
+    }
+    for (const bool bluetooth : {false, true}) {
+        const QMap<quint32, QString> listed = SystemStatusMonitor::soundOutputDevices(audio, bluetooth);
+        for (auto it = byId.cbegin(); it != byId.cend(); ++it)
+            EXPECT_EQ(listed.contains(it.key()), bluetooth ? (*it)->listedWithBluetooth : (*it)->listed)
+                << (*it)->name << (bluetooth ? " with Bluetooth notices" : "");
+    }
+}
+
+// A Bluetooth output's address is the part of its identifier before the
+// first colon, when that is a whole address.
+TEST(SystemStatusMonitor, BluetoothOutputsNameTheirAddress)
+{
+    using T = AudioHardware::Transport;
+    struct Case {
+        T transport;
+        const char* uid;
+        std::optional<QString> address;
+    };
+    const Case cases[] = {
+        {T::bluetooth, "AC-DE-48-00-11-22:output", QStringLiteral("AC-DE-48-00-11-22")},
+        {T::bluetooth, "ac-de-48-00-11-22", QStringLiteral("ac-de-48-00-11-22")},
+        {T::bluetooth, "AC-DE-48:output", std::nullopt},
+        {T::bluetooth, "", std::nullopt},
+        {T::usb, "AC-DE-48-00-11-22:output", std::nullopt},
+    };
+    SimAudioHardware audio;
+    for (const Case& c : cases) {
+        SimAudioDevice device;
+        device.id = 50;
+        device.name = QStringLiteral("Out");
+        device.transport = c.transport;
+        device.uid = QString::fromLatin1(c.uid);
+        audio.addDevice(device);
+        EXPECT_EQ(SystemStatusMonitor::bluetoothAudioAddress(audio, 50), c.address) << c.uid;
+    }
+}
+
 TEST(SystemStatusMonitor, StopAndStartBeginAfresh)
 {
     Monitor m;

@@ -152,19 +152,46 @@ StatusHUDWindow::StatusHUDWindow()
     m_fade = new QVariantAnimation(this);
     connect(m_fade, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { setPresence(value.toDouble()); });
+    m_symbolAnimation = new QVariantAnimation(this);
+    m_symbolAnimation->setStartValue(0.0);
+    m_symbolAnimation->setEndValue(1.0);
+    connect(m_symbolAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_symbolProgress = value.toDouble();
+        update();
+    });
+    // The frame glides to a new size or place in 0.28 s, settling.
+    m_frameAnimation = new QVariantAnimation(this);
+    m_frameAnimation->setDuration(280);
+    m_frameAnimation->setEasingCurve(hudPresenceCurve(true));
+    connect(m_frameAnimation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { setGeometry(value.toRect()); });
+    m_fillFade = new QVariantAnimation(this);
+    m_fillFade->setEasingCurve(hudSpring());
+    connect(m_fillFade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_fillOpacity = std::clamp(value.toDouble(), 0.0, 1.0);
+        update();
+    });
+    m_knobFade = new QVariantAnimation(this);
+    connect(m_knobFade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_knobOpacity = value.toDouble();
+        update();
+    });
 }
 
 StatusHUDWindow::~StatusHUDWindow() = default;
 
 void StatusHUDWindow::showLevel(DockHUDEvent::Level kind, const std::optional<DockHUDEvent>& output,
-                                const QColor& accent, bool)
+                                const QColor& accent, bool animated)
 {
     m_showsLevel = true;
+    m_animated = animated;
     if (kind != m_kind) {
         m_kind = kind;
-        setAccessibleName(kind == DockHUDEvent::Level::brightness ? QCoreApplication::translate("StatusHUD", "Brightness")
-                                                                   : QCoreApplication::translate("StatusHUD", "Volume"));
+        m_speakerBand = -1; // the new kind's symbol comes at once
     }
+    // Named for its kind again, also after a notice named it for itself.
+    setAccessibleName(kind == DockHUDEvent::Level::brightness ? QCoreApplication::translate("StatusHUD", "Brightness")
+                                                               : QCoreApplication::translate("StatusHUD", "Volume"));
     m_accent = accent;
     if (!m_configured || output != m_output) {
         m_configured = true;
@@ -180,10 +207,34 @@ void StatusHUDWindow::setLevel(bool muted, double level, bool animated)
     m_speakerSymbol = m_kind == DockHUDEvent::Level::brightness
         ? (clamped < 0.5 ? QStringLiteral("sun.min.fill") : QStringLiteral("sun.max.fill"))
         : HUDLevel::speakerSymbol(m_muted, clamped);
+    // The symbol changes with its band: waves cross-fade, going silent (or
+    // coming back) replaces it; the first level of a kind shows at once.
+    const bool first = m_speakerBand < 0;
+    if (m_kind == DockHUDEvent::Level::brightness) {
+        const double band = clamped < 0.5 ? 0 : 1;
+        if (band != m_speakerBand) {
+            setSymbol(m_speakerSymbol, animated && !first ? SymbolTransition::replaceDown : SymbolTransition::none);
+            m_speakerBand = band;
+            m_speakerMuted = false;
+        }
+    } else {
+        const double band = HUDLevel::speakerBand(m_muted, clamped);
+        if (band != m_speakerBand || m_muted != m_speakerMuted) {
+            const bool silent = m_muted || band == 0;
+            const bool wasSilent = m_speakerMuted || m_speakerBand == 0;
+            const SymbolTransition transition = !animated || first ? SymbolTransition::none
+                : silent != wasSilent                               ? SymbolTransition::replaceUp
+                                                                    : SymbolTransition::fade;
+            setSymbol(HUDLevel::speakerImage(m_muted, clamped), transition);
+            m_speakerBand = band;
+            m_speakerMuted = m_muted;
+        }
+    }
     const double target = m_muted ? 0.0 : clamped;
     const double previous = m_level;
     m_level = target;
-    if (animated && previous >= 0) {
+    const bool moves = animated && previous >= 0;
+    if (moves) {
         m_fillAnimation->stop();
         m_fillAnimation->setStartValue(m_shownFill < 0 ? previous : m_shownFill);
         m_fillAnimation->setEndValue(target);
@@ -192,6 +243,8 @@ void StatusHUDWindow::setLevel(bool muted, double level, bool animated)
         m_fillAnimation->stop();
         m_shownFill = target;
     }
+    // An empty track fades its fill away rather than drop it.
+    fadeTo(m_fillFade, m_fillOpacity, target > 0 ? 1.0 : 0.0, 500, moves);
     const QString text = levelPercentText(clamped);
     if (text != m_percentText) {
         const bool roll = animated && !m_percentText.isEmpty() && !m_muted;
@@ -219,9 +272,61 @@ void StatusHUDWindow::showNotice(const DockHUDEvent& event)
     update();
 }
 
-void StatusHUDWindow::place(const QRect& frame, bool)
+void StatusHUDWindow::place(const QRect& frame, bool animated)
 {
-    setGeometry(frame);
+    m_targetGeometry = frame;
+    m_frameAnimation->stop();
+    if (!animated || !isVisible() || geometry() == frame) {
+        setGeometry(frame);
+        return;
+    }
+    m_frameAnimation->setStartValue(geometry());
+    m_frameAnimation->setEndValue(frame);
+    m_frameAnimation->start();
+}
+
+bool StatusHUDWindow::isFrameAnimating() const { return m_frameAnimation->state() == QAbstractAnimation::Running; }
+
+bool StatusHUDWindow::isSymbolChanging() const { return m_symbolAnimation->state() == QAbstractAnimation::Running; }
+
+void StatusHUDWindow::setSymbol(const QString& image, SymbolTransition transition)
+{
+    m_symbolAnimation->stop();
+    m_previousImage = m_speakerImage;
+    m_speakerImage = image;
+    m_symbolTransition = transition;
+    if (transition == SymbolTransition::none || m_previousImage.isEmpty()) {
+        m_symbolProgress = 1;
+        return;
+    }
+    m_symbolProgress = 0;
+    const bool fade = transition == SymbolTransition::fade;
+    m_symbolAnimation->setDuration(fade ? 200 : 300);
+    m_symbolAnimation->setEasingCurve(fade ? QEasingCurve::InOutQuad : QEasingCurve::OutCubic);
+    m_symbolAnimation->start();
+}
+
+void StatusHUDWindow::fadeTo(QVariantAnimation* animation, double& value, double target, int ms, bool animated)
+{
+    if (animation->state() == QAbstractAnimation::Running && animation->endValue().toDouble() == target)
+        return;
+    animation->stop();
+    if (!animated || value == target) {
+        value = target;
+        update();
+        return;
+    }
+    animation->setDuration(ms);
+    animation->setStartValue(value);
+    animation->setEndValue(target);
+    animation->start();
+}
+
+void StatusHUDWindow::setHovered(bool hovered)
+{
+    m_hovered = hovered;
+    // The knob shows while the pointer is over the view, fading in 0.12 s.
+    fadeTo(m_knobFade, m_knobOpacity, hovered ? 1.0 : 0.0, 120, m_animated);
 }
 
 void StatusHUDWindow::present(bool animated, DockPosition towards)
@@ -327,7 +432,29 @@ void StatusHUDWindow::paintLevel(QPainter& painter)
     const QColor label = dark ? Qt::white : Qt::black;
     const QRectF speaker(16, (height() - 26) / 2.0, 26, 26);
     const QSize pixels = (speaker.size() * devicePixelRatioF()).toSize();
-    painter.drawImage(speaker, hudImages().symbol(m_speakerSymbol, pixels, label));
+    const QString shown = m_speakerImage.isEmpty() ? m_speakerSymbol : m_speakerImage;
+    const double p = std::clamp(m_symbolProgress, 0.0, 1.0);
+    if (p >= 1 || m_symbolTransition == SymbolTransition::none || m_previousImage.isEmpty()) {
+        painter.drawImage(speaker, hudImages().symbol(shown, pixels, label));
+    } else if (m_symbolTransition == SymbolTransition::fade) {
+        painter.setOpacity(1 - p);
+        painter.drawImage(speaker, hudImages().symbol(m_previousImage, pixels, label));
+        painter.setOpacity(p);
+        painter.drawImage(speaker, hudImages().symbol(shown, pixels, label));
+        painter.setOpacity(1);
+    } else {
+        // Replaced: the old one leaves up (down for the sun) and fades, the
+        // new one grows in from the other side.
+        const double way = m_symbolTransition == SymbolTransition::replaceUp ? -1 : 1;
+        painter.setOpacity(std::max(0.0, 1 - 2 * p));
+        painter.drawImage(speaker.translated(0, way * 8 * p), hudImages().symbol(m_previousImage, pixels, label));
+        painter.setOpacity(p);
+        const double scale = 0.6 + 0.4 * p;
+        QRectF incoming(0, 0, speaker.width() * scale, speaker.height() * scale);
+        incoming.moveCenter(speaker.center() - QPointF(0, way * 8 * (1 - p)));
+        painter.drawImage(incoming, hudImages().symbol(shown, pixels, label));
+        painter.setOpacity(1);
+    }
 
     if (m_output) {
         const DockHUDEvent& output = *m_output;
@@ -362,15 +489,19 @@ void StatusHUDWindow::paintLevel(QPainter& painter)
     painter.setBrush(hudWithAlpha(label, 0.14));
     painter.drawRoundedRect(track, t / 2, t / 2);
     const HUDLevel::Track geometry = HUDLevel::track(area.width(), std::max(m_shownFill, 0.0));
-    if (m_level > 0) {
+    if (m_fillOpacity > 0) {
+        painter.setOpacity(m_fillOpacity);
         painter.setBrush(m_accent);
         painter.drawRoundedRect(QRectF(track.left(), track.top(), geometry.fillWidth, t), t / 2, t / 2);
+        painter.setOpacity(1);
     }
-    if (m_hovered) {
+    if (m_knobOpacity > 0) {
         const double s = t * 10 / 6;
+        painter.setOpacity(m_knobOpacity);
         painter.setBrush(Qt::white);
         painter.setPen(QPen(hudWithAlpha(Qt::black, 0.2), 0.5));
         painter.drawEllipse(QPointF(area.left() + geometry.knobX, area.center().y()), s / 2, s / 2);
+        painter.setOpacity(1);
     }
     paintPercent(painter, QRectF(216, area.top(), 68, 22));
 }
@@ -431,13 +562,12 @@ void StatusHUDWindow::paintNotice(QPainter& painter)
         battery.setWeight(QFont::DemiBold);
         painter.setFont(battery);
         const QColor tint = notice->alert ? QColor(255, 59, 48) : secondary;
-        QLocale locale;
-        const QString percent = locale.toString(*notice->battery) + locale.percent();
+        const QString percent = localePercentText(*notice->battery);
         const double q = QFontMetricsF(battery).horizontalAdvance(percent);
         const QRectF text(right - q, 0, q, h);
         painter.setPen(tint);
         painter.drawText(text, Qt::AlignVCenter | Qt::AlignRight, percent);
-        const QRectF gauge(text.left() - 4 - 26, (h - 12) / 2, 26, 12);
+        const QRectF gauge(text.left() - 4 - hudGaugeWidth, (h - 12) / 2, hudGaugeWidth, 12);
         painter.drawImage(gauge, hudImages().symbol(batteryGaugeSymbol(*notice->battery),
                                                     (gauge.size() * devicePixelRatioF()).toSize(), tint));
         right = gauge.left() - 12;
@@ -473,9 +603,8 @@ void StatusHUDWindow::mousePressEvent(QMouseEvent* event)
 {
     if (!m_showsLevel || !trackRect().adjusted(0, -4, 0, 4).contains(event->position()))
         return;
-    m_hovered = true;
+    setHovered(true);
     reportPointer(event->position());
-    update();
 }
 
 void StatusHUDWindow::mouseMoveEvent(QMouseEvent* event)
@@ -486,16 +615,14 @@ void StatusHUDWindow::mouseMoveEvent(QMouseEvent* event)
 
 void StatusHUDWindow::enterEvent(QEnterEvent*)
 {
-    m_hovered = true;
-    update();
+    setHovered(true);
     if (hoverChanged)
         hoverChanged(true);
 }
 
 void StatusHUDWindow::leaveEvent(QEvent*)
 {
-    m_hovered = false;
-    update();
+    setHovered(false);
     if (hoverChanged)
         hoverChanged(false);
 }

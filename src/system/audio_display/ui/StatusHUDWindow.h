@@ -12,6 +12,9 @@ class QVariantAnimation;
 
 namespace morvick {
 
+// The battery gauge's width beside a notice's percentage.
+inline constexpr double hudGaugeWidth = 26;
+
 // The HUD's floating window: a rounded surface with either the level view
 // (speaker symbol, slider, rolling percentage, output row) or the notice
 // card (symbol, title, subtitle, battery gauge). Never takes focus.
@@ -30,12 +33,28 @@ public:
     void present(bool animated, DockPosition towards);
     void dismiss(bool animated);
 
+    // How the speaker (or sun) symbol changes: at once, cross-fading its
+    // waves (0.2 s), or replaced, sliding up (volume, silent or not) or down
+    // (brightness).
+    enum class SymbolTransition { none, fade, replaceUp, replaceDown };
+
     // What the window shows now, for tests and accessibility.
     bool showsLevel() const { return m_showsLevel; }
     double shownLevel() const { return m_level; }
     QString percentText() const { return m_percentText; }
     QString speakerSymbol() const { return m_speakerSymbol; }
+    // The symbol as drawn (the speaker's waves by band) and how it came.
+    QString speakerImage() const { return m_speakerImage; }
+    SymbolTransition symbolTransition() const { return m_symbolTransition; }
+    bool isSymbolChanging() const;
+    // Where the window is heading while its frame glides (0.28 s).
+    QRect targetGeometry() const { return m_targetGeometry; }
+    bool isFrameAnimating() const;
+    // The fill's and the knob's opacity as drawn (they fade).
+    double fillOpacity() const { return m_fillOpacity; }
+    double knobOpacity() const { return m_knobOpacity; }
     const std::optional<DockHUDEvent>& output() const { return m_output; }
+    QColor accent() const { return m_accent; }
     QRectF trackRect() const;
     // 0…1 through the presence animation: opacity, and the scale from 0.9
     // about the middle of the edge facing the dock.
@@ -61,6 +80,9 @@ private:
     void paintNotice(QPainter& painter);
     void paintPercent(QPainter& painter, const QRectF& area);
     void reportPointer(const QPointF& position);
+    void setSymbol(const QString& image, SymbolTransition transition);
+    void fadeTo(QVariantAnimation* animation, double& value, double target, int ms, bool animated);
+    void setHovered(bool hovered);
     void setPresence(double presence);
     QPointF presenceAnchor() const;
 
@@ -74,6 +96,20 @@ private:
     double m_level = -1;
     double m_shownFill = -1; // the fill as drawn, springing towards m_level
     QString m_speakerSymbol = QStringLiteral("speaker.wave.3.fill");
+    QString m_speakerImage;
+    QString m_previousImage;
+    double m_speakerBand = -1; // the band shown; -1 none yet
+    bool m_speakerMuted = false;
+    bool m_animated = true;
+    SymbolTransition m_symbolTransition = SymbolTransition::none;
+    double m_symbolProgress = 1;
+    QVariantAnimation* m_symbolAnimation = nullptr;
+    QRect m_targetGeometry;
+    QVariantAnimation* m_frameAnimation = nullptr;
+    double m_fillOpacity = 0;
+    double m_knobOpacity = 0;
+    QVariantAnimation* m_fillFade = nullptr;
+    QVariantAnimation* m_knobFade = nullptr;
     QString m_percentText;
     QString m_previousPercent;
     int m_rollDirection = 1;

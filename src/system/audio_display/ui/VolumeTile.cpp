@@ -4,6 +4,7 @@
 #include "platform/Images.h"
 #include "system/audio_display/AudioDisplayServices.h"
 #include "system/audio_display/AudioVolumeService.h"
+#include "system/audio_display/DeviceNames.h"
 #include "widgets/framework/DockWidgetFonts.h"
 
 #include <QCoreApplication>
@@ -18,18 +19,6 @@ namespace morvick {
 
 namespace {
 
-// The tiles' shared volume model and the level unmuting restores.
-struct VolumeTileState {
-    std::unique_ptr<AudioVolumeService> service;
-    double restoreVolume = 0.5;
-};
-
-VolumeTileState& tileState()
-{
-    static VolumeTileState state;
-    return state;
-}
-
 const Images& tileImages()
 {
     static const Images images;
@@ -38,38 +27,38 @@ const Images& tileImages()
 
 } // namespace
 
-VolumeTile::VolumeTile(AudioVolumeService* service, VolumeTileModel::Content content)
-    : m_service(service), m_content(std::move(content))
+VolumeTileState::VolumeTileState(std::unique_ptr<AudioVolumeService> service) : m_service(std::move(service))
+{
+    m_service->start();
+}
+
+VolumeTileState::~VolumeTileState() { m_service->stop(); }
+
+Observable* VolumeTileState::source() const { return m_service.get(); }
+
+VolumeTile::VolumeTile(std::weak_ptr<VolumeTileState> state, VolumeTileModel::Content content)
+    : m_state(std::move(state)), m_content(std::move(content))
 {
 }
 
-AudioVolumeService* VolumeTile::service()
+std::shared_ptr<VolumeTileState> VolumeTile::makeState()
 {
-    VolumeTileState& state = tileState();
-    if (!state.service) {
-        AudioDisplayServices& services = AudioDisplayServices::shared();
-        if (!services.audio)
-            return nullptr;
-        state.service = std::make_unique<AudioVolumeService>(*services.audio, services.externalVolume);
-        state.service->start();
-        // The outputs go with their platform; so does the tiles' model.
-        QObject::connect(services.audio, &QObject::destroyed, state.service.get(), [] {
-            tileState().service.release()->deleteLater();
-            tileState().restoreVolume = 0.5;
-        });
-    }
-    return state.service.get();
-}
-
-Observable* VolumeTile::source() { return service(); }
-
-std::shared_ptr<const DockWidgetView::LiveBody> VolumeTile::make(bool compact)
-{
-    AudioVolumeService* volume = service();
-    if (!volume)
+    AudioDisplayServices& services = AudioDisplayServices::shared();
+    if (!services.audio)
         return nullptr;
+    return std::make_shared<VolumeTileState>(
+        std::make_unique<AudioVolumeService>(*services.audio, services.externalVolume));
+}
+
+std::shared_ptr<const DockWidgetView::LiveBody> VolumeTile::make(
+    const std::shared_ptr<DockWidgetView::LiveState>& state, bool compact)
+{
+    auto tile = std::dynamic_pointer_cast<VolumeTileState>(state);
+    if (!tile)
+        return nullptr;
+    const AudioVolumeService& volume = *tile->service();
     return std::make_shared<VolumeTile>(
-        volume, VolumeTileModel::Content{volume->volume(), volume->isAvailable(), volume->deviceName(), compact});
+        tile, VolumeTileModel::Content{volume.volume(), volume.isAvailable(), volume.deviceName(), compact});
 }
 
 bool VolumeTile::sameAs(const LiveBody& other) const
@@ -105,7 +94,7 @@ void VolumeTile::paintBody(QPainter& painter, const QRectF& body, const DockWidg
         painter.setPen(secondary);
         QString percent;
         if (m_content.available)
-            percent = QLocale().toString(std::round(m_content.volume * 100), 'f', 0) + QLocale().percent();
+            percent = localePercentText(int(std::lround(m_content.volume * 100)));
         const QFontMetricsF metrics(painter.font());
         const double percentWidth = percent.isEmpty() ? 0 : metrics.horizontalAdvance(percent);
         const QRectF titleRect = layout.titleRow.adjusted(0, 0, -(percentWidth + (percent.isEmpty() ? 0 : 2)), 0);
@@ -159,34 +148,59 @@ void VolumeTile::paintCompact(QPainter& painter, const QRectF& tile, const DockW
 
 QList<DockWidgetView::LiveBody::Action> VolumeTile::actions() const
 {
-    if (!m_content.available || !m_service)
+    if (!m_content.available || m_state.expired())
         return {};
-    AudioVolumeService* service = m_service;
+    const std::weak_ptr<VolumeTileState> weak = m_state;
     const double level = m_content.volume;
+    const auto setLevel = [weak](double value) {
+        if (const std::shared_ptr<VolumeTileState> state = weak.lock())
+            state->service()->setVolume(value);
+    };
     return {
         {QStringLiteral("VolumeMute"), QCoreApplication::translate("VolumeTile", "Mute or Unmute"),
-         [service] { VolumeTileModel::toggleMute(*service, tileState().restoreVolume); }},
+         [weak] {
+             if (const std::shared_ptr<VolumeTileState> state = weak.lock())
+                 VolumeTileModel::toggleMute(*state->service(), state->restoreVolume);
+         }},
         {QStringLiteral("VolumeIncrement"), QCoreApplication::translate("VolumeTile", "Louder"),
-         [service, level] { service->setVolume(VolumeTileModel::accessibilityStep(level, true)); }},
+         [setLevel, level] { setLevel(VolumeTileModel::accessibilityStep(level, true)); }},
         {QStringLiteral("VolumeDecrement"), QCoreApplication::translate("VolumeTile", "Quieter"),
-         [service, level] { service->setVolume(VolumeTileModel::accessibilityStep(level, false)); }},
+         [setLevel, level] { setLevel(VolumeTileModel::accessibilityStep(level, false)); }},
     };
 }
 
 std::function<void()> VolumeTile::controlAt(
     const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const
 {
-    if (!m_content.available || !m_service)
+    if (!m_content.available || m_state.expired())
         return {};
     const VolumeTileModel::Layout layout = VolumeTileModel::layout(body, m_content, DockWidgetView::metrics(face));
-    AudioVolumeService* service = m_service;
-    if (layout.button.contains(point))
-        return [service] { VolumeTileModel::toggleMute(*service, tileState().restoreVolume); };
-    if (layout.track.adjusted(0, -4, 0, 4).contains(point)) {
-        const double level = VolumeTileModel::levelAt(layout.track, point.x());
-        return [service, level] { service->setVolume(level); };
-    }
-    return {};
+    if (!layout.button.contains(point))
+        return {};
+    const std::weak_ptr<VolumeTileState> weak = m_state;
+    return [weak] {
+        if (const std::shared_ptr<VolumeTileState> state = weak.lock())
+            VolumeTileModel::toggleMute(*state->service(), state->restoreVolume);
+    };
+}
+
+std::function<void(QPointF)> VolumeTile::trackAt(
+    const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const
+{
+    // A track without a volume to set takes no press.
+    if (!m_content.available || m_state.expired())
+        return {};
+    const VolumeTileModel::Layout layout = VolumeTileModel::layout(body, m_content, DockWidgetView::metrics(face));
+    if (!VolumeTileModel::trackHitRect(layout).contains(point))
+        return {};
+    // The press and every drag report the level under the pointer; the track
+    // moves when the service hears the new level back.
+    const std::weak_ptr<VolumeTileState> weak = m_state;
+    const QRectF track = layout.track;
+    return [weak, track](QPointF at) {
+        if (const std::shared_ptr<VolumeTileState> state = weak.lock())
+            state->service()->setVolume(VolumeTileModel::levelAt(track, at.x()));
+    };
 }
 
 } // namespace morvick

@@ -8,19 +8,34 @@
 namespace morvick {
 
 class AudioVolumeService;
-class Observable;
+
+// What one volume tile keeps while it stands in a dock: its own sound
+// service, started when the tile appears and stopped when it goes, and the
+// level its mute button gives back.
+class VolumeTileState final : public DockWidgetView::LiveState {
+public:
+    explicit VolumeTileState(std::unique_ptr<AudioVolumeService> service);
+    ~VolumeTileState() override;
+    Observable* source() const override;
+    AudioVolumeService* service() const { return m_service.get(); }
+    double restoreVolume = 0.5;
+
+private:
+    std::unique_ptr<AudioVolumeService> m_service;
+};
 
 // The volume tile's live face: a mute button and the output level as a
-// filled track, with the output's name and the percentage above it on the
-// full tile.
+// filled track that follows a held press, with the output's name and the
+// percentage above it on the full tile.
 class VolumeTile final : public DockWidgetView::LiveBody {
 public:
-    VolumeTile(AudioVolumeService* service, VolumeTileModel::Content content);
-    // The face for a kind; none when the process has no sound outputs.
-    static std::shared_ptr<const DockWidgetView::LiveBody> make(bool compact);
-    // The service the tiles follow (made and started on first use), if any.
-    static AudioVolumeService* service();
-    static Observable* source();
+    VolumeTile(std::weak_ptr<VolumeTileState> state, VolumeTileModel::Content content);
+    // A tile's own state, its service started; none when the process has no
+    // sound outputs.
+    static std::shared_ptr<VolumeTileState> makeState();
+    // The face for a kind from the tile's state; none without one.
+    static std::shared_ptr<const DockWidgetView::LiveBody> make(
+        const std::shared_ptr<DockWidgetView::LiveState>& state, bool compact);
 
     const VolumeTileModel::Content& content() const { return m_content; }
 
@@ -31,9 +46,11 @@ public:
     QList<Action> actions() const override;
     std::function<void()> controlAt(
         const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
+    std::function<void(QPointF)> trackAt(
+        const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
 
 private:
-    AudioVolumeService* m_service;
+    std::weak_ptr<VolumeTileState> m_state;
     VolumeTileModel::Content m_content;
 };
 

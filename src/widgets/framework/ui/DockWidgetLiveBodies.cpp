@@ -10,18 +10,26 @@
 
 namespace morvick::DockWidgetLiveBodies {
 
-std::shared_ptr<const DockWidgetView::LiveBody> make(
-    DockWidgetKind kind, DockStore& store, const DockApplication&)
+std::shared_ptr<const DockWidgetView::LiveBody> make(DockWidgetKind kind, DockStore& store,
+                                                     const DockApplication&,
+                                                     const std::shared_ptr<DockWidgetView::LiveState>& state)
 {
     switch (kind) {
     case DockWidgetKind::claudeCode: return ClaudeCodeTile::make(store);
-    case DockWidgetKind::volume: return VolumeTile::make(false);
-    case DockWidgetKind::volumeCompact: return VolumeTile::make(true);
+    case DockWidgetKind::volume: return VolumeTile::make(state, false);
+    case DockWidgetKind::volumeCompact: return VolumeTile::make(state, true);
     case DockWidgetKind::calendar: return CalendarTile::make(store);
     case DockWidgetKind::calendarWeek: return CalendarWeekTile::make(store);
     case DockWidgetKind::reminder: return ReminderTile::make(store);
     default: return nullptr;
     }
+}
+
+std::shared_ptr<DockWidgetView::LiveState> tileState(DockWidgetKind kind, DockStore&)
+{
+    if (kind == DockWidgetKind::volume || kind == DockWidgetKind::volumeCompact)
+        return VolumeTile::makeState();
+    return nullptr;
 }
 
 void appeared(DockWidgetKind kind, DockStore& store)
@@ -34,10 +42,7 @@ void appeared(DockWidgetKind kind, DockStore& store)
 
 QList<Observable*> sources(DockStore& store)
 {
-    QList<Observable*> list{&store.claudeCode(), &store.calendar(), &store.reminders()};
-    if (Observable* volume = VolumeTile::source())
-        list << volume;
-    return list;
+    return {&store.claudeCode(), &store.calendar(), &store.reminders()};
 }
 
 } // namespace morvick::DockWidgetLiveBodies

@@ -16,11 +16,16 @@ struct DockApplication;
 // generic body.
 namespace DockWidgetLiveBodies {
 
-std::shared_ptr<const DockWidgetView::LiveBody> make(
-    DockWidgetKind kind, DockStore& store, const DockApplication& application);
+// `state` is what the tile keeps for its kind (tileState), if anything.
+std::shared_ptr<const DockWidgetView::LiveBody> make(DockWidgetKind kind, DockStore& store,
+                                                     const DockApplication& application,
+                                                     const std::shared_ptr<DockWidgetView::LiveState>& state);
+// What a tile of `kind` keeps of its own while it stands in a dock; none for
+// kinds that share the store's services.
+std::shared_ptr<DockWidgetView::LiveState> tileState(DockWidgetKind kind, DockStore& store);
 // A tile of `kind` appeared in a dock: its service starts when it needs to.
 void appeared(DockWidgetKind kind, DockStore& store);
-// What the live faces read: a change of any of these means the faces are
+// What the live faces read besides the tiles' own states: a change of any of these means the faces are
 // built again.
 QList<Observable*> sources(DockStore& store);
 

@@ -310,13 +310,20 @@ std::function<void()> controlAt(const QRectF& rect, const Face& face, const QPoi
     return face.live->controlAt(bodyRect(rect, face), face, point);
 }
 
+std::function<void(QPointF)> trackAt(const QRectF& rect, const Face& face, const QPointF& point)
+{
+    if (!face.live || face.inCard || isCompact(face) || !rect.contains(point))
+        return {};
+    return face.live->trackAt(bodyRect(rect, face), face, point);
+}
+
 Hit hitTest(const QRectF& rect, const Face& face, const QPointF& point)
 {
     if (face.inCard || !rect.contains(point))
         return Hit::none;
     if (applicationIconRect(rect, face).contains(point))
         return Hit::openApplication;
-    if (controlAt(rect, face, point))
+    if (controlAt(rect, face, point) || trackAt(rect, face, point))
         return Hit::control;
     return Hit::showCard;
 }

@@ -18,6 +18,8 @@ class QPainter;
 
 namespace morvick {
 
+class Observable;
+
 // The common frame of every widget tile, painted: its metrics, the body by
 // kind, the surface behind it, the accent highlight, the application's icon
 // beside the body and, on a side dock, the square compact tile with its face
@@ -27,6 +29,16 @@ namespace morvick {
 namespace DockWidgetView {
 
 struct Face;
+
+// What one widget tile keeps while it stands in a dock (a volume tile's own
+// sound service, say): made when the tile appears with its kind, dropped when
+// it goes or changes kind.
+class LiveState {
+public:
+    virtual ~LiveState() = default;
+    // What the tile's face reads: its changes build the faces again.
+    virtual Observable* source() const { return nullptr; }
+};
 
 // A kind's live content in place of the generic body: what it shows now,
 // drawn into the body (and the compact tile), with its highlight, what
@@ -50,6 +62,10 @@ public:
     virtual QList<Action> actions() const { return {}; }
     // The control under `point` inside the body, if any.
     virtual std::function<void()> controlAt(const QRectF&, const Face&, const QPointF&) const { return {}; }
+    // A control under `point` that follows the pointer while the press lasts
+    // (a slider): what to do with each point the pointer is held at, the
+    // press's own first, in the same coordinates. None: no such control.
+    virtual std::function<void(QPointF)> trackAt(const QRectF&, const Face&, const QPointF&) const { return {}; }
     // How often the face is built again while the dock shows: a clock's
     // minute, say; none for faces that change only with their service.
     virtual std::optional<double> timelineInterval() const { return std::nullopt; }
@@ -128,6 +144,9 @@ void paint(QPainter& painter, const QRectF& rect, const Face& face, const PaintO
 Hit hitTest(const QRectF& rect, const Face& face, const QPointF& point);
 // The live body's control under `point`, if any (Hit::control).
 std::function<void()> controlAt(const QRectF& rect, const Face& face, const QPointF& point);
+// The live body's control under `point` that follows a held press, if any
+// (Hit::control too).
+std::function<void(QPointF)> trackAt(const QRectF& rect, const Face& face, const QPointF& point);
 // The tooltip of what lies under `point`: a live control's, or a settings
 // icon's title.
 QString toolTipAt(const QRectF& rect, const Face& face, const QPointF& point);

@@ -1,0 +1,158 @@
+#include "DockViewFixture.h"
+#include "platform/sim/SimAudioHardware.h"
+#include "system/audio_display/AudioDisplayServices.h"
+#include "system/audio_display/AudioVolumeService.h"
+#include "system/audio_display/VolumeTileModel.h"
+#include "system/audio_display/ui/VolumeTile.h"
+
+#include <QMouseEvent>
+
+using namespace morvick;
+using namespace morvick::test;
+
+namespace {
+
+// The process's sound outputs for one test, taken away after it.
+class VolumeTileFixture : public DockViewFixture {
+protected:
+    VolumeTileFixture() { AudioDisplayServices::shared().audio = &hardware; }
+    ~VolumeTileFixture() override
+    {
+        view.reset(); // the tiles' services go before their outputs
+        AudioDisplayServices::shared().audio = nullptr;
+    }
+
+    DockView& volumeDock(std::initializer_list<std::pair<const char*, DockWidgetKind>> tiles)
+    {
+        populate();
+        DockView& dock = makeView();
+        dock.move(0, 400);
+        dock.show();
+        for (const auto& [bundle, kind] : tiles)
+            world.store->setWidget(world.application(QString::fromLatin1(bundle)), kind);
+        world.scheduler.advance(DockView::dockSpringDuration);
+        tick(60);
+        settle();
+        return dock;
+    }
+
+    AudioVolumeService* serviceOf(const QString& key) const
+    {
+        const auto* state = dynamic_cast<const VolumeTileState*>(at(key).liveState.get());
+        return state ? state->service() : nullptr;
+    }
+
+    // The track of a full volume tile, in view coordinates at rest.
+    QRectF trackOf(const QString& key) const
+    {
+        const DockTileNode& tile = at(key);
+        EXPECT_TRUE(tile.face.widget);
+        const DockWidgetView::Face& face = *tile.face.widget;
+        const QRectF body = DockWidgetView::bodyRect(tile.content, face);
+        const VolumeTileModel::Content content{0.5, true, QString(), false};
+        return VolumeTileModel::layout(body, content, DockWidgetView::metrics(face)).track;
+    }
+
+    void send(DockView& dock, QEvent::Type type, QPointF at, Qt::MouseButtons held)
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, dock.mapToGlobal(at), button, held, {});
+        QCoreApplication::sendEvent(&dock, &event);
+    }
+
+    float speakers() const { return hardware.volume(1, 0).value_or(-1); }
+
+    SimAudioHardware hardware;
+};
+
+} // namespace
+
+// A press on the tile's track sets the level under the pointer at once, each
+// drag sets the level it is held at (clamped to the track's ends), and the
+// release sets nothing more; no card opens. The accessibility steps still
+// move the level from where it stands.
+TEST_F(VolumeTileFixture, TheTrackFollowsAHeldPressAndSetsTheLevel)
+{
+    DockView& dock = volumeDock({{"com.apple.mail", DockWidgetKind::volume}});
+    const QString key = QStringLiteral("app:com.apple.mail");
+    const QRectF track = trackOf(key);
+    ASSERT_GT(track.width(), 20);
+    const auto point = [&](double fraction) { return QPointF(track.left() + fraction * track.width(), track.center().y()); };
+
+    send(dock, QEvent::MouseButtonPress, point(0.2), Qt::LeftButton);
+    EXPECT_NEAR(speakers(), 0.2, 0.01) << "the press sets the level";
+    send(dock, QEvent::MouseMove, point(0.8), Qt::LeftButton);
+    EXPECT_NEAR(speakers(), 0.8, 0.01) << "a drag sets the level it is held at";
+    send(dock, QEvent::MouseMove, QPointF(track.right() + 40, track.center().y() - 30), Qt::LeftButton);
+    EXPECT_FLOAT_EQ(speakers(), 1.0f) << "beyond the end is the end";
+    send(dock, QEvent::MouseButtonRelease, point(0.3), Qt::NoButton);
+    settle();
+    EXPECT_FLOAT_EQ(speakers(), 1.0f) << "the release sets nothing";
+    EXPECT_FALSE(dock.selectedApplicationID()) << "the track's press opens no card";
+
+    // A move without the button held is no drag.
+    send(dock, QEvent::MouseMove, point(0.1), Qt::NoButton);
+    EXPECT_FLOAT_EQ(speakers(), 1.0f);
+
+    // The face shows the new level, and assistive technology steps from it.
+    const DockTileNode& tile = at(key);
+    ASSERT_TRUE(tile.face.widget && tile.face.widget->live);
+    bool stepped = false;
+    for (const auto& action : tile.face.widget->live->actions()) {
+        if (action.name == QLatin1StringView("VolumeDecrement")) {
+            action.run();
+            stepped = true;
+        }
+    }
+    ASSERT_TRUE(stepped);
+    EXPECT_NEAR(speakers(), 0.95, 1e-4);
+}
+
+// An output without a volume of its own: the track takes no press, which
+// opens the tile's card as any press on its body does.
+TEST_F(VolumeTileFixture, ATrackWithoutAVolumeTakesNoPress)
+{
+    hardware.makeDefault(3); // a display without any volume
+    DockView& dock = volumeDock({{"com.apple.mail", DockWidgetKind::volume}});
+    const QString key = QStringLiteral("app:com.apple.mail");
+    AudioVolumeService* service = serviceOf(key);
+    ASSERT_TRUE(service);
+    EXPECT_FALSE(service->isAvailable());
+    const QRectF track = trackOf(key);
+    const DockTileNode& tile = at(key);
+    EXPECT_FALSE(DockWidgetView::trackAt(tile.content, *tile.face.widget, track.center()));
+    EXPECT_EQ(DockWidgetView::hitTest(tile.content, *tile.face.widget, track.center()), DockWidgetView::Hit::showCard);
+}
+
+// Each volume tile has its own sound service, following the output while the
+// tile stands in the dock and gone with the tile (or its kind).
+TEST_F(VolumeTileFixture, EachTileOwnsAServiceForAsLongAsItShows)
+{
+    volumeDock({{"com.apple.mail", DockWidgetKind::volume}, {"com.apple.Notes", DockWidgetKind::volumeCompact}});
+    QPointer<AudioVolumeService> mailService = serviceOf(QStringLiteral("app:com.apple.mail"));
+    QPointer<AudioVolumeService> notesService = serviceOf(QStringLiteral("app:com.apple.Notes"));
+    ASSERT_TRUE(mailService && notesService);
+    EXPECT_NE(mailService.data(), notesService.data());
+    EXPECT_TRUE(mailService->isStarted());
+    EXPECT_TRUE(notesService->isStarted());
+
+    // Both follow a change made elsewhere.
+    hardware.changeVolumeElsewhere(1, 0, 0.7f);
+    settle();
+    EXPECT_NEAR(mailService->volume(), 0.7, 1e-6);
+    EXPECT_NEAR(notesService->volume(), 0.7, 1e-6);
+
+    // A tile that becomes another kind of widget drops its service; the
+    // other tile keeps its own.
+    world.store->setWidget(world.application(QStringLiteral("com.apple.Notes")), DockWidgetKind::email);
+    settle();
+    EXPECT_FALSE(notesService) << "gone with the tile's kind";
+    ASSERT_TRUE(mailService);
+    EXPECT_TRUE(mailService->isStarted());
+    EXPECT_EQ(serviceOf(QStringLiteral("app:com.apple.mail")), mailService.data()) << "kept across rebuilds";
+
+    // A tile that leaves the dock takes its service with it.
+    world.store->setWidget(world.application(QStringLiteral("com.apple.mail")), std::nullopt);
+    settle();
+    EXPECT_FALSE(mailService);
+}
