@@ -34,7 +34,8 @@ void appeared(DockWidgetKind kind, DockStore& store)
 
 QList<Observable*> sources(DockStore& store)
 {
-    QList<Observable*> list{&store.claudeCode(), &store.calendar(), &store.reminders()};
+    QList<Observable*> list{&store.claudeCode(), &store.calendar(), &store.reminders(),
+        &CalendarTileJoinFeedback::of(store)};
     if (Observable* volume = VolumeTile::source())
         list << volume;
     return list;
