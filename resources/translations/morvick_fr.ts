@@ -250,6 +250,13 @@
     </message>
 </context>
 <context>
+    <name>CalendarProgress</name>
+    <message>
+        <source>Working</source>
+        <translation>En cours</translation>
+    </message>
+</context>
+<context>
     <name>CalendarTile</name>
     <message>
         <source>until %1</source>
@@ -272,6 +279,10 @@
     <message>
         <source>Nothing else today</source>
         <translation>Rien d’autre aujourd’hui</translation>
+    </message>
+    <message>
+        <source>Open Calendar</source>
+        <translation>Ouvrir Calendrier</translation>
     </message>
 </context>
 <context>
@@ -1999,6 +2010,17 @@
     </message>
 </context>
 <context>
+    <name>morvick::CalendarAgendaEventRow</name>
+    <message>
+        <source>Edit event</source>
+        <translation>Modifier l’événement</translation>
+    </message>
+    <message>
+        <source>Open event link</source>
+        <translation>Ouvrir le lien de l’événement</translation>
+    </message>
+</context>
+<context>
     <name>morvick::CalendarCard</name>
     <message>
         <source>Connecting…</source>
@@ -2114,10 +2136,6 @@
     <message>
         <source>Delete this event?</source>
         <translation>Supprimer cet événement ?</translation>
-    </message>
-    <message>
-        <source>Deleting</source>
-        <translation>Suppression</translation>
     </message>
     <message>
         <source>Keep</source>

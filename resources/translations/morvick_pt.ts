@@ -250,6 +250,13 @@
     </message>
 </context>
 <context>
+    <name>CalendarProgress</name>
+    <message>
+        <source>Working</source>
+        <translation>A trabalhar</translation>
+    </message>
+</context>
+<context>
     <name>CalendarTile</name>
     <message>
         <source>until %1</source>
@@ -272,6 +279,10 @@
     <message>
         <source>Nothing else today</source>
         <translation>Mais nada hoje</translation>
+    </message>
+    <message>
+        <source>Open Calendar</source>
+        <translation>Abrir Calendário</translation>
     </message>
 </context>
 <context>
@@ -1999,6 +2010,17 @@
     </message>
 </context>
 <context>
+    <name>morvick::CalendarAgendaEventRow</name>
+    <message>
+        <source>Edit event</source>
+        <translation>Editar evento</translation>
+    </message>
+    <message>
+        <source>Open event link</source>
+        <translation>Abrir ligação do evento</translation>
+    </message>
+</context>
+<context>
     <name>morvick::CalendarCard</name>
     <message>
         <source>Connecting…</source>
@@ -2114,10 +2136,6 @@
     <message>
         <source>Delete this event?</source>
         <translation>Apagar este evento?</translation>
-    </message>
-    <message>
-        <source>Deleting</source>
-        <translation>A apagar</translation>
     </message>
     <message>
         <source>Keep</source>

@@ -1,6 +1,13 @@
 #include "platform/linux/EdsCalendarStore.h"
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
+
+#include <QDBusInterface>
+#include <QDBusMetaType>
+#include <QDBusReply>
+#include <QRegularExpression>
 
 #include <QDir>
 #include <QFile>
@@ -175,6 +182,87 @@ TEST(EdsCalendarStore, KnowsWhichInvitationsTheUserDeclined)
         ASSERT_TRUE(answers.contains(QString::fromLatin1(title)));
         EXPECT_EQ(answers.value(QString::fromLatin1(title)), participation);
     }
+}
+
+// The registry's own D-Bus interface, as a calendar application uses it to
+// add and remove calendars while the dock runs.
+const QString sourcesService = QStringLiteral("org.gnome.evolution.dataserver.Sources5");
+const QString sourceManagerPath = QStringLiteral("/org/gnome/evolution/dataserver/SourceManager");
+
+bool createLocalCalendar(const QString& uid, const QString& name)
+{
+    QDBusInterface manager(sourcesService, sourceManagerPath,
+        QStringLiteral("org.gnome.evolution.dataserver.SourceManager"), QDBusConnection::sessionBus());
+    const QString data = QStringLiteral("[Data Source]\nDisplayName=%1\nEnabled=true\nParent=local-stub\n\n"
+                                        "[Calendar]\nBackendName=local\n")
+                             .arg(name);
+    QMap<QString, QString> sources{{uid, data}};
+    const QDBusMessage reply = manager.call(QStringLiteral("CreateSources"), QVariant::fromValue(sources));
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+bool removeSource(const QString& uid)
+{
+    QDBusInterface introspectable(sourcesService, sourceManagerPath,
+        QStringLiteral("org.freedesktop.DBus.Introspectable"), QDBusConnection::sessionBus());
+    const QDBusReply<QString> xml = introspectable.call(QStringLiteral("Introspect"));
+    if (!xml.isValid())
+        return false;
+    static const QRegularExpression node(QStringLiteral("<node name=\"([^\"]+)\""));
+    for (auto match = node.globalMatch(xml.value()); match.hasNext();) {
+        const QString path = sourceManagerPath + QLatin1Char('/') + match.next().captured(1);
+        QDBusInterface source(sourcesService, path, QStringLiteral("org.gnome.evolution.dataserver.Source"),
+            QDBusConnection::sessionBus());
+        if (source.property("UID").toString() != uid)
+            continue;
+        QDBusInterface removable(sourcesService, path,
+            QStringLiteral("org.gnome.evolution.dataserver.Source.Removable"), QDBusConnection::sessionBus());
+        return removable.call(QStringLiteral("Remove")).type() == QDBusMessage::ReplyMessage;
+    }
+    return false;
+}
+
+TEST(EdsCalendarStore, FollowsCalendarsAddedAndRemovedWhileItRuns)
+{
+    EdsSessionBus bus;
+    if (!bus.start())
+        GTEST_SKIP() << "dbus-daemon or evolution-data-server is not installed";
+    qDBusRegisterMetaType<QMap<QString, QString>>();
+    std::unique_ptr<EdsCalendarStore> store = EdsCalendarStore::connect();
+    ASSERT_TRUE(store);
+    const QString uid = QStringLiteral("morvick-test-added-calendar");
+    // The sources of start-up are followed first.
+    ASSERT_TRUE(test::waitUntil([&] { return !store->watchedSources().isEmpty(); }, 60000));
+    EXPECT_FALSE(store->watchedSources().contains(uid));
+
+    QSignalSpy changed(store.get(), &CalendarStore::changed);
+    ASSERT_TRUE(createLocalCalendar(uid, QStringLiteral("Added later")));
+    ASSERT_TRUE(test::waitUntil([&] { return store->watchedSources().contains(uid); }, 60000))
+        << "a calendar added after start-up gets its view";
+    EXPECT_TRUE(test::waitUntil([&] { return changed.count() > 0; }, 10000));
+    const auto added = store->calendars(CalendarEntity::event);
+    EXPECT_TRUE(std::any_of(added.begin(), added.end(), [&](const StoreCalendar& c) { return c.id == uid; }));
+
+    // An event written into it by another program is reported through that view.
+    std::unique_ptr<EdsCalendarStore> other = EdsCalendarStore::connect();
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(test::waitUntil([&] { return other->watchedSources().contains(uid); }, 60000));
+    ASSERT_TRUE(test::waitUntil([&] {
+        changed.clear();
+        QCoreApplication::processEvents();
+        return changed.isEmpty();
+    }));
+    StoreEventWrite write;
+    write.calendarID = uid;
+    write.title = QStringLiteral("In the new calendar");
+    write.start = QDateTime(QDate(2026, 6, 4), QTime(9, 0));
+    write.end = write.start.addSecs(1800);
+    ASSERT_TRUE(other->saveEvent(std::nullopt, write, CalendarSpan::thisEvent));
+    EXPECT_TRUE(test::waitUntil([&] { return changed.count() > 0; }, 20000));
+
+    ASSERT_TRUE(removeSource(uid));
+    EXPECT_TRUE(test::waitUntil([&] { return !store->watchedSources().contains(uid); }, 60000))
+        << "a removed calendar's view goes";
 }
 
 } // namespace

@@ -279,6 +279,7 @@ public:
     void openCalendarApplication();
     // Where the desktop reports applications launching and coming to the front.
     Workspace& applicationEvents() const { return m_deps.notificationCenter; }
+    Scheduler& scheduler() const { return m_deps.scheduler; }
 
     // --- Widgets and application services ---
     DockItemConfiguration itemConfiguration(const DockApplication& application) const;

@@ -21,6 +21,30 @@ QString calendarTimeOfDay(const QTime& time, const QLocale& locale)
     return locale.toString(time, calendarShortTimeFormat(locale));
 }
 
+QString calendarDayHeaderFormat(const QLocale& locale)
+{
+    // The locale's long date without its year, its weekday and month shortened:
+    // "dddd, MMMM d, yyyy" becomes "ddd, MMM d", "dddd d MMMM yyyy" "ddd d MMM".
+    QString format = locale.dateFormat(QLocale::LongFormat);
+    static const QRegularExpression trailingYear(QStringLiteral("[\\s,./-]*(?:'[^']*'\\s*)?y+[^dMy]*$"));
+    static const QRegularExpression leadingYear(QStringLiteral("^y+[^dM']*"));
+    static const QRegularExpression innerYear(QStringLiteral("[\\s,./-]*y+"));
+    format.remove(trailingYear);
+    format.remove(leadingYear);
+    format.remove(innerYear);
+    format.replace(QRegularExpression(QStringLiteral("d{4}")), QStringLiteral("ddd"));
+    format.replace(QRegularExpression(QStringLiteral("M{4}")), QStringLiteral("MMM"));
+    format = format.trimmed();
+    if (!format.contains(QLatin1Char('d')) || !format.contains(QLatin1Char('M')))
+        return QStringLiteral("ddd d MMM");
+    return format;
+}
+
+QString calendarDayHeader(const QDate& day, const QLocale& locale)
+{
+    return locale.toString(day, calendarDayHeaderFormat(locale));
+}
+
 QString calendarAbbreviatedDuration(qint64 seconds, bool allowsDays, int maximumUnits, const QLocale& locale)
 {
     const qint64 minutes = std::max<qint64>(seconds, 0) / 60;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QLocale>
 #include <QString>
 #include <QTime>
@@ -11,6 +12,11 @@ namespace morvick {
 QString calendarShortTimeFormat(const QLocale& locale = QLocale());
 // A time of day in that format.
 QString calendarTimeOfDay(const QTime& time, const QLocale& locale = QLocale());
+
+// The selected day's header: abbreviated weekday, day and abbreviated month
+// in the locale's own order and words, without the year.
+QString calendarDayHeaderFormat(const QLocale& locale = QLocale());
+QString calendarDayHeader(const QDate& day, const QLocale& locale = QLocale());
 
 // A length of time in the abbreviated unit style ("1h 30m", "2d 3h"): whole
 // units from the largest one that is not zero, zero units left out, at most

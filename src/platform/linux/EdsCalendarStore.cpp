@@ -103,24 +103,27 @@ struct EdsCalendarStore::Impl {
     ESourceRegistry* registry = nullptr;
     mutable QMutex mutex;
     mutable QHash<QString, ECalClient*> clients; // source UID → client
-    QList<ECalClientView*> views; // under mutex while the watcher runs
+    QHash<QString, ECalClientView*> views; // source UID → its live view, under mutex
     QList<gulong> registryHandlers;
-    // Connecting to every calendar and task list can take the data server
-    // seconds per source (it starts backends on demand): done on a thread of
-    // its own so that start-up never waits for it.
-    std::thread watcher;
+    // Connecting to a calendar or task list can take the data server seconds
+    // (it starts backends on demand): each is done on a thread of its own, so
+    // that neither start-up nor a source added later waits for it.
+    QMutex watchersMutex;
+    std::vector<std::thread> watchers;
     std::atomic_bool stopping = false;
+    GCallback changedCallback = nullptr;
 
     ~Impl()
     {
         stopping = true;
-        if (watcher.joinable())
-            watcher.join();
-        for (ECalClientView* view : std::as_const(views)) {
-            e_cal_client_view_stop(view, nullptr);
-            g_signal_handlers_disconnect_matched(view, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, nullptr);
-            g_object_unref(view);
+        {
+            QMutexLocker lock(&watchersMutex);
+            for (std::thread& watcher : watchers)
+                if (watcher.joinable())
+                    watcher.join();
         }
+        for (ECalClientView* view : std::as_const(views))
+            dropView(view);
         for (ECalClient* client : std::as_const(clients))
             g_object_unref(client);
         if (registry) {
@@ -138,6 +141,83 @@ struct EdsCalendarStore::Impl {
             result.append(E_SOURCE(g_object_ref(item->data)));
         g_list_free_full(list, g_object_unref);
         return result;
+    }
+
+    static void dropView(ECalClientView* view)
+    {
+        e_cal_client_view_stop(view, nullptr);
+        g_signal_handlers_disconnect_matched(view, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, nullptr);
+        g_object_unref(view);
+    }
+
+    // What a source holds: events, tasks, or neither (an address book, a mail account).
+    static std::optional<CalendarEntity> entityOf(ESource* source)
+    {
+        if (e_source_has_extension(source, E_SOURCE_EXTENSION_CALENDAR))
+            return CalendarEntity::event;
+        if (e_source_has_extension(source, E_SOURCE_EXTENSION_TASK_LIST))
+            return CalendarEntity::reminder;
+        return std::nullopt;
+    }
+
+    // Follows the objects of `source` through a live view, once per source.
+    void watch(ESource* source, CalendarEntity entity, GCallback changedCallback, EdsCalendarStore* store)
+    {
+        const QString uid = text(e_source_get_uid(source));
+        {
+            QMutexLocker lock(&mutex);
+            if (views.contains(uid))
+                return;
+        }
+        ECalClient* connected = client(source, entity, nullptr);
+        ECalClientView* view = nullptr;
+        if (stopping || !connected || !e_cal_client_get_view_sync(connected, "#t", &view, nullptr, nullptr) || !view)
+            return;
+        QMutexLocker lock(&mutex);
+        if (stopping || views.contains(uid) || !e_source_get_enabled(source)) {
+            g_object_unref(view); // raced with another watcher, with a removal or with the end
+            return;
+        }
+        for (const char* signal : {"objects-added", "objects-modified", "objects-removed"})
+            g_signal_connect(view, signal, changedCallback, store);
+        e_cal_client_view_start(view, nullptr);
+        views.insert(uid, view);
+    }
+
+    // Watches the given sources on a thread of their own; takes their references.
+    void watchInBackground(QList<ESource*> list, GCallback changedCallback, EdsCalendarStore* store, bool announce)
+    {
+        QMutexLocker lock(&watchersMutex);
+        if (stopping) {
+            release(list);
+            return;
+        }
+        watchers.emplace_back([this, list = std::move(list), changedCallback, store, announce] {
+            for (ESource* source : list)
+                if (!stopping)
+                    if (const std::optional<CalendarEntity> entity = entityOf(source))
+                        watch(source, *entity, changedCallback, store);
+            release(list);
+            // What was read before the sources answered is read again.
+            if (announce && !stopping)
+                store->announce();
+        });
+    }
+
+    // A removed or disabled source's view goes; its client stays until the
+    // end, as a reader may still hold it.
+    void unwatch(ESource* source)
+    {
+        const QString uid = text(e_source_get_uid(source));
+        QMutexLocker lock(&mutex);
+        if (ECalClientView* view = views.take(uid))
+            dropView(view);
+    }
+
+    QStringList watchedSources() const
+    {
+        QMutexLocker lock(&mutex);
+        return views.keys();
     }
 
     static void release(const QList<ESource*>& list)
@@ -261,30 +341,26 @@ EdsCalendarStore::EdsCalendarStore(std::unique_ptr<Impl> impl, QObject* parent)
     const auto changedCallback = G_CALLBACK(+[](gpointer, gpointer, gpointer store) {
         static_cast<EdsCalendarStore*>(store)->announce();
     });
-    for (const char* signal : {"source-added", "source-removed", "source-changed", "source-enabled", "source-disabled"})
-        d->registryHandlers.append(g_signal_connect(d->registry, signal, changedCallback, self));
-    d->watcher = std::thread([impl = d.get(), self, changedCallback] {
-        for (CalendarEntity entity : {CalendarEntity::event, CalendarEntity::reminder}) {
-            const QList<ESource*> sources = impl->sources(entity);
-            for (ESource* source : sources) {
-                if (impl->stopping)
-                    break;
-                ECalClient* client = impl->client(source, entity, nullptr);
-                ECalClientView* view = nullptr;
-                if (!client || !e_cal_client_get_view_sync(client, "#t", &view, nullptr, nullptr) || !view)
-                    continue;
-                for (const char* signal : {"objects-added", "objects-modified", "objects-removed"})
-                    g_signal_connect(view, signal, changedCallback, self);
-                e_cal_client_view_start(view, nullptr);
-                QMutexLocker lock(&impl->mutex);
-                impl->views.append(view);
-            }
-            Impl::release(sources);
-        }
-        // What was read before the sources answered is read again.
-        if (!impl->stopping)
-            self->announce();
+    d->registryHandlers.append(g_signal_connect(d->registry, "source-changed", changedCallback, self));
+    // A calendar or task list that comes (or comes back) gets its view; one that goes loses it.
+    const auto addedCallback = G_CALLBACK(+[](ESourceRegistry*, ESource* source, gpointer store) {
+        auto* eds = static_cast<EdsCalendarStore*>(store);
+        if (Impl::entityOf(source))
+            eds->d->watchInBackground({E_SOURCE(g_object_ref(source))}, eds->d->changedCallback, eds, false);
+        eds->announce();
     });
+    const auto removedCallback = G_CALLBACK(+[](ESourceRegistry*, ESource* source, gpointer store) {
+        auto* eds = static_cast<EdsCalendarStore*>(store);
+        eds->d->unwatch(source);
+        eds->announce();
+    });
+    d->changedCallback = changedCallback;
+    for (const char* signal : {"source-added", "source-enabled"})
+        d->registryHandlers.append(g_signal_connect(d->registry, signal, addedCallback, self));
+    for (const char* signal : {"source-removed", "source-disabled"})
+        d->registryHandlers.append(g_signal_connect(d->registry, signal, removedCallback, self));
+    QList<ESource*> all = d->sources(CalendarEntity::event) + d->sources(CalendarEntity::reminder);
+    d->watchInBackground(std::move(all), changedCallback, self, true);
 }
 
 EdsCalendarStore::~EdsCalendarStore() = default;
@@ -297,6 +373,8 @@ void EdsCalendarStore::announce()
             emit self->changed();
     }, Qt::QueuedConnection);
 }
+
+QStringList EdsCalendarStore::watchedSources() const { return d->watchedSources(); }
 
 QString EdsCalendarStore::itemIdentifier(const QString& sourceUID, const QString& objectUID)
 {

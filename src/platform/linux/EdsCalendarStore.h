@@ -36,6 +36,9 @@ public:
     bool hasReminder(const QString& id) const override;
     Status setReminderCompleted(const QString& id, bool completed) override;
 
+    // The sources whose objects are followed by a live view, by UID.
+    QStringList watchedSources() const;
+
     // An identifier of the store: the calendar's source and the object's UID.
     static QString itemIdentifier(const QString& sourceUID, const QString& objectUID);
 

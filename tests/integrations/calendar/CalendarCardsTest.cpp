@@ -10,6 +10,7 @@
 #include "platform/sim/SimCalendarStore.h"
 #include "system/session/DesktopActivityGate.h"
 #include "support/TestSupport.h"
+#include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockWidgetView.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,10 @@
 #include <QMap>
 #include <QPainter>
 #include <QMenu>
+#include <QGraphicsOpacityEffect>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -82,7 +86,7 @@ protected:
             },
             [] {}, [this](const MeetingLink&) { return ++joins, true; },
             [this](const QUrl& url) { opened.append(url); }, [this] { ++calendarOpenings; }, [this] { return now(); },
-            &platform.workspace(), [this] { return motion; }});
+            &platform.workspace(), [this] { return motion; }, &filterSource});
         card->resize(408, 900);
         settle();
         return card;
@@ -95,6 +99,7 @@ protected:
     CalendarEventsService service{{gate, store, scheduler}};
     RemindersService reminders{{gate, store, scheduler}};
     CalendarEventFilter filter;
+    Observable filterSource; // stands for the dock store the settings write the filter into
     int joins = 0;
     int calendarOpenings = 0;
     QList<QUrl> opened;
@@ -175,10 +180,117 @@ TEST_F(CalendarCardTest, TodayStrikesThroughADeclinedInvitationAndNeverFeaturesI
     ASSERT_TRUE(upcoming);
     EXPECT_EQ(upcoming->accessibleName(), "Kept") << "a declined event is never the featured one";
     QMap<QString, bool> struck;
-    for (CalendarEventRow* row : card->eventRows())
+    for (CalendarAgendaEventRow* row : card->agendaRows())
         if (auto* title = row->findChild<QLabel*>(QStringLiteral("calendarEventTitle")))
             struck.insert(row->event().title, title->font().strikeOut());
     EXPECT_EQ(struck, (QMap<QString, bool>{{"Kept", false}, {"Skipped", true}}));
+}
+
+TEST_F(CalendarCardTest, TodaysRowsHaveTheirOwnLookAndOnlyOpenTheEditor)
+{
+    SimCalendarStore::Event call;
+    call.title = QStringLiteral("Call");
+    call.calendarID = QStringLiteral("home");
+    call.start = now().addSecs(-600);
+    call.end = now().addSecs(1200);
+    call.url = QUrl(QStringLiteral("https://meet.google.com/abc"));
+    store.addEvent(call);
+    SimCalendarStore::Event earlier = call;
+    earlier.title = QStringLiteral("Earlier call");
+    earlier.start = now().addSecs(-7200);
+    earlier.end = now().addSecs(-3600);
+    store.addEvent(earlier);
+    SimCalendarStore::Event tomorrowCall = call;
+    tomorrowCall.title = QStringLiteral("Tomorrow's call");
+    tomorrowCall.start = at(1, 10);
+    tomorrowCall.end = at(1, 11);
+    store.addEvent(tomorrowCall);
+    add("Read-only later", now().addSecs(3 * 3600), now().addSecs(4 * 3600), "holidays");
+    service.refresh();
+    platform.defaults().standard().set("calendar.cardTab", PlistValue(QStringLiteral("today")));
+    auto card = makeCard();
+    EXPECT_TRUE(card->eventRows().isEmpty()) << "the month tab's row, with its delete button, is not used here";
+
+    struct Case {
+        const char* title;
+        bool inProgress, dimmed, joinButton;
+        QStringList menu;
+        bool editable;
+    };
+    const Case cases[] = {
+        {"Call", true, false, true, {"Edit event", "Join on Google Meet"}, true},
+        {"Earlier call", false, true, false, {"Edit event", "Join on Google Meet"}, true},
+        {"Tomorrow's call", false, false, false, {"Edit event"}, true},
+        {"Read-only later", false, false, false, {"Edit event"}, false},
+    };
+    QMap<QString, CalendarAgendaEventRow*> rows;
+    for (CalendarAgendaEventRow* row : card->agendaRows())
+        rows.insert(row->event().title, row);
+    const DockCardEnvironment environment = DockCardEnvironment::of(card.get());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        CalendarAgendaEventRow* row = rows.value(QString::fromUtf8(c.title));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->inProgress(), c.inProgress);
+        if (c.inProgress)
+            EXPECT_NEAR(row->background().alphaF(), 0.12, 0.001) << "the running event's own colour at 12 %";
+        else
+            EXPECT_EQ(row->background(), environment.wash(0.035));
+        auto* dim = qobject_cast<QGraphicsOpacityEffect*>(row->graphicsEffect());
+        EXPECT_EQ(dim != nullptr && dim->opacity() == 0.5, c.dimmed);
+        EXPECT_EQ(row->findChildren<CalendarJoinButton*>().size(), c.joinButton ? 1 : 0);
+        QStringList menu;
+        for (const auto& [text, enabled] : row->menuItems()) {
+            menu.append(text);
+            if (text == "Edit event")
+                EXPECT_EQ(enabled, c.editable);
+        }
+        EXPECT_EQ(menu, c.menu) << "no delete here";
+        EXPECT_TRUE(row->findChildren<CalendarColorBar*>().size() == 1) << "the colour bar";
+    }
+    // A click on a read-only row does nothing; on another it opens the month tab's editor.
+    rows.value("Read-only later")->click();
+    settle();
+    EXPECT_FALSE(card->editorOpen());
+    rows.value("Call")->click();
+    settle();
+    EXPECT_TRUE(card->editorOpen());
+    EXPECT_EQ(card->tab(), CalendarCardModel::Tab::month);
+}
+
+TEST_F(CalendarCardTest, AFilterChangedInTheSettingsReloadsTheCard)
+{
+    add("Holiday thing", at(0, 9), at(0, 10), "holidays");
+    service.refresh();
+    auto card = makeCard();
+    ASSERT_EQ(card->eventRows().size(), 1);
+    // The settings write the store's filter, not the card's menu.
+    filter.hiddenCalendarIDs = {"holidays"};
+    service.setFilter(filter.hiddenCalendarIDs, false);
+    emit filterSource.changed();
+    settle();
+    EXPECT_TRUE(card->eventRows().isEmpty());
+    filter.hiddenCalendarIDs.clear();
+    service.setFilter(filter.hiddenCalendarIDs, false);
+    emit filterSource.changed();
+    settle();
+    EXPECT_EQ(card->eventRows().size(), 1);
+}
+
+TEST_F(CalendarCardTest, WorkShowsAProgressIndicatorAndRowsTheirColourBar)
+{
+    add("Planning", at(0, 9), at(0, 10));
+    service.refresh();
+    auto card = makeCard();
+    ASSERT_EQ(card->eventRows().size(), 1);
+    ASSERT_EQ(card->eventRows().front()->findChildren<CalendarColorBar*>().size(), 1);
+    EXPECT_GE(card->eventRows().front()->findChildren<CalendarColorBar*>().front()->minimumHeight(), 34);
+    CalendarDeleteConfirmation working(QStringLiteral("Planning"), false, true);
+    EXPECT_EQ(working.findChildren<QProgressBar*>().size(), 1);
+    for (QPushButton* button : working.buttons())
+        EXPECT_FALSE(button->isEnabled());
+    CalendarDeleteConfirmation idle(QStringLiteral("Planning"), false, false);
+    EXPECT_TRUE(idle.findChildren<QProgressBar*>().isEmpty());
 }
 
 TEST_F(CalendarCardTest, OpenCalendarOpensTheDesktopsCalendar)
@@ -549,6 +661,101 @@ TEST(CalendarTilesTest, JoinButtonIsAControlAndAnAction)
     EXPECT_EQ(tile.actions().front().title, "Join on Zoom");
     EXPECT_EQ(tile.accessibilityValue(), "Call, in 5 min");
     EXPECT_EQ(tile.timelineInterval(), 60.0);
+    EXPECT_EQ(tile.toolTipAt(body, face, join.center()), "Join on Zoom");
+    EXPECT_TRUE(tile.dateBadgeRect(body, face).isEmpty()) << "no badge beside a countdown";
+}
+
+TEST(CalendarTilesTest, TheDateBadgeOpensCalendarAndTheRestShowsTheCard)
+{
+    CalendarTileContent content;
+    content.layout = CalendarTileContent::Layout::day;
+    content.date = QDate(2026, 12, 17);
+    content.weekday = QStringLiteral("Thu");
+    content.day = QStringLiteral("17");
+    content.message = QStringLiteral("No events on this day");
+    content.accessibilityLabel = content.message;
+    int openings = 0;
+    CalendarTile tile(content, nullptr, [&] { ++openings; });
+    DockWidgetView::Face face;
+    face.kind = DockWidgetKind::calendar;
+    face.iconSize = 60;
+    const QRectF body(0, 0, 180, 50);
+    const QRectF badge = tile.dateBadgeRect(body, face);
+    ASSERT_FALSE(badge.isEmpty());
+    auto control = tile.controlAt(body, face, badge.center());
+    ASSERT_TRUE(control) << "the badge is a control of its own, not the card";
+    control();
+    EXPECT_EQ(openings, 1);
+    EXPECT_EQ(tile.toolTipAt(body, face, badge.center()), "Open Calendar");
+    EXPECT_FALSE(tile.controlAt(body, face, QPointF(body.right() - 5, body.center().y())))
+        << "the day list opens the card";
+    // Assistive technology reads the date and the day, and can open Calendar.
+    EXPECT_EQ(tile.accessibilityValue(),
+        QLocale().toString(content.date, QLocale::LongFormat) + QStringLiteral(", No events on this day"));
+    ASSERT_EQ(tile.actions().size(), 1);
+    EXPECT_EQ(tile.actions().front().title, "Open Calendar");
+    tile.actions().front().run();
+    EXPECT_EQ(openings, 2);
+}
+
+TEST(CalendarTilesTest, TheJoinButtonShowsWhetherTheMeetingOpened)
+{
+    ManualScheduler scheduler;
+    CalendarTileJoinFeedback feedback(scheduler);
+    const MeetingLink zoom{QStringLiteral("Zoom"), QUrl(QStringLiteral("https://zoom.us/j/1"))};
+    const MeetingLink meet{QStringLiteral("Google Meet"), QUrl(QStringLiteral("https://meet.google.com/abc"))};
+    QSignalSpy changed(&feedback, &Observable::changed);
+    bool answer = false;
+    const auto open = [&](const MeetingLink&) { return answer; };
+    EXPECT_FALSE(feedback.join(zoom, open));
+    EXPECT_EQ(feedback.outcome(zoom), false);
+    EXPECT_EQ(feedback.outcome(meet), std::nullopt) << "another meeting's button stays idle";
+    EXPECT_EQ(changed.count(), 1);
+    scheduler.advance(2.9);
+    EXPECT_EQ(feedback.outcome(zoom), false);
+    scheduler.advance(0.1);
+    EXPECT_EQ(feedback.outcome(zoom), std::nullopt) << "the failure shows for 3 s";
+    // Two clicks 1 s apart: the earlier click's pause clears what shows.
+    answer = true;
+    feedback.join(zoom, open);
+    scheduler.advance(1);
+    feedback.join(zoom, open);
+    scheduler.advance(0.5);
+    EXPECT_EQ(feedback.outcome(zoom), std::nullopt);
+
+    // The tile draws the outcome and says it in its tooltip.
+    CalendarTileContent content;
+    content.layout = CalendarTileContent::Layout::countdown;
+    CalendarUpcoming upcoming;
+    upcoming.event.title = QStringLiteral("Call");
+    upcoming.event.meeting = zoom;
+    content.upcoming = upcoming;
+    content.link = zoom;
+    content.title = QStringLiteral("Call");
+    DockWidgetView::Face face;
+    face.kind = DockWidgetKind::calendar;
+    face.iconSize = 60;
+    face.accent = QColor(0xC2, 0x96, 0x4A);
+    const QRectF body(0, 0, 180, 50);
+    const auto capsule = [&](std::optional<bool> outcome) {
+        CalendarTile tile(content, nullptr, nullptr, outcome);
+        QImage image(180, 50, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        tile.paintBody(painter, body, face);
+        painter.end();
+        const QRectF join = tile.joinButtonRect(body, face);
+        return std::make_pair(image.pixelColor(int(join.right() - join.height() / 2), int(join.top() + 2)),
+            tile.toolTipAt(body, face, join.center()));
+    };
+    const auto [idle, idleTip] = capsule(std::nullopt);
+    const auto [failed, failedTip] = capsule(false);
+    EXPECT_EQ(idle, face.accent);
+    EXPECT_EQ(failed, QColor(0xff, 0x95, 0x00)) << "orange when the meeting did not open";
+    EXPECT_EQ(idleTip, "Join on Zoom");
+    EXPECT_EQ(failedTip, "The meeting link did not open.");
+    EXPECT_FALSE(CalendarTile(content, nullptr, nullptr, true).sameAs(CalendarTile(content, nullptr, nullptr, {})))
+        << "a new outcome redraws the tile";
 }
 
 std::shared_ptr<const CalendarTile> countdownTile(const QString& event, bool running, double progress)

@@ -47,6 +47,33 @@ TEST(CalendarFormattingTest, ShortTimesNeverShowSeconds)
     EXPECT_EQ(calendarTimeOfDay(time, QLocale::c()), "09:05");
 }
 
+TEST(CalendarFormattingTest, TheDayHeaderFollowsTheLocale)
+{
+    const QDate day(2026, 12, 17);
+    struct Case {
+        const char* locale;
+        const char* format;
+    };
+    const Case cases[] = {
+        {"en_US", "ddd, MMM d"},
+        {"fr_FR", "ddd d MMM"},
+        {"de_DE", "ddd, d. MMM"},
+        {"pt_BR", "ddd, d 'de' MMM"},
+        {"ja_JP", "M月d日ddd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const QLocale locale(QString::fromLatin1(c.locale));
+        // The long date's own order and words, without the year.
+        if (locale.dateFormat(QLocale::LongFormat).contains(QStringLiteral("dddd")))
+            EXPECT_EQ(calendarDayHeaderFormat(locale), QString::fromUtf8(c.format));
+        const QString header = calendarDayHeader(day, locale);
+        EXPECT_FALSE(header.contains(QStringLiteral("2026"))) << header.toStdString();
+        EXPECT_TRUE(header.contains(locale.toString(day, QStringLiteral("MMM")))) << header.toStdString();
+    }
+    EXPECT_EQ(calendarDayHeader(day, QLocale(QStringLiteral("en_US"))), "Thu, Dec 17");
+}
+
 TEST(CalendarFormattingTest, AbbreviatedDurations)
 {
     struct Case {

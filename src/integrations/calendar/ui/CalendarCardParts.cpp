@@ -20,6 +20,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPropertyAnimation>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
@@ -94,6 +95,83 @@ QToolButton* circleButton(const QString& symbol, const QString& title, const QCo
     button->setStyleSheet(QStringLiteral(
         "QToolButton { border: none; border-radius: 12px; background: rgba(127,127,127,0.10); }"));
     return button;
+}
+
+} // namespace
+
+// One item of an event row's context menu; an empty text is a divider.
+struct EventMenuItem {
+    QString text;
+    QString symbol;
+    bool enabled = true;
+    std::function<void()> run;
+};
+
+namespace {
+
+// Builds and shows the menu, with each item's symbol.
+void execEventMenu(QWidget* row, const QList<EventMenuItem>& items, const QPoint& at)
+{
+    QMenu menu(row);
+    const qreal dpr = row->devicePixelRatioF();
+    const QColor ink = DockCardEnvironment::of(row).primary();
+    for (const EventMenuItem& item : items) {
+        if (item.text.isEmpty()) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(item.text);
+        QImage image = dockCardSymbol(item.symbol, int(std::lround(14 * dpr)), ink);
+        image.setDevicePixelRatio(dpr);
+        action->setIcon(QIcon(QPixmap::fromImage(image)));
+        action->setEnabled(item.enabled);
+        QObject::connect(action, &QAction::triggered, row, [run = item.run] {
+            if (run)
+                run();
+        });
+    }
+    menu.exec(at);
+}
+
+QList<std::pair<QString, bool>> eventMenuTexts(const QList<EventMenuItem>& items)
+{
+    QList<std::pair<QString, bool>> texts;
+    for (const EventMenuItem& item : items)
+        texts.append({item.text.isEmpty() ? QStringLiteral("—") : item.text, !item.text.isEmpty() && item.enabled});
+    return texts;
+}
+
+void runEventMenuItem(const QList<EventMenuItem>& items, int index)
+{
+    if (index >= 0 && index < items.size() && items[index].enabled && items[index].run)
+        items[index].run();
+}
+
+QString joinOnText(const MeetingLink& link)
+{
+    return QCoreApplication::translate("CalendarJoin", "Join on %1", "Join a meeting").arg(link.displayName());
+}
+
+// What both event rows' menus start with: edit, join (only with a join
+// action, even after the event ended) and the web link.
+QList<EventMenuItem> eventMenuHead(const CalendarEventSummary& event, const QString& editTitle,
+    const QString& openTitle, const std::function<void()>& edit, const JoinAction& join,
+    const std::function<void(const QUrl&)>& openLink)
+{
+    QList<EventMenuItem> items;
+    items.append(EventMenuItem{editTitle, QStringLiteral("pencil"), event.editable, edit});
+    if (join && event.meeting) {
+        const MeetingLink link = *event.meeting;
+        items.append(EventMenuItem{joinOnText(link), QStringLiteral("video"), true, [join, link] { join(link); }});
+    }
+    if (const std::optional<QUrl> web = CalendarCardModel::eventWebLink(event)) {
+        const QUrl url = *web;
+        items.append(EventMenuItem{openTitle, QStringLiteral("link"), true, [openLink, url] {
+                                       if (openLink)
+                                           openLink(url);
+                                   }});
+    }
+    return items;
 }
 
 } // namespace
@@ -276,11 +354,8 @@ CalendarDeleteConfirmation::CalendarDeleteConfirmation(
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addStretch(1);
-    if (working) {
-        auto* busy = cardLabel(QStringLiteral("…"), 11, QFont::Normal, environment.secondary(), this);
-        busy->setAccessibleName(tr("Deleting"));
-        buttons->addWidget(busy);
-    }
+    if (working)
+        buttons->addWidget(makeCalendarProgressIndicator(this));
     auto* keepButton = new QPushButton(tr("Keep"), this);
     m_buttons.append(keepButton);
     connect(keepButton, &QPushButton::clicked, this, &CalendarDeleteConfirmation::keep);
@@ -611,7 +686,7 @@ void CalendarEventEditor::rebuildBottom()
     }
     layout->addStretch(1);
     if (m_saving)
-        layout->addWidget(cardLabel(QStringLiteral("…"), 12, QFont::Normal, DockCardEnvironment::of(this).secondary(), row));
+        layout->addWidget(makeCalendarProgressIndicator(row));
     auto* cancel = new QPushButton(tr("Cancel"), row);
     cancel->setAutoDefault(false);
     cancel->setShortcut(QKeySequence(Qt::Key_Escape));
@@ -727,12 +802,7 @@ CalendarEventRow::CalendarEventRow(const CalendarEventSummary& event, bool confi
     auto* main = new QHBoxLayout;
     main->setSpacing(10);
     main->setAlignment(Qt::AlignTop);
-    auto* bar = new QWidget(this);
-    bar->setFixedWidth(4);
-    bar->setMinimumHeight(34);
-    bar->setStyleSheet(QStringLiteral("QWidget { background: %1; border-radius: 2px; }")
-                           .arg(readableColor(event.tint.color(), environment.dark).name()));
-    main->addWidget(bar);
+    main->addWidget(new CalendarColorBar(readableColor(event.tint.color(), environment.dark), 4, 34, this));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
     auto* title = cardLabel(event.title.isEmpty() ? QCoreApplication::translate("Event", "Untitled event", "Event")
@@ -768,6 +838,13 @@ CalendarEventRow::CalendarEventRow(const CalendarEventSummary& event, bool confi
     if (const std::optional<QUrl> web = CalendarCardModel::eventWebLink(event)) {
         auto* open = new QToolButton(this);
         open->setText(tr("Open event link"));
+        open->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        const qreal dpr = devicePixelRatioF();
+        QImage arrow = dockCardSymbol(QStringLiteral("arrow.up.forward.square"), int(std::lround(11 * dpr)),
+            environment.accent);
+        arrow.setDevicePixelRatio(dpr);
+        open->setIcon(QIcon(QPixmap::fromImage(arrow)));
+        open->setIconSize(QSize(11, 11));
         open->setAutoRaise(true);
         open->setFont(dockCardFont(10.5, QFont::Medium));
         open->setStyleSheet(QStringLiteral("QToolButton { border: none; color: %1; }").arg(environment.accent.name()));
@@ -861,60 +938,154 @@ void CalendarEventRow::mouseReleaseEvent(QMouseEvent* event)
     QWidget::mouseReleaseEvent(event);
 }
 
-QList<std::pair<QString, bool>> CalendarEventRow::menuItems() const
+QList<std::pair<QString, bool>> CalendarEventRow::menuItems() const { return eventMenuTexts(menu()); }
+
+void CalendarEventRow::triggerMenuItem(int index) { runEventMenuItem(menu(), index); }
+
+void CalendarEventRow::contextMenuEvent(QContextMenuEvent* event) { execEventMenu(this, menu(), event->globalPos()); }
+
+QList<EventMenuItem> CalendarEventRow::menu() const
 {
-    QList<std::pair<QString, bool>> items;
-    items.append({tr("Edit event"), m_event.editable});
-    if (m_event.meeting)
-        items.append({QCoreApplication::translate("CalendarJoin", "Join on %1", "Join a meeting")
-                           .arg(m_event.meeting->displayName()),
-            true});
-    if (CalendarCardModel::eventWebLink(m_event))
-        items.append({tr("Open event link"), true});
-    items.append({QStringLiteral("—"), false});
-    items.append({tr("Delete event…"), m_event.editable});
+    QList<EventMenuItem> items = eventMenuHead(m_event, tr("Edit event"), tr("Open event link"), m_actions.edit,
+        m_actions.join, m_actions.openLink);
+    items.append(EventMenuItem{});
+    items.append(EventMenuItem{tr("Delete event…"), QStringLiteral("trash"), m_event.editable, m_actions.askToDelete});
     return items;
 }
 
-void CalendarEventRow::triggerMenuItem(int index)
+// --- Agenda row ---
+
+CalendarColorBar::CalendarColorBar(const QColor& colour, int width, int minimumHeight, QWidget* parent)
+    : QWidget(parent)
+    , m_colour(colour)
 {
-    int i = 0;
-    auto next = [&] { return i++ == index; };
-    if (next()) {
-        if (m_event.editable && m_actions.edit)
-            m_actions.edit();
-        return;
-    }
-    if (m_event.meeting && next()) {
-        if (m_actions.join)
-            m_actions.join(*m_event.meeting);
-        return;
-    }
-    if (const auto web = CalendarCardModel::eventWebLink(m_event); web && next()) {
-        if (m_actions.openLink)
-            m_actions.openLink(*web);
-        return;
-    }
-    if (next())
-        return; // the divider
-    if (next() && m_event.editable && m_actions.askToDelete)
-        m_actions.askToDelete();
+    setFixedWidth(width);
+    setMinimumHeight(minimumHeight);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
 }
 
-void CalendarEventRow::contextMenuEvent(QContextMenuEvent* event)
+void CalendarColorBar::paintEvent(QPaintEvent*)
 {
-    QMenu menu(this);
-    const QList<std::pair<QString, bool>> items = menuItems();
-    for (int i = 0; i < items.size(); ++i) {
-        if (items[i].first == QStringLiteral("—")) {
-            menu.addSeparator();
-            continue;
-        }
-        QAction* action = menu.addAction(items[i].first);
-        action->setEnabled(items[i].second);
-        connect(action, &QAction::triggered, this, [this, i] { triggerMenuItem(i); });
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    fillRoundedRect(painter, rect(), 2, m_colour);
+}
+
+QWidget* makeCalendarProgressIndicator(QWidget* parent)
+{
+    auto* bar = new QProgressBar(parent);
+    bar->setRange(0, 0); // indeterminate
+    bar->setTextVisible(false);
+    bar->setFixedSize(16, 6);
+    bar->setAccessibleName(QCoreApplication::translate("CalendarProgress", "Working"));
+    return bar;
+}
+
+CalendarAgendaEventRow::CalendarAgendaEventRow(
+    const CalendarEventSummary& event, const QDateTime& now, Actions actions, QWidget* parent)
+    : QWidget(parent)
+    , m_event(event)
+    , m_now(now)
+    , m_actions(std::move(actions))
+{
+    const DockCardEnvironment environment = DockCardEnvironment::of(parent);
+    const CalendarSystem calendar = CalendarSystem::current();
+    setAttribute(Qt::WA_Hover);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 7, 10, 7);
+    row->setSpacing(10);
+    auto* bar = new CalendarColorBar(readableColor(event.tint.color(), environment.dark), 4, 30, this);
+    bar->setFixedHeight(30);
+    row->addWidget(bar);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    const QString titleText = event.title.isEmpty()
+        ? QCoreApplication::translate("Event", "Untitled event", "Event")
+        : event.title;
+    auto* title = cardLabel(titleText, 13, QFont::Medium, environment.primary(), this);
+    title->setObjectName(QStringLiteral("calendarEventTitle"));
+    if (event.declined) {
+        QFont font = title->font();
+        font.setStrikeOut(true);
+        title->setFont(font);
     }
-    menu.exec(event->globalPos());
+    texts->addWidget(title);
+    const QString timeText = event.allDay ? QCoreApplication::translate("Event", "All day", "Event")
+                                          : calendarShortTime(event.start, calendar) + QStringLiteral(" – ")
+            + calendarShortTime(event.end, calendar);
+    const QString detail = timeText + QStringLiteral(" · ") + event.calendarName;
+    texts->addWidget(cardLabel(detail, 10.5, QFont::Normal, environment.secondary(), this));
+    row->addLayout(texts, 1);
+    row->addSpacing(6);
+    if (m_actions.join && event.meeting && event.end > now)
+        row->addWidget(new CalendarJoinButton(*event.meeting, CalendarJoinButton::Style::row, m_actions.join, this));
+    if (ended()) {
+        // An event that is over reads at half strength, its join button and all.
+        auto* dim = new QGraphicsOpacityEffect(this);
+        dim->setOpacity(0.5);
+        setGraphicsEffect(dim);
+    }
+    setAccessibleName(titleText);
+    setAccessibleDescription(detail);
+}
+
+bool CalendarAgendaEventRow::inProgress() const
+{
+    return !m_event.allDay && !(m_event.start > m_now) && m_event.end > m_now;
+}
+
+QColor CalendarAgendaEventRow::background() const
+{
+    const DockCardEnvironment environment = DockCardEnvironment::of(this);
+    if (inProgress())
+        return withAlpha(readableColor(m_event.tint.color(), environment.dark), 0.12);
+    return environment.wash(m_hovering && m_event.editable ? 0.07 : 0.035);
+}
+
+void CalendarAgendaEventRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    fillRoundedRect(painter, rect(), 10, background());
+}
+
+void CalendarAgendaEventRow::setHovering(bool hovering)
+{
+    if (hovering == m_hovering)
+        return;
+    m_hovering = hovering;
+    update();
+}
+
+void CalendarAgendaEventRow::enterEvent(QEnterEvent*) { setHovering(true); }
+void CalendarAgendaEventRow::leaveEvent(QEvent*) { setHovering(false); }
+
+void CalendarAgendaEventRow::click()
+{
+    if (m_event.editable && m_actions.edit)
+        m_actions.edit();
+}
+
+void CalendarAgendaEventRow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        click();
+    QWidget::mouseReleaseEvent(event);
+}
+
+QList<EventMenuItem> CalendarAgendaEventRow::menu() const
+{
+    return eventMenuHead(
+        m_event, tr("Edit event"), tr("Open event link"), m_actions.edit, m_actions.join, m_actions.openLink);
+}
+
+QList<std::pair<QString, bool>> CalendarAgendaEventRow::menuItems() const { return eventMenuTexts(menu()); }
+
+void CalendarAgendaEventRow::triggerMenuItem(int index) { runEventMenuItem(menu(), index); }
+
+void CalendarAgendaEventRow::contextMenuEvent(QContextMenuEvent* event)
+{
+    execEventMenu(this, menu(), event->globalPos());
 }
 
 // --- Reminder row ---

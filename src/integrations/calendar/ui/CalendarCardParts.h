@@ -24,6 +24,7 @@ class DockCardDateTimeControl;
 class DockCardMonthPicker;
 class DockCardFieldRow;
 class RemindersService;
+struct EventMenuItem;
 
 using JoinAction = std::function<bool(const MeetingLink&)>;
 
@@ -197,6 +198,7 @@ protected:
 
 private:
     void setHovering(bool hovering);
+    QList<EventMenuItem> menu() const;
 
     CalendarEventSummary m_event;
     bool m_confirming;
@@ -205,6 +207,63 @@ private:
     bool m_hovering = false;
     QWidget* m_buttons = nullptr;
 };
+
+// One event of today's agenda or of tomorrow's list: its colour bar, title
+// and times, tinted while it runs and dimmed once it is over. A click or the
+// menu opens it in the editor; there is no delete here (the editor has one).
+class CalendarAgendaEventRow final : public QWidget {
+    Q_OBJECT
+public:
+    struct Actions {
+        std::function<void()> edit;
+        std::function<void(const QUrl&)> openLink;
+        JoinAction join; // none in tomorrow's list: no join button, no join item
+    };
+    CalendarAgendaEventRow(const CalendarEventSummary& event, const QDateTime& now, Actions actions,
+        QWidget* parent = nullptr);
+    const CalendarEventSummary& event() const { return m_event; }
+    bool hovering() const { return m_hovering; }
+    bool inProgress() const;
+    bool ended() const { return !(m_event.end > m_now); }
+    // The background's colour and opacity as drawn now.
+    QColor background() const;
+    QList<std::pair<QString, bool>> menuItems() const;
+    void triggerMenuItem(int index);
+    void click();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void setHovering(bool hovering);
+    QList<EventMenuItem> menu() const;
+
+    CalendarEventSummary m_event;
+    QDateTime m_now;
+    Actions m_actions;
+    bool m_hovering = false;
+};
+
+// The event's colour as a rounded bar beside its text.
+class CalendarColorBar final : public QWidget {
+    Q_OBJECT
+public:
+    CalendarColorBar(const QColor& colour, int width, int minimumHeight, QWidget* parent);
+    QColor colour() const { return m_colour; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_colour;
+};
+
+// A small indeterminate progress indicator for work that runs.
+QWidget* makeCalendarProgressIndicator(QWidget* parent);
 
 // One open reminder with its completion toggle.
 class ReminderRow final : public QAbstractButton {

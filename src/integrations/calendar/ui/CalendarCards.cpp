@@ -5,6 +5,7 @@
 #include "dock/view/DockReadableColor.h"
 #include "integrations/calendar/CalendarDayAgenda.h"
 #include "integrations/calendar/CalendarEventsService.h"
+#include "integrations/calendar/CalendarFormatting.h"
 #include "integrations/calendar/CalendarTileContent.h"
 #include "integrations/calendar/CalendarUpcoming.h"
 #include "integrations/calendar/RemindersService.h"
@@ -48,18 +49,6 @@ QWidget* hairline(QWidget* parent)
     return line;
 }
 
-// Today's agenda strikes through the title of an invitation the user declined.
-CalendarEventRow* agendaRow(CalendarEventRow* row)
-{
-    if (row->event().declined)
-        if (auto* title = row->findChild<QLabel*>(QStringLiteral("calendarEventTitle"))) {
-            QFont font = title->font();
-            font.setStrikeOut(true);
-            title->setFont(font);
-        }
-    return row;
-}
-
 // The today tab's featured event: the whole rounded card takes the click.
 class CalendarUpcomingCard final : public QWidget {
 public:
@@ -83,6 +72,27 @@ protected:
 private:
     std::function<void()> m_click;
 };
+
+// The reminders service's last error: a red caption with its symbol, wrapping.
+QWidget* errorLine(const QString& message, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(5);
+    auto* icon = new QLabel(box);
+    const qreal dpr = parent->devicePixelRatioF();
+    QImage image = dockCardSymbol(QStringLiteral("exclamationmark.circle"), int(std::lround(11 * dpr)), cardRed);
+    image.setDevicePixelRatio(dpr);
+    icon->setPixmap(QPixmap::fromImage(image));
+    icon->setFixedSize(11, 11);
+    row->addWidget(icon, 0, Qt::AlignTop);
+    auto* text = calendarCardLabel(message, 11, QFont::Normal, cardRed, box);
+    text->setObjectName(QStringLiteral("calendarErrorLine"));
+    text->setWordWrap(true);
+    row->addWidget(text, 1);
+    return box;
+}
 
 QWidget* emptyState(const QString& text, QWidget* parent)
 {
@@ -320,6 +330,14 @@ CalendarCard::CalendarCard(Dependencies dependencies, QWidget* parent)
             if (self)
                 self->reloadAll();
         });
+    m_loadedFilter = m_deps.filter();
+    // Queued: the store hands the new filter to the calendar service only
+    // after it told its observers.
+    if (m_deps.filterSource)
+        connect(m_deps.filterSource, &Observable::changed, this, [self] {
+            if (self)
+                self->filterMaybeChanged();
+        }, Qt::QueuedConnection);
     m_deps.reminders.beginUsing();
     // The today tab's clock: whole minutes of local time.
     auto* minute = new QTimer(this);
@@ -361,7 +379,7 @@ QWidget* CalendarCard::make(const DockApplication& application, DockStore& store
             if (weak)
                 weak->openCalendarApplication();
         },
-        [weak] { return weak ? weak->now() : QDateTime::currentDateTime(); }, &store.applicationEvents()};
+        [weak] { return weak ? weak->now() : QDateTime::currentDateTime(); }, &store.applicationEvents(), {}, &store};
     return new CalendarCard(std::move(dependencies), parent);
 }
 
@@ -427,8 +445,16 @@ void CalendarCard::reloadMonthAndDay(const QDate&)
     loadDay();
 }
 
+void CalendarCard::filterMaybeChanged()
+{
+    // The loads that follow redraw the card, the filter button's tint with it.
+    if (m_deps.filter() != m_loadedFilter)
+        reloadAll();
+}
+
 void CalendarCard::reloadAll()
 {
+    m_loadedFilter = m_deps.filter();
     const QDate month = m_month;
     QPointer<CalendarCard> self(this);
     m_deps.service.refresh([self, month] {
@@ -645,7 +671,7 @@ void CalendarCard::populateFilterMenu(QMenu* menu)
             else
                 changed.hiddenCalendarIDs.insert(id);
             self->m_deps.setFilter(changed);
-            self->reloadAll();
+            self->filterMaybeChanged();
         });
     }
     QAction* showAll = menu->addAction(tr("Show all calendars"));
@@ -656,7 +682,7 @@ void CalendarCard::populateFilterMenu(QMenu* menu)
         CalendarEventFilter changed = self->m_deps.filter();
         changed.hiddenCalendarIDs.clear();
         self->m_deps.setFilter(changed);
-        self->reloadAll();
+        self->filterMaybeChanged();
     });
     menu->addSeparator();
     QAction* hideAllDay = menu->addAction(tr("Hide all-day events"));
@@ -668,7 +694,7 @@ void CalendarCard::populateFilterMenu(QMenu* menu)
         CalendarEventFilter changed = self->m_deps.filter();
         changed.hideAllDay = hide;
         self->m_deps.setFilter(changed);
-        self->reloadAll();
+        self->filterMaybeChanged();
     });
 }
 
@@ -767,7 +793,7 @@ QWidget* CalendarCard::buildMonthBody()
     // The selected day's header: its date, the filter and the new-event button.
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    header->addWidget(calendarCardLabel(QLocale().toString(m_selectedDate, QStringLiteral("ddd d MMM")), 13,
+    header->addWidget(calendarCardLabel(calendarDayHeader(m_selectedDate), 13,
         QFont::DemiBold, environment.primary(), body));
     header->addStretch(1);
     const CalendarEventFilter filter = m_deps.filter();
@@ -852,6 +878,7 @@ QWidget* CalendarCard::buildTodayBody()
         auto* row = new QHBoxLayout(card);
         row->setContentsMargins(12, 12, 12, 12);
         row->setSpacing(12);
+        row->addWidget(new CalendarColorBar(tint, 4, 40, card));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(3);
         const bool running = upcoming->phase == CalendarUpcoming::Phase::now;
@@ -893,21 +920,7 @@ QWidget* CalendarCard::buildTodayBody()
                 rows->addWidget(makeCalendarReminderRow(*reminder, m_deps.reminders, now, list));
                 return;
             }
-            const CalendarEventSummary& event = *item.event();
-            CalendarEventRow::Actions actions = rowActions(event);
-            // Editing from today opens the month tab at the event's day.
-            QPointer<CalendarCard> self(this);
-            actions.edit = [self, event] {
-                if (self)
-                    self->editFromToday(event);
-            };
-            auto* row = agendaRow(new CalendarEventRow(event, false, false, now, actions, list));
-            if (!(event.end > now) && !event.allDay) {
-                auto* dim = new QGraphicsOpacityEffect(row);
-                dim->setOpacity(0.5);
-                row->setGraphicsEffect(dim);
-            }
-            rows->addWidget(row);
+            rows->addWidget(new CalendarAgendaEventRow(*item.event(), now, agendaActions(*item.event(), true), list));
         };
         for (const CalendarAgendaItem& item : agenda.allDay)
             addItem(item);
@@ -949,29 +962,30 @@ QWidget* CalendarCard::buildTodayBody()
 
     if (!m_tomorrow.isEmpty()) {
         column->addWidget(makeCalendarSectionTitle(tr("Tomorrow"), environment.secondary(), std::nullopt, body));
-        for (qsizetype i = 0; i < std::min<qsizetype>(m_tomorrow.size(), 3); ++i) {
-            CalendarEventRow::Actions actions = rowActions(m_tomorrow[i]);
-            actions.join = nullptr;
-            QPointer<CalendarCard> self(this);
-            const CalendarEventSummary event = m_tomorrow[i];
-            actions.edit = [self, event] {
-                if (self)
-                    self->editFromToday(event);
-            };
-            CalendarEventSummary shown = event;
-            shown.meeting.reset(); // no joining from tomorrow's rows
-            column->addWidget(agendaRow(new CalendarEventRow(shown, false, false, now, actions, body)));
-        }
+        // Tomorrow's rows join nothing: no button, no menu item.
+        for (qsizetype i = 0; i < std::min<qsizetype>(m_tomorrow.size(), 3); ++i)
+            column->addWidget(new CalendarAgendaEventRow(m_tomorrow[i], now, agendaActions(m_tomorrow[i], false), body));
     }
     if (!m_deps.reminders.hasFullAccess())
         column->addWidget(makeCalendarRemindersAccess(m_deps.reminders, tr("See today's reminders here too."), body));
-    if (const auto& message = m_deps.reminders.errorMessage()) {
-        auto* error = calendarCardLabel(*message, 11, QFont::Normal, cardRed, body);
-        error->setWordWrap(true);
-        column->addWidget(error);
-    }
+    if (const auto& message = m_deps.reminders.errorMessage())
+        column->addWidget(errorLine(*message, body));
     return body;
 }
+
+CalendarAgendaEventRow::Actions CalendarCard::agendaActions(const CalendarEventSummary& event, bool joins)
+{
+    const CalendarEventRow::Actions card = rowActions(event);
+    QPointer<CalendarCard> self(this);
+    // Editing from today opens the month tab at the event's day.
+    return {[self, event] {
+                if (self)
+                    self->editFromToday(event);
+            },
+        card.openLink, joins ? card.join : JoinAction{}};
+}
+
+QList<CalendarAgendaEventRow*> CalendarCard::agendaRows() const { return findChildren<CalendarAgendaEventRow*>(); }
 
 void CalendarCard::refreshView()
 {
@@ -1038,10 +1052,15 @@ bool CalendarCard::motionAllowed() const
 
 void CalendarCard::playChanges()
 {
-    const QList<CalendarEventRow*> rows = m_body->findChildren<CalendarEventRow*>();
+    // The month tab's rows and today's agenda rows, each with its event.
+    QList<std::pair<QWidget*, QString>> rows;
+    for (CalendarEventRow* row : m_body->findChildren<CalendarEventRow*>())
+        rows.append(std::pair<QWidget*, QString>(row, row->event().id));
+    for (CalendarAgendaEventRow* row : m_body->findChildren<CalendarAgendaEventRow*>())
+        rows.append(std::pair<QWidget*, QString>(row, row->event().id));
     QSet<QString> rowIDs;
-    for (const CalendarEventRow* row : rows)
-        rowIDs.insert(row->event().id);
+    for (const auto& row : std::as_const(rows))
+        rowIDs.insert(row.second);
     QWidget* errorBox = m_body->findChild<QWidget*>(QStringLiteral("calendarErrorBox"));
     if (!m_motionClock.isValid())
         m_motionClock.start();
@@ -1064,8 +1083,7 @@ void CalendarCard::playChanges()
             play(m_body, m_bodyFadeStart, cardAnimationMs);
         } else {
             const int rowMs = m_tab == CalendarCardModel::Tab::today ? todayListAnimationMs : cardAnimationMs;
-            for (CalendarEventRow* row : rows) {
-                const QString& id = row->event().id;
+            for (const auto& [row, id] : std::as_const(rows)) {
                 if (!m_shownRowIDs.contains(id))
                     m_rowFadeStarts.insert(id, -1);
                 if (auto started = m_rowFadeStarts.find(id); started != m_rowFadeStarts.end())

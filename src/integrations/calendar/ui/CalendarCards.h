@@ -26,6 +26,7 @@ namespace morvick {
 
 class CalendarEventsService;
 class DockInteractionState;
+class Observable;
 class DockStore;
 class RemindersService;
 class UserDefaults;
@@ -86,6 +87,9 @@ public:
         // Whether changes may play (none: as the card's window says, from
         // the dock's animations switch and the system's Reduce Motion).
         std::function<bool()> motionAllowed = {};
+        // Where the filter lives (the dock store): a change made elsewhere,
+        // in the settings say, reloads the card.
+        Observable* filterSource = nullptr;
     };
     // The card's changes: the editor, a tab, new rows and confirmations fade in.
     static constexpr int cardAnimationMs = 220;
@@ -104,6 +108,8 @@ public:
     CalendarEventEditor* editor() const { return m_editor; }
     MonthCalendarView* monthView() const { return m_monthView; }
     QList<CalendarEventRow*> eventRows() const;
+    // Today's agenda and tomorrow's rows.
+    QList<CalendarAgendaEventRow*> agendaRows() const;
     QString emptyNote() const { return m_emptyNote; }
     const QList<CalendarEventSummary>& dayEvents() const { return m_dayEvents; }
     const QList<CalendarEventSummary>& monthEvents() const { return m_monthEvents; }
@@ -118,6 +124,8 @@ public:
     void requestDelete(const CalendarEventSummary& event, bool futureEvents);
     void reloadAll();
     void refreshView();
+    // Reloads when the filter is not the one the card last loaded with.
+    void filterMaybeChanged();
 
 private:
     void loadMonth();
@@ -129,6 +137,7 @@ private:
         const QList<ReminderSummary>& reminders);
     void populateFilterMenu(QMenu* menu);
     CalendarEventRow::Actions rowActions(const CalendarEventSummary& event);
+    CalendarAgendaEventRow::Actions agendaActions(const CalendarEventSummary& event, bool joins);
     bool motionAllowed() const;
     // Fades in what the rebuild just made that was not shown before.
     void playChanges();
@@ -149,6 +158,7 @@ private:
     std::optional<QString> m_deletingID;
     std::optional<QString> m_listError;
     QString m_emptyNote;
+    CalendarEventFilter m_loadedFilter;
     quint64 m_monthRequest = 0;
     quint64 m_dayRequest = 0;
     QVBoxLayout* m_layout;

@@ -99,26 +99,105 @@ CountdownLayout countdownLayout(const CalendarTileContent& content, const QRectF
     return layout;
 }
 
+// The capsule by outcome: accent with black ink while idle or opened, orange
+// with white ink when the meeting did not open; the symbol tells which.
 void paintJoinButton(QPainter& painter, const CountdownLayout& layout, const DockWidgetView::Face& face,
-    const DockWidgetMetrics& m)
+    const DockWidgetMetrics& m, std::optional<bool> outcome)
 {
+    const bool failed = outcome == false;
+    const QColor ink = failed ? QColor(Qt::white) : QColor(Qt::black);
     QPainterPath capsule;
     capsule.addRoundedRect(layout.join, layout.join.height() / 2, layout.join.height() / 2);
-    painter.fillPath(capsule, face.accent);
+    painter.fillPath(capsule, failed ? QColor(0xff, 0x95, 0x00) : face.accent);
     const QRectF inner = layout.join.adjusted(m.scaled(6), 0, -m.scaled(6), 0);
     const double symbol = QFontMetricsF(layout.joinFont).height() * 0.9;
-    drawSymbol(painter, QStringLiteral("video.fill"), QRectF(inner.left(), inner.top(), symbol, inner.height()),
-        Qt::black, face.displayScale);
-    drawLine(painter, inner.adjusted(symbol + m.scaled(3), 0, 0, 0), joinCallTitle(), layout.joinFont, Qt::black);
+    const QString name = !outcome ? QStringLiteral("video.fill")
+        : *outcome                ? QStringLiteral("checkmark")
+                                  : QStringLiteral("exclamationmark.triangle.fill");
+    drawSymbol(painter, name, QRectF(inner.left(), inner.top(), symbol, inner.height()), ink, face.displayScale);
+    drawLine(painter, inner.adjusted(symbol + m.scaled(3), 0, 0, 0), joinCallTitle(), layout.joinFont, ink);
+}
+
+// The day layout's boxes, shared by painting and hit testing.
+struct DayLayout {
+    QRectF badge;
+    QFont weekdayFont;
+    QFont dayFont;
+    double dividerX = 0;
+    QRectF list;
+};
+
+DayLayout dayLayout(const CalendarTileContent& content, const QRectF& body, const DockWidgetMetrics& m)
+{
+    DayLayout layout;
+    layout.weekdayFont = DockWidgetFont{10, QFont::Normal}.font(m);
+    layout.dayFont = DockWidgetFont{27, QFont::Medium, DockFontDesign::rounded}.font(m);
+    const double badgeWidth = std::max(QFontMetricsF(layout.weekdayFont).horizontalAdvance(content.weekday),
+                                  QFontMetricsF(layout.dayFont).horizontalAdvance(content.day))
+        + m.scaled(6);
+    const double badgeHeight = textHeight(layout.weekdayFont) + textHeight(layout.dayFont);
+    layout.badge = QRectF(body.left(), body.center().y() - badgeHeight / 2, badgeWidth, badgeHeight);
+    layout.dividerX = layout.badge.right() + m.scaled(10);
+    layout.list = QRectF(layout.dividerX + m.scaled(1) + m.scaled(10), body.top(),
+        std::max(body.right() - layout.dividerX - m.scaled(11), 0.0), body.height());
+    return layout;
+}
+
+QString openCalendarTitle() { return QCoreApplication::translate("CalendarTile", "Open Calendar"); }
+
+QString joinToolTip(const MeetingLink& link, std::optional<bool> outcome)
+{
+    if (outcome == false)
+        return QCoreApplication::translate("CalendarJoin", "The meeting link did not open.", "Join a meeting");
+    return QCoreApplication::translate("CalendarJoin", "Join on %1", "Join a meeting").arg(link.displayName());
 }
 
 } // namespace
 
 // --- Calendar tile ---
 
-CalendarTile::CalendarTile(CalendarTileContent content, std::function<bool(const MeetingLink&)> join)
+CalendarTileJoinFeedback::CalendarTileJoinFeedback(Scheduler& scheduler, QObject* parent)
+    : Observable(parent)
+    , m_scheduler(scheduler)
+{
+}
+
+CalendarTileJoinFeedback& CalendarTileJoinFeedback::of(DockStore& store)
+{
+    auto* feedback = store.findChild<CalendarTileJoinFeedback*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!feedback)
+        feedback = new CalendarTileJoinFeedback(store.scheduler(), &store);
+    return *feedback;
+}
+
+bool CalendarTileJoinFeedback::join(const MeetingLink& link, const std::function<bool(const MeetingLink&)>& open)
+{
+    const bool opened = open && open(link);
+    m_link = link.url;
+    m_outcome = opened;
+    notifyChanged();
+    QPointer<CalendarTileJoinFeedback> self(this);
+    m_scheduler.after(this, opened ? openedSeconds : failedSeconds, [self] {
+        if (self && self->m_outcome) {
+            self->m_outcome.reset();
+            self->m_link.reset();
+            self->notifyChanged();
+        }
+    });
+    return opened;
+}
+
+std::optional<bool> CalendarTileJoinFeedback::outcome(const MeetingLink& link) const
+{
+    return m_link == link.url ? m_outcome : std::nullopt;
+}
+
+CalendarTile::CalendarTile(CalendarTileContent content, std::function<bool(const MeetingLink&)> join,
+    std::function<void()> openCalendar, std::optional<bool> joinOutcome)
     : m_content(std::move(content))
     , m_join(std::move(join))
+    , m_openCalendar(std::move(openCalendar))
+    , m_joinOutcome(m_content.link ? joinOutcome : std::nullopt)
 {
 }
 
@@ -126,17 +205,33 @@ std::shared_ptr<const DockWidgetView::LiveBody> CalendarTile::make(DockStore& st
 {
     const CalendarEventsService& service = store.calendar();
     const double lead = store.preferences().calendarCountdownMinutes * 60.0;
+    CalendarTileJoinFeedback& feedback = CalendarTileJoinFeedback::of(store);
+    CalendarTileContent content = CalendarTileContent::make(
+        service.authorized(), service.events(), service.todayEvents(), store.now(), lead, CalendarSystem::current());
+    const std::optional<bool> outcome = content.link ? feedback.outcome(*content.link) : std::nullopt;
     QPointer<DockStore> weak(&store);
+    QPointer<CalendarTileJoinFeedback> shown(&feedback);
     return std::make_shared<CalendarTile>(
-        CalendarTileContent::make(service.authorized(), service.events(), service.todayEvents(), store.now(), lead,
-            CalendarSystem::current()),
-        [weak](const MeetingLink& link) { return weak && weak->openMeeting(link); });
+        std::move(content),
+        [weak, shown](const MeetingLink& link) {
+            const auto open = [weak](const MeetingLink& meeting) { return weak && weak->openMeeting(meeting); };
+            return shown ? shown->join(link, open) : open(link);
+        },
+        // The date badge opens the desktop's calendar, as the card's "Open Calendar" does.
+        [weak] {
+            if (!weak)
+                return;
+            if (weak->willActivateExternalItem)
+                weak->willActivateExternalItem();
+            weak->openCalendarApplication();
+        },
+        outcome);
 }
 
 bool CalendarTile::sameAs(const LiveBody& other) const
 {
     const auto* tile = dynamic_cast<const CalendarTile*>(&other);
-    return tile && tile->m_content == m_content;
+    return tile && tile->m_content == m_content && tile->m_joinOutcome == m_joinOutcome;
 }
 
 const CalendarTile* CalendarTile::earlierOf(const DockWidgetView::Face& face) const
@@ -160,7 +255,7 @@ std::optional<double> CalendarTile::transitionFrom(const LiveBody& earlier) cons
         return layoutSeconds;
     // The same fill, a minute on: it glides to its new width, slowly when it grows.
     if (tile->m_content.progress == m_content.progress)
-        return std::nullopt;
+        return tile->m_joinOutcome != m_joinOutcome ? std::optional(joinFeedbackSeconds) : std::nullopt;
     return m_content.progress > tile->m_content.progress ? fillGrowSeconds : fillShrinkSeconds;
 }
 
@@ -237,8 +332,21 @@ void CalendarTile::paintContent(QPainter& painter, const QRectF& body, const Doc
         stripe.addRoundedRect(layout.stripe, layout.stripe.width() / 2, layout.stripe.width() / 2);
         painter.fillPath(stripe, tint);
         drawLine(painter, layout.title, m_content.title, layout.titleFont, tilePrimary(face.dark));
-        if (m_content.link)
-            paintJoinButton(painter, layout, face, m);
+        if (m_content.link) {
+            // The outcome of a click fades in over the look before it.
+            const CalendarTile* earlier = earlierOf(face);
+            if (earlier && earlier->m_content.link == m_content.link && earlier->m_joinOutcome != m_joinOutcome) {
+                const double t = face.transition->progress;
+                const double base = painter.opacity();
+                painter.setOpacity(base * (1 - t));
+                paintJoinButton(painter, layout, face, m, earlier->m_joinOutcome);
+                painter.setOpacity(base * t);
+                paintJoinButton(painter, layout, face, m, m_joinOutcome);
+                painter.setOpacity(base);
+            } else {
+                paintJoinButton(painter, layout, face, m, m_joinOutcome);
+            }
+        }
         if (!m_content.countdown.isEmpty()) {
             QFont main = layout.countdownFont;
             main.setWeight(QFont::DemiBold);
@@ -254,13 +362,10 @@ void CalendarTile::paintContent(QPainter& painter, const QRectF& body, const Doc
     }
 
     // The day layout: a date badge, a divider, and the rest of today.
-    const QFont weekdayFont = DockWidgetFont{10, QFont::Normal}.font(m);
-    const QFont dayFont = DockWidgetFont{27, QFont::Medium, DockFontDesign::rounded}.font(m);
-    const double badgeWidth = std::max(QFontMetricsF(weekdayFont).horizontalAdvance(m_content.weekday),
-                                  QFontMetricsF(dayFont).horizontalAdvance(m_content.day))
-        + m.scaled(6);
-    const double badgeHeight = textHeight(weekdayFont) + textHeight(dayFont);
-    const QRectF badge(body.left(), body.center().y() - badgeHeight / 2, badgeWidth, badgeHeight);
+    const DayLayout day = dayLayout(m_content, body, m);
+    const QRectF& badge = day.badge;
+    const QFont& weekdayFont = day.weekdayFont;
+    const QFont& dayFont = day.dayFont;
     const QRectF badgeInner = badge.adjusted(m.scaled(4), 0, -m.scaled(2), 0);
     drawLine(painter, QRectF(badgeInner.left(), badge.top(), badgeInner.width(), textHeight(weekdayFont)),
         m_content.weekday, weekdayFont, face.accent, Qt::AlignCenter);
@@ -269,10 +374,8 @@ void CalendarTile::paintContent(QPainter& painter, const QRectF& body, const Doc
         m_content.day, dayFont, tilePrimary(face.dark), Qt::AlignCenter);
     QColor dividerColour = tilePrimary(face.dark);
     dividerColour.setAlphaF(0.12f);
-    const double dividerX = badge.right() + m.scaled(10);
-    painter.fillRect(QRectF(dividerX, body.center().y() - m.scaled(14), m.scaled(1), m.scaled(28)), dividerColour);
-    const QRectF list(dividerX + m.scaled(1) + m.scaled(10), body.top(),
-        std::max(body.right() - dividerX - m.scaled(11), 0.0), body.height());
+    painter.fillRect(QRectF(day.dividerX, body.center().y() - m.scaled(14), m.scaled(1), m.scaled(28)), dividerColour);
+    const QRectF& list = day.list;
     if (m_content.entry) {
         const QFont titleFont = DockWidgetFont{11, QFont::DemiBold}.font(m);
         const QFont detailFont = DockWidgetFont{10, QFont::Normal}.font(m);
@@ -317,26 +420,57 @@ void CalendarTile::paintCompact(QPainter& painter, const QRectF& tile, const Doc
         day, tilePrimary(face.dark), Qt::AlignCenter);
 }
 
+QString CalendarTile::accessibilityValue() const
+{
+    if (m_content.layout == CalendarTileContent::Layout::countdown)
+        return m_content.accessibilityLabel;
+    // The badge's date, then today's next event or the message.
+    const QString date = QLocale().toString(m_content.date, QLocale::LongFormat);
+    return date + QStringLiteral(", ") + m_content.accessibilityLabel;
+}
+
 QList<DockWidgetView::LiveBody::Action> CalendarTile::actions() const
 {
-    if (!m_content.link || !m_join)
+    QList<Action> list;
+    if (m_content.layout == CalendarTileContent::Layout::day && m_openCalendar)
+        list.append({QStringLiteral("CalendarOpen"), openCalendarTitle(), m_openCalendar});
+    if (m_content.link && m_join) {
+        const MeetingLink link = *m_content.link;
+        auto join = m_join;
+        list.append({QStringLiteral("CalendarJoin"),
+            QCoreApplication::translate("CalendarJoin", "Join on %1", "Join a meeting").arg(link.displayName()),
+            [join, link] { join(link); }});
+    }
+    return list;
+}
+
+QRectF CalendarTile::dateBadgeRect(const QRectF& body, const DockWidgetView::Face& face) const
+{
+    if (m_content.layout != CalendarTileContent::Layout::day)
         return {};
-    const MeetingLink link = *m_content.link;
-    auto join = m_join;
-    return {{QStringLiteral("CalendarJoin"),
-        QCoreApplication::translate("CalendarJoin", "Join on %1", "Join a meeting").arg(link.displayName()),
-        [join, link] { join(link); }}};
+    return dayLayout(m_content, body, DockWidgetView::metrics(face)).badge;
 }
 
 std::function<void()> CalendarTile::controlAt(
     const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const
 {
-    const QRectF join = joinButtonRect(body, face);
-    if (join.isEmpty() || !join.contains(point) || !m_join)
-        return {};
-    const MeetingLink link = *m_content.link;
-    auto action = m_join;
-    return [action, link] { action(link); };
+    if (const QRectF join = joinButtonRect(body, face); !join.isEmpty() && join.contains(point) && m_join) {
+        const MeetingLink link = *m_content.link;
+        auto action = m_join;
+        return [action, link] { action(link); };
+    }
+    if (const QRectF badge = dateBadgeRect(body, face); !badge.isEmpty() && badge.contains(point) && m_openCalendar)
+        return m_openCalendar;
+    return {};
+}
+
+QString CalendarTile::toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const
+{
+    if (const QRectF join = joinButtonRect(body, face); !join.isEmpty() && join.contains(point))
+        return joinToolTip(*m_content.link, m_joinOutcome);
+    if (const QRectF badge = dateBadgeRect(body, face); !badge.isEmpty() && badge.contains(point))
+        return openCalendarTitle();
+    return {};
 }
 
 // --- Week strip ---

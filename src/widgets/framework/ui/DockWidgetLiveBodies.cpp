@@ -42,7 +42,7 @@ void appeared(DockWidgetKind kind, DockStore& store)
 
 QList<Observable*> sources(DockStore& store)
 {
-    return {&store.claudeCode(), &store.calendar(), &store.reminders()};
+    return {&store.claudeCode(), &store.calendar(), &store.reminders(), &CalendarTileJoinFeedback::of(store)};
 }
 
 } // namespace morvick::DockWidgetLiveBodies
