@@ -689,6 +689,14 @@ void ClaudeCodeCard::buildConnectedBody()
     QPushButton* disconnect = button(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Disconnect")), QStringLiteral("disconnect"), row);
     connect(disconnect, &QPushButton::clicked, this, [this] { m_deps.service.setHooksInstalled(false); });
     buttons->addWidget(disconnect);
+    // Quiet text buttons: the endpoint's upkeep, not the card's business.
+    for (QPushButton* b : row->findChildren<QPushButton*>()) {
+        b->setFlat(true);
+        b->setFont(dockCardFont(11, QFont::Medium));
+    }
+    QPalette quiet = disconnect->palette();
+    quiet.setColor(QPalette::ButtonText, DockCardEnvironment::of(this).secondary());
+    disconnect->setPalette(quiet);
     m_bodyLayout->addWidget(row);
 }
 
