@@ -1775,6 +1775,10 @@
         <source>Interface</source>
         <translation>Interfaz</translation>
     </message>
+    <message>
+        <source>Top</source>
+        <translation>Arriba</translation>
+    </message>
 </context>
 <context>
     <name>SystemWorkspaceService</name>
@@ -1912,6 +1916,10 @@
     <message>
         <source>Could not look for networks.</source>
         <translation>No se han podido buscar redes.</translation>
+    </message>
+    <message>
+        <source>This network signs in with more than a password. Join it once in the system&apos;s network settings.</source>
+        <translation>Esta red pide algo más que una contraseña para entrar. Conéctate a ella una vez desde los ajustes de red del sistema.</translation>
     </message>
 </context>
 <context>

@@ -1775,6 +1775,10 @@
         <source>Interface</source>
         <translation>Interface</translation>
     </message>
+    <message>
+        <source>Top</source>
+        <translation>En haut</translation>
+    </message>
 </context>
 <context>
     <name>SystemWorkspaceService</name>
@@ -1912,6 +1916,10 @@
     <message>
         <source>Could not look for networks.</source>
         <translation>Impossible de rechercher des réseaux.</translation>
+    </message>
+    <message>
+        <source>This network signs in with more than a password. Join it once in the system&apos;s network settings.</source>
+        <translation>Ce réseau demande plus qu’un mot de passe pour se connecter. Rejoignez-le une première fois dans les réglages réseau du système.</translation>
     </message>
 </context>
 <context>

@@ -1775,6 +1775,10 @@
         <source>Interface</source>
         <translation>Interface</translation>
     </message>
+    <message>
+        <source>Top</source>
+        <translation>Em cima</translation>
+    </message>
 </context>
 <context>
     <name>SystemWorkspaceService</name>
@@ -1912,6 +1916,10 @@
     <message>
         <source>Could not look for networks.</source>
         <translation>Não foi possível procurar redes.</translation>
+    </message>
+    <message>
+        <source>This network signs in with more than a password. Join it once in the system&apos;s network settings.</source>
+        <translation>Esta rede exige mais do que uma palavra-passe para entrar. Ligue-se a ela uma vez nas definições de rede do sistema.</translation>
     </message>
 </context>
 <context>

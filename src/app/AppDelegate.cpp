@@ -24,9 +24,11 @@
 #include "platform/PowerSources.h"
 #include "platform/Platform.h"
 #include "platform/UserDefaults.h"
+#include "platform/WindowServer.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/SettingsNavigation.h"
 #include "settings/SettingsRequests.h"
+#include "platform/linux/DesktopTouchpadSettings.h"
 #include "platform/linux/LinuxPowerSupply.h"
 #include "settings/ui/SettingsWindowController.h"
 #include "system/connectivity/SystemSettingsServices.h"
@@ -244,9 +246,22 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
     settingsServices.overview.defaults = &m_platform.defaults();
     settingsServices.overview.accessibility = &m_platform.accessibility();
     settingsServices.overview.location = &m_platform.locationAuthorization();
-    settingsServices.overview.screenRecordingAllowed = [&desktop = m_platform.desktop()] {
-        return desktop.permissions().screenCaptureAllowed;
+    // Whether other windows' pixels can be read, as the platform answers it.
+    settingsServices.overview.screenRecordingAllowed = [&windowServer = m_platform.windowServer()] {
+        return windowServer.preflightScreenCaptureAccess();
     };
+    if (m_platform.bundles().desktopFavourites()) {
+        // On a desktop of its own this program is the dock, and the desktop
+        // keeps the touchpad settings.
+        settingsServices.overview.dock = [store = m_store.get()]() -> std::optional<DockReading> {
+            const DockPreferences& preferences = store->preferences();
+            return DockReading{rawValue(preferences.position), preferences.autoHide, preferences.magnification};
+        };
+        settingsServices.overview.trackpad = [] {
+            const DesktopTouchpadSettings touchpad = readDesktopTouchpadSettings();
+            return TrackpadReading{touchpad.tapToClick, touchpad.naturalScroll};
+        };
+    }
     // This machine's battery and keyboard.
     settingsServices.overview.battery = []() -> std::optional<PowerSourceReading> {
         const std::optional<LinuxPowerSupplyReading> supply = readLinuxPowerSupply();

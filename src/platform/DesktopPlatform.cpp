@@ -210,7 +210,7 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
         m_focusedWindowWatch = std::make_unique<X11FocusedWindowWatch>(x11);
         m_globalEvents = std::make_unique<X11GlobalEventMonitor>(x11);
         m_compositor = std::make_unique<X11CompositorWatch>(x11);
-        m_windowServer = std::make_unique<X11WindowServer>(x11, std::make_unique<SimWindowServer>(desktop));
+        m_windowServer = std::make_unique<X11WindowServer>(x11);
         m_keyEvents = std::make_unique<X11KeyEvents>(x11.connection(), std::make_unique<SimKeyEvents>(desktop.faults()));
         m_minimizeGestures = std::make_unique<X11MinimizeGestureTap>(*m_keyEvents);
         m_mediaKeyTap = std::make_unique<X11MediaKeyTap>();
@@ -253,21 +253,19 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
 
 void DesktopPlatform::makeRadios(SimDesktop& desktop, bool simulated)
 {
-    // The system's own services where they run; the simulated radios on the
-    // simulated desktop and where none runs (no system bus, a container, a
-    // machine without them).
-    const QDBusConnection bus = QDBusConnection::systemBus();
-    if (!simulated && NetworkManagerWiFi::isAvailable(bus)) {
+    // The system's own services on this desktop, also where none runs yet: a
+    // machine without NetworkManager or BlueZ has no Wi-Fi interface or
+    // Bluetooth controller to show until one starts. The simulated radios
+    // belong to the simulated desktop alone.
+    if (!simulated) {
+        const QDBusConnection bus = QDBusConnection::systemBus();
         m_wifi = std::make_unique<NetworkManagerWiFi>(bus);
+        m_bluetooth = std::make_unique<BlueZBluetooth>(bus);
+        m_bluetoothDevices = std::make_unique<BlueZDevices>(bus);
     } else {
         auto wifi = std::make_unique<SimWiFi>(desktop.faults());
         wifi->populateSample();
         m_wifi = std::move(wifi);
-    }
-    if (!simulated && BlueZBluetooth::isAvailable(bus)) {
-        m_bluetooth = std::make_unique<BlueZBluetooth>(bus);
-        m_bluetoothDevices = std::make_unique<BlueZDevices>(bus);
-    } else {
         auto bluetooth = std::make_unique<SimBluetooth>(desktop.faults());
         bluetooth->populateSample();
         // The same simulated devices, for the connection notices.

@@ -55,8 +55,8 @@ public:
 
 private:
     void followDesktopSession(LinuxDesktopSession& session);
-    // Wi-Fi and Bluetooth: the system's services where they run, else (and
-    // always on the simulated desktop) simulated.
+    // Wi-Fi and Bluetooth: the system's services on this desktop (none while
+    // they do not run), simulated on the simulated desktop.
     void makeRadios(SimDesktop& desktop, bool simulated);
 
     QString m_root;

@@ -31,6 +31,8 @@ public:
         // The network refused the password, or asked for one and got none.
         wrongPassword = 4,
         associationFailed = 5,
+        // The network signs in with more than a password (enterprise).
+        needsSystemSettings = 6,
     };
 
     virtual ~WiFi() = default;

@@ -14,9 +14,10 @@ TEST(DiagnoseWiFi, PrintsOneJsonDocumentAndExitsZeroWithoutADock)
                                          QStringList{QStringLiteral("--diagnose-wifi"), QStringLiteral("--request-location")}}) {
         ShellProcess shell;
         QProcessEnvironment environment;
-        // No system bus: the radios fall back to the simulated ones.
+        // No system bus; the simulated desktop has Wi-Fi of its own.
         environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
-        shell.start(arguments, QStringLiteral("offscreen"), environment);
+        shell.start(arguments + QStringList{QStringLiteral("--simulated-desktop")}, QStringLiteral("offscreen"),
+                    environment);
         ASSERT_TRUE(shell.process.waitForFinished(60000)) << shell.process.errorString().toStdString();
         EXPECT_EQ(shell.process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(shell.process.exitCode(), 0);
@@ -33,7 +34,7 @@ TEST(DiagnoseWiFi, PrintsOneJsonDocumentAndExitsZeroWithoutADock)
                                "suspended"}));
         EXPECT_EQ(report.value("diagnostic").toString(), "wifi");
         EXPECT_EQ(report.value("requestedPermission").toBool(), arguments.size() == 2);
-        // This desktop shows network names to everyone; the sample radio sees four.
+        // That desktop shows network names to everyone; its sample radio sees four.
         EXPECT_EQ(report.value("authorization").toInt(), 3);
         EXPECT_TRUE(report.value("interfaceAvailable").toBool());
         EXPECT_EQ(report.value("networkCount").toInt(), 4);
@@ -59,4 +60,26 @@ TEST(DiagnoseWiFi, ReportsTheStateOfTheSystemsNetworkService)
     EXPECT_EQ(report.value("networkCount").toInt(), 3);
     EXPECT_TRUE(report.value("currentNetworkVisible").toBool());
     EXPECT_TRUE(report.value("radioEnabled").toBool());
+}
+
+TEST(DiagnoseWiFi, WithoutTheSystemsNetworkServiceThereIsNoWiFiInterface)
+{
+    // A system bus without NetworkManager, and no system bus at all.
+    test::MockedSystemBus system;
+    if (const QString why = system.startBus(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    for (const QString& address : {system.address, QStringLiteral("unix:path=/nonexistent/bus")}) {
+        SCOPED_TRACE(address.toStdString());
+        ShellProcess shell;
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), address);
+        shell.start({QStringLiteral("--diagnose-wifi")}, QStringLiteral("offscreen"), environment);
+        ASSERT_TRUE(shell.process.waitForFinished(60000));
+        EXPECT_EQ(shell.process.exitCode(), 0);
+        const QJsonObject report = QJsonDocument::fromJson(shell.process.readAllStandardOutput()).object();
+        ASSERT_TRUE(report.contains("interfaceAvailable"));
+        EXPECT_FALSE(report.value("interfaceAvailable").toBool()) << "never the simulated sample radio";
+        EXPECT_FALSE(report.value("radioEnabled").toBool());
+        EXPECT_EQ(report.value("networkCount").toInt(), 0);
+    }
 }

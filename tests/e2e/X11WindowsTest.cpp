@@ -13,6 +13,7 @@
 #include "platform/linux/X11WindowAccessibility.h"
 #include "platform/linux/X11WindowCapture.h"
 #include "platform/linux/X11WindowList.h"
+#include "platform/linux/X11WindowServer.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimWindowCapture.h"
@@ -285,4 +286,19 @@ TEST_F(X11Windows, DragsAreHeardFromTheInputDevicesAlsoWhileTheWindowManagerMove
 }
 
 } // namespace
+} // namespace morvick::e2e
+
+namespace morvick::e2e {
+
+TEST(X11ScreenCapture, IsAllowedWhereTheXServerHandsOutTheScreensPixels)
+{
+    if (const std::optional<QString> missing = X11Session::unavailable())
+        GTEST_SKIP() << missing->toStdString();
+    QString error;
+    const auto session = X11Session::start(QSize(640, 480), {{QRect(0, 0, 640, 480), true}}, &error);
+    ASSERT_TRUE(session) << error.toStdString();
+    EXPECT_TRUE(X11WindowServer::canReadScreenPixels(session->connection(), session->root()));
+    EXPECT_FALSE(X11WindowServer::canReadScreenPixels(nullptr, session->root()));
+}
+
 } // namespace morvick::e2e

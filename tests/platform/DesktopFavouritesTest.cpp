@@ -6,6 +6,7 @@
 #include <gio/gsettingsbackend.h>
 #pragma pop_macro("signals")
 
+#include "platform/linux/DesktopTouchpadSettings.h"
 #include "platform/linux/LinuxApplicationBundles.h"
 
 #include <QDir>
@@ -24,13 +25,15 @@ struct SchemaSourceDeleter {
 };
 using SchemaSourcePointer = std::unique_ptr<GSettingsSchemaSource, SchemaSourceDeleter>;
 
-// A folder of compiled schemas holding one schema `id` with `keys`.
-SchemaSourcePointer compiledSchemas(const QTemporaryDir& folder, const char* id, const QByteArray& keys)
+// A folder of compiled schemas holding one schema `id` with `keys`, kept
+// under `path`.
+SchemaSourcePointer compiledSchemas(const QTemporaryDir& folder, const char* id, const QByteArray& keys,
+                                    const QByteArray& path = "/org/gnome/shell/")
 {
     QFile file(QDir(folder.path()).filePath(QStringLiteral("%1.gschema.xml").arg(QLatin1String(id))));
     if (!file.open(QIODevice::WriteOnly))
         return {};
-    file.write("<schemalist><schema id=\"" + QByteArray(id) + "\" path=\"/org/gnome/shell/\">" + keys
+    file.write("<schemalist><schema id=\"" + QByteArray(id) + "\" path=\"" + path + "\">" + keys
                + "</schema></schemalist>");
     file.close();
     if (QProcess::execute(QStandardPaths::findExecutable(QStringLiteral("glib-compile-schemas")), {folder.path()}) != 0)
@@ -69,3 +72,36 @@ TEST(DesktopFavourites, AreTheIdsOfTheDesktopsFavouriteApplications)
 }
 
 } // namespace
+
+TEST(DesktopTouchpadSettings, AreReadWhereTheDesktopKeepsThem)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("glib-compile-schemas")).isEmpty())
+        GTEST_SKIP() << "glib-compile-schemas is not installed";
+    static constexpr const char* touchpadId = "org.gnome.desktop.peripherals.touchpad";
+    const QByteArray touchpadPath = "/org/gnome/desktop/peripherals/touchpad/";
+    QTemporaryDir fullFolder, partFolder, otherFolder;
+    const auto full = compiledSchemas(fullFolder, touchpadId,
+                                      "<key name=\"tap-to-click\" type=\"b\"><default>false</default></key>"
+                                      "<key name=\"natural-scroll\" type=\"b\"><default>true</default></key>",
+                                      touchpadPath);
+    const auto part = compiledSchemas(partFolder, touchpadId,
+                                      "<key name=\"tap-to-click\" type=\"b\"><default>true</default></key>"
+                                      "<key name=\"natural-scroll\" type=\"s\"><default>'yes'</default></key>",
+                                      touchpadPath);
+    const auto other = compiledSchemas(otherFolder, "org.example.other", "");
+    ASSERT_TRUE(full && part && other);
+    ObjectPointer<GSettingsBackend> backend(g_memory_settings_backend_new());
+
+    EXPECT_EQ(readDesktopTouchpadSettings(full.get(), backend.get()), (DesktopTouchpadSettings{false, true}));
+    GSettingsSchema* schema = g_settings_schema_source_lookup(full.get(), touchpadId, FALSE);
+    ASSERT_TRUE(schema);
+    ObjectPointer<GSettings> settings(g_settings_new_full(schema, backend.get(), nullptr));
+    g_settings_schema_unref(schema);
+    ASSERT_TRUE(g_settings_set_boolean(settings.get(), "tap-to-click", TRUE));
+    ASSERT_TRUE(g_settings_set_boolean(settings.get(), "natural-scroll", FALSE));
+    EXPECT_EQ(readDesktopTouchpadSettings(full.get(), backend.get()), (DesktopTouchpadSettings{true, false}));
+
+    // A key of another kind is not read; a desktop without the schema keeps none.
+    EXPECT_EQ(readDesktopTouchpadSettings(part.get(), backend.get()), (DesktopTouchpadSettings{true, std::nullopt}));
+    EXPECT_EQ(readDesktopTouchpadSettings(other.get(), backend.get()), DesktopTouchpadSettings{});
+}

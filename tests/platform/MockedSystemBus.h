@@ -32,6 +32,14 @@ public:
     // Empty when the bus and the mock could not start (the test then skips).
     QString start(const QString& templateName, const QString& serviceName)
     {
+        if (QString why = startBus(); !why.isEmpty())
+            return why;
+        return startMock(templateName, serviceName);
+    }
+
+    // The bus alone, with no service on it yet.
+    QString startBus()
+    {
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         if (daemon.isEmpty() || !QFile::exists(QString::fromLatin1(pythonWithMock)))
             return QStringLiteral("dbus-daemon or python3 is not installed");
@@ -39,6 +47,16 @@ public:
         if (!m_daemon.waitForReadyRead(10000))
             return QStringLiteral("dbus-daemon did not start");
         address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+        m_name = QStringLiteral("morvick-radios-%1").arg(quintptr(this));
+        bus = QDBusConnection::connectToBus(address, m_name);
+        if (!bus.isConnected())
+            return QStringLiteral("could not reach the private bus");
+        return {};
+    }
+
+    // The mocked service, on the bus startBus() started.
+    QString startMock(const QString& templateName, const QString& serviceName)
+    {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), address);
         m_mock.setProcessEnvironment(environment);
@@ -46,10 +64,6 @@ public:
         m_mock.start(QString::fromLatin1(pythonWithMock),
                      {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
                       QStringLiteral("--template"), templateName});
-        m_name = QStringLiteral("morvick-radios-") + templateName;
-        bus = QDBusConnection::connectToBus(address, m_name);
-        if (!bus.isConnected())
-            return QStringLiteral("could not reach the private bus");
         if (!test::waitUntil([&] { return bus.interface()->isServiceRegistered(serviceName).value(); }, 15000))
             return QStringLiteral("python3-dbusmock is not installed or did not start");
         return {};

@@ -6,6 +6,7 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDBusServiceWatcher>
 
 namespace morvick {
 
@@ -35,9 +36,26 @@ BlueZDevices::BlueZDevices(QDBusConnection bus, QObject* parent) : BluetoothDevi
                   SLOT(interfacesRemoved(QDBusMessage)));
     m_bus.connect(bzService, QString(), bzProperties, QStringLiteral("PropertiesChanged"), this,
                   SLOT(propertiesChanged(QDBusMessage)));
+    auto* watcher = new QDBusServiceWatcher(bzService, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, &BlueZDevices::requestObjects);
+    connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this, &BlueZDevices::serviceGone);
+    requestObjects();
+}
+
+void BlueZDevices::requestObjects()
+{
     const QDBusMessage call =
         QDBusMessage::createMethodCall(bzService, QStringLiteral("/"), bzObjectManager, QStringLiteral("GetManagedObjects"));
     m_bus.callWithCallback(call, this, SLOT(managedObjectsArrived(QDBusMessage)), nullptr, 10000);
+}
+
+void BlueZDevices::serviceGone()
+{
+    // Its objects went with it.
+    if (m_objects.isEmpty())
+        return;
+    m_objects.clear();
+    emit changed();
 }
 
 BluetoothDeviceState BlueZDevices::deviceState(const QHash<QString, QVariantMap>& interfaces)

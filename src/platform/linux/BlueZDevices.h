@@ -13,7 +13,8 @@ namespace morvick {
 // The paired devices of BlueZ on the system bus, followed through its object
 // manager and property changes: a device's "Connected" turning true or false
 // is its connection or disconnection, its Battery1 "Percentage" its battery.
-// The first list is asked for without waiting, so construction never blocks.
+// The first list is asked for without waiting, so construction never blocks;
+// it is asked for again whenever BlueZ starts, and forgotten when it stops.
 class BlueZDevices final : public BluetoothDevices {
     Q_OBJECT
 public:
@@ -34,6 +35,9 @@ private slots:
     void propertiesChanged(const QDBusMessage& message);
 
 private:
+    void requestObjects();
+    void serviceGone();
+
     QDBusConnection m_bus;
     // Object path to interface to properties.
     QHash<QString, QHash<QString, QVariantMap>> m_objects;

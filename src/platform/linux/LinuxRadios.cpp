@@ -8,6 +8,7 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDeadlineTimer>
+#include <QRegularExpression>
 #include <QThread>
 
 namespace morvick {
@@ -32,6 +33,14 @@ constexpr const char* bluezDevice = "org.bluez.Device1";
 constexpr int radioCallTimeoutMs = 10000;
 
 constexpr uint deviceTypeWiFi = 2;
+// Access point flags.
+constexpr uint apPrivacy = 0x1;
+constexpr uint apKeyPsk = 0x100;
+constexpr uint apKey8021x = 0x200;
+constexpr uint apKeySae = 0x400;
+constexpr uint apKeyEapSuiteB = 0x2000;
+constexpr uint wepKeyTypeKey = 1;
+constexpr uint wepKeyTypePassphrase = 2;
 constexpr uint activeActivated = 2;
 constexpr uint activeDeactivated = 4;
 // Device state reasons that mean the network did not take the secret.
@@ -50,11 +59,11 @@ void registerTypes()
 }
 
 QDBusMessage call(const QDBusConnection& bus, const QString& service, const QString& path, const char* interface,
-                  const char* method, const QVariantList& arguments = {})
+                  const char* method, const QVariantList& arguments = {}, int timeoutMs = radioCallTimeoutMs)
 {
     QDBusMessage message = QDBusMessage::createMethodCall(service, path, QLatin1String(interface), QLatin1String(method));
     message.setArguments(arguments);
-    return bus.call(message, QDBus::Block, radioCallTimeoutMs);
+    return bus.call(message, QDBus::Block, timeoutMs);
 }
 
 bool succeeded(const QDBusMessage& reply) { return reply.type() == QDBusMessage::ReplyMessage; }
@@ -81,6 +90,10 @@ Error wifiError(WiFi::Code code)
         break;
     case WiFi::scanFailed:
         message = QCoreApplication::translate("WiFi", "Could not look for networks.");
+        break;
+    case WiFi::needsSystemSettings:
+        message = QCoreApplication::translate(
+            "WiFi", "This network signs in with more than a password. Join it once in the system's network settings.");
         break;
     default:
         message = QCoreApplication::translate("WiFi", "Could not join this network. Move closer or try again.");
@@ -226,19 +239,78 @@ Status NetworkManagerWiFi::setPower(bool on)
     return {};
 }
 
+Result<QVariantMap> NetworkManagerWiFi::securitySettings(const AccessPointSecurity& security, const QString& password)
+{
+    const uint offered = security.wpaFlags | security.rsnFlags;
+    if (offered & apKeyPsk)
+        return QVariantMap{{QStringLiteral("key-mgmt"), QStringLiteral("wpa-psk")}, {QStringLiteral("psk"), password}};
+    if (security.rsnFlags & apKeySae)
+        return QVariantMap{{QStringLiteral("key-mgmt"), QStringLiteral("sae")}, {QStringLiteral("psk"), password}};
+    if (offered & (apKey8021x | apKeyEapSuiteB))
+        return fail(wifiError(needsSystemSettings));
+    if (offered == 0 && (security.flags & apPrivacy)) {
+        // A WEP key is 5 or 13 characters, or 10 or 26 hexadecimal digits;
+        // anything else is a passphrase.
+        static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]*$"));
+        const qsizetype length = password.size();
+        const bool key = length == 5 || length == 13 || ((length == 10 || length == 26) && hex.match(password).hasMatch());
+        return QVariantMap{{QStringLiteral("key-mgmt"), QStringLiteral("none")},
+                           {QStringLiteral("wep-key0"), password},
+                           {QStringLiteral("wep-key-type"), key ? wepKeyTypeKey : wepKeyTypePassphrase}};
+    }
+    return QVariantMap{{QStringLiteral("key-mgmt"), QStringLiteral("wpa-psk")}, {QStringLiteral("psk"), password}};
+}
+
+Status NetworkManagerWiFi::updateSecret(const QString& connection, const QVariantMap& security)
+{
+    const QDBusMessage current = call(m_bus, QLatin1String(service), connection, nmConnection, "GetSettings");
+    if (!succeeded(current) || current.arguments().isEmpty())
+        return fail(wifiError(associationFailed));
+    ConnectionSettings settings;
+    current.arguments().first().value<QDBusArgument>() >> settings;
+    // The profile keeps everything else of its own (addresses, routes …).
+    const QString securityName = QStringLiteral("802-11-wireless-security");
+    QVariantMap merged = settings.value(securityName);
+    for (auto it = security.cbegin(); it != security.cend(); ++it)
+        merged.insert(it.key(), it.value());
+    settings.insert(securityName, merged);
+    settings[QStringLiteral("802-11-wireless")].insert(QStringLiteral("security"), securityName);
+    const QDBusMessage updated =
+        call(m_bus, QLatin1String(service), connection, nmConnection, "Update", {QVariant::fromValue(settings)});
+    if (!succeeded(updated))
+        return fail(wifiError(associationFailed));
+    return {};
+}
+
 Status NetworkManagerWiFi::associate(const WiFiScanResult& network, const std::optional<QString>& password)
 {
     const QString device = wifiDevice();
     if (device.isEmpty())
         return fail(wifiError(noInterface));
     const QDBusObjectPath accessPoint(network.handle);
+    // The secret in the form this access point's security takes.
+    std::optional<QVariantMap> security;
+    if (password && !network.open) {
+        const AccessPointSecurity offered{property(network.handle, nmAccessPoint, "Flags").toUInt(),
+                                          property(network.handle, nmAccessPoint, "WpaFlags").toUInt(),
+                                          property(network.handle, nmAccessPoint, "RsnFlags").toUInt()};
+        Result<QVariantMap> made = securitySettings(offered, *password);
+        if (!made)
+            return fail(made.error());
+        security = std::move(*made);
+    }
     QDBusMessage reply;
     QString saved;
     for (const auto& entry : savedConnections())
         if (entry.first == network.name)
             saved = entry.second;
-    if (!saved.isEmpty() && !password) {
-        // The service joins with the secret it keeps for this network.
+    if (!saved.isEmpty()) {
+        // A saved network joins with the secret the service keeps, or with
+        // the new one put into that same profile: retries never pile up
+        // profiles.
+        if (security)
+            if (Status updated = updateSecret(saved, *security); !updated)
+                return updated;
         reply = call(m_bus, QLatin1String(service), QLatin1String(nmPath), nmInterface, "ActivateConnection",
                      {QVariant::fromValue(QDBusObjectPath(saved)), QVariant::fromValue(QDBusObjectPath(device)),
                       QVariant::fromValue(accessPoint)});
@@ -249,10 +321,8 @@ Status NetworkManagerWiFi::associate(const WiFiScanResult& network, const std::o
     // A new profile from the access point; the secret, when there is one,
     // goes into it and so only to the service.
     ConnectionSettings settings;
-    if (password && !network.open)
-        settings.insert(QStringLiteral("802-11-wireless-security"),
-                        QVariantMap{{QStringLiteral("key-mgmt"), QStringLiteral("wpa-psk")},
-                                    {QStringLiteral("psk"), *password}});
+    if (security)
+        settings.insert(QStringLiteral("802-11-wireless-security"), *security);
     reply = call(m_bus, QLatin1String(service), QLatin1String(nmPath), nmInterface, "AddAndActivateConnection",
                  {QVariant::fromValue(settings), QVariant::fromValue(QDBusObjectPath(device)),
                   QVariant::fromValue(accessPoint)});
@@ -310,7 +380,11 @@ struct BlueZBluetooth::Objects {
     QList<QPair<QString, QVariantMap>> devices; // path, Device1 properties
 };
 
-BlueZBluetooth::BlueZBluetooth(QDBusConnection bus) : m_bus(std::move(bus)) { registerTypes(); }
+BlueZBluetooth::BlueZBluetooth(QDBusConnection bus, int connectTimeoutMs)
+    : m_bus(std::move(bus)), m_connectTimeoutMs(connectTimeoutMs)
+{
+    registerTypes();
+}
 
 bool BlueZBluetooth::isAvailable(const QDBusConnection& bus) { return isServiceOn(bus, service); }
 
@@ -357,21 +431,40 @@ QList<PairedBluetoothDevice> BlueZBluetooth::pairedDevices()
     return devices;
 }
 
-Status BlueZBluetooth::callDevice(const QString& address, const char* method)
+Status BlueZBluetooth::callDevice(const QString& address, const char* method, int timeoutMs)
 {
     for (const auto& [path, properties] : objects().devices) {
         if (properties.value(QStringLiteral("Address")).toString() != address)
             continue;
-        const QDBusMessage reply = call(m_bus, QLatin1String(service), path, bluezDevice, method);
-        if (!succeeded(reply))
-            return fail(QString::fromLatin1(errorDomain), connectionFailed, reply.errorMessage());
-        return {};
+        const QDBusMessage reply = call(m_bus, QLatin1String(service), path, bluezDevice, method, {}, timeoutMs);
+        if (succeeded(reply))
+            return {};
+        // Out of patience, yet the device may have got there in the end:
+        // what it says now is the answer.
+        const QString why = reply.errorName();
+        if (why == QLatin1String("org.freedesktop.DBus.Error.NoReply")
+            || why == QLatin1String("org.freedesktop.DBus.Error.Timeout")) {
+            const bool wanted = qstrcmp(method, "Connect") == 0;
+            const QDBusMessage state = call(m_bus, QLatin1String(service), path, radioPropertiesInterface, "Get",
+                                            {QLatin1String(bluezDevice), QStringLiteral("Connected")});
+            if (succeeded(state) && !state.arguments().isEmpty()
+                && state.arguments().first().value<QDBusVariant>().variant().toBool() == wanted)
+                return {};
+        }
+        return fail(QString::fromLatin1(errorDomain), connectionFailed, reply.errorMessage());
     }
     return fail(QString::fromLatin1(errorDomain), noSuchDevice, QString());
 }
 
-Status BlueZBluetooth::connectDevice(const QString& address) { return callDevice(address, "Connect"); }
-Status BlueZBluetooth::disconnectDevice(const QString& address) { return callDevice(address, "Disconnect"); }
+Status BlueZBluetooth::connectDevice(const QString& address)
+{
+    return callDevice(address, "Connect", m_connectTimeoutMs);
+}
+
+Status BlueZBluetooth::disconnectDevice(const QString& address)
+{
+    return callDevice(address, "Disconnect", radioCallTimeoutMs);
+}
 
 Status BlueZBluetooth::setPower(bool on)
 {

@@ -2,6 +2,9 @@
 
 #include "platform/linux/X11Desktop.h"
 
+#include <cstdlib>
+#include <xcb/xcb.h>
+
 
 namespace morvick {
 
@@ -14,8 +17,8 @@ constexpr int orientationRight = 4;
 
 } // namespace
 
-X11WindowServer::X11WindowServer(X11Desktop& desktop, std::unique_ptr<WindowServer> capture, QObject* parent)
-    : WindowServer(parent), m_desktop(desktop), m_capture(std::move(capture))
+X11WindowServer::X11WindowServer(X11Desktop& desktop, QObject* parent)
+    : WindowServer(parent), m_desktop(desktop)
 {
 }
 
@@ -23,7 +26,22 @@ X11WindowServer::~X11WindowServer() = default;
 
 bool X11WindowServer::preflightScreenCaptureAccess() const
 {
-    return m_capture && m_capture->preflightScreenCaptureAccess();
+    return canReadScreenPixels(m_desktop.connection(), m_desktop.root());
+}
+
+bool X11WindowServer::canReadScreenPixels(xcb_connection_t* connection, xcb_window_t root)
+{
+    // An X server hands any client the screen's pixels unless an access
+    // extension says no: one pixel of the root window tells.
+    if (!connection || xcb_connection_has_error(connection))
+        return false;
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_image_reply_t* image = xcb_get_image_reply(
+        connection, xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, 0, 0, 1, 1, ~0u), &error);
+    const bool readable = image && !error;
+    std::free(image);
+    std::free(error);
+    return readable;
 }
 
 std::optional<X11WindowServer::Strut> X11WindowServer::strutFor(const QRect& strip, int orientation,

@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <xcb/xcb.h>
 
 namespace morvick {
 
@@ -22,8 +23,7 @@ class X11Desktop;
 // edge of the whole desktop, so an area whose strut would also cover another
 // monitor cannot be carried, nor one where no dock panel stands yet (while
 // monitors come and go); either is this request's alone, and the strut then
-// goes. Screen capture is not the window manager's business and is answered by
-// `capture`.
+// goes. Whether the screen may be captured is the X server's to say.
 class X11WindowServer final : public WindowServer {
     Q_OBJECT
 public:
@@ -31,7 +31,7 @@ public:
     // right end y, top start x, top end x, bottom start x, bottom end x.
     using Strut = std::array<quint32, 12>;
 
-    X11WindowServer(X11Desktop& desktop, std::unique_ptr<WindowServer> capture, QObject* parent = nullptr);
+    explicit X11WindowServer(X11Desktop& desktop, QObject* parent = nullptr);
     ~X11WindowServer() override;
 
     DockRectCalls dockRectCalls() const override { return DockRectCalls::Orientation; }
@@ -41,7 +41,10 @@ public:
     bool registerNotification(int) override { return false; }
     // An X desktop has no system Dock to hide first.
     bool reservingNeedsSystemDockHidden() const override { return false; }
+    // Whether this X server lets us read the screen's pixels (other windows
+    // included): what screen capture needs here.
     bool preflightScreenCaptureAccess() const override;
+    static bool canReadScreenPixels(xcb_connection_t* connection, xcb_window_t root);
 
     // The strut that reserves `strip` (root pixels) at the edge `orientation`
     // (left 3, bottom 2, right 4, top 1) of a root window of `root` size; none
@@ -57,7 +60,6 @@ private:
     void clearCarrier();
 
     X11Desktop& m_desktop;
-    std::unique_ptr<WindowServer> m_capture;
     QPointer<QWindow> m_carrier;
     std::optional<DockArea> m_written;
     std::optional<Strut> m_strut;

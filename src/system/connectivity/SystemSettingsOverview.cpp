@@ -26,6 +26,8 @@ QString dockPositionWord(const QString& orientation)
         return overviewText(QT_TRANSLATE_NOOP("SystemSettingsOverview", "Right"));
     if (orientation == QLatin1String("bottom"))
         return overviewText(QT_TRANSLATE_NOOP("SystemSettingsOverview", "Bottom"));
+    if (orientation == QLatin1String("top"))
+        return overviewText(QT_TRANSLATE_NOOP("SystemSettingsOverview", "Top"));
     QStringList words = orientation.split(QLatin1Char(' '));
     for (QString& word : words)
         if (!word.isEmpty())
@@ -104,14 +106,17 @@ void SystemSettingsOverview::load(SystemSettingsAction action)
         break;
     }
     case SystemSettingsAction::trackpad: {
-        std::optional<bool> tap;
-        std::optional<bool> natural;
-        if (s.defaults) {
+        // The desktop's own touchpad settings where it keeps them; each
+        // one it lacks falls back to the preference domains.
+        const TrackpadReading desktop = s.trackpad ? s.trackpad() : TrackpadReading{};
+        std::optional<bool> tap = desktop.tapToClick;
+        std::optional<bool> natural = desktop.naturalScrolling;
+        if (s.defaults && !tap)
             tap = s.defaults->domain(QStringLiteral("com.apple.AppleMultitouchTrackpad"))
                       .persistentValue(QStringLiteral("Clicking"))
                       .toBool();
+        if (s.defaults && !natural)
             natural = s.defaults->global().persistentValue(QStringLiteral("com.apple.swipescrolldirection")).toBool();
-        }
         rows.append({overviewText(QT_TRANSLATE_NOOP("SystemSettingsOverview", "Tap to click")), onOff(tap.value_or(false))});
         rows.append({overviewText(QT_TRANSLATE_NOOP("SystemSettingsOverview", "Natural scrolling")), onOff(natural.value_or(true))});
         break;
@@ -120,7 +125,12 @@ void SystemSettingsOverview::load(SystemSettingsAction action)
         std::optional<QString> orientation;
         std::optional<bool> autohide;
         std::optional<bool> magnification;
-        if (s.defaults) {
+        if (const std::optional<DockReading> dock = s.dock ? s.dock() : std::nullopt) {
+            // This program is the desktop's dock: its own settings.
+            orientation = dock->orientation;
+            autohide = dock->autohide;
+            magnification = dock->magnification;
+        } else if (s.defaults) {
             UserDefaults& dock = s.defaults->domain(QStringLiteral("com.apple.dock"));
             orientation = dock.persistentValue(QStringLiteral("orientation")).toString();
             autohide = dock.persistentValue(QStringLiteral("autohide")).toBool();

@@ -33,6 +33,19 @@ struct PowerSourceReading {
     bool lowPowerMode = false;
 };
 
+// The touchpad settings the desktop keeps, each only where it keeps it.
+struct TrackpadReading {
+    std::optional<bool> tapToClick;
+    std::optional<bool> naturalScrolling;
+};
+
+// The dock's own settings where this program is the desktop's dock.
+struct DockReading {
+    QString orientation; // "left", "bottom", "right", "top"
+    bool autohide = false;
+    bool magnification = false;
+};
+
 // Rows of the computer's state for the settings without controls of their
 // own (displays, battery, network, keyboard, trackpad, desktop, privacy), read
 // when asked; the network rows follow the network while loaded. Main thread.
@@ -50,6 +63,9 @@ public:
         std::function<QString()> inputSource;
         std::function<bool()> capsLock;
         std::function<bool()> screenRecordingAllowed;
+        // Where the desktop keeps them: ahead of the preference domains.
+        std::function<TrackpadReading()> trackpad;
+        std::function<std::optional<DockReading>()> dock;
     };
 
     explicit SystemSettingsOverview(Sources sources, QObject* parent = nullptr);

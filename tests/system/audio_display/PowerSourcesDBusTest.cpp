@@ -281,3 +281,22 @@ TEST(LinuxPowerSources, UPowersBatteryOfABluetoothDeviceFollowsItsConnection)
 
 } // namespace
 } // namespace morvick
+
+TEST(BlueZDevices, FollowBlueZStartingAndStopping)
+{
+    test::PrivateBus bus;
+    if (!bus.available())
+        GTEST_SKIP() << "dbus-daemon or python3-dbusmock is not installed";
+    BlueZDevices devices(bus.connection());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(devices.isLoaded());
+    EXPECT_TRUE(devices.pairedDevices().isEmpty());
+
+    ASSERT_FALSE(startBlueZWithDevice(bus, QStringLiteral("AA:BB:CC:DD:EE:02"), QStringLiteral("Speaker"), 40).isEmpty());
+    ASSERT_TRUE(test::PrivateBus::waitFor([&] { return devices.isLoaded() && devices.pairedDevices().size() == 1; }));
+    EXPECT_TRUE(devices.isPoweredOn());
+
+    ASSERT_TRUE(bus.stopMock(bluezService));
+    ASSERT_TRUE(test::PrivateBus::waitFor([&] { return devices.pairedDevices().isEmpty(); }));
+    EXPECT_FALSE(devices.isPoweredOn());
+}

@@ -65,3 +65,51 @@ TEST(SystemConnectivityDBus, TheSnapshotShowsTheServicesStateAndTheirRefusals)
     settle([&](auto done) { controls.refresh(SystemSettingsAction::bluetooth, false, done); });
     EXPECT_FALSE(controls.snapshot().bluetoothEnabled);
 }
+
+// A desktop without NetworkManager or BlueZ has no Wi-Fi or Bluetooth to show
+// (never made-up radios) until the services start; then theirs show.
+TEST(SystemConnectivityDBus, TheRadiosAreMissingUntilTheSystemsServicesStart)
+{
+    test::ThreadedWorkers threaded;
+    MockedSystemBus networks;
+    MockedSystemBus radios;
+    if (const QString why = networks.startBus(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    if (const QString why = radios.startBus(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+
+    NetworkManagerWiFi wifi(networks.bus);
+    BlueZBluetooth bluetooth(radios.bus);
+    SimLocationAuthorization location;
+    ManualScheduler scheduler;
+    DesktopActivityGate gate;
+    SystemSettingsControls::clearSnapshotCacheForTesting();
+    SystemSettingsControls controls({wifi, bluetooth, location, gate, scheduler, [] { return false; }});
+    auto refresh = [&](SystemSettingsAction action) {
+        bool done = false;
+        controls.refresh(action, true, [&] { done = true; });
+        ASSERT_TRUE(test::waitUntil([&] { return done; }, 30000));
+    };
+
+    refresh(SystemSettingsAction::wifi);
+    EXPECT_FALSE(controls.snapshot().wifiAvailable);
+    EXPECT_TRUE(controls.snapshot().networks.isEmpty());
+    refresh(SystemSettingsAction::bluetooth);
+    EXPECT_FALSE(controls.snapshot().bluetoothEnabled);
+    EXPECT_TRUE(controls.snapshot().devices.isEmpty());
+
+    if (const QString why = networks.startMock("networkmanager", "org.freedesktop.NetworkManager"); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    if (const QString why = radios.startMock("bluez5", "org.bluez"); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    test::addSampleNetworks(networks);
+    test::addSampleDevices(radios);
+
+    refresh(SystemSettingsAction::wifi);
+    EXPECT_TRUE(controls.snapshot().wifiAvailable);
+    EXPECT_EQ(controls.snapshot().networkName, QString("Home"));
+    EXPECT_EQ(controls.snapshot().networks.size(), 3);
+    refresh(SystemSettingsAction::bluetooth);
+    EXPECT_TRUE(controls.snapshot().bluetoothEnabled);
+    EXPECT_EQ(controls.snapshot().devices.size(), 2);
+}

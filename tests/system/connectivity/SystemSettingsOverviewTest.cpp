@@ -95,3 +95,46 @@ TEST(SystemSettingsOverview, NetworkRowsFollowThePathUntilAnotherSettingLoads)
     QCoreApplication::processEvents();
     EXPECT_TRUE(world.overview.details().isEmpty()) << "the old monitor is gone";
 }
+
+TEST(SystemSettingsOverview, TheDesktopsOwnTouchpadAndDockSettingsComeFirst)
+{
+    SimPlatform platform;
+    platform.defaults().domain("com.apple.AppleMultitouchTrackpad").set("Clicking", PlistValue(true));
+    platform.defaults().global().set("com.apple.swipescrolldirection", PlistValue(false));
+    platform.defaults().domain("com.apple.dock").set("orientation", PlistValue(QStringLiteral("left")));
+    TrackpadReading touchpad;
+    std::optional<DockReading> dock;
+    SystemSettingsOverview::Sources sources;
+    sources.defaults = &platform.defaults();
+    sources.trackpad = [&touchpad] { return touchpad; };
+    sources.dock = [&dock] { return dock; };
+    SystemSettingsOverview overview(sources);
+    auto rows = [&overview](SystemSettingsAction action) {
+        overview.load(action);
+        QStringList values;
+        for (const SystemSettingsDetail& detail : overview.details())
+            values << detail.value;
+        return values;
+    };
+
+    struct Case {
+        const char* name;
+        TrackpadReading touchpad;
+        QStringList expected; // tap to click, natural scrolling
+    };
+    const Case cases[] = {
+        {"the desktop keeps neither: the preferences", {}, {"On", "Off"}},
+        {"the desktop keeps both", {false, true}, {"Off", "On"}},
+        {"the desktop keeps tapping alone", {false, std::nullopt}, {"Off", "Off"}},
+    };
+    for (const Case& c : cases) {
+        touchpad = c.touchpad;
+        EXPECT_EQ(rows(SystemSettingsAction::trackpad), c.expected) << c.name;
+    }
+
+    EXPECT_EQ(rows(SystemSettingsAction::desktop), (QStringList{"Left", "Off", "Off"})) << "not the dock: the preferences";
+    dock = DockReading{QStringLiteral("top"), true, true};
+    EXPECT_EQ(rows(SystemSettingsAction::desktop), (QStringList{"Top", "On", "On"}));
+    dock = DockReading{QStringLiteral("bottom"), false, true};
+    EXPECT_EQ(rows(SystemSettingsAction::desktop), (QStringList{"Bottom", "Off", "On"}));
+}

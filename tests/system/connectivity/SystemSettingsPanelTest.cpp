@@ -2,6 +2,7 @@
 
 #include "dock/interaction/DockInteractionState.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
+#include "widgets/framework/ui/DockCardControls.h"
 
 #include "platform/Images.h"
 #include "platform/sim/SimConnectivity.h"
@@ -15,12 +16,15 @@
 #include "widgets/framework/ui/DockWidgetView.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -44,10 +48,27 @@ public:
     QString deviceName() const override { return name; }
     QList<SoundOutputDevice> outputDevices() const override { return devices; }
     std::optional<quint32> device() const override { return current; }
+    QList<double> volumesSet;
     void start() override { started = true; }
     void stop() override { started = false; }
-    void selectOutputDevice(quint32 id) override { current = id; }
-    void setVolume(double volume) override { level = volume; }
+    void selectOutputDevice(quint32 id) override
+    {
+        current = id;
+        emit changed();
+    }
+    // As a real service: the new level is told back to whoever listens.
+    void setVolume(double volume) override
+    {
+        level = volume;
+        volumesSet.append(volume);
+        emit changed();
+    }
+    // The volume keys, or another program.
+    void changeFromOutside(double volume)
+    {
+        level = volume;
+        emit changed();
+    }
 };
 
 struct PanelWorld : DockStoreTestWorld {
@@ -97,6 +118,20 @@ QPushButton* networkRow(QWidget& panel, const QString& id)
     return nullptr;
 }
 
+// A card for the panel, anchored to an icon on the dock at the top of the screen.
+DockCardAnchor::Dependencies panelCard(DockInteractionState& interaction, Scheduler& scheduler)
+{
+    DockCardAnchor::Dependencies dependencies;
+    dependencies.interaction = &interaction;
+    dependencies.scheduler = &scheduler;
+    dependencies.frameClocks = [] { return std::make_unique<ManualFrameClock>(); };
+    dependencies.coordinates = [] { return DesktopCoordinates::forPrimary(QRectF(0, 0, 1920, 1080)); };
+    dependencies.pointer = [] { return Point {930, 40}; };
+    dependencies.anchorRect = [] { return std::optional(Rect {900, 10, 42, 42}); };
+    dependencies.usableScreen = [](const Rect&) { return std::optional(Rect {0, 70, 1920, 1010}); };
+    return dependencies;
+}
+
 } // namespace
 
 TEST(SystemSettingsPanel, WiFiListsNetworksAsPlainTextAndJoinsWithATypedPassword)
@@ -139,6 +174,7 @@ TEST(SystemSettingsPanel, WiFiListsNetworksAsPlainTextAndJoinsWithATypedPassword
     EXPECT_EQ(world.wifi.currentNetworkName(), QString("<b>Free</b> & Open"));
 
     // The switch turns the radio off; nothing is listed then.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the rows replaced are gone
     panel.findChild<QCheckBox*>("wifiSwitch")->click();
     EXPECT_FALSE(world.wifi.isPoweredOn());
     EXPECT_TRUE(labelTexts(panel).contains("Wi-Fi is off"));
@@ -173,15 +209,7 @@ TEST(SystemSettingsPanel, ACardStillOpeningLoadsNothingUntilItIsReady)
 {
     PanelWorld world;
     DockInteractionState interaction;
-    DockCardAnchor::Dependencies dependencies;
-    dependencies.interaction = &interaction;
-    dependencies.scheduler = &world.scheduler;
-    dependencies.frameClocks = [] { return std::make_unique<ManualFrameClock>(); };
-    dependencies.coordinates = [] { return DesktopCoordinates::forPrimary(QRectF(0, 0, 1920, 1080)); };
-    dependencies.pointer = [] { return Point {930, 40}; };
-    dependencies.anchorRect = [] { return std::optional(Rect {900, 10, 42, 42}); };
-    dependencies.usableScreen = [](const Rect&) { return std::optional(Rect {0, 70, 1920, 1010}); };
-    DockCardAnchor anchor(dependencies);
+    DockCardAnchor anchor(panelCard(interaction, world.scheduler));
     anchor.setEnvironment({DockSurfaceStyle::system, QColor(0x20, 0x90, 0x40), false});
     QPointer<SystemSettingsControlPanel> panel;
     anchor.content = [&] {
@@ -445,4 +473,200 @@ TEST(SystemSettingsPanel, SettingsWithoutControlsShowTheirStateRows)
     EXPECT_TRUE(texts.contains("Bottom"));
     EXPECT_FALSE(texts.contains("Checking status…"));
     EXPECT_TRUE(texts.contains("Open System Settings"));
+}
+
+TEST(SystemSettingsPanel, TheVolumeSliderAndTheOutputMenuStayWhileTheVolumeChanges)
+{
+    PanelWorld world;
+    HandSoundOutput* sound = nullptr;
+    world.services.makeSoundOutput = [&sound] {
+        auto made = std::make_unique<HandSoundOutput>();
+        sound = made.get();
+        return made;
+    };
+    SystemSettingsControlPanel panel(SystemSettingsAction::sound, world.store.get(), world.services);
+    panel.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QPointer<QSlider> slider = panel.findChild<QSlider*>("volume");
+    ASSERT_TRUE(slider);
+
+    // Dragged through several values: one slider throughout, each value set.
+    slider->setSliderDown(true);
+    for (int value : {600, 650, 700, 720})
+        slider->setValue(value);
+    sound->changeFromOutside(0.1); // a step of the volume keys mid-drag does not pull the knob away
+    slider->setValue(740);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(slider) << "the held slider was replaced";
+    EXPECT_EQ(slider->value(), 740);
+    EXPECT_EQ(sound->volumesSet, (QList<double>{0.6, 0.65, 0.7, 0.72, 0.74}));
+    slider->setSliderDown(false);
+
+    // Arrow keys step the same slider again and again.
+    slider->setFocus();
+    const int before = slider->value();
+    slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(slider);
+    EXPECT_EQ(slider->value(), before + 2 * slider->singleStep());
+
+    // Let go, the slider follows the volume set elsewhere, without echoing it back.
+    const qsizetype told = sound->volumesSet.size();
+    sound->changeFromOutside(0.25);
+    EXPECT_EQ(slider->value(), 250);
+    EXPECT_EQ(sound->volumesSet.size(), told);
+
+    // The output menu stays open across a change of the volume and the output's availability.
+    auto* button = panel.findChild<QToolButton*>("outputMenu");
+    ASSERT_TRUE(button && button->menu());
+    QPointer<QMenu> menu = button->menu();
+    menu->popup(QPoint(0, 0));
+    ASSERT_TRUE(menu->isVisible());
+    sound->changeFromOutside(0.3);
+    sound->available = false;
+    sound->changeFromOutside(0.3);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_FALSE(slider->isEnabled());
+    bool noteShown = false;
+    for (QLabel* label : panel.findChildren<QLabel*>())
+        if (label->text() == "Volume controlled by device")
+            noteShown = label->isVisible();
+    EXPECT_TRUE(noteShown);
+    // The check mark follows the chosen output in place.
+    menu->actions()[1]->trigger();
+    EXPECT_TRUE(menu->actions()[1]->isChecked());
+    EXPECT_FALSE(menu->actions()[0]->isChecked());
+    menu->hide();
+}
+
+TEST(SystemSettingsPanel, APollWithUnchangedRowsKeepsTheListAndWhereItIsScrolled)
+{
+    struct Case {
+        SystemSettingsAction action;
+        double interval;
+    };
+    for (const Case& c : {Case{SystemSettingsAction::bluetooth, 3}, Case{SystemSettingsAction::wifi, 20}}) {
+        SCOPED_TRACE(rawValue(c.action).toStdString());
+        PanelWorld world;
+        QList<SimWiFiNetwork> networks;
+        QList<PairedBluetoothDevice> devices;
+        for (int i = 0; i < 16; ++i) {
+            networks.append({QStringLiteral("Network %1").arg(i), -40 - i, {}});
+            devices.append({QStringLiteral("AA-%1").arg(i, 2, 10, QChar('0')), QStringLiteral("Device %1").arg(i),
+                            false});
+        }
+        world.wifi.setNetworksInRange(networks);
+        world.bluetooth.setPairedDevices(devices);
+        SystemSettingsControlPanel panel(c.action, world.store.get(), world.services);
+        panel.show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QPointer<ContentSizedScrollView> list = panel.findChild<ContentSizedScrollView*>();
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(list->scrolls());
+        panel.layout()->activate();
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() / 2);
+        const int scrolled = list->verticalScrollBar()->value();
+        ASSERT_GT(scrolled, 0);
+        QList<QPointer<QPushButton>> rows;
+        for (QPushButton* row : list->findChildren<QPushButton*>())
+            rows.append(row);
+
+        const int refreshes = world.wifi.scanCount();
+        world.scheduler.advance(c.interval);
+        world.scheduler.advance(c.interval);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (c.action == SystemSettingsAction::wifi)
+            EXPECT_GT(world.wifi.scanCount(), refreshes) << "the polls ran";
+        ASSERT_TRUE(list) << "the list was made anew";
+        EXPECT_EQ(list->verticalScrollBar()->value(), scrolled);
+        for (const QPointer<QPushButton>& row : rows)
+            EXPECT_TRUE(row);
+
+        // A row that changes rebuilds the list, still where it was scrolled to.
+        if (c.action == SystemSettingsAction::bluetooth) {
+            devices[15].name = QStringLiteral("Renamed");
+            world.bluetooth.setPairedDevices(devices);
+        } else {
+            networks[15].name = QStringLiteral("Renamed");
+            world.wifi.setNetworksInRange(networks);
+            world.scheduler.advance(c.interval); // past the reuse of the last scan
+        }
+        world.scheduler.advance(c.interval);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(labelTexts(panel).contains("Renamed"));
+        auto* rebuilt = panel.findChild<ContentSizedScrollView*>();
+        ASSERT_TRUE(rebuilt);
+        EXPECT_EQ(rebuilt->verticalScrollBar()->value(), scrolled);
+    }
+}
+
+TEST(SystemSettingsPanel, TheWiFiSwitchShowsTheRadioAfterAClickThatChangedNothing)
+{
+    PanelWorld world;
+    bool option = false;
+    world.services.optionHeld = [&option] { return option; };
+    SystemSettingsControlPanel panel(SystemSettingsAction::wifi, world.store.get(), world.services);
+    panel.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QPointer<QCheckBox> power = panel.findChild<QCheckBox*>("wifiSwitch");
+    ASSERT_TRUE(power && power->isChecked());
+    option = true;
+    power->click();
+    EXPECT_TRUE(world.wifi.isPoweredOn());
+    ASSERT_TRUE(power);
+    EXPECT_TRUE(power->isChecked()) << "back to the radio's state at once";
+    option = false;
+    power->click();
+    EXPECT_FALSE(world.wifi.isPoweredOn());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(panel.findChild<QCheckBox*>("wifiSwitch")->isChecked());
+}
+
+TEST(SystemSettingsPanel, TheWorkFollowsTheCardsReadyStateAndActivationWaitsForIt)
+{
+    PanelWorld world;
+    DockInteractionState interaction;
+    DockCardAnchor anchor(panelCard(interaction, world.scheduler));
+    QPointer<SystemSettingsControlPanel> panel;
+    anchor.content = [&] {
+        return panel = new SystemSettingsControlPanel(SystemSettingsAction::wifi, world.store.get(),
+                                                      world.services);
+    };
+    anchor.setPresented(true);
+    world.scheduler.runDue();
+    ASSERT_TRUE(panel && anchor.presentation()->ready());
+    int refreshes = 1; // the load's
+    bool wasRefreshing = false;
+    QObject::connect(panel->controls(), &Observable::changed, panel,
+                     [&refreshes, &wasRefreshing, controls = panel->controls()] {
+                         if (controls->refreshing() && !wasRefreshing)
+                             ++refreshes;
+                         wasRefreshing = controls->refreshing();
+                     });
+    auto activate = [] { emit qGuiApp->applicationStateChanged(Qt::ApplicationActive); };
+
+    // Activation refreshes a ready Wi-Fi panel at once.
+    activate();
+    EXPECT_EQ(refreshes, 2);
+
+    // No longer ready: no polls, and activation leaves the radio alone.
+    anchor.presentation()->setReady(false);
+    world.scheduler.advance(60);
+    activate();
+    world.scheduler.advance(60);
+    EXPECT_EQ(refreshes, 2);
+
+    // Ready again: a fresh load, then one poll every 20 s.
+    anchor.presentation()->setReady(true);
+    EXPECT_EQ(refreshes, 3);
+    world.scheduler.advance(20);
+    EXPECT_EQ(refreshes, 4);
+    world.scheduler.advance(20);
+    EXPECT_EQ(refreshes, 5) << "one poll chain, not two";
+    anchor.setPresented(false);
+    world.scheduler.runDue();
 }

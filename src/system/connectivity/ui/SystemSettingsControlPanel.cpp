@@ -26,7 +26,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSlider>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -228,12 +231,19 @@ SystemSettingsControlPanel::SystemSettingsControlPanel(SystemSettingsAction acti
         connect(m_controls.get(), &Observable::changed, this, &SystemSettingsControlPanel::rebuild);
     connect(m_sound.get(), &Observable::changed, this, &SystemSettingsControlPanel::rebuild);
     connect(m_overview.get(), &Observable::changed, this, &SystemSettingsControlPanel::rebuild);
-    // Back from the system's settings with Location allowed: names at once.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive && m_shown && m_action == SystemSettingsAction::wifi && m_controls)
-            m_controls->refresh(SystemSettingsAction::wifi, false);
+        if (state == Qt::ApplicationActive)
+            applicationBecameActive();
     });
     rebuild();
+}
+
+void SystemSettingsControlPanel::applicationBecameActive()
+{
+    // Back from the system's settings with Location allowed: names at once.
+    // A card still opening (or closing) leaves the radio alone.
+    if (m_shown && m_action == SystemSettingsAction::wifi && m_controls && presentationReady())
+        m_controls->refresh(SystemSettingsAction::wifi, false);
 }
 
 SystemSettingsControlPanel::~SystemSettingsControlPanel()
@@ -257,23 +267,46 @@ void SystemSettingsControlPanel::showEvent(QShowEvent* event)
         return;
     m_shown = true;
     applyTint();
-    // A card that is still opening loads nothing: the work starts once it
-    // is ready for its content (at once outside a card).
-    DockCardWindow* window = DockCardWindow::of(this);
-    DockCardPresentationState* presentation
-        = window && window->anchor() ? window->anchor()->presentation() : nullptr;
+    followPresentation();
+}
+
+namespace {
+
+DockCardPresentationState* panelPresentation(const QWidget* panel)
+{
+    DockCardWindow* window = DockCardWindow::of(panel);
+    return window && window->anchor() ? window->anchor()->presentation() : nullptr;
+}
+
+} // namespace
+
+bool SystemSettingsControlPanel::presentationReady() const
+{
+    const DockCardPresentationState* presentation = panelPresentation(this);
+    return !presentation || presentation->ready();
+}
+
+void SystemSettingsControlPanel::followPresentation()
+{
+    // The work follows the card's ready state both ways: a card that is still
+    // opening loads nothing, one that stops being ready stops polling, and
+    // one that is ready again loads afresh (at once outside a card).
     disconnect(m_readyWatch);
-    if (presentation && !presentation->ready()) {
-        m_readyWatch = connect(presentation, &Observable::changed, this, [this, presentation] {
-            if (!presentation->ready())
-                return;
-            disconnect(m_readyWatch);
-            if (m_shown)
-                load();
-        });
-        return;
-    }
-    load();
+    m_ready.reset();
+    auto follow = [this] {
+        if (!m_shown)
+            return;
+        const bool ready = presentationReady();
+        if (m_ready == ready)
+            return;
+        m_ready = ready;
+        ++m_pollGeneration;
+        if (ready)
+            load();
+    };
+    if (DockCardPresentationState* presentation = panelPresentation(this))
+        m_readyWatch = connect(presentation, &Observable::changed, this, follow);
+    follow();
 }
 
 void SystemSettingsControlPanel::applyTint()
@@ -287,7 +320,7 @@ void SystemSettingsControlPanel::applyTint()
     }
     setPalette(tinted);
     // Rows built before the panel reached its card are built again in its colours.
-    m_renderedKey.clear();
+    m_renderedKey.reset();
     rebuild();
 }
 
@@ -298,6 +331,7 @@ void SystemSettingsControlPanel::hideEvent(QHideEvent* event)
         return;
     m_shown = false;
     disconnect(m_readyWatch);
+    m_ready.reset();
     ++m_pollGeneration;
     if (m_controls)
         m_controls->cancelActivity();
@@ -343,30 +377,34 @@ void SystemSettingsControlPanel::poll()
     });
 }
 
-QString SystemSettingsControlPanel::renderKey() const
+QString SystemSettingsControlPanel::structureKey() const
 {
+    // Only what adds, removes or reorders rows: the volume, the busy and
+    // refreshing flags and the like are set on the rows in place, so a held
+    // slider, an open menu and a scrolled list survive them.
     QStringList key;
-    if (m_controls) {
+    if (m_controls && (m_action == SystemSettingsAction::wifi || m_action == SystemSettingsAction::bluetooth)) {
         const SystemSettingsControls& c = *m_controls;
         const SystemConnectivitySnapshot& s = c.snapshot();
-        key << QString::number(c.hasSnapshot()) << QString::number(c.busy()) << QString::number(c.refreshing())
-            << QString::number(c.locationStatus()) << QString::number(c.locationServicesEnabled())
-            << QString::number(c.requestingNetworkAccess()) << QString::number(c.networkAccessNeedsRetry())
-            << QString::number(s.wifiAvailable) << QString::number(s.wifiEnabled) << s.networkName.value_or("\x01")
-            << s.scanError.value_or("\x01") << QString::number(s.wifiNamesUnavailable)
-            << QString::number(s.bluetoothEnabled);
-        for (const WiFiNetworkSummary& n : s.networks)
-            key << n.id << QString::number(n.connected) << QString::number(n.secure) << QString::number(n.saved);
-        key << QStringLiteral("|");
-        for (const BluetoothDeviceSummary& d : s.devices)
-            key << d.id << d.name << QString::number(d.connected);
+        key << QString::number(c.hasSnapshot());
+        if (m_action == SystemSettingsAction::wifi) {
+            key << QString::number(c.locationStatus()) << QString::number(c.locationServicesEnabled())
+                << QString::number(c.requestingNetworkAccess()) << QString::number(c.networkAccessNeedsRetry())
+                << QString::number(c.isAuthorized()) << QString::number(s.wifiAvailable)
+                << QString::number(s.wifiEnabled) << s.networkName.value_or("\x01")
+                << QString::number(s.scanError.has_value()) << QString::number(s.wifiNamesUnavailable);
+            for (const WiFiNetworkSummary& n : s.networks)
+                key << n.id << n.name << QString::number(n.connected) << QString::number(n.secure)
+                    << QString::number(n.saved);
+            key << (m_selectedNetwork ? m_selectedNetwork->id : QStringLiteral("\x01"));
+        } else {
+            for (const BluetoothDeviceSummary& d : s.devices)
+                key << d.id << d.name << QString::number(d.connected);
+        }
     }
-    key << (m_selectedNetwork ? m_selectedNetwork->id : QStringLiteral("\x01")) << QString::number(m_password.isEmpty());
     for (const SystemSettingsDetail& detail : m_overview->details())
         key << detail.label << detail.value;
     if (m_action == SystemSettingsAction::sound) {
-        key << QString::number(m_sound->volume()) << QString::number(m_sound->isAvailable()) << m_sound->deviceName()
-            << QString::number(m_sound->device().value_or(0));
         for (const SoundOutputDevice& d : m_sound->outputDevices())
             key << QString::number(d.id) << d.name;
     }
@@ -379,14 +417,24 @@ void SystemSettingsControlPanel::rebuild()
     m_error->setText(error.value_or(QString()));
     m_error->setVisible(error.has_value());
 
-    const QString key = renderKey();
-    if (key == m_renderedKey)
-        return;
-    m_renderedKey = key;
+    if (const QString key = structureKey(); key != m_renderedKey) {
+        m_renderedKey = key;
+        rebuildSection();
+    }
+    updateValues();
+}
+
+void SystemSettingsControlPanel::rebuildSection()
+{
     const bool typing = m_passwordField && m_passwordField->hasFocus();
+    // A list that changed keeps where it was scrolled to.
+    std::optional<int> scrolled;
+    if (m_values.list && m_values.list->isVisible())
+        scrolled = m_values.list->verticalScrollBar()->value();
     auto* layout = static_cast<QVBoxLayout*>(m_section->layout());
     clearLayout(layout);
     m_passwordField = nullptr;
+    m_values = {};
     switch (m_action) {
     case SystemSettingsAction::wifi: buildWiFi(layout); break;
     case SystemSettingsAction::bluetooth: buildBluetooth(layout); break;
@@ -400,6 +448,77 @@ void SystemSettingsControlPanel::rebuild()
             child->show();
     if (typing && m_passwordField)
         m_passwordField->setFocus();
+    if (!scrolled)
+        return;
+    if (QScrollArea* list = m_values.list) {
+        this->layout()->activate();
+        list->verticalScrollBar()->setValue(*scrolled);
+        if (list->verticalScrollBar()->value() != *scrolled) {
+            // Its size is not settled yet: on the next turn.
+            QPointer<QScrollArea> later(list);
+            QTimer::singleShot(0, list, [later, value = *scrolled] {
+                if (later)
+                    later->verticalScrollBar()->setValue(value);
+            });
+        }
+    }
+}
+
+void SystemSettingsControlPanel::updateValues()
+{
+    Values& v = m_values;
+    if (m_controls && m_controls->hasSnapshot()) {
+        const SystemSettingsControls& c = *m_controls;
+        const SystemConnectivitySnapshot& s = c.snapshot();
+        if (v.wifiSwitch) {
+            // The switch shows the radio as it is, also after a click that
+            // changed nothing (Option held, busy).
+            const QSignalBlocker quiet(v.wifiSwitch);
+            v.wifiSwitch->setChecked(s.wifiEnabled);
+            v.wifiSwitch->setEnabled(s.wifiAvailable && !c.busy());
+        }
+        if (v.refresh)
+            v.refresh->setEnabled(!c.refreshing() && !c.busy());
+        if (v.refreshSpinner)
+            v.refreshSpinner->setVisible(c.refreshing());
+        if (v.emptyNetworks)
+            v.emptyNetworks->setText(c.refreshing() ? tr("Looking for networks…") : tr("No nearby networks found."));
+        for (const QPointer<QAbstractButton>& row : std::as_const(v.networkRows))
+            if (row)
+                row->setEnabled(!c.busy());
+        if (v.join)
+            v.join->setEnabled(!m_password.isEmpty() && !c.busy());
+        if (v.bluetoothState)
+            v.bluetoothState->setText(s.bluetoothEnabled ? tr("Bluetooth is on") : tr("Bluetooth is off"));
+        if (v.busySpinner)
+            v.busySpinner->setVisible(c.busy());
+        for (const QPointer<QAbstractButton>& row : std::as_const(v.deviceRows))
+            if (row)
+                row->setEnabled(!c.busy() && s.bluetoothEnabled);
+    }
+    if (m_action != SystemSettingsAction::sound)
+        return;
+    const SoundOutputSource& sound = *m_sound;
+    if (v.volume) {
+        // A slider the user holds is the user's until let go.
+        if (!v.volume->isSliderDown()) {
+            const QSignalBlocker quiet(v.volume);
+            v.volume->setValue(int(std::lround(std::clamp(sound.volume(), 0.0, 1.0) * 1000)));
+        }
+        v.volume->setEnabled(sound.isAvailable());
+    }
+    if (v.volumeNote)
+        v.volumeNote->setVisible(!sound.isAvailable());
+    if (v.outputMenu) {
+        // Device names are outside text: never a mnemonic.
+        const QString label = sound.deviceName().isEmpty() ? tr("Select device", "Sound output") : sound.deviceName();
+        v.outputMenu->setText(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")) + QStringLiteral("  ⌃⌄"));
+    }
+    if (v.outputName)
+        v.outputName->setText(sound.deviceName().isEmpty() ? tr("System Default", "Sound output") : sound.deviceName());
+    for (const auto& [id, item] : std::as_const(v.outputItems))
+        if (item)
+            item->setChecked(sound.device() == id);
 }
 
 void SystemSettingsControlPanel::buildStatusRow(QVBoxLayout* layout)
@@ -459,8 +578,11 @@ void SystemSettingsControlPanel::buildWiFi(QVBoxLayout* layout)
     power->setObjectName(QStringLiteral("wifiSwitch"));
     power->setAccessibleName(tr("Wi-Fi"));
     power->setChecked(s.wifiEnabled);
-    power->setEnabled(s.wifiAvailable && !c.busy());
-    connect(power, &QCheckBox::toggled, this, [this](bool on) { m_controls->setWiFiPower(on); });
+    connect(power, &QCheckBox::clicked, this, [this](bool on) {
+        m_controls->setWiFiPower(on);
+        updateValues();
+    });
+    m_values.wifiSwitch = power;
     layout->addWidget(power);
 
     if (s.networkName && !s.networkName->isEmpty()) {
@@ -542,11 +664,11 @@ void SystemSettingsControlPanel::buildWiFi(QVBoxLayout* layout)
     refresh->setIcon(QIcon(symbolPixmap(QStringLiteral("arrow.clockwise"), 12, environment.secondary(), parent)));
     refresh->setAccessibleName(tr("Refresh networks"));
     refresh->setToolTip(tr("Refresh networks"));
-    refresh->setEnabled(!c.refreshing() && !c.busy());
     connect(refresh, &QToolButton::clicked, this, [this] { m_controls->refresh(SystemSettingsAction::wifi, true); });
     header->addWidget(refresh);
-    if (c.refreshing())
-        header->addWidget(spinner(parent));
+    m_values.refresh = refresh;
+    m_values.refreshSpinner = spinner(parent);
+    header->addWidget(m_values.refreshSpinner);
     layout->addLayout(header);
 
     if (!s.networks.isEmpty()) {
@@ -560,7 +682,7 @@ void SystemSettingsControlPanel::buildWiFi(QVBoxLayout* layout)
             row->setProperty("networkID", network.id);
             row->setFlat(true);
             row->setFixedHeight(40);
-            row->setEnabled(!c.busy());
+            m_values.networkRows.append(row);
             QColor fill = environment.accent;
             fill.setAlphaF(0.10f);
             row->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 9px; background: %1; }")
@@ -583,7 +705,8 @@ void SystemSettingsControlPanel::buildWiFi(QVBoxLayout* layout)
             connect(row, &QPushButton::clicked, this, [this, network] { clickNetwork(network); });
             rows->addWidget(row);
         }
-        layout->addWidget(new ContentSizedScrollView(252, list, parent));
+        m_values.list = new ContentSizedScrollView(252, list, parent);
+        layout->addWidget(m_values.list);
     } else if (s.wifiNamesUnavailable) {
         QLabel* hidden = plainLabel(tr("macOS is hiding network names. Check Morvick in Location Services."), parent, 13,
                                     QFont::Normal, environment.secondary());
@@ -594,8 +717,8 @@ void SystemSettingsControlPanel::buildWiFi(QVBoxLayout* layout)
         connect(link, &QPushButton::clicked, this, &SystemSettingsControlPanel::openLocationSettings);
         layout->addWidget(link, 0, Qt::AlignLeft);
     } else if (!s.scanError) {
-        layout->addWidget(plainLabel(c.refreshing() ? tr("Looking for networks…") : tr("No nearby networks found."),
-                                     parent, 13, QFont::Normal, environment.secondary()));
+        m_values.emptyNetworks = plainLabel({}, parent, 13, QFont::Normal, environment.secondary());
+        layout->addWidget(m_values.emptyNetworks);
     }
 
     if (!m_selectedNetwork)
@@ -628,7 +751,7 @@ void SystemSettingsControlPanel::buildWiFi(QVBoxLayout* layout)
     buttons->addStretch(1);
     auto* join = new QPushButton(tr("Join"), form);
     join->setObjectName(QStringLiteral("join"));
-    join->setEnabled(!m_password.isEmpty() && !c.busy());
+    m_values.join = join;
     join->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 6px; padding: 3px 12px; }"
                                        "QPushButton:disabled { background: %2; color: %3; }")
                             .arg(rgba(environment.accent), rgba(environment.wash(0.1)), rgba(environment.tertiary())));
@@ -732,13 +855,13 @@ void SystemSettingsControlPanel::buildBluetooth(QVBoxLayout* layout)
     QWidget* parent = m_section;
 
     auto* header = new QHBoxLayout;
-    QLabel* state = plainLabel(s.bluetoothEnabled ? tr("Bluetooth is on") : tr("Bluetooth is off"), parent, 13,
-                               QFont::Normal, environment.secondary());
+    QLabel* state = plainLabel({}, parent, 13, QFont::Normal, environment.secondary());
     state->setObjectName(QStringLiteral("status"));
     header->addWidget(state);
     header->addStretch(1);
-    if (c.busy())
-        header->addWidget(spinner(parent));
+    m_values.bluetoothState = state;
+    m_values.busySpinner = spinner(parent);
+    header->addWidget(m_values.busySpinner);
     layout->addLayout(header);
 
     if (s.devices.isEmpty()) {
@@ -754,7 +877,7 @@ void SystemSettingsControlPanel::buildBluetooth(QVBoxLayout* layout)
         row->setObjectName(QStringLiteral("device"));
         row->setProperty("deviceID", device.id);
         row->setFlat(true);
-        row->setEnabled(!c.busy() && s.bluetoothEnabled);
+        m_values.deviceRows.append(row);
         row->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 10px; background: %1; }")
                                .arg(rgba(environment.wash(DockCardEnvironment::cardFill))));
         auto* h = new QHBoxLayout(row);
@@ -781,7 +904,8 @@ void SystemSettingsControlPanel::buildBluetooth(QVBoxLayout* layout)
         });
         rows->addWidget(row);
     }
-    layout->addWidget(new ContentSizedScrollView(264, list, parent));
+    m_values.list = new ContentSizedScrollView(264, list, parent);
+    layout->addWidget(m_values.list);
 }
 
 // --- Sound output ---
@@ -802,24 +926,22 @@ void SystemSettingsControlPanel::buildSound(QVBoxLayout* layout)
         menuButton->setAutoRaise(true);
         menuButton->setPopupMode(QToolButton::InstantPopup);
         menuButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        // Device names are outside text: never a mnemonic.
-        const QString label = sound.deviceName().isEmpty() ? tr("Select device", "Sound output") : sound.deviceName();
-        menuButton->setText(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")) + QStringLiteral("  ⌃⌄"));
+        m_values.outputMenu = menuButton;
         menuButton->setFont(panelFont(11));
         menuButton->setAccessibleName(tr("Output device"));
         auto* menu = new QMenu(menuButton);
         for (const SoundOutputDevice& device : devices) {
             QAction* item = menu->addAction(QString(device.name).replace(QLatin1Char('&'), QStringLiteral("&&")));
             item->setCheckable(true);
-            item->setChecked(sound.device() == device.id);
+            m_values.outputItems.append({device.id, item});
             connect(item, &QAction::triggered, this, [this, id = device.id] { m_sound->selectOutputDevice(id); });
         }
         menuButton->setMenu(menu);
         output->addWidget(menuButton);
     } else {
-        QLabel* name = plainLabel(sound.deviceName().isEmpty() ? tr("System Default", "Sound output") : sound.deviceName(),
-                                  parent, 11, QFont::Normal, environment.secondary());
+        QLabel* name = plainLabel({}, parent, 11, QFont::Normal, environment.secondary());
         name->setObjectName(QStringLiteral("outputName"));
+        m_values.outputName = name;
         output->addWidget(name);
     }
     layout->addLayout(output);
@@ -827,14 +949,12 @@ void SystemSettingsControlPanel::buildSound(QVBoxLayout* layout)
     auto* slider = new QSlider(Qt::Horizontal, parent);
     slider->setObjectName(QStringLiteral("volume"));
     slider->setRange(0, 1000);
-    slider->setValue(int(std::lround(std::clamp(sound.volume(), 0.0, 1.0) * 1000)));
-    slider->setEnabled(sound.isAvailable());
     slider->setAccessibleName(tr("Volume"));
     connect(slider, &QSlider::valueChanged, this, [this](int value) { m_sound->setVolume(value / 1000.0); });
+    m_values.volume = slider;
     layout->addWidget(slider);
-    if (!sound.isAvailable())
-        layout->addWidget(
-            plainLabel(tr("Volume controlled by device"), parent, 11, QFont::Normal, environment.secondary()));
+    m_values.volumeNote = plainLabel(tr("Volume controlled by device"), parent, 11, QFont::Normal, environment.secondary());
+    layout->addWidget(m_values.volumeNote);
 }
 
 // --- The settings row ---

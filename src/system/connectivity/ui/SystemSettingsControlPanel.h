@@ -8,8 +8,14 @@
 #include <memory>
 #include <optional>
 
+class QAbstractButton;
+class QAction;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QScrollArea;
+class QSlider;
+class QToolButton;
 class QVBoxLayout;
 
 namespace morvick {
@@ -52,6 +58,8 @@ public:
     void openSettings();
     void openLocationSettings();
     void showNetworkAccess();
+    // Back from another program: an open Wi-Fi panel looks again at once.
+    void applicationBecameActive();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -61,8 +69,15 @@ private:
     void load();
     void applyTint();
     void poll();
+    // Whether the card is ready for its content to start work (always
+    // outside a card).
+    bool presentationReady() const;
+    void followPresentation();
     void rebuild();
-    QString renderKey() const;
+    // What decides which rows exist; values within rows are set in place.
+    QString structureKey() const;
+    void rebuildSection();
+    void updateValues();
     void buildWiFi(QVBoxLayout* layout);
     void buildBluetooth(QVBoxLayout* layout);
     void buildSound(QVBoxLayout* layout);
@@ -82,10 +97,30 @@ private:
     QWidget* m_section = nullptr;
     QLabel* m_error = nullptr;
     QPointer<QLineEdit> m_passwordField;
-    QString m_renderedKey;
+    std::optional<QString> m_renderedKey; // none: build afresh
     bool m_shown = false;
     quint64 m_pollGeneration = 0;
     QMetaObject::Connection m_readyWatch;
+    std::optional<bool> m_ready; // the ready state the last load followed
+
+    // The rows' parts whose values change without the rows changing.
+    struct Values {
+        QPointer<QCheckBox> wifiSwitch;
+        QPointer<QToolButton> refresh;
+        QPointer<QWidget> refreshSpinner;
+        QPointer<QLabel> emptyNetworks;
+        QPointer<QAbstractButton> join;
+        QPointer<QLabel> bluetoothState;
+        QPointer<QWidget> busySpinner;
+        QList<QPointer<QAbstractButton>> networkRows;
+        QList<QPointer<QAbstractButton>> deviceRows;
+        QPointer<QSlider> volume;
+        QPointer<QLabel> volumeNote;
+        QPointer<QToolButton> outputMenu;
+        QPointer<QLabel> outputName;
+        QList<QPair<quint32, QPointer<QAction>>> outputItems;
+        QPointer<QScrollArea> list; // the section's scrolling list, if any
+    } m_values;
 };
 
 // The card of the system-settings tile: which of Wi-Fi, Bluetooth and Sound
