@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include "system/windows/WindowManagementService.h"
+
 #include "dock/model/DockWidgetKind.h"
 #include "platform/ApplicationBundles.h"
 
@@ -325,6 +327,9 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
         m_dockController = m_options.makeDockController(*m_store, *m_alerts, showSettings);
     } else {
         m_pointer = std::make_unique<QtPointerLocation>(m_platform.screens());
+        // "Bring All Windows Here" gathers on the screen under the pointer.
+        m_store->windows().setPlacement(&m_platform.screens(),
+            [pointer = m_pointer.get()] { return std::optional<Point>(pointer->location()); });
         m_dockController = makeDockWindowController(m_platform, *m_store, m_gate, *m_pointer, *m_alerts,
             showSettings, [relief = m_memoryRelief.get()] { relief->requestRelief(); },
             [self] {

@@ -81,6 +81,12 @@ const QHash<QString, QStringList>& symbolTable()
         add("arrow.clockwise", { "view-refresh" });
         add("arrow.triangle.2.circlepath", { "view-refresh", "emblem-synchronizing" });
         add("arrow.counterclockwise", { "edit-undo" });
+        add("line.3.horizontal.decrease", { "view-filter", "view-list-bullet" });
+        add("circle", { "radio" });
+        add("checklist", { "view-list-bullet", "checkbox-checked" });
+        add("mappin", { "mark-location", "find-location" });
+        add("mappin.and.ellipse", { "mark-location", "find-location" });
+        add("arrow.up.forward.square", { "external-link", "send-to", "go-jump" });
         add("chevron.left", { "go-previous", "pan-start" });
         add("chevron.right", { "go-next", "pan-end" });
         add("chevron.up", { "go-up", "pan-up" });

@@ -18,6 +18,10 @@
 #include "settings/SettingsRequests.h"
 #include "settings/ui/SettingsWindow.h"
 #include "settings/ui/SettingsWindowController.h"
+#include "platform/Accessibility.h"
+#include "platform/sim/SimAccessibilityWorld.h"
+#include "platform/sim/SimWindowAccessibility.h"
+#include "system/windows/WindowManagementService.h"
 #include "system/shell/AppLocalization.h"
 #include "system/shell/MemoryRelief.h"
 #include "system/shell/NativeAlertQueue.h"
@@ -458,4 +462,22 @@ TEST(AppDelegate, TheStartAtLoginSwitchRegistersAndShowsAFailure)
 }
 
 } // namespace
+TEST(AppDelegate, BringAllWindowsHereGathersOnAScreen)
+{
+    ShellTestWorld world;
+    AppDelegate& delegate = world.launch();
+    world.desktop.addApplication({QStringLiteral("com.apple.Notes"), QStringLiteral("Notes")});
+    const int pid = world.desktop.launch(QStringLiteral("com.apple.Notes"));
+    SimWindow window;
+    window.title = QStringLiteral("Far away");
+    window.bounds = QRectF(5000, 4000, 300, 200);
+    SimWindowAccessibility windows(world.desktop);
+    const AXElement element = windows.element(world.desktop.addWindow(pid, window));
+    delegate.store().windows().bringAllWindowsHere({element});
+    const std::optional<QPointF> origin
+        = world.desktop.accessibility().value(element, QString::fromLatin1(ax::position))->point();
+    ASSERT_TRUE(origin);
+    EXPECT_TRUE(QRectF(0, 0, 1440, 900).contains(*origin)) << origin->x() << "," << origin->y();
+}
+
 } // namespace morvick

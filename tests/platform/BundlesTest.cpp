@@ -278,6 +278,11 @@ TEST(Images, SymbolsMapToTheThemeOrAPlaceholder)
         theme.file("places/user-trash-symbolic.svg")); // falls to the plain one
     EXPECT_FALSE(images.symbolPath("no.such.symbol"));
     EXPECT_FALSE(images.symbolPath("../../etc/passwd"));
+    // Symbols the cards draw have names in the themes, not a blank square.
+    for (const char* symbol : {"line.3.horizontal.decrease", "circle", "checklist", "mappin", "mappin.and.ellipse",
+                               "arrow.up.forward.square"})
+        EXPECT_NE(Images::themeNamesFor(QString::fromLatin1(symbol)), QStringList{QString::fromLatin1(symbol)})
+            << symbol;
 
     const QImage trash = images.symbol("trash", QSize(16, 16), Qt::green);
     EXPECT_EQ(trash.pixelColor(8, 8), QColor(Qt::green)); // tinted

@@ -169,6 +169,13 @@ bool X11ClientWindows::supports(const char* hint) const
 
 QList<xcb_window_t> X11ClientWindows::clients() const
 {
+    quint64 generation = 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_listed)
+            return *m_listed;
+        generation = m_listGeneration;
+    }
     std::optional<QList<quint32>> list = cardinals(m_root, atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
     if (!list)
         list = cardinals(m_root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
@@ -178,6 +185,10 @@ QList<xcb_window_t> X11ClientWindows::clients() const
     // Stacking order lists the bottom window first.
     for (auto it = list->crbegin(); it != list->crend(); ++it)
         front << *it;
+    QMutexLocker lock(&m_mutex);
+    // A change heard while it was read makes this reading old already.
+    if (generation == m_listGeneration)
+        m_listed = front;
     return front;
 }
 
@@ -276,6 +287,10 @@ int X11ClientWindows::ownerOf(xcb_window_t window) const
         if (const auto it = m_owners.constFind(window); it != m_owners.constEnd())
             return *it;
     }
+    // Most windows asked about are listed or none of the window manager's
+    // (another layer's elements): no round trips for those.
+    if (!clients().contains(window))
+        return 0;
     const std::optional<Client> client = describe(window);
     const int owner = client ? client->owner : 0;
     // No owner yet may be one later, once the workspace has listed it.
@@ -422,8 +437,14 @@ void X11ClientWindows::readEvents()
         case XCB_PROPERTY_NOTIFY: {
             const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(raw);
             if (notify->window == m_root) {
-                if (notify->atom == atom("_NET_CLIENT_LIST") || notify->atom == atom("_NET_CLIENT_LIST_STACKING"))
+                if (notify->atom == atom("_NET_CLIENT_LIST") || notify->atom == atom("_NET_CLIENT_LIST_STACKING")) {
+                    {
+                        QMutexLocker lock(&m_mutex);
+                        m_listed.reset();
+                        ++m_listGeneration;
+                    }
                     emit clientListChanged();
+                }
                 else if (notify->atom == atom("_NET_ACTIVE_WINDOW"))
                     emit activeWindowChanged();
             } else {

@@ -11,8 +11,8 @@
 #include <QRect>
 #include <QSet>
 #include <QString>
-#include <memory>
 #include <optional>
+#include <memory>
 
 #include <xcb/xcb.h>
 
@@ -117,6 +117,10 @@ private:
     };
     QList<ScreenMap> m_screens;
     mutable QHash<xcb_window_t, int> m_owners;
+    // The window manager's list as last read, front first, until it changes
+    // (any thread asks; the event that changes it comes on the main thread).
+    mutable std::optional<QList<xcb_window_t>> m_listed;
+    mutable quint64 m_listGeneration = 0;
     QPointF m_primaryTopLeft;
 };
 

@@ -38,8 +38,8 @@ X11CompositorWatch::X11CompositorWatch(X11Desktop& desktop, QObject* parent) : Q
         }
     }
     connect(&desktop, &X11Desktop::eventReceived, this, &X11CompositorWatch::handle);
-    desktop.listenTo(desktop.root(), XCB_EVENT_MASK_PROPERTY_CHANGE, this);
-    desktop.flush();
+    // The root's property changes come already: Qt asks for them on its
+    // connection (changing the root's mask here would drop what Qt asked for).
     WindowTranslucency::shared().setBlurRequest(
         [this](QWindow* window, const QList<QRect>& region) { requestBlur(window, region); });
     WindowTranslucency::shared().setBackdrop([this](const QRect& nativeRect) { return backdrop(nativeRect); });
@@ -51,7 +51,6 @@ X11CompositorWatch::~X11CompositorWatch()
     WindowTranslucency::shared().setBlurRequest({});
     WindowTranslucency::shared().setBackdrop({});
     WindowTranslucency::shared().setComposited(true);
-    m_desktop.listenTo(m_desktop.root(), XCB_EVENT_MASK_NO_EVENT, this);
 }
 
 void X11CompositorWatch::handle(const xcb_generic_event_t* event)

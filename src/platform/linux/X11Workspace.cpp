@@ -125,9 +125,14 @@ X11Workspace::X11Workspace(X11Desktop& desktop, DesktopEntries& entries, QString
     connect(&desktop, &X11Desktop::eventReceived, this, &X11Workspace::handle);
     // An application installed or removed may now match windows differently.
     connect(&entries, &DesktopEntries::changed, this, [this] {
-        for (auto& application : m_applications)
-            if (!application->launchedHere)
+        for (auto& application : m_applications) {
+            if (!application->launchedHere) {
                 application->info.bundlePath.clear();
+            } else if (const auto entry = m_entries.entry(application->info.bundleIdentifier)) {
+                // Started here, it stays its entry's; a new language renames it.
+                application->info.localizedName = entry->name;
+            }
+        }
         refresh();
     });
     refresh();

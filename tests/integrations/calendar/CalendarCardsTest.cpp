@@ -861,5 +861,28 @@ TEST_F(CalendarCardTest, Screenshots)
     EXPECT_TRUE(card->grab().save(folder + QStringLiteral("/calendar-card-month.png")));
 }
 
+TEST_F(CalendarCardTest, TomorrowsListFollowsAChangeMadeElsewhere)
+{
+    platform.defaults().standard().set("calendar.cardTab", PlistValue(QStringLiteral("today")));
+    service.refresh();
+    auto card = makeCard();
+    settle();
+    auto tomorrowTitles = [&] {
+        QStringList titles;
+        for (CalendarAgendaEventRow* row : card->agendaRows())
+            titles << row->event().title;
+        return titles;
+    };
+    ASSERT_FALSE(tomorrowTitles().contains("Added elsewhere"));
+    SimCalendarStore::Event added;
+    added.title = QStringLiteral("Added elsewhere");
+    added.calendarID = QStringLiteral("home");
+    added.start = at(1, 9);
+    added.end = at(1, 10);
+    store.addEvent(added);
+    service.refresh();
+    QTRY_VERIFY_WITH_TIMEOUT(tomorrowTitles().contains("Added elsewhere"), 5000);
+}
+
 } // namespace
 } // namespace morvick

@@ -125,5 +125,10 @@ TEST(ClaudeCodeViewModel, TheTerminalOpenedIsTheOneInUse)
     EXPECT_EQ(A::chooseTerminal({"bash", "kitty", "ghostty"}, {"kitty", "ghostty", "xterm"}), "ghostty");
     EXPECT_EQ(A::chooseTerminal({"bash"}, {"konsole", "xterm"}), "konsole");
     EXPECT_EQ(A::chooseTerminal({"kitty"}, {"xterm"}), "xterm"); // running, but not found to start
+    // Server processes and names the kernel cut short still tell the terminal.
+    EXPECT_EQ(A::chooseTerminal({"gnome-terminal-"}, {"kitty", "gnome-terminal"}), "gnome-terminal");
+    EXPECT_EQ(A::chooseTerminal({"wezterm-gui"}, {"kitty", "wezterm"}), "wezterm");
+    EXPECT_EQ(A::chooseTerminal({"footloose"}, {"kitty", "foot"}), "kitty") << "no prefix without its dash";
+    EXPECT_EQ(A::chooseTerminal({"bash"}, {"ptyxis"}), "ptyxis");
     EXPECT_EQ(A::chooseTerminal({}, {}), std::nullopt);
 }

@@ -279,8 +279,6 @@ TEST(LinuxPowerSources, UPowersBatteryOfABluetoothDeviceFollowsItsConnection)
     EXPECT_EQ(monitor.cachedBatteryPercent(address, QStringLiteral("Desk Mouse"), 60), 64);
 }
 
-} // namespace
-} // namespace morvick
 
 TEST(BlueZDevices, FollowBlueZStartingAndStopping)
 {
@@ -300,3 +298,6 @@ TEST(BlueZDevices, FollowBlueZStartingAndStopping)
     ASSERT_TRUE(test::PrivateBus::waitFor([&] { return devices.pairedDevices().isEmpty(); }));
     EXPECT_FALSE(devices.isPoweredOn());
 }
+
+} // namespace
+} // namespace morvick

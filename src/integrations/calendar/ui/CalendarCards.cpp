@@ -321,6 +321,7 @@ CalendarCard::CalendarCard(Dependencies dependencies, QWidget* parent)
         } else if (self->m_deps.service.events() != *lastEvents) {
             *lastEvents = self->m_deps.service.events();
             self->reloadMonthAndDay(self->m_month);
+            self->loadTomorrow();
         }
         self->refreshView();
     });
@@ -461,6 +462,12 @@ void CalendarCard::reloadAll()
         if (self)
             self->reloadMonthAndDay(month);
     });
+    loadTomorrow();
+}
+
+void CalendarCard::loadTomorrow()
+{
+    QPointer<CalendarCard> self(this);
     // Tomorrow's events for the today tab.
     const CalendarSystem calendar = CalendarSystem::current();
     const QDate tomorrow = calendar.dateOf(m_deps.now()).addDays(1);

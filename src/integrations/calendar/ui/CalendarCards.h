@@ -123,6 +123,7 @@ public:
     void save();
     void requestDelete(const CalendarEventSummary& event, bool futureEvents);
     void reloadAll();
+    void loadTomorrow();
     void refreshView();
     // Reloads when the filter is not the one the card last loaded with.
     void filterMaybeChanged();

@@ -9,6 +9,7 @@
 #include <cmath>
 #include "widgets/framework/ui/DockCardControls.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -441,8 +442,10 @@ QColor accentAt(const QWidget* widget, double opacity)
 const QStringList& ClaudeCodeCardActions::terminalCandidates()
 {
     static const QStringList candidates {QStringLiteral("ghostty"), QStringLiteral("kitty"),
-        QStringLiteral("wezterm"), QStringLiteral("gnome-terminal"), QStringLiteral("konsole"),
-        QStringLiteral("xfce4-terminal"), QStringLiteral("x-terminal-emulator"), QStringLiteral("xterm")};
+        QStringLiteral("wezterm"), QStringLiteral("alacritty"), QStringLiteral("foot"), QStringLiteral("ptyxis"),
+        QStringLiteral("kgx"), QStringLiteral("gnome-terminal"), QStringLiteral("konsole"),
+        QStringLiteral("xfce4-terminal"), QStringLiteral("tilix"), QStringLiteral("terminator"),
+        QStringLiteral("x-terminal-emulator"), QStringLiteral("xterm")};
     return candidates;
 }
 
@@ -455,8 +458,15 @@ void ClaudeCodeCardActions::openFolder(const QString& path)
 
 std::optional<QString> ClaudeCodeCardActions::chooseTerminal(const QStringList& running, const QStringList& installed)
 {
+    // A terminal's process may carry a suffix ("gnome-terminal-server",
+    // "wezterm-gui", or a name cut to 15 characters: "gnome-terminal-").
+    const auto runs = [&running](const QString& candidate) {
+        return std::any_of(running.cbegin(), running.cend(), [&candidate](const QString& name) {
+            return name == candidate || name.startsWith(candidate + QLatin1Char('-'));
+        });
+    };
     for (const QString& candidate : terminalCandidates())
-        if (running.contains(candidate) && installed.contains(candidate))
+        if (installed.contains(candidate) && runs(candidate))
             return candidate;
     for (const QString& candidate : terminalCandidates())
         if (installed.contains(candidate))
