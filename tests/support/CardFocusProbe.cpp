@@ -68,10 +68,7 @@ int main(int argc, char** argv)
     };
     card.onClose = [] { say(QStringLiteral("closed")); };
     clicks.start();
-    QObject::connect(
-        &clicks, &GlobalEventMonitor::mouseDown, &events, &DockCardEvents::clickedInOtherProgram);
-    QObject::connect(
-        &clicks, &GlobalEventMonitor::otherProgramActivated, &events, &DockCardEvents::otherApplicationActivated);
+    events.follow(clicks);
     card.setPresented(true);
 
     QTimer::singleShot(500, [&] {

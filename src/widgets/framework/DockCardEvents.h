@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Observable.h"
+#include "platform/GlobalEventMonitor.h"
 
 #include <QObject>
 #include <functional>
@@ -18,6 +19,15 @@ public:
 
     // Asks for memory to be handed back once every open card has closed.
     std::function<void()> relieveMemory;
+
+    // What the window system tells of other programs: a click in one, one
+    // coming forward.
+    void follow(GlobalEventMonitor& monitor)
+    {
+        connect(&monitor, &GlobalEventMonitor::mouseDown, this, &DockCardEvents::clickedInOtherProgram);
+        connect(&monitor, &GlobalEventMonitor::otherProgramActivated, this,
+                &DockCardEvents::otherApplicationActivated);
+    }
 
 signals:
     void clickedInOtherProgram();

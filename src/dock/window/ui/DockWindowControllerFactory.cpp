@@ -31,10 +31,7 @@ std::unique_ptr<DockWindowController> makeDockWindowController(Platform& platfor
     cardEvents->relieveMemory = std::move(relieveMemory);
     QObject::connect(&alerts, &NativeAlertQueue::willPresentNativeAlert, cardEvents,
         &DockCardEvents::willPresentNativeAlert);
-    QObject::connect(&platform.globalEvents(), &GlobalEventMonitor::mouseDown, cardEvents,
-        &DockCardEvents::clickedInOtherProgram);
-    QObject::connect(&platform.globalEvents(), &GlobalEventMonitor::otherProgramActivated, cardEvents,
-        &DockCardEvents::otherApplicationActivated);
+    cardEvents->follow(platform.globalEvents());
     const int ownPid = int(QCoreApplication::applicationPid());
     QObject::connect(&platform.workspace(), &Workspace::didActivate, cardEvents,
         [cardEvents, ownPid](const RunningApplicationInfo& application) {
