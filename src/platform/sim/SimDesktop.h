@@ -73,6 +73,8 @@ struct SimWindow {
         Fixed,     // its size and position cannot be set
         Fails,     // settable, but every write fails
         SnapsBack, // takes the frame, then at once puts itself back
+        Late,      // takes the frame a moment after the write, its size rounded
+                   // down to whole 8-point cells (a terminal under a window manager)
     };
     Response response = Response::Obeys;
     bool operator==(const SimWindow&) const = default;

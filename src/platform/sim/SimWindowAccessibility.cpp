@@ -4,6 +4,7 @@
 
 #include <QSet>
 #include <QThread>
+#include <cmath>
 
 namespace morvick {
 
@@ -152,7 +153,11 @@ AXStatus SimWindowAccessibility::writeGeometry(const Target& target, const QStri
                                            .value_or(AXValue()).size();
     if (!origin || !size)
         return axFail(AXError::invalidElement);
-    const QRectF before(*origin, *size);
+    const bool late = target.response == SimWindow::Response::Late;
+    std::unique_lock pendingGuard(m_pendingLock, std::defer_lock);
+    if (late)
+        pendingGuard.lock();
+    const QRectF before = late ? m_pending.value(target.number, QRectF(*origin, *size)) : QRectF(*origin, *size);
     QRectF after = before;
     if (attribute == QLatin1String(ax::position)) {
         const std::optional<QPointF> point = value.point();
@@ -164,11 +169,38 @@ AXStatus SimWindowAccessibility::writeGeometry(const Target& target, const QStri
         if (!asked)
             return axFail(AXError::illegalArgument);
         after.setSize(asked->expandedTo(target.minimumSize));
+        if (late)
+            after.setSize(QSizeF(std::max(8.0, std::floor(after.width() / 8) * 8),
+                                 std::max(8.0, std::floor(after.height() / 8) * 8)));
+    }
+    QPointer<SimWindowAccessibility> self(this);
+    if (late) {
+        // Accessibility keeps reading the old frame until the desktop's
+        // thread has taken the new one.
+        m_pending.insert(target.number, after);
+        QMetaObject::invokeMethod(
+            this,
+            [self, target, after] {
+                if (!self)
+                    return;
+                {
+                    std::lock_guard guard(self->m_pendingLock);
+                    if (self->m_pending.value(target.number) == after)
+                        self->m_pending.remove(target.number);
+                }
+                self->m_world.set(target.element, QString::fromLatin1(ax::position), after.topLeft());
+                self->m_world.set(target.element, QString::fromLatin1(ax::size), after.size());
+                if (std::optional<SimWindow> window = self->m_desktop.window(target.number)) {
+                    window->bounds = after;
+                    self->m_desktop.updateWindow(*window);
+                }
+            },
+            Qt::QueuedConnection);
+        return {};
     }
     const QRectF settled = target.response == SimWindow::Response::SnapsBack ? before : after;
     m_world.set(target.element, QString::fromLatin1(ax::position), settled.topLeft());
     m_world.set(target.element, QString::fromLatin1(ax::size), settled.size());
-    QPointer<SimWindowAccessibility> self(this);
     onDesktopThread([self, number = target.number, after, settled] {
         if (!self)
             return;

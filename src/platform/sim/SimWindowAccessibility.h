@@ -4,6 +4,7 @@
 #include "platform/sim/SimDesktop.h"
 
 #include <QHash>
+#include <mutex>
 #include <QObject>
 #include <QPointer>
 #include <optional>
@@ -21,7 +22,8 @@ class SimAccessibilityWorld;
 // opens, closes, minimises it, another comes to the front) raises the
 // notifications a real application posts, and what accessibility writes
 // moves, resizes, minimises or closes the window, answered as the window's
-// `response` says (it obeys, cannot be set, fails, or snaps back at once).
+// `response` says (it obeys, cannot be set, fails, snaps back at once, or takes
+// the frame a moment later).
 //
 // Opt-in: a desktop whose applications build their trees by hand stays as
 // it is. Writes may come from any thread; the window list itself changes
@@ -69,6 +71,9 @@ private:
     SimDesktop& m_desktop;
     SimAccessibilityWorld& m_world;
     QHash<quint32, Mirror> m_mirrors;
+    // Frames of late windows written but not yet taken, by window number.
+    std::mutex m_pendingLock;
+    QHash<quint32, QRectF> m_pending;
     // Each application's focused window, as last posted.
     QHash<int, AXElement> m_focused;
 };

@@ -131,7 +131,7 @@ void WindowReservationWorker::release()
         for (const Trimmed& entry : trimmed) {
             // A window the user moved or resized since is theirs now.
             const std::optional<Rect> frame = readFrame(entry.window);
-            if (!frame || !framesMatch(*frame, entry.asked))
+            if (!frame || !settledAt(entry, *frame))
                 continue;
             (void)m_deps.accessibility.setAttributeValue(entry.window, QString::fromLatin1(ax::size),
                                                          QSizeF(entry.original.width, entry.original.height));
@@ -140,6 +140,15 @@ void WindowReservationWorker::release()
                                                              QPointF(entry.original.x, entry.original.y));
         }
     });
+}
+
+bool WindowReservationWorker::settledAt(const Trimmed& entry, const Rect& frame)
+{
+    if (framesMatch(frame, entry.asked))
+        return true;
+    // Not yet seen settled: where it was put, at a size other than its own.
+    return entry.settling && std::abs(frame.x - entry.asked.x) <= 1 && std::abs(frame.y - entry.asked.y) <= 1
+           && !framesMatch(frame, entry.original);
 }
 
 void WindowReservationWorker::setInteracting(bool interacting)
@@ -438,8 +447,15 @@ WindowFitOutcome WindowReservationWorker::fit(const AXElement& window, bool coun
     if (!reservation)
         return {Kind::skipped};
     const std::optional<Rect> target = reservation->fittedFrame(*frame);
-    if (!target)
+    if (!target) {
+        const auto known = std::find_if(m_trimmed.begin(), m_trimmed.end(),
+                                        [&](const Trimmed& entry) { return entry.window == window; });
+        if (known != m_trimmed.end() && known->settling && settledAt(*known, *frame)) {
+            known->asked = *frame;
+            known->settling = false;
+        }
         return {Kind::notNeeded};
+    }
 
     const QString key = windowKey(window);
     const double now = wallNow();
@@ -492,11 +508,13 @@ WindowFitOutcome WindowReservationWorker::fit(const AXElement& window, bool coun
     }
     const std::optional<Rect> after = readFrame(window);
     // Where it settled is what a later release compares with (a terminal
-    // rounds its size to whole character cells).
-    if (after)
-        std::find_if(m_trimmed.begin(), m_trimmed.end(), [&](const Trimmed& entry) {
-            return entry.window == window;
-        })->asked = *after;
+    // rounds its size to whole character cells). A read that still shows the
+    // old frame says nothing yet.
+    Trimmed& entry = *std::find_if(m_trimmed.begin(), m_trimmed.end(),
+                                   [&](const Trimmed& trimmed) { return trimmed.window == window; });
+    entry.settling = !after || framesMatch(*after, *frame);
+    if (!entry.settling)
+        entry.asked = *after;
     if (!after || framesMatch(*after, *target))
         return {Kind::fitted};
     qCInfo(lcWindowSpace, "Asked %s from %s; it stayed at %s", qPrintable(describe(asked)),

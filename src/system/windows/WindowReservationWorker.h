@@ -143,7 +143,12 @@ private:
         AXElement window;
         Rect original;
         Rect asked;
+        // The read straight after the ask still showed the old frame: where
+        // the window settles is learnt later (a window manager applies the
+        // size asynchronously, a terminal rounds it to whole cells).
+        bool settling = false;
     };
+    static bool settledAt(const Trimmed& entry, const Rect& frame);
     QList<Trimmed> m_trimmed;
     static constexpr int trimmedLimit = 64;
     RetiredObservers m_retired;

@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <mutex>
 #include <QTest>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 using namespace morvick;
@@ -404,6 +405,34 @@ TEST_F(ReservationService, AWindowTheUserMovedAfterItsFitIsNotPutBack)
     service->update({}, {});
     settle();
     EXPECT_EQ(boundsOf(number), QRectF(50, 50, 500, 400));
+}
+
+TEST_F(ReservationService, AWindowThatTakesItsFrameLateIsStillGivenBackWhenTheDockLeaves)
+{
+    // As under a real window manager: the frame read straight after the
+    // write is the old one, and the size is rounded to whole cells.
+    const quint32 number = addWindow(editor, QRectF(100, 100, 600, 400), SimWindow::Response::Late);
+    // The desktop takes late frames from its own event queue.
+    const auto settleLate = [this] {
+        settle();
+        QCoreApplication::processEvents();
+        settle();
+    };
+    desktop.activate(editor);
+    service->update({strip(DockPosition::bottom)}, {});
+    settleLate();
+    windows->userMove(number, QRectF(100, 300, 600, 552));
+    settleLate();
+    for (int i = 0; i < 3; ++i) {
+        advance(0.2);
+        settleLate();
+    }
+    const QRectF fitted = boundsOf(number);
+    ASSERT_LE(fitted.bottom(), 800) << "fitted clear of the strip";
+    ASSERT_EQ(fitted.height(), 496) << "rounded to whole cells";
+    service->update({}, {});
+    settleLate();
+    EXPECT_EQ(boundsOf(number), QRectF(100, 300, 600, 552));
 }
 
 TEST_F(ReservationService, NothingIsFittedWhileTheUserDrags)
