@@ -32,6 +32,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QEnterEvent>
+#include <QVariantAnimation>
 #include <QToolButton>
 
 namespace morvick {
@@ -555,6 +557,71 @@ TEST(CalendarMonthGridTest, TheCardsGridFollowsTheLocale)
             EXPECT_EQ(view.title(), calendarMonthTitle(QDate(2026, 12, 1)));
     }
     QLocale::setDefault(before);
+}
+
+// The pointer's look fades in and out over its own short ease; a row being
+// deleted is dimmed whole, its texts and buttons with its background.
+TEST(CalendarEventRowTest, TheHoverLookFadesAndADeleteDimsTheWholeRow)
+{
+    CalendarEventSummary event;
+    event.id = QStringLiteral("planning");
+    event.title = QStringLiteral("Planning");
+    event.start = QDateTime::currentDateTime().addSecs(3600);
+    event.end = event.start.addSecs(3600);
+    event.editable = true;
+    CalendarEventRow row(event, false, false, QDateTime::currentDateTime(), {});
+    row.resize(360, 80);
+    row.show();
+    EXPECT_EQ(row.graphicsEffect(), nullptr);
+    EXPECT_EQ(row.hoverFade().duration(), 120);
+    EXPECT_EQ(row.hoverFade().easingCurve().type(), QEasingCurve::OutQuad);
+
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QCoreApplication::sendEvent(&row, &enter);
+    EXPECT_TRUE(row.hovering());
+    EXPECT_LT(row.hoverAmount(), 1) << "the look comes in over time, not at once";
+    QTRY_COMPARE_WITH_TIMEOUT(row.hoverAmount(), 1.0, 10000);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&row, &leave);
+    EXPECT_FALSE(row.hovering());
+    QTRY_COMPARE_WITH_TIMEOUT(row.hoverAmount(), 0.0, 10000);
+
+    CalendarEventRow deleting(event, true, true, QDateTime::currentDateTime(), {});
+    auto* dimmed = qobject_cast<QGraphicsOpacityEffect*>(deleting.graphicsEffect());
+    ASSERT_TRUE(dimmed) << "the whole row, not only its background";
+    EXPECT_DOUBLE_EQ(dimmed->opacity(), 0.6);
+    for (QToolButton* button : deleting.findChildren<QToolButton*>())
+        if (!button->accessibleName().isEmpty() && button->accessibleName() != QStringLiteral("Open event link"))
+            EXPECT_FALSE(button->isEnabled()) << button->accessibleName().toStdString();
+}
+
+// The editor's calendar menu: the calendar's dot and title, then the
+// up-and-down chevron of a menu.
+TEST(CalendarEventEditorTest, TheCalendarMenuShowsItsChevron)
+{
+    CalendarEventDraft draft;
+    draft.calendarID = QStringLiteral("home");
+    draft.start = QDateTime(QDate(2026, 6, 3), QTime(10, 0));
+    draft.end = draft.start.addSecs(3600);
+    CalendarSource home;
+    home.id = QStringLiteral("home");
+    home.title = QStringLiteral("Home");
+    home.writable = true;
+    home.tint = CalendarTint{0, 0, 1};
+    CalendarEventEditor editor(draft, {home}, false, false, false);
+    QToolButton* menu = editor.calendarMenuButton();
+    EXPECT_EQ(menu->text(), "Home");
+    menu->resize(menu->sizeHint());
+    QImage image(menu->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    menu->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    // The chevron's place, between the title and the right padding, carries ink.
+    const int right = image.width() - 10;
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = right - 8; x < right; ++x)
+            inked += image.pixelColor(x, y).alpha() > 100;
+    EXPECT_GT(inked, 4);
 }
 
 TEST_F(CalendarCardTest, CreateEditAndDeleteThroughTheCard)

@@ -187,6 +187,7 @@ public:
     bool hovering() const { return m_hovering; }
     // How far the hover look has come in: 0 without the pointer, 1 with it.
     double hoverAmount() const { return m_hoverAmount; }
+    const QVariantAnimation& hoverFade() const { return m_hoverFade; }
     static constexpr int hoverFadeMilliseconds = 120;
     // The items of the row's context menu, in order, with whether each is enabled.
     QList<std::pair<QString, bool>> menuItems() const;
