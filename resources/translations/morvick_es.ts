@@ -284,6 +284,11 @@
         <source>Open Calendar</source>
         <translation>Abrir Calendario</translation>
     </message>
+    <message>
+        <source>Calendar unavailable</source>
+        <comment>No calendar service runs</comment>
+        <translation>Calendario no disponible</translation>
+    </message>
 </context>
 <context>
     <name>CalendarWeek</name>
@@ -1419,6 +1424,11 @@
         <source>Mark as done</source>
         <translation>Marcar como hecho</translation>
     </message>
+    <message>
+        <source>Reminders unavailable</source>
+        <comment>No calendar service runs</comment>
+        <translation>Recordatorios no disponibles</translation>
+    </message>
 </context>
 <context>
     <name>ScriptHost</name>
@@ -2134,6 +2144,10 @@
         <source>Refresh</source>
         <translation>Actualizar</translation>
     </message>
+    <message>
+        <source>No calendar service is running on this computer. Events appear here once Evolution Data Server runs.</source>
+        <translation>No hay ningún servicio de calendario en funcionamiento en este ordenador. Los eventos aparecerán aquí cuando Evolution Data Server esté en funcionamiento.</translation>
+    </message>
 </context>
 <context>
     <name>morvick::CalendarDeleteConfirmation</name>
@@ -2616,6 +2630,10 @@
     <message>
         <source>Morvick shows your open reminders here and adds new ones to your default list.</source>
         <translation>Morvick muestra aquí tus recordatorios pendientes y añade los nuevos a tu lista predeterminada.</translation>
+    </message>
+    <message>
+        <source>No calendar service is running on this computer. Reminders appear here once Evolution Data Server runs.</source>
+        <translation>No hay ningún servicio de calendario en funcionamiento en este ordenador. Los recordatorios aparecerán aquí cuando Evolution Data Server esté en funcionamiento.</translation>
     </message>
 </context>
 <context>

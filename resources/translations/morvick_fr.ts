@@ -284,6 +284,11 @@
         <source>Open Calendar</source>
         <translation>Ouvrir Calendrier</translation>
     </message>
+    <message>
+        <source>Calendar unavailable</source>
+        <comment>No calendar service runs</comment>
+        <translation>Calendrier indisponible</translation>
+    </message>
 </context>
 <context>
     <name>CalendarWeek</name>
@@ -1419,6 +1424,11 @@
         <source>Mark as done</source>
         <translation>Marquer comme fait</translation>
     </message>
+    <message>
+        <source>Reminders unavailable</source>
+        <comment>No calendar service runs</comment>
+        <translation>Rappels indisponibles</translation>
+    </message>
 </context>
 <context>
     <name>ScriptHost</name>
@@ -2134,6 +2144,10 @@
         <source>Refresh</source>
         <translation>Actualiser</translation>
     </message>
+    <message>
+        <source>No calendar service is running on this computer. Events appear here once Evolution Data Server runs.</source>
+        <translation>Aucun service de calendrier ne fonctionne sur cet ordinateur. Les événements s’afficheront ici dès qu’Evolution Data Server fonctionnera.</translation>
+    </message>
 </context>
 <context>
     <name>morvick::CalendarDeleteConfirmation</name>
@@ -2616,6 +2630,10 @@
     <message>
         <source>Morvick shows your open reminders here and adds new ones to your default list.</source>
         <translation>Morvick affiche ici vos rappels en cours et ajoute les nouveaux à votre liste par défaut.</translation>
+    </message>
+    <message>
+        <source>No calendar service is running on this computer. Reminders appear here once Evolution Data Server runs.</source>
+        <translation>Aucun service de calendrier ne fonctionne sur cet ordinateur. Les rappels s’afficheront ici dès qu’Evolution Data Server fonctionnera.</translation>
     </message>
 </context>
 <context>

@@ -284,6 +284,11 @@
         <source>Open Calendar</source>
         <translation>Abrir Calendário</translation>
     </message>
+    <message>
+        <source>Calendar unavailable</source>
+        <comment>No calendar service runs</comment>
+        <translation>Calendário indisponível</translation>
+    </message>
 </context>
 <context>
     <name>CalendarWeek</name>
@@ -1419,6 +1424,11 @@
         <source>Mark as done</source>
         <translation>Marcar como feito</translation>
     </message>
+    <message>
+        <source>Reminders unavailable</source>
+        <comment>No calendar service runs</comment>
+        <translation>Lembretes indisponíveis</translation>
+    </message>
 </context>
 <context>
     <name>ScriptHost</name>
@@ -2134,6 +2144,10 @@
         <source>Refresh</source>
         <translation>Atualizar</translation>
     </message>
+    <message>
+        <source>No calendar service is running on this computer. Events appear here once Evolution Data Server runs.</source>
+        <translation>Nenhum serviço de calendário está em execução neste computador. Os eventos aparecerão aqui quando o Evolution Data Server estiver em execução.</translation>
+    </message>
 </context>
 <context>
     <name>morvick::CalendarDeleteConfirmation</name>
@@ -2616,6 +2630,10 @@
     <message>
         <source>Morvick shows your open reminders here and adds new ones to your default list.</source>
         <translation>O Morvick mostra aqui os seus lembretes por fazer e adiciona os novos à sua lista predefinida.</translation>
+    </message>
+    <message>
+        <source>No calendar service is running on this computer. Reminders appear here once Evolution Data Server runs.</source>
+        <translation>Nenhum serviço de calendário está em execução neste computador. Os lembretes aparecerão aqui quando o Evolution Data Server estiver em execução.</translation>
     </message>
 </context>
 <context>

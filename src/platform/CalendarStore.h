@@ -14,8 +14,9 @@
 namespace morvick {
 
 // The store's answer on access to events or to reminders. Only full access
-// lets the program read or write.
-enum class CalendarAuthorization { notDetermined, restricted, denied, fullAccess, writeOnly };
+// lets the program read or write. Unavailable: no calendar service runs, so
+// there is nobody to ask.
+enum class CalendarAuthorization { notDetermined, restricted, denied, fullAccess, writeOnly, unavailable };
 
 enum class CalendarEntity { event, reminder };
 
@@ -115,12 +116,12 @@ signals:
     void changed();
 };
 
-// A store that holds nothing and is never granted: where no calendar store exists.
+// A store that holds nothing and cannot be asked: where no calendar service runs.
 class NoCalendarStore final : public CalendarStore {
     Q_OBJECT
 public:
     using CalendarStore::CalendarStore;
-    CalendarAuthorization authorization(CalendarEntity) const override { return CalendarAuthorization::denied; }
+    CalendarAuthorization authorization(CalendarEntity) const override { return CalendarAuthorization::unavailable; }
     Result<bool> requestFullAccess(CalendarEntity) override { return false; }
     QList<StoreCalendar> calendars(CalendarEntity) const override { return {}; }
     std::optional<QString> defaultCalendarID(CalendarEntity) const override { return std::nullopt; }

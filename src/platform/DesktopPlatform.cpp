@@ -279,10 +279,14 @@ void DesktopPlatform::makeRadios(SimDesktop& desktop, bool simulated)
         m_location = std::make_unique<SimLocationAuthorization>();
     else
         m_location = std::make_unique<LinuxLocationAuthorization>();
-    // The desktop's calendars where its data server runs; simulated ones elsewhere.
-    if (!simulated && EdsCalendarStore::isAvailable())
-        m_calendarStore = EdsCalendarStore::connect();
-    if (!m_calendarStore) {
+    // The desktop's calendars where its data server runs; none where it does
+    // not (what was written there would be lost); the samples on the simulated desktop.
+    if (!simulated) {
+        if (EdsCalendarStore::isAvailable())
+            m_calendarStore = EdsCalendarStore::connect();
+        if (!m_calendarStore)
+            m_calendarStore = std::make_unique<NoCalendarStore>();
+    } else {
         auto calendars = std::make_unique<SimCalendarStore>();
         calendars->seedDemo(m_clock->now());
         m_calendarStore = std::move(calendars);

@@ -102,12 +102,26 @@ QImage drawRaisedHand(QSize pixelSize, const QColor& color)
     return g.image;
 }
 
+// A chevron pointing up above one pointing down: a menu that opens on either side.
+QImage drawUpDownChevrons(QSize pixelSize, const QColor& color)
+{
+    SymbolGrid g(pixelSize);
+    QPainter painter(&g.image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, std::max(1.0, 1.8 * g.unit), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const QPointF up[3] = {g.at(4, 6.5), g.at(8, 2.5), g.at(12, 6.5)};
+    const QPointF down[3] = {g.at(4, 9.5), g.at(8, 13.5), g.at(12, 9.5)};
+    painter.drawPolyline(up, 3);
+    painter.drawPolyline(down, 3);
+    return g.image;
+}
+
 } // namespace
 
 const QStringList& names()
 {
     static const QStringList list {QStringLiteral("waveform"), QStringLiteral("bubble.left"),
-        QStringLiteral("text.bubble"), QStringLiteral("hand.raised.fill")};
+        QStringLiteral("text.bubble"), QStringLiteral("hand.raised.fill"), QStringLiteral("chevron.up.chevron.down")};
     return list;
 }
 
@@ -123,6 +137,8 @@ std::optional<QImage> draw(const QString& name, QSize pixelSize, const QColor& c
         return drawBubble(pixelSize, color, true);
     if (name == QLatin1String("hand.raised.fill"))
         return drawRaisedHand(pixelSize, color);
+    if (name == QLatin1String("chevron.up.chevron.down"))
+        return drawUpDownChevrons(pixelSize, color);
     return std::nullopt;
 }
 

@@ -265,5 +265,106 @@ TEST(EdsCalendarStore, FollowsCalendarsAddedAndRemovedWhileItRuns)
         << "a removed calendar's view goes";
 }
 
+
+// An event with an attendee (the user) and an alarm, once or every week.
+QByteArray eventWithAlarm(const char* uid, const char* title, const char* rule)
+{
+    return QByteArray("BEGIN:VEVENT\r\nUID:") + uid + "\r\nDTSTAMP:20260601T000000Z\r\n"
+        + "DTSTART:20260608T080000Z\r\nDTEND:20260608T090000Z\r\nSUMMARY:" + title + "\r\n" + rule
+        + "ORGANIZER:mailto:boss@example.com\r\nATTENDEE;PARTSTAT=ACCEPTED:mailto:me@example.com\r\n"
+        + "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:" + title + "\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\n"
+        + "END:VEVENT\r\n";
+}
+
+TEST(EdsCalendarStore, MovesAnEventToAnotherCalendarWithoutLosingIt)
+{
+    EdsSessionBus bus;
+    if (!bus.start())
+        GTEST_SKIP() << "dbus-daemon or evolution-data-server is not installed";
+    qDBusRegisterMetaType<QMap<QString, QString>>();
+    ASSERT_TRUE(writeFile(bus.folder("XDG_CONFIG_HOME") + QStringLiteral("/evolution/sources/me.source"),
+        "[Data Source]\nDisplayName=Me\nEnabled=true\nParent=\n\n[Mail Identity]\nAddress=me@example.com\nName=Me\n"));
+    ASSERT_TRUE(writeFile(bus.folder("XDG_DATA_HOME") + QStringLiteral("/evolution/calendar/system/calendar.ics"),
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Morvick tests//EN\r\n"
+            + eventWithAlarm("planning", "Planning", "") + eventWithAlarm("standup", "Standup", "RRULE:FREQ=WEEKLY;COUNT=3\r\n")
+            + "END:VCALENDAR\r\n"));
+    std::unique_ptr<EdsCalendarStore> store = EdsCalendarStore::connect();
+    ASSERT_TRUE(store);
+    const QString work = QStringLiteral("morvick-test-work");
+    ASSERT_TRUE(createLocalCalendar(work, QStringLiteral("Work")));
+    const auto hasCalendar = [&](const QString& id) {
+        const QList<StoreCalendar> calendars = store->calendars(CalendarEntity::event);
+        return std::any_of(calendars.begin(), calendars.end(), [&](const StoreCalendar& c) { return c.id == id; });
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return hasCalendar(work); }, 60000));
+    // The personal calendar, whose file was written above.
+    const std::optional<QString> personal = store->defaultCalendarID(CalendarEntity::event);
+    ASSERT_TRUE(personal);
+    // The birthdays calendar is made from the address book: nothing can be written into it.
+    const QString birthdays = QStringLiteral("birthdays");
+    ASSERT_TRUE(hasCalendar(birthdays));
+
+    const QDateTime from(QDate(2026, 6, 1), QTime(0, 0), QTimeZone::utc());
+    const QDateTime to = from.addDays(30);
+    const auto eventsIn = [&](const QString& calendarID) {
+        QStringList found;
+        for (const StoreEvent& event : store->events(from, to, QSet<QString>{calendarID}))
+            found.append(event.title.value_or(QString()) + QLatin1Char('@') + event.start.toUTC().toString(Qt::ISODate)
+                + (event.recurring ? QStringLiteral(" repeats") : QString())
+                + (event.selfParticipation == StoreParticipation::accepted ? QStringLiteral(" accepted") : QString()));
+        found.sort();
+        return found.join(QLatin1Char('\n'));
+    };
+    const auto occurrence = [&](const QString& title, const QDate& day) {
+        for (const StoreEvent& event : store->events(from, to, QSet<QString>{*personal}))
+            if (event.title == title && event.start.toUTC().date() == day)
+                return StoreOccurrence{event.identifier, event.start};
+        return StoreOccurrence{};
+    };
+    const QString original = QStringLiteral("Planning@2026-06-08T08:00:00Z accepted\n"
+                                            "Standup@2026-06-08T08:00:00Z repeats accepted\n"
+                                            "Standup@2026-06-15T08:00:00Z repeats accepted\n"
+                                            "Standup@2026-06-22T08:00:00Z repeats accepted");
+    ASSERT_EQ(eventsIn(*personal), original);
+
+    StoreEventWrite write;
+    write.title = QStringLiteral("Planning moved");
+    write.start = QDateTime(QDate(2026, 6, 9), QTime(10, 0), QTimeZone::utc());
+    write.end = write.start.addSecs(3600);
+
+    // A calendar that refuses the copy leaves the event where it was.
+    write.calendarID = birthdays;
+    const Status refused = store->saveEvent(occurrence(QStringLiteral("Planning"), QDate(2026, 6, 8)), write,
+        CalendarSpan::thisEvent);
+    ASSERT_FALSE(refused);
+    EXPECT_FALSE(refused.error().message.isEmpty());
+    EXPECT_EQ(eventsIn(*personal), original);
+
+    // A calendar that takes it gets the edited event with its attendees and alarms.
+    write.calendarID = work;
+    ASSERT_TRUE(store->saveEvent(occurrence(QStringLiteral("Planning"), QDate(2026, 6, 8)), write,
+        CalendarSpan::thisEvent));
+    // One occurrence of a series leaves it as an event of its own.
+    write.title = QStringLiteral("Standup moved");
+    write.start = QDateTime(QDate(2026, 6, 16), QTime(9, 0), QTimeZone::utc());
+    write.end = write.start.addSecs(900);
+    ASSERT_TRUE(store->saveEvent(occurrence(QStringLiteral("Standup"), QDate(2026, 6, 15)), write,
+        CalendarSpan::thisEvent));
+
+    EXPECT_EQ(eventsIn(*personal),
+        QStringLiteral("Standup@2026-06-08T08:00:00Z repeats accepted\n"
+                       "Standup@2026-06-22T08:00:00Z repeats accepted"));
+    EXPECT_EQ(eventsIn(work),
+        QStringLiteral("Planning moved@2026-06-09T10:00:00Z accepted\n"
+                       "Standup moved@2026-06-16T09:00:00Z accepted"));
+    // The data server writes the calendar's file a moment after a change.
+    const QString workFile = bus.folder("XDG_DATA_HOME") + QStringLiteral("/evolution/calendar/") + work
+        + QStringLiteral("/calendar.ics");
+    EXPECT_TRUE(test::waitUntil([&] {
+        QFile file(workFile);
+        return file.open(QIODevice::ReadOnly) && file.readAll().count("BEGIN:VALARM") == 2;
+    }, 30000)) << "both moved events keep their alarm";
+}
+
 } // namespace
 } // namespace morvick

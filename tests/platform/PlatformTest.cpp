@@ -7,11 +7,15 @@
 #include "platform/SimPlatform.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
+#include "platform/CalendarStore.h"
 #include "platform/sim/SimConnectivity.h"
 #include "platform/sim/SimDesktop.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
@@ -71,4 +75,51 @@ TEST(PlatformTest, DesktopPlatformOnTheSimulatedDesktopUsesTheSimulatedRadios)
     const Result<QList<WiFiScanResult>> scanned = wifi->scan();
     ASSERT_TRUE(scanned);
     EXPECT_FALSE(scanned->isEmpty());
+}
+
+// A desktop whose session bus offers no service at all: the calendar server is
+// not installed there. Its calendars say so rather than showing samples that
+// would lose what is written into them.
+TEST(PlatformTest, WithoutACalendarServiceTheDesktopsCalendarsAreUnavailable)
+{
+    test::TempFolder folder;
+    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    if (daemon.isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    const QString config = folder.path() + QStringLiteral("/bus.conf");
+    QFile file(config);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>"
+               "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+               "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>");
+    file.close();
+    QProcess bus;
+    bus.start(daemon, {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                          QStringLiteral("--print-address=1")});
+    ASSERT_TRUE(bus.waitForStarted(10000) && bus.waitForReadyRead(10000));
+    const QByteArray address = bus.readLine().trimmed();
+    ASSERT_FALSE(address.isEmpty());
+    const QByteArray previous = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    {
+        DesktopPlatform platform(folder.path() + QStringLiteral("/desktop"), DesktopPlatform::Applications::Desktop);
+        CalendarStore& store = platform.calendarStore();
+        for (CalendarEntity entity : {CalendarEntity::event, CalendarEntity::reminder}) {
+            EXPECT_EQ(store.authorization(entity), CalendarAuthorization::unavailable);
+            EXPECT_TRUE(store.calendars(entity).isEmpty());
+        }
+        StoreEventWrite write;
+        write.title = QStringLiteral("Planning");
+        write.start = QDateTime(QDate(2026, 6, 3), QTime(10, 0));
+        write.end = write.start.addSecs(3600);
+        EXPECT_FALSE(store.saveEvent(std::nullopt, write, CalendarSpan::thisEvent)) << "nothing is taken only to be lost";
+    }
+    qputenv("DBUS_SESSION_BUS_ADDRESS", previous);
+    bus.terminate();
+    bus.waitForFinished(5000);
+
+    // The simulated desktop keeps its sample calendars.
+    DesktopPlatform simulated(folder.path() + QStringLiteral("/simulated"), DesktopPlatform::Applications::Simulated);
+    EXPECT_NE(simulated.calendarStore().authorization(CalendarEntity::event), CalendarAuthorization::unavailable);
+    EXPECT_FALSE(simulated.calendarStore().calendars(CalendarEntity::event).isEmpty());
 }

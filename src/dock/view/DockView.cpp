@@ -389,11 +389,12 @@ void DockView::applyContent(const DockPanelContent& content)
     update();
 }
 
-bool DockView::animationsAllowed() const
+bool DockView::animationsAllowed() const { return m_deps.store.preferences().animationsEnabled && motionAllowed(); }
+
+bool DockView::motionAllowed() const
 {
     const bool reduceMotion = m_deps.appearance && m_deps.appearance->current().reduceMotion;
-    return m_deps.store.preferences().animationsEnabled && !reduceMotion && !m_deps.interaction.sessionRestoring()
-        && !m_deps.store.isSuspended();
+    return !reduceMotion && !m_deps.interaction.sessionRestoring() && !m_deps.store.isSuspended();
 }
 
 double DockView::iconRenderZoom() const { return DockLayout::iconRenderZoom(m_deps.store.preferences()); }

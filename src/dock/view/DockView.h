@@ -220,6 +220,8 @@ public:
 
     // --- Derived values ---
     bool animationsAllowed() const;
+    // Motion the system allows, whatever the dock's own animation setting.
+    bool motionAllowed() const;
     double iconRenderZoom() const;
     const DockLayoutInput& layoutInput() const { return m_input; }
     const DockLayoutKey& layoutKey() const { return m_key; }

@@ -15,8 +15,11 @@ void DockView::startFaceTransition(DockTileNode& node, const DockWidgetView::Fac
                                    const DockWidgetView::Face& after)
 {
     // Motion only while the dock is seen and allowed to move; otherwise the
-    // change shows at once.
-    if (!animationsAllowed() || !m_deps.interaction.isDockVisible() || before.kind != after.kind) {
+    // change shows at once. A button's answer to a click moves unless the
+    // system asks for reduced motion.
+    const bool answersClick = before.live && after.live && after.live->answersClickFrom(*before.live);
+    if (!(answersClick ? motionAllowed() : animationsAllowed()) || !m_deps.interaction.isDockVisible()
+        || before.kind != after.kind) {
         node.faceTransition.reset();
         node.faceTransitionStart.reset();
         return;

@@ -153,6 +153,9 @@ void CalendarEventsService::requestAccess()
     if (m_deps.gate.suspended() || m_requesting)
         return;
     const CalendarAuthorization status = authorization();
+    // Without a calendar service there is nobody to ask.
+    if (status == CalendarAuthorization::unavailable)
+        return;
     QPointer<CalendarEventsService> self(this);
     CalendarAccessRequest request{this, m_deps.workspace, QString::fromLatin1(privacyPage),
         QCoreApplication::translate(

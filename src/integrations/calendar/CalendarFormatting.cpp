@@ -45,6 +45,89 @@ QString calendarDayHeader(const QDate& day, const QLocale& locale)
     return locale.toString(day, calendarDayHeaderFormat(locale));
 }
 
+namespace {
+
+// One piece of a date format: a field ("MMMM", "yyyy"; `field` is its letter)
+// or literal text, quotes already taken off.
+struct DateFormatPiece {
+    QChar field;
+    QString text;
+};
+
+QList<DateFormatPiece> dateFormatPieces(const QString& format)
+{
+    QList<DateFormatPiece> pieces;
+    const auto literal = [&pieces](const QString& text) {
+        if (pieces.isEmpty() || !pieces.back().field.isNull())
+            pieces.append({QChar(), QString()});
+        pieces.back().text += text;
+    };
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format[i];
+        if (c == QLatin1Char('\'')) {
+            // 'text' is literal; '' is a quote, inside quotes or out.
+            QString text;
+            qsizetype end = i + 1;
+            if (end < format.size() && format[end] == QLatin1Char('\'')) {
+                literal(QStringLiteral("'"));
+                i = end + 1;
+                continue;
+            }
+            while (end < format.size()) {
+                if (format[end] == QLatin1Char('\'')) {
+                    if (end + 1 < format.size() && format[end + 1] == QLatin1Char('\'')) {
+                        text += QLatin1Char('\'');
+                        end += 2;
+                        continue;
+                    }
+                    break;
+                }
+                text += format[end++];
+            }
+            literal(text);
+            i = end + 1;
+        } else if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))) {
+            qsizetype end = i;
+            while (end < format.size() && format[end] == c)
+                ++end;
+            pieces.append({c, format.mid(i, end - i)});
+            i = end;
+        } else {
+            literal(QString(c));
+            ++i;
+        }
+    }
+    return pieces;
+}
+
+} // namespace
+
+QString calendarMonthTitle(const QDate& month, const QLocale& locale)
+{
+    const QString name = locale.standaloneMonthName(month.month(), QLocale::LongFormat);
+    const QString year = locale.toString(month, QStringLiteral("yyyy"));
+    const QList<DateFormatPiece> pieces = dateFormatPieces(locale.dateFormat(QLocale::LongFormat));
+    const auto find = [&pieces](char field) {
+        return std::find_if(pieces.begin(), pieces.end(),
+            [field](const DateFormatPiece& piece) { return piece.field == QLatin1Char(field); });
+    };
+    const auto monthAt = find('M'), yearAt = find('y');
+    if (monthAt == pieces.end() || yearAt == pieces.end())
+        return name + QLatin1Char(' ') + year;
+    // What stands between the two, unless the day does: then a space.
+    QString between;
+    for (auto piece = std::min(monthAt, yearAt) + 1; piece != std::max(monthAt, yearAt); ++piece) {
+        if (!piece->field.isNull()) {
+            between = QStringLiteral(" ");
+            break;
+        }
+        between += piece->text;
+    }
+    if (between.isEmpty())
+        between = QStringLiteral(" ");
+    return yearAt < monthAt ? year + between + name : name + between + year;
+}
+
 QString calendarAbbreviatedDuration(qint64 seconds, bool allowsDays, int maximumUnits, const QLocale& locale)
 {
     const qint64 minutes = std::max<qint64>(seconds, 0) / 60;

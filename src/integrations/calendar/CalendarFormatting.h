@@ -18,6 +18,11 @@ QString calendarTimeOfDay(const QTime& time, const QLocale& locale = QLocale());
 QString calendarDayHeaderFormat(const QLocale& locale = QLocale());
 QString calendarDayHeader(const QDate& day, const QLocale& locale = QLocale());
 
+// A month grid's title: the month's stand-alone name and the year, in the
+// order and with the words between them of the locale's long date
+// ("January 2026", "2026年1月", "enero de 2026").
+QString calendarMonthTitle(const QDate& month, const QLocale& locale = QLocale());
+
 // A length of time in the abbreviated unit style ("1h 30m", "2d 3h"): whole
 // units from the largest one that is not zero, zero units left out, at most
 // `maximumUnits` of them, what is left dropped; "0m" under a minute. Days

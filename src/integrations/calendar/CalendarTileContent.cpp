@@ -83,6 +83,14 @@ CalendarTileContent CalendarTileContent::make(bool authorized, const QList<Calen
     return content;
 }
 
+CalendarTileContent CalendarTileContent::unavailable(const QDateTime& now, const CalendarSystem& calendar)
+{
+    CalendarTileContent content = make(false, {}, {}, now, 0, calendar);
+    content.message = QCoreApplication::translate("CalendarTile", "Calendar unavailable", "No calendar service runs");
+    content.accessibilityLabel = content.message;
+    return content;
+}
+
 QString CalendarTileContent::fillIdentity() const
 {
     if (!upcoming)
@@ -153,7 +161,10 @@ ReminderTileContent ReminderTileContent::make(CalendarAuthorization status, cons
         content.overdue = first.due && *first.due < now && !content.done;
         return content;
     }
-    if (!content.fullAccess)
+    if (status == CalendarAuthorization::unavailable)
+        content.state
+            = QCoreApplication::translate("RemindersTile", "Reminders unavailable", "No calendar service runs");
+    else if (!content.fullAccess)
         content.state = QCoreApplication::translate("RemindersTile", "Connect Reminders");
     else if (loaded)
         content.state = QCoreApplication::translate("RemindersTile", "All done");

@@ -42,6 +42,8 @@ struct CalendarTileContent {
     static CalendarTileContent make(bool authorized, const QList<CalendarEventSummary>& events,
         const QList<CalendarEventSummary>& todayEvents, const QDateTime& now, double leadSeconds,
         const CalendarSystem& calendar);
+    // The date badge beside a note that no calendar service runs.
+    static CalendarTileContent unavailable(const QDateTime& now, const CalendarSystem& calendar);
     // The fill's identity: a new event or phase starts an empty fill.
     QString fillIdentity() const;
 };
@@ -75,7 +77,7 @@ struct ReminderTileContent {
     QString dueText;
     bool overdue = false; // red due line
     int count = 0;        // open reminders; a badge from 2
-    QString state;        // "All done", "Loading…", "Connect Reminders"
+    QString state;        // "All done", "Loading…", "Connect Reminders", "Reminders unavailable"
     bool operator==(const ReminderTileContent&) const = default;
 
     static ReminderTileContent make(CalendarAuthorization status, const QList<ReminderSummary>& items,

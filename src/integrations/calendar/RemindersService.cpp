@@ -142,7 +142,8 @@ void RemindersService::createReminder(const QString& title, QObject* owner, std:
 
 void RemindersService::requestAccess()
 {
-    if (m_requesting || m_deps.gate.suspended())
+    // Without a calendar service there is nobody to ask.
+    if (m_requesting || m_deps.gate.suspended() || m_status == CalendarAuthorization::unavailable)
         return;
     QPointer<RemindersService> self(this);
     CalendarAccessRequest request{this, m_deps.workspace, QString::fromLatin1(privacyPage),

@@ -565,7 +565,98 @@ QByteArray recurrenceID(ICalComponent* master, const QDateTime& start)
     return result;
 }
 
+void removeProperties(ICalComponent* component, ICalPropertyKind kind)
+{
+    while (ICalProperty* property = i_cal_component_get_first_property(component, kind)) {
+        i_cal_component_remove_property(component, property);
+        g_object_unref(property);
+    }
+}
+
+void giveNewUID(ICalComponent* component)
+{
+    gchar* uid = e_util_generate_uid();
+    i_cal_component_set_uid(component, uid);
+    g_free(uid);
+}
+
+// What an edited occurrence becomes in another calendar: a copy of its event
+// with every property kept (attendees, alarms, recurrence...), the edited
+// fields written over. One occurrence leaves its series as an event of its
+// own; the future events of a series become a series of their own; an event
+// that does not repeat keeps its UID, which invitations are matched by.
+// None when the occurrence no longer exists.
+ICalComponent* movedCopy(ECalClient* client, ICalComponent* master, const StoreOccurrence& occurrence,
+    const StoreEventWrite& write, CalendarSpan span)
+{
+    ICalComponent* copy = nullptr;
+    if (!e_cal_util_component_has_recurrences(master)) {
+        copy = i_cal_component_clone(master);
+    } else if (span == CalendarSpan::futureEvents) {
+        copy = i_cal_component_clone(master);
+        removeProperties(copy, I_CAL_RECURRENCEID_PROPERTY);
+        giveNewUID(copy);
+    } else {
+        // A changed occurrence is stored as an instance of its own; any other is made from the series.
+        const QByteArray rid = recurrenceID(master, occurrence.start);
+        if (!e_cal_client_get_object_sync(
+                client, i_cal_component_get_uid(master), rid.constData(), &copy, nullptr, nullptr))
+            copy = nullptr;
+        if (!copy) {
+            ICalTime* ridTime = i_cal_time_new_from_string(rid.constData());
+            copy = e_cal_util_construct_instance(master, ridTime);
+            g_object_unref(ridTime);
+        }
+        if (!copy)
+            return nullptr;
+        for (ICalPropertyKind kind : {I_CAL_RRULE_PROPERTY, I_CAL_RDATE_PROPERTY, I_CAL_EXRULE_PROPERTY,
+                 I_CAL_EXDATE_PROPERTY, I_CAL_RECURRENCEID_PROPERTY})
+            removeProperties(copy, kind);
+        giveNewUID(copy);
+    }
+    writeEvent(copy, write);
+    return copy;
+}
+
 } // namespace
+
+// An occurrence saved into another calendar: the copy is made there first and
+// the original removed only once the copy exists, so a failure on either side
+// leaves the event where it was.
+Status EdsCalendarStore::moveEvent(const StoreOccurrence& occurrence, const StoreEventWrite& write, CalendarSpan span)
+{
+    const auto [sourceUID, uid] = splitIdentifier(occurrence.identifier);
+    const Result<ECalClient*> origin = d->clientNamed(sourceUID, CalendarEntity::event);
+    if (!origin)
+        return fail(origin.error());
+    const Result<ECalClient*> target = d->clientNamed(write.calendarID, CalendarEntity::event);
+    if (!target)
+        return fail(target.error());
+    GError* error = nullptr;
+    ICalComponent* master = nullptr;
+    if (!e_cal_client_get_object_sync(*origin, uid.toUtf8().constData(), nullptr, &master, nullptr, &error))
+        return fail(edsError(error));
+    ICalComponent* copy = movedCopy(*origin, master, occurrence, write, span);
+    g_object_unref(master);
+    if (!copy)
+        return fail(QStringLiteral("Morvick.EvolutionDataServer"), 3, QStringLiteral("The occurrence no longer exists."));
+    gchar* made = nullptr;
+    const gboolean created
+        = e_cal_client_create_object_sync(*target, copy, E_CAL_OPERATION_FLAG_NONE, &made, nullptr, &error);
+    g_object_unref(copy);
+    if (!created)
+        return fail(edsError(error));
+    const QString madeUID = text(made);
+    g_free(made);
+    Status removed = removeEvent(occurrence, span);
+    if (!removed) {
+        // The original stays: its copy goes again rather than the event being there twice.
+        e_cal_client_remove_object_sync(*target, madeUID.toUtf8().constData(), nullptr, E_CAL_OBJ_MOD_ALL,
+            E_CAL_OPERATION_FLAG_NONE, nullptr, nullptr);
+        return removed;
+    }
+    return {};
+}
 
 Status EdsCalendarStore::saveEvent(
     const std::optional<StoreOccurrence>& occurrence, const StoreEventWrite& write, CalendarSpan span)
@@ -578,38 +669,34 @@ Status EdsCalendarStore::saveEvent(
 
     if (occurrence) {
         const auto [sourceUID, uid] = splitIdentifier(occurrence->identifier);
-        if (sourceUID != write.calendarID) {
-            // Another calendar: the occurrence moves there as an event of its own.
-            Status removed = removeEvent(*occurrence, span);
-            if (!removed)
-                return removed;
-        } else {
-            ICalComponent* master = nullptr;
-            if (!e_cal_client_get_object_sync(client, uid.toUtf8().constData(), nullptr, &master, nullptr, &error))
-                return fail(edsError(error));
-            const bool repeats = e_cal_util_component_has_recurrences(master);
-            ICalComponent* edited = master;
-            ECalObjModType mod = E_CAL_OBJ_MOD_ALL;
-            if (repeats) {
-                const QByteArray rid = recurrenceID(master, occurrence->start);
-                ICalTime* ridTime = i_cal_time_new_from_string(rid.constData());
-                edited = e_cal_util_construct_instance(master, ridTime);
-                g_object_unref(ridTime);
-                g_object_unref(master);
-                if (!edited)
-                    return fail(QStringLiteral("Morvick.EvolutionDataServer"), 3,
-                        QStringLiteral("The occurrence no longer exists."));
-                mod = span == CalendarSpan::futureEvents ? E_CAL_OBJ_MOD_THIS_AND_FUTURE : E_CAL_OBJ_MOD_THIS;
-            }
-            writeEvent(edited, write);
-            const gboolean ok
-                = e_cal_client_modify_object_sync(client, edited, mod, E_CAL_OPERATION_FLAG_NONE, nullptr, &error);
-            g_object_unref(edited);
-            if (!ok)
-                return fail(edsError(error));
-            announce();
-            return {};
+        // Another calendar: the occurrence moves there.
+        if (sourceUID != write.calendarID)
+            return moveEvent(*occurrence, write, span);
+        ICalComponent* master = nullptr;
+        if (!e_cal_client_get_object_sync(client, uid.toUtf8().constData(), nullptr, &master, nullptr, &error))
+            return fail(edsError(error));
+        const bool repeats = e_cal_util_component_has_recurrences(master);
+        ICalComponent* edited = master;
+        ECalObjModType mod = E_CAL_OBJ_MOD_ALL;
+        if (repeats) {
+            const QByteArray rid = recurrenceID(master, occurrence->start);
+            ICalTime* ridTime = i_cal_time_new_from_string(rid.constData());
+            edited = e_cal_util_construct_instance(master, ridTime);
+            g_object_unref(ridTime);
+            g_object_unref(master);
+            if (!edited)
+                return fail(QStringLiteral("Morvick.EvolutionDataServer"), 3,
+                    QStringLiteral("The occurrence no longer exists."));
+            mod = span == CalendarSpan::futureEvents ? E_CAL_OBJ_MOD_THIS_AND_FUTURE : E_CAL_OBJ_MOD_THIS;
         }
+        writeEvent(edited, write);
+        const gboolean ok
+            = e_cal_client_modify_object_sync(client, edited, mod, E_CAL_OPERATION_FLAG_NONE, nullptr, &error);
+        g_object_unref(edited);
+        if (!ok)
+            return fail(edsError(error));
+        announce();
+        return {};
     }
     ICalComponent* component = i_cal_component_new_vevent();
     writeEvent(component, write);

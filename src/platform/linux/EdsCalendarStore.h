@@ -46,6 +46,7 @@ private:
     struct Impl;
     explicit EdsCalendarStore(std::unique_ptr<Impl> impl, QObject* parent);
     void announce();
+    Status moveEvent(const StoreOccurrence& occurrence, const StoreEventWrite& write, CalendarSpan span);
 
     std::unique_ptr<Impl> d;
 };

@@ -39,6 +39,8 @@ PermissionAccess calendarAccess(CalendarAuthorization status)
     case CalendarAuthorization::denied:
     case CalendarAuthorization::writeOnly:
         return PermissionAccess::denied;
+    case CalendarAuthorization::unavailable:
+        return PermissionAccess::notRunning;
     case CalendarAuthorization::notDetermined:
         break;
     }

@@ -2,6 +2,7 @@
 #include "dock/model/DockStoreTestWorld.h"
 #include "foundation/Clock.h"
 #include "integrations/calendar/CalendarEventsService.h"
+#include "integrations/calendar/CalendarFormatting.h"
 #include "integrations/calendar/RemindersService.h"
 #include "integrations/calendar/ui/CalendarCards.h"
 #include "integrations/calendar/ui/CalendarTiles.h"
@@ -10,6 +11,7 @@
 #include "platform/sim/SimCalendarStore.h"
 #include "system/session/DesktopActivityGate.h"
 #include "support/TestSupport.h"
+#include "widgets/framework/DockCardCalendar.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockWidgetView.h"
 
@@ -30,6 +32,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QEnterEvent>
+#include <QVariantAnimation>
 #include <QToolButton>
 
 namespace morvick {
@@ -432,6 +436,194 @@ TEST_F(CalendarCardTest, TheTabIsRememberedAndNeedsAccess)
     EXPECT_TRUE(texts(*card).contains("Calendar access is restricted on this Mac."));
 }
 
+// Where no calendar service runs the widgets say so, show no events and
+// offer nothing to connect.
+TEST(CalendarServiceMissingTest, TheWidgetsSayNoCalendarServiceRuns)
+{
+    test::DockStoreTestWorld world;
+    SimCalendarStore& store = world.platform.simCalendarStore();
+    store.addCalendar(CalendarEntity::event, {"home", "Home", QColor(Qt::blue), true}, true);
+    SimCalendarStore::Event event;
+    event.title = QStringLiteral("Planning");
+    event.start = world.platform.clock().now().addSecs(600);
+    event.end = event.start.addSecs(3600);
+    event.calendarID = QStringLiteral("home");
+    store.addEvent(event);
+    for (CalendarEntity entity : {CalendarEntity::event, CalendarEntity::reminder})
+        store.setAuthorization(entity, CalendarAuthorization::unavailable);
+    DockStore& dock = world.makeStore();
+    dock.calendar().refresh();
+    dock.reminders().beginUsing();
+    settle();
+
+    const auto calendarTile = CalendarTile::make(dock);
+    EXPECT_TRUE(calendarTile->accessibilityValue().endsWith(QStringLiteral(", Calendar unavailable")))
+        << calendarTile->accessibilityValue().toStdString();
+    const auto remindersTile = ReminderTile::make(dock);
+    EXPECT_TRUE(remindersTile->accessibilityValue().contains(QStringLiteral("Reminders unavailable")))
+        << remindersTile->accessibilityValue().toStdString();
+
+    auto card = std::make_unique<CalendarCard>(CalendarCard::Dependencies{dock.calendar(), dock.reminders(),
+        world.platform.defaults().standard(), [] { return CalendarEventFilter{}; }, [](const CalendarEventFilter&) {},
+        [] {}, [](const MeetingLink&) { return false; }, [](const QUrl&) {}, [] {}, [&] { return world.platform.clock().now(); },
+        &world.platform.workspace(), [] { return false; }, nullptr});
+    card->resize(408, 900);
+    settle();
+    const QStringList cardTexts = texts(*card);
+    EXPECT_TRUE(cardTexts.contains(
+        "No calendar service is running on this computer. Events appear here once Evolution Data Server runs."));
+    EXPECT_FALSE(cardTexts.contains("Connect Calendar"));
+    EXPECT_FALSE(cardTexts.contains("Open System Settings"));
+    EXPECT_TRUE(card->eventRows().isEmpty());
+    // Asking anyway does nothing: there is nobody to ask, and nothing to open.
+    dock.calendar().requestAccess();
+    dock.reminders().requestAccess();
+    settle();
+    EXPECT_FALSE(dock.calendar().requesting());
+    EXPECT_FALSE(dock.calendar().errorMessage());
+    EXPECT_FALSE(dock.reminders().errorMessage());
+
+    DockApplication application;
+    application.id = QStringLiteral("com.apple.reminders");
+    application.name = QStringLiteral("Reminders");
+    auto remindersCard = std::make_unique<RemindersCard>(application, dock, nullptr);
+    settle();
+    const QStringList reminderTexts = texts(*remindersCard);
+    EXPECT_TRUE(reminderTexts.contains(
+        "No calendar service is running on this computer. Reminders appear here once Evolution Data Server runs."));
+    EXPECT_FALSE(remindersCard->field());
+    EXPECT_FALSE(reminderTexts.contains("Allow access to Reminders"));
+    dock.reminders().endUsing();
+}
+
+// Months that start on each day of the week, laid out from each first weekday.
+TEST(CalendarMonthGridTest, EveryFirstWeekdayAndEveryStartingDay)
+{
+    // 2026 has months starting on every day of the week.
+    QList<QDate> months;
+    for (int weekday = 1; weekday <= 7; ++weekday)
+        for (int month = 1; month <= 12; ++month)
+            if (QDate(2026, month, 1).dayOfWeek() == weekday) {
+                months.append(QDate(2026, month, 15));
+                break;
+            }
+    ASSERT_EQ(months.size(), 7);
+    for (int first = 1; first <= 7; ++first) {
+        for (const QDate& month : months) {
+            SCOPED_TRACE(QStringLiteral("weeks from day %1, %2").arg(first).arg(month.toString(Qt::ISODate)).toStdString());
+            const auto grid = DockCardCalendar::monthGrid(month, month, std::nullopt, first, QDate());
+            const QDate firstDay(month.year(), month.month(), 1), lastDay = firstDay.addDays(month.daysInMonth() - 1);
+            ASSERT_EQ(grid.weekdays.size(), 7);
+            for (int column = 0; column < 7; ++column)
+                EXPECT_EQ(grid.weekdays[column], (first - 1 + column) % 7 + 1);
+            ASSERT_EQ(grid.days.size(), grid.rows * 7);
+            EXPECT_EQ(grid.days.front().date.dayOfWeek(), first) << "the grid starts on the first weekday";
+            EXPECT_TRUE(grid.leading >= 0 && grid.leading < 7);
+            EXPECT_EQ(grid.days[grid.leading].date, firstDay);
+            for (int i = 1; i < grid.days.size(); ++i)
+                ASSERT_EQ(grid.days[i].date, grid.days[i - 1].date.addDays(1));
+            // No week without a day of the month, and the last one holds its last day.
+            EXPECT_TRUE(grid.days[(grid.rows - 1) * 7].date <= lastDay && grid.days.back().date >= lastDay);
+            EXPECT_EQ(grid.days.front().inMonth, grid.leading == 0);
+        }
+    }
+}
+
+// The card's grid and title follow the locale: its first weekday, its words and order.
+TEST(CalendarMonthGridTest, TheCardsGridFollowsTheLocale)
+{
+    const QLocale before;
+    struct Case {
+        const char* locale;
+        Qt::DayOfWeek first;
+        QDate gridStart; // 1 December 2026 is a Tuesday
+        const char* title;
+    };
+    const Case cases[] = {
+        {"en_US", Qt::Sunday, QDate(2026, 11, 29), "December 2026"},
+        {"de_DE", Qt::Monday, QDate(2026, 11, 30), "Dezember 2026"},
+        {"ar_EG", Qt::Saturday, QDate(2026, 11, 28), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        ASSERT_EQ(QLocale().firstDayOfWeek(), c.first);
+        MonthCalendarView view(QDate(2026, 12, 1), QDate(2026, 12, 17));
+        ASSERT_FALSE(view.dayCells().isEmpty());
+        EXPECT_EQ(view.dayCells().front()->accessibleName(), QLocale().toString(c.gridStart, QLocale::LongFormat));
+        if (c.title)
+            EXPECT_EQ(view.title(), QString::fromUtf8(c.title));
+        else
+            EXPECT_EQ(view.title(), calendarMonthTitle(QDate(2026, 12, 1)));
+    }
+    QLocale::setDefault(before);
+}
+
+// The pointer's look fades in and out over its own short ease; a row being
+// deleted is dimmed whole, its texts and buttons with its background.
+TEST(CalendarEventRowTest, TheHoverLookFadesAndADeleteDimsTheWholeRow)
+{
+    CalendarEventSummary event;
+    event.id = QStringLiteral("planning");
+    event.title = QStringLiteral("Planning");
+    event.start = QDateTime::currentDateTime().addSecs(3600);
+    event.end = event.start.addSecs(3600);
+    event.editable = true;
+    CalendarEventRow row(event, false, false, QDateTime::currentDateTime(), {});
+    row.resize(360, 80);
+    row.show();
+    EXPECT_EQ(row.graphicsEffect(), nullptr);
+    EXPECT_EQ(row.hoverFade().duration(), 120);
+    EXPECT_EQ(row.hoverFade().easingCurve().type(), QEasingCurve::OutQuad);
+
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QCoreApplication::sendEvent(&row, &enter);
+    EXPECT_TRUE(row.hovering());
+    EXPECT_LT(row.hoverAmount(), 1) << "the look comes in over time, not at once";
+    QTRY_COMPARE_WITH_TIMEOUT(row.hoverAmount(), 1.0, 10000);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&row, &leave);
+    EXPECT_FALSE(row.hovering());
+    QTRY_COMPARE_WITH_TIMEOUT(row.hoverAmount(), 0.0, 10000);
+
+    CalendarEventRow deleting(event, true, true, QDateTime::currentDateTime(), {});
+    auto* dimmed = qobject_cast<QGraphicsOpacityEffect*>(deleting.graphicsEffect());
+    ASSERT_TRUE(dimmed) << "the whole row, not only its background";
+    EXPECT_DOUBLE_EQ(dimmed->opacity(), 0.6);
+    for (QToolButton* button : deleting.findChildren<QToolButton*>())
+        if (!button->accessibleName().isEmpty() && button->accessibleName() != QStringLiteral("Open event link"))
+            EXPECT_FALSE(button->isEnabled()) << button->accessibleName().toStdString();
+}
+
+// The editor's calendar menu: the calendar's dot and title, then the
+// up-and-down chevron of a menu.
+TEST(CalendarEventEditorTest, TheCalendarMenuShowsItsChevron)
+{
+    CalendarEventDraft draft;
+    draft.calendarID = QStringLiteral("home");
+    draft.start = QDateTime(QDate(2026, 6, 3), QTime(10, 0));
+    draft.end = draft.start.addSecs(3600);
+    CalendarSource home;
+    home.id = QStringLiteral("home");
+    home.title = QStringLiteral("Home");
+    home.writable = true;
+    home.tint = CalendarTint{0, 0, 1};
+    CalendarEventEditor editor(draft, {home}, false, false, false);
+    QToolButton* menu = editor.calendarMenuButton();
+    EXPECT_EQ(menu->text(), "Home");
+    menu->resize(menu->sizeHint());
+    QImage image(menu->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    menu->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    // The chevron's place, between the title and the right padding, carries ink.
+    const int right = image.width() - 10;
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = right - 8; x < right; ++x)
+            inked += image.pixelColor(x, y).alpha() > 100;
+    EXPECT_GT(inked, 4);
+}
+
 TEST_F(CalendarCardTest, CreateEditAndDeleteThroughTheCard)
 {
     service.refresh();
@@ -816,6 +1008,37 @@ TEST(CalendarTilesTest, TheFillGlidesWithinOneEventAndFadesBetweenEvents)
     EXPECT_FALSE(fillAt(*glide, 130));
     face.transition.reset();
     EXPECT_TRUE(fillAt(*glide, 110)) << "settled: the whole 60 %";
+}
+
+// The join button's answer to a click is feedback: it fades even where the
+// dock plays no other face change; the countdown's own changes are not.
+TEST(CalendarTilesTest, OnlyTheJoinFeedbackAnswersAClick)
+{
+    CalendarTileContent content = countdownTile("a", false, 0.4)->content();
+    content.link = MeetingLink{QStringLiteral("Zoom"), QUrl(QStringLiteral("https://zoom.us/j/1"))};
+    const auto tile = [&content](std::optional<bool> outcome, double progress) {
+        CalendarTileContent shown = content;
+        shown.progress = progress;
+        return CalendarTile(shown, nullptr, {}, outcome);
+    };
+    struct Case {
+        std::optional<bool> from, to;
+        double toProgress;
+        bool answers;
+        const char* what;
+    };
+    const Case cases[] = {
+        {std::nullopt, true, 0.4, true, "the meeting opened"},
+        {std::nullopt, false, 0.4, true, "it did not open"},
+        {true, std::nullopt, 0.4, true, "the feedback clears"},
+        {std::nullopt, std::nullopt, 0.5, false, "the fill moves on"},
+        {true, true, 0.5, false, "the fill moves on under the feedback"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(tile(c.to, c.toProgress).answersClickFrom(tile(c.from, 0.4)), c.answers);
+    }
+    EXPECT_FALSE(tile(true, 0.4).answersClickFrom(*countdownTile("b", false, 0.4)));
 }
 
 // Renders the calendar tile with a countdown and the card's month tab when

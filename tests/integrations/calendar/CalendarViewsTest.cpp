@@ -74,6 +74,31 @@ TEST(CalendarFormattingTest, TheDayHeaderFollowsTheLocale)
     EXPECT_EQ(calendarDayHeader(day, QLocale(QStringLiteral("en_US"))), "Thu, Dec 17");
 }
 
+TEST(CalendarFormattingTest, TheMonthTitleFollowsTheLocale)
+{
+    struct Case {
+        const char* locale;
+        int month;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"en_US", 1, "January 2026"},
+        {"fr_FR", 2, "février 2026"},
+        {"de_DE", 3, "März 2026"},
+        {"es_ES", 1, "enero de 2026"},
+        {"pt_BR", 12, "dezembro de 2026"},
+        {"ja_JP", 1, "2026年1月"},
+        {"hu_HU", 1, "2026. január"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        EXPECT_EQ(calendarMonthTitle(QDate(2026, c.month, 1), QLocale(QString::fromLatin1(c.locale))),
+            QString::fromUtf8(c.title));
+    }
+    // A locale whose long date has no month or year still names both.
+    EXPECT_EQ(calendarMonthTitle(QDate(2026, 1, 1), QLocale::c()), "January 2026");
+}
+
 TEST(CalendarFormattingTest, AbbreviatedDurations)
 {
     struct Case {

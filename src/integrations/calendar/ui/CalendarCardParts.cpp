@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QEasingCurve>
 #include <QPropertyAnimation>
 #include <QProgressBar>
 #include <QPushButton>
@@ -96,6 +97,64 @@ QToolButton* circleButton(const QString& symbol, const QString& title, const QCo
         "QToolButton { border: none; border-radius: 12px; background: rgba(127,127,127,0.10); }"));
     return button;
 }
+
+// The editor's calendar menu as a capsule: the calendar's dot, its title and
+// an up-and-down chevron saying that a menu opens. The title stays the
+// button's text, so assistive technology reads it.
+class CalendarMenuButton final : public QToolButton {
+public:
+    static constexpr double capsuleHeight = 26, padding = 10, spacing = 6, dotSide = 8, chevronSide = 8;
+
+    explicit CalendarMenuButton(QWidget* parent)
+        : QToolButton(parent)
+    {
+        setPopupMode(QToolButton::InstantPopup);
+        setFont(dockCardFont(11, QFont::Medium));
+        setCursor(Qt::PointingHandCursor);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    void setDotColour(const QColor& colour)
+    {
+        m_dot = colour;
+        update();
+    }
+    QSize sizeHint() const override
+    {
+        const double text = fontMetrics().horizontalAdvance(this->text());
+        return QSize(int(std::ceil(padding * 2 + dotSide + spacing * 2 + text + chevronSide)), int(capsuleHeight));
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const DockCardEnvironment environment = DockCardEnvironment::of(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (!isEnabled())
+            painter.setOpacity(0.5);
+        const QRectF capsule(0, (height() - capsuleHeight) / 2, width(), capsuleHeight);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(environment.wash(0.06));
+        painter.drawRoundedRect(capsule, capsuleHeight / 2, capsuleHeight / 2);
+        double x = padding;
+        const double middle = capsule.center().y();
+        painter.setBrush(m_dot);
+        painter.drawEllipse(QRectF(x, middle - dotSide / 2, dotSide, dotSide));
+        x += dotSide + spacing;
+        const double textWidth = width() - x - spacing - chevronSide - padding;
+        painter.setPen(environment.primary());
+        painter.setFont(font());
+        painter.drawText(QRectF(x, capsule.top(), textWidth, capsuleHeight), Qt::AlignVCenter | Qt::AlignLeft,
+            fontMetrics().elidedText(text(), Qt::ElideRight, int(textWidth)));
+        x += textWidth + spacing;
+        painter.drawPixmap(QPointF(x, middle - chevronSide / 2),
+            dockCardSymbolPixmap(QStringLiteral("chevron.up.chevron.down"), chevronSide, environment.secondary(), this));
+    }
+
+private:
+    QColor m_dot;
+};
 
 } // namespace
 
@@ -423,13 +482,9 @@ CalendarEventEditor::CalendarEventEditor(const CalendarEventDraft& draft, const 
     header->addWidget(
         cardLabel(editing ? tr("Edit event") : tr("New event"), 14, QFont::DemiBold, environment.primary(), this));
     header->addStretch(1);
-    m_calendarMenu = new QToolButton(this);
-    m_calendarMenu->setPopupMode(QToolButton::InstantPopup);
-    m_calendarMenu->setAutoRaise(true);
+    m_calendarMenu = new CalendarMenuButton(this);
     m_calendarMenu->setToolTip(tr("Calendar"));
     m_calendarMenu->setAccessibleName(tr("Calendar"));
-    m_calendarMenu->setFont(dockCardFont(11, QFont::Medium));
-    m_calendarMenu->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_calendarMenu->setMenu(new QMenu(m_calendarMenu));
     header->addWidget(m_calendarMenu);
     column->addLayout(header);
@@ -722,17 +777,9 @@ void CalendarEventEditor::refresh()
             selected = calendar;
     }
     const QColor colour = selected ? readableColor(selected->tint.color(), environment.dark) : environment.secondary();
-    QPixmap dot(16, 16);
-    dot.fill(Qt::transparent);
-    {
-        QPainter painter(&dot);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setBrush(colour);
-        painter.setPen(Qt::NoPen);
-        painter.drawEllipse(QRectF(4, 4, 8, 8));
-    }
-    m_calendarMenu->setIcon(QIcon(dot));
+    static_cast<CalendarMenuButton*>(m_calendarMenu)->setDotColour(colour);
     m_calendarMenu->setText(selected ? selected->title : tr("Calendar"));
+    m_calendarMenu->updateGeometry();
     const QColor bar = selected ? colour : environment.accent;
     m_titleBar->setStyleSheet(QStringLiteral("QWidget#%1 { background: transparent; }").arg(m_titleBar->objectName()));
     m_titleBar->setProperty("barColour", bar);
@@ -790,7 +837,6 @@ CalendarEventRow::CalendarEventRow(const CalendarEventSummary& event, bool confi
     : QWidget(parent)
     , m_event(event)
     , m_confirming(confirmingDelete)
-    , m_deleting(deleting)
     , m_actions(std::move(actions))
 {
     const DockCardEnvironment environment = DockCardEnvironment::of(parent);
@@ -874,11 +920,12 @@ CalendarEventRow::CalendarEventRow(const CalendarEventSummary& event, bool confi
         pair->addWidget(edit);
         pair->addWidget(remove);
         m_buttons->setEnabled(!confirmingDelete && !deleting);
-        // The pair keeps its room while hidden.
+        // The pair keeps its room while hidden, and fades with the hover look.
         QSizePolicy policy = m_buttons->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         m_buttons->setSizePolicy(policy);
-        m_buttons->setVisible(confirmingDelete);
+        m_buttonsOpacity = new QGraphicsOpacityEffect(m_buttons);
+        m_buttons->setGraphicsEffect(m_buttonsOpacity);
         main->addWidget(m_buttons, 0, Qt::AlignTop);
     } else {
         auto* lock = symbolLabel(QStringLiteral("lock.fill"), 10, environment.tertiary(), this);
@@ -901,6 +948,17 @@ CalendarEventRow::CalendarEventRow(const CalendarEventSummary& event, bool confi
     }
     setAccessibleName(title->text());
     setAccessibleDescription(timeLine);
+    // A row being deleted is dimmed whole, its texts and buttons too.
+    if (deleting) {
+        auto* dimmed = new QGraphicsOpacityEffect(this);
+        dimmed->setOpacity(0.6);
+        setGraphicsEffect(dimmed);
+    }
+    m_hoverFade.setDuration(hoverFadeMilliseconds);
+    m_hoverFade.setEasingCurve(QEasingCurve::OutQuad);
+    connect(&m_hoverFade, &QVariantAnimation::valueChanged, this,
+        [this](const QVariant& value) { showHoverAmount(value.toDouble()); });
+    showHoverAmount(0);
 }
 
 void CalendarEventRow::setHovering(bool hovering)
@@ -908,8 +966,23 @@ void CalendarEventRow::setHovering(bool hovering)
     if (hovering == m_hovering)
         return;
     m_hovering = hovering;
-    if (m_buttons)
-        m_buttons->setVisible(m_hovering || m_confirming);
+    m_hoverFade.stop();
+    m_hoverFade.setStartValue(m_hoverAmount);
+    m_hoverFade.setEndValue(hovering ? 1.0 : 0.0);
+    m_hoverFade.start();
+}
+
+void CalendarEventRow::showHoverAmount(double amount)
+{
+    m_hoverAmount = amount;
+    if (m_buttons) {
+        // While a delete is confirmed the pair stays; otherwise it comes and goes with the pointer.
+        const double opacity = m_confirming ? 1.0 : amount;
+        m_buttons->setVisible(opacity > 0);
+        m_buttonsOpacity->setOpacity(opacity);
+        // Fully shown, the pair is drawn as it is (no effect nested in the row's dimming).
+        m_buttonsOpacity->setEnabled(opacity < 1);
+    }
     update();
 }
 
@@ -920,9 +993,8 @@ void CalendarEventRow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(m_deleting ? 0.6 : 1.0);
-    const bool strong = m_hovering && !m_confirming && m_event.editable;
-    fillRoundedRect(painter, rect(), 12, DockCardEnvironment::of(this).wash(strong ? 0.07 : 0.035));
+    const double strength = !m_confirming && m_event.editable ? m_hoverAmount : 0.0;
+    fillRoundedRect(painter, rect(), 12, DockCardEnvironment::of(this).wash(0.035 + 0.035 * strength));
 }
 
 void CalendarEventRow::click()

@@ -17,6 +17,7 @@ class QToolButton;
 class QCheckBox;
 class QVBoxLayout;
 class QHBoxLayout;
+class QGraphicsOpacityEffect;
 
 namespace morvick {
 
@@ -184,6 +185,10 @@ public:
         Actions actions, QWidget* parent = nullptr);
     const CalendarEventSummary& event() const { return m_event; }
     bool hovering() const { return m_hovering; }
+    // How far the hover look has come in: 0 without the pointer, 1 with it.
+    double hoverAmount() const { return m_hoverAmount; }
+    const QVariantAnimation& hoverFade() const { return m_hoverFade; }
+    static constexpr int hoverFadeMilliseconds = 120;
     // The items of the row's context menu, in order, with whether each is enabled.
     QList<std::pair<QString, bool>> menuItems() const;
     void triggerMenuItem(int index);
@@ -198,14 +203,17 @@ protected:
 
 private:
     void setHovering(bool hovering);
+    void showHoverAmount(double amount);
     QList<EventMenuItem> menu() const;
 
     CalendarEventSummary m_event;
     bool m_confirming;
-    bool m_deleting;
     Actions m_actions;
     bool m_hovering = false;
+    double m_hoverAmount = 0;
+    QVariantAnimation m_hoverFade;
     QWidget* m_buttons = nullptr;
+    QGraphicsOpacityEffect* m_buttonsOpacity = nullptr;
 };
 
 // One event of today's agenda or of tomorrow's list: its colour bar, title

@@ -263,7 +263,7 @@ void MonthCalendarView::stepMonth(int step)
 
 void MonthCalendarView::rebuild()
 {
-    m_title->setText(QLocale().toString(m_month, QStringLiteral("MMMM yyyy")));
+    m_title->setText(calendarMonthTitle(m_month));
     auto* grid = static_cast<QGridLayout*>(m_grid->layout());
     while (QLayoutItem* item = grid->takeAt(0)) {
         delete item->widget();
@@ -761,10 +761,16 @@ QWidget* CalendarCard::buildMonthBody()
     }
     m_emptyNote.clear();
     if (!m_deps.service.authorized()) {
-        auto* prompt = calendarCardLabel(tr("Connect your calendars to see events here."), 12, QFont::Normal,
-            environment.secondary(), body);
+        // Without a calendar service there is nothing to connect: the prompt says so, without a button.
+        const bool unavailable = m_deps.service.authorization() == CalendarAuthorization::unavailable;
+        auto* prompt = calendarCardLabel(unavailable
+                ? tr("No calendar service is running on this computer. Events appear here once Evolution Data Server runs.")
+                : tr("Connect your calendars to see events here."),
+            12, QFont::Normal, environment.secondary(), body);
         prompt->setWordWrap(true);
         column->addWidget(prompt);
+        if (unavailable)
+            return body;
         auto* connectButton = new QPushButton(accessButtonTitle(), body);
         connectButton->setEnabled(!m_deps.service.requesting());
         QPointer<CalendarCard> self(this);
@@ -1321,6 +1327,13 @@ void RemindersCard::rebuild()
             }
             column->addLayout(list);
         }
+    } else if (m_service.status() == CalendarAuthorization::unavailable) {
+        // Without a calendar service there is nothing to connect.
+        auto* text = calendarCardLabel(
+            tr("No calendar service is running on this computer. Reminders appear here once Evolution Data Server runs."),
+            12, QFont::Normal, environment.secondary(), m_body);
+        text->setWordWrap(true);
+        column->addWidget(text);
     } else {
         auto* text = calendarCardLabel(tr("Morvick shows your open reminders here and adds new ones to your default list."),
             12, QFont::Normal, environment.secondary(), m_body);

@@ -206,8 +206,10 @@ std::shared_ptr<const DockWidgetView::LiveBody> CalendarTile::make(DockStore& st
     const CalendarEventsService& service = store.calendar();
     const double lead = store.preferences().calendarCountdownMinutes * 60.0;
     CalendarTileJoinFeedback& feedback = CalendarTileJoinFeedback::of(store);
-    CalendarTileContent content = CalendarTileContent::make(
-        service.authorized(), service.events(), service.todayEvents(), store.now(), lead, CalendarSystem::current());
+    CalendarTileContent content = service.authorization() == CalendarAuthorization::unavailable
+        ? CalendarTileContent::unavailable(store.now(), CalendarSystem::current())
+        : CalendarTileContent::make(service.authorized(), service.events(), service.todayEvents(), store.now(), lead,
+              CalendarSystem::current());
     const std::optional<bool> outcome = content.link ? feedback.outcome(*content.link) : std::nullopt;
     QPointer<DockStore> weak(&store);
     QPointer<CalendarTileJoinFeedback> shown(&feedback);
@@ -257,6 +259,12 @@ std::optional<double> CalendarTile::transitionFrom(const LiveBody& earlier) cons
     if (tile->m_content.progress == m_content.progress)
         return tile->m_joinOutcome != m_joinOutcome ? std::optional(joinFeedbackSeconds) : std::nullopt;
     return m_content.progress > tile->m_content.progress ? fillGrowSeconds : fillShrinkSeconds;
+}
+
+bool CalendarTile::answersClickFrom(const LiveBody& earlier) const
+{
+    const auto* tile = dynamic_cast<const CalendarTile*>(&earlier);
+    return tile && tile->m_content == m_content && tile->m_joinOutcome != m_joinOutcome;
 }
 
 void CalendarTile::paintFill(QPainter& painter, const QRectF& frame, const DockWidgetView::Face& face,

@@ -62,6 +62,8 @@ public:
     QString toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
     std::optional<double> timelineInterval() const override { return 60; }
     std::optional<double> transitionFrom(const LiveBody& earlier) const override;
+    // The join button's feedback fades in and out even with the dock's animations off.
+    bool answersClickFrom(const LiveBody& earlier) const override;
     std::optional<bool> joinOutcome() const { return m_joinOutcome; }
 
     // How long a growing fill glides, a shrinking one, and a change of

@@ -74,6 +74,10 @@ public:
     // How long a change from `earlier` to this content plays (ease-out),
     // none when it shows at once.
     virtual std::optional<double> transitionFrom(const LiveBody& /*earlier*/) const { return std::nullopt; }
+    // Whether the change from `earlier` answers the user's own click (a
+    // button's feedback): it plays even with the dock's animations turned
+    // off, and only reduced motion shows it at once.
+    virtual bool answersClickFrom(const LiveBody& /*earlier*/) const { return false; }
 };
 
 // A change of a tile's face that plays: what stood before and how far the
