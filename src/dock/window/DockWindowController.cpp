@@ -147,6 +147,10 @@ DockWindowController::DockWindowController(Dependencies dependencies, std::funct
     m_statusHUD = std::make_unique<DockStatusHUD>(m_deps.scheduler,
                                                   [&screens = m_deps.screens] { return screens.coordinates(); });
     m_statusHUD->reduceMotion = [&appearance = m_deps.appearance] { return appearance.current().reduceMotion; };
+    m_statusHUD->reduceTransparency = [&appearance = m_deps.appearance] {
+        return appearance.current().reduceTransparency;
+    };
+    m_statusHUD->panelWindows = m_deps.panelWindows;
     // The slider's fill takes the dock's own accent.
     m_statusHUD->accent = [&appearance = m_deps.appearance](const DockPreferences& preferences) {
         const AppearanceSettings state = appearance.current();
@@ -576,16 +580,17 @@ std::optional<DockHUDEvent> DockWindowController::outputDetail(const DockHUDEven
         return m_statusMonitor->outputNotice;
     if (event.kind != DockHUDEvent::Kind::brightness)
         return std::nullopt;
-    // Which display is built in is not known here; a lone screen needs no
-    // line naming it.
+    // A lone built-in panel needs no line naming it; an external monitor, or
+    // any display among several, does.
     const QList<ScreenInfo> screens = m_deps.screens.screens();
-    if (screens.size() <= 1)
+    const auto screen = std::ranges::find(screens, event.display, &ScreenInfo::displayNumber);
+    if (screen == screens.end())
         return std::nullopt;
-    for (const ScreenInfo& screen : screens) {
-        if (screen.displayNumber == event.display)
-            return DockHUDEvent::device(screen.name, QStringLiteral("display"), true);
-    }
-    return std::nullopt;
+    const bool builtIn = DisplayBrightness::isBuiltIn(*screen);
+    if (screens.size() <= 1 && builtIn)
+        return std::nullopt;
+    return DockHUDEvent::device(screen->name, builtIn ? QStringLiteral("laptopcomputer") : QStringLiteral("display"),
+                                true);
 }
 
 } // namespace morvick

@@ -44,6 +44,7 @@ class WindowServer;
 class Workspace;
 struct DockPreferences;
 struct ScreenInfo;
+class PanelWindows;
 
 // The one object through which the program drives the dock's windows: a panel
 // per shown screen, kept in step with the screens and with everything in the
@@ -77,6 +78,8 @@ public:
         std::unique_ptr<WindowObserverHub> overlapHub = {};
         std::unique_ptr<FrontApplication> overlapFront = {};
         std::function<bool()> overlapTrusted = {};
+        // Makes the status HUD's window a dock panel, on every workspace.
+        PanelWindows* panelWindows = nullptr;
     };
     using Panel = std::pair<quint32, std::unique_ptr<ScreenDockPanel>>;
 

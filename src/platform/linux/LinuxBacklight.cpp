@@ -1,6 +1,8 @@
 #include "platform/linux/LinuxBacklight.h"
 
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QLoggingCategory>
 #include <QDir>
 #include <QFile>
 #include <algorithm>
@@ -9,6 +11,8 @@
 namespace morvick {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcBacklight, "morvick.platform.backlight")
 
 std::optional<qint64> readBacklightNumber(const QString& path)
 {
@@ -22,7 +26,8 @@ std::optional<qint64> readBacklightNumber(const QString& path)
 
 } // namespace
 
-LinuxBacklight::LinuxBacklight(QDBusConnection systemBus, QString root) : m_bus(std::move(systemBus)), m_root(std::move(root))
+LinuxBacklight::LinuxBacklight(QDBusConnection systemBus, QString root)
+    : m_bus(std::move(systemBus)), m_root(std::move(root)), m_replies(std::make_unique<QObject>())
 {
     const QStringList devices = QDir(m_root).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
     for (const QString& device : devices) {
@@ -35,10 +40,14 @@ LinuxBacklight::LinuxBacklight(QDBusConnection systemBus, QString root) : m_bus(
     }
 }
 
+LinuxBacklight::~LinuxBacklight() = default;
+
 std::optional<double> LinuxBacklight::brightness() const
 {
     if (!isAvailable())
         return std::nullopt;
+    if (const std::optional<uint> pending = m_waiting ? m_waiting : m_inFlight)
+        return double(*pending) / double(m_maximum);
     const std::optional<qint64> value = readBacklightNumber(m_root + QLatin1Char('/') + m_device + QStringLiteral("/brightness"));
     if (!value)
         return std::nullopt;
@@ -49,12 +58,40 @@ bool LinuxBacklight::setBrightness(double level)
 {
     if (!isAvailable())
         return false;
+    const uint value = uint(std::lround(std::clamp(std::isnan(level) ? 0.0 : level, 0.0, 1.0) * double(m_maximum)));
+    if (m_inFlight)
+        m_waiting = value;
+    else
+        send(value);
+    return true;
+}
+
+void LinuxBacklight::send(uint value)
+{
+    m_inFlight = value;
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"),
                                                        QStringLiteral("/org/freedesktop/login1/session/auto"),
                                                        QStringLiteral("org.freedesktop.login1.Session"),
                                                        QStringLiteral("SetBrightness"));
-    call << QStringLiteral("backlight") << m_device << uint(std::lround(std::clamp(level, 0.0, 1.0) * double(m_maximum)));
-    return m_bus.call(call, QDBus::Block, 3000).type() == QDBusMessage::ReplyMessage;
+    call << QStringLiteral("backlight") << m_device << value;
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, 3000), m_replies.get());
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, m_replies.get(), [this](QDBusPendingCallWatcher* done) {
+        done->deleteLater();
+        finished(!done->isError(), done->error().message());
+    });
+}
+
+void LinuxBacklight::finished(bool taken, const QString& error)
+{
+    if (taken) {
+        m_errorLogged = false;
+    } else if (!m_errorLogged) {
+        m_errorLogged = true;
+        qCWarning(lcBacklight) << "the backlight" << m_device << "was not set:" << error;
+    }
+    m_inFlight.reset();
+    if (const std::optional<uint> next = std::exchange(m_waiting, std::nullopt))
+        send(*next);
 }
 
 } // namespace morvick

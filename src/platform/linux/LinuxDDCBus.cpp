@@ -54,6 +54,18 @@ bool isBuiltInConnector(const QString& name)
         || name.contains(QLatin1StringView("-DSI"));
 }
 
+// The connector's I2C adapter, "i2c-N": HDMI, DVI and VGA connectors link it
+// as `ddc`; DisplayPort connectors hold their AUX channel's adapter as a
+// folder of their own. Empty when the connector has neither.
+QString ddcAdapter(const QString& connector)
+{
+    const QString linked = QFileInfo(connector + QStringLiteral("/ddc")).canonicalFilePath();
+    if (!linked.isEmpty())
+        return QFileInfo(linked).fileName();
+    const QStringList own = QDir(connector).entryList({QStringLiteral("i2c-*")}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    return own.isEmpty() ? QString() : own.first();
+}
+
 } // namespace
 
 LinuxDDCBus::LinuxDDCBus(QString drmRoot, QString devRoot) : m_drmRoot(std::move(drmRoot)), m_devRoot(std::move(devRoot)) {}
@@ -91,10 +103,10 @@ std::optional<LinuxDDCBus::Edid> LinuxDDCBus::parseEdid(const QByteArray& bytes)
     return edid;
 }
 
-QList<DDCCandidate> LinuxDDCBus::candidates() const
+QList<LinuxDDCBus::Connector> LinuxDDCBus::connectors() const
 {
-    QList<DDCCandidate> list;
-    const QFileInfoList connectors = QDir(m_drmRoot).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System);
+    QList<Connector> list;
+    const QFileInfoList connectors = QDir(m_drmRoot).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
     for (const QFileInfo& connector : connectors) {
         const QString path = connector.absoluteFilePath();
         if (isBuiltInConnector(connector.fileName()))
@@ -102,16 +114,23 @@ QList<DDCCandidate> LinuxDDCBus::candidates() const
         QFile status(path + QStringLiteral("/status"));
         if (!status.open(QIODevice::ReadOnly) || status.readAll().trimmed() != "connected")
             continue;
-        QFile edidFile(path + QStringLiteral("/edid"));
-        const std::optional<Edid> edid = edidFile.open(QIODevice::ReadOnly) ? parseEdid(edidFile.readAll()) : std::nullopt;
-        // The connector's DDC adapter: `ddc` links to .../i2c-N.
-        const QString adapter = QFileInfo(path + QStringLiteral("/ddc")).canonicalFilePath();
+        const QString adapter = ddcAdapter(path);
         if (adapter.isEmpty())
             continue;
-        const QString node = m_devRoot + QLatin1Char('/') + QFileInfo(adapter).fileName();
-        const Edid identity = edid.value_or(Edid{});
+        QFile edidFile(path + QStringLiteral("/edid"));
+        const std::optional<Edid> edid = edidFile.open(QIODevice::ReadOnly) ? parseEdid(edidFile.readAll()) : std::nullopt;
+        list << Connector{connector.fileName(), m_devRoot + QLatin1Char('/') + adapter, edid.value_or(Edid{})};
+    }
+    return list;
+}
+
+QList<DDCCandidate> LinuxDDCBus::candidates() const
+{
+    QList<DDCCandidate> list;
+    for (const Connector& connector : connectors()) {
+        const Edid& identity = connector.edid;
         list << DDCCandidate{identity.name, identity.vendor, identity.product, identity.serial,
-                             [node] { return openI2C(node); }};
+                             [node = connector.node] { return openI2C(node); }};
     }
     return list;
 }

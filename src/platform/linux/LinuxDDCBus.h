@@ -18,9 +18,20 @@ public:
         int vendor = 0;
         int product = 0;
         int serial = 0;
+        bool operator==(const Edid&) const = default;
     };
     // The identity an EDID block gives; none for a block that is not one.
     static std::optional<Edid> parseEdid(const QByteArray& bytes);
+
+    // A connected external connector with an I2C adapter: its name (such as
+    // "card0-HDMI-A-1"), the adapter's device node and its EDID's identity.
+    struct Connector {
+        QString name;
+        QString node;
+        Edid edid;
+        bool operator==(const Connector&) const = default;
+    };
+    QList<Connector> connectors() const;
 
 private:
     QString m_drmRoot;

@@ -79,7 +79,7 @@ void DockStatusHUD::ensureWindow()
 {
     if (m_window)
         return;
-    m_window = std::make_unique<StatusHUDWindow>();
+    m_window = std::make_unique<StatusHUDWindow>(panelWindows);
     QPointer<DockStatusHUD> self(this);
     m_window->levelChanged = [self](double level) {
         if (self && self->setLevel)
@@ -103,7 +103,9 @@ void DockStatusHUD::show(const DockHUDEvent& event, const DockHUDAnchor& anchor,
     ensureWindow();
     ++m_showCount;
     const bool animated = preferences.animationsEnabled && !(reduceMotion && reduceMotion());
-    const Style style{preferences.dockColorMode, preferences.dockCustomColor, int(preferences.dockSurfaceStyle), animated};
+    const bool solid = reduceTransparency && reduceTransparency();
+    const Style style{preferences.dockColorMode, preferences.dockCustomColor, int(preferences.dockSurfaceStyle), solid,
+                      animated};
     const bool sameLevel = m_visible && isLevelEvent(m_currentEvent) && isLevelEvent(event)
         && sameLevelKind(m_currentEvent, event);
 
@@ -136,7 +138,7 @@ void DockStatusHUD::show(const DockHUDEvent& event, const DockHUDAnchor& anchor,
         m_window->showNotice(event);
         width = noticeWidth(event);
     }
-    m_window->setSurface(preferences.dockSurfaceStyle);
+    m_window->setSurface(preferences.dockSurfaceStyle, solid);
 
     // A level HUD already up stays where it first appeared while keys repeat.
     if (!(m_visible && wasLevel && event.isLevel() && m_anchor && m_anchor->screen == anchor.screen))

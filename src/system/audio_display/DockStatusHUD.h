@@ -14,6 +14,7 @@ namespace morvick {
 
 struct DockPreferences;
 struct DesktopCoordinates;
+class PanelWindows;
 class StatusHUDWindow;
 
 // The small floating panel beside the dock that shows, for a moment, what
@@ -40,6 +41,12 @@ public:
     // Whether the system asks for less motion: the HUD then appears and
     // leaves without its presence animation.
     std::function<bool()> reduceMotion;
+    // Whether the system asks for less transparency: the surface is then
+    // drawn solid.
+    std::function<bool()> reduceTransparency;
+    // Where the panel's window is made a dock panel (on every workspace);
+    // set before the first show. None: an ordinary window.
+    PanelWindows* panelWindows = nullptr;
 
     // The dock's accent colour for its preferences, which the slider's fill
     // takes; none: the HUD works it out alone.
@@ -67,6 +74,7 @@ private:
         QString mode;
         QString custom;
         int surface = 0;
+        bool solid = false; // less transparency
         bool animated = true;
         bool operator==(const Style&) const = default;
     };

@@ -442,4 +442,51 @@ TEST_F(DockWindowWorld, StoreErrorsBecomeOneAlertEach)
     EXPECT_EQ(shown().size(), 5);
 }
 
+
+TEST_F(DockWindowWorld, BrightnessNoticeNamesTheDisplayUnlessItIsTheOnlyBuiltInPanel)
+{
+    make();
+    struct Row {
+        const char* label;
+        bool mainBuiltIn;
+        bool sideShown;
+        QString display; // the screen whose brightness changed; empty: a display no screen shows
+        std::optional<QString> symbol; // none: no display row
+    };
+    const QString main = QStringLiteral("Main");
+    const QString side = QStringLiteral("Side");
+    const Row rows[] = {
+        {"built-in beside an external monitor", true, true, main, QStringLiteral("laptopcomputer")},
+        {"external monitor beside a built-in one", true, true, side, QStringLiteral("display")},
+        {"two external monitors", false, true, main, QStringLiteral("display")},
+        {"a display no screen shows", true, true, {}, std::nullopt},
+        {"the lone built-in panel", true, false, main, std::nullopt},
+        {"a lone external monitor", false, false, main, QStringLiteral("display")},
+    };
+    quint32 sideNumber = second;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        ScreenInfo mainScreen = *platform.screens().screen(first);
+        mainScreen.builtIn = row.mainBuiltIn;
+        desktop.updateScreen(mainScreen);
+        if (!row.sideShown && sideNumber != 0) {
+            desktop.removeScreen(sideNumber);
+            sideNumber = 0;
+        }
+        ASSERT_EQ(platform.screens().screens().size(), row.sideShown ? 2 : 1);
+        const quint32 display = row.display == main ? first : row.display == side ? sideNumber : 4242;
+        const std::optional<DockHUDEvent> detail = controller->outputDetail(DockHUDEvent::brightness(0.5, display));
+        ASSERT_EQ(detail.has_value(), row.symbol.has_value());
+        if (!detail)
+            continue;
+        EXPECT_EQ(detail->kind, DockHUDEvent::Kind::device);
+        EXPECT_EQ(detail->name, row.display);
+        EXPECT_EQ(detail->symbol, *row.symbol);
+        EXPECT_TRUE(detail->connected);
+        EXPECT_FALSE(detail->battery.has_value());
+    }
+    // Notices other than volume and brightness carry no output row.
+    EXPECT_FALSE(controller->outputDetail(DockHUDEvent::device(main, QStringLiteral("display"), true)).has_value());
+}
+
 } // namespace

@@ -1,4 +1,7 @@
 #include "dock/model/DockPreferences.h"
+#include "dock/view/DockColors.h"
+#include "platform/WindowTranslucency.h"
+#include "platform/sim/SimPanelWindows.h"
 #include "foundation/Clock.h"
 #include "foundation/Scheduler.h"
 #include "platform/Screens.h"
@@ -11,6 +14,7 @@
 
 #include <QDir>
 #include <QEnterEvent>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QProcessEnvironment>
@@ -346,6 +350,70 @@ TEST(DockStatusHUD, Screenshot)
     painter.drawImage(frame.topLeft(), h.hud.window()->grab().toImage());
     painter.end();
     ASSERT_TRUE(scene.save(QDir(folder).filePath(QStringLiteral("hud-volume.png"))));
+}
+
+// The panel stands on the widget tiles' glass: see-through in the system
+// style, solid in the others and whenever the system asks for less
+// transparency.
+TEST(StatusHUDWindow, ItsSurfaceIsTheWidgetTilesGlass)
+{
+    WindowTranslucency& translucency = WindowTranslucency::shared();
+    const bool composited = translucency.composited();
+    translucency.setComposited(true); // nothing painted under the glass
+    HUD h;
+    bool solid = false;
+    h.hud.reduceTransparency = [&] { return solid; };
+    const bool dark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+    struct Case {
+        DockSurfaceStyle style;
+        bool reduceTransparency;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {DockSurfaceStyle::system, false, false},
+        {DockSurfaceStyle::system, true, true},
+        {DockSurfaceStyle::contrast, false, true},
+        {DockSurfaceStyle::tonal, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.style) * 10 + int(c.reduceTransparency));
+        h.preferences.dockSurfaceStyle = c.style;
+        solid = c.reduceTransparency;
+        h.hud.show(DockHUDEvent::capsLock(true), h.anchor, h.preferences, std::nullopt);
+        StatusHUDWindow& window = *h.hud.window();
+        EXPECT_EQ(window.surfaceStyle(), c.style);
+        EXPECT_EQ(window.reducesTransparency(), c.reduceTransparency);
+        QImage image(window.size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        window.render(&image);
+        // Beside the symbol, on the surface itself.
+        const QColor painted = image.pixelColor(6, window.height() / 2);
+        const QColor expected = DockColors::widgetTileFill(dark, c.reduceTransparency, c.style);
+        EXPECT_EQ(painted.alpha() == 255, c.opaque);
+        EXPECT_NEAR(painted.alpha(), expected.alpha(), 2);
+        if (c.opaque) {
+            EXPECT_EQ(painted.rgb(), expected.rgb());
+        }
+        h.hud.hide(false);
+    }
+    translucency.setComposited(composited);
+}
+
+TEST(DockStatusHUD, ItsWindowIsADockPanelOnEveryWorkspace)
+{
+    SimPanelWindows panels;
+    HUD h;
+    h.hud.panelWindows = &panels;
+    h.hud.show(DockHUDEvent::volume(0.4, false), h.anchor, h.preferences, std::nullopt);
+    ASSERT_TRUE(h.hud.window());
+    EXPECT_TRUE(panels.isDockPanel(h.hud.window()->windowHandle()));
+    EXPECT_EQ(panels.shows(), 1);
+    // Shown again while up: nothing to say again; after a hide, said again.
+    h.hud.show(DockHUDEvent::volume(0.5, false), h.anchor, h.preferences, std::nullopt);
+    EXPECT_EQ(panels.shows(), 1);
+    h.hud.hide(false);
+    h.hud.show(DockHUDEvent::capsLock(true), h.anchor, h.preferences, std::nullopt);
+    EXPECT_EQ(panels.shows(), 2);
 }
 
 } // namespace

@@ -78,6 +78,7 @@ std::unique_ptr<DockWindowController> makeDockWindowController(Platform& platfor
                     &platform.alerts(), [&alerts] { alerts.announce(); }, quit, ownPid, {}, windowServices.minimizer, windowServices.previews } }),
         .ownPid = ownPid,
     };
+    dependencies.panelWindows = &platform.panelWindows();
     // Where the desktop itself says which window is in front, the overlap
     // monitor follows that window: no application needs to be asked.
     if (platform.focusedWindowWatch().isAvailable()) {

@@ -1,8 +1,11 @@
 #include "system/audio_display/ui/StatusHUDWindow.h"
 
 #include "platform/Images.h"
+#include "platform/PanelWindows.h"
+#include "platform/WindowTranslucency.h"
 #include "system/audio_display/DeviceNames.h"
 #include "system/audio_display/HUDLevel.h"
+#include "widgets/framework/DockWidgetGlass.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -115,9 +118,10 @@ QAccessibleInterface* hudAccessibleFactory(const QString& className, QObject* ob
 
 } // namespace
 
-StatusHUDWindow::StatusHUDWindow()
+StatusHUDWindow::StatusHUDWindow(PanelWindows* panelWindows)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
-                           | Qt::NoDropShadowWindowHint)
+                           | Qt::NoDropShadowWindowHint),
+      m_panelWindows(panelWindows)
 {
     // Before anything asks for this window's accessible face, which is kept.
     static const bool accessibleInstalled = [] {
@@ -132,6 +136,13 @@ StatusHUDWindow::StatusHUDWindow()
     setWindowTitle(QCoreApplication::translate("StatusHUD", "Status"));
     setAccessibleName(QCoreApplication::translate("StatusHUD", "Volume"));
     resize(300, 52);
+    // The native window exists from here on, so the window manager learns
+    // what it is before it is first shown; what lies behind the glass is
+    // blurred where something composites.
+    winId();
+    WindowTranslucency::shared().watch(this);
+    if (m_panelWindows)
+        m_panelWindows->makeDockPanel(windowHandle());
 
     m_fillAnimation = new QVariantAnimation(this);
     m_fillAnimation->setDuration(500);
@@ -339,12 +350,33 @@ void StatusHUDWindow::present(bool animated, DockPosition towards)
         m_fade->setStartValue(0.0);
         m_fade->setEndValue(1.0);
         setPresence(0);
-        QWidget::show();
+        showAsPanel();
         m_fade->start();
     } else {
         setPresence(1);
-        QWidget::show();
+        showAsPanel();
     }
+}
+
+void StatusHUDWindow::showAsPanel()
+{
+    // A hidden window was withdrawn: the window manager hears again that it
+    // belongs on every workspace.
+    const bool mapping = !isVisible() && m_panelWindows;
+    if (mapping)
+        m_panelWindows->willShow(windowHandle());
+    QWidget::show();
+    if (mapping)
+        m_panelWindows->didShow(windowHandle());
+}
+
+void StatusHUDWindow::setSurface(DockSurfaceStyle style, bool reduceTransparency)
+{
+    if (m_surface == style && m_reduceTransparency == reduceTransparency)
+        return;
+    m_surface = style;
+    m_reduceTransparency = reduceTransparency;
+    update();
 }
 
 void StatusHUDWindow::dismiss(bool animated)
@@ -413,13 +445,9 @@ void StatusHUDWindow::paintEvent(QPaintEvent*)
         painter.scale(scale, scale);
         painter.translate(-anchor);
     }
-    const bool dark = hudDarkScheme();
-    const QRectF surface = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QColor fill = dark ? QColor(40, 40, 44) : QColor(246, 246, 248);
-    fill.setAlphaF(m_surface == DockSurfaceStyle::contrast ? 1.0f : 0.94f);
-    painter.setPen(QPen(hudWithAlpha(dark ? Qt::white : Qt::black, 0.12), 1));
-    painter.setBrush(fill);
-    painter.drawRoundedRect(surface, 16, 16);
+    // The card surface with the widget tiles' look, corner radius 16.
+    DockWidgetGlass::paint(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16,
+                           DockWidgetGlass::Look{m_surface, hudDarkScheme(), m_reduceTransparency});
     if (m_showsLevel)
         paintLevel(painter);
     else

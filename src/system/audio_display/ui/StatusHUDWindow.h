@@ -12,23 +12,29 @@ class QVariantAnimation;
 
 namespace morvick {
 
+class PanelWindows;
+
 // The battery gauge's width beside a notice's percentage.
 inline constexpr double hudGaugeWidth = 26;
 
 // The HUD's floating window: a rounded surface with either the level view
 // (speaker symbol, slider, rolling percentage, output row) or the notice
-// card (symbol, title, subtitle, battery gauge). Never takes focus.
+// card (symbol, title, subtitle, battery gauge), on the widget tiles' glass.
+// Never takes focus. With `panelWindows`, the window manager is told it is a
+// dock panel, so it shows on every workspace above other windows.
 class StatusHUDWindow final : public QWidget {
     Q_OBJECT
 public:
-    StatusHUDWindow();
+    explicit StatusHUDWindow(PanelWindows* panelWindows = nullptr);
     ~StatusHUDWindow() override;
 
     void showLevel(DockHUDEvent::Level kind, const std::optional<DockHUDEvent>& output, const QColor& accent,
                    bool animated);
     void setLevel(bool muted, double level, bool animated);
     void showNotice(const DockHUDEvent& event);
-    void setSurface(DockSurfaceStyle style) { m_surface = style; update(); }
+    void setSurface(DockSurfaceStyle style, bool reduceTransparency);
+    DockSurfaceStyle surfaceStyle() const { return m_surface; }
+    bool reducesTransparency() const { return m_reduceTransparency; }
     void place(const QRect& frame, bool animated);
     void present(bool animated, DockPosition towards);
     void dismiss(bool animated);
@@ -84,6 +90,7 @@ private:
     void fadeTo(QVariantAnimation* animation, double& value, double target, int ms, bool animated);
     void setHovered(bool hovered);
     void setPresence(double presence);
+    void showAsPanel();
     QPointF presenceAnchor() const;
 
     bool m_showsLevel = true;
@@ -91,7 +98,9 @@ private:
     std::optional<DockHUDEvent> m_output;
     bool m_configured = false;
     QColor m_accent{194, 150, 74};
+    PanelWindows* m_panelWindows = nullptr;
     DockSurfaceStyle m_surface = DockSurfaceStyle::system;
+    bool m_reduceTransparency = false;
     bool m_muted = false;
     double m_level = -1;
     double m_shownFill = -1; // the fill as drawn, springing towards m_level
