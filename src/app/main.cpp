@@ -146,6 +146,8 @@ int main(int argc, char** argv)
             rate = std::max(rate, screen->refreshRate());
         return rate;
     });
+    if (qEnvironmentVariableIsSet("MORVICK_REPORT_EVENT_COUNTS"))
+        ShellTestHooks::countEventLoop();
     if (reportStartup) {
         ShellTestHooks::reportFirstDockFrame();
         ShellTestHooks::reportStep(QStringLiteral("application"));

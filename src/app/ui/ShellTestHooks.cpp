@@ -28,12 +28,16 @@
 #include "system/windows/WindowObserverHub.h"
 #include "system/windows/WindowPreviewService.h"
 
+#include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
 #include <QAccessible>
 #include <QApplication>
 #include <algorithm>
 #include <QFile>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -82,6 +86,84 @@ public:
         }
         return false;
     }
+};
+
+// Counts what turns the event loop from the first pointer move on: the
+// loop's wake-ups, timer firings by timer, queued calls, paints and moves;
+// printed when the program quits.
+class EventLoopCounts final : public QObject, public QAbstractNativeEventFilter {
+public:
+    EventLoopCounts()
+    {
+        qApp->installNativeEventFilter(this);
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+            connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] { m_wakeUps += m_counting; });
+        connect(qApp, &QCoreApplication::aboutToQuit, this, &EventLoopCounts::print);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (!m_counting) {
+            if (type != QEvent::MouseMove || !watched->isWindowType())
+                return false;
+            m_counting = true;
+        }
+        switch (type) {
+        case QEvent::Timer: ++m_counts[timerName(watched)]; break;
+        case QEvent::MouseMove:
+            if (watched->isWindowType())
+                ++m_moves;
+            break;
+        case QEvent::MetaCall: ++m_counts[QByteArray("queued call to ") + watched->metaObject()->className()]; break;
+        case QEvent::UpdateRequest:
+        case QEvent::Paint:
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+                ++m_counts[QByteArray(type == QEvent::Paint ? "window paint " : "update request ")
+                           + watched->metaObject()->className()];
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (!m_counting || type != "xcb_generic_event_t")
+            return false;
+        // The first byte of every X event is its type; the top bit marks one sent by a client.
+        const int code = *static_cast<const quint8*>(message) & 0x7f;
+        static const QHash<int, QByteArray> names{{6, "MotionNotify"}, {7, "EnterNotify"}, {8, "LeaveNotify"},
+            {12, "Expose"}, {22, "ConfigureNotify"}, {28, "PropertyNotify"}, {33, "ClientMessage"},
+            {35, "GenericEvent (XInput)"}};
+        ++m_counts["X event " + names.value(code, QByteArray::number(code))];
+        return false;
+    }
+
+private:
+    static QByteArray timerName(QObject* watched)
+    {
+        QByteArray name = watched->metaObject()->className();
+        if (const auto* timer = qobject_cast<QTimer*>(watched)) {
+            name += " every " + QByteArray::number(timer->interval()) + " ms";
+            if (QObject* parent = timer->parent())
+                name += QByteArray(" of ") + parent->metaObject()->className();
+        }
+        return name;
+    }
+
+    void print()
+    {
+        std::fprintf(stderr, "morvick: event counts over %lld pointer moves: %lld loop wake-ups\n", m_moves, m_wakeUps);
+        for (auto it = m_counts.cbegin(); it != m_counts.cend(); ++it)
+            std::fprintf(stderr, "morvick:   %8lld %s\n", it.value(), it.key().constData());
+        std::fflush(stderr);
+    }
+
+    bool m_counting = false;
+    long long m_wakeUps = 0;
+    long long m_moves = 0;
+    QMap<QByteArray, long long> m_counts;
 };
 
 void runPopoverAction(AppDelegate& delegate, const QString& action)
@@ -465,6 +547,8 @@ void ShellTestHooks::runStdinCommands(AppDelegate& delegate)
 }
 
 void ShellTestHooks::reportFirstDockFrame() { qApp->installEventFilter(new FirstFrameWatch); }
+
+void ShellTestHooks::countEventLoop() { qApp->installEventFilter(new EventLoopCounts); }
 
 void ShellTestHooks::showApplicationCard(AppDelegate& delegate, const QString& bundleIdentifier)
 {

@@ -23,7 +23,11 @@ void runStdinCommands(AppDelegate& delegate);
 // MORVICK_REPORT_STARTUP: prints to standard error how long after the
 // process started the first dock frame was painted.
 void reportFirstDockFrame();
-// With the same variable: when each start-up step begins.
+// MORVICK_REPORT_EVENT_COUNTS: from the first pointer move on, counts the
+// event loop's wake-ups, timer firings, queued calls and window paints, and
+// prints them to standard error when the program quits.
+void countEventLoop();
+// With MORVICK_REPORT_STARTUP: when each start-up step begins.
 void reportStep(const QString& step);
 // --show-card: once the dock is up, opens the card of the application with
 // this bundle identifier on the first dock, as a click on its tile would.

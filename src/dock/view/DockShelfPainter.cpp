@@ -94,29 +94,76 @@ void DockShelfPainter::paint(QPainter& painter, const QRectF& rect, double radiu
     const int margin = int(std::ceil(scale)) + 1;
     const double left = std::floor(rect.left() * scale) - margin;
     const double top = std::floor(rect.top() * scale) - margin;
-    const Key key{rect.size(),
-                  QPointF(rect.left() * scale - left, rect.top() * scale - top),
-                  radius,
-                  scale,
-                  fill.rgba(),
-                  edge.isValid() ? edge.rgba() : 0,
-                  edge.isValid()};
-    if (m_image.isNull() || !(key == m_key)) {
-        const QSize pixels(int(std::ceil(rect.right() * scale)) + margin - int(left),
-                           int(std::ceil(rect.bottom() * scale)) + margin - int(top));
-        if (m_image.size() != pixels)
-            m_image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    const QSize pixels(int(std::ceil(rect.right() * scale)) + margin - int(left),
+                       int(std::ceil(rect.bottom() * scale)) + margin - int(top));
+    // Along the shelf, the device pixels its rounded ends (hairline and
+    // antialiasing included) reach into; between them every line across the
+    // shelf is the same.
+    const bool vertical = rect.height() > rect.width();
+    const int length = vertical ? pixels.height() : pixels.width();
+    const int end = margin + int(std::ceil(radius * scale)) + 2;
+    const bool stretchable = length >= 2 * end + 1;
+    Key key{rect.size(),
+            QPointF(rect.left() * scale - left, rect.top() * scale - top),
+            radius,
+            scale,
+            fill.rgba(),
+            edge.isValid() ? edge.rgba() : 0,
+            edge.isValid()};
+    // A longer shape drawn earlier serves while the shelf is shorter by whole
+    // device pixels: its two ends are placed at the shelf's ends, so a shelf
+    // that stretches with the magnification draws no outline again.
+    int shorter = -1;
+    if (!m_image.isNull()) {
+        Key kept = m_key;
+        const double along = (vertical ? kept.size.height() - rect.height() : kept.size.width() - rect.width()) * scale;
+        if (vertical)
+            kept.size.setHeight(rect.height());
+        else
+            kept.size.setWidth(rect.width());
+        const int longer = (vertical ? m_image.height() : m_image.width()) - length;
+        if (kept == key && std::abs(along - longer) < 1e-6 && longer >= 0 && (stretchable || longer == 0)
+            && longer < 4 * stretchSlack)
+            shorter = longer;
+    }
+    if (shorter < 0) {
+        // Drawn with room to stretch into, when the shelf is long enough to
+        // be drawn in two halves.
+        const int slack = stretchable ? stretchSlack : 0;
+        QRectF drawn = rect;
+        if (vertical)
+            drawn.setHeight(rect.height() + slack / scale);
+        else
+            drawn.setWidth(rect.width() + slack / scale);
+        key.size = drawn.size();
+        const QSize size = vertical ? QSize(pixels.width(), pixels.height() + slack)
+                                    : QSize(pixels.width() + slack, pixels.height());
+        if (m_image.size() != size)
+            m_image = QImage(size, QImage::Format_ARGB32_Premultiplied);
         m_image.setDevicePixelRatio(scale);
         m_image.fill(Qt::transparent);
         QPainter shape(&m_image);
         shape.setRenderHint(QPainter::Antialiasing);
         shape.translate(-left / scale, -top / scale);
-        drawShape(shape, rect, radius, fill, edge);
+        drawShape(shape, drawn, radius, fill, edge);
         shape.end();
         m_key = key;
         ++m_renders;
+        shorter = slack;
     }
-    painter.drawImage(QPointF(left / scale, top / scale), m_image);
+    const QPointF origin(left / scale, top / scale);
+    if (shorter == 0) {
+        painter.drawImage(origin, m_image);
+        return;
+    }
+    // The first half from the kept shape's start, the rest from its end.
+    const int half = length / 2;
+    const QRect first = vertical ? QRect(0, 0, pixels.width(), half) : QRect(0, 0, half, pixels.height());
+    const QRect second = vertical ? QRect(0, half + shorter, pixels.width(), length - half)
+                                  : QRect(half + shorter, 0, length - half, pixels.height());
+    const QPointF secondAt = origin + (vertical ? QPointF(0, half / scale) : QPointF(half / scale, 0));
+    painter.drawImage(QRectF(origin, QSizeF(first.size()) / scale), m_image, first);
+    painter.drawImage(QRectF(secondAt, QSizeF(second.size()) / scale), m_image, second);
 }
 
 } // namespace morvick

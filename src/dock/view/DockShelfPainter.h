@@ -10,10 +10,13 @@ class QPainter;
 namespace morvick {
 
 // Draws the dock's shelf: a rounded surface with an optional hairline edge.
-// The shape is drawn once into an image for its size, corner radius, colours
-// and place within a device pixel, and later frames only place that image,
-// so a frame of the magnification wave repaints the shelf under the moving
-// tiles without flattening its rounded outline again. Main thread.
+// The shape is drawn once into an image for its corner radius, colours and
+// place within a device pixel, somewhat longer than the shelf, and later
+// frames only place that image: whole, or its two halves at the shelf's two
+// ends while the shelf is shorter by whole device pixels. So a frame of the
+// magnification wave repaints the shelf under the moving tiles without
+// flattening its rounded outline again, however the shelf stretches. Main
+// thread.
 class DockShelfPainter {
 public:
     // Paints the shelf filling `rect` with `fill`, its edge stroked with
@@ -29,6 +32,10 @@ public:
 
     // How often the shape was drawn afresh (for tests and benchmarks).
     int renders() const { return m_renders; }
+
+    // How many device pixels longer than the shelf the shape is drawn, when
+    // the shelf is long enough to be placed in two halves.
+    static constexpr int stretchSlack = 256;
 
 private:
     struct Key {

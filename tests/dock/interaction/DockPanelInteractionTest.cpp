@@ -217,6 +217,50 @@ TEST_F(DockPanel, TheTooltipLabelTakesTheSystemTileFill)
     }
 }
 
+// Sweeping back and forth along the dock draws each tile's label once; a
+// change of light or dark draws it anew, in the new fill.
+TEST_F(DockPanel, ASweepDrawsEachLabelOnceUntilItsLookChanges)
+{
+    DockTooltipWindow& tooltip = DockTooltipWindow::shared();
+    const QString names[] = {QStringLiteral("app:com.apple.Notes"), QStringLiteral("app:com.apple.Safari")};
+    const auto sweep = [&] {
+        for (int pass = 0; pass < 3; ++pass) {
+            for (const QString& key : names) {
+                moveTo(centre(key));
+                tick(10);
+                // Painted at once, as the window system would ask.
+                tooltip.grab();
+            }
+        }
+    };
+    const auto labelPixel = [&] {
+        const QImage shot = tooltip.grab().toImage();
+        const QRectF label = coordinates().toQt(*tooltip.labelFrame()).translated(-QPointF(tooltip.geometry().topLeft()));
+        return shot.pixelColor(QPointF(label.left() + 5, label.center().y()).toPoint());
+    };
+    sweep();
+    const int drawn = tooltip.labelDrawings();
+    sweep();
+    EXPECT_EQ(tooltip.labelDrawings(), drawn) << "both labels were kept";
+    ASSERT_TRUE(tooltip.isVisible());
+    ASSERT_TRUE(tooltip.labelFrame());
+
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppearanceSettings appearance = world.desktop.appearance();
+        appearance.dark = dark;
+        world.desktop.setAppearance(appearance);
+        QCoreApplication::processEvents();
+        sweep();
+        ASSERT_EQ(tooltip.shown()->dark, dark);
+        const QColor pixel = labelPixel();
+        const QColor expected = DockTooltipWindow::labelFill(dark);
+        EXPECT_NEAR(pixel.red(), expected.red(), 2);
+        EXPECT_NEAR(pixel.alpha(), expected.alpha(), 2);
+    }
+    EXPECT_GT(tooltip.labelDrawings(), drawn);
+}
+
 // A spacer is no magnified tile: hovering it shows no tooltip, not even the
 // label its place held before it came, and its menu stays within reach
 // while its neighbours are magnified.
@@ -278,6 +322,28 @@ TEST_F(DockPanel, HoverEndsWhenAMenuClosesWithThePointerAwayFromTheDock)
     EXPECT_DOUBLE_EQ(tile(notesKey).scale, 1) << "hover ends as the menu closes, not at the next look";
     QTest::qWait(600);
     EXPECT_FALSE(tooltip.isVisible()) << "the label does not come back";
+    tick(60);
+    EXPECT_DOUBLE_EQ(tile(notesKey).scale, 1);
+}
+
+// A pointer that leaves without the window hearing it ends the hover once it
+// has been still a moment, also right after a run of moves; one resting over
+// the dock keeps it.
+TEST_F(DockPanel, HoverEndsWhenThePointerLeavesUnheard)
+{
+    const QString notesKey = QStringLiteral("app:com.apple.Notes");
+    for (int step = 0; step < 12; ++step)
+        moveTo(centre(notesKey) + QPoint(step % 3, 0));
+    tick(30);
+    ASSERT_TRUE(view().pointer().index);
+    QTest::qWait(700);
+    tick(30);
+    EXPECT_TRUE(view().pointer().index) << "resting over the dock";
+    EXPECT_GT(tile(notesKey).scale, 1.5);
+
+    moveTo(centre(notesKey));
+    QCursor::setPos(window()->mapToGlobal(QPoint(400, -150)));
+    QTRY_VERIFY_WITH_TIMEOUT(!view().pointer().index, 10000);
     tick(60);
     EXPECT_DOUBLE_EQ(tile(notesKey).scale, 1);
 }

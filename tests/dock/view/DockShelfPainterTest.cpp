@@ -20,6 +20,18 @@ QImage paintedShelf(const std::function<void(QPainter&)>& draw, double scale = 2
     return image;
 }
 
+// The outline of corner radius 26 filled and stroked directly.
+QImage directlyDrawnShelf(const QRectF& rect, const QColor& fill, const QColor& edge, double scale = 2)
+{
+    return paintedShelf([&](QPainter& p) {
+        QPainterPath path;
+        path.addRoundedRect(rect, 26, 26);
+        p.fillPath(path, fill);
+        p.setPen(QPen(edge, 0.5));
+        p.drawPath(path);
+    }, scale);
+}
+
 int largestDifference(const QImage& a, const QImage& b)
 {
     int largest = 0;
@@ -43,13 +55,7 @@ TEST(DockShelfPainter, DrawsWhatTheOutlineDrawsDirectly)
         SCOPED_TRACE(rect.x());
         DockShelfPainter shelf;
         const QImage kept = paintedShelf([&](QPainter& p) { shelf.paint(p, rect, 26, fill, edge); });
-        const QImage direct = paintedShelf([&](QPainter& p) {
-            QPainterPath path;
-            path.addRoundedRect(rect, 26, 26);
-            p.fillPath(path, fill);
-            p.setPen(QPen(edge, 0.5));
-            p.drawPath(path);
-        });
+        const QImage direct = directlyDrawnShelf(rect, fill, edge);
         EXPECT_LE(largestDifference(kept, direct), 2);
     }
 }
@@ -76,7 +82,8 @@ TEST(DockShelfPainter, DrawsTheShapeAgainOnlyWhenItChanges)
         QColor fill, edge;
         double scale;
     } cases[] = {
-        {"length", rect.adjusted(0, 0, 12, 0), 26, fill, edge, 2},
+        {"longer than the kept shape", rect.adjusted(0, 0, 300, 0), 26, fill, edge, 2},
+        {"length by part of a pixel", rect.adjusted(0, 0, 0.25, 0), 26, fill, edge, 2},
         {"place within a pixel", rect.translated(0.25, 0), 26, fill, edge, 2},
         {"corners", rect, 20, fill, edge, 2},
         {"fill", rect, 26, QColor(Qt::red), edge, 2},
@@ -88,6 +95,41 @@ TEST(DockShelfPainter, DrawsTheShapeAgainOnlyWhenItChanges)
         SCOPED_TRACE(c.change);
         renders(rect, 26, fill, edge, 2);
         EXPECT_EQ(renders(c.rect, c.radius, c.fill, c.edge, c.scale), 1);
+    }
+}
+
+// A shelf that stretches and shrinks by whole device pixels, as the
+// magnification stretches it, is placed from the shape drawn first, and
+// looks as the outline drawn directly would: across a dock along the
+// bottom and along a side, at both scales and at any place within a pixel.
+TEST(DockShelfPainter, AStretchingShelfPlacesTheShapeItDrewFirst)
+{
+    const QColor fill(240, 240, 245, 158), edge(0, 0, 0, 38);
+    const struct {
+        const char* dock;
+        QRectF rest;
+        double scale;
+        int renders; // 0: not counted
+    } cases[] = {
+        {"bottom", QRectF(40, 30, 260, 76), 2, 1},
+        {"bottom at 1", QRectF(40.5, 30.25, 260, 76), 1, 1},
+        {"side", QRectF(20, 10, 76, 90), 2, 1},
+        // No straight middle to place apart at some of its lengths.
+        {"short", QRectF(100, 30, 50, 40), 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dock);
+        DockShelfPainter shelf;
+        const bool vertical = c.rest.height() > c.rest.width();
+        for (const double stretch : {0.0, 3.0, 11.0, 40.0, 2.0, 0.0}) {
+            SCOPED_TRACE(stretch);
+            const QRectF rect = vertical ? c.rest.adjusted(0, -stretch, 0, stretch) : c.rest.adjusted(-stretch, 0, stretch, 0);
+            const QImage kept = paintedShelf([&](QPainter& p) { shelf.paint(p, rect, 26, fill, edge); }, c.scale);
+            const QImage direct = directlyDrawnShelf(rect, fill, edge, c.scale);
+            EXPECT_LE(largestDifference(kept, direct), 2);
+        }
+        if (c.renders > 0)
+            EXPECT_EQ(shelf.renders(), c.renders);
     }
 }
 

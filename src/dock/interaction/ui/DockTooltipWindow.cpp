@@ -209,12 +209,18 @@ QRectF DockTooltipWindow::labelRect(const Rect& frame) const
 
 QImage DockTooltipWindow::labelImage(const QSizeF& size, double scale)
 {
-    const LabelImageKey key{m_shown->name, size, m_shown->dark, m_radius, scale, font()};
-    if (!m_labelImage.isNull() && m_labelImageKey == key)
-        return m_labelImage;
+    const QSize pixels = (size * scale).toSize();
+    const LabelImageKey key{m_shown->name, pixels, m_shown->dark, m_radius, scale, font()};
+    for (qsizetype i = 0; i < m_labelImages.size(); ++i) {
+        if (m_labelImages[i].first == key) {
+            if (i > 0)
+                m_labelImages.move(i, 0);
+            return m_labelImages.first().second;
+        }
+    }
     // The label is drawn once, as an image placed on whole pixels as it
     // rides the wave: no outline or text is laid out again per frame.
-    QImage image((size * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -231,8 +237,10 @@ QImage DockTooltipWindow::labelImage(const QSizeF& size, double scale)
     // Two lines at most: the second is cut.
     painter.drawText(label.adjusted(14, 6, -14, -6), Qt::AlignCenter | Qt::TextWordWrap, m_shown->name);
     painter.end();
-    m_labelImage = image;
-    m_labelImageKey = key;
+    ++m_labelDrawings;
+    m_labelImages.prepend({key, image});
+    if (m_labelImages.size() > keptLabelImages)
+        m_labelImages.removeLast();
     return image;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QList>
 #include <QMetaObject>
 #include <QPointer>
 #include <QSize>
@@ -50,6 +51,8 @@ public:
     QSize labelSize() const { return m_labelSize; }
     double cornerRadius() const { return m_radius; }
     int renders() const { return m_renders; }
+    // How often a label's image was drawn afresh.
+    int labelDrawings() const { return m_labelDrawings; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -74,18 +77,20 @@ private:
     DesktopCoordinates m_coordinates;
     std::optional<Rect> m_panelFrame; // screen coordinates
     std::optional<Rect> m_labelFrame;
-    // The label as last drawn, and what it was drawn from.
+    // The labels last drawn, newest first, and what each was drawn from: a
+    // sweep back and forth along the dock draws each tile's label once.
     struct LabelImageKey {
         QString name;
-        QSizeF size;
+        QSize pixels;
         bool dark = false;
         double radius = 0;
         double scale = 1;
         QFont font;
         bool operator==(const LabelImageKey&) const = default;
     };
-    QImage m_labelImage;
-    LabelImageKey m_labelImageKey;
+    static constexpr int keptLabelImages = 16;
+    QList<std::pair<LabelImageKey, QImage>> m_labelImages;
+    int m_labelDrawings = 0;
     QRectF labelRect(const Rect& frame) const;
     QImage labelImage(const QSizeF& size, double scale);
     QMetaObject::Connection m_following;

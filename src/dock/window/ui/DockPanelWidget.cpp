@@ -27,7 +27,8 @@ namespace morvick {
 
 namespace {
 
-// How often a hovered dock looks whether the pointer is still over it.
+// How long after the pointer's last move over the dock, and then how often,
+// a hovered dock looks whether the pointer is still over it.
 constexpr int pointerWatchIntervalMs = 200;
 
 } // namespace
@@ -166,7 +167,10 @@ bool DockPanelWidget::routeMouseEvent(QObject* watched, QMouseEvent* event)
 {
     if (!m_window || watched != m_window->windowHandle())
         return false;
-    if (event->type() == QEvent::MouseMove && !m_pointerWatch->isActive())
+    // The window system tells where every move went: the watch looks only
+    // once the pointer has been still for a while, so a sweep along the dock
+    // asks it nothing.
+    if (event->type() == QEvent::MouseMove)
         m_pointerWatch->start();
     if (m_dispatching || !m_view)
         return false;
