@@ -118,9 +118,19 @@ void VolumeTile::paintBody(QPainter& painter, const QRectF& body, const DockWidg
     if (shown.opacity > 0) {
         QRectF fill = track;
         fill.setWidth(std::max(thickness, track.width() * shown.level));
-        painter.setOpacity(painter.opacity() * shown.opacity);
+        const double opacity = painter.opacity();
+        painter.setOpacity(opacity * shown.opacity);
         painter.setBrush(face.accent);
         painter.drawRoundedRect(fill, thickness / 2, thickness / 2);
+        painter.setOpacity(opacity);
+    }
+    if (face.controlHovered && m_content.available) {
+        // The knob, as the HUD's slider draws it.
+        const double radius = thickness * 5 / 6;
+        const double x = std::max(radius, std::min(track.width() * shown.level, track.width() - radius));
+        painter.setBrush(Qt::white);
+        painter.setPen(QPen(QColor(0, 0, 0, 51), 0.5));
+        painter.drawEllipse(QPointF(track.left() + x, track.center().y()), radius, radius);
     }
     painter.restore();
 }
@@ -213,6 +223,14 @@ std::function<void()> VolumeTile::controlAt(
         if (const std::shared_ptr<VolumeTileState> state = weak.lock())
             VolumeTileModel::toggleMute(*state->service(), state->restoreVolume);
     };
+}
+
+bool VolumeTile::hoversAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const
+{
+    if (!m_content.available || m_content.compact)
+        return false;
+    const VolumeTileModel::Layout layout = VolumeTileModel::layout(body, m_content, DockWidgetView::metrics(face));
+    return VolumeTileModel::trackHitRect(layout).contains(point);
 }
 
 std::function<void(QPointF)> VolumeTile::trackAt(

@@ -57,6 +57,8 @@ public:
         const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
     std::function<void(QPointF)> trackAt(
         const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
+    // The track shows its knob while the pointer rests on it.
+    bool hoversAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
 
 private:
     std::weak_ptr<VolumeTileState> m_state;
