@@ -1610,6 +1610,7 @@ void DockView::paintWidgetTile(QPainter& painter, DockTileNode& node, const QRec
         // The press eases out; with motion the icon also shrinks.
         widget.pressDepth = 1 - (1 - node.pressDepth) * (1 - node.pressDepth);
         widget.pressShrinks = animationsAllowed();
+        widget.controlHovered = node.controlHovered;
         widget.iconSize = m_content.iconSize * f * r;
         widget.zoom = r;
         widget.displayScale = dpr;

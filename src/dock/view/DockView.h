@@ -126,6 +126,7 @@ struct DockTileNode {
     std::optional<qsizetype> pressedIcon;
     double pressDepth = 0;
     bool pressHeld = false;
+    bool controlHovered = false; // the pointer rests on a live control that shows itself then
     std::optional<double> pressLastFrame;
     // The trash's motion when something lands in it.
     std::optional<double> motionStart;
@@ -579,6 +580,9 @@ private:
         std::optional<SystemSettingsAction> settings;
     };
     TileControl tileControlAt(const DockTileNode& node, QPointF resting) const;
+    // Follows the pointer over widget tiles' controls that show themselves
+    // on hover; none: it left the dock.
+    void updateControlHover(std::optional<QPointF> windowPoint);
     std::optional<TileControl> m_pressControl; // the control that took the left press
     // Where the left press landed on its tile at rest, view coordinates: a
     // widget tile opens its application from its icon, its card elsewhere.

@@ -158,6 +158,33 @@ DockMagnifiedClickRouter::Hit DockView::routerHit(QPointF windowPoint) const
     return hit;
 }
 
+void DockView::updateControlHover(std::optional<QPointF> windowPoint)
+{
+    const DockTileNode* over = nullptr;
+    QPointF resting;
+    if (windowPoint) {
+        const RootHit hit = rootHitTest(*windowPoint);
+        if (hit.kind == RootHit::Kind::tile && hit.view == this) {
+            over = m_byIndex.value(hit.index);
+            resting = hit.resting;
+        }
+    }
+    for (auto& owned : m_nodes) {
+        DockTileNode& node = *owned;
+        bool hovered = false;
+        if (&node == over && node.face.widget) {
+            DockWidgetView::Face face = *node.face.widget;
+            face.iconSize = m_content.iconSize * viewScale();
+            hovered = DockWidgetView::hoversControl(widgetContent(node), face, resting);
+        }
+        if (hovered == node.controlHovered)
+            continue;
+        node.controlHovered = hovered;
+        node.widgetFace = QImage();
+        invalidateNode(node, dirtyBounds(node));
+    }
+}
+
 DockView::TileControl DockView::tileControlAt(const DockTileNode& node, QPointF resting) const
 {
     TileControl control;
@@ -262,8 +289,11 @@ void DockView::mouseMoveEvent(QMouseEvent* event)
 {
     // The drags of a control's press come mapped onto where it rests: the
     // pointer is still over the enlarged picture.
-    if (!m_pressControl)
+    if (!m_pressControl) {
         m_deps.hover.send(HoverPhase::at({event->position().x(), event->position().y()}));
+        if (!event->buttons())
+            updateControlHover(event->position() + windowOffset());
+    }
     if (m_pressControl && m_pressControl->track && event->buttons().testFlag(Qt::LeftButton)) {
         m_pressControl->track(event->position());
         return;

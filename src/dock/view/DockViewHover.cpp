@@ -43,6 +43,7 @@ bool DockView::event(QEvent* event)
 void DockView::leaveEvent(QEvent*)
 {
     m_deps.hover.send(HoverPhase::ended());
+    updateControlHover(std::nullopt);
 }
 
 std::optional<double> DockView::hoverFocusPosition(Point point) const

@@ -135,7 +135,7 @@ void DockStatusHUD::show(const DockHUDEvent& event, const DockHUDAnchor& anchor,
         m_window->setLevel(event.kind == DockHUDEvent::Kind::volume && event.muted, event.level, animated && sameLevel);
         height = HUDLevel::viewHeight(output);
     } else {
-        m_window->showNotice(event);
+        m_window->showNotice(event, animated && m_visible);
         width = noticeWidth(event);
     }
     m_window->setSurface(preferences.dockSurfaceStyle, solid);

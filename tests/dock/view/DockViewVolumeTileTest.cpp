@@ -6,6 +6,7 @@
 #include "system/audio_display/ui/VolumeTile.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 
 using namespace morvick;
 using namespace morvick::test;
@@ -122,6 +123,46 @@ TEST_F(VolumeTileFixture, ATrackWithoutAVolumeTakesNoPress)
     const DockTileNode& tile = at(key);
     EXPECT_FALSE(DockWidgetView::trackAt(tile.content, *tile.face.widget, track.center()));
     EXPECT_EQ(DockWidgetView::hitTest(tile.content, *tile.face.widget, track.center()), DockWidgetView::Hit::showCard);
+    EXPECT_FALSE(DockWidgetView::hoversControl(tile.content, *tile.face.widget, track.center())) << "no knob to show";
+}
+
+// The track shows its knob, white at the level, while the pointer rests on
+// it, and hides it when the pointer moves off or leaves the dock.
+TEST_F(VolumeTileFixture, TheTrackShowsItsKnobWhileThePointerRestsOnIt)
+{
+    hardware.setVolume(1, 0, 0.5f);
+    DockView& dock = volumeDock({{"com.apple.mail", DockWidgetKind::volume}});
+    const QString key = QStringLiteral("app:com.apple.mail");
+    const QRectF track = trackOf(key);
+    ASSERT_GT(track.width(), 20);
+    const auto knobShown = [&] { return at(key).controlHovered; };
+
+    send(dock, QEvent::MouseMove, track.center(), Qt::NoButton);
+    EXPECT_TRUE(knobShown());
+    send(dock, QEvent::MouseMove, QPointF(track.center().x(), track.top() - 12), Qt::NoButton);
+    EXPECT_FALSE(knobShown()) << "above the track, on the title";
+    send(dock, QEvent::MouseMove, QPointF(track.left() + 4, track.center().y()), Qt::NoButton);
+    EXPECT_TRUE(knobShown());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&dock, &leave);
+    EXPECT_FALSE(knobShown());
+
+    // Drawn: the knob's white stands at the level.
+    const DockTileNode& tile = at(key);
+    DockWidgetView::Face face = *tile.face.widget;
+    const QRectF frame(QPointF(), tile.content.size());
+    const QPointF knob = QPointF(track.left() + 0.5 * track.width(), track.center().y()) - tile.content.topLeft();
+    const auto drawn = [&](bool hovered) {
+        face.controlHovered = hovered;
+        QImage image(frame.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        DockWidgetView::paint(painter, frame, face);
+        painter.end();
+        return image.pixelColor(knob.toPoint());
+    };
+    EXPECT_EQ(drawn(true), QColor(Qt::white));
+    EXPECT_NE(drawn(false), QColor(Qt::white));
 }
 
 // Each volume tile has its own sound service, following the output while the

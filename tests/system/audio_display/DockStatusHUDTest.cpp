@@ -11,6 +11,8 @@
 #include "system/audio_display/HUDLevel.h"
 #include "system/audio_display/VolumeTileModel.h"
 #include "system/audio_display/ui/StatusHUDWindow.h"
+#include "system/audio_display/ui/VolumeTile.h"
+#include "dock/view/DockTileAnimations.h"
 
 #include <QDir>
 #include <QEnterEvent>
@@ -65,6 +67,43 @@ TEST(VolumeTrackAccessibility, StepsStartFromZeroWithoutALevel)
     EXPECT_DOUBLE_EQ(VolumeTileModel::accessibilityStep(-1, false), 0.0);
     EXPECT_DOUBLE_EQ(VolumeTileModel::accessibilityStep(0.98, true), 1.0);
     EXPECT_DOUBLE_EQ(VolumeTileModel::accessibilityStep(0.5, false), 0.45);
+}
+
+// The volume tile's fill springs from the level before to the new one, and
+// fades out as the track empties.
+TEST(VolumeTile, ANewLevelSpringsFromTheOneBefore)
+{
+    const auto tile = [](double volume) {
+        return std::make_shared<VolumeTile>(std::weak_ptr<VolumeTileState>{},
+                                            VolumeTileModel::Content{volume, true, QString(), false});
+    };
+    const double settled = DockTileAnimations::dockSpringSettlingDuration();
+    EXPECT_EQ(tile(0.8)->transitionFrom(*tile(0.2)), settled);
+    EXPECT_FALSE(tile(0.8)->transitionFrom(*tile(0.8)).has_value()) << "nothing moved";
+    using Fill = VolumeTile::ShownFill;
+    struct Case {
+        double from, to, elapsed;
+        Fill low, high; // the shown fill lies between these
+    };
+    const Case cases[] = {
+        {0.2, 0.8, 0, {0.2, 1}, {0.2, 1}},
+        {0.2, 0.8, 0.1, {0.3, 1}, {0.7, 1}},
+        {0.2, 0.8, settled, {0.799, 1}, {0.801, 1}},
+        {0.5, 0.0, 0.1, {0.1, 0.2}, {0.4, 0.8}},
+        {0.5, 0.0, settled, {0, 0}, {0.001, 0.001}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 → %2 at %3 s").arg(c.from).arg(c.to).arg(c.elapsed).toStdString());
+        DockWidgetView::Face face;
+        face.kind = DockWidgetKind::volume;
+        face.transition = DockWidgetView::FaceTransition{tile(c.from), {}, 0.5, c.elapsed};
+        const Fill shown = tile(c.to)->shownFill(face);
+        EXPECT_GE(shown.level, c.low.level);
+        EXPECT_LE(shown.level, c.high.level);
+        EXPECT_GE(shown.opacity, c.low.opacity);
+        EXPECT_LE(shown.opacity, c.high.opacity);
+    }
+    EXPECT_EQ(tile(0.3)->shownFill(DockWidgetView::Face{}), (Fill{0.3, 1})) << "at rest";
 }
 
 struct HUD {
@@ -397,6 +436,51 @@ TEST(StatusHUDWindow, ItsSurfaceIsTheWidgetTilesGlass)
         h.hud.hide(false);
     }
     translucency.setComposited(composited);
+}
+
+// On screen and with motion, a new notice comes in on the dock's spring: a
+// battery reading that arrives for the notice shown fades in its group, and
+// the level view and the card give way to each other. Without motion, or
+// coming from hidden, the content shows at once.
+TEST(DockStatusHUD, NoticesChangeOnTheSpringAndABatteryGroupFadesIn)
+{
+    HUD h;
+    h.preferences.animationsEnabled = true;
+    const QString headset = QStringLiteral("Studio Headset");
+    h.hud.show(DockHUDEvent::device(headset, QStringLiteral("headphones"), true), h.anchor, h.preferences, std::nullopt);
+    StatusHUDWindow& window = *h.hud.window();
+    EXPECT_FALSE(window.isContentChanging()) << "the first notice has nothing to change from";
+    EXPECT_EQ(window.batteryOpacity(), 0.0);
+
+    h.hud.refreshDeviceNotice(DockHUDEvent::device(headset, QStringLiteral("headphones"), true, 80), h.preferences);
+    EXPECT_TRUE(window.isContentChanging());
+    EXPECT_LT(window.batteryOpacity(), 1.0);
+    ASSERT_TRUE(test::waitUntil([&] { return !window.isContentChanging(); }, 10000));
+    EXPECT_EQ(window.batteryOpacity(), 1.0);
+    EXPECT_EQ(window.contentProgress(), 1.0);
+
+    // A newer reading: the group stays, only what changed cross-fades.
+    h.hud.refreshDeviceNotice(DockHUDEvent::device(headset, QStringLiteral("headphones"), true, 70), h.preferences);
+    EXPECT_TRUE(window.isContentChanging());
+    ASSERT_TRUE(test::waitUntil([&] { return !window.isContentChanging(); }, 10000));
+
+    h.hud.show(DockHUDEvent::volume(0.4, false), h.anchor, h.preferences, std::nullopt);
+    EXPECT_TRUE(window.showsLevel());
+    EXPECT_TRUE(window.isContentChanging()) << "the level view takes the card's place on the spring";
+    ASSERT_TRUE(test::waitUntil([&] { return !window.isContentChanging(); }, 10000));
+    h.hud.show(DockHUDEvent::capsLock(true), h.anchor, h.preferences, std::nullopt);
+    EXPECT_TRUE(window.isContentChanging());
+
+    h.preferences.animationsEnabled = false;
+    h.hud.show(DockHUDEvent::capsLock(false), h.anchor, h.preferences, std::nullopt);
+    EXPECT_FALSE(window.isContentChanging());
+    EXPECT_EQ(window.contentProgress(), 1.0);
+    h.hud.hide(false);
+    h.preferences.animationsEnabled = true;
+    h.hud.show(DockHUDEvent::device(headset, QStringLiteral("headphones"), true, 60), h.anchor, h.preferences,
+               std::nullopt);
+    EXPECT_FALSE(window.isContentChanging()) << "coming from hidden";
+    EXPECT_EQ(window.batteryOpacity(), 1.0);
 }
 
 TEST(DockStatusHUD, ItsWindowIsADockPanelOnEveryWorkspace)

@@ -1,5 +1,6 @@
 #include "system/audio_display/ui/StatusHUDWindow.h"
 
+#include "dock/view/DockTileAnimations.h"
 #include "platform/Images.h"
 #include "platform/PanelWindows.h"
 #include "platform/WindowTranslucency.h"
@@ -42,13 +43,23 @@ QColor hudWithAlpha(QColor color, double alpha)
     return color;
 }
 
-// The dock's spring (0.5 s, a little bounce) as an easing curve.
+// The dock's spring (0.5 s, bounce 0.1) as an easing curve over the time it
+// takes to settle.
+qreal hudSpringProgress(qreal progress)
+{
+    if (progress >= 1)
+        return 1;
+    return DockTileAnimations::dockSpring(progress * DockTileAnimations::dockSpringSettlingDuration());
+}
+
 QEasingCurve hudSpring()
 {
-    QEasingCurve curve(QEasingCurve::OutBack);
-    curve.setOvershoot(0.6);
+    QEasingCurve curve;
+    curve.setCustomType(&hudSpringProgress);
     return curve;
 }
+
+int hudSpringMilliseconds() { return int(std::lround(DockTileAnimations::dockSpringSettlingDuration() * 1000)); }
 
 // The presence animation's timing: in quickly and settling, out gathering speed.
 QEasingCurve hudPresenceCurve(bool showing)
@@ -145,14 +156,14 @@ StatusHUDWindow::StatusHUDWindow(PanelWindows* panelWindows)
         m_panelWindows->makeDockPanel(windowHandle());
 
     m_fillAnimation = new QVariantAnimation(this);
-    m_fillAnimation->setDuration(500);
+    m_fillAnimation->setDuration(hudSpringMilliseconds());
     m_fillAnimation->setEasingCurve(hudSpring());
     connect(m_fillAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_shownFill = value.toDouble();
         update();
     });
     m_rollAnimation = new QVariantAnimation(this);
-    m_rollAnimation->setDuration(500);
+    m_rollAnimation->setDuration(hudSpringMilliseconds());
     m_rollAnimation->setEasingCurve(hudSpring());
     m_rollAnimation->setStartValue(0.0);
     m_rollAnimation->setEndValue(1.0);
@@ -182,6 +193,16 @@ StatusHUDWindow::StatusHUDWindow(PanelWindows* panelWindows)
         m_fillOpacity = std::clamp(value.toDouble(), 0.0, 1.0);
         update();
     });
+    // A new notice, or the other view, comes in on the dock's spring.
+    m_contentAnimation = new QVariantAnimation(this);
+    m_contentAnimation->setDuration(hudSpringMilliseconds());
+    m_contentAnimation->setEasingCurve(hudSpring());
+    m_contentAnimation->setStartValue(0.0);
+    m_contentAnimation->setEndValue(1.0);
+    connect(m_contentAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_contentProgress = value.toDouble();
+        update();
+    });
     m_knobFade = new QVariantAnimation(this);
     connect(m_knobFade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_knobOpacity = value.toDouble();
@@ -194,6 +215,8 @@ StatusHUDWindow::~StatusHUDWindow() = default;
 void StatusHUDWindow::showLevel(DockHUDEvent::Level kind, const std::optional<DockHUDEvent>& output,
                                 const QColor& accent, bool animated)
 {
+    if (!m_showsLevel)
+        changeContent(animated);
     m_showsLevel = true;
     m_animated = animated;
     if (kind != m_kind) {
@@ -255,7 +278,7 @@ void StatusHUDWindow::setLevel(bool muted, double level, bool animated)
         m_shownFill = target;
     }
     // An empty track fades its fill away rather than drop it.
-    fadeTo(m_fillFade, m_fillOpacity, target > 0 ? 1.0 : 0.0, 500, moves);
+    fadeTo(m_fillFade, m_fillOpacity, target > 0 ? 1.0 : 0.0, hudSpringMilliseconds(), moves);
     const QString text = levelPercentText(clamped);
     if (text != m_percentText) {
         const bool roll = animated && !m_percentText.isEmpty() && !m_muted;
@@ -272,8 +295,10 @@ void StatusHUDWindow::setLevel(bool muted, double level, bool animated)
     update();
 }
 
-void StatusHUDWindow::showNotice(const DockHUDEvent& event)
+void StatusHUDWindow::showNotice(const DockHUDEvent& event, bool animated)
 {
+    if (m_showsLevel || event != m_notice)
+        changeContent(animated);
     m_showsLevel = false;
     m_notice = event;
     if (const std::optional<DockHUDEvent::Notice> notice = event.notice()) {
@@ -281,6 +306,38 @@ void StatusHUDWindow::showNotice(const DockHUDEvent& event)
         setAccessibleDescription(notice->subtitle);
     }
     update();
+}
+
+void StatusHUDWindow::changeContent(bool animated)
+{
+    m_contentAnimation->stop();
+    // Only a window on screen shows the change; a hidden one shows the new
+    // content at once when it comes.
+    const bool leaving = m_fade->state() == QAbstractAnimation::Running && m_fade->endValue().toDouble() == 0.0;
+    if (!animated || !isVisible() || leaving) {
+        m_previousContent.reset();
+        m_contentProgress = 1;
+        return;
+    }
+    m_previousContent = PreviousContent{m_showsLevel, m_notice};
+    m_contentProgress = 0;
+    m_contentAnimation->start();
+}
+
+bool StatusHUDWindow::isContentChanging() const { return m_contentAnimation->state() == QAbstractAnimation::Running; }
+
+double StatusHUDWindow::batteryOpacity() const
+{
+    const std::optional<DockHUDEvent::Notice> notice = m_notice.notice();
+    if (m_showsLevel || !notice || !notice->battery)
+        return 0;
+    const double p = std::clamp(m_contentProgress, 0.0, 1.0);
+    if (!m_previousContent || p >= 1)
+        return 1;
+    if (m_previousContent->level)
+        return p; // the whole card comes in
+    const std::optional<DockHUDEvent::Notice> before = m_previousContent->notice.notice();
+    return before && before->battery == notice->battery ? 1.0 : p;
 }
 
 void StatusHUDWindow::place(const QRect& frame, bool animated)
@@ -448,14 +505,52 @@ void StatusHUDWindow::paintEvent(QPaintEvent*)
     // The card surface with the widget tiles' look, corner radius 16.
     DockWidgetGlass::paint(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16,
                            DockWidgetGlass::Look{m_surface, hudDarkScheme(), m_reduceTransparency});
-    if (m_showsLevel)
-        paintLevel(painter);
-    else
-        paintNotice(painter);
+    const double p = std::clamp(m_contentProgress, 0.0, 1.0);
+    if (!m_previousContent || p >= 1) {
+        if (m_showsLevel)
+            paintLevel(painter);
+        else
+            paintNotice(painter, m_notice, {});
+        return;
+    }
+    const PreviousContent& before = *m_previousContent;
+    if (before.level || m_showsLevel) {
+        // One view gives way to the other.
+        painter.setOpacity(1 - p);
+        if (before.level)
+            paintLevel(painter);
+        else
+            paintNotice(painter, before.notice, {});
+        painter.setOpacity(p);
+        if (m_showsLevel)
+            paintLevel(painter);
+        else
+            paintNotice(painter, m_notice, {});
+        return;
+    }
+    // One notice after another: what changed cross-fades, what stayed stays;
+    // a battery group that comes or goes fades.
+    const std::optional<DockHUDEvent::Notice> was = before.notice.notice();
+    const std::optional<DockHUDEvent::Notice> now = m_notice.notice();
+    if (!was || !now) {
+        paintNotice(painter, m_notice, {});
+        return;
+    }
+    const bool sameSymbol = was->symbol == now->symbol;
+    // The texts make room for a battery group that comes or goes.
+    const bool sameTexts = was->title == now->title && was->subtitle == now->subtitle
+        && was->battery.has_value() == now->battery.has_value();
+    const bool sameBattery = was->battery == now->battery && was->alert == now->alert;
+    NoticeLayers outgoing{sameSymbol ? 0.0 : 1 - p, sameTexts ? 0.0 : 1 - p, sameBattery ? 0.0 : 1 - p};
+    NoticeLayers incoming{sameSymbol ? 1.0 : p, sameTexts ? 1.0 : p, sameBattery ? 1.0 : p};
+    paintNotice(painter, before.notice, outgoing);
+    paintNotice(painter, m_notice, incoming);
 }
 
 void StatusHUDWindow::paintLevel(QPainter& painter)
 {
+    // Within the opacity the view is drawn at (less while it gives way).
+    const double base = painter.opacity();
     const bool dark = hudDarkScheme();
     const QColor label = dark ? Qt::white : Qt::black;
     const QRectF speaker(16, (height() - 26) / 2.0, 26, 26);
@@ -465,23 +560,23 @@ void StatusHUDWindow::paintLevel(QPainter& painter)
     if (p >= 1 || m_symbolTransition == SymbolTransition::none || m_previousImage.isEmpty()) {
         painter.drawImage(speaker, hudImages().symbol(shown, pixels, label));
     } else if (m_symbolTransition == SymbolTransition::fade) {
-        painter.setOpacity(1 - p);
+        painter.setOpacity(base * (1 - p));
         painter.drawImage(speaker, hudImages().symbol(m_previousImage, pixels, label));
-        painter.setOpacity(p);
+        painter.setOpacity(base * p);
         painter.drawImage(speaker, hudImages().symbol(shown, pixels, label));
-        painter.setOpacity(1);
+        painter.setOpacity(base * 1);
     } else {
         // Replaced: the old one leaves up (down for the sun) and fades, the
         // new one grows in from the other side.
         const double way = m_symbolTransition == SymbolTransition::replaceUp ? -1 : 1;
-        painter.setOpacity(std::max(0.0, 1 - 2 * p));
+        painter.setOpacity(base * (std::max(0.0, 1 - 2 * p)));
         painter.drawImage(speaker.translated(0, way * 8 * p), hudImages().symbol(m_previousImage, pixels, label));
-        painter.setOpacity(p);
+        painter.setOpacity(base * p);
         const double scale = 0.6 + 0.4 * p;
         QRectF incoming(0, 0, speaker.width() * scale, speaker.height() * scale);
         incoming.moveCenter(speaker.center() - QPointF(0, way * 8 * (1 - p)));
         painter.drawImage(incoming, hudImages().symbol(shown, pixels, label));
-        painter.setOpacity(1);
+        painter.setOpacity(base * 1);
     }
 
     if (m_output) {
@@ -518,24 +613,25 @@ void StatusHUDWindow::paintLevel(QPainter& painter)
     painter.drawRoundedRect(track, t / 2, t / 2);
     const HUDLevel::Track geometry = HUDLevel::track(area.width(), std::max(m_shownFill, 0.0));
     if (m_fillOpacity > 0) {
-        painter.setOpacity(m_fillOpacity);
+        painter.setOpacity(base * m_fillOpacity);
         painter.setBrush(m_accent);
         painter.drawRoundedRect(QRectF(track.left(), track.top(), geometry.fillWidth, t), t / 2, t / 2);
-        painter.setOpacity(1);
+        painter.setOpacity(base * 1);
     }
     if (m_knobOpacity > 0) {
         const double s = t * 10 / 6;
-        painter.setOpacity(m_knobOpacity);
+        painter.setOpacity(base * m_knobOpacity);
         painter.setBrush(Qt::white);
         painter.setPen(QPen(hudWithAlpha(Qt::black, 0.2), 0.5));
         painter.drawEllipse(QPointF(area.left() + geometry.knobX, area.center().y()), s / 2, s / 2);
-        painter.setOpacity(1);
+        painter.setOpacity(base * 1);
     }
     paintPercent(painter, QRectF(216, area.top(), 68, 22));
 }
 
 void StatusHUDWindow::paintPercent(QPainter& painter, const QRectF& area)
 {
+    const double base = painter.opacity();
     const bool dark = hudDarkScheme();
     const QColor secondary = hudWithAlpha(dark ? Qt::white : Qt::black, 0.55);
     QFont digits = font();
@@ -562,26 +658,31 @@ void StatusHUDWindow::paintPercent(QPainter& painter, const QRectF& area)
         const bool rolling = m_roll < 1 && now[i] != before[i];
         const double shift = 18 * m_rollDirection;
         if (rolling) {
-            painter.setOpacity(std::max(0.0, 1 - m_roll * 2.8));
+            painter.setOpacity(base * (std::max(0.0, 1 - m_roll * 2.8)));
             painter.drawText(slot.translated(0, -shift * m_roll), Qt::AlignCenter, QString(before[i]));
-            painter.setOpacity(1);
+            painter.setOpacity(base * 1);
         }
         painter.drawText(rolling ? slot.translated(0, shift * (1 - m_roll)) : slot, Qt::AlignCenter, QString(now[i]));
         painter.restore();
     }
 }
 
-void StatusHUDWindow::paintNotice(QPainter& painter)
+void StatusHUDWindow::paintNotice(QPainter& painter, const DockHUDEvent& event, const NoticeLayers& layers)
 {
-    const std::optional<DockHUDEvent::Notice> notice = m_notice.notice();
+    const std::optional<DockHUDEvent::Notice> notice = event.notice();
     if (!notice)
         return;
+    const double base = painter.opacity();
     const bool dark = hudDarkScheme();
     const QColor label = dark ? Qt::white : Qt::black;
     const QColor secondary = hudWithAlpha(label, 0.55);
     const double h = height();
     const QRectF symbol(16, (h - 22) / 2, 22, 22);
-    painter.drawImage(symbol, hudImages().symbol(notice->symbol, (symbol.size() * devicePixelRatioF()).toSize(), label));
+    if (layers.symbol > 0) {
+        painter.setOpacity(base * layers.symbol);
+        painter.drawImage(symbol,
+                          hudImages().symbol(notice->symbol, (symbol.size() * devicePixelRatioF()).toSize(), label));
+    }
 
     double right = width() - 16;
     if (notice->battery) {
@@ -593,30 +694,38 @@ void StatusHUDWindow::paintNotice(QPainter& painter)
         const QString percent = localePercentText(*notice->battery);
         const double q = QFontMetricsF(battery).horizontalAdvance(percent);
         const QRectF text(right - q, 0, q, h);
-        painter.setPen(tint);
-        painter.drawText(text, Qt::AlignVCenter | Qt::AlignRight, percent);
         const QRectF gauge(text.left() - 4 - hudGaugeWidth, (h - 12) / 2, hudGaugeWidth, 12);
-        painter.drawImage(gauge, hudImages().symbol(batteryGaugeSymbol(*notice->battery),
-                                                    (gauge.size() * devicePixelRatioF()).toSize(), tint));
+        if (layers.battery > 0) {
+            painter.setOpacity(base * layers.battery);
+            painter.setPen(tint);
+            painter.drawText(text, Qt::AlignVCenter | Qt::AlignRight, percent);
+            painter.drawImage(gauge, hudImages().symbol(batteryGaugeSymbol(*notice->battery),
+                                                        (gauge.size() * devicePixelRatioF()).toSize(), tint));
+        }
         right = gauge.left() - 12;
     }
-    const double left = symbol.right() + 12;
-    QFont title = font();
-    title.setPointSizeF(13);
-    title.setWeight(QFont::DemiBold);
-    QFont subtitle = font();
-    subtitle.setPointSizeF(11);
-    const double titleHeight = QFontMetricsF(title).height();
-    const double subtitleHeight = QFontMetricsF(subtitle).height();
-    const double top = (h - titleHeight - 1 - subtitleHeight) / 2;
-    painter.setFont(title);
-    painter.setPen(label);
-    painter.drawText(QRectF(left, top, right - left, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(title).elidedText(notice->title, Qt::ElideRight, right - left));
-    painter.setFont(subtitle);
-    painter.setPen(secondary);
-    painter.drawText(QRectF(left, top + titleHeight + 1, right - left, subtitleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(subtitle).elidedText(notice->subtitle, Qt::ElideRight, right - left));
+    if (layers.texts > 0) {
+        painter.setOpacity(base * layers.texts);
+        const double left = symbol.right() + 12;
+        QFont title = font();
+        title.setPointSizeF(13);
+        title.setWeight(QFont::DemiBold);
+        QFont subtitle = font();
+        subtitle.setPointSizeF(11);
+        const double titleHeight = QFontMetricsF(title).height();
+        const double subtitleHeight = QFontMetricsF(subtitle).height();
+        const double top = (h - titleHeight - 1 - subtitleHeight) / 2;
+        painter.setFont(title);
+        painter.setPen(label);
+        painter.drawText(QRectF(left, top, right - left, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                         QFontMetricsF(title).elidedText(notice->title, Qt::ElideRight, right - left));
+        painter.setFont(subtitle);
+        painter.setPen(secondary);
+        painter.drawText(QRectF(left, top + titleHeight + 1, right - left, subtitleHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         QFontMetricsF(subtitle).elidedText(notice->subtitle, Qt::ElideRight, right - left));
+    }
+    painter.setOpacity(base);
 }
 
 void StatusHUDWindow::reportPointer(const QPointF& position)

@@ -31,7 +31,10 @@ public:
     void showLevel(DockHUDEvent::Level kind, const std::optional<DockHUDEvent>& output, const QColor& accent,
                    bool animated);
     void setLevel(bool muted, double level, bool animated);
-    void showNotice(const DockHUDEvent& event);
+    // A new notice, or the change from the level view, comes in on the dock's
+    // spring when animated on screen: what changed cross-fades and a battery
+    // group that comes or goes fades.
+    void showNotice(const DockHUDEvent& event, bool animated = false);
     void setSurface(DockSurfaceStyle style, bool reduceTransparency);
     DockSurfaceStyle surfaceStyle() const { return m_surface; }
     bool reducesTransparency() const { return m_reduceTransparency; }
@@ -66,6 +69,11 @@ public:
     // about the middle of the edge facing the dock.
     double presence() const { return m_presence; }
     bool isPresenceAnimating() const;
+    // 0…1 (the spring may overshoot) through a change of content, 1 at rest.
+    double contentProgress() const { return m_contentProgress; }
+    bool isContentChanging() const;
+    // How strongly the shown notice's battery group is drawn; 0 without one.
+    double batteryOpacity() const;
 
     // The slider's accessibility step: 5 % up or down from the level shown
     // (from 0 when none is known yet), reported through levelChanged only.
@@ -83,7 +91,14 @@ protected:
 
 private:
     void paintLevel(QPainter& painter);
-    void paintNotice(QPainter& painter);
+    // How strongly each part of a notice card is drawn.
+    struct NoticeLayers {
+        double symbol = 1;
+        double texts = 1;
+        double battery = 1;
+    };
+    void paintNotice(QPainter& painter, const DockHUDEvent& event, const NoticeLayers& layers);
+    void changeContent(bool animated);
     void paintPercent(QPainter& painter, const QRectF& area);
     void reportPointer(const QPointF& position);
     void setSymbol(const QString& image, SymbolTransition transition);
@@ -128,6 +143,14 @@ private:
     QVariantAnimation* m_fillAnimation = nullptr;
     QVariantAnimation* m_rollAnimation = nullptr;
     QVariantAnimation* m_fade = nullptr;
+    // What was shown before a change of content that is playing.
+    struct PreviousContent {
+        bool level = false;
+        DockHUDEvent notice;
+    };
+    std::optional<PreviousContent> m_previousContent;
+    double m_contentProgress = 1;
+    QVariantAnimation* m_contentAnimation = nullptr;
     double m_presence = 1;
     DockPosition m_towards = DockPosition::bottom;
 };

@@ -1,5 +1,6 @@
 #include "system/audio_display/ui/VolumeTile.h"
 
+#include "dock/view/DockTileAnimations.h"
 #include "platform/AudioHardware.h"
 #include "platform/Images.h"
 #include "system/audio_display/AudioDisplayServices.h"
@@ -113,11 +114,23 @@ void VolumeTile::paintBody(QPainter& painter, const QRectF& body, const DockWidg
     painter.setPen(Qt::NoPen);
     painter.setBrush(trackColor);
     painter.drawRoundedRect(track, thickness / 2, thickness / 2);
-    if (m_content.volume > 0) {
+    const ShownFill shown = shownFill(face);
+    if (shown.opacity > 0) {
         QRectF fill = track;
-        fill.setWidth(std::max(thickness, track.width() * std::clamp(m_content.volume, 0.0, 1.0)));
+        fill.setWidth(std::max(thickness, track.width() * shown.level));
+        const double opacity = painter.opacity();
+        painter.setOpacity(opacity * shown.opacity);
         painter.setBrush(face.accent);
         painter.drawRoundedRect(fill, thickness / 2, thickness / 2);
+        painter.setOpacity(opacity);
+    }
+    if (face.controlHovered && m_content.available) {
+        // The knob, as the HUD's slider draws it.
+        const double radius = thickness * 5 / 6;
+        const double x = std::max(radius, std::min(track.width() * shown.level, track.width() - radius));
+        painter.setBrush(Qt::white);
+        painter.setPen(QPen(QColor(0, 0, 0, 51), 0.5));
+        painter.drawEllipse(QPointF(track.left() + x, track.center().y()), radius, radius);
     }
     painter.restore();
 }
@@ -135,15 +148,43 @@ void VolumeTile::paintCompact(QPainter& painter, const QRectF& tile, const DockW
     const double width = std::max(2.0, side * 0.08);
     painter.setPen(QPen(track, width, Qt::SolidLine, Qt::RoundCap));
     painter.drawEllipse(ring);
-    if (m_content.available && m_content.volume > 0) {
+    if (const ShownFill shown = shownFill(face); m_content.available && shown.opacity > 0) {
+        painter.save();
+        painter.setOpacity(shown.opacity);
         painter.setPen(QPen(face.accent, width, Qt::SolidLine, Qt::RoundCap));
-        painter.drawArc(ring, 90 * 16, -int(std::round(360 * 16 * std::clamp(m_content.volume, 0.0, 1.0))));
+        painter.drawArc(ring, 90 * 16, -int(std::round(360 * 16 * shown.level)));
+        painter.restore();
     }
     QRectF glyph(0, 0, side * 0.55, side * 0.55);
     glyph.moveCenter(ring.center());
     painter.drawImage(glyph, tileImages().symbol(VolumeTileModel::muteSymbol(m_content),
                                                  (glyph.size() * face.displayScale).toSize(), face.accent));
     painter.restore();
+}
+
+std::optional<double> VolumeTile::transitionFrom(const LiveBody& earlier) const
+{
+    const auto* tile = dynamic_cast<const VolumeTile*>(&earlier);
+    if (!tile || tile->m_content.volume == m_content.volume)
+        return std::nullopt;
+    return DockTileAnimations::dockSpringSettlingDuration();
+}
+
+VolumeTile::ShownFill VolumeTile::shownFill(const DockWidgetView::Face& face) const
+{
+    // An empty track fades its fill away rather than drop it.
+    const auto fill = [](const VolumeTileModel::Content& content) {
+        const double level = std::clamp(content.volume, 0.0, 1.0);
+        return ShownFill{level, level > 0 ? 1.0 : 0.0};
+    };
+    const ShownFill target = fill(m_content);
+    const auto* earlier = face.transition ? dynamic_cast<const VolumeTile*>(face.transition->liveFrom.get()) : nullptr;
+    if (!earlier)
+        return target;
+    const ShownFill from = fill(earlier->m_content);
+    const double s = DockTileAnimations::dockSpring(face.transition->elapsed);
+    return ShownFill{std::clamp(from.level + (target.level - from.level) * s, 0.0, 1.0),
+                     std::clamp(from.opacity + (target.opacity - from.opacity) * s, 0.0, 1.0)};
 }
 
 QList<DockWidgetView::LiveBody::Action> VolumeTile::actions() const
@@ -182,6 +223,14 @@ std::function<void()> VolumeTile::controlAt(
         if (const std::shared_ptr<VolumeTileState> state = weak.lock())
             VolumeTileModel::toggleMute(*state->service(), state->restoreVolume);
     };
+}
+
+bool VolumeTile::hoversAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const
+{
+    if (!m_content.available || m_content.compact)
+        return false;
+    const VolumeTileModel::Layout layout = VolumeTileModel::layout(body, m_content, DockWidgetView::metrics(face));
+    return VolumeTileModel::trackHitRect(layout).contains(point);
 }
 
 std::function<void(QPointF)> VolumeTile::trackAt(

@@ -43,11 +43,22 @@ public:
     void paintBody(QPainter& painter, const QRectF& body, const DockWidgetView::Face& face) const override;
     void paintCompact(QPainter& painter, const QRectF& tile, const DockWidgetView::Face& face) const override;
     QString accessibilityValue() const override { return VolumeTileModel::accessibilityValue(m_content); }
+    // A new level springs there (the dock's spring) from the level before.
+    std::optional<double> transitionFrom(const LiveBody& earlier) const override;
+    // The level and the fill's opacity as drawn, along a change that plays.
+    struct ShownFill {
+        double level = 0;
+        double opacity = 0;
+        bool operator==(const ShownFill&) const = default;
+    };
+    ShownFill shownFill(const DockWidgetView::Face& face) const;
     QList<Action> actions() const override;
     std::function<void()> controlAt(
         const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
     std::function<void(QPointF)> trackAt(
         const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
+    // The track shows its knob while the pointer rests on it.
+    bool hoversAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
 
 private:
     std::weak_ptr<VolumeTileState> m_state;

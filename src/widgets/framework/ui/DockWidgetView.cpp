@@ -176,7 +176,7 @@ bool Face::operator==(const Face& other) const
         && artwork.cacheKey() == other.artwork.cacheKey() && playing == other.playing
         && tabCount == other.tabCount && settingsActions == other.settingsActions
         && pressedSettingsAction == other.pressedSettingsAction && pressDepth == other.pressDepth
-        && pressShrinks == other.pressShrinks
+        && pressShrinks == other.pressShrinks && controlHovered == other.controlHovered
         && transition.has_value() == other.transition.has_value()
         && (!transition
             || (transition->liveFrom == other.transition->liveFrom
@@ -315,6 +315,13 @@ std::function<void(QPointF)> trackAt(const QRectF& rect, const Face& face, const
     if (!face.live || face.inCard || isCompact(face) || !rect.contains(point))
         return {};
     return face.live->trackAt(bodyRect(rect, face), face, point);
+}
+
+bool hoversControl(const QRectF& rect, const Face& face, const QPointF& point)
+{
+    if (!face.live || face.inCard || isCompact(face) || !rect.contains(point))
+        return false;
+    return face.live->hoversAt(bodyRect(rect, face), face, point);
 }
 
 Hit hitTest(const QRectF& rect, const Face& face, const QPointF& point)

@@ -66,6 +66,10 @@ public:
     // (a slider): what to do with each point the pointer is held at, the
     // press's own first, in the same coordinates. None: no such control.
     virtual std::function<void(QPointF)> trackAt(const QRectF&, const Face&, const QPointF&) const { return {}; }
+    // Whether the pointer resting at `point` is over a control that shows
+    // more of itself then (a slider's knob); the face is drawn again with
+    // `controlHovered` while it is.
+    virtual bool hoversAt(const QRectF&, const Face&, const QPointF&) const { return false; }
     // How often the face is built again while the dock shows: a clock's
     // minute, say; none for faces that change only with their service.
     virtual std::optional<double> timelineInterval() const { return std::nullopt; }
@@ -119,6 +123,7 @@ struct Face {
     std::optional<qsizetype> pressedSettingsAction;
     double pressDepth = 0;
     bool pressShrinks = false; // with motion the pressed icon also shrinks
+    bool controlHovered = false; // the pointer rests on a control that shows itself then
     // A change that is playing; none once it settled.
     std::optional<FaceTransition> transition;
 
@@ -151,6 +156,8 @@ std::function<void()> controlAt(const QRectF& rect, const Face& face, const QPoi
 // The live body's control under `point` that follows a held press, if any
 // (Hit::control too).
 std::function<void(QPointF)> trackAt(const QRectF& rect, const Face& face, const QPointF& point);
+// Whether the pointer at `point` rests on such a control of the live body.
+bool hoversControl(const QRectF& rect, const Face& face, const QPointF& point);
 // The tooltip of what lies under `point`: a live control's, or a settings
 // icon's title.
 QString toolTipAt(const QRectF& rect, const Face& face, const QPointF& point);
