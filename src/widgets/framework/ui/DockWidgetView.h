@@ -74,6 +74,9 @@ public:
     // How long a change from `earlier` to this content plays (ease-out),
     // none when it shows at once.
     virtual std::optional<double> transitionFrom(const LiveBody& /*earlier*/) const { return std::nullopt; }
+    // How long this content plays as it comes into view (the tile appears,
+    // or the dock slides in), none when it just shows.
+    virtual std::optional<double> appearanceTransition() const { return std::nullopt; }
 };
 
 // A change of a tile's face that plays: what stood before and how far the
@@ -85,6 +88,8 @@ struct FaceTransition {
     // Seconds since the change began, for bodies whose parts keep their own
     // pace and curve.
     double elapsed = 0;
+    // The content comes into view (no earlier content stands behind it).
+    bool appearing = false;
 };
 
 struct Face {
