@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace morvick {
@@ -340,6 +341,16 @@ struct FileContent {
 
 // `knownDigest`: the digest of the bytes last read or written as sound;
 // the same bytes are not parsed again.
+// Preferences hold secrets (the hook endpoint's token): their files are
+// readable and writable by their owner only, an older looser one included.
+void restrictDefaultsFileToOwner(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if (::lstat(name.constData(), &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & 0777) != 0600)
+        ::chmod(name.constData(), 0600);
+}
+
 FileContent readDomainFile(const QString& path, PlistFormat fallbackFormat, const QByteArray& knownDigest = {})
 {
     FileContent content;
@@ -447,6 +458,7 @@ UserDefaultsStore::Loaded FileUserDefaultsStore::loadDomain(const QString& name)
         qCWarning(lcDefaults) << "The defaults file" << path << "cannot be read:" << content.error.message;
         return { {}, content.error };
     case FileContent::Sound:
+        restrictDefaultsFileToOwner(path);
         remember(name, content.format, content.bytes);
         return { content.values, std::nullopt };
     case FileContent::Unstorable: {
@@ -490,7 +502,10 @@ Status FileUserDefaultsStore::saveDomain(const QString& name, const PlistDiction
     if (!QDir().mkpath(m_folder))
         return fail(QString::fromLatin1(filesDomain), ENOENT,
             QCoreApplication::translate("UserDefaults", "The folder “%1” could not be created.").arg(m_folder));
-    if (auto written = writeFileAtomically(path, *bytes); !written)
+    AtomicWriteOptions options;
+    options.keepPermissions = false;
+    options.newFileMode = 0600;
+    if (auto written = writeFileAtomically(path, *bytes, options); !written)
         return written;
     remember(name, format, *bytes);
     return {};

@@ -182,6 +182,8 @@ private:
 // before our next save. Values no file can hold (NaN, dates out of range) are
 // left out after a copy of the file is set aside the same way. Temporary files
 // of saves that were killed mid-way are removed when the store is created.
+// The files are readable and writable by their owner only (they hold the hook
+// endpoint's token): a looser file is tightened when it is read.
 class FileUserDefaultsStore final : public UserDefaultsStore {
     Q_OBJECT
 public:

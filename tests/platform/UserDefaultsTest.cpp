@@ -9,6 +9,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sys/stat.h>
 #include <memory>
 
 using namespace morvick;
@@ -67,6 +68,35 @@ TEST_F(UserDefaultsTest, WritesAreCoalescedAtomicAndReadBack)
     EXPECT_EQ(defaults.boolValue("migration.directDistribution"), true);
     EXPECT_EQ(defaults.dataValue("dock.timer"), QByteArray("{}"));
     EXPECT_EQ(entries(), QStringList { "app.morvick.Morvick.plist" });
+}
+
+// Preferences hold the hook endpoint's token: new files are owner-only, a
+// looser one is tightened as soon as it is read (with nothing to save), and a
+// save never brings a looser mode back.
+TEST_F(UserDefaultsTest, FilesAreReadableByTheirOwnerOnly)
+{
+    const auto modeOf = [this](const QString& domain) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(path(domain)).constData(), &status) == 0 ? unsigned(status.st_mode & 0777)
+                                                                                 : 0u;
+    };
+    {
+        auto store = open();
+        store->standard().set("ClaudeCodeHookToken", QStringLiteral("0E9C1C8B-5B1B-4E7E-9A55-6C1D2B3A4F50"));
+        ASSERT_TRUE(store->synchronizeAll());
+        EXPECT_EQ(modeOf("app.morvick.Morvick"), 0600u);
+    }
+    const QByteArray saved = readRaw("app.morvick.Morvick.plist");
+    ASSERT_EQ(::chmod(QFile::encodeName(path("app.morvick.Morvick")).constData(), 0644), 0);
+    auto store = open();
+    EXPECT_EQ(store->standard().stringValue("ClaudeCodeHookToken"), "0E9C1C8B-5B1B-4E7E-9A55-6C1D2B3A4F50");
+    EXPECT_EQ(modeOf("app.morvick.Morvick"), 0600u);
+    EXPECT_EQ(readRaw("app.morvick.Morvick.plist"), saved) << "only the mode changed";
+
+    ASSERT_EQ(::chmod(QFile::encodeName(path("app.morvick.Morvick")).constData(), 0644), 0);
+    store->standard().set("x", 1);
+    ASSERT_TRUE(store->synchronizeAll());
+    EXPECT_EQ(modeOf("app.morvick.Morvick"), 0600u);
 }
 
 TEST_F(UserDefaultsTest, ManyWritesCostOneSave)

@@ -269,6 +269,7 @@ DockView::DockView(Services services, QWidget* parent)
     m_deps.hover.handler = [this](const HoverPhase& phase) { handleHover(phase); };
     connect(&m_deps.store, &Observable::changed, this, &DockView::storeChanged);
     connect(&m_deps.interaction, &Observable::changed, this, &DockView::interactionChanged);
+    m_lastDockVisible = m_deps.interaction.isDockVisible();
     connect(&m_deps.store.notificationBadges(), &Observable::changed, this, &DockView::rebuild);
     connect(&m_deps.store.clipboard(), &Observable::changed, this, &DockView::storeChanged);
     connect(&m_deps.store.trash(), &Observable::changed, this, &DockView::rebuild);
@@ -449,6 +450,13 @@ void DockView::interactionChanged()
             m_showingClipboard = false;
             syncCards();
         }
+    }
+    if (state.isDockVisible() != m_lastDockVisible) {
+        m_lastDockVisible = state.isDockVisible();
+        // The dock slid in: faces that play as they come into view do.
+        if (m_lastDockVisible)
+            for (auto& owned : m_nodes)
+                startFaceAppearance(*owned);
     }
     const bool dragging = state.isDragging() || state.isReceivingDrop();
     if (dragging != m_lastDragging) {
@@ -875,7 +883,8 @@ void DockView::rebuildFaces()
         node.bitmaps.layout(iconSide, backingScale());
         if (!(face == node.face)) {
             const QRectF before = dirtyBounds(node);
-            if (face.widget && (!node.face.widget || node.face.widget->kind != face.widget->kind)) {
+            const bool appears = face.widget && (!node.face.widget || node.face.widget->kind != face.widget->kind);
+            if (appears) {
                 // The tile appears: its kind's service starts (after this
                 // rebuild, as starting may change what the faces show).
                 QPointer<DockView> self(this);
@@ -897,6 +906,8 @@ void DockView::rebuildFaces()
             }
             node.face = face;
             node.widgetFace = QImage();
+            if (appears)
+                startFaceAppearance(node);
             invalidateNode(node, before);
         }
     }

@@ -470,6 +470,9 @@ private:
     // dock is seen and motion is allowed.
     void startFaceTransition(DockTileNode& node, const DockWidgetView::Face& before,
                              const DockWidgetView::Face& after);
+    // Plays a widget face coming into view (its tile appears, or the dock
+    // slides in), when its content asks and the dock may move.
+    void startFaceAppearance(DockTileNode& node);
     // A settings icon of a widget tile held down (none: released).
     void setPressedIcon(DockTileNode& node, std::optional<qsizetype> icon);
     bool stepTransitions(double timestamp);
@@ -616,6 +619,7 @@ private:
     bool m_lastPaused = false;
     bool m_lastRestoring = false;
     bool m_lastDragging = false;
+    bool m_lastDockVisible = true;
     int m_lastPopoverDepth = 0;
     QStringList m_lastApplicationIDs;
     QStringList m_lastOtherIDs;

@@ -47,6 +47,24 @@ void DockView::startFaceTransition(DockTileNode& node, const DockWidgetView::Fac
     m_animationClock->start();
 }
 
+void DockView::startFaceAppearance(DockTileNode& node)
+{
+    if (!node.face.widget || !node.face.widget->live || !animationsAllowed() || !m_deps.interaction.isDockVisible())
+        return;
+    const std::optional<double> seconds = node.face.widget->live->appearanceTransition();
+    if (!seconds || *seconds <= 0)
+        return;
+    DockWidgetView::FaceTransition transition;
+    transition.appearing = true;
+    transition.progress = 0;
+    node.faceTransition = transition;
+    node.faceTransitionStart = -1;
+    node.faceTransitionSeconds = *seconds;
+    node.faceTransitionSprings = false;
+    node.widgetFace = QImage();
+    m_animationClock->start();
+}
+
 void DockView::setPressedIcon(DockTileNode& node, std::optional<qsizetype> icon)
 {
     if (icon) {

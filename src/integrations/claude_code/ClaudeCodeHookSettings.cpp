@@ -269,7 +269,7 @@ Status replaceSettings(const QString& path, const std::optional<QByteArray>& old
     const QString name = QFileInfo(path).fileName();
     if (old && rewritten == *old) {
         // The token is in there: owner-only even when nothing else changes.
-        ::chmod(QFile::encodeName(target).constData(), 0600);
+        restrictToOwner(path);
         return {};
     }
     if (!QDir().mkpath(QFileInfo(target).absolutePath()))
@@ -296,8 +296,17 @@ Status replaceSettings(const QString& path, const std::optional<QByteArray>& old
     options.newFileMode = 0600;
     if (Status written = writeFileAtomically(target, rewritten, options); !written)
         return written;
-    ::chmod(QFile::encodeName(target).constData(), 0600);
+    restrictToOwner(path);
     return {};
+}
+
+void restrictToOwner(const QString& path)
+{
+    const QByteArray target = QFile::encodeName(resolvedPath(path));
+    struct stat status {};
+    if (::stat(target.constData(), &status) != 0 || !S_ISREG(status.st_mode) || (status.st_mode & 0777) == 0600)
+        return;
+    ::chmod(target.constData(), 0600);
 }
 
 } // namespace morvick::ClaudeCodeHookSettings

@@ -47,6 +47,10 @@ Status replaceSettings(const QString& path, const std::optional<QByteArray>& rea
 // The path a rewrite writes: the target of a symbolic link, else `path`.
 QString resolvedPath(const QString& path);
 
+// Makes the file at `path` (the target of a symbolic link) readable and
+// writable by its owner only: it holds the endpoint's token.
+void restrictToOwner(const QString& path);
+
 } // namespace ClaudeCodeHookSettings
 
 } // namespace morvick

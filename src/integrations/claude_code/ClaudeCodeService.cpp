@@ -98,9 +98,10 @@ ClaudeCodeService::~ClaudeCodeService()
 
 bool ClaudeCodeService::isWellFormedToken(const QString& token)
 {
+    // A random (version 4, RFC 4122 variant) identifier, as newIdentifier writes it.
     static const QRegularExpression pattern(
-        QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
-    return pattern.match(token).hasMatch() && !QUuid::fromString(token).isNull();
+        QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}$"));
+    return pattern.match(token).hasMatch();
 }
 
 std::optional<QByteArray> ClaudeCodeService::readSettings() const
@@ -137,6 +138,8 @@ void ClaudeCodeService::start()
     const QString url = ClaudeCodeHookSettings::endpointURL(m_port);
     const std::optional<QByteArray> bytes = readSettings();
     set(m_installed, bytes && ClaudeCodeHookSettings::hookEntriesInstalled(*bytes, url, m_token));
+    if (m_installed) // the token is in there, whoever loosened the file's mode
+        ClaudeCodeHookSettings::restrictToOwner(m_settingsPath);
     if (m_server || !m_installed)
         return;
     if (const auto again = readSettings(); again && ClaudeCodeHookSettings::hookEntriesOutdated(*again, url, m_token)) {

@@ -150,13 +150,18 @@ struct DockStoreTestWorld {
     DockStore& makeStore()
     {
         store.reset();
-        store = std::make_unique<DockStore>(DockStore::Dependencies{
+        DockStore::Dependencies dependencies{
             workspace, persistence, platform.workspace(), platform.systemEvents(), scheduler, gate, platform.files(),
             platform.trash(), platform.images(), platform.sounds(), platform.defaults(), platform.accessibility(), platform.keyEvents(),
             platform.scriptHost(), platform.automationConsent(), platform.windowServer(), desktop.rootFolder(),
-            &favicons, nullptr, nullptr, nullptr, {}, &platform.calendarStore()});
+            &favicons, nullptr, nullptr, nullptr, {}, &platform.calendarStore()};
+        dependencies.providedClaudeCode = claudeCode;
+        store = std::make_unique<DockStore>(std::move(dependencies));
         return *store;
     }
+    // The Claude Code service the store uses, set before makeStore (none:
+    // the store makes its own).
+    ClaudeCodeService* claudeCode = nullptr;
 
     // Installs an application; its bundle URL.
     QUrl install(const QString& bundleIdentifier, const QString& name, bool agent = false)

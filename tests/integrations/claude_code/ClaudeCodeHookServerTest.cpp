@@ -100,6 +100,12 @@ struct RunningServer {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         port = server.boundPort();
     }
+    // Stopped first: its thread reports into the members below until then.
+    ~RunningServer()
+    {
+        server.stop();
+        server.waitForIdle();
+    }
     QByteArray exchange(const QByteArray& bytes, bool halfClose = false, double seconds = 5)
     {
         const int fd = connectTo(port);
@@ -327,9 +333,10 @@ TEST(ClaudeCodeHookServer, KeepsTryingAPortThatIsTaken)
     ::getsockname(blocker, reinterpret_cast<sockaddr*>(&address), &length);
     const quint16 port = ntohs(address.sin_port);
 
-    ClaudeCodeHookServer server(QString::fromLatin1(hookToken), port);
+    // Made before the server, so they outlive its thread's last report.
     std::mutex lock;
     QList<std::pair<bool, bool>> states; // listening, has an error
+    ClaudeCodeHookServer server(QString::fromLatin1(hookToken), port);
     server.start([](QByteArray, std::shared_ptr<ClaudeCodeHookReply>) {},
         [&](bool listening, std::optional<QString> error) {
             std::lock_guard guard(lock);

@@ -1,5 +1,6 @@
 #include "integrations/claude_code/ClaudeCodeService.h"
 
+#include "dock/view/DockViewFixture.h"
 #include "foundation/Clock.h"
 #include "integrations/claude_code/ClaudeCodeHookSettings.h"
 #include "integrations/claude_code/ui/AgentActivityPainter.h"
@@ -7,7 +8,11 @@
 #include "integrations/claude_code/ui/ClaudeCodeSettingsSection.h"
 #include "integrations/claude_code/ui/ClaudeCodeTile.h"
 #include "system/session/DesktopActivityGate.h"
+#include "widgets/framework/ui/DockCardButtons.h"
+#include "widgets/framework/ui/DockCardLimitedLabel.h"
 
+#include <QAccessible>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
@@ -17,8 +22,11 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <arpa/inet.h>
 #include <future>
@@ -26,9 +34,11 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace morvick;
+using morvick::test::settle;
 using State = ClaudeCodeActivity::State;
 
 namespace {
@@ -151,12 +161,50 @@ struct ClaudeCodeServiceTest : ::testing::Test {
 TEST_F(ClaudeCodeServiceTest, KeepsAWellFormedTokenAndReplacesAnyOther)
 {
     const QString good = "0E9C1C8B-5B1B-4E7E-9A55-6C1D2B3A4F50";
-    for (const QString stored : {good, QString("0e9c1c8b-5b1b-4e7e-9a55-6c1d2b3a4f50"), QString("password"), QString()}) {
+    // Only a random (version 4) identifier in upper case stays: a time-based or
+    // name-based one, another variant, the nil identifier or a word is replaced.
+    for (const QString stored : {good, QString("0e9c1c8b-5b1b-4e7e-9a55-6c1d2b3a4f50"),
+             QString("0E9C1C8B-5B1B-1E7E-9A55-6C1D2B3A4F50"), QString("0E9C1C8B-5B1B-5E7E-9A55-6C1D2B3A4F50"),
+             QString("0E9C1C8B-5B1B-4E7E-7A55-6C1D2B3A4F50"), QString("00000000-0000-0000-0000-000000000000"),
+             QString("{0E9C1C8B-5B1B-4E7E-9A55-6C1D2B3A4F50}"), QString("password"), QString()}) {
         store.standard().set(ClaudeCodeService::tokenKey, stored);
         make();
         EXPECT_EQ(service->hookToken() == good, stored == good) << qPrintable(stored);
         EXPECT_TRUE(ClaudeCodeService::isWellFormedToken(service->hookToken()));
         EXPECT_EQ(store.standard().stringValue(ClaudeCodeService::tokenKey), service->hookToken());
+    }
+}
+
+// The settings file holds the token: starting tightens a file someone made
+// readable by others, even when nothing in it needs to change. A file without
+// Morvick's entries is left as its owner made it.
+TEST_F(ClaudeCodeServiceTest, StartingMakesTheSettingsFileOwnerOnly)
+{
+    const auto modeOf = [](const QString& path) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? unsigned(status.st_mode & 0777) : 0u;
+    };
+    connect();
+    const QByteArray installed = [&] {
+        QFile file(settings);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    struct Case {
+        QByteArray content;
+        unsigned expected;
+    };
+    for (const Case& c : {Case {installed, 0600u}, Case {R"({"model": "opus"})", 0644u}}) {
+        QFile file(settings);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.content);
+        file.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(settings).constData(), 0644), 0);
+        service->stop();
+        service->start();
+        EXPECT_EQ(modeOf(settings), c.expected) << c.content.left(40).constData();
+        QFile unchanged(settings);
+        ASSERT_TRUE(unchanged.open(QIODevice::ReadOnly));
+        EXPECT_EQ(unchanged.readAll(), c.content);
     }
 }
 
@@ -517,7 +565,7 @@ TEST_F(ClaudeCodeServiceTest, TheCardPulsesWhileWorkingAndPlaysWhatChanges)
 
     // Without motion nothing plays and nothing pulses.
     ClaudeCodeCard still({.service = *service, .launchApplication = [] {}, .actions = actions,
-        .animationsEnabled = false});
+        .motionAllowed = [] { return false; }});
     EXPECT_EQ(post(hookEvent("UserPromptSubmit"))->body(), "{}");
     ASSERT_TRUE(waitUntil([&] { return session()->state == State::working; }));
     QCoreApplication::processEvents();
@@ -663,7 +711,7 @@ TEST_F(ClaudeCodeServiceTest, TheCardShowsItsSymbolsAndBouncesAFinishedTurn)
     RecordedActions actions;
     ClaudeCodeCard card({.service = *service, .launchApplication = [] {}, .actions = actions});
     ClaudeCodeCard still({.service = *service, .launchApplication = [] {}, .actions = actions,
-        .animationsEnabled = false});
+        .motionAllowed = [] { return false; }});
     EXPECT_EQ(post(hookEvent("UserPromptSubmit", {{"cwd", "/tmp/app"}}))->body(), "{}");
     ASSERT_TRUE(waitUntil([&] { return childNamed<QWidget>(card, "heroGlyph") != nullptr; }));
     EXPECT_EQ(childNamed<QWidget>(card, "heroGlyph")->property("symbol"), "waveform");
@@ -719,7 +767,7 @@ TEST_F(ClaudeCodeServiceTest, WhatAChangeTakesAwayLeavesTheCardVisibly)
     RecordedActions actions;
     ClaudeCodeCard card({.service = *service, .launchApplication = [] {}, .actions = actions});
     ClaudeCodeCard still({.service = *service, .launchApplication = [] {}, .actions = actions,
-        .animationsEnabled = false});
+        .motionAllowed = [] { return false; }});
     for (ClaudeCodeCard* shown : {&card, &still}) {
         shown->resize(420, 700);
         shown->show();
@@ -776,4 +824,304 @@ TEST_F(ClaudeCodeServiceTest, ALongProjectPathNeverWidensTheCard)
     ASSERT_TRUE(waitUntil([&] { return childNamed<QLabel>(card, "detailLine") != nullptr; }));
     EXPECT_EQ(childNamed<QLabel>(card, "detailLine")->text(), "folder29  ·  ~" + deep.mid(8));
     EXPECT_LT(card.minimumSizeHint().width(), 420);
+}
+
+// A change updates the card in place: what the user scrolled, selected and
+// focused stays where it was, and the rows of sessions still listed are the
+// same rows; only what came or went is made or taken away.
+TEST_F(ClaudeCodeServiceTest, AChangeUpdatesTheCardInPlace)
+{
+    connect();
+    RecordedActions actions;
+    QStringList lines;
+    for (int i = 0; i < 40; ++i)
+        lines << "line " + QString::number(i);
+    // Two finished sessions, then the one the card leads with, its reply long.
+    for (const char* id : {"s2", "s3", "s1"}) {
+        EXPECT_EQ(post(hookEvent("UserPromptSubmit", {{"cwd", "/tmp/app"}}, id))->body(), "{}");
+        EXPECT_EQ(post(hookEvent("Stop", {{"last_assistant_message", lines.join("\n")}}, id))->body(), "{}");
+        ASSERT_TRUE(waitUntil([&] { return session(id) && session(id)->state == State::completed; }));
+    }
+    ASSERT_EQ(service->displayedSessions().size(), 3);
+    ASSERT_EQ(service->displayedSessions().first().id, "s1");
+    ClaudeCodeCard card({.service = *service, .launchApplication = [] {}, .actions = actions});
+    card.resize(420, 900);
+    card.show();
+    const auto rowOf = [&card](const QString& id) -> QPushButton* {
+        QCoreApplication::processEvents();
+        for (QPushButton* row : card.findChildren<QPushButton*>("sessionRow"))
+            if (row->property("session") == id)
+                return row;
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return rowOf("s2") && rowOf("s3"); }));
+    QWidget* hero = childNamed<QWidget>(card, "hero");
+    QLabel* reply = childNamed<QLabel>(card, "reply");
+    ASSERT_TRUE(hero && reply);
+    auto* scroll = childNamed<QWidget>(card, "replyBox")->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    QCoreApplication::processEvents();
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 40);
+    scroll->verticalScrollBar()->setValue(40);
+    reply->setSelection(0, 4);
+    reply->setFocus();
+    QPushButton* s2Row = rowOf("s2");
+    QPushButton* s3Row = rowOf("s3");
+
+    // The endpoint goes down and comes back; answering here is switched on.
+    service->stop();
+    ASSERT_TRUE(waitUntil([&] { return childNamed<QPushButton>(card, "retry")->isVisible(); }));
+    service->setAnswersPermissions(!service->answersPermissions());
+    service->start();
+    ASSERT_TRUE(waitUntil([&] { return service->listening() && !childNamed<QPushButton>(card, "retry")->isVisible(); }));
+    EXPECT_EQ(childNamed<QCheckBox>(card, "answersPermissions")->isChecked(), service->answersPermissions());
+    EXPECT_EQ(childNamed<QWidget>(card, "hero"), hero);
+    EXPECT_EQ(childNamed<QLabel>(card, "reply"), reply);
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 40);
+    EXPECT_EQ(reply->selectedText(), "line");
+    EXPECT_EQ(card.focusWidget(), reply);
+    EXPECT_EQ(rowOf("s2"), s2Row);
+    EXPECT_EQ(rowOf("s3"), s3Row);
+
+    // Another session starts working and leads: the hero stays and shows it,
+    // the row still listed stays, the leading session gets a row of its own.
+    EXPECT_EQ(post(hookEvent("UserPromptSubmit", {{"cwd", "/tmp/app"}}, "s3"))->body(), "{}");
+    ASSERT_TRUE(waitUntil([&] { return childNamed<QLabel>(card, "headline")->text() == "In progress"; }));
+    EXPECT_EQ(childNamed<QWidget>(card, "hero"), hero);
+    EXPECT_FALSE(childNamed<QWidget>(card, "replyBox")) << "a working session shows no reply";
+    EXPECT_FALSE(rowOf("s3")) << "the hero shows it";
+    EXPECT_EQ(rowOf("s2"), s2Row);
+    EXPECT_TRUE(rowOf("s1"));
+    const QList<QPushButton*> rows = card.findChildren<QPushButton*>("sessionRow");
+    EXPECT_EQ(rows.size(), 2);
+}
+
+// Whether changes may play is asked at each change: the dock's animations
+// switched off still the open card at once, and switched on let it play again.
+TEST_F(ClaudeCodeServiceTest, TheCardFollowsTheAnimationSwitchAtOnce)
+{
+    connect();
+    RecordedActions actions;
+    bool animations = true;
+    ClaudeCodeCard card({.service = *service, .launchApplication = [] {}, .actions = actions,
+        .motionAllowed = [&] { return animations; }});
+    EXPECT_EQ(post(hookEvent("UserPromptSubmit"))->body(), "{}");
+    ASSERT_TRUE(waitUntil([&] { return childNamed<QWidget>(card, "pulsingRing") != nullptr; }));
+    const auto read = [&](const char* file) {
+        EXPECT_EQ(post(hookEvent("PreToolUse",
+                      {{"tool_name", "Read"}, {"tool_input", QJsonObject {{"file_path", QString("/a/") + file}}}}))
+                      ->body(),
+            "{}");
+        return waitUntil([&] { return childNamed<QLabel>(card, "headline")->text() == QString("Reading ") + file; });
+    };
+    struct Case {
+        bool animations;
+        const char* file;
+    };
+    for (const Case c : {Case {false, "b.txt"}, Case {true, "c.txt"}, Case {false, "d.txt"}}) {
+        animations = c.animations;
+        ASSERT_TRUE(read(c.file)) << c.file;
+        EXPECT_EQ(childNamed<QLabel>(card, "headline")->graphicsEffect() != nullptr, c.animations) << c.file;
+        EXPECT_EQ(childNamed<QWidget>(card, "pulsingRing") != nullptr, c.animations) << c.file;
+    }
+}
+
+// The answering switch is a switch that assistive technology and the keyboard
+// know as a check box; Connect and Allow lead in the prominent style.
+TEST_F(ClaudeCodeServiceTest, TheCardsSwitchAndLeadingButtons)
+{
+    make();
+    service->setAnswersPermissions(true);
+    RecordedActions actions;
+    ClaudeCodeCard card({.service = *service, .launchApplication = [] {}, .actions = actions});
+    card.resize(360, 900);
+    card.show();
+    QPushButton* connectButton = childNamed<QPushButton>(card, "connect");
+    ASSERT_TRUE(connectButton);
+    EXPECT_TRUE(connectButton->property("prominent").toBool());
+    connectButton->click();
+    ASSERT_TRUE(waitUntil([&] { return service->listening() && childNamed<DockCardSwitch>(card, "answersPermissions"); }));
+
+    DockCardSwitch* toggle = childNamed<DockCardSwitch>(card, "answersPermissions");
+    EXPECT_TRUE(toggle->isChecked());
+    EXPECT_TRUE(toggle->text().isEmpty()) << "the row shows the title";
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(toggle);
+    ASSERT_TRUE(accessible);
+    EXPECT_EQ(accessible->role(), QAccessible::CheckBox);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Answer permission requests here");
+    EXPECT_TRUE(accessible->state().checked);
+    toggle->setFocus();
+    QTest::keyClick(toggle, Qt::Key_Space);
+    EXPECT_FALSE(service->answersPermissions());
+    toggle->click();
+    EXPECT_TRUE(service->answersPermissions());
+
+    auto request = post(permissionEvent());
+    ASSERT_TRUE(held());
+    ASSERT_TRUE(waitUntil([&] { return childNamed<QPushButton>(card, "allow") != nullptr; }));
+    EXPECT_TRUE(childNamed<QPushButton>(card, "allow")->property("prominent").toBool());
+    EXPECT_TRUE(childNamed<QPushButton>(card, "allow")->isDefault());
+    EXPECT_FALSE(childNamed<QPushButton>(card, "deny")->property("prominent").toBool());
+    childNamed<QPushButton>(card, "allow")->click();
+    EXPECT_TRUE(request->body().contains(R"("behavior":"allow")"));
+}
+
+// The headline keeps to two lines and the permission summary to six, counted
+// as they show: a long line wraps onto several. What does not fit is cut at
+// the end of the last line with an ellipsis, the panel says the summary was
+// cut, and the summary's text stays selectable.
+TEST_F(ClaudeCodeServiceTest, TheCardKeepsItsTextsToTheirLines)
+{
+    connect();
+    RecordedActions actions;
+    ClaudeCodeCard card({.service = *service, .launchApplication = [] {}, .actions = actions,
+        .motionAllowed = [] { return false; }});
+    card.resize(360, 1200);
+    card.show();
+    QStringList tenLines;
+    for (int i = 0; i < 10; ++i)
+        tenLines << "echo " + QString::number(i);
+    QStringList words;
+    for (int i = 0; i < 60; ++i)
+        words << "word" + QString::number(i);
+    struct Case {
+        QString tool;
+        QString command;
+        bool headlineCut;
+        int summaryLines;
+        bool summaryCut;
+    };
+    const Case cases[] = {
+        {"Bash", "make", false, 1, false},
+        {"Bash", tenLines.join("\n"), false, 6, true},
+        {"Bash", words.join(" "), false, 6, true},
+        {"Tool" + QString(120, 'x'), "make", true, 1, false},
+    };
+    for (const Case& c : cases) {
+        auto request = post(hookEvent("PermissionRequest",
+            {{"tool_name", c.tool}, {"tool_input", QJsonObject {{"command", c.command}}},
+                {"permission_suggestions", QJsonArray {}}}));
+        ASSERT_TRUE(held());
+        ASSERT_TRUE(waitUntil([&] {
+            auto* summary = childNamed<DockCardLimitedLabel>(card, "summary");
+            return summary && summary->fullText() == c.command && summary->isVisible();
+        }));
+        struct Shown {
+            DockCardLimitedLabel* label;
+            std::optional<int> lines;
+            bool cut;
+        };
+        for (const Shown& shown :
+            {Shown {childNamed<DockCardLimitedLabel>(card, "headline"), c.headlineCut ? std::optional(2) : std::nullopt,
+                 c.headlineCut},
+                Shown {childNamed<DockCardLimitedLabel>(card, "summary"), c.summaryLines, c.summaryCut}}) {
+            const QString name = shown.label->objectName() + " of " + c.command.left(12);
+            ASSERT_TRUE(waitUntil([&] { return shown.label->isCut() == shown.cut; })) << qPrintable(name);
+            const DockCardLimitedLabel::Fitted fitted = shown.label->fitted(shown.label->width());
+            EXPECT_LE(fitted.lines, shown.label->maximumLines()) << qPrintable(name);
+            if (shown.lines) {
+                EXPECT_EQ(fitted.lines, *shown.lines) << qPrintable(name);
+            }
+            EXPECT_EQ(shown.label->text(), fitted.text) << qPrintable(name);
+            EXPECT_EQ(shown.label->text().endsWith(QStringLiteral("…")), shown.cut) << qPrintable(name);
+            // Given the room for the lines it shows: nothing is clipped.
+            EXPECT_GE(shown.label->height(), shown.label->heightForWidth(shown.label->width())) << qPrintable(name);
+        }
+        EXPECT_EQ(childNamed<QLabel>(card, "summaryCut")->isVisible(), c.summaryCut) << qPrintable(c.command.left(12));
+        auto* summary = childNamed<DockCardLimitedLabel>(card, "summary");
+        summary->setSelection(0, 4);
+        EXPECT_EQ(summary->selectedText(), c.command.left(4));
+        childNamed<QPushButton>(card, "deny")->click();
+        EXPECT_TRUE(request->body().contains(R"("behavior":"deny")"));
+    }
+}
+
+namespace {
+
+// A dock over the simulated desktop whose Claude Code service is the test's
+// own, on a free port.
+struct ClaudeCodeDockTest : test::DockViewFixture {
+    QTemporaryDir home;
+    std::unique_ptr<ClaudeCodeService> service;
+
+    ClaudeCodeDockTest()
+    {
+        service = std::make_unique<ClaudeCodeService>(
+            world.platform.defaults().standard(), home.filePath(".claude/settings.json"), 0, world.scheduler, world.gate);
+        world.claudeCode = service.get();
+    }
+    ~ClaudeCodeDockTest() override
+    {
+        view.reset();
+        world.store.reset(); // the store goes before the service it was given
+    }
+    void send(const QJsonObject& payload)
+    {
+        EXPECT_EQ(Post(service->listeningPort(), service->hookToken(), payload).body(), "{}");
+    }
+    std::optional<DockWidgetView::FaceTransition> transition() const
+    {
+        return at(QStringLiteral("app:com.apple.Notes")).faceTransition;
+    }
+};
+
+} // namespace
+
+// The tile's glyph bounces when it comes into view on a finished turn: as the
+// tile appears and each time the dock slides in, while the dock may move.
+TEST_F(ClaudeCodeDockTest, AFinishedTurnBouncesAsTheTileComesIntoView)
+{
+    service->setHooksInstalled(true);
+    ASSERT_TRUE(waitUntil([&] { return service->listening(); }));
+    send(hookEvent("UserPromptSubmit"));
+    send(hookEvent("Stop", {{"last_assistant_message", "Done."}}));
+    ASSERT_TRUE(waitUntil([&] { return service->summary().state == State::completed; }));
+
+    populate();
+    DockView& dock = makeView();
+    dock.move(0, 400);
+    dock.show();
+    world.store->setWidget(world.application(QStringLiteral("com.apple.Notes")), DockWidgetKind::claudeCode);
+    world.scheduler.advance(DockView::dockSpringDuration);
+    settle();
+    ASSERT_TRUE(transition()) << "the tile appears";
+    EXPECT_TRUE(transition()->appearing);
+    tick(12);
+    const DockTileNode& tile = at(QStringLiteral("app:com.apple.Notes"));
+    ASSERT_TRUE(tile.face.widget && tile.faceTransition);
+    DockWidgetView::Face face = *tile.face.widget;
+    face.transition = tile.faceTransition;
+    const auto* live = dynamic_cast<const ClaudeCodeTile*>(face.live.get());
+    ASSERT_TRUE(live);
+    EXPECT_NE(live->glyphScale(face), 1.0) << "mid-bounce";
+    tick(120);
+    EXPECT_FALSE(transition()) << "played once";
+
+    const auto slideOutAndIn = [&] {
+        interaction.setDockVisible(false);
+        settle();
+        EXPECT_FALSE(transition()) << "nothing plays out of sight";
+        interaction.setDockVisible(true);
+        settle();
+    };
+    slideOutAndIn();
+    ASSERT_TRUE(transition()) << "the dock slid in";
+    EXPECT_TRUE(transition()->appearing);
+    tick(120);
+
+    // Without motion, or with no finished turn to show, it just shows.
+    DockPreferences preferences = world.store->preferences();
+    preferences.animationsEnabled = false;
+    world.store->setPreferences(preferences);
+    settle();
+    slideOutAndIn();
+    EXPECT_FALSE(transition()) << "animations off";
+    preferences.animationsEnabled = true;
+    world.store->setPreferences(preferences);
+    send(hookEvent("UserPromptSubmit"));
+    ASSERT_TRUE(waitUntil([&] { return service->summary().state == State::working; }));
+    settle();
+    tick(120);
+    slideOutAndIn();
+    EXPECT_FALSE(transition()) << "a working session has nothing to bounce";
 }

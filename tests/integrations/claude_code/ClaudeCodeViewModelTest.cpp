@@ -113,10 +113,15 @@ TEST(ClaudeCodeViewModel, HeroHeadlineAndButtonFollowTheSession)
     QString tenLines;
     for (int i = 0; i < 10; ++i)
         tenLines += QString::number(i) + (i < 9 ? "\n" : "");
+    // The card counts the lines as they show (ClaudeCodeServiceTest); the
+    // summary keeps them all, and is marked only when the agent's was cut.
     const VM::Summary summary = VM::permissionSummary({"R", "Bash", tenLines, false});
-    EXPECT_TRUE(summary.cut);
-    EXPECT_EQ(summary.text.count('\n'), 5);
+    EXPECT_FALSE(summary.cut);
+    EXPECT_EQ(summary.text, tenLines);
     EXPECT_FALSE(VM::permissionSummary({"R", "Bash", "ls", false}).cut);
+    const VM::Summary shortened = VM::permissionSummary({"R", "Bash", "make", false, true});
+    EXPECT_TRUE(shortened.cut);
+    EXPECT_EQ(shortened.text, "make…");
 }
 
 TEST(ClaudeCodeViewModel, TheTerminalOpenedIsTheOneInUse)

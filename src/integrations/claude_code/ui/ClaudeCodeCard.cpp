@@ -7,10 +7,13 @@
 #include "widgets/framework/ui/DockCardAnchor.h"
 
 #include <cmath>
+#include "widgets/framework/ui/DockCardButtons.h"
 #include "widgets/framework/ui/DockCardControls.h"
+#include "widgets/framework/ui/DockCardLimitedLabel.h"
 
 #include <algorithm>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -33,7 +36,8 @@
 
 namespace morvick {
 
-namespace {
+// The card's own widgets, named so the card can keep them between changes.
+namespace ClaudeCodeCardKit {
 
 QString cardText(const char* source)
 {
@@ -65,8 +69,8 @@ QPushButton* button(const QString& title, const QString& name, QWidget* parent)
 
 // The agent glyph at a fixed size, over an optional tinted circle. Its
 // symbol swaps with a shrink-and-grow, and it bounces when a turn finishes
-// (or the next begins). Decorative: assistive technology reads the text
-// beside it.
+// (or the next begins), and when it appears on a finished turn. Decorative:
+// assistive technology reads the text beside it.
 class GlyphView final : public QWidget {
 public:
     GlyphView(AgentActivityPainter::Flags flags, int side, QColor accent, double fill, QWidget* parent)
@@ -77,33 +81,33 @@ public:
         setProperty("symbol", AgentActivityPainter::glyphSymbol(flags));
     }
 
-    // Plays the change from `from` to this glyph's flags: the swap, and the
-    // bounce when asked.
-    void play(const AgentActivityPainter::Flags& from, bool bounce)
+    // Shows `flags`. With motion a new symbol swaps in, and the glyph bounces
+    // whenever its trigger (a finished turn shown with motion) changes, its
+    // first showing included.
+    void present(const AgentActivityPainter::Flags& flags, bool motion)
     {
-        m_from = from;
-        const bool swaps = !AgentActivityPainter::sameGlyph(from, m_flags);
-        if (!swaps && !bounce)
-            return;
-        m_bounces = bounce;
-        // What this glyph played, for whoever checks the card.
-        setProperty("bounced", bounce);
-        setProperty("swapped", swaps);
-        auto* animation = new QVariantAnimation(this);
-        animation->setStartValue(0.0);
-        animation->setEndValue(std::max(bounce ? AgentActivityPainter::bounceSeconds : 0.0,
-            AgentActivityPainter::completionSwapSeconds));
-        animation->setDuration(int(std::lround(animation->endValue().toDouble() * 1000)));
-        QObject::connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-            m_elapsed = value.toDouble();
-            update();
-        });
-        QObject::connect(animation, &QVariantAnimation::finished, this, [this] {
+        const AgentActivityPainter::Flags from = m_shown ? m_flags : flags;
+        const bool trigger = motion && flags.completed;
+        const bool bounce = trigger != m_trigger;
+        m_shown = true;
+        m_trigger = trigger;
+        m_flags = flags;
+        setProperty("symbol", AgentActivityPainter::glyphSymbol(flags));
+        if (motion) {
+            play(from, bounce);
+        } else if (m_animation) {
+            m_animation->stop();
             m_elapsed = -1;
-            update();
-        });
-        m_elapsed = 0;
-        animation->start(QAbstractAnimation::DeleteWhenStopped);
+        }
+        update();
+    }
+
+    void setFill(double fill)
+    {
+        if (m_fill == fill)
+            return;
+        m_fill = fill;
+        update();
     }
 
 protected:
@@ -130,12 +134,47 @@ protected:
     }
 
 private:
+    // Plays the change from `from` to this glyph's flags: the swap, and the
+    // bounce when asked.
+    void play(const AgentActivityPainter::Flags& from, bool bounce)
+    {
+        const bool swaps = !AgentActivityPainter::sameGlyph(from, m_flags);
+        if (!swaps && !bounce)
+            return;
+        m_from = from;
+        m_bounces = bounce;
+        // What this glyph played, for whoever checks the card.
+        setProperty("bounced", bounce);
+        setProperty("swapped", swaps);
+        if (m_animation)
+            m_animation->stop();
+        auto* animation = new QVariantAnimation(this);
+        m_animation = animation;
+        animation->setStartValue(0.0);
+        animation->setEndValue(std::max(bounce ? AgentActivityPainter::bounceSeconds : 0.0,
+            AgentActivityPainter::completionSwapSeconds));
+        animation->setDuration(int(std::lround(animation->endValue().toDouble() * 1000)));
+        QObject::connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            m_elapsed = value.toDouble();
+            update();
+        });
+        QObject::connect(animation, &QVariantAnimation::finished, this, [this] {
+            m_elapsed = -1;
+            update();
+        });
+        m_elapsed = 0;
+        animation->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+
     AgentActivityPainter::Flags m_flags;
     AgentActivityPainter::Flags m_from;
     QColor m_accent;
     double m_fill;
     double m_elapsed = -1; // seconds into a change; -1 at rest
     bool m_bounces = false;
+    bool m_shown = false;
+    bool m_trigger = false;
+    QPointer<QVariantAnimation> m_animation;
 };
 
 // A borderless button on a capsule of the primary colour at `opacity`.
@@ -162,13 +201,22 @@ QString capsuleStyle(const DockCardEnvironment& environment, double opacity, int
 // its last components stay in view. Reads as the whole text.
 class DetailLine final : public QLabel {
 public:
-    DetailLine(QString title, std::optional<QString> subtitle, QString separator, QWidget* parent)
-        : QLabel(parent), m_title(std::move(title)), m_subtitle(std::move(subtitle)), m_separator(std::move(separator))
+    DetailLine(QString separator, QWidget* parent) : QLabel(parent), m_separator(std::move(separator))
     {
         setTextFormat(Qt::PlainText);
         setWordWrap(false);
-        setText(m_subtitle ? m_title + QStringLiteral("  ") + m_separator + QStringLiteral("  ") + *m_subtitle : m_title);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+    void setParts(const QString& title, const std::optional<QString>& subtitle)
+    {
+        m_title = title;
+        m_subtitle = subtitle;
+        const QString text
+            = m_subtitle ? m_title + QStringLiteral("  ") + m_separator + QStringLiteral("  ") + *m_subtitle : m_title;
+        if (text != this->text())
+            setText(text);
+        update();
     }
 
     QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
@@ -224,9 +272,16 @@ void setSymbol(QPushButton* button, const QString& name, double points, const QC
 }
 
 // A rounded fill behind a block of the card.
-class Block final : public QWidget {
+class Block : public QWidget {
 public:
     Block(QColor fill, double radius, QWidget* parent) : QWidget(parent), m_fill(std::move(fill)), m_radius(radius) {}
+    void setFill(const QColor& fill)
+    {
+        if (m_fill == fill)
+            return;
+        m_fill = fill;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -435,7 +490,209 @@ QColor accentAt(const QWidget* widget, double opacity)
     return colour;
 }
 
-} // namespace
+void setTextColour(QLabel* label, const QColor& colour)
+{
+    if (label->palette().color(QPalette::WindowText) == colour)
+        return;
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+void setTextIfChanged(QLabel* label, const QString& text)
+{
+    // Setting the same text again would drop the user's selection.
+    if (label->text() != text)
+        label->setText(text);
+}
+
+// One step of the hero's list: a dot and the step's text on one line. The
+// current step (the last, while working) is in the accent and the primary
+// colour; the earlier ones are quiet.
+class StepRow final : public QWidget {
+public:
+    explicit StepRow(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("step"));
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(2, 0, 0, 0);
+        row->setSpacing(8);
+        m_dot = new Block(QColor(), 2.5, this);
+        m_dot->setFixedSize(5, 5);
+        row->addWidget(m_dot);
+        m_text = label(QString(), 11, this);
+        m_text->setWordWrap(false);
+        row->addWidget(m_text, 1);
+    }
+
+    void present(const QString& text, bool current)
+    {
+        setTextIfChanged(m_text, text);
+        const DockCardEnvironment environment = DockCardEnvironment::of(this);
+        QColor quiet = environment.secondary();
+        quiet.setAlphaF(quiet.alphaF() * 0.45f);
+        m_dot->setFill(current ? environment.accent : quiet);
+        if (m_current == current)
+            return;
+        m_current = current;
+        m_text->setFont(dockCardFont(11, current ? QFont::Medium : QFont::Normal));
+        setTextColour(m_text, current ? environment.primary() : environment.secondary());
+    }
+
+private:
+    Block* m_dot;
+    QLabel* m_text;
+    std::optional<bool> m_current;
+};
+
+// Another session of the card: its glyph, title and status, and an arrow
+// that says the click opens Claude Code.
+class SessionRow final : public QPushButton {
+public:
+    explicit SessionRow(QWidget* parent) : QPushButton(parent)
+    {
+        setObjectName(QStringLiteral("sessionRow"));
+        setFlat(true);
+        setAutoDefault(false);
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(10, 8, 10, 8);
+        layout->setSpacing(10);
+        m_glyph = new GlyphView({}, 18, DockCardEnvironment::of(this).accent, 0, this);
+        m_glyph->setObjectName(QStringLiteral("rowGlyph"));
+        layout->addWidget(m_glyph);
+        m_title = label(QString(), 12, this, QFont::Medium);
+        m_title->setWordWrap(false);
+        layout->addWidget(m_title, 1);
+        m_status = label(QString(), 11, this);
+        m_status->setWordWrap(false);
+        layout->addWidget(m_status);
+        layout->addWidget(
+            symbolLabel(QStringLiteral("arrow.up.right"), 9, DockCardEnvironment::of(this).tertiary(), this));
+    }
+
+    void present(const ClaudeCodeActivity& session, bool motion)
+    {
+        setProperty("session", session.id);
+        const QString status = ClaudeCodeViewModel::sessionRowStatus(session);
+        setAccessibleName(session.title);
+        setAccessibleDescription(status);
+        m_glyph->present({session.state == ClaudeCodeActivity::State::working, session.needsAttention(),
+                             session.state == ClaudeCodeActivity::State::completed},
+            motion);
+        setTextIfChanged(m_title, session.title);
+        setTextIfChanged(m_status, status);
+        const DockCardEnvironment environment = DockCardEnvironment::of(this);
+        setTextColour(m_status, session.needsAttention() ? environment.accent : environment.secondary());
+        setMinimumHeight(layout()->sizeHint().height());
+    }
+
+private:
+    GlyphView* m_glyph;
+    QLabel* m_title;
+    QLabel* m_status;
+};
+
+// The held permission request of the card's first session: what the agent
+// asks to do, Deny, Always Allow (when offered) and Allow, and how long the
+// card may still answer. One panel stands for one request.
+class PermissionPanel final : public Block {
+public:
+    PermissionPanel(const ClaudeCodeActivity& session, std::function<void(ClaudeCodeDecision)> answer, QWidget* parent)
+        : Block(accentAt(parent, 0.1), 12, parent), m_requestID(session.permission->requestID)
+    {
+        setObjectName(QStringLiteral("permissionPanel"));
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(12, 12, 12, 12);
+        layout->setSpacing(10);
+
+        auto* summaryBox = new Block(DockCardEnvironment::of(this).wash(0.06), 10, this);
+        auto* summaryLayout = new QVBoxLayout(summaryBox);
+        summaryLayout->setContentsMargins(10, 10, 10, 10);
+        // Six lines as they show, however many line breaks the text holds.
+        m_summary = new DockCardLimitedLabel(6, summaryBox);
+        m_summary->setFont(dockCardFont(11.5));
+        m_summary->setObjectName(QStringLiteral("summary"));
+        QFont mono = m_summary->font();
+        mono.setFamily(QStringLiteral("monospace"));
+        mono.setStyleHint(QFont::Monospace);
+        m_summary->setFont(mono);
+        m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        summaryLayout->addWidget(m_summary);
+        // Said in words too, so nobody allows something they could not see whole.
+        m_cut = label(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Shortened — the full request is in Claude Code.")),
+            9.5, summaryBox, QFont::Normal, true);
+        m_cut->setObjectName(QStringLiteral("summaryCut"));
+        summaryLayout->addWidget(m_cut);
+        connect(m_summary, &DockCardLimitedLabel::cutChanged, this, [this] { showCut(); });
+        layout->addWidget(summaryBox);
+
+        auto* row = new QHBoxLayout;
+        row->setSpacing(8);
+        QPushButton* deny = button(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Deny")), QStringLiteral("deny"), this);
+        deny->setStyleSheet(QStringLiteral("QPushButton { color: rgb(215, 58, 50); }")); // the destructive choice
+        row->addWidget(deny);
+        row->addStretch();
+        connect(deny, &QPushButton::clicked, this, [answer] { answer(ClaudeCodeDecision::deny); });
+        if (session.permission->canAlwaysAllow) {
+            QPushButton* always = button(
+                cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Always Allow")), QStringLiteral("alwaysAllow"), this);
+            always->setToolTip(cardText(QT_TRANSLATE_NOOP(
+                "ClaudeCodeCard", "Allow it and add Claude Code's suggested rule, so it is not asked again")));
+            connect(always, &QPushButton::clicked, this, [answer] { answer(ClaudeCodeDecision::alwaysAllow); });
+            row->addWidget(always);
+        }
+        QPushButton* allow = button(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Allow")), QStringLiteral("allow"), this);
+        dockCardMakeProminent(allow);
+        allow->setDefault(true); // Return presses it
+        allow->setShortcut(QKeySequence(Qt::Key_Return));
+        connect(allow, &QPushButton::clicked, this, [answer] { answer(ClaudeCodeDecision::allow); });
+        row->addWidget(allow);
+        layout->addLayout(row);
+
+        m_countdown = label(QString(), 9.5, this, QFont::Normal, true);
+        m_countdown->setObjectName(QStringLiteral("countdown"));
+        m_countdown->hide();
+        layout->addWidget(m_countdown);
+        present(*session.permission);
+    }
+
+    const QString& requestID() const { return m_requestID; }
+    QLabel* countdown() const { return m_countdown; }
+
+    void present(const ClaudeCodePermission& permission)
+    {
+        const ClaudeCodeViewModel::Summary summary = ClaudeCodeViewModel::permissionSummary(permission);
+        m_summary->setFullText(summary.text);
+        m_cutByAgent = summary.cut;
+        showCut();
+    }
+
+private:
+    // Cut by the agent's summary, or by the six lines here: either way it says so.
+    void showCut() { m_cut->setVisible(m_cutByAgent || m_summary->isCut()); }
+
+    QString m_requestID;
+    DockCardLimitedLabel* m_summary;
+    QLabel* m_cut;
+    bool m_cutByAgent = false;
+    QLabel* m_countdown;
+};
+
+// Puts `widget` right after `previous` (first when none) in `layout`,
+// moving it only when it stands elsewhere: moved, a widget keeps its state.
+void placeAfter(QBoxLayout* layout, QWidget* previous, QWidget* widget)
+{
+    const int from = layout->indexOf(widget);
+    if (from >= 0 && from == (previous ? layout->indexOf(previous) + 1 : 0))
+        return;
+    if (from >= 0)
+        layout->removeWidget(widget);
+    layout->insertWidget(previous ? layout->indexOf(previous) + 1 : 0, widget);
+}
+
+} // namespace ClaudeCodeCardKit
+
+using namespace ClaudeCodeCardKit;
 
 // --- Outside actions ---
 
@@ -513,10 +770,55 @@ ClaudeCodeCardActions& ClaudeCodeCardActions::standard()
 
 // --- The card ---
 
+// The card's widgets, kept from one service change to the next: a change
+// updates them in place and creates or removes only what came or went, so
+// selections, scroll positions and focus survive it.
+struct ClaudeCodeCard::Parts {
+    QPointer<QWidget> header;
+    QPointer<Block> dot;
+    QPointer<QWidget> connectScreen;
+    QPointer<QWidget> connected;
+    QPointer<QLabel> emptyText;
+    QPointer<QWidget> sessions;
+    QPointer<QVBoxLayout> sessionsLayout;
+    QPointer<DockCardSwitch> toggle;
+    QPointer<QPushButton> retry;
+    QPointer<QLabel> error;
+
+    // The hero, for the first displayed session.
+    QPointer<Block> hero;
+    QPointer<QVBoxLayout> heroLayout;
+    QPointer<QHBoxLayout> heroTop;
+    QPointer<GlyphView> badge;
+    QPointer<QWidget> ring;
+    QPointer<DockCardLimitedLabel> headline;
+    QPointer<DetailLine> detailLine;
+    QPointer<QLabel> time; // the running turn's clock, or how long ago it ended
+    QPointer<Block> request;
+    QPointer<DockCardLimitedLabel> requestText;
+    QPointer<QWidget> steps;
+    QPointer<QVBoxLayout> stepsLayout;
+    QList<QPointer<StepRow>> stepRows;
+    QPointer<QPushButton> primary;
+    std::optional<QString> heldRequestID; // let go by the hero's button
+
+    QPointer<PermissionPanel> permission;
+    QPointer<Block> replyBox;
+    QPointer<QLabel> replyText;
+    QString reply;
+    QPointer<QWidget> projectRow;
+    QString project;
+    QPointer<Block> list;
+    QPointer<QVBoxLayout> listLayout;
+    QHash<QString, QPointer<SessionRow>> rows; // by session
+    QList<QPointer<DockCardRowDivider>> dividers;
+};
+
 ClaudeCodeCard::ClaudeCodeCard(Dependencies dependencies, QWidget* parent)
     : QWidget(parent)
     , m_deps(std::move(dependencies))
     , m_layout(new QVBoxLayout(this))
+    , m_parts(std::make_unique<Parts>())
     , m_tick(new QTimer(this))
 {
     if (!m_deps.now) {
@@ -528,25 +830,29 @@ ClaudeCodeCard::ClaudeCodeCard(Dependencies dependencies, QWidget* parent)
     m_tick->setInterval(1000);
     connect(m_tick, &QTimer::timeout, this, &ClaudeCodeCard::updateCountdown);
     connect(&m_deps.service, &Observable::changed, this, [this] {
-        // Several fields change in one go: build once, after them all (and
+        // Several fields change in one go: updated once, after them all (and
         // so once per change, which is what plays in).
         if (m_rebuildQueued)
             return;
         m_rebuildQueued = true;
         QMetaObject::invokeMethod(this, [this] {
             m_rebuildQueued = false;
-            rebuild();
+            refresh();
         }, Qt::QueuedConnection);
     });
     m_deps.service.start();
-    rebuild();
+    refresh();
 }
+
+ClaudeCodeCard::~ClaudeCodeCard() = default;
 
 bool ClaudeCodeCard::motionAllowed() const
 {
+    if (m_deps.motionAllowed)
+        return m_deps.motionAllowed();
+    // Read afresh each time: a change of the dock's preference applies at once.
     const DockCardWindow* window = DockCardWindow::of(this);
-    const bool reduceMotion = window && window->anchor() && window->anchor()->reducesMotion();
-    return m_deps.animationsEnabled && !reduceMotion;
+    return !window || !window->anchor() || window->anchor()->animationsAllowed();
 }
 
 void ClaudeCodeCard::showEvent(QShowEvent* event)
@@ -557,13 +863,8 @@ void ClaudeCodeCard::showEvent(QShowEvent* event)
     if (m_builtInCard || !DockCardWindow::of(this))
         return;
     m_builtInCard = true;
-    m_shownHeadline.clear();
-    m_shownSteps.clear();
-    m_shownPermission.reset();
-    m_shownHeroGlyph.reset();
-    m_heroBounceTrigger = false;
-    m_shownRowGlyphs.clear();
-    rebuild();
+    clearContent();
+    refresh();
 }
 
 ClaudeCodeCard* ClaudeCodeCard::make(const DockApplication& application, DockStore& store, QWidget* parent)
@@ -582,121 +883,142 @@ ClaudeCodeCard* ClaudeCodeCard::make(const DockApplication& application, DockSto
                 },
             .actions = ClaudeCodeCardActions::standard(),
             .homeFolder = homeFolder,
-            .animationsEnabled = store.preferences().animationsEnabled,
+            .motionAllowed = {},
+            .now = {},
         },
         parent);
 }
 
-void ClaudeCodeCard::rebuild()
+void ClaudeCodeCard::clearContent()
 {
-    m_heroBuilt = false;
-    m_tick->stop();
-    m_countdown = nullptr;
-    m_elapsed = nullptr;
-    m_finished = nullptr;
-    // Pictures of what may leave, taken while it is still on screen.
-    m_departing = {};
-    if (m_body && isVisible() && motionAllowed()) {
-        if (QWidget* headline = m_body->findChild<QWidget*>(QStringLiteral("headline")))
-            m_departing.headline = {headline->grab(), QRect(headline->mapTo(this, QPoint()), headline->size())};
-        for (QWidget* step : m_body->findChildren<QWidget*>(QStringLiteral("step")))
-            m_departing.steps.append(step->grab());
-        if (QWidget* panel = m_body->findChild<QWidget*>(QStringLiteral("permissionPanel")))
-            m_departing.permissionPanel = panel->grab();
-    }
-    if (m_body) {
-        m_layout->removeWidget(m_body);
-        delete m_body;
-    }
-    m_body = new QWidget(this);
-    m_bodyLayout = new QVBoxLayout(m_body);
-    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
-    m_bodyLayout->setSpacing(14);
-    m_layout->addWidget(m_body);
+    for (QWidget* part : {m_parts->header.data(), m_parts->connectScreen.data(), m_parts->connected.data(),
+             static_cast<QWidget*>(m_parts->error.data())})
+        delete part;
+    m_parts = std::make_unique<Parts>();
+}
 
+void ClaudeCodeCard::refresh()
+{
     const ClaudeCodeService& service = m_deps.service;
-    // Header: the title and, while connected, the endpoint's dot.
-    auto* header = new QWidget(m_body);
-    auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(0, 0, 0, 0);
-    headerRow->addWidget(label(QStringLiteral("Claude Code"), 13, header, QFont::DemiBold));
-    headerRow->addStretch();
+    const bool motion = motionAllowed();
+    updateHeader();
     if (service.installed()) {
-        auto* dot = new Block(service.listening() ? QColor(0x34, 0xc7, 0x59) : DockCardEnvironment::of(this).secondary(),
-            3, header);
-        dot->setObjectName(QStringLiteral("statusDot"));
-        dot->setFixedSize(6, 6);
-        dot->setAccessibleName(service.listening() ? cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Connected")) : cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Not connected")));
-        headerRow->addWidget(dot);
+        delete m_parts->connectScreen;
+        if (!m_parts->connected)
+            buildConnectedBody();
+        updateConnectedBody(motion);
+    } else {
+        if (m_parts->connected) {
+            delete m_parts->connected;
+            Parts fresh;
+            fresh.header = m_parts->header;
+            fresh.dot = m_parts->dot;
+            fresh.error = m_parts->error;
+            *m_parts = std::move(fresh);
+        }
+        if (!m_parts->connectScreen)
+            buildConnectScreen();
     }
-    m_bodyLayout->addWidget(header);
 
-    if (service.installed())
-        buildConnectedBody();
-    else
-        buildConnectScreen();
-
-    if (service.error()) {
-        QLabel* error = label(*service.error(), 10, m_body, QFont::Normal, true);
-        error->setObjectName(QStringLiteral("errorLine"));
-        m_bodyLayout->addWidget(error);
+    if (!m_parts->error) {
+        m_parts->error = label(QString(), 10, this, QFont::Normal, true);
+        m_parts->error->setObjectName(QStringLiteral("errorLine"));
+        m_layout->addWidget(m_parts->error);
     }
-    m_departing = {};
-    if (!m_heroBuilt) {
-        // The glyph went: shown again, it appears afresh.
-        m_shownHeroGlyph.reset();
-        m_heroBounceTrigger = false;
-    }
+    // Always last, below either body.
+    m_layout->removeWidget(m_parts->error);
+    m_layout->addWidget(m_parts->error);
+    setTextIfChanged(m_parts->error, service.error().value_or(QString()));
+    m_parts->error->setVisible(service.error().has_value());
     updateCountdown();
+}
+
+void ClaudeCodeCard::updateHeader()
+{
+    const ClaudeCodeService& service = m_deps.service;
+    if (!m_parts->header) {
+        // The title and, while connected, the endpoint's dot.
+        m_parts->header = new QWidget(this);
+        auto* row = new QHBoxLayout(m_parts->header);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(label(QStringLiteral("Claude Code"), 13, m_parts->header, QFont::DemiBold));
+        row->addStretch();
+        m_parts->dot = new Block(QColor(), 3, m_parts->header);
+        m_parts->dot->setObjectName(QStringLiteral("statusDot"));
+        m_parts->dot->setFixedSize(6, 6);
+        row->addWidget(m_parts->dot);
+        m_layout->insertWidget(0, m_parts->header);
+    }
+    m_parts->dot->setVisible(service.installed());
+    m_parts->dot->setFill(service.listening() ? QColor(0x34, 0xc7, 0x59) : DockCardEnvironment::of(this).secondary());
+    m_parts->dot->setAccessibleName(service.listening() ? cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Connected"))
+                                                        : cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Not connected")));
 }
 
 void ClaudeCodeCard::buildConnectScreen()
 {
-    m_bodyLayout->addWidget(label(
-        cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Follow running tasks, questions and permission requests through Claude Code’s native hooks.")), 11,
-        m_body, QFont::Normal, true));
-    m_bodyLayout->addWidget(label(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Connect adds Morvick’s local hooks to Claude Code settings and preserves your existing hooks. New sessions report their activity automatically.")),
-        10, m_body, QFont::Normal, true));
-    QPushButton* connectButton = button(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Connect Claude Code")), QStringLiteral("connect"), m_body);
+    auto* screen = new QWidget(this);
+    m_parts->connectScreen = screen;
+    auto* layout = new QVBoxLayout(screen);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(14);
+    layout->addWidget(label(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard",
+                                "Follow running tasks, questions and permission requests through Claude Code’s native hooks.")),
+        11, screen, QFont::Normal, true));
+    layout->addWidget(label(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard",
+                                "Connect adds Morvick’s local hooks to Claude Code settings and preserves your existing hooks. New sessions report their activity automatically.")),
+        10, screen, QFont::Normal, true));
+    QPushButton* connectButton
+        = button(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Connect Claude Code")), QStringLiteral("connect"), screen);
+    dockCardMakeProminent(connectButton);
     connect(connectButton, &QPushButton::clicked, this, [this] { m_deps.service.setHooksInstalled(true); });
-    m_bodyLayout->addWidget(connectButton);
+    layout->addWidget(connectButton, 0, Qt::AlignLeft);
+    m_layout->insertWidget(1, screen);
 }
 
 void ClaudeCodeCard::buildConnectedBody()
 {
-    const QList<ClaudeCodeActivity> shown = m_deps.service.displayedSessions();
-    if (shown.isEmpty())
-        m_bodyLayout->addWidget(label(
-            cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Start a new Claude Code session to see its activity here.")), 11, m_body, QFont::Normal, true));
-    else
-        buildSessions(shown);
+    auto* body = new QWidget(this);
+    m_parts->connected = body;
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(14);
 
-    auto* group = new DockCardGroup(m_body);
-    auto* toggle = new QCheckBox(group);
-    toggle->setObjectName(QStringLiteral("answersPermissions"));
-    toggle->setChecked(m_deps.service.answersPermissions());
-    toggle->setAccessibleName(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Answer permission requests here")));
-    connect(toggle, &QCheckBox::toggled, this, [this](bool on) { m_deps.service.setAnswersPermissions(on); });
-    group->addRow(new DockCardFormRow(QStringLiteral("checkmark.shield"), cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Answer permission requests here")),
-        std::nullopt, toggle, group));
-    m_bodyLayout->addWidget(group);
-    m_bodyLayout->addWidget(label(
-        cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Claude Code waits for your answer in this card, for up to 100 seconds, then asks in the terminal.")),
-        9.5, m_body, QFont::Normal, true));
+    m_parts->emptyText = label(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard",
+                                   "Start a new Claude Code session to see its activity here.")),
+        11, body, QFont::Normal, true);
+    layout->addWidget(m_parts->emptyText);
+    m_parts->sessions = new QWidget(body);
+    m_parts->sessionsLayout = new QVBoxLayout(m_parts->sessions);
+    m_parts->sessionsLayout->setContentsMargins(0, 0, 0, 0);
+    m_parts->sessionsLayout->setSpacing(14);
+    layout->addWidget(m_parts->sessions);
 
-    auto* row = new QWidget(m_body);
+    auto* group = new DockCardGroup(body);
+    m_parts->toggle = new DockCardSwitch(group);
+    m_parts->toggle->setObjectName(QStringLiteral("answersPermissions"));
+    m_parts->toggle->setAccessibleName(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Answer permission requests here")));
+    connect(m_parts->toggle, &DockCardSwitch::toggled, this, [this](bool on) { m_deps.service.setAnswersPermissions(on); });
+    group->addRow(new DockCardFormRow(QStringLiteral("checkmark.shield"),
+        cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Answer permission requests here")), std::nullopt, m_parts->toggle,
+        group));
+    layout->addWidget(group);
+    layout->addWidget(label(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard",
+                                "Claude Code waits for your answer in this card, for up to 100 seconds, then asks in the terminal.")),
+        9.5, body, QFont::Normal, true));
+
+    auto* row = new QWidget(body);
     auto* buttons = new QHBoxLayout(row);
     buttons->setContentsMargins(0, 0, 0, 0);
-    if (!m_deps.service.listening()) {
-        QPushButton* retry = button(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Retry")), QStringLiteral("retry"), row);
-        connect(retry, &QPushButton::clicked, this, [this] {
-            m_deps.service.stop();
-            m_deps.service.start();
-        });
-        buttons->addWidget(retry);
-    }
+    m_parts->retry = button(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Retry")), QStringLiteral("retry"), row);
+    connect(m_parts->retry, &QPushButton::clicked, this, [this] {
+        m_deps.service.stop();
+        m_deps.service.start();
+    });
+    buttons->addWidget(m_parts->retry);
     buttons->addStretch();
-    QPushButton* disconnect = button(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Disconnect")), QStringLiteral("disconnect"), row);
+    QPushButton* disconnect
+        = button(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Disconnect")), QStringLiteral("disconnect"), row);
     connect(disconnect, &QPushButton::clicked, this, [this] { m_deps.service.setHooksInstalled(false); });
     buttons->addWidget(disconnect);
     // Quiet text buttons: the endpoint's upkeep, not the card's business.
@@ -707,359 +1029,342 @@ void ClaudeCodeCard::buildConnectedBody()
     QPalette quiet = disconnect->palette();
     quiet.setColor(QPalette::ButtonText, DockCardEnvironment::of(this).secondary());
     disconnect->setPalette(quiet);
-    m_bodyLayout->addWidget(row);
+    layout->addWidget(row);
+    m_layout->insertWidget(1, body);
 }
 
-void ClaudeCodeCard::buildSessions(const QList<ClaudeCodeActivity>& shown)
+void ClaudeCodeCard::updateConnectedBody(bool motion)
 {
-    const ClaudeCodeActivity& h = shown.first();
-    const ClaudeCodeViewModel::Hero hero = ClaudeCodeViewModel::hero(h, m_deps.homeFolder);
-
-    // The hero: badge, headline, title and folder, time, request, steps, button.
-    auto* heroBlock = new Block(DockCardEnvironment::of(this).wash(DockCardEnvironment::cardFill), 14, m_body);
-    heroBlock->setObjectName(QStringLiteral("hero"));
-    auto* heroLayout = new QVBoxLayout(heroBlock);
-    heroLayout->setContentsMargins(14, 14, 14, 14);
-    heroLayout->setSpacing(12);
-    auto* top = new QHBoxLayout;
-    top->setSpacing(12);
-    const bool motion = motionAllowed();
-    // Something shown before: what changed since plays in.
-    const bool playing = motion && !m_shownHeadline.isEmpty();
-    const AgentActivityPainter::Flags heroFlags {hero.working, hero.needsAttention, hero.completed};
-    auto* badge = new GlyphView(heroFlags, 42, DockCardEnvironment::of(this).accent,
-        hero.needsAttention ? 0.22 : 0.13, heroBlock);
-    badge->setObjectName(QStringLiteral("heroGlyph"));
-    top->addWidget(badge);
-    {
-        // The glyph bounces when it appears on a finished turn, and whenever
-        // the turn finishes or the next one begins.
-        const bool trigger = motion && hero.completed;
-        if (motion)
-            badge->play(m_shownHeroGlyph.value_or(heroFlags), trigger != m_heroBounceTrigger);
-        m_shownHeroGlyph = heroFlags;
-        m_heroBounceTrigger = trigger;
-        m_heroBuilt = true;
+    const ClaudeCodeService& service = m_deps.service;
+    const QList<ClaudeCodeActivity> shown = service.displayedSessions();
+    m_parts->emptyText->setVisible(shown.isEmpty());
+    m_parts->sessions->setVisible(!shown.isEmpty());
+    updateSessions(shown, motion);
+    if (m_parts->toggle->isChecked() != service.answersPermissions()) {
+        const QSignalBlocker quiet(m_parts->toggle);
+        m_parts->toggle->setChecked(service.answersPermissions());
     }
-    if (hero.working && !hero.needsAttention && motion)
-        new PulsingRing(accentAt(this, 0.5), badge);
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    QLabel* headline = label(hero.headline, 15, heroBlock, QFont::DemiBold);
-    headline->setObjectName(QStringLiteral("headline"));
-    titles->addWidget(headline);
-    if (playing && m_shownHeadline != hero.headline) {
-        playIn(headline, 4, dockSpringMilliseconds(), dockSpringCurve());
-        // The old headline sinks and fades where it stood.
-        if (m_departing.headline) {
-            auto* leaving = new LeavingSnapshot(m_departing.headline->first, 4, false, this);
+    m_parts->retry->setVisible(!service.listening());
+}
+
+void ClaudeCodeCard::updateSessions(const QList<ClaudeCodeActivity>& shown, bool motion)
+{
+    Parts& p = *m_parts;
+    if (shown.isEmpty()) {
+        // The sessions went (disconnected, forgotten): shown again, they appear afresh.
+        for (QWidget* part : {static_cast<QWidget*>(p.hero.data()), static_cast<QWidget*>(p.permission.data()),
+                 static_cast<QWidget*>(p.replyBox.data()), p.projectRow.data(), static_cast<QWidget*>(p.list.data())})
+            delete part;
+        p.rows.clear();
+        p.dividers.clear();
+        p.stepRows.clear();
+        return;
+    }
+    const ClaudeCodeActivity& h = shown.first();
+    // Something was shown before: what changed since plays in.
+    const bool playing = motion && p.hero;
+    updateHero(h, motion);
+
+    // Answered, let go or run out: the panel rises away as it fades.
+    if (p.permission && (!h.permission || h.permission->requestID != p.permission->requestID())) {
+        if (playing && isVisible()) {
+            auto* leaving = new LeavingSnapshot(p.permission->grab(), -12, true, p.sessions);
+            leaving->setObjectName(QStringLiteral("leavingPermissionPanel"));
+            p.sessionsLayout->insertWidget(p.sessionsLayout->indexOf(p.permission), leaving);
+            leaving->play(350, QEasingCurve::OutCubic);
+        }
+        delete p.permission;
+    }
+    QWidget* previous = p.hero;
+    if (h.permission) {
+        if (!p.permission) {
+            const ClaudeCodeActivity session = h;
+            p.permission = new PermissionPanel(
+                session, [this, session](ClaudeCodeDecision decision) { m_deps.service.answer(session, decision); },
+                p.sessions);
+            placeAfter(p.sessionsLayout, previous, p.permission);
+            if (playing)
+                playIn(p.permission, -12, 350, QEasingCurve::OutCubic); // in from the top edge
+        } else {
+            p.permission->present(*h.permission);
+        }
+        m_deadline = h.updated.addMSecs(qint64(ClaudeCodeService::holdSeconds * 1000));
+        m_countdown = p.permission->countdown();
+        previous = p.permission;
+    } else {
+        m_countdown = nullptr;
+    }
+
+    const bool replies = !h.permission
+        && (h.state == ClaudeCodeActivity::State::completed || h.state == ClaudeCodeActivity::State::ended) && h.reply;
+    updateReplyBox(replies ? h.reply : std::nullopt);
+    if (p.replyBox) {
+        placeAfter(p.sessionsLayout, previous, p.replyBox);
+        previous = p.replyBox;
+    }
+    updateProjectRow(h.project);
+    if (p.projectRow)
+        placeAfter(p.sessionsLayout, previous, p.projectRow);
+    updateSessionList(shown.mid(1), motion);
+}
+
+void ClaudeCodeCard::updateHero(const ClaudeCodeActivity& h, bool motion)
+{
+    Parts& p = *m_parts;
+    const ClaudeCodeViewModel::Hero hero = ClaudeCodeViewModel::hero(h, m_deps.homeFolder);
+    const bool playing = motion && p.hero;
+    const DockCardEnvironment environment = DockCardEnvironment::of(this);
+    if (!p.hero) {
+        // Badge, headline, title and folder, time, request, steps, button.
+        p.hero = new Block(environment.wash(DockCardEnvironment::cardFill), 14, p.sessions);
+        p.hero->setObjectName(QStringLiteral("hero"));
+        p.heroLayout = new QVBoxLayout(p.hero);
+        p.heroLayout->setContentsMargins(14, 14, 14, 14);
+        p.heroLayout->setSpacing(12);
+        p.heroTop = new QHBoxLayout;
+        p.heroTop->setSpacing(12);
+        p.badge = new GlyphView({}, 42, environment.accent, 0.13, p.hero);
+        p.badge->setObjectName(QStringLiteral("heroGlyph"));
+        p.heroTop->addWidget(p.badge);
+        auto* titles = new QVBoxLayout;
+        titles->setSpacing(2);
+        p.headline = new DockCardLimitedLabel(2, p.hero);
+        p.headline->setFont(dockCardFont(15, QFont::DemiBold));
+        p.headline->setObjectName(QStringLiteral("headline"));
+        titles->addWidget(p.headline);
+        p.detailLine = new DetailLine(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "·")), p.hero);
+        p.detailLine->setFont(dockCardFont(11));
+        setTextColour(p.detailLine, environment.secondary());
+        p.detailLine->setObjectName(QStringLiteral("detailLine"));
+        titles->addWidget(p.detailLine);
+        p.heroTop->addLayout(titles, 1);
+        p.heroLayout->addLayout(p.heroTop);
+        p.primary = button(QString(), QStringLiteral("heroPrimary"), p.hero);
+        p.primary->setFont(dockCardFont(12, QFont::DemiBold));
+        connect(p.primary, &QPushButton::clicked, this, [this] {
+            // Let the held request go first, so the agent asks in its own window.
+            if (m_parts->heldRequestID)
+                m_deps.service.dismiss(*m_parts->heldRequestID);
+            if (m_deps.willActivateExternalItem)
+                m_deps.willActivateExternalItem();
+            m_deps.launchApplication();
+        });
+        p.heroLayout->addWidget(p.primary);
+        p.sessionsLayout->insertWidget(0, p.hero);
+    }
+
+    // The glyph bounces when it appears on a finished turn, and whenever the
+    // turn finishes or the next one begins.
+    p.badge->setFill(hero.needsAttention ? 0.22 : 0.13);
+    p.badge->present({hero.working, hero.needsAttention, hero.completed}, motion);
+    const bool pulses = hero.working && !hero.needsAttention && motion;
+    if (pulses && !p.ring)
+        p.ring = new PulsingRing(accentAt(this, 0.5), p.badge);
+    else if (!pulses)
+        delete p.ring;
+
+    if (p.headline->fullText() != hero.headline || p.headline->text().isEmpty()) {
+        if (playing && isVisible() && !p.headline->text().isEmpty()) {
+            // The old headline sinks and fades where it stood.
+            auto* leaving = new LeavingSnapshot(p.headline->grab(), 4, false, this);
             leaving->setObjectName(QStringLiteral("leavingHeadline"));
-            leaving->move(m_departing.headline->second.topLeft());
+            leaving->move(p.headline->mapTo(this, QPoint()));
             leaving->raise();
             leaving->play(dockSpringMilliseconds(), dockSpringCurve());
         }
+        p.headline->setFullText(hero.headline);
+        if (playing)
+            playIn(p.headline, 4, dockSpringMilliseconds(), dockSpringCurve());
+        else
+            p.headline->setGraphicsEffect(nullptr); // shows at once, even amid an earlier play
     }
-    m_shownHeadline = hero.headline;
-    auto* detailLine = new DetailLine(hero.title,
-        hero.subtitle && !hero.subtitle->isEmpty() ? hero.subtitle : std::nullopt,
-        cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "·")), heroBlock);
-    detailLine->setFont(dockCardFont(11));
-    QPalette detailPalette = detailLine->palette();
-    detailPalette.setColor(QPalette::WindowText, DockCardEnvironment::of(this).secondary());
-    detailLine->setPalette(detailPalette);
-    detailLine->setObjectName(QStringLiteral("detailLine"));
-    titles->addWidget(detailLine);
-    top->addLayout(titles, 1);
+    p.detailLine->setParts(hero.title, hero.subtitle && !hero.subtitle->isEmpty() ? hero.subtitle : std::nullopt);
+
+    // The trailing time: the running turn's clock, or how long ago it ended.
     const QDateTime now = m_deps.now();
-    if (hero.working && !hero.needsAttention && hero.started) {
-        m_elapsed = label(ClaudeCodeViewModel::durationText(hero.started->secsTo(now)), 12, heroBlock,
-            QFont::Medium, true);
-        m_elapsed->setObjectName(QStringLiteral("elapsed"));
+    const bool clocked = hero.working && !hero.needsAttention && hero.started;
+    const bool finished = !clocked && hero.completed && hero.updated;
+    const QString timeName = clocked ? QStringLiteral("elapsed") : finished ? QStringLiteral("finished") : QString();
+    if (p.time && p.time->objectName() != timeName)
+        delete p.time;
+    if (clocked) {
         m_started = *hero.started;
-        top->addWidget(m_elapsed);
-        m_tick->start();
-    } else if (hero.completed && hero.updated) {
-        // How long ago the turn ended, kept current by the card's clock.
+        if (!p.time) {
+            p.time = label(QString(), 12, p.hero, QFont::Medium, true);
+            p.time->setObjectName(timeName);
+            p.heroTop->addWidget(p.time);
+        }
+        setTextIfChanged(p.time, ClaudeCodeViewModel::durationText(m_started.secsTo(now)));
+    } else if (finished) {
         m_finishedAt = *hero.updated;
-        m_finished = label(ClaudeCodeViewModel::relativeText(m_finishedAt, now), 11, heroBlock, QFont::Normal, true);
-        m_finished->setObjectName(QStringLiteral("finished"));
-        m_finished->setWordWrap(false);
-        top->addWidget(m_finished);
-        m_tick->start();
+        if (!p.time) {
+            p.time = label(QString(), 11, p.hero, QFont::Normal, true);
+            p.time->setObjectName(timeName);
+            p.time->setWordWrap(false);
+            p.heroTop->addWidget(p.time);
+        }
+        setTextIfChanged(p.time, ClaudeCodeViewModel::relativeText(m_finishedAt, now));
     }
-    heroLayout->addLayout(top);
+
     if (hero.request && hero.needsAttention) {
-        auto* request = new Block(accentAt(this, 0.12), 10, heroBlock);
-        auto* requestLayout = new QVBoxLayout(request);
-        requestLayout->setContentsMargins(10, 10, 10, 10);
-        QLabel* text = label(*hero.request, 12, request);
-        text->setObjectName(QStringLiteral("request"));
-        // At most five lines; the whole text is in the agent's own window.
-        text->setMaximumHeight(int(std::ceil(QFontMetricsF(text->font()).lineSpacing() * 5)));
-        requestLayout->addWidget(text);
-        heroLayout->addWidget(request);
-    }
-    QVBoxLayout* stepsLayout = nullptr;
-    if (!hero.steps.isEmpty()) {
-        auto* steps = new QWidget(heroBlock);
-        stepsLayout = new QVBoxLayout(steps);
-        stepsLayout->setContentsMargins(0, 0, 0, 0);
-        stepsLayout->setSpacing(5);
-        heroLayout->addWidget(steps);
-    }
-    for (qsizetype i = 0; i < hero.steps.size(); ++i) {
-        // The current step (the last, while working) in the accent and the
-        // primary colour; the earlier ones quiet.
-        const bool current = hero.working && i == hero.steps.size() - 1;
-        auto* step = new QWidget(heroBlock);
-        step->setObjectName(QStringLiteral("step"));
-        auto* stepRow = new QHBoxLayout(step);
-        stepRow->setContentsMargins(2, 0, 0, 0);
-        stepRow->setSpacing(8);
-        QColor dotColour = DockCardEnvironment::of(this).secondary();
-        dotColour.setAlphaF(dotColour.alphaF() * 0.45f);
-        auto* dot = new Block(current ? DockCardEnvironment::of(this).accent : dotColour, 2.5, step);
-        dot->setFixedSize(5, 5);
-        stepRow->addWidget(dot);
-        QLabel* text = label(hero.steps[i], 11, step, current ? QFont::Medium : QFont::Normal, !current);
-        text->setWordWrap(false);
-        stepRow->addWidget(text, 1);
-        stepsLayout->addWidget(step);
-        // Rows are known by their place: one at a new place enters from below.
-        if (playing && i >= m_shownSteps.size())
-            playIn(step, 6, dockSpringMilliseconds(), dockSpringCurve());
-    }
-    // Rows past the new list's end leave toward the bottom edge.
-    if (playing) {
-        for (qsizetype i = hero.steps.size(); i < m_departing.steps.size(); ++i) {
-            if (!stepsLayout) {
-                auto* steps = new QWidget(heroBlock);
-                stepsLayout = new QVBoxLayout(steps);
-                stepsLayout->setContentsMargins(0, 0, 0, 0);
-                stepsLayout->setSpacing(0);
-                heroLayout->addWidget(steps);
-            }
-            const QPixmap& picture = m_departing.steps[i];
-            auto* leaving = new LeavingSnapshot(picture, picture.height() / picture.devicePixelRatio(), true, heroBlock);
-            leaving->setObjectName(QStringLiteral("leavingStep"));
-            stepsLayout->addWidget(leaving);
-            leaving->play(dockSpringMilliseconds(), dockSpringCurve());
+        if (!p.request) {
+            p.request = new Block(accentAt(this, 0.12), 10, p.hero);
+            auto* requestLayout = new QVBoxLayout(p.request);
+            requestLayout->setContentsMargins(10, 10, 10, 10);
+            // At most five lines; the whole text is in the agent's own window.
+            p.requestText = new DockCardLimitedLabel(5, p.request);
+            p.requestText->setFont(dockCardFont(12));
+            p.requestText->setObjectName(QStringLiteral("request"));
+            requestLayout->addWidget(p.requestText);
+            p.heroLayout->insertWidget(1, p.request);
         }
-    }
-    m_shownSteps = hero.steps;
-    QPushButton* primary = button(hero.primaryTitle, QStringLiteral("heroPrimary"), heroBlock);
-    primary->setFont(dockCardFont(12, QFont::DemiBold));
-    if (hero.needsAttention) {
-        // The brand's amber with its ink: the one button that asks for the user.
-        primary->setStyleSheet(QStringLiteral("QPushButton { background: rgb(194, 150, 74); color: rgb(31, 23, 9);"
-                                              " border: none; border-radius: 14px; padding: 7px; }"));
+        p.requestText->setFullText(*hero.request);
     } else {
-        primary->setStyleSheet(capsuleStyle(DockCardEnvironment::of(this), 0.07, 7, 14));
+        delete p.request;
     }
-    const std::optional<QString> heldID = h.permission ? std::optional(h.permission->requestID) : std::nullopt;
-    connect(primary, &QPushButton::clicked, this, [this, heldID] {
-        // Let the held request go first, so the agent asks in its own window.
-        if (heldID)
-            m_deps.service.dismiss(*heldID);
-        if (m_deps.willActivateExternalItem)
-            m_deps.willActivateExternalItem();
-        m_deps.launchApplication();
-    });
-    heroLayout->addWidget(primary);
-    m_bodyLayout->addWidget(heroBlock);
 
-    if (playing && m_departing.permissionPanel && m_shownPermission
-        && (!h.permission || h.permission->requestID != *m_shownPermission)) {
-        // Answered, let go or run out: the panel rises away as it fades.
-        auto* leaving = new LeavingSnapshot(*m_departing.permissionPanel, -12, true, m_body);
-        leaving->setObjectName(QStringLiteral("leavingPermissionPanel"));
-        m_bodyLayout->addWidget(leaving);
-        leaving->play(350, QEasingCurve::OutCubic);
-    }
-    if (h.permission) {
-        buildPermissionPanel(h);
-        if (playing && m_shownPermission != h.permission->requestID)
-            if (QWidget* panel = m_body->findChild<QWidget*>(QStringLiteral("permissionPanel")))
-                playIn(panel, -12, 350, QEasingCurve::OutCubic); // in from the top edge
-    }
-    m_shownPermission = h.permission ? std::optional(h.permission->requestID) : std::nullopt;
-    if (!h.permission && (h.state == ClaudeCodeActivity::State::completed || h.state == ClaudeCodeActivity::State::ended)
-        && h.reply) {
-        buildReplyBox(*h.reply);
-    }
-    if (!h.project.isEmpty())
-        buildProjectRow(h.project);
+    updateSteps(hero.steps, hero.working, playing);
 
-    QHash<QString, std::pair<AgentActivityPainter::Flags, bool>> rowGlyphs;
-    if (shown.size() > 1) {
-        auto* list = new Block(DockCardEnvironment::of(this).wash(0.03), 10, m_body);
-        auto* rows = new QVBoxLayout(list);
-        rows->setContentsMargins(0, 0, 0, 0);
-        rows->setSpacing(0);
-        for (qsizetype i = 1; i < shown.size(); ++i) {
-            const ClaudeCodeActivity& session = shown[i];
-            auto* row = new QPushButton(list);
-            row->setObjectName(QStringLiteral("sessionRow"));
-            row->setFlat(true);
-            row->setAutoDefault(false);
-            row->setAccessibleName(session.title);
-            row->setAccessibleDescription(ClaudeCodeViewModel::sessionRowStatus(session));
-            auto* rowLayout = new QHBoxLayout(row);
-            rowLayout->setContentsMargins(10, 8, 10, 8);
-            rowLayout->setSpacing(10);
-            const AgentActivityPainter::Flags flags {session.state == ClaudeCodeActivity::State::working,
-                session.needsAttention(), session.state == ClaudeCodeActivity::State::completed};
-            auto* glyph = new GlyphView(flags, 18, DockCardEnvironment::of(this).accent, 0, row);
-            glyph->setObjectName(QStringLiteral("rowGlyph"));
-            rowLayout->addWidget(glyph);
-            const bool trigger = motion && flags.completed;
-            const auto shownRow = m_shownRowGlyphs.constFind(session.id);
-            if (motion)
-                glyph->play(shownRow == m_shownRowGlyphs.cend() ? flags : shownRow->first,
-                    trigger != (shownRow == m_shownRowGlyphs.cend() ? false : shownRow->second));
-            rowGlyphs.insert(session.id, {flags, trigger});
-            QLabel* title = label(session.title, 12, row, QFont::Medium);
-            title->setWordWrap(false);
-            rowLayout->addWidget(title, 1);
-            QLabel* status = label(ClaudeCodeViewModel::sessionRowStatus(session), 11, row, QFont::Normal,
-                !session.needsAttention());
-            if (session.needsAttention()) {
-                QPalette palette = status->palette();
-                palette.setColor(QPalette::WindowText, DockCardEnvironment::of(this).accent);
-                status->setPalette(palette);
-            }
-            status->setWordWrap(false);
-            rowLayout->addWidget(status);
-            rowLayout->addWidget(
-                symbolLabel(QStringLiteral("arrow.up.right"), 9, DockCardEnvironment::of(this).tertiary(), row));
-            row->setMinimumHeight(rowLayout->sizeHint().height());
-            connect(row, &QPushButton::clicked, this, [this] { m_deps.launchApplication(); });
-            rows->addWidget(row);
-            if (i + 1 < shown.size())
-                rows->addWidget(new DockCardRowDivider(list));
-        }
-        m_bodyLayout->addWidget(list);
-    }
-    m_shownRowGlyphs = std::move(rowGlyphs);
+    if (p.primary->text() != hero.primaryTitle)
+        p.primary->setText(hero.primaryTitle);
+    // The brand's amber with its ink: the one button that asks for the user.
+    const QString style = hero.needsAttention
+        ? QStringLiteral("QPushButton { background: rgb(194, 150, 74); color: rgb(31, 23, 9);"
+                         " border: none; border-radius: 14px; padding: 7px; }")
+        : capsuleStyle(environment, 0.07, 7, 14);
+    if (p.primary->styleSheet() != style)
+        p.primary->setStyleSheet(style);
+    p.heldRequestID = h.permission ? std::optional(h.permission->requestID) : std::nullopt;
 }
 
-void ClaudeCodeCard::buildPermissionPanel(const ClaudeCodeActivity& session)
+void ClaudeCodeCard::updateSteps(const QStringList& steps, bool working, bool playing)
 {
-    const ClaudeCodePermission& permission = *session.permission;
-    auto* panel = new Block(accentAt(this, 0.1), 12, m_body);
-    panel->setObjectName(QStringLiteral("permissionPanel"));
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->setSpacing(10);
-
-    const ClaudeCodeViewModel::Summary summary = ClaudeCodeViewModel::permissionSummary(permission);
-    auto* summaryBox = new Block(DockCardEnvironment::of(this).wash(0.06), 10, panel);
-    auto* summaryLayout = new QVBoxLayout(summaryBox);
-    summaryLayout->setContentsMargins(10, 10, 10, 10);
-    QLabel* summaryText = label(summary.text, 11.5, summaryBox);
-    summaryText->setObjectName(QStringLiteral("summary"));
-    QFont mono = summaryText->font();
-    mono.setFamily(QStringLiteral("monospace"));
-    mono.setStyleHint(QFont::Monospace);
-    summaryText->setFont(mono);
-    summaryText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    summaryLayout->addWidget(summaryText);
-    if (summary.cut) {
-        // Said in words too, so nobody allows something they could not see whole.
-        QLabel* cut = label(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Shortened — the full request is in Claude Code.")), 9.5, summaryBox,
-            QFont::Normal, true);
-        cut->setObjectName(QStringLiteral("summaryCut"));
-        summaryLayout->addWidget(cut);
+    Parts& p = *m_parts;
+    if (!p.steps && !steps.isEmpty()) {
+        p.steps = new QWidget(p.hero);
+        p.stepsLayout = new QVBoxLayout(p.steps);
+        p.stepsLayout->setContentsMargins(0, 0, 0, 0);
+        p.stepsLayout->setSpacing(5);
+        p.heroLayout->insertWidget(p.heroLayout->indexOf(p.primary), p.steps);
     }
-    layout->addWidget(summaryBox);
-
-    auto* row = new QHBoxLayout;
-    row->setSpacing(8);
-    QPushButton* deny = button(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Deny")), QStringLiteral("deny"), panel);
-    deny->setStyleSheet(QStringLiteral("QPushButton { color: rgb(215, 58, 50); }")); // the destructive choice
-    row->addWidget(deny);
-    row->addStretch();
-    const ClaudeCodeActivity copy = session;
-    connect(deny, &QPushButton::clicked, this, [this, copy] { m_deps.service.answer(copy, ClaudeCodeDecision::deny); });
-    if (permission.canAlwaysAllow) {
-        QPushButton* always = button(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Always Allow")), QStringLiteral("alwaysAllow"), panel);
-        always->setToolTip(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Allow it and add Claude Code's suggested rule, so it is not asked again")));
-        connect(always, &QPushButton::clicked, this,
-            [this, copy] { m_deps.service.answer(copy, ClaudeCodeDecision::alwaysAllow); });
-        row->addWidget(always);
+    // Rows are known by their place: one at a new place enters from below,
+    // one past the new list's end leaves toward the bottom edge.
+    while (p.stepRows.size() > steps.size()) {
+        StepRow* row = p.stepRows.takeLast();
+        if (!row)
+            continue;
+        if (playing && isVisible()) {
+            const QPixmap picture = row->grab();
+            auto* leaving = new LeavingSnapshot(picture, picture.height() / picture.devicePixelRatio(), true, p.steps);
+            leaving->setObjectName(QStringLiteral("leavingStep"));
+            // Once the last one left an empty list, the list takes no room.
+            QWidget* list = p.steps;
+            QTimer::singleShot(dockSpringMilliseconds() + 250, list, [this, list] {
+                if (m_parts->stepRows.isEmpty() && list->findChildren<QWidget*>(QStringLiteral("leavingStep")).isEmpty())
+                    list->hide();
+            });
+            p.stepsLayout->insertWidget(p.stepsLayout->indexOf(row), leaving);
+            leaving->play(dockSpringMilliseconds(), dockSpringCurve());
+        }
+        delete row;
     }
-    QPushButton* allow = button(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Allow")), QStringLiteral("allow"), panel);
-    allow->setDefault(true); // Return presses it
-    allow->setShortcut(QKeySequence(Qt::Key_Return));
-    connect(allow, &QPushButton::clicked, this, [this, copy] { m_deps.service.answer(copy, ClaudeCodeDecision::allow); });
-    row->addWidget(allow);
-    layout->addLayout(row);
-
-    m_deadline = session.updated.addMSecs(qint64(ClaudeCodeService::holdSeconds * 1000));
-    if (ClaudeCodeViewModel::countdownSeconds(session.updated, m_deps.now())) {
-        m_countdown = label(QString(), 9.5, panel, QFont::Normal, true);
-        m_countdown->setObjectName(QStringLiteral("countdown"));
-        layout->addWidget(m_countdown);
-        m_tick->start();
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const bool added = i >= p.stepRows.size();
+        if (added) {
+            p.stepRows.append(new StepRow(p.steps));
+            p.stepsLayout->insertWidget(int(i), p.stepRows.last());
+        }
+        p.stepRows[i]->present(steps[i], working && i == steps.size() - 1);
+        if (added && playing)
+            playIn(p.stepRows[i], 6, dockSpringMilliseconds(), dockSpringCurve());
     }
-    m_bodyLayout->addWidget(panel);
+    if (p.steps)
+        p.steps->setVisible(!steps.isEmpty() || !p.steps->findChildren<QWidget*>(QStringLiteral("leavingStep")).isEmpty());
 }
 
 void ClaudeCodeCard::updateCountdown()
 {
-    if (m_elapsed)
-        m_elapsed->setText(ClaudeCodeViewModel::durationText(m_started.secsTo(m_deps.now())));
-    if (m_finished)
-        m_finished->setText(ClaudeCodeViewModel::relativeText(m_finishedAt, m_deps.now()));
-    if (!m_countdown)
-        return;
-    const auto left = ClaudeCodeViewModel::countdownSeconds(
-        m_deadline.addMSecs(-qint64(ClaudeCodeService::holdSeconds * 1000)), m_deps.now());
-    if (!left) {
-        m_countdown->hide();
-        if (!m_elapsed && !m_finished)
-            m_tick->stop();
+    Parts& p = *m_parts;
+    const QDateTime now = m_deps.now();
+    bool ticking = false;
+    if (p.time && p.time->objectName() == QLatin1String("elapsed")) {
+        setTextIfChanged(p.time, ClaudeCodeViewModel::durationText(m_started.secsTo(now)));
+        ticking = true;
+    } else if (p.time) {
+        setTextIfChanged(p.time, ClaudeCodeViewModel::relativeText(m_finishedAt, now));
+        ticking = true;
+    }
+    if (m_countdown) {
+        const auto left = ClaudeCodeViewModel::countdownSeconds(
+            m_deadline.addMSecs(-qint64(ClaudeCodeService::holdSeconds * 1000)), now);
+        m_countdown->setVisible(left.has_value());
+        if (left) {
+            setTextIfChanged(m_countdown,
+                cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Claude Code asks in its own window in %1"))
+                    .arg(ClaudeCodeViewModel::durationText(*left)));
+            ticking = true;
+        }
+    }
+    if (ticking && !m_tick->isActive())
+        m_tick->start();
+    else if (!ticking)
+        m_tick->stop();
+}
+
+void ClaudeCodeCard::updateReplyBox(const std::optional<QString>& reply)
+{
+    Parts& p = *m_parts;
+    if (!reply) {
+        delete p.replyBox;
         return;
     }
-    m_countdown->setText(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Claude Code asks in its own window in %1")).arg(ClaudeCodeViewModel::durationText(*left)));
+    p.reply = *reply;
+    if (!p.replyBox) {
+        p.replyBox = new Block(DockCardEnvironment::of(this).wash(0.045), 12, p.sessions);
+        p.replyBox->setObjectName(QStringLiteral("replyBox"));
+        auto* layout = new QVBoxLayout(p.replyBox);
+        layout->setContentsMargins(12, 12, 12, 12);
+        layout->setSpacing(8);
+        auto* top = new QHBoxLayout;
+        top->setSpacing(6);
+        const QColor secondary = DockCardEnvironment::of(this).secondary();
+        top->addWidget(symbolLabel(QStringLiteral("text.bubble"), 11, secondary, p.replyBox));
+        top->addWidget(label(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Last reply")), 11, p.replyBox,
+            QFont::DemiBold, true));
+        top->addStretch();
+        QPushButton* copyButton = button(QString(), QStringLiteral("copyReply"), p.replyBox);
+        setSymbol(copyButton, QStringLiteral("doc.on.doc"), 12, secondary);
+        copyButton->setFlat(true);
+        copyButton->setFixedSize(24, 24);
+        copyButton->setToolTip(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Copy reply")));
+        copyButton->setAccessibleName(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Copy reply")));
+        connect(copyButton, &QPushButton::clicked, this, [this] { m_deps.actions.copyText(m_parts->reply); });
+        top->addWidget(copyButton);
+        layout->addLayout(top);
+        p.replyText = label(QString(), 12, nullptr);
+        p.replyText->setObjectName(QStringLiteral("reply"));
+        p.replyText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        layout->addWidget(new ContentSizedScrollView(140, p.replyText, p.replyBox));
+    }
+    setTextIfChanged(p.replyText, *reply);
 }
 
-void ClaudeCodeCard::buildReplyBox(const QString& reply)
+void ClaudeCodeCard::updateProjectRow(const QString& project)
 {
-    auto* box = new Block(DockCardEnvironment::of(this).wash(0.045), 12, m_body);
-    box->setObjectName(QStringLiteral("replyBox"));
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->setSpacing(8);
-    auto* top = new QHBoxLayout;
-    top->setSpacing(6);
-    const QColor secondary = DockCardEnvironment::of(this).secondary();
-    top->addWidget(symbolLabel(QStringLiteral("text.bubble"), 11, secondary, box));
-    top->addWidget(label(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Last reply")), 11, box, QFont::DemiBold, true));
-    top->addStretch();
-    QPushButton* copyButton = button(QString(), QStringLiteral("copyReply"), box);
-    setSymbol(copyButton, QStringLiteral("doc.on.doc"), 12, secondary);
-    copyButton->setFlat(true);
-    copyButton->setFixedSize(24, 24);
-    copyButton->setToolTip(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Copy reply")));
-    copyButton->setAccessibleName(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Copy reply")));
-    connect(copyButton, &QPushButton::clicked, this, [this, reply] { m_deps.actions.copyText(reply); });
-    top->addWidget(copyButton);
-    layout->addLayout(top);
-    QLabel* text = label(reply, 12, nullptr);
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    layout->addWidget(new ContentSizedScrollView(140, text, box));
-    m_bodyLayout->addWidget(box);
-}
-
-void ClaudeCodeCard::buildProjectRow(const QString& project)
-{
-    auto* row = new QWidget(m_body);
-    auto* layout = new QHBoxLayout(row);
+    Parts& p = *m_parts;
+    p.project = project;
+    if (project.isEmpty()) {
+        delete p.projectRow;
+        return;
+    }
+    if (p.projectRow)
+        return;
+    p.projectRow = new QWidget(p.sessions);
+    auto* layout = new QHBoxLayout(p.projectRow);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     auto add = [&](const QString& title, const QString& name, std::function<void()> action) {
-        QPushButton* b = button(title, name, row);
+        QPushButton* b = button(title, name, p.projectRow);
         b->setFont(dockCardFont(11, QFont::Medium));
         b->setStyleSheet(capsuleStyle(DockCardEnvironment::of(this), 0.05, 6, 13));
         setSymbol(b, name == QLatin1String("copyPath") ? QStringLiteral("doc.on.doc") : name, 11,
@@ -1067,18 +1372,68 @@ void ClaudeCodeCard::buildProjectRow(const QString& project)
         connect(b, &QPushButton::clicked, this, std::move(action));
         layout->addWidget(b, 1);
     };
-    add(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Folder")), QStringLiteral("folder"), [this, project] {
+    add(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Folder")), QStringLiteral("folder"), [this] {
         if (m_deps.willActivateExternalItem)
             m_deps.willActivateExternalItem();
-        m_deps.actions.openFolder(project);
+        m_deps.actions.openFolder(m_parts->project);
     });
-    add(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Terminal")), QStringLiteral("terminal"), [this, project] {
+    add(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Terminal")), QStringLiteral("terminal"), [this] {
         if (m_deps.willActivateExternalItem)
             m_deps.willActivateExternalItem();
-        m_deps.actions.openTerminal(project);
+        m_deps.actions.openTerminal(m_parts->project);
     });
-    add(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Copy Path")), QStringLiteral("copyPath"), [this, project] { m_deps.actions.copyText(project); });
-    m_bodyLayout->addWidget(row);
+    add(cardText(QT_TRANSLATE_NOOP("ClaudeCodeCard", "Copy Path")), QStringLiteral("copyPath"),
+        [this] { m_deps.actions.copyText(m_parts->project); });
+}
+
+void ClaudeCodeCard::updateSessionList(const QList<ClaudeCodeActivity>& others, bool motion)
+{
+    Parts& p = *m_parts;
+    // Rows of sessions no longer listed go; the others stay as they are.
+    for (auto it = p.rows.begin(); it != p.rows.end();) {
+        const bool listed = std::any_of(others.cbegin(), others.cend(),
+            [&](const ClaudeCodeActivity& session) { return session.id == it.key(); });
+        if (listed && *it) {
+            ++it;
+            continue;
+        }
+        delete it->data();
+        it = p.rows.erase(it);
+    }
+    if (others.isEmpty()) {
+        delete p.list;
+        p.dividers.clear();
+        return;
+    }
+    if (!p.list) {
+        p.list = new Block(DockCardEnvironment::of(this).wash(0.03), 10, p.sessions);
+        p.listLayout = new QVBoxLayout(p.list);
+        p.listLayout->setContentsMargins(0, 0, 0, 0);
+        p.listLayout->setSpacing(0);
+        p.sessionsLayout->addWidget(p.list);
+    }
+    // A divider below every row but the last.
+    while (p.dividers.size() > others.size() - 1)
+        delete p.dividers.takeLast().data();
+    while (p.dividers.size() < others.size() - 1)
+        p.dividers.append(new DockCardRowDivider(p.list));
+    // In the service's order.
+    QWidget* previous = nullptr;
+    for (qsizetype i = 0; i < others.size(); ++i) {
+        const ClaudeCodeActivity& session = others[i];
+        QPointer<SessionRow>& row = p.rows[session.id];
+        if (!row) {
+            row = new SessionRow(p.list);
+            connect(row, &QPushButton::clicked, this, [this] { m_deps.launchApplication(); });
+        }
+        row->present(session, motion);
+        placeAfter(p.listLayout, previous, row);
+        previous = row;
+        if (i < p.dividers.size()) {
+            placeAfter(p.listLayout, previous, p.dividers[i]);
+            previous = p.dividers[i];
+        }
+    }
 }
 
 } // namespace morvick

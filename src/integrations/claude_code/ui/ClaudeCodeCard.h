@@ -4,11 +4,10 @@
 #include "integrations/claude_code/ui/AgentActivityPainter.h"
 
 #include <QDateTime>
-#include <QHash>
-#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QTimer;
@@ -38,8 +37,8 @@ public:
 
 // The Claude Code card: connect, follow the current session, answer its
 // permission request, copy the last reply, open the project, see the other
-// sessions, and retry or disconnect. Holds no data of its own; it is built
-// again from the service whenever the service changes.
+// sessions, and retry or disconnect. Holds no data of its own: it follows
+// the service, updating what it shows in place.
 class ClaudeCodeCard final : public QWidget {
     Q_OBJECT
 public:
@@ -49,60 +48,52 @@ public:
         std::function<void()> willActivateExternalItem; // may be empty
         ClaudeCodeCardActions& actions;
         QString homeFolder;
-        bool animationsEnabled = true;
+        // Whether changes may play, asked at each change (none: as the card's
+        // window says, from the dock's animations switch and the system's
+        // Reduce Motion; yes outside a card).
+        std::function<bool()> motionAllowed = {};
         // None: the service's clock.
         std::function<QDateTime()> now;
     };
 
     ClaudeCodeCard(Dependencies dependencies, QWidget* parent = nullptr);
+    ~ClaudeCodeCard() override;
     // The card of `application` in the dock.
     static ClaudeCodeCard* make(const DockApplication& application, DockStore& store, QWidget* parent);
 
-    // Whether changes move (the dock's animation flag, Reduce Motion off).
+    // Whether changes move now (the dock's animation flag, Reduce Motion off).
     bool motionAllowed() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void rebuild();
+    struct Parts;
+    // Brings the card up to date with the service.
+    void refresh();
+    // Drops every widget, so the next refresh builds the card afresh.
+    void clearContent();
+    void updateHeader();
     void buildConnectScreen();
     void buildConnectedBody();
-    void buildSessions(const QList<ClaudeCodeActivity>& shown);
-    void buildPermissionPanel(const ClaudeCodeActivity& session);
-    void buildReplyBox(const QString& reply);
-    void buildProjectRow(const QString& project);
+    void updateConnectedBody(bool motion);
+    void updateSessions(const QList<ClaudeCodeActivity>& shown, bool motion);
+    void updateHero(const ClaudeCodeActivity& session, bool motion);
+    void updateSteps(const QStringList& steps, bool working, bool playing);
+    void updateReplyBox(const std::optional<QString>& reply);
+    void updateProjectRow(const QString& project);
+    void updateSessionList(const QList<ClaudeCodeActivity>& others, bool motion);
+    // The clocks: the running turn's, how long ago it ended, the countdown.
     void updateCountdown();
 
     Dependencies m_deps;
     QVBoxLayout* m_layout;
-    QWidget* m_body = nullptr;
-    QVBoxLayout* m_bodyLayout = nullptr;
+    std::unique_ptr<Parts> m_parts;
+    QTimer* m_tick;
     QPointer<QLabel> m_countdown;
-    QPointer<QLabel> m_elapsed; // the running turn's clock, ticking each second
-    QPointer<QLabel> m_finished; // how long ago the finished turn ended
     QDateTime m_finishedAt;
     QDateTime m_started;
     QDateTime m_deadline;
-    QTimer* m_tick;
-    // What the last build showed, so that the next one plays what changed.
-    QString m_shownHeadline;
-    QStringList m_shownSteps;
-    std::optional<QString> m_shownPermission;
-    // The glyphs shown last, and whether each was set to bounce: a change of
-    // either plays.
-    std::optional<AgentActivityPainter::Flags> m_shownHeroGlyph;
-    bool m_heroBounceTrigger = false;
-    bool m_heroBuilt = false;
-    QHash<QString, std::pair<AgentActivityPainter::Flags, bool>> m_shownRowGlyphs;
-    // Pictures of what the last build showed, taken as the next one starts,
-    // so that what a change removes can be seen leaving.
-    struct Departing {
-        std::optional<std::pair<QPixmap, QRect>> headline;
-        QList<QPixmap> steps;
-        std::optional<QPixmap> permissionPanel;
-    };
-    Departing m_departing;
     bool m_builtInCard = false;
     bool m_rebuildQueued = false;
 };

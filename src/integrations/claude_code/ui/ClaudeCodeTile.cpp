@@ -63,6 +63,8 @@ void ClaudeCodeTile::paintBody(QPainter& painter, const QRectF& body, const Dock
             content.glyphProgress = AgentActivityPainter::glyphProgress(content.flagsFrom, content.flags, elapsed);
             content.glyphScale = glyphScale(face);
         }
+    } else if (face.transition) {
+        content.glyphScale = glyphScale(face);
     }
     AgentActivityPainter::paintTile(painter, body, DockWidgetView::metrics(face), content, {face.accent, face.dark});
 }
@@ -71,6 +73,9 @@ double ClaudeCodeTile::glyphScale(const DockWidgetView::Face& face) const
 {
     if (!face.transition)
         return 1;
+    // Coming into view on a finished turn, the check bounces.
+    if (face.transition->appearing)
+        return m_content.completed ? AgentActivityPainter::bounceScale(face.transition->elapsed) : 1;
     const auto* earlier = dynamic_cast<const ClaudeCodeTile*>(face.transition->liveFrom.get());
     // The bounce marks a turn finishing, and the glyph leaving its check.
     if (!earlier || earlier->m_content.completed == m_content.completed)
@@ -110,6 +115,13 @@ void ClaudeCodeTile::paintCompact(QPainter& painter, const QRectF& tile, const D
     const AgentActivityPainter::Flags from = earlier ? tileFlags(earlier->m_content) : flags;
     AgentActivityPainter::paintGlyphChange(painter, glyph, from, flags, face.accent,
         earlier ? AgentActivityPainter::glyphProgress(from, flags, face.transition->elapsed) : 1, glyphScale(face));
+}
+
+std::optional<double> ClaudeCodeTile::appearanceTransition() const
+{
+    if (!m_content.completed)
+        return std::nullopt;
+    return AgentActivityPainter::bounceSeconds;
 }
 
 std::optional<double> ClaudeCodeTile::timelineInterval() const

@@ -33,6 +33,9 @@ public:
     // A new status or glyph plays for 0.2 s; a turn finishing (or the next
     // one starting) also bounces the glyph and eases its check in or out.
     std::optional<double> transitionFrom(const LiveBody& earlier) const override;
+    // Coming into view (the tile appears, or the dock slides in) on a
+    // finished turn, the glyph bounces.
+    std::optional<double> appearanceTransition() const override;
     // The glyph's bounce at this point of a playing change.
     double glyphScale(const DockWidgetView::Face& face) const;
     static constexpr double statusTransitionSeconds = 0.2;

@@ -14,7 +14,6 @@ QString text(const char* source)
     return QCoreApplication::translate("ClaudeCodeView", source);
 }
 
-constexpr int summaryLines = 6;
 
 } // namespace
 
@@ -174,12 +173,10 @@ QString relativeText(const QDateTime& when, const QDateTime& now)
 
 Summary permissionSummary(const ClaudeCodePermission& permission)
 {
+    // The card shows six lines of it as they wrap, and says when that cuts it.
     Summary summary;
-    QStringList lines = permission.summary.split(QLatin1Char('\n'));
-    summary.cut = permission.summaryCut || lines.size() > summaryLines;
-    if (lines.size() > summaryLines)
-        lines = lines.mid(0, summaryLines);
-    summary.text = lines.join(QLatin1Char('\n'));
+    summary.cut = permission.summaryCut;
+    summary.text = permission.summary;
     if (summary.cut)
         summary.text += QStringLiteral("…");
     return summary;

@@ -60,8 +60,9 @@ QString durationText(qint64 seconds);
 // How long ago `when` was, in whole minutes, hours or days ("5 min ago").
 QString relativeText(const QDateTime& when, const QDateTime& now);
 
-// A permission summary as the card shows it: at most six lines, and a mark
-// when anything was left out.
+// A permission summary as the card gets it: the whole text, marked when the
+// agent's request held more than the summary keeps. The card shows six lines
+// of it as they wrap.
 struct Summary {
     QString text;
     bool cut = false;

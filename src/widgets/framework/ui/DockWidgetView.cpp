@@ -182,7 +182,8 @@ bool Face::operator==(const Face& other) const
             || (transition->liveFrom == other.transition->liveFrom
                 && transition->settingsActionsFrom == other.transition->settingsActionsFrom
                 && transition->progress == other.transition->progress
-                && transition->elapsed == other.transition->elapsed))
+                && transition->elapsed == other.transition->elapsed
+                && transition->appearing == other.transition->appearing))
         && (live == other.live || (live && other.live && live->sameAs(*other.live)));
 }
 

@@ -82,6 +82,9 @@ public:
     // button's feedback): it plays even with the dock's animations turned
     // off, and only reduced motion shows it at once.
     virtual bool answersClickFrom(const LiveBody& /*earlier*/) const { return false; }
+    // How long this content plays as it comes into view (the tile appears,
+    // or the dock slides in), none when it just shows.
+    virtual std::optional<double> appearanceTransition() const { return std::nullopt; }
 };
 
 // A change of a tile's face that plays: what stood before and how far the
@@ -93,6 +96,8 @@ struct FaceTransition {
     // Seconds since the change began, for bodies whose parts keep their own
     // pace and curve.
     double elapsed = 0;
+    // The content comes into view (no earlier content stands behind it).
+    bool appearing = false;
 };
 
 struct Face {
