@@ -6,6 +6,7 @@
 #include "dock/interaction/ui/DockMenus.h"
 #include "dock/model/DockItemURL.h"
 #include "dock/model/DockStore.h"
+#include "dock/view/DockBandedFill.h"
 #include "dock/view/DockColors.h"
 #include "dock/view/DockShelfPainter.h"
 #include "dock/view/DockTileAnimations.h"
@@ -1376,7 +1377,7 @@ void DockView::paintNode(QPainter& painter, DockTileNode& node)
         QRectF line = toView(node.slot.content).translated(node.standing().topLeft() - node.frame.topLeft());
         const bool vertical = isVertical(m_content.position);
         line.translate(vertical ? 0 : node.offset, vertical ? node.offset : 0);
-        painter.fillRect(line, node.face.dark ? QColor(255, 255, 255, 71) : QColor(0, 0, 0, 71));
+        fillInRowBands(painter, line, node.face.dark ? QColor(255, 255, 255, 71) : QColor(0, 0, 0, 71));
         break;
     }
     case DockSlot::Kind::spacer:
