@@ -1,5 +1,6 @@
 #include "dock/interaction/DockInteractionState.h"
 #include "dock/interaction/DockMagnifier.h"
+#include "dock/interaction/ui/DockTooltipWindow.h"
 #include "dock/model/DockStore.h"
 #include "dock/model/UserDefaultsDockPersistence.h"
 #include "dock/view/DockView.h"
@@ -130,7 +131,8 @@ BENCHMARK(BM_MagnificationFrame)->Unit(benchmark::kMillisecond);
 // magnification 1.4, the pointer moved 12 points every 10 ms back and forth
 // along the dock for 10 s of simulated time, the frame clocks ticking at
 // 60 Hz and every posted paint run. Reports the process CPU time per second
-// of sweep, the tiles painted per frame and the frames that painted.
+// of sweep, the tiles painted per frame and the frames that painted, and per
+// sweep how often the shelf's outline and a tooltip label were drawn afresh.
 void BM_HoverSweep(benchmark::State& state)
 {
     BenchDockWorld world(14);
@@ -182,9 +184,11 @@ void BM_HoverSweep(benchmark::State& state)
     constexpr double seconds = 10;
     constexpr double moveEvery = 0.01;
     constexpr double frameEvery = 1.0 / 60;
-    double cpu = 0, frames = 0, painting = 0, tiles = 0;
+    double cpu = 0, frames = 0, painting = 0, tiles = 0, shapes = 0, labels = 0;
     for (auto _ : state) {
         view->resetPaintCounts();
+        const int shapesBefore = view->shelfShapeRenders();
+        const int labelsBefore = DockTooltipWindow::shared().labelDrawings();
         double x = shelf.left() + 20, dx = 12, nextFrame = 0;
         const std::clock_t start = std::clock();
         for (double t = 0; t < seconds; t += moveEvery) {
@@ -206,12 +210,16 @@ void BM_HoverSweep(benchmark::State& state)
         }
         cpu += double(std::clock() - start) / CLOCKS_PER_SEC;
         tiles += view->tilePaintCount();
+        shapes += view->shelfShapeRenders() - shapesBefore;
+        labels += DockTooltipWindow::shared().labelDrawings() - labelsBefore;
     }
     const double sweeps = double(state.iterations());
     state.counters["cpu_ms_per_s"] = 1000 * cpu / (sweeps * seconds);
     state.counters["tiles/frame"] = tiles / frames;
     state.counters["painted_frames"] = painting / sweeps;
     state.counters["frames"] = frames / sweeps;
+    state.counters["shelf_outlines"] = shapes / sweeps;
+    state.counters["label_drawings"] = labels / sweeps;
 }
 BENCHMARK(BM_HoverSweep)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -6,6 +6,7 @@
 #include "dock/interaction/ui/DockMenus.h"
 #include "dock/model/DockItemURL.h"
 #include "dock/model/DockStore.h"
+#include "dock/view/DockBandedFill.h"
 #include "dock/view/DockColors.h"
 #include "dock/view/DockShelfPainter.h"
 #include "dock/view/DockTileAnimations.h"
@@ -70,18 +71,41 @@ QFont badgeFontAt(const QFont& base, double pixelSize)
     return font;
 }
 
+// What a badge's text is measured and drawn for. Compared and hashed as it
+// is, never spelled out: a frame asks several times for every badged tile.
+struct BadgeTextKey {
+    QString text;
+    QFont font;
+    bool operator==(const BadgeTextKey&) const = default;
+};
+
+size_t qHash(const BadgeTextKey& key, size_t seed = 0) noexcept { return qHashMulti(seed, key.text, key.font); }
+
+struct BadgeImageKey {
+    BadgeTextKey text;
+    QSize pixels;
+    double scale = 1;
+    double lift = 0;
+    bool operator==(const BadgeImageKey&) const = default;
+};
+
+size_t qHash(const BadgeImageKey& key, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, key.text, key.pixels.width(), key.pixels.height(), key.scale, key.lift);
+}
+
 // The width of a badge's text, measured once per text and font: the dirty
 // bounds of a badged tile are asked for several times a frame.
 double badgeTextAdvance(const QFont& font, const QString& text)
 {
-    static QHash<QString, double> advances;
-    const QString key = text + QLatin1Char('\n') + font.key();
+    static QHash<BadgeTextKey, double> advances;
+    BadgeTextKey key{text, font};
     if (const auto found = advances.constFind(key); found != advances.constEnd())
         return *found;
     if (advances.size() >= 512)
         advances.clear();
     const double advance = QFontMetricsF(font).horizontalAdvance(text);
-    advances.insert(key, advance);
+    advances.insert(std::move(key), advance);
     return advance;
 }
 
@@ -89,13 +113,8 @@ double badgeTextAdvance(const QFont& font, const QString& text)
 // places the ready image instead of shaping the text again every frame.
 QImage badgeImage(const QFont& font, const QString& text, const QSize& pixels, double scale, double lift)
 {
-    static QCache<QString, QImage> images(4 * 1024 * 1024);
-    const QString key = QStringLiteral("%1\n%2\n%3x%4@%5^%6")
-                            .arg(text, font.key())
-                            .arg(pixels.width())
-                            .arg(pixels.height())
-                            .arg(scale)
-                            .arg(lift);
+    static QCache<BadgeImageKey, QImage> images(4 * 1024 * 1024);
+    const BadgeImageKey key{{text, font}, pixels, scale, lift};
     if (const QImage* found = images.object(key))
         return *found;
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -1388,7 +1407,7 @@ void DockView::paintNode(QPainter& painter, DockTileNode& node)
         QRectF line = toView(node.slot.content).translated(node.standing().topLeft() - node.frame.topLeft());
         const bool vertical = isVertical(m_content.position);
         line.translate(vertical ? 0 : node.offset, vertical ? node.offset : 0);
-        painter.fillRect(line, node.face.dark ? QColor(255, 255, 255, 71) : QColor(0, 0, 0, 71));
+        fillInRowBands(painter, line, node.face.dark ? QColor(255, 255, 255, 71) : QColor(0, 0, 0, 71));
         break;
     }
     case DockSlot::Kind::spacer:

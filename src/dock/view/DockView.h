@@ -253,6 +253,8 @@ public:
     DockTileMetrics::Viewport tileViewport(const DockTileNode& node) const;
     int tilePaintCount() const { return m_tilePaints; }
     int shelfPaintCount() const { return m_shelfPaints; }
+    // How often the shelf's outline was drawn afresh.
+    int shelfShapeRenders() const { return m_shelfPainter.renders(); }
     void resetPaintCounts();
 
     // --- Hover ---
