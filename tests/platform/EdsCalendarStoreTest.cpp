@@ -287,6 +287,7 @@ TEST(EdsCalendarStore, MovesAnEventToAnotherCalendarWithoutLosingIt)
     ASSERT_TRUE(writeFile(bus.folder("XDG_DATA_HOME") + QStringLiteral("/evolution/calendar/system/calendar.ics"),
         "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Morvick tests//EN\r\n"
             + eventWithAlarm("planning", "Planning", "") + eventWithAlarm("standup", "Standup", "RRULE:FREQ=WEEKLY;COUNT=3\r\n")
+            + eventWithAlarm("review", "Review", "RRULE:FREQ=WEEKLY;COUNT=3\r\n")
             + "END:VCALENDAR\r\n"));
     std::unique_ptr<EdsCalendarStore> store = EdsCalendarStore::connect();
     ASSERT_TRUE(store);
@@ -322,6 +323,9 @@ TEST(EdsCalendarStore, MovesAnEventToAnotherCalendarWithoutLosingIt)
         return StoreOccurrence{};
     };
     const QString original = QStringLiteral("Planning@2026-06-08T08:00:00Z accepted\n"
+                                            "Review@2026-06-08T08:00:00Z repeats accepted\n"
+                                            "Review@2026-06-15T08:00:00Z repeats accepted\n"
+                                            "Review@2026-06-22T08:00:00Z repeats accepted\n"
                                             "Standup@2026-06-08T08:00:00Z repeats accepted\n"
                                             "Standup@2026-06-15T08:00:00Z repeats accepted\n"
                                             "Standup@2026-06-22T08:00:00Z repeats accepted");
@@ -351,19 +355,29 @@ TEST(EdsCalendarStore, MovesAnEventToAnotherCalendarWithoutLosingIt)
     ASSERT_TRUE(store->saveEvent(occurrence(QStringLiteral("Standup"), QDate(2026, 6, 15)), write,
         CalendarSpan::thisEvent));
 
+    // The future events of a series become a series of their own, as long as what was left.
+    write.title = QStringLiteral("Review moved");
+    write.start = QDateTime(QDate(2026, 6, 15), QTime(14, 0), QTimeZone::utc());
+    write.end = write.start.addSecs(1800);
+    ASSERT_TRUE(store->saveEvent(occurrence(QStringLiteral("Review"), QDate(2026, 6, 15)), write,
+        CalendarSpan::futureEvents));
+
     EXPECT_EQ(eventsIn(*personal),
-        QStringLiteral("Standup@2026-06-08T08:00:00Z repeats accepted\n"
+        QStringLiteral("Review@2026-06-08T08:00:00Z repeats accepted\n"
+                       "Standup@2026-06-08T08:00:00Z repeats accepted\n"
                        "Standup@2026-06-22T08:00:00Z repeats accepted"));
     EXPECT_EQ(eventsIn(work),
         QStringLiteral("Planning moved@2026-06-09T10:00:00Z accepted\n"
+                       "Review moved@2026-06-15T14:00:00Z repeats accepted\n"
+                       "Review moved@2026-06-22T14:00:00Z repeats accepted\n"
                        "Standup moved@2026-06-16T09:00:00Z accepted"));
     // The data server writes the calendar's file a moment after a change.
     const QString workFile = bus.folder("XDG_DATA_HOME") + QStringLiteral("/evolution/calendar/") + work
         + QStringLiteral("/calendar.ics");
     EXPECT_TRUE(test::waitUntil([&] {
         QFile file(workFile);
-        return file.open(QIODevice::ReadOnly) && file.readAll().count("BEGIN:VALARM") == 2;
-    }, 30000)) << "both moved events keep their alarm";
+        return file.open(QIODevice::ReadOnly) && file.readAll().count("BEGIN:VALARM") == 3;
+    }, 30000)) << "every moved event keeps its alarm";
 }
 
 } // namespace

@@ -580,6 +580,40 @@ void giveNewUID(ICalComponent* component)
     g_free(uid);
 }
 
+// A series cut at `split` and continued elsewhere repeats only as many more
+// times as it had left: a count of its rule loses the occurrences before the cut.
+void keepRemainingCount(ICalComponent* series, const QDateTime& split)
+{
+    ICalProperty* property = i_cal_component_get_first_property(series, I_CAL_RRULE_PROPERTY);
+    if (!property)
+        return;
+    ICalRecurrence* rule = i_cal_property_get_rrule(property);
+    ICalTime* start = i_cal_component_get_dtstart(series);
+    const gint count = rule ? i_cal_recurrence_get_count(rule) : 0;
+    if (count > 0 && start) {
+        int before = 0;
+        ICalRecurIterator* iterator = i_cal_recur_iterator_new(rule, start);
+        while (iterator && before < count) {
+            ICalTime* next = i_cal_recur_iterator_next(iterator);
+            const bool earlier = next && !i_cal_time_is_null_time(next) && instantOf(next) < split;
+            if (next)
+                g_object_unref(next);
+            if (!earlier)
+                break;
+            ++before;
+        }
+        if (iterator)
+            g_object_unref(iterator);
+        i_cal_recurrence_set_count(rule, std::max(1, count - before));
+        i_cal_property_set_rrule(property, rule);
+    }
+    if (start)
+        g_object_unref(start);
+    if (rule)
+        g_object_unref(rule);
+    g_object_unref(property);
+}
+
 // What an edited occurrence becomes in another calendar: a copy of its event
 // with every property kept (attendees, alarms, recurrence...), the edited
 // fields written over. One occurrence leaves its series as an event of its
@@ -595,6 +629,7 @@ ICalComponent* movedCopy(ECalClient* client, ICalComponent* master, const StoreO
     } else if (span == CalendarSpan::futureEvents) {
         copy = i_cal_component_clone(master);
         removeProperties(copy, I_CAL_RECURRENCEID_PROPERTY);
+        keepRemainingCount(copy, occurrence.start);
         giveNewUID(copy);
     } else {
         // A changed occurrence is stored as an instance of its own; any other is made from the series.
