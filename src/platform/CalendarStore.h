@@ -47,6 +47,10 @@ struct StoreEvent {
     std::optional<QString> location;
     std::optional<QUrl> url;
     bool recurring = false;
+    // Which occurrence of its series this is, as the store names it (its
+    // original start, kept when the occurrence's own time was changed); empty
+    // when the store names occurrences by their start alone.
+    QString occurrenceID;
     // The first attendee that is the current user; none without such an attendee.
     std::optional<StoreParticipation> selfParticipation;
     bool operator==(const StoreEvent&) const = default;
@@ -64,10 +68,12 @@ struct StoreEventWrite {
     std::optional<QUrl> url;
 };
 
-// An occurrence the store gave: its event and the start it had.
+// An occurrence the store gave: its event, the start it had and the store's
+// own name for it (StoreEvent::occurrenceID).
 struct StoreOccurrence {
     QString identifier;
     QDateTime start;
+    QString occurrenceID;
 };
 
 struct StoreReminder {

@@ -380,5 +380,38 @@ TEST(EdsCalendarStore, MovesAnEventToAnotherCalendarWithoutLosingIt)
     }, 30000)) << "every moved event keeps its alarm";
 }
 
+TEST(EdsCalendarStore, RemovingAnOccurrenceThatIsGoneSaysSo)
+{
+    EdsSessionBus bus;
+    if (!bus.start())
+        GTEST_SKIP() << "dbus-daemon or evolution-data-server is not installed";
+    ASSERT_TRUE(writeFile(bus.folder("XDG_DATA_HOME") + QStringLiteral("/evolution/calendar/system/calendar.ics"),
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Morvick tests//EN\r\n"
+            + eventWithAlarm("weekly", "Standup", "RRULE:FREQ=WEEKLY;COUNT=3\r\n") + "END:VCALENDAR\r\n"));
+    std::unique_ptr<EdsCalendarStore> store = EdsCalendarStore::connect();
+    ASSERT_TRUE(store);
+    const QDateTime from(QDate(2026, 6, 1), QTime(0, 0), QTimeZone::utc());
+    const auto starts = [&] {
+        QStringList found;
+        for (const StoreEvent& event : store->events(from, from.addDays(40), std::nullopt))
+            found.append(event.start.toUTC().toString(Qt::ISODate));
+        found.sort();
+        return found.join(QLatin1Char(' ')).toStdString();
+    };
+    ASSERT_EQ(starts(), "2026-06-08T08:00:00Z 2026-06-15T08:00:00Z 2026-06-22T08:00:00Z");
+    std::optional<StoreOccurrence> second;
+    for (const StoreEvent& event : store->events(from, from.addDays(40), std::nullopt))
+        if (event.start.toUTC().date() == QDate(2026, 6, 15))
+            second = StoreOccurrence{event.identifier, event.start, event.occurrenceID};
+    ASSERT_TRUE(second);
+
+    ASSERT_TRUE(store->removeEvent(*second, CalendarSpan::thisEvent));
+    EXPECT_EQ(starts(), "2026-06-08T08:00:00Z 2026-06-22T08:00:00Z");
+    const Status again = store->removeEvent(*second, CalendarSpan::thisEvent);
+    EXPECT_FALSE(again) << "nothing was removed";
+    EXPECT_FALSE(again.error().message.isEmpty());
+    EXPECT_EQ(starts(), "2026-06-08T08:00:00Z 2026-06-22T08:00:00Z");
+}
+
 } // namespace
 } // namespace morvick

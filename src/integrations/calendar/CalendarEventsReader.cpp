@@ -178,7 +178,7 @@ Status CalendarEventsReader::save(
         if (changed)
             return fail(error(QCoreApplication::translate(
                 "Calendar", "This event changed in Calendar. Refresh it before saving.", "Calendar")));
-        occurrence = StoreOccurrence{stored->identifier, stored->start};
+        occurrence = StoreOccurrence{stored->identifier, stored->start, stored->occurrenceID};
     }
 
     StoreEventWrite write;
@@ -207,7 +207,7 @@ Status CalendarEventsReader::remove(const CalendarEventSummary& summary, bool fu
             "Calendar", "This event is no longer available. Refresh the calendar.", "Calendar")));
     const CalendarSpan span
         = futureEvents && stored->recurring ? CalendarSpan::futureEvents : CalendarSpan::thisEvent;
-    return m_store.removeEvent({stored->identifier, stored->start}, span);
+    return m_store.removeEvent({stored->identifier, stored->start, stored->occurrenceID}, span);
 }
 
 Result<bool> CalendarEventsReader::requestAccess() { return m_store.requestFullAccess(CalendarEntity::event); }

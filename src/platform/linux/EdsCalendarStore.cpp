@@ -489,6 +489,13 @@ gboolean collectInstance(ICalComponent* component, ICalTime* start, ICalTime* en
         g_object_unref(url);
     }
     event.recurring = e_cal_util_component_has_recurrences(component) || e_cal_util_component_is_instance(component);
+    // A changed occurrence is stored apart and keeps the start it had in its
+    // series as its name; any other occurrence is named by its start.
+    if (!e_cal_util_component_has_recurrences(component) && e_cal_util_component_is_instance(component)) {
+        gchar* rid = e_cal_util_component_get_recurid_as_string(component);
+        event.occurrenceID = text(rid);
+        g_free(rid);
+    }
     event.selfParticipation = selfParticipationIn(component, *collection->selfAddresses);
     collection->out->append(event);
     return TRUE;
@@ -565,6 +572,43 @@ QByteArray recurrenceID(ICalComponent* master, const QDateTime& start)
     return result;
 }
 
+// The RECURRENCE-ID of `occurrence` of `master`: the name the store read
+// (a changed occurrence keeps its original start there), else the one its
+// start gives. Empty for an event that does not repeat.
+QByteArray occurrenceRID(ICalComponent* master, const StoreOccurrence& occurrence)
+{
+    if (!occurrence.occurrenceID.isEmpty())
+        return occurrence.occurrenceID.toUtf8();
+    if (!e_cal_util_component_has_recurrences(master))
+        return {};
+    return recurrenceID(master, occurrence.start);
+}
+
+// The occurrence `rid` of `master` as its own component: a changed occurrence
+// as stored (with its own attendees and alarms), any other made from the
+// series. None when the series has no such occurrence.
+ICalComponent* occurrenceComponent(ECalClient* client, ICalComponent* master, const QByteArray& rid)
+{
+    ICalComponent* found = nullptr;
+    if (e_cal_client_get_object_sync(client, i_cal_component_get_uid(master), rid.constData(), &found, nullptr, nullptr)
+        && found) {
+        // A server may answer with the series itself when the occurrence was never changed.
+        if (e_cal_util_component_is_instance(found))
+            return found;
+        g_object_unref(found);
+        found = nullptr;
+    }
+    ICalTime* ridTime = i_cal_time_new_from_string(rid.constData());
+    found = e_cal_util_construct_instance(master, ridTime);
+    g_object_unref(ridTime);
+    return found;
+}
+
+Status occurrenceGone()
+{
+    return fail(QStringLiteral("Morvick.EvolutionDataServer"), 3, QStringLiteral("The occurrence no longer exists."));
+}
+
 void removeProperties(ICalComponent* component, ICalPropertyKind kind)
 {
     while (ICalProperty* property = i_cal_component_get_first_property(component, kind)) {
@@ -632,16 +676,7 @@ ICalComponent* movedCopy(ECalClient* client, ICalComponent* master, const StoreO
         keepRemainingCount(copy, occurrence.start);
         giveNewUID(copy);
     } else {
-        // A changed occurrence is stored as an instance of its own; any other is made from the series.
-        const QByteArray rid = recurrenceID(master, occurrence.start);
-        if (!e_cal_client_get_object_sync(
-                client, i_cal_component_get_uid(master), rid.constData(), &copy, nullptr, nullptr))
-            copy = nullptr;
-        if (!copy) {
-            ICalTime* ridTime = i_cal_time_new_from_string(rid.constData());
-            copy = e_cal_util_construct_instance(master, ridTime);
-            g_object_unref(ridTime);
-        }
+        copy = occurrenceComponent(client, master, occurrenceRID(master, occurrence));
         if (!copy)
             return nullptr;
         for (ICalPropertyKind kind : {I_CAL_RRULE_PROPERTY, I_CAL_RDATE_PROPERTY, I_CAL_EXRULE_PROPERTY,
@@ -674,7 +709,7 @@ Status EdsCalendarStore::moveEvent(const StoreOccurrence& occurrence, const Stor
     ICalComponent* copy = movedCopy(*origin, master, occurrence, write, span);
     g_object_unref(master);
     if (!copy)
-        return fail(QStringLiteral("Morvick.EvolutionDataServer"), 3, QStringLiteral("The occurrence no longer exists."));
+        return occurrenceGone();
     gchar* made = nullptr;
     const gboolean created
         = e_cal_client_create_object_sync(*target, copy, E_CAL_OPERATION_FLAG_NONE, &made, nullptr, &error);
@@ -710,18 +745,14 @@ Status EdsCalendarStore::saveEvent(
         ICalComponent* master = nullptr;
         if (!e_cal_client_get_object_sync(client, uid.toUtf8().constData(), nullptr, &master, nullptr, &error))
             return fail(edsError(error));
-        const bool repeats = e_cal_util_component_has_recurrences(master);
+        const QByteArray rid = occurrenceRID(master, *occurrence);
         ICalComponent* edited = master;
         ECalObjModType mod = E_CAL_OBJ_MOD_ALL;
-        if (repeats) {
-            const QByteArray rid = recurrenceID(master, occurrence->start);
-            ICalTime* ridTime = i_cal_time_new_from_string(rid.constData());
-            edited = e_cal_util_construct_instance(master, ridTime);
-            g_object_unref(ridTime);
+        if (!rid.isEmpty()) {
+            edited = occurrenceComponent(client, master, rid);
             g_object_unref(master);
             if (!edited)
-                return fail(QStringLiteral("Morvick.EvolutionDataServer"), 3,
-                    QStringLiteral("The occurrence no longer exists."));
+                return occurrenceGone();
             mod = span == CalendarSpan::futureEvents ? E_CAL_OBJ_MOD_THIS_AND_FUTURE : E_CAL_OBJ_MOD_THIS;
         }
         writeEvent(edited, write);
@@ -757,9 +788,16 @@ Status EdsCalendarStore::removeEvent(const StoreOccurrence& occurrence, Calendar
     ICalComponent* master = nullptr;
     if (!e_cal_client_get_object_sync(client, uid.toUtf8().constData(), nullptr, &master, nullptr, &error))
         return fail(edsError(error));
-    const bool repeats = e_cal_util_component_has_recurrences(master);
-    const QByteArray rid = repeats ? recurrenceID(master, occurrence.start) : QByteArray();
+    const QByteArray rid = occurrenceRID(master, occurrence);
+    const bool repeats = !rid.isEmpty();
+    // The server takes the removal of an occurrence the series does not have
+    // as done: that must not pass for a removed event.
+    ICalComponent* existing = repeats ? occurrenceComponent(client, master, rid) : nullptr;
     g_object_unref(master);
+    if (repeats && !existing)
+        return occurrenceGone();
+    if (existing)
+        g_object_unref(existing);
     const ECalObjModType mod = !repeats ? E_CAL_OBJ_MOD_ALL
         : span == CalendarSpan::futureEvents ? E_CAL_OBJ_MOD_THIS_AND_FUTURE
                                              : E_CAL_OBJ_MOD_THIS;

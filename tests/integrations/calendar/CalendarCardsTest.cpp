@@ -624,6 +624,39 @@ TEST(CalendarEventEditorTest, TheCalendarMenuShowsItsChevron)
     EXPECT_GT(inked, 4);
 }
 
+TEST(CalendarEventEditorTest, DeleteShowsTheTrashAndAnErrorItsWarning)
+{
+    CalendarEventDraft draft;
+    draft.calendarID = QStringLiteral("home");
+    draft.start = QDateTime(QDate(2026, 6, 3), QTime(10, 0));
+    draft.end = draft.start.addSecs(3600);
+    CalendarSource home;
+    home.id = QStringLiteral("home");
+    home.title = QStringLiteral("Home");
+    home.writable = true;
+    CalendarEventEditor editor(draft, {home}, true, false, true);
+    QToolButton* remove = nullptr;
+    for (QToolButton* button : editor.findChildren<QToolButton*>())
+        if (button->text() == QStringLiteral("Delete"))
+            remove = button;
+    ASSERT_TRUE(remove);
+    EXPECT_FALSE(remove->icon().isNull());
+    EXPECT_EQ(remove->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+
+    editor.setError(QStringLiteral("The server refused the change."));
+    QLabel* message = nullptr;
+    for (QLabel* label : editor.findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("The server refused the change."))
+            message = label;
+    ASSERT_TRUE(message);
+    EXPECT_TRUE(message->isVisibleTo(&editor));
+    const QList<QLabel*> beside = message->parentWidget()->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(beside.begin(), beside.end(), [](QLabel* label) { return !label->pixmap().isNull(); }))
+        << "the warning symbol stands beside the message";
+    editor.setError(std::nullopt);
+    EXPECT_FALSE(message->isVisibleTo(&editor));
+}
+
 TEST_F(CalendarCardTest, CreateEditAndDeleteThroughTheCard)
 {
     service.refresh();
@@ -805,6 +838,68 @@ TEST(RemindersCardTest, ListsFiveAndAddsTrimmed)
     EXPECT_EQ(card->field()->text(), "No list");
     EXPECT_EQ(dock.reminders().errorMessage(), "Choose a default list in Reminders first.");
     EXPECT_FALSE(card->submitting());
+}
+
+TEST(RemindersCardTest, AChangeWhileTypingKeepsTheFieldTextAndCursor)
+{
+    test::DockStoreTestWorld world;
+    SimCalendarStore& store = world.platform.simCalendarStore();
+    store.addCalendar(CalendarEntity::reminder, {"list", "Reminders", QColor(Qt::blue), true}, true);
+    store.setAuthorization(CalendarEntity::reminder, CalendarAuthorization::fullAccess);
+    store.addReminder({"r0", "Task 0", std::nullopt, "list", QDateTime::fromSecsSinceEpoch(1000), false});
+    DockStore& dock = world.makeStore();
+    DockApplication application;
+    application.id = QStringLiteral("com.apple.reminders");
+    application.name = QStringLiteral("Reminders");
+    auto card = std::make_unique<RemindersCard>(application, dock, nullptr);
+    card->show();
+    settle();
+    ASSERT_EQ(card->rows().size(), 1);
+    QPointer<QLineEdit> field = card->field();
+    ASSERT_TRUE(field);
+    field->setText(QStringLiteral("Call the plumber"));
+    field->setCursorPosition(4);
+
+    // The service changes while the user types.
+    dock.reminders().setErrorMessage(QStringLiteral("The list is read-only."));
+    ASSERT_TRUE(test::waitUntil([&] {
+        settle();
+        const QList<QLabel*> labels = card->findChildren<QLabel*>();
+        return std::any_of(labels.begin(), labels.end(),
+            [](QLabel* label) { return label->text() == QStringLiteral("The list is read-only."); });
+    }, 30000));
+    ASSERT_TRUE(field) << "the field is kept, not made again";
+    EXPECT_EQ(card->field(), field.data());
+    EXPECT_EQ(field->text(), "Call the plumber");
+    EXPECT_EQ(field->cursorPosition(), 4);
+    EXPECT_TRUE(field->isVisibleTo(card.get()));
+}
+
+TEST(ReminderRowTest, ALongTitleTakesTwoLinesAtMost)
+{
+    const QString word = QStringLiteral("plumber ");
+    const struct {
+        const char* name;
+        QString title;
+        qsizetype lines;
+        bool elided;
+    } cases[] = {
+        {"short", QStringLiteral("Call mum"), 1, false},
+        {"two lines", word.repeated(5).trimmed(), 2, false},
+        {"longer", word.repeated(40).trimmed(), 2, true},
+    };
+    const int width = 260;
+    ReminderRow shortRow({"s", "Call mum", std::nullopt, "List", {}, std::nullopt}, false, QDateTime());
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ReminderRow reminder({"r", row.title, std::nullopt, "List", {}, std::nullopt}, false, QDateTime());
+        const QStringList lines = reminder.titleLines(width);
+        ASSERT_EQ(lines.size(), row.lines) << lines.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(lines.last().endsWith(QChar(0x2026)), row.elided);
+        if (!row.elided)
+            EXPECT_EQ(lines.join(QLatin1Char(' ')), row.title);
+        EXPECT_EQ(reminder.heightForWidth(width) > shortRow.heightForWidth(width), row.lines == 2);
+    }
 }
 
 TEST(CalendarFilterTest, TheStoresFilterWritesEachChangedPreference)

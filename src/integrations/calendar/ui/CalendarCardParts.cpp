@@ -24,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -584,13 +585,22 @@ CalendarEventEditor::CalendarEventEditor(const CalendarEventDraft& draft, const 
         column->addLayout(note);
     }
 
-    m_error = cardLabel(QString(), 11, QFont::Normal, environment.primary(), this);
+    m_errorBox = new QWidget(this);
+    m_errorBox->setObjectName(QStringLiteral("eventEditorError"));
+    m_errorBox->setAttribute(Qt::WA_StyledBackground);
+    m_errorBox->setStyleSheet(
+        QStringLiteral("QWidget#eventEditorError { background: rgba(255,149,0,0.10); border-radius: 10px; }"));
+    auto* errorRow = new QHBoxLayout(m_errorBox);
+    errorRow->setContentsMargins(10, 10, 10, 10);
+    errorRow->setSpacing(8);
+    errorRow->addWidget(symbolLabel(QStringLiteral("exclamationmark.triangle.fill"), 13, systemOrange, m_errorBox), 0,
+        Qt::AlignTop);
+    m_error = cardLabel(QString(), 11, QFont::Normal, environment.primary(), m_errorBox);
     m_error->setWordWrap(true);
     m_error->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_error->setContentsMargins(10, 10, 10, 10);
-    m_error->setStyleSheet(QStringLiteral("QLabel { background: rgba(255,149,0,0.10); border-radius: 10px; }"));
-    m_error->hide();
-    column->addWidget(m_error);
+    errorRow->addWidget(m_error, 1);
+    m_errorBox->hide();
+    column->addWidget(m_errorBox);
 
     m_bottom = new QWidget(this);
     m_bottomLayout = new QVBoxLayout(m_bottom);
@@ -624,11 +634,11 @@ void CalendarEventEditor::setSaving(bool saving)
 
 void CalendarEventEditor::setError(const std::optional<QString>& error)
 {
-    const bool appears = error.has_value() && m_error->isHidden();
+    const bool appears = error.has_value() && m_errorBox->isHidden();
     m_error->setText(error.value_or(QString()));
-    m_error->setVisible(error.has_value());
+    m_errorBox->setVisible(error.has_value());
     if (appears && calendarCardMotionAllowed(this))
-        calendarFadeIn(m_error, editorAnimationMs);
+        calendarFadeIn(m_errorBox, editorAnimationMs);
 }
 
 void CalendarEventEditor::togglePicker(int field)
@@ -732,6 +742,9 @@ void CalendarEventEditor::rebuildBottom()
         auto* remove = new QToolButton(row);
         remove->setText(tr("Delete"));
         remove->setToolTip(tr("Delete event"));
+        remove->setIcon(QIcon(QPixmap::fromImage(dockCardSymbol(QStringLiteral("trash"), 26, systemRed))));
+        remove->setIconSize(QSize(13, 13));
+        remove->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         remove->setAutoRaise(true);
         remove->setFont(dockCardFont(12, QFont::Medium));
         remove->setStyleSheet(QStringLiteral("QToolButton { color: #ff3b30; border: none; }"));
@@ -1172,15 +1185,65 @@ ReminderRow::ReminderRow(const ReminderSummary& item, bool done, const QDateTime
     setAccessibleName(item.title);
     setAccessibleDescription(tr("Marks this reminder as done"));
     setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // A long title takes a second line.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     setAttribute(Qt::WA_Hover);
+}
+
+namespace {
+
+constexpr double reminderSymbolSide = 15;
+// Left and right margins, the symbol and the gap after it.
+constexpr double reminderTitleInset = 8 + reminderSymbolSide + 10 + 8;
+
+QFont reminderTitleFont(bool done)
+{
+    QFont font = dockCardFont(13);
+    font.setStrikeOut(done);
+    return font;
+}
+
+} // namespace
+
+QStringList ReminderRow::titleLines(int width) const
+{
+    const QString title = m_item.title.isEmpty()
+        ? QCoreApplication::translate("Reminders", "New Reminder", "Reminders")
+        : m_item.title.simplified();
+    const QFont font = reminderTitleFont(m_done);
+    const double available = std::max(1.0, width - reminderTitleInset);
+    QTextLayout layout(title, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(available);
+        if (!lines.isEmpty()) {
+            // The second line takes the rest, elided.
+            lines.append(QFontMetricsF(font).elidedText(title.mid(line.textStart()), Qt::ElideRight, available));
+            break;
+        }
+        lines.append(title.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+int ReminderRow::heightForWidth(int width) const
+{
+    const double title = QFontMetricsF(reminderTitleFont(m_done)).height() * std::max<qsizetype>(1, titleLines(width).size());
+    const double due = m_item.due ? QFontMetricsF(dockCardFont(11)).height() + 2 : 0;
+    return int(std::ceil(12 + title + due));
 }
 
 QSize ReminderRow::sizeHint() const
 {
-    const double title = QFontMetricsF(dockCardFont(13)).height();
-    const double due = m_item.due ? QFontMetricsF(dockCardFont(11)).height() + 2 : 0;
-    return QSize(200, int(std::ceil(12 + title + due)));
+    const int width = this->width() > 0 ? this->width() : 200;
+    return QSize(200, heightForWidth(width));
 }
 
 void ReminderRow::enterEvent(QEnterEvent*)
@@ -1203,22 +1266,20 @@ void ReminderRow::paintEvent(QPaintEvent*)
     if (m_hovered)
         fillRoundedRect(painter, rect(), 8, environment.wash(0.05));
     const QRectF inner = QRectF(rect()).adjusted(8, 6, -8, -6);
-    const double side = 15;
+    const double side = reminderSymbolSide;
     const QImage symbol = dockCardSymbol(m_done ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
         int(std::lround(side * devicePixelRatioF())), m_done ? environment.accent : m_item.tint.color());
     painter.drawImage(QRectF(inner.left(), inner.top() + 1, side, side), symbol);
     const double left = inner.left() + side + 10;
-    QFont titleFont = dockCardFont(13);
-    titleFont.setStrikeOut(m_done);
+    const QFont titleFont = reminderTitleFont(m_done);
     painter.setFont(titleFont);
     painter.setPen(m_done ? environment.secondary() : environment.primary());
-    const double titleHeight = QFontMetricsF(titleFont).height();
-    const QString title = m_item.title.isEmpty()
-        ? QCoreApplication::translate("Reminders", "New Reminder", "Reminders")
-        : m_item.title;
-    painter.drawText(QRectF(left, inner.top(), inner.right() - left, titleHeight),
-        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-        QFontMetricsF(titleFont).elidedText(title, Qt::ElideRight, inner.right() - left));
+    const double lineHeight = QFontMetricsF(titleFont).height();
+    const QStringList lines = titleLines(width());
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        painter.drawText(QRectF(left, inner.top() + i * lineHeight, inner.right() - left, lineHeight),
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, lines[i]);
+    const double titleHeight = lineHeight * std::max<qsizetype>(1, lines.size());
     if (m_item.due) {
         const bool overdue = *m_item.due < m_now && !m_done;
         painter.setFont(dockCardFont(11));

@@ -162,6 +162,7 @@ private:
     DockCardFieldRow* m_location;
     DockCardFieldRow* m_link;
     DockCardFieldRow* m_notes;
+    QWidget* m_errorBox;
     QLabel* m_error;
     QWidget* m_bottom;
     QVBoxLayout* m_bottomLayout;
@@ -281,6 +282,10 @@ public:
     const ReminderSummary& item() const { return m_item; }
     bool isDone() const { return m_done; }
     QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    // The title as drawn in a row `width` wide: up to two lines, the last elided.
+    QStringList titleLines(int width) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

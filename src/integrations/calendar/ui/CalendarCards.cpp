@@ -1176,6 +1176,9 @@ RemindersCard::RemindersCard(
 
 RemindersCard::~RemindersCard()
 {
+    // The field outlives this part of the card for a moment: focus changes then must not reach it.
+    if (m_field)
+        QObject::disconnect(qApp, nullptr, m_field, nullptr);
     m_service.endUsing();
     if (m_interaction)
         m_interaction->setEditing(false);
@@ -1223,6 +1226,54 @@ void RemindersCard::submit()
     rebuild();
 }
 
+void RemindersCard::ensureAddRow()
+{
+    if (m_addRow)
+        return;
+    const DockCardEnvironment environment = DockCardEnvironment::of(this);
+    QPointer<RemindersCard> self(this);
+    m_addRow = new QWidget(this);
+    m_addRow->setObjectName(QStringLiteral("remindersAddRow"));
+    m_addRow->setAttribute(Qt::WA_StyledBackground);
+    m_addRow->setStyleSheet(QStringLiteral("QWidget#remindersAddRow { background: rgba(127,127,127,0.09); border-radius: 12px; }"));
+    auto* row = new QHBoxLayout(m_addRow);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(8);
+    m_field = new QLineEdit(m_draft, m_addRow);
+    m_field->setPlaceholderText(tr("Add a reminder…"));
+    m_field->setFrame(false);
+    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    row->addWidget(m_field, 1);
+    m_create = new QToolButton(m_addRow);
+    m_create->setAutoRaise(true);
+    m_create->setToolTip(tr("Create reminder"));
+    m_create->setAccessibleName(tr("Create reminder"));
+    m_create->setIconSize(QSize(17, 17));
+    row->addWidget(m_create);
+    connect(m_create, &QToolButton::clicked, this, &RemindersCard::submit);
+    connect(m_field, &QLineEdit::returnPressed, this, &RemindersCard::submit);
+    connect(m_field, &QLineEdit::textChanged, this, [self](const QString& text) {
+        if (!self)
+            return;
+        self->m_draft = text;
+        self->m_store.setNote(self->m_application, text, false);
+        if (self->m_create)
+            self->m_create->setEnabled(!self->m_submitting && !text.trimmed().isEmpty());
+        // The configurations are written a moment after the last keystroke.
+        QTimer::singleShot(saveDelayMs, self, [self, text] {
+            if (self && self->m_draft == text)
+                self->m_store.saveItemConfigurations();
+        });
+    });
+    // While the field is edited the dock stays shown.
+    connect(qApp, &QApplication::focusChanged, m_field, [self] {
+        if (self && self->m_interaction && self->m_field)
+            self->m_interaction->setEditing(self->m_field->hasFocus());
+    });
+    // Below the header, above the rows.
+    m_layout->insertWidget(1, m_addRow);
+}
+
 void RemindersCard::rebuild()
 {
     const DockCardEnvironment environment = DockCardEnvironment::of(this);
@@ -1237,13 +1288,27 @@ void RemindersCard::rebuild()
     else
         m_subtitle->setText(QCoreApplication::translate("RemindersTile", "%1 open", "Open reminders").arg(open));
 
-    const bool fieldHadFocus = m_field && m_field->hasFocus();
+    // The add field lives as long as access does: a change arriving while the
+    // user types must not take the text or the cursor away.
+    if (full)
+        ensureAddRow();
+    else if (m_addRow) {
+        m_layout->removeWidget(m_addRow);
+        m_addRow->deleteLater();
+        m_addRow = nullptr;
+        m_field = nullptr;
+        m_create = nullptr;
+    }
+    if (m_create) {
+        m_create->setIcon(QIcon(QPixmap::fromImage(dockCardSymbol(
+            m_created ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("plus.circle.fill"), 34, environment.accent))));
+        m_create->setEnabled(!m_submitting && !m_draft.trimmed().isEmpty());
+    }
+
     if (m_body) {
         m_layout->removeWidget(m_body);
         m_body->deleteLater();
     }
-    m_field = nullptr;
-    m_create = nullptr;
     m_more = nullptr;
     m_body = new QWidget(this);
     auto* column = new QVBoxLayout(m_body);
@@ -1251,51 +1316,6 @@ void RemindersCard::rebuild()
     column->setSpacing(14);
     QPointer<RemindersCard> self(this);
     if (full) {
-        auto* addRow = new QWidget(m_body);
-        addRow->setObjectName(QStringLiteral("remindersAddRow"));
-        addRow->setAttribute(Qt::WA_StyledBackground);
-        addRow->setStyleSheet(QStringLiteral("QWidget#remindersAddRow { background: rgba(127,127,127,0.09); border-radius: 12px; }"));
-        auto* row = new QHBoxLayout(addRow);
-        row->setContentsMargins(12, 10, 12, 10);
-        row->setSpacing(8);
-        m_field = new QLineEdit(m_draft, addRow);
-        m_field->setPlaceholderText(tr("Add a reminder…"));
-        m_field->setFrame(false);
-        m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
-        row->addWidget(m_field, 1);
-        m_create = new QToolButton(addRow);
-        m_create->setAutoRaise(true);
-        m_create->setToolTip(tr("Create reminder"));
-        m_create->setAccessibleName(tr("Create reminder"));
-        m_create->setIcon(QIcon(QPixmap::fromImage(dockCardSymbol(
-            m_created ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("plus.circle.fill"), 34, environment.accent))));
-        m_create->setIconSize(QSize(17, 17));
-        m_create->setEnabled(!m_submitting && !m_draft.trimmed().isEmpty());
-        row->addWidget(m_create);
-        connect(m_create, &QToolButton::clicked, this, &RemindersCard::submit);
-        connect(m_field, &QLineEdit::returnPressed, this, &RemindersCard::submit);
-        connect(m_field, &QLineEdit::textChanged, this, [self](const QString& text) {
-            if (!self)
-                return;
-            self->m_draft = text;
-            self->m_store.setNote(self->m_application, text, false);
-            if (self->m_create)
-                self->m_create->setEnabled(!self->m_submitting && !text.trimmed().isEmpty());
-            // The configurations are written a moment after the last keystroke.
-            QTimer::singleShot(saveDelayMs, self, [self, text] {
-                if (self && self->m_draft == text)
-                    self->m_store.saveItemConfigurations();
-            });
-        });
-        // While the field is edited the dock stays shown.
-        connect(qApp, &QApplication::focusChanged, m_field, [self] {
-            if (self && self->m_interaction && self->m_field)
-                self->m_interaction->setEditing(self->m_field->hasFocus());
-        });
-        column->addWidget(addRow);
-        if (fieldHadFocus)
-            m_field->setFocus();
-
         if (m_service.loaded() && open == 0) {
             auto* done = calendarCardLabel(tr("All done"), 12, QFont::Normal, environment.secondary(), m_body);
             done->setContentsMargins(0, 4, 0, 4);

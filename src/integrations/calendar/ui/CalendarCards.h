@@ -202,6 +202,7 @@ public:
 
 private:
     void rebuild();
+    void ensureAddRow();
 
     DockApplication m_application;
     DockStore& m_store;
@@ -209,6 +210,7 @@ private:
     QPointer<DockInteractionState> m_interaction;
     QVBoxLayout* m_layout;
     QLabel* m_subtitle;
+    QWidget* m_addRow = nullptr;
     QWidget* m_body = nullptr;
     QLineEdit* m_field = nullptr;
     QToolButton* m_create = nullptr;
