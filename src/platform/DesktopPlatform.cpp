@@ -5,6 +5,7 @@
 #include "platform/linux/LinuxPowerSources.h"
 #include "platform/linux/PulseAudioHardware.h"
 #include "platform/linux/ServerAudioHardware.h"
+#include "platform/sim/SimDDCMonitor.h"
 #include "platform/sim/SimPowerSources.h"
 #include "platform/sim/SimAudioHardware.h"
 #include "foundation/Clock.h"
@@ -236,7 +237,12 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
     if (!simulated)
         audio->connectInBackground([] { return PulseAudioHardware::connect(); });
     m_audio = std::move(audio);
-    m_ddc = std::make_unique<LinuxDDCBus>();
+    // The monitors' own controls and the panel's backlight are the
+    // machine's: a demonstration on the simulated desktop never changes them.
+    if (simulated)
+        m_ddc = std::make_unique<SimDDCBus>();
+    else
+        m_ddc = std::make_unique<LinuxDDCBus>();
     // Batteries from UPower and BlueZ on the system bus where it runs.
     const QDBusConnection systemBus = QDBusConnection::systemBus();
     if (!simulated && systemBus.isConnected())
@@ -248,7 +254,10 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
         m_keyboard = X11KeyboardState::open();
     if (!m_keyboard)
         m_keyboard = std::make_unique<KeyboardLights>();
-    m_backlight = std::make_unique<LinuxBacklight>(systemBus);
+    if (simulated)
+        m_backlight = std::make_unique<SimBacklight>();
+    else
+        m_backlight = std::make_unique<LinuxBacklight>(systemBus);
 }
 
 void DesktopPlatform::makeRadios(SimDesktop& desktop, bool simulated)

@@ -8,6 +8,8 @@
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 #include "platform/CalendarStore.h"
+#include "platform/Backlight.h"
+#include "platform/sim/SimDDCMonitor.h"
 #include "platform/sim/SimConnectivity.h"
 #include "platform/sim/SimDesktop.h"
 #include "support/TestSupport.h"
@@ -71,6 +73,9 @@ TEST(PlatformTest, DesktopPlatformOnTheSimulatedDesktopUsesTheSimulatedRadios)
     ASSERT_NE(wifi, nullptr) << "no system Wi-Fi on the simulated desktop";
     EXPECT_NE(dynamic_cast<SimBluetooth*>(&platform.bluetooth()), nullptr);
     EXPECT_NE(dynamic_cast<SimLocationAuthorization*>(&platform.locationAuthorization()), nullptr);
+    // Brightness keys in a demonstration leave the real screens alone.
+    EXPECT_NE(dynamic_cast<SimBacklight*>(&platform.backlight()), nullptr);
+    EXPECT_NE(dynamic_cast<SimDDCBus*>(&platform.ddc()), nullptr);
     // The sample world: networks to scan and join.
     const Result<QList<WiFiScanResult>> scanned = wifi->scan();
     ASSERT_TRUE(scanned);
