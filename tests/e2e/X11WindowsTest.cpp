@@ -184,6 +184,21 @@ TEST_F(X11Windows, ThePreviewCardShowsTheRealWindowsPixels)
     EXPECT_FALSE(card.tiles()[0]->preview().image.isNull());
 }
 
+TEST_F(X11Windows, TheClientListIsReadAgainOnceTheWindowManagerPublishesIt)
+{
+    // As before a window manager runs: no list on the root window.
+    for (const char* name : {"_NET_CLIENT_LIST_STACKING", "_NET_CLIENT_LIST"})
+        xcb_delete_property(session->connection(), session->root(), session->atom(name));
+    session->roundTrip();
+    std::unique_ptr<X11ClientWindows> fresh = X11ClientWindows::open();
+    ASSERT_TRUE(fresh);
+    EXPECT_TRUE(fresh->clients().isEmpty());
+    EXPECT_TRUE(fresh->clients().isEmpty()) << "asked again, still none";
+    // The window manager lists its windows again as a new one comes.
+    const xcb_window_t other = session->createWindow(QRect(300, 300, 200, 150), QStringLiteral("Another window"));
+    EXPECT_TRUE(eventually([&] { return fresh->clients().contains(other) && fresh->clients().contains(window); }));
+}
+
 TEST_F(X11Windows, AStripBetweenMonitorsTrimsAWindowMovedAcrossItAndGivesItBackWhenTheDockLeaves)
 {
     // No strut can reserve a strip between two monitors, so windows are

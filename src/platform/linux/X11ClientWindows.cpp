@@ -179,12 +179,14 @@ QList<xcb_window_t> X11ClientWindows::clients() const
     std::optional<QList<quint32>> list = cardinals(m_root, atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
     if (!list)
         list = cardinals(m_root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
+    // No list at all (no window manager runs) is kept too: the root's
+    // property change tells when one starts publishing it.
     QList<xcb_window_t> front;
-    if (!list)
-        return front;
-    // Stacking order lists the bottom window first.
-    for (auto it = list->crbegin(); it != list->crend(); ++it)
-        front << *it;
+    if (list) {
+        // Stacking order lists the bottom window first.
+        for (auto it = list->crbegin(); it != list->crend(); ++it)
+            front << *it;
+    }
     QMutexLocker lock(&m_mutex);
     // A change heard while it was read makes this reading old already.
     if (generation == m_listGeneration)
