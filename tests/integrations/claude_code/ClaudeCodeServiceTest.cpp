@@ -8,6 +8,8 @@
 #include "integrations/claude_code/ui/ClaudeCodeSettingsSection.h"
 #include "integrations/claude_code/ui/ClaudeCodeTile.h"
 #include "system/session/DesktopActivityGate.h"
+#include "dock/interaction/DockInteractionState.h"
+#include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockCardButtons.h"
 #include "widgets/framework/ui/DockCardLimitedLabel.h"
 
@@ -924,6 +926,42 @@ TEST_F(ClaudeCodeServiceTest, TheCardFollowsTheAnimationSwitchAtOnce)
         EXPECT_EQ(childNamed<QLabel>(card, "headline")->graphicsEffect() != nullptr, c.animations) << c.file;
         EXPECT_EQ(childNamed<QWidget>(card, "pulsingRing") != nullptr, c.animations) << c.file;
     }
+}
+
+// In its card, the card follows the dock's animations switch without
+// waiting for the agent's next event.
+TEST_F(ClaudeCodeServiceTest, AnOpenCardStopsAndStartsItsPulseAsTheAnimationsSwitchTurns)
+{
+    connect();
+    RecordedActions actions;
+    DockInteractionState interaction;
+    ManualScheduler cardScheduler;
+    DockCardAnchor::Dependencies dependencies;
+    dependencies.interaction = &interaction;
+    dependencies.scheduler = &cardScheduler;
+    dependencies.frameClocks = [] { return std::make_unique<ManualFrameClock>(); };
+    dependencies.coordinates = [] { return DesktopCoordinates::forPrimary(QRectF(0, 0, 1920, 1080)); };
+    dependencies.pointer = [] { return Point {930, 40}; };
+    dependencies.anchorRect = [] { return std::optional(Rect {900, 10, 42, 42}); };
+    dependencies.usableScreen = [](const Rect&) { return std::optional(Rect {0, 70, 1920, 1010}); };
+    DockCardAnchor anchor(dependencies);
+    QPointer<ClaudeCodeCard> card;
+    anchor.content = [&] {
+        return card = new ClaudeCodeCard({.service = *service, .launchApplication = [] {}, .actions = actions});
+    };
+    anchor.setPresented(true);
+    cardScheduler.runDue();
+    cardScheduler.runDue();
+    ASSERT_TRUE(card && anchor.isOpen());
+    EXPECT_EQ(post(hookEvent("UserPromptSubmit"))->body(), "{}");
+    ASSERT_TRUE(waitUntil([&] { return childNamed<QWidget>(*card, "pulsingRing") != nullptr; }));
+
+    interaction.setAnimationsEnabled(false);
+    EXPECT_EQ(childNamed<QWidget>(*card, "pulsingRing"), nullptr);
+    interaction.setAnimationsEnabled(true);
+    EXPECT_NE(childNamed<QWidget>(*card, "pulsingRing"), nullptr);
+    anchor.setPresented(false);
+    cardScheduler.runDue();
 }
 
 // The answering switch is a switch that assistive technology and the keyboard

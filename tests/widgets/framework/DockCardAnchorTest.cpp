@@ -276,6 +276,20 @@ TEST_F(CardFixture, TheClosingRules)
     EXPECT_GE(dismissedCount, 6);
 }
 
+TEST_F(CardFixture, TellsItsContentWhenTheAnimationsSwitchTurns)
+{
+    open();
+    int told = 0;
+    QObject::connect(anchor.get(), &DockCardAnchor::animationsAllowedChanged, [&] { ++told; });
+    interaction.setDragging(true);
+    EXPECT_EQ(told, 0) << "other changes of the dock say nothing";
+    interaction.setAnimationsEnabled(false);
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(anchor->animationsAllowed());
+    interaction.setAnimationsEnabled(true);
+    EXPECT_EQ(told, 2);
+}
+
 TEST_F(CardFixture, EscapeIsConsumedOtherKeysPassOn)
 {
     open();

@@ -863,6 +863,11 @@ void ClaudeCodeCard::showEvent(QShowEvent* event)
     if (m_builtInCard || !DockCardWindow::of(this))
         return;
     m_builtInCard = true;
+    // The pulsing ring and the next changes follow the dock's animations
+    // switch at once, not only at the agent's next event.
+    if (DockCardAnchor* anchor = DockCardWindow::of(this)->anchor())
+        connect(anchor, &DockCardAnchor::animationsAllowedChanged, this, &ClaudeCodeCard::refresh,
+                Qt::UniqueConnection);
     clearContent();
     refresh();
 }

@@ -150,6 +150,16 @@ DockCardAnchor::DockCardAnchor(Dependencies dependencies, QObject* parent)
     FrameClockFactory clocks
         = m_deps.frameClocks ? m_deps.frameClocks : FrameClockFactory(&makeTimerFrameClock);
     m_resizer = std::make_unique<DockCardResizer>(clocks());
+    m_animationsAllowed = animationsAllowed();
+    if (m_deps.interaction) {
+        connect(m_deps.interaction, &Observable::changed, this, [this] {
+            const bool allowed = animationsAllowed();
+            if (allowed == m_animationsAllowed)
+                return;
+            m_animationsAllowed = allowed;
+            emit animationsAllowedChanged();
+        });
+    }
     m_resizer->currentSize = [this] {
         return m_window ? Size { double(m_window->width()), double(m_window->height()) } : Size {};
     };

@@ -167,6 +167,13 @@ public:
     // Measures the content again, as a change of its layout does.
     void contentDidMeasure();
 
+signals:
+    // The dock's animations switch was turned while the card exists: content
+    // that moves on its own follows at once.
+    void animationsAllowedChanged();
+
+public:
+
     // The program's own clicks and keys while open, the content's layout and
     // the pointer entering or leaving the card. Consumes only Escape.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -191,6 +198,7 @@ private:
     std::optional<Rect> usableScreen(const Rect& anchor) const;
 
     Dependencies m_deps;
+    bool m_animationsAllowed = true;
     DockPosition m_position = DockPosition::bottom;
     DockCardEnvironment m_environment;
     bool m_closesOnPointerExit = false;
