@@ -896,6 +896,8 @@ TEST_F(ClaudeCodeServiceTest, AChangeUpdatesTheCardInPlace)
     EXPECT_TRUE(rowOf("s1"));
     const QList<QPushButton*> rows = card.findChildren<QPushButton*>("sessionRow");
     EXPECT_EQ(rows.size(), 2);
+    // One divider between the two rows, none below the last.
+    EXPECT_EQ(card.findChildren<QWidget*>("sessionDivider").size(), 1);
 }
 
 // Whether changes may play is asked at each change: the dock's animations

@@ -690,6 +690,25 @@ void placeAfter(QBoxLayout* layout, QWidget* previous, QWidget* widget)
     layout->insertWidget(previous ? layout->indexOf(previous) + 1 : 0, widget);
 }
 
+// The line between two rows of the session list: across the whole row, at
+// a third of a form divider's strength over the list's own fill.
+class SessionDivider final : public QWidget {
+public:
+    explicit SessionDivider(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("sessionDivider"));
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), DockCardEnvironment::of(this).wash(0.12 * 0.35));
+    }
+};
+
 } // namespace ClaudeCodeCardKit
 
 using namespace ClaudeCodeCardKit;
@@ -811,7 +830,7 @@ struct ClaudeCodeCard::Parts {
     QPointer<Block> list;
     QPointer<QVBoxLayout> listLayout;
     QHash<QString, QPointer<SessionRow>> rows; // by session
-    QList<QPointer<DockCardRowDivider>> dividers;
+    QList<QPointer<SessionDivider>> dividers;
 };
 
 ClaudeCodeCard::ClaudeCodeCard(Dependencies dependencies, QWidget* parent)
@@ -1421,7 +1440,7 @@ void ClaudeCodeCard::updateSessionList(const QList<ClaudeCodeActivity>& others, 
     while (p.dividers.size() > others.size() - 1)
         delete p.dividers.takeLast().data();
     while (p.dividers.size() < others.size() - 1)
-        p.dividers.append(new DockCardRowDivider(p.list));
+        p.dividers.append(new SessionDivider(p.list));
     // In the service's order.
     QWidget* previous = nullptr;
     for (qsizetype i = 0; i < others.size(); ++i) {
