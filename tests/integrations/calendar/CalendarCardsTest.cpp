@@ -595,18 +595,28 @@ TEST(CalendarEventRowTest, TheHoverLookFadesAndADeleteDimsTheWholeRow)
             EXPECT_FALSE(button->isEnabled()) << button->accessibleName().toStdString();
 }
 
+// A new event's draft in a writable "Home" calendar.
+struct HomeDraft {
+    CalendarEventDraft draft;
+    CalendarSource home;
+    HomeDraft()
+    {
+        draft.calendarID = QStringLiteral("home");
+        draft.start = QDateTime(QDate(2026, 6, 3), QTime(10, 0));
+        draft.end = draft.start.addSecs(3600);
+        home.id = QStringLiteral("home");
+        home.title = QStringLiteral("Home");
+        home.writable = true;
+    }
+};
+
 // The editor's calendar menu: the calendar's dot and title, then the
 // up-and-down chevron of a menu.
 TEST(CalendarEventEditorTest, TheCalendarMenuShowsItsChevron)
 {
-    CalendarEventDraft draft;
-    draft.calendarID = QStringLiteral("home");
-    draft.start = QDateTime(QDate(2026, 6, 3), QTime(10, 0));
-    draft.end = draft.start.addSecs(3600);
-    CalendarSource home;
-    home.id = QStringLiteral("home");
-    home.title = QStringLiteral("Home");
-    home.writable = true;
+    HomeDraft fixture;
+    CalendarEventDraft& draft = fixture.draft;
+    CalendarSource& home = fixture.home;
     home.tint = CalendarTint{0, 0, 1};
     CalendarEventEditor editor(draft, {home}, false, false, false);
     QToolButton* menu = editor.calendarMenuButton();
@@ -626,14 +636,9 @@ TEST(CalendarEventEditorTest, TheCalendarMenuShowsItsChevron)
 
 TEST(CalendarEventEditorTest, DeleteShowsTheTrashAndAnErrorItsWarning)
 {
-    CalendarEventDraft draft;
-    draft.calendarID = QStringLiteral("home");
-    draft.start = QDateTime(QDate(2026, 6, 3), QTime(10, 0));
-    draft.end = draft.start.addSecs(3600);
-    CalendarSource home;
-    home.id = QStringLiteral("home");
-    home.title = QStringLiteral("Home");
-    home.writable = true;
+    HomeDraft fixture;
+    CalendarEventDraft& draft = fixture.draft;
+    CalendarSource& home = fixture.home;
     CalendarEventEditor editor(draft, {home}, true, false, true);
     QToolButton* remove = nullptr;
     for (QToolButton* button : editor.findChildren<QToolButton*>())

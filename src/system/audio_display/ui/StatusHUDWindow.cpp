@@ -162,25 +162,24 @@ StatusHUDWindow::StatusHUDWindow(PanelWindows* panelWindows)
         m_shownFill = value.toDouble();
         update();
     });
-    m_rollAnimation = new QVariantAnimation(this);
+    // A run from 0 to 1 that repaints the panel as `progress` follows it.
+    const auto progressAnimation = [this](double& progress) {
+        auto* animation = new QVariantAnimation(this);
+        animation->setStartValue(0.0);
+        animation->setEndValue(1.0);
+        connect(animation, &QVariantAnimation::valueChanged, this, [this, &progress](const QVariant& value) {
+            progress = value.toDouble();
+            update();
+        });
+        return animation;
+    };
+    m_rollAnimation = progressAnimation(m_roll);
     m_rollAnimation->setDuration(hudSpringMilliseconds());
     m_rollAnimation->setEasingCurve(hudSpring());
-    m_rollAnimation->setStartValue(0.0);
-    m_rollAnimation->setEndValue(1.0);
-    connect(m_rollAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_roll = value.toDouble();
-        update();
-    });
     m_fade = new QVariantAnimation(this);
     connect(m_fade, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { setPresence(value.toDouble()); });
-    m_symbolAnimation = new QVariantAnimation(this);
-    m_symbolAnimation->setStartValue(0.0);
-    m_symbolAnimation->setEndValue(1.0);
-    connect(m_symbolAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_symbolProgress = value.toDouble();
-        update();
-    });
+    m_symbolAnimation = progressAnimation(m_symbolProgress);
     // The frame glides to a new size or place in 0.28 s, settling.
     m_frameAnimation = new QVariantAnimation(this);
     m_frameAnimation->setDuration(280);
@@ -194,15 +193,9 @@ StatusHUDWindow::StatusHUDWindow(PanelWindows* panelWindows)
         update();
     });
     // A new notice, or the other view, comes in on the dock's spring.
-    m_contentAnimation = new QVariantAnimation(this);
+    m_contentAnimation = progressAnimation(m_contentProgress);
     m_contentAnimation->setDuration(hudSpringMilliseconds());
     m_contentAnimation->setEasingCurve(hudSpring());
-    m_contentAnimation->setStartValue(0.0);
-    m_contentAnimation->setEndValue(1.0);
-    connect(m_contentAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_contentProgress = value.toDouble();
-        update();
-    });
     m_knobFade = new QVariantAnimation(this);
     connect(m_knobFade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_knobOpacity = value.toDouble();
