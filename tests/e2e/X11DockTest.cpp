@@ -858,10 +858,14 @@ TEST_F(X11Dock, WithoutACompositorThePanelIsOpaqueAndWithOneItIsGlass)
     EXPECT_TRUE(eventually([&] { return clearPixels() == 0; }, changeTimeoutMs)) << "clear pixels: " << clearPixels();
     EXPECT_TRUE(blurRegion().isEmpty());
 
-    // A compositor starts: the panel is see-through around its shelf, and
-    // what lies behind the shelf is to be blurred.
+    // A compositor starts: the panel is see-through around its shelf. It
+    // blurs nothing, so no blur is asked of it.
     ASSERT_TRUE(session->ownSelection("_NET_WM_CM_S0"));
     EXPECT_TRUE(eventually([&] { return clearPixels() > 0; }, changeTimeoutMs));
+    session->roundTrip();
+    EXPECT_TRUE(blurRegion().isEmpty());
+    // Once it announces that it blurs, what lies behind the shelf is to be blurred.
+    session->setProperty(session->root(), "_KDE_NET_WM_BLUR_BEHIND_REGION", XCB_ATOM_CARDINAL, 32, {});
     EXPECT_TRUE(eventually([&] { return blurRegion().size() == 4; }, changeTimeoutMs));
     // And stops.
     session->releaseSelection("_NET_WM_CM_S0");

@@ -7,6 +7,7 @@
 #include <QSysInfo>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstring>
 
 #include <xcb/xfixes.h>
@@ -43,6 +44,7 @@ X11CompositorWatch::X11CompositorWatch(X11Desktop& desktop, QObject* parent) : Q
     WindowTranslucency::shared().setBlurRequest(
         [this](QWindow* window, const QList<QRect>& region) { requestBlur(window, region); });
     WindowTranslucency::shared().setBackdrop([this](const QRect& nativeRect) { return backdrop(nativeRect); });
+    m_blurHonoured = readBlurAnnouncement();
     refresh();
 }
 
@@ -57,6 +59,17 @@ void X11CompositorWatch::handle(const xcb_generic_event_t* event)
 {
     if ((event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY) {
         const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (property->window == m_desktop.root() && property->atom == m_desktop.atom("_KDE_NET_WM_BLUR_BEHIND_REGION")) {
+            const bool honoured = property->state == XCB_PROPERTY_NEW_VALUE;
+            if (honoured != m_blurHonoured) {
+                m_blurHonoured = honoured;
+                if (honoured) {
+                    for (auto it = m_wantedBlur.cbegin(); it != m_wantedBlur.cend(); ++it)
+                        writeBlur(it.key(), it.value());
+                }
+            }
+            return;
+        }
         if (property->window == m_desktop.root()
             && (property->atom == m_desktop.atom("_XROOTPMAP_ID")
                 || property->atom == m_desktop.atom("ESETROOT_PMAP_ID"))) {
@@ -81,9 +94,36 @@ void X11CompositorWatch::refresh()
     WindowTranslucency::shared().setComposited(m_composited);
 }
 
+bool X11CompositorWatch::readBlurAnnouncement()
+{
+    // A compositor that blurs behind windows says so by keeping a property of
+    // that name on the root window, whatever its value.
+    xcb_connection_t* connection = m_desktop.connection();
+    ReplyPtr<xcb_list_properties_reply_t> list(
+        xcb_list_properties_reply(connection, xcb_list_properties(connection, m_desktop.root()), nullptr));
+    if (!list)
+        return false;
+    const xcb_atom_t wanted = m_desktop.atom("_KDE_NET_WM_BLUR_BEHIND_REGION");
+    const xcb_atom_t* atoms = xcb_list_properties_atoms(list.get());
+    return std::find(atoms, atoms + xcb_list_properties_atoms_length(list.get()), wanted)
+        != atoms + xcb_list_properties_atoms_length(list.get());
+}
+
 void X11CompositorWatch::requestBlur(QWindow* window, const QList<QRect>& region)
 {
     if (!window || !window->handle())
+        return;
+    if (!m_wantedBlur.contains(window)) {
+        connect(window, &QObject::destroyed, this, [this, window] { m_wantedBlur.remove(window); });
+    }
+    m_wantedBlur.insert(window, region);
+    if (m_blurHonoured)
+        writeBlur(window, region);
+}
+
+void X11CompositorWatch::writeBlur(QWindow* window, const QList<QRect>& region)
+{
+    if (!window->handle())
         return;
     const auto id = xcb_window_t(window->winId());
     if (region.isEmpty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -17,7 +18,9 @@ class X11Desktop;
 // Whether a compositing manager runs on the screen: it owns the selection
 // _NET_WM_CM_S<screen> while it does. Followed through XFixes selection
 // events, and handed to WindowTranslucency, with the blur request that
-// compositors honouring _KDE_NET_WM_BLUR_BEHIND_REGION read, and with the
+// compositors honouring _KDE_NET_WM_BLUR_BEHIND_REGION read (written only
+// while one announces it on the root window: the glass changes at every
+// frame of a hover, and each write costs the server and us an event), and with the
 // desktop's wallpaper (the root pixmap desktop setters publish as
 // _XROOTPMAP_ID), which uncomposited windows paint under themselves. Main
 // thread.
@@ -28,11 +31,15 @@ public:
     ~X11CompositorWatch() override;
 
     bool composited() const { return m_composited; }
+    // Whether a compositor announced that it blurs behind the region windows ask for.
+    bool blurHonoured() const { return m_blurHonoured; }
 
 private:
     void handle(const xcb_generic_event_t* event);
     void refresh();
     void requestBlur(QWindow* window, const QList<QRect>& region);
+    void writeBlur(QWindow* window, const QList<QRect>& region);
+    bool readBlurAnnouncement();
     QImage backdrop(const QRect& nativeRect);
     QImage readRootPixmap(const QRect& nativeRect);
 
@@ -40,6 +47,10 @@ private:
     xcb_atom_t m_selection = 0;
     quint8 m_selectionNotify = 0; // the XFixes event code; 0 without XFixes
     bool m_composited = false;
+    bool m_blurHonoured = false;
+    // What each window last asked to have blurred, written once a compositor
+    // announces the blur.
+    QHash<QWindow*, QList<QRect>> m_wantedBlur;
     // The wallpaper under the few rectangles windows asked for lately, newest
     // first; a panel paints at every frame while the pointer moves.
     QList<std::pair<QRect, QImage>> m_backdrops;
