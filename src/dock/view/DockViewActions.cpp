@@ -177,11 +177,7 @@ void DockView::updateControlHover(std::optional<QPointF> windowPoint)
             face.iconSize = m_content.iconSize * viewScale();
             hovered = DockWidgetView::hoversControl(widgetContent(node), face, resting);
         }
-        if (hovered == node.controlHovered)
-            continue;
-        node.controlHovered = hovered;
-        node.widgetFace = QImage();
-        invalidateNode(node, dirtyBounds(node));
+        setControlHovered(node, hovered);
     }
 }
 
@@ -315,7 +311,7 @@ void DockView::mouseReleaseEvent(QMouseEvent* event)
     m_pressKey.clear();
     m_pressInHost = false;
     DockTileNode* node = m_byKey.value(key);
-    if (node && node->pressedIcon && node->pressHeld)
+    if (node && node->pressedIcon && node->press.on)
         setPressedIcon(*node, std::nullopt);
     if (!node || !node->click)
         return;

@@ -135,7 +135,7 @@ TEST_F(VolumeTileFixture, TheTrackShowsItsKnobWhileThePointerRestsOnIt)
     const QString key = QStringLiteral("app:com.apple.mail");
     const QRectF track = trackOf(key);
     ASSERT_GT(track.width(), 20);
-    const auto knobShown = [&] { return at(key).controlHovered; };
+    const auto knobShown = [&] { return at(key).controlHover.on; };
 
     send(dock, QEvent::MouseMove, track.center(), Qt::NoButton);
     EXPECT_TRUE(knobShown());
@@ -153,7 +153,7 @@ TEST_F(VolumeTileFixture, TheTrackShowsItsKnobWhileThePointerRestsOnIt)
     const QRectF frame(QPointF(), tile.content.size());
     const QPointF knob = QPointF(track.left() + 0.5 * track.width(), track.center().y()) - tile.content.topLeft();
     const auto drawn = [&](bool hovered) {
-        face.controlHovered = hovered;
+        face.controlHover = hovered ? 1 : 0;
         QImage image(frame.size().toSize(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
@@ -163,6 +163,65 @@ TEST_F(VolumeTileFixture, TheTrackShowsItsKnobWhileThePointerRestsOnIt)
     };
     EXPECT_EQ(drawn(true), QColor(Qt::white));
     EXPECT_NE(drawn(false), QColor(Qt::white));
+}
+
+// The knob fades in over 0.12 s as the pointer comes onto the track and out
+// as it leaves, drawn at the opacity reached; with the dock's animations off
+// it shows and goes at once.
+TEST_F(VolumeTileFixture, TheKnobFadesInAndOutUnlessAnimationsAreOff)
+{
+    hardware.setVolume(1, 0, 0.5f);
+    DockView& dock = volumeDock({{"com.apple.mail", DockWidgetKind::volume}});
+    const QString key = QStringLiteral("app:com.apple.mail");
+    const QRectF track = trackOf(key);
+    ASSERT_GT(track.width(), 20);
+    const auto knob = [&] { return at(key).controlHover.value; };
+    // How light the dock draws the knob's place now: the fill's end at the level.
+    const auto knobLightness = [&] {
+        QImage image(dock.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        dock.paintScene(painter, QRectF(QPointF(0, 0), QSizeF(dock.size())));
+        painter.end();
+        return image.pixelColor(QPointF(track.left() + 0.5 * track.width(), track.center().y()).toPoint()).lightnessF();
+    };
+    const double hidden = knobLightness();
+
+    for (const bool animated : {true, false}) {
+        SCOPED_TRACE(animated ? "animated" : "animations off");
+        DockPreferences preferences = world.store->preferences();
+        preferences.animationsEnabled = animated;
+        preferences.magnification = false; // the tile stays where it rests
+        world.store->setPreferences(preferences);
+        settle();
+
+        send(dock, QEvent::MouseMove, track.center(), Qt::NoButton);
+        if (animated) {
+            EXPECT_EQ(knob(), 0) << "nothing shows before the first frame";
+            tick(4); // three frames of 1/60 s after the first: 0.42 of the way
+            EXPECT_GT(knob(), 0.3);
+            EXPECT_LT(knob(), 0.5);
+            const double partly = knobLightness();
+            EXPECT_GT(partly, hidden + 0.05);
+            tick(10);
+            EXPECT_GT(knobLightness(), partly + 0.05);
+        }
+        EXPECT_EQ(knob(), 1);
+        EXPECT_FALSE(at(key).controlHover.lastFrame) << "settled";
+        EXPECT_NEAR(knobLightness(), 1.0, 0.02) << "the knob's white";
+
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(&dock, &leave);
+        if (animated) {
+            EXPECT_EQ(knob(), 1) << "it leaves from where it stood";
+            tick(4);
+            EXPECT_GT(knob(), 0.5);
+            EXPECT_LT(knob(), 0.7);
+            tick(10);
+        }
+        EXPECT_EQ(knob(), 0);
+        EXPECT_NEAR(knobLightness(), hidden, 0.02);
+    }
 }
 
 // Each volume tile has its own sound service, following the output while the
