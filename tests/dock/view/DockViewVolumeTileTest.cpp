@@ -43,14 +43,15 @@ protected:
         return state ? state->service() : nullptr;
     }
 
-    // The track of a full volume tile, in view coordinates at rest.
-    QRectF trackOf(const QString& key) const
+    // The track of a volume tile (full, or the kind without a title row), in
+    // view coordinates at rest.
+    QRectF trackOf(const QString& key, bool compact = false) const
     {
         const DockTileNode& tile = at(key);
         EXPECT_TRUE(tile.face.widget);
         const DockWidgetView::Face& face = *tile.face.widget;
         const QRectF body = DockWidgetView::bodyRect(tile.content, face);
-        const VolumeTileModel::Content content{0.5, true, QString(), false};
+        const VolumeTileModel::Content content{0.5, true, QString(), compact};
         return VolumeTileModel::layout(body, content, DockWidgetView::metrics(face)).track;
     }
 
@@ -146,6 +147,17 @@ TEST_F(VolumeTileFixture, TheTrackShowsItsKnobWhileThePointerRestsOnIt)
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(&dock, &leave);
     EXPECT_FALSE(knobShown());
+
+    // The kind without a title row has the same track and knob.
+    world.store->setWidget(world.application(QStringLiteral("com.apple.mail")), DockWidgetKind::volumeCompact);
+    settle();
+    const QRectF lower = trackOf(key, true);
+    ASSERT_GT(lower.width(), 10);
+    send(dock, QEvent::MouseMove, lower.center(), Qt::NoButton);
+    EXPECT_TRUE(knobShown()) << "without a title row";
+    QCoreApplication::sendEvent(&dock, &leave);
+    world.store->setWidget(world.application(QStringLiteral("com.apple.mail")), DockWidgetKind::volume);
+    settle();
 
     // Drawn: the knob's white stands at the level.
     const DockTileNode& tile = at(key);

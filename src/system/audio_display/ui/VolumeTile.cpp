@@ -228,7 +228,7 @@ std::function<void()> VolumeTile::controlAt(
 
 bool VolumeTile::hoversAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const
 {
-    if (!m_content.available || m_content.compact)
+    if (!m_content.available)
         return false;
     const VolumeTileModel::Layout layout = VolumeTileModel::layout(body, m_content, DockWidgetView::metrics(face));
     return VolumeTileModel::trackHitRect(layout).contains(point);
