@@ -274,8 +274,11 @@ void DockView::mousePressEvent(QMouseEvent* event)
     // One that follows the press acts at once.
     if (control.act) {
         m_pressControl = control;
-        if (control.track)
+        if (control.track) {
+            // A slider shows its knob from the press on, until the pointer leaves.
+            setControlHovered(*node, true);
             control.act();
+        }
         return;
     }
     node->click->mouseDown(windowPoint, modifiers);

@@ -83,10 +83,12 @@ TEST_F(VolumeTileFixture, TheTrackFollowsAHeldPressAndSetsTheLevel)
 
     send(dock, QEvent::MouseButtonPress, point(0.2), Qt::LeftButton);
     EXPECT_NEAR(speakers(), 0.2, 0.01) << "the press sets the level";
+    EXPECT_TRUE(at(key).controlHover.on) << "the press shows the knob";
     send(dock, QEvent::MouseMove, point(0.8), Qt::LeftButton);
     EXPECT_NEAR(speakers(), 0.8, 0.01) << "a drag sets the level it is held at";
     send(dock, QEvent::MouseMove, QPointF(track.right() + 40, track.center().y() - 30), Qt::LeftButton);
     EXPECT_FLOAT_EQ(speakers(), 1.0f) << "beyond the end is the end";
+    EXPECT_TRUE(at(key).controlHover.on) << "the knob stays while the press lasts";
     send(dock, QEvent::MouseButtonRelease, point(0.3), Qt::NoButton);
     settle();
     EXPECT_FLOAT_EQ(speakers(), 1.0f) << "the release sets nothing";
