@@ -151,4 +151,34 @@ double timingCurve(double x1, double y1, double x2, double y2, double t)
     return bezier(y1, y2, s);
 }
 
+bool LinearFade::aim(bool heading, bool animated)
+{
+    on = heading;
+    if (!animated) {
+        value = on ? 1 : 0;
+        lastFrame.reset();
+        return false;
+    }
+    if (value == (on ? 1.0 : 0.0)) {
+        lastFrame.reset();
+        return false;
+    }
+    if (!lastFrame)
+        lastFrame = -1;
+    return true;
+}
+
+bool LinearFade::step(double timestamp, double seconds)
+{
+    if (!lastFrame)
+        return false;
+    const double elapsed = *lastFrame < 0 ? 0 : timestamp - *lastFrame;
+    lastFrame = timestamp;
+    const double stride = seconds > 0 ? elapsed / seconds : 1;
+    value = std::clamp(value + (on ? stride : -stride), 0.0, 1.0);
+    if (value == (on ? 1.0 : 0.0))
+        lastFrame.reset();
+    return lastFrame.has_value();
+}
+
 } // namespace morvick::DockTileAnimations

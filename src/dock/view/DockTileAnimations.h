@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 namespace morvick {
 
 // The dock's shared animation curves as plain functions of elapsed seconds,
@@ -65,6 +67,22 @@ double faceDissolve(bool toIcon, double elapsed);
 inline constexpr double trashGrowDuration = 0.15;
 inline constexpr double trashTargetedScale = 1.06;
 double trashGrowScale(double from, double to, double elapsed);
+
+// A value heading linearly for 0 or 1 at a fixed pace on the view's frame
+// clock: a pressed icon sinking, a slider's knob fading in. `lastFrame` is -1
+// until the first frame after a change and none once the value settled.
+struct LinearFade {
+    double value = 0;
+    bool on = false;
+    std::optional<double> lastFrame;
+
+    // Heads for `on`: at once when not `animated`. True when frames must
+    // step it there.
+    bool aim(bool on, bool animated);
+    // Moves it on to `timestamp` at `seconds` for the whole way; true while it
+    // has not arrived.
+    bool step(double timestamp, double seconds);
+};
 
 // A cubic Bézier timing curve through (0, 0), (x1, y1), (x2, y2), (1, 1) at
 // progress t (0…1 of the duration).

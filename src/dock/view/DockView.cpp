@@ -1638,9 +1638,9 @@ void DockView::paintWidgetTile(QPainter& painter, DockTileNode& node, const QRec
         widget.transition = node.faceTransition;
         widget.pressedSettingsAction = node.pressedIcon;
         // The press eases out; with motion the icon also shrinks.
-        widget.pressDepth = 1 - (1 - node.pressDepth) * (1 - node.pressDepth);
+        widget.pressDepth = 1 - (1 - node.press.value) * (1 - node.press.value);
         widget.pressShrinks = animationsAllowed();
-        widget.controlHovered = node.controlHovered;
+        widget.controlHover = node.controlHover.value;
         widget.iconSize = m_content.iconSize * f * r;
         widget.zoom = r;
         widget.displayScale = dpr;

@@ -13,6 +13,7 @@
 #include "dock/view/DockIconBitmaps.h"
 #include "dock/view/DockLayout.h"
 #include "dock/view/DockShelfPainter.h"
+#include "dock/view/DockTileAnimations.h"
 #include "dock/view/DockTileMetrics.h"
 #include "dock/window/DockHoverRouter.h"
 #include "dock/window/DockPanelWindow.h"
@@ -121,13 +122,13 @@ struct DockTileNode {
     std::optional<double> faceTransitionStart;
     double faceTransitionSeconds = 0;
     bool faceTransitionSprings = false;
-    // A settings icon held down: which, how far it sank (0…1) and where the
-    // press is heading.
+    // A settings icon held down: which, and how far it sank (0…1) on the
+    // way to where the press is heading (held: down).
     std::optional<qsizetype> pressedIcon;
-    double pressDepth = 0;
-    bool pressHeld = false;
-    bool controlHovered = false; // the pointer rests on a live control that shows itself then
-    std::optional<double> pressLastFrame;
+    DockTileAnimations::LinearFade press;
+    // The pointer rests on a live control that shows itself then (a slider's
+    // knob): heading for shown, and how far it is (0…1).
+    DockTileAnimations::LinearFade controlHover;
     // The trash's motion when something lands in it.
     std::optional<double> motionStart;
     double motionScale = 1;
@@ -477,6 +478,8 @@ private:
     void startFaceAppearance(DockTileNode& node);
     // A settings icon of a widget tile held down (none: released).
     void setPressedIcon(DockTileNode& node, std::optional<qsizetype> icon);
+    // The pointer came onto a live control that shows itself then, or left it.
+    void setControlHovered(DockTileNode& node, bool hovered);
     bool stepTransitions(double timestamp);
     void animationFrame(double timestamp);
     void storeChanged();

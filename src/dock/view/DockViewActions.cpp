@@ -177,11 +177,7 @@ void DockView::updateControlHover(std::optional<QPointF> windowPoint)
             face.iconSize = m_content.iconSize * viewScale();
             hovered = DockWidgetView::hoversControl(widgetContent(node), face, resting);
         }
-        if (hovered == node.controlHovered)
-            continue;
-        node.controlHovered = hovered;
-        node.widgetFace = QImage();
-        invalidateNode(node, dirtyBounds(node));
+        setControlHovered(node, hovered);
     }
 }
 
@@ -278,8 +274,11 @@ void DockView::mousePressEvent(QMouseEvent* event)
     // One that follows the press acts at once.
     if (control.act) {
         m_pressControl = control;
-        if (control.track)
+        if (control.track) {
+            // A slider shows its knob from the press on, until the pointer leaves.
+            setControlHovered(*node, true);
             control.act();
+        }
         return;
     }
     node->click->mouseDown(windowPoint, modifiers);
@@ -315,7 +314,7 @@ void DockView::mouseReleaseEvent(QMouseEvent* event)
     m_pressKey.clear();
     m_pressInHost = false;
     DockTileNode* node = m_byKey.value(key);
-    if (node && node->pressedIcon && node->pressHeld)
+    if (node && node->pressedIcon && node->press.on)
         setPressedIcon(*node, std::nullopt);
     if (!node || !node->click)
         return;

@@ -9,6 +9,8 @@ namespace morvick {
 namespace {
 // The pressable style's ease, each way.
 constexpr double pressSeconds = 0.13;
+// A slider's knob fades in and out as the pointer comes onto it and leaves.
+constexpr double controlHoverSeconds = 0.12;
 } // namespace
 
 void DockView::startFaceTransition(DockTileNode& node, const DockWidgetView::Face& before,
@@ -67,22 +69,28 @@ void DockView::startFaceAppearance(DockTileNode& node)
 
 void DockView::setPressedIcon(DockTileNode& node, std::optional<qsizetype> icon)
 {
-    if (icon) {
+    if (icon)
         node.pressedIcon = icon;
-        node.pressHeld = true;
-    } else {
-        node.pressHeld = false;
-    }
-    if (!animationsAllowed()) {
-        node.pressDepth = node.pressHeld ? 1 : 0;
-        if (!node.pressHeld)
-            node.pressedIcon.reset();
-        node.widgetFace = QImage();
-        invalidateNode(node, dirtyBounds(node));
+    if (node.press.aim(icon.has_value(), animationsAllowed())) {
+        m_animationClock->start();
         return;
     }
-    node.pressLastFrame = -1;
-    m_animationClock->start();
+    if (!node.press.on)
+        node.pressedIcon.reset();
+    node.widgetFace = QImage();
+    invalidateNode(node, dirtyBounds(node));
+}
+
+void DockView::setControlHovered(DockTileNode& node, bool hovered)
+{
+    if (hovered == node.controlHover.on)
+        return;
+    if (node.controlHover.aim(hovered, animationsAllowed())) {
+        m_animationClock->start();
+        return;
+    }
+    node.widgetFace = QImage();
+    invalidateNode(node, dirtyBounds(node));
 }
 
 bool DockView::stepTransitions(double timestamp)
@@ -95,7 +103,7 @@ bool DockView::stepTransitions(double timestamp)
     };
     const auto step = [&](DockTileNode& node) {
         if (!node.transitionStart && !node.motionStart && !node.morphStart && !node.faceTransitionStart
-            && !node.pressLastFrame && !node.growStart)
+            && !node.press.lastFrame && !node.controlHover.lastFrame && !node.growStart)
             return;
         const QRectF before = dirtyBounds(node);
         if (node.transitionStart) {
@@ -150,20 +158,18 @@ bool DockView::stepTransitions(double timestamp)
         } else {
             node.faceTransitionStart.reset();
         }
-        if (node.pressLastFrame) {
-            const double elapsed = *node.pressLastFrame < 0 ? 0 : timestamp - *node.pressLastFrame;
-            node.pressLastFrame = timestamp;
-            const double step = elapsed / pressSeconds;
-            node.pressDepth = std::clamp(node.pressDepth + (node.pressHeld ? step : -step), 0.0, 1.0);
-            if (node.pressDepth == (node.pressHeld ? 1.0 : 0.0)) {
-                node.pressLastFrame.reset();
-                if (!node.pressHeld)
-                    node.pressedIcon.reset();
-            }
+        if (node.press.lastFrame) {
+            node.press.step(timestamp, pressSeconds);
+            if (!node.press.lastFrame && !node.press.on)
+                node.pressedIcon.reset();
+            node.widgetFace = QImage();
+        }
+        if (node.controlHover.lastFrame) {
+            node.controlHover.step(timestamp, controlHoverSeconds);
             node.widgetFace = QImage();
         }
         running = running || node.transitionStart || node.motionStart || node.morphStart || node.faceTransitionStart
-            || node.pressLastFrame || node.growStart;
+            || node.press.lastFrame || node.controlHover.lastFrame || node.growStart;
         invalidateNode(node, before);
     };
     for (auto& node : m_nodes)

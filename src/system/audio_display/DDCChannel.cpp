@@ -144,31 +144,35 @@ DDCChannel::DDCChannel(std::unique_ptr<DDCLink> link, QObject* parent)
 // The worker finishes the running job first, so no job outlives the link.
 DDCChannel::~DDCChannel() { m_worker.reset(); }
 
-void DDCChannel::set(Control control, double level)
+quint64 DDCChannel::set(Control control, double level)
 {
     const quint8 code = quint8(control);
     bool queued = false;
+    quint64 ticket = 0;
     {
         QMutexLocker lock(&m_lock);
         queued = m_pending.contains(code);
-        m_pending.insert(code, std::isnan(level) ? 0.0 : std::clamp(level, 0.0, 1.0));
+        ticket = ++m_lastTicket;
+        m_pending.insert(code, Pending{std::isnan(level) ? 0.0 : std::clamp(level, 0.0, 1.0), ticket});
     }
     if (!queued)
         m_worker->post([this, control] { flush(control); });
+    return ticket;
 }
 
 void DDCChannel::flush(Control control)
 {
     const quint8 code = quint8(control);
-    double level = 0;
+    Pending pending;
     {
         QMutexLocker lock(&m_lock);
         const auto it = m_pending.constFind(code);
         if (it == m_pending.cend())
             return;
-        level = *it;
+        pending = *it;
         m_pending.erase(it);
     }
+    const double level = pending.level;
     const quint16 raw = ddc::rawValue(level, m_maximum.value(code, 100));
     const bool accepted = writeVCP(code, raw);
     // A display that refuses one level usually refuses them all: said once.
@@ -179,13 +183,13 @@ void DDCChannel::flush(Control control)
                                                .arg(level);
     }
     QPointer<DDCChannel> self(this);
-    QMetaObject::invokeMethod(this, [self, control, level, accepted] {
+    QMetaObject::invokeMethod(this, [self, control, level, accepted, ticket = pending.ticket] {
         if (!self)
             return;
         if (accepted)
-            emit self->writeAccepted(control, level);
+            emit self->writeAccepted(control, level, ticket);
         else
-            emit self->writeRejected(control, level);
+            emit self->writeRejected(control, level, ticket);
     }, Qt::QueuedConnection);
 }
 

@@ -72,7 +72,9 @@ public:
     ~DDCChannel() override;
 
     // Returns at once; the newest level reaches the display on the worker.
-    void set(Control control, double level);
+    // The ticket (rising with each call) comes back with the display's
+    // answer; a level replaced before it was sent gets none.
+    quint64 set(Control control, double level);
     // Blocks (at least 50 ms): run it on a worker. The level 0…1 of the
     // display's maximum, or none after three attempts without a good reply.
     std::optional<double> read(Control control);
@@ -90,11 +92,12 @@ public:
     void setTiming(Timing timing) { m_timing = timing; }
 
 signals:
-    // The display took a level; on the channel's owner thread.
-    void writeAccepted(DDCChannel::Control control, double level);
-    // The display did not take a level (the write failed twice); on the
-    // channel's owner thread. The first refusal of each control is logged.
-    void writeRejected(DDCChannel::Control control, double level);
+    // The display took the level of `ticket`; on the channel's owner thread.
+    void writeAccepted(DDCChannel::Control control, double level, quint64 ticket);
+    // The display did not take the level of `ticket` (the write failed
+    // twice); on the channel's owner thread. The first refusal of each
+    // control is logged.
+    void writeRejected(DDCChannel::Control control, double level, quint64 ticket);
 
 private:
     void flush(Control control);
@@ -102,8 +105,13 @@ private:
 
     std::unique_ptr<DDCLink> m_link;
     std::unique_ptr<SerialWorker> m_worker;
-    QMutex m_lock; // guards m_pending only
-    QHash<quint8, double> m_pending;
+    struct Pending {
+        double level = 0;
+        quint64 ticket = 0;
+    };
+    QMutex m_lock; // guards m_pending and m_lastTicket only
+    QHash<quint8, Pending> m_pending;
+    quint64 m_lastTicket = 0;
     QHash<quint8, int> m_maximum; // worker only
     QSet<quint8> m_refusalLogged; // worker only
     Timing m_timing;

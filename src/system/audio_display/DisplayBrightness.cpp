@@ -63,6 +63,12 @@ std::optional<double> DisplayBrightness::brightness(quint32 display) const
     return it == m_levels.cend() ? std::nullopt : std::optional(*it);
 }
 
+std::optional<double> DisplayBrightness::pendingLevel(quint32 display) const
+{
+    const auto requested = m_requested.constFind(display);
+    return requested == m_requested.cend() ? std::nullopt : std::optional(requested->level);
+}
+
 bool DisplayBrightness::step(bool up, bool fine)
 {
     if (!m_deps.screens)
@@ -89,8 +95,8 @@ bool DisplayBrightness::step(bool up, bool fine)
             if (read && std::isfinite(*read))
                 current = std::clamp(*read, 0.0, 1.0);
         }
-        if (!current && m_channels.contains(display))
-            current = m_levels.value(display, 0.5);
+        if (!current && m_channels.contains(display)) // repeats step on from a level on its way
+            current = pendingLevel(display).value_or(m_levels.value(display, 0.5));
         if (!current)
             continue;
         setBrightness(display, SystemMediaKeys::steppedLevel(current, up, fine));
@@ -110,11 +116,21 @@ void DisplayBrightness::setBrightness(quint32 display, double level)
     const auto channel = m_channels.constFind(display);
     if (channel == m_channels.cend())
         return;
-    m_levels.insert(display, clamped);
-    (*channel)->set(DDCChannel::Control::brightness, clamped);
+    // Shown, kept and saved once the display takes it (writeAnswered).
+    m_requested.insert(display, Request{(*channel)->set(DDCChannel::Control::brightness, clamped), clamped});
+}
+
+void DisplayBrightness::writeAnswered(quint32 display, quint64 ticket, std::optional<double> taken)
+{
+    if (const auto requested = m_requested.constFind(display);
+        requested != m_requested.cend() && requested->ticket <= ticket)
+        m_requested.erase(requested);
+    if (!taken)
+        return; // the channel logs the refusal; the level in force stands
+    m_levels.insert(display, *taken);
     if (onChange)
-        onChange(DockHUDEvent::brightness(clamped, display));
-    scheduleSave(display, clamped);
+        onChange(DockHUDEvent::brightness(*taken, display));
+    scheduleSave(display, *taken);
 }
 
 void DisplayBrightness::scheduleSave(quint32 display, double level)
@@ -140,6 +156,7 @@ void DisplayBrightness::setControlsExternal(bool on)
         m_controlsExternal = true;
         m_screenObserver = connect(m_deps.screens, &Screens::changed, this, [this] {
             m_channels.clear();
+            m_requested.clear();
             lookUpChannels();
         }, Qt::QueuedConnection);
         lookUpChannels();
@@ -151,6 +168,7 @@ void DisplayBrightness::setControlsExternal(bool on)
     disconnect(m_screenObserver);
     ++m_lookupGeneration;
     m_channels.clear();
+    m_requested.clear();
 }
 
 void DisplayBrightness::lookUpChannels()
@@ -180,19 +198,17 @@ void DisplayBrightness::lookUpChannels()
         if (generation != m_lookupGeneration || !m_controlsExternal)
             return;
         m_channels.clear();
+        m_requested.clear(); // answers of the channels let go never come
         for (auto it = found.begin(); it != found.end(); ++it) {
             auto channel = std::make_shared<DDCChannel>(std::make_unique<SharedDDCLink>(*it));
             const quint32 display = it.key();
-            connect(channel.get(), &DDCChannel::writeAccepted, this, [this, display](DDCChannel::Control, double level) {
-                m_confirmed.insert(display, level);
+            connect(channel.get(), &DDCChannel::writeAccepted, this,
+                    [this, display](DDCChannel::Control, double level, quint64 ticket) {
+                writeAnswered(display, ticket, level);
             });
-            // A level the display refused is neither kept nor saved: read
-            // back what it has, and show that.
-            connect(channel.get(), &DDCChannel::writeRejected, this, [this, display] {
-                if (const auto task = m_saveTasks.value(display))
-                    task->cancel();
-                if (const auto held = m_channels.value(display))
-                    readLevel(display, held, true);
+            connect(channel.get(), &DDCChannel::writeRejected, this,
+                    [this, display](DDCChannel::Control, double, quint64 ticket) {
+                writeAnswered(display, ticket, std::nullopt);
             });
             m_channels.insert(display, channel);
             if (!m_levels.contains(display)) {
@@ -209,28 +225,16 @@ void DisplayBrightness::lookUpChannels()
     });
 }
 
-void DisplayBrightness::readLevel(quint32 display, const std::shared_ptr<DDCChannel>& channel, bool correcting)
+void DisplayBrightness::readLevel(quint32 display, const std::shared_ptr<DDCChannel>& channel)
 {
     DDCChannel* raw = channel.get();
     QPointer<DisplayBrightness> self(this);
-    raw->onQueue([self, raw, display, correcting] {
+    raw->onQueue([self, raw, display] {
         const std::optional<double> value = raw->read(DDCChannel::Control::brightness);
-        QMetaObject::invokeMethod(raw, [self, raw, display, value, correcting] {
-            if (!self || self->m_channels.value(display).get() != raw)
-                return;
-            if (value) {
+        QMetaObject::invokeMethod(raw, [self, raw, display, value] {
+            // Without an answer the saved level, or none, stays.
+            if (value && self && self->m_channels.value(display).get() == raw)
                 self->m_levels.insert(display, *value);
-                self->m_confirmed.insert(display, *value);
-            } else if (!correcting) {
-                return; // the saved level, or none, stays
-            } else if (const auto known = self->m_confirmed.constFind(display); known != self->m_confirmed.cend()) {
-                self->m_levels.insert(display, *known);
-            } else {
-                self->m_levels.remove(display); // nothing is known of it
-            }
-            const auto level = self->m_levels.constFind(display);
-            if (correcting && level != self->m_levels.cend() && self->onChange)
-                self->onChange(DockHUDEvent::brightness(*level, display));
         }, Qt::QueuedConnection);
     });
 }

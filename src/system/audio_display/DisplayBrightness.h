@@ -23,7 +23,9 @@ struct ScreenInfo;
 // Sets the brightness of the displays: the built-in panel through its
 // backlight, external displays over DDC/CI (VCP 0x10, one channel each,
 // levels saved per display a second after the last change). Reports every
-// change as a brightness event. Main thread.
+// change as a brightness event: the panel's at once, an external display's
+// once the display took it (a level it refuses is neither shown, kept nor
+// saved). Main thread.
 class DisplayBrightness final : public QObject {
     Q_OBJECT
 public:
@@ -45,9 +47,12 @@ public:
     // false when no display can be adjusted.
     bool step(bool up, bool fine);
     void setBrightness(quint32 display, double level);
-    // The level last known of a display: the panel's own, or the one set.
+    // The level last known of a display: the panel's own, or the last one an
+    // external display took or was read at.
     std::optional<double> brightness(quint32 display) const;
     bool hasChannel(quint32 display) const { return m_channels.contains(display); }
+    // The newest level sent to an external display and not answered yet.
+    std::optional<double> pendingLevel(quint32 display) const;
 
     std::function<void(const DockHUDEvent&)> onChange;
 
@@ -63,16 +68,22 @@ private:
     bool isDimmable(quint32 display) const;
     void lookUpChannels();
     void scheduleSave(quint32 display, double level);
-    // Reads what the display holds into its level. A correction (after a
-    // refused write) also shows it, and without an answer falls back to the
-    // last level the display is known to have taken.
-    void readLevel(quint32 display, const std::shared_ptr<DDCChannel>& channel, bool correcting = false);
+    // Reads what the display holds into its level (nothing shows).
+    void readLevel(quint32 display, const std::shared_ptr<DDCChannel>& channel);
+    // The display answered the write of `ticket`: taken, or refused.
+    void writeAnswered(quint32 display, quint64 ticket, std::optional<double> taken);
 
     Dependencies m_deps;
     bool m_controlsExternal = false;
     QHash<quint32, std::shared_ptr<DDCChannel>> m_channels;
     QHash<quint32, double> m_levels;
-    QHash<quint32, double> m_confirmed; // levels the displays were read at or took
+    // The newest level sent to each external display and not answered yet:
+    // the keys step on from it.
+    struct Request {
+        quint64 ticket = 0;
+        double level = 0;
+    };
+    QHash<quint32, Request> m_requested;
     QHash<quint32, std::shared_ptr<ScopedTask>> m_saveTasks;
     std::unique_ptr<SerialWorker> m_lookups;
     int m_lookupGeneration = 0;

@@ -35,6 +35,7 @@ void ExternalDisplayVolume::setEnabled(bool on)
         if (m_deps->screens)
             m_screenObserver = connect(m_deps->screens, &Screens::changed, this, [this] {
                 m_channel.reset();
+                m_requests.clear();
                 refresh();
             }, Qt::QueuedConnection);
         refresh();
@@ -100,27 +101,25 @@ void ExternalDisplayVolume::refresh()
 void ExternalDisplayVolume::adopt(quint32 device, const QString& name, std::shared_ptr<DDCChannel> channel)
 {
     m_channel = std::move(channel);
+    m_requests.clear();
     m_displayName = name;
     m_device = device;
     m_level = m_deps->defaults.numberValue(defaultsKey(name)).value_or(0.5);
-    m_confirmed = m_level;
     m_muted = false;
     DDCChannel* held = m_channel.get();
-    connect(held, &DDCChannel::writeAccepted, this, [this, held](DDCChannel::Control, double level) {
-        if (m_channel.get() == held && !m_muted)
-            m_confirmed = level;
+    connect(held, &DDCChannel::writeAccepted, this, [this, held](DDCChannel::Control, double, quint64 ticket) {
+        if (m_channel.get() == held)
+            writeAnswered(ticket, true);
     });
-    // A level the display refused is neither kept nor saved: read back what
-    // it has, and show that.
-    connect(held, &DDCChannel::writeRejected, this, [this] {
-        m_saveTask.cancel();
-        readDisplayVolume(true);
+    connect(held, &DDCChannel::writeRejected, this, [this, held](DDCChannel::Control, double, quint64 ticket) {
+        if (m_channel.get() == held)
+            writeAnswered(ticket, false);
     });
     emit didChange(false);
     readDisplayVolume();
 }
 
-void ExternalDisplayVolume::readDisplayVolume(bool correcting)
+void ExternalDisplayVolume::readDisplayVolume()
 {
     DDCChannel* channel = m_channel.get();
     if (!channel)
@@ -128,21 +127,13 @@ void ExternalDisplayVolume::readDisplayVolume(bool correcting)
     QPointer<ExternalDisplayVolume> self(this);
     // On the channel's own worker, so a read never overlaps a queued write;
     // the channel never runs a job after it is gone.
-    channel->onQueue([self, channel, correcting] {
+    channel->onQueue([self, channel] {
         const std::optional<double> value = channel->read(DDCChannel::Control::volume);
-        QMetaObject::invokeMethod(channel, [self, channel, value, correcting] {
-            if (!self || self->m_channel.get() != channel || (!value && !correcting))
+        QMetaObject::invokeMethod(channel, [self, channel, value] {
+            if (!value || !self || self->m_channel.get() != channel || self->m_level == *value)
                 return;
-            ExternalDisplayVolume& volume = *self;
-            const double level = value.value_or(volume.m_confirmed);
-            volume.m_confirmed = level;
-            // A display muted over DDC reads back 0: its level is what it holds.
-            if (correcting)
-                volume.m_muted = false;
-            if (volume.m_level != level || correcting) {
-                volume.m_level = level;
-                emit volume.didChange(correcting);
-            }
+            self->m_level = *value;
+            emit self->didChange(false);
         }, Qt::QueuedConnection);
     });
 }
@@ -151,11 +142,27 @@ void ExternalDisplayVolume::setVolume(bool muted, bool fromKeys, double level)
 {
     if (!m_channel || m_device == 0)
         return;
-    m_level = std::isnan(level) ? 0.0 : std::clamp(level, 0.0, 1.0);
-    m_muted = muted;
+    const double clamped = std::isnan(level) ? 0.0 : std::clamp(level, 0.0, 1.0);
     // Mute is the volume set to 0; the level is kept for unmuting.
-    m_channel->set(DDCChannel::Control::volume, muted ? 0.0 : m_level);
-    emit didChange(fromKeys);
+    const quint64 ticket = m_channel->set(DDCChannel::Control::volume, muted ? 0.0 : clamped);
+    m_requests.append(Request{ticket, muted, fromKeys, clamped});
+}
+
+void ExternalDisplayVolume::writeAnswered(quint64 ticket, bool taken)
+{
+    // Levels replaced before they were sent get no answer of their own: the
+    // answer of a later one settles them too.
+    std::optional<Request> answered;
+    while (!m_requests.isEmpty() && m_requests.front().ticket <= ticket) {
+        if (m_requests.front().ticket == ticket)
+            answered = m_requests.front();
+        m_requests.removeFirst();
+    }
+    if (!answered || !taken)
+        return; // the channel logs the refusal; the level in force stands
+    m_level = answered->level;
+    m_muted = answered->muted;
+    emit didChange(answered->fromKeys);
     const QString key = defaultsKey(m_displayName);
     const double saved = m_level;
     UserDefaults* defaults = &m_deps->defaults;
@@ -169,6 +176,7 @@ void ExternalDisplayVolume::reset()
         return;
     m_device = 0;
     m_channel.reset();
+    m_requests.clear();
     emit didChange(false);
 }
 

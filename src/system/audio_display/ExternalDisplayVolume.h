@@ -3,6 +3,7 @@
 #include "foundation/Scheduler.h"
 #include "system/audio_display/DDCChannel.h"
 
+#include <QList>
 #include <QMetaObject>
 #include <QObject>
 #include <memory>
@@ -17,8 +18,10 @@ class UserDefaults;
 
 // Gives an external display's speakers a volume: while the default output is
 // an HDMI or DisplayPort device with no settable volume of its own, the level
-// and mute go to the display over DDC/CI (VCP 0x62). Levels are saved per
-// output name, one second after the last change. Main thread.
+// and mute go to the display over DDC/CI (VCP 0x62). A level or mute shows
+// (and is saved per output name, one second after the last change) once the
+// display took it; one it refuses is neither shown, kept nor saved. Main
+// thread.
 class ExternalDisplayVolume final : public QObject {
     Q_OBJECT
 public:
@@ -42,14 +45,19 @@ public:
     void setEnabled(bool on);
     bool isEnabled() const { return m_enabled; }
 
-    // The output served now (0: none), its level and mute.
+    // The output served now (0: none), and the level and mute the display
+    // took last.
     quint32 device() const { return m_device; }
     double level() const { return m_level; }
     bool muted() const { return m_muted; }
+    // Where they are heading: the newest ones sent and not answered yet, else
+    // the ones in force. The keys step on from these.
+    double targetLevel() const { return m_requests.isEmpty() ? m_level : m_requests.back().level; }
+    bool targetMuted() const { return m_requests.isEmpty() ? m_muted : m_requests.back().muted; }
     const QString& displayName() const { return m_displayName; }
 
     // Sends the level (0 when muted) to the display; ignored while no display
-    // is served.
+    // is served. Returns at once; didChange follows when the display took it.
     void setVolume(bool muted, bool fromKeys, double level);
     // The output's name when DDC volume applies to it.
     std::optional<QString> displayOutputName(quint32 device) const;
@@ -63,10 +71,10 @@ signals:
 private:
     void adopt(quint32 device, const QString& name, std::shared_ptr<DDCChannel> channel);
     void reset();
-    // Reads the display's volume into the level. A correction (after a
-    // refused write) is shown like a key's change, and without an answer
-    // falls back to the last level the display is known to hold.
-    void readDisplayVolume(bool correcting = false);
+    // Reads the display's volume into the level.
+    void readDisplayVolume();
+    // The display answered the write of `ticket`: taken or not.
+    void writeAnswered(quint64 ticket, bool taken);
 
     std::optional<Dependencies> m_deps;
     quint32 m_device = 0;
@@ -77,7 +85,14 @@ private:
     QString m_displayName;
     QMetaObject::Connection m_outputListener;
     QMetaObject::Connection m_screenObserver;
-    double m_confirmed = 0.5; // the level the display was read at or took
+    // Levels sent and not answered yet, oldest first.
+    struct Request {
+        quint64 ticket = 0;
+        bool muted = false;
+        bool fromKeys = false;
+        double level = 0;
+    };
+    QList<Request> m_requests;
     std::unique_ptr<SerialWorker> m_lookups;
     int m_lookupGeneration = 0;
     ScopedTask m_saveTask;

@@ -99,12 +99,13 @@ bool SystemMediaKeys::changeVolume(Key key, bool down, bool repeat, bool fine)
     if (display && display->device() != 0 && display->device() == device) {
         if (!down)
             return true;
+        // Presses quicker than the display's answers go on from the last one.
         if (key == Key::mute) {
             if (!repeat)
-                display->setVolume(!display->muted(), true, display->level());
+                display->setVolume(!display->targetMuted(), true, display->targetLevel());
             return true;
         }
-        display->setVolume(false, true, steppedLevel(display->level(), key == Key::soundUp, fine));
+        display->setVolume(false, true, steppedLevel(display->targetLevel(), key == Key::soundUp, fine));
         return true;
     }
 

@@ -43,14 +43,15 @@ protected:
         return state ? state->service() : nullptr;
     }
 
-    // The track of a full volume tile, in view coordinates at rest.
-    QRectF trackOf(const QString& key) const
+    // The track of a volume tile (full, or the kind without a title row), in
+    // view coordinates at rest.
+    QRectF trackOf(const QString& key, bool compact = false) const
     {
         const DockTileNode& tile = at(key);
         EXPECT_TRUE(tile.face.widget);
         const DockWidgetView::Face& face = *tile.face.widget;
         const QRectF body = DockWidgetView::bodyRect(tile.content, face);
-        const VolumeTileModel::Content content{0.5, true, QString(), false};
+        const VolumeTileModel::Content content{0.5, true, QString(), compact};
         return VolumeTileModel::layout(body, content, DockWidgetView::metrics(face)).track;
     }
 
@@ -82,10 +83,12 @@ TEST_F(VolumeTileFixture, TheTrackFollowsAHeldPressAndSetsTheLevel)
 
     send(dock, QEvent::MouseButtonPress, point(0.2), Qt::LeftButton);
     EXPECT_NEAR(speakers(), 0.2, 0.01) << "the press sets the level";
+    EXPECT_TRUE(at(key).controlHover.on) << "the press shows the knob";
     send(dock, QEvent::MouseMove, point(0.8), Qt::LeftButton);
     EXPECT_NEAR(speakers(), 0.8, 0.01) << "a drag sets the level it is held at";
     send(dock, QEvent::MouseMove, QPointF(track.right() + 40, track.center().y() - 30), Qt::LeftButton);
     EXPECT_FLOAT_EQ(speakers(), 1.0f) << "beyond the end is the end";
+    EXPECT_TRUE(at(key).controlHover.on) << "the knob stays while the press lasts";
     send(dock, QEvent::MouseButtonRelease, point(0.3), Qt::NoButton);
     settle();
     EXPECT_FLOAT_EQ(speakers(), 1.0f) << "the release sets nothing";
@@ -135,7 +138,7 @@ TEST_F(VolumeTileFixture, TheTrackShowsItsKnobWhileThePointerRestsOnIt)
     const QString key = QStringLiteral("app:com.apple.mail");
     const QRectF track = trackOf(key);
     ASSERT_GT(track.width(), 20);
-    const auto knobShown = [&] { return at(key).controlHovered; };
+    const auto knobShown = [&] { return at(key).controlHover.on; };
 
     send(dock, QEvent::MouseMove, track.center(), Qt::NoButton);
     EXPECT_TRUE(knobShown());
@@ -147,13 +150,24 @@ TEST_F(VolumeTileFixture, TheTrackShowsItsKnobWhileThePointerRestsOnIt)
     QCoreApplication::sendEvent(&dock, &leave);
     EXPECT_FALSE(knobShown());
 
+    // The kind without a title row has the same track and knob.
+    world.store->setWidget(world.application(QStringLiteral("com.apple.mail")), DockWidgetKind::volumeCompact);
+    settle();
+    const QRectF lower = trackOf(key, true);
+    ASSERT_GT(lower.width(), 10);
+    send(dock, QEvent::MouseMove, lower.center(), Qt::NoButton);
+    EXPECT_TRUE(knobShown()) << "without a title row";
+    QCoreApplication::sendEvent(&dock, &leave);
+    world.store->setWidget(world.application(QStringLiteral("com.apple.mail")), DockWidgetKind::volume);
+    settle();
+
     // Drawn: the knob's white stands at the level.
     const DockTileNode& tile = at(key);
     DockWidgetView::Face face = *tile.face.widget;
     const QRectF frame(QPointF(), tile.content.size());
     const QPointF knob = QPointF(track.left() + 0.5 * track.width(), track.center().y()) - tile.content.topLeft();
     const auto drawn = [&](bool hovered) {
-        face.controlHovered = hovered;
+        face.controlHover = hovered ? 1 : 0;
         QImage image(frame.size().toSize(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
@@ -163,6 +177,65 @@ TEST_F(VolumeTileFixture, TheTrackShowsItsKnobWhileThePointerRestsOnIt)
     };
     EXPECT_EQ(drawn(true), QColor(Qt::white));
     EXPECT_NE(drawn(false), QColor(Qt::white));
+}
+
+// The knob fades in over 0.12 s as the pointer comes onto the track and out
+// as it leaves, drawn at the opacity reached; with the dock's animations off
+// it shows and goes at once.
+TEST_F(VolumeTileFixture, TheKnobFadesInAndOutUnlessAnimationsAreOff)
+{
+    hardware.setVolume(1, 0, 0.5f);
+    DockView& dock = volumeDock({{"com.apple.mail", DockWidgetKind::volume}});
+    const QString key = QStringLiteral("app:com.apple.mail");
+    const QRectF track = trackOf(key);
+    ASSERT_GT(track.width(), 20);
+    const auto knob = [&] { return at(key).controlHover.value; };
+    // How light the dock draws the knob's place now: the fill's end at the level.
+    const auto knobLightness = [&] {
+        QImage image(dock.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        dock.paintScene(painter, QRectF(QPointF(0, 0), QSizeF(dock.size())));
+        painter.end();
+        return image.pixelColor(QPointF(track.left() + 0.5 * track.width(), track.center().y()).toPoint()).lightnessF();
+    };
+    const double hidden = knobLightness();
+
+    for (const bool animated : {true, false}) {
+        SCOPED_TRACE(animated ? "animated" : "animations off");
+        DockPreferences preferences = world.store->preferences();
+        preferences.animationsEnabled = animated;
+        preferences.magnification = false; // the tile stays where it rests
+        world.store->setPreferences(preferences);
+        settle();
+
+        send(dock, QEvent::MouseMove, track.center(), Qt::NoButton);
+        if (animated) {
+            EXPECT_EQ(knob(), 0) << "nothing shows before the first frame";
+            tick(4); // three frames of 1/60 s after the first: 0.42 of the way
+            EXPECT_GT(knob(), 0.3);
+            EXPECT_LT(knob(), 0.5);
+            const double partly = knobLightness();
+            EXPECT_GT(partly, hidden + 0.05);
+            tick(10);
+            EXPECT_GT(knobLightness(), partly + 0.05);
+        }
+        EXPECT_EQ(knob(), 1);
+        EXPECT_FALSE(at(key).controlHover.lastFrame) << "settled";
+        EXPECT_NEAR(knobLightness(), 1.0, 0.02) << "the knob's white";
+
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(&dock, &leave);
+        if (animated) {
+            EXPECT_EQ(knob(), 1) << "it leaves from where it stood";
+            tick(4);
+            EXPECT_GT(knob(), 0.5);
+            EXPECT_LT(knob(), 0.7);
+            tick(10);
+        }
+        EXPECT_EQ(knob(), 0);
+        EXPECT_NEAR(knobLightness(), hidden, 0.02);
+    }
 }
 
 // Each volume tile has its own sound service, following the output while the

@@ -7,6 +7,8 @@
 #include "support/TestSupport.h"
 #include "system/audio_display/AudioVolumeService.h"
 #include "system/audio_display/ExternalDisplayVolume.h"
+#include "system/audio_display/SystemMediaKeys.h"
+#include "system/audio_display/SystemStatusMonitor.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -198,12 +200,13 @@ TEST(ExternalDisplayVolume, DrivesTheSpeakersOfADisplayOutput)
     EXPECT_TRUE(service.isAvailable());
     EXPECT_EQ(service.volume(), 0.3);
     service.setVolume(0.7);
-    EXPECT_EQ(service.volume(), 0.7); // after the display's change notice
-    ASSERT_TRUE(test::waitUntil([&] { return world.monitor->value(0x62) == 70; }));
+    // Shown after the display took it, with the display's change notice.
+    ASSERT_TRUE(test::waitUntil([&] { return service.volume() == 0.7; }));
+    EXPECT_EQ(world.monitor->value(0x62), 70);
 
     world.display.setVolume(true, true, 0.7);
-    EXPECT_EQ(service.volume(), 0.0);
-    ASSERT_TRUE(test::waitUntil([&] { return world.monitor->value(0x62) == 0; }));
+    ASSERT_TRUE(test::waitUntil([&] { return service.volume() == 0.0; }));
+    EXPECT_EQ(world.monitor->value(0x62), 0);
     world.scheduler.advance(1.0);
     // Muting saves the level it keeps.
     EXPECT_EQ(world.store.standard().numberValue(ExternalDisplayVolume::defaultsKey(QStringLiteral("HDMI Display"))),
@@ -223,39 +226,94 @@ TEST(ExternalDisplayVolume, ARejectedWriteIsNeitherShownNorSaved)
     world.hardware.makeDefault(3);
     world.display.setEnabled(true);
     ASSERT_TRUE(test::waitUntil([&] { world.settle(); return world.display.level() == 0.3; }));
+    QList<double> shown;
+    QObject::connect(&world.display, &ExternalDisplayVolume::didChange, [&] { shown << world.display.level(); });
     // The display refuses the write (whenever its worker sends it) and still
-    // answers the read-back.
+    // answers reads.
     world.monitor->setBehaviour(SimDDCMonitor::Behaviour::rejectWrites);
     world.display.setVolume(false, false, 0.9);
-    EXPECT_EQ(world.display.level(), 0.9);
-    // Reject then reads back what the display kept.
-    ASSERT_TRUE(test::waitUntil([&] { world.settle(); return world.display.level() == 0.3; }));
+    EXPECT_EQ(world.display.level(), 0.3) << "not before the display took it";
+    EXPECT_EQ(world.display.targetLevel(), 0.9);
+    ASSERT_TRUE(test::waitUntil([&] { world.settle(); return world.display.targetLevel() == 0.3; }));
+    EXPECT_EQ(world.display.level(), 0.3);
+    EXPECT_TRUE(shown.isEmpty());
     world.scheduler.advance(2.0);
     EXPECT_FALSE(world.store.standard().contains(ExternalDisplayVolume::defaultsKey(QStringLiteral("HDMI Display"))));
 }
 
-// A refused level with no answer to the read-back either: the level the
-// display last took stands, and is shown (as a key's change is).
-TEST(ExternalDisplayVolume, ARefusedLevelWithoutAReadBackFallsBackToTheLastOneTaken)
+// A display that answers nothing at all: the level it last took stands, the
+// refused one shows nowhere and is not saved.
+TEST(ExternalDisplayVolume, ARefusedLevelWithoutAReadBackLeavesTheLastOneTaken)
 {
     DisplayWorld world;
     world.hardware.makeDefault(3);
     world.display.setEnabled(true);
     ASSERT_TRUE(test::waitUntil([&] { world.settle(); return world.display.level() == 0.3; }));
     world.display.setVolume(false, false, 0.6);
-    ASSERT_TRUE(test::waitUntil([&] { return world.monitor->value(0x62) == 60; }));
-    world.settle();
+    ASSERT_TRUE(test::waitUntil([&] { world.settle(); return world.display.level() == 0.6; }));
+    EXPECT_EQ(world.monitor->value(0x62), 60);
     world.scheduler.advance(2.0); // saved
 
     QSignalSpy changes(&world.display, &ExternalDisplayVolume::didChange);
     world.monitor->setBehaviour(SimDDCMonitor::Behaviour::silent);
-    world.display.setVolume(false, false, 0.9);
-    ASSERT_TRUE(test::waitUntil([&] { world.settle(); return world.display.level() == 0.6; }));
-    ASSERT_GE(changes.count(), 2);
-    EXPECT_TRUE(changes.back().at(0).toBool()) << "the correction is shown";
+    world.display.setVolume(true, true, 0.9);
+    EXPECT_TRUE(world.display.targetMuted());
+    ASSERT_TRUE(test::waitUntil([&] { world.settle(); return !world.display.targetMuted(); }));
+    EXPECT_EQ(world.display.level(), 0.6);
+    EXPECT_FALSE(world.display.muted());
+    EXPECT_EQ(changes.count(), 0);
     world.scheduler.advance(2.0);
     EXPECT_EQ(world.store.standard().numberValue(ExternalDisplayVolume::defaultsKey(QStringLiteral("HDMI Display"))),
               0.6) << "the refused level is not saved";
+}
+
+// The volume keys on a display's speakers, with the writes on the channel's
+// own thread: the HUD shows each level the display takes and never one it
+// refuses; presses quicker than its answers step on from the last one.
+TEST(ExternalDisplayVolume, TheHUDShowsOnlyLevelsTheDisplayTakes)
+{
+    test::ThreadedWorkers threaded;
+    DisplayWorld world;
+    SystemStatusMonitor status{SystemStatusMonitor::Dependencies{world.hardware, world.scheduler, &world.display}};
+    QList<DockHUDEvent> hud;
+    status.onEvent = [&](const DockHUDEvent& event) { hud << event; };
+    SystemMediaKeys keys{SystemMediaKeys::Dependencies{&world.hardware, &world.display, nullptr, nullptr, {}}};
+    keys.volume = true;
+    keys.start();
+    world.hardware.makeDefault(3);
+    world.display.setEnabled(true);
+    ASSERT_TRUE(test::waitUntil([&] { world.settle(); return world.display.level() == 0.3; }));
+    status.start();
+    const auto press = [&](SystemMediaKeys::Key key) {
+        EXPECT_TRUE(keys.handleKey(int(key), true, false, {}));
+        keys.handleKey(int(key), false, false, {});
+    };
+    const auto answered = [&] { world.settle(); return world.display.targetLevel() == world.display.level(); };
+
+    // 0.3 is position 5: two presses give 7/16.
+    press(SystemMediaKeys::Key::soundUp);
+    press(SystemMediaKeys::Key::soundUp);
+    ASSERT_TRUE(test::waitUntil([&] { world.settle(); return world.display.level() == 7.0 / 16; }));
+    ASSERT_FALSE(hud.isEmpty());
+    EXPECT_EQ(hud.back(), DockHUDEvent::volume(7.0 / 16, false));
+    EXPECT_EQ(world.monitor->value(0x62), 44);
+
+    hud.clear();
+    world.monitor->setBehaviour(SimDDCMonitor::Behaviour::rejectWrites);
+    press(SystemMediaKeys::Key::soundUp);
+    press(SystemMediaKeys::Key::mute);
+    ASSERT_TRUE(test::waitUntil(answered));
+    ASSERT_TRUE(test::waitUntil([&] { world.settle(); return !world.display.targetMuted(); }));
+    EXPECT_TRUE(hud.isEmpty()) << "nothing the display refused";
+    EXPECT_EQ(world.display.level(), 7.0 / 16);
+
+    world.monitor->setBehaviour(SimDDCMonitor::Behaviour::answer);
+    press(SystemMediaKeys::Key::soundDown);
+    ASSERT_TRUE(test::waitUntil([&] { return !hud.isEmpty(); }));
+    EXPECT_EQ(hud, QList<DockHUDEvent>{DockHUDEvent::volume(6.0 / 16, false)});
+    world.scheduler.advance(2.0);
+    EXPECT_EQ(world.store.standard().numberValue(ExternalDisplayVolume::defaultsKey(QStringLiteral("HDMI Display"))),
+              6.0 / 16);
 }
 
 // A display plugged in or out behind the output: the channel is dropped and

@@ -142,13 +142,19 @@ TEST(DDCChannel, OnlyTheNewestPendingLevelIsSent)
     Channel c;
     // Hold the worker so the levels pile up behind it.
     test::Latch release;
+    QSignalSpy accepted(&c.channel, &DDCChannel::writeAccepted);
     c.channel.onQueue([&] { release.wait(); });
-    c.channel.set(DDCChannel::Control::volume, 0.2);
+    const quint64 first = c.channel.set(DDCChannel::Control::volume, 0.2);
     c.channel.set(DDCChannel::Control::volume, 0.4);
-    c.channel.set(DDCChannel::Control::volume, 0.6);
+    const quint64 newest = c.channel.set(DDCChannel::Control::volume, 0.6);
+    EXPECT_LT(first, newest);
     release.open();
     c.channel.waitForIdle();
     EXPECT_EQ(c.monitor.writes(), (QList<QByteArray>{ddc::setVCPMessage(0x62, 60), ddc::setVCPMessage(0x62, 60)}));
+    // One answer, carrying the ticket of the level sent.
+    ASSERT_TRUE(test::waitUntil([&] { return accepted.count() == 1; }));
+    EXPECT_EQ(accepted.front().at(1).toDouble(), 0.6);
+    EXPECT_EQ(accepted.front().at(2).toULongLong(), newest);
 }
 
 TEST(DDCChannel, ARejectedWriteIsReported)

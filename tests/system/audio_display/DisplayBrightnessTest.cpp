@@ -80,14 +80,36 @@ TEST(DisplayBrightness, ExternalDisplaysOverDDCAreSavedOnceAfterTheLastChange)
     ASSERT_TRUE(test::waitUntil([&] { d.settle(); return d.brightness.brightness(2) == 0.4; }));
     d.pointer = Point{2000, 500};
     EXPECT_TRUE(d.brightness.step(true, false)); // 0.4 is position 6: 7/16
-    ASSERT_TRUE(test::waitUntil([&] { return d.monitor->value(0x10) == 44; }));
+    // Shown once the display took it.
+    ASSERT_TRUE(test::waitUntil([&] { return !d.events.isEmpty(); }));
+    EXPECT_EQ(d.events, QList<DockHUDEvent>{DockHUDEvent::brightness(7.0 / 16, 2)});
+    EXPECT_EQ(d.monitor->value(0x10), 44);
     d.scheduler.advance(0.4);
     d.brightness.setBrightness(2, 0.8);
+    ASSERT_TRUE(test::waitUntil([&] { return d.events.size() == 2; }));
     d.scheduler.advance(0.9);
     EXPECT_FALSE(d.store.standard().contains(DisplayBrightness::defaultsKey(d.screens.list[1])));
     d.scheduler.advance(0.2);
     EXPECT_EQ(d.store.standard().numberValue(DisplayBrightness::defaultsKey(d.screens.list[1])), 0.8);
     EXPECT_EQ(d.events.back(), DockHUDEvent::brightness(0.8, 2));
+}
+
+// Keys pressed quicker than the display answers step on from the level on
+// its way, not from the one shown.
+TEST(DisplayBrightness, KeyRepeatsStepOnFromTheLevelOnItsWay)
+{
+    Displays d;
+    d.brightness.setControlsExternal(true);
+    ASSERT_TRUE(test::waitUntil([&] { d.settle(); return d.brightness.brightness(2) == 0.4; }));
+    d.pointer = Point{2000, 500};
+    EXPECT_TRUE(d.brightness.step(true, false));
+    EXPECT_TRUE(d.brightness.step(true, false));
+    EXPECT_EQ(d.brightness.pendingLevel(2), 8.0 / 16);
+    EXPECT_EQ(d.brightness.brightness(2), 0.4) << "nothing taken yet";
+    ASSERT_TRUE(test::waitUntil([&] { return !d.brightness.pendingLevel(2); }));
+    EXPECT_EQ(d.brightness.brightness(2), 0.5);
+    EXPECT_EQ(d.monitor->value(0x10), 50);
+    EXPECT_EQ(d.events.back(), DockHUDEvent::brightness(0.5, 2));
 }
 
 TEST(DisplayBrightness, ALevelTheDisplayRefusesIsNeitherKeptNorSaved)
@@ -96,10 +118,12 @@ TEST(DisplayBrightness, ALevelTheDisplayRefusesIsNeitherKeptNorSaved)
     d.brightness.setControlsExternal(true);
     ASSERT_TRUE(test::waitUntil([&] { d.settle(); return d.brightness.brightness(2) == 0.4; }));
     // The display refuses the write (whenever its worker sends it) and still
-    // answers the read-back.
+    // answers reads.
     d.monitor->setBehaviour(SimDDCMonitor::Behaviour::rejectWrites);
     d.brightness.setBrightness(2, 0.9);
-    ASSERT_TRUE(test::waitUntil([&] { d.settle(); return d.brightness.brightness(2) == 0.4; }));
+    ASSERT_TRUE(test::waitUntil([&] { return !d.brightness.pendingLevel(2); }));
+    EXPECT_EQ(d.brightness.brightness(2), 0.4);
+    EXPECT_TRUE(d.events.isEmpty()) << "nothing to show";
     d.scheduler.advance(2);
     EXPECT_FALSE(d.store.standard().contains(DisplayBrightness::defaultsKey(d.screens.list[1])));
 }
@@ -115,36 +139,44 @@ void countRefusals(QtMsgType type, const QMessageLogContext& context, const QStr
         earlierHandler(type, context, message);
 }
 
-// A level the display refuses gives way to the level in force, which the
-// HUD is shown: the display's own when it answers, else the last level it
-// took. The refusal is logged once however often it comes.
-TEST(DisplayBrightness, ARefusedLevelGivesWayToTheLevelInForce)
+// With the writes on the channel's own thread: a level the display refuses,
+// or never answers, reaches neither the HUD nor the saved level; the level in
+// force stands and the keys step on from it. The refusal is logged once
+// however often it comes. Levels the display takes again show again.
+TEST(DisplayBrightness, ARefusedLevelNeverShowsAndTheLevelInForceStands)
 {
     for (const auto behaviour : {SimDDCMonitor::Behaviour::rejectWrites, SimDDCMonitor::Behaviour::silent}) {
-        const bool answers = behaviour == SimDDCMonitor::Behaviour::rejectWrites;
-        SCOPED_TRACE(answers ? "the read-back answers" : "the read-back fails too");
+        SCOPED_TRACE(behaviour == SimDDCMonitor::Behaviour::rejectWrites ? "refused" : "no answer");
+        test::ThreadedWorkers threaded;
         Displays d;
+        d.pointer = Point{2000, 500};
         d.brightness.setControlsExternal(true);
         ASSERT_TRUE(test::waitUntil([&] { d.settle(); return d.brightness.brightness(2) == 0.4; }));
         d.brightness.setBrightness(2, 0.6);
-        ASSERT_TRUE(test::waitUntil([&] { d.settle(); return d.monitor->value(0x10) == 60; }));
+        ASSERT_TRUE(test::waitUntil([&] { return !d.brightness.pendingLevel(2); }));
         d.scheduler.advance(2); // saved
-        d.settle();
+        ASSERT_EQ(d.events, QList<DockHUDEvent>{DockHUDEvent::brightness(0.6, 2)});
 
         refusalWarnings = 0;
         earlierHandler = qInstallMessageHandler(countRefusals);
         d.monitor->setBehaviour(behaviour);
         d.brightness.setBrightness(2, 0.9);
-        EXPECT_EQ(d.events.back(), DockHUDEvent::brightness(0.9, 2)) << "shown as asked at first";
-        ASSERT_TRUE(test::waitUntil([&] { d.settle(); return d.brightness.brightness(2) == 0.6; }));
-        ASSERT_TRUE(test::waitUntil([&] { d.settle(); return d.events.back() == DockHUDEvent::brightness(0.6, 2); }));
-        d.brightness.setBrightness(2, 0.8);
-        ASSERT_TRUE(test::waitUntil([&] { d.settle(); return d.events.back() == DockHUDEvent::brightness(0.6, 2); }));
+        EXPECT_TRUE(d.brightness.step(true, false));
+        EXPECT_TRUE(d.brightness.step(true, false));
+        ASSERT_TRUE(test::waitUntil([&] { return !d.brightness.pendingLevel(2); }));
         qInstallMessageHandler(earlierHandler);
-        EXPECT_EQ(refusalWarnings, 1);
-
+        EXPECT_EQ(refusalWarnings, 1) << "reported, once";
+        EXPECT_EQ(d.events.size(), 1) << "the HUD heard of no refused level";
+        EXPECT_EQ(d.brightness.brightness(2), 0.6);
         d.scheduler.advance(2);
         EXPECT_EQ(d.store.standard().numberValue(DisplayBrightness::defaultsKey(d.screens.list[1])), 0.6);
+
+        // Taken again: 0.6 is position 10, so up gives 11/16.
+        d.monitor->setBehaviour(SimDDCMonitor::Behaviour::answer);
+        EXPECT_TRUE(d.brightness.step(true, false));
+        ASSERT_TRUE(test::waitUntil([&] { return d.events.size() == 2; }));
+        EXPECT_EQ(d.events.back(), DockHUDEvent::brightness(11.0 / 16, 2));
+        EXPECT_EQ(d.monitor->value(0x10), 69);
     }
 }
 
@@ -177,6 +209,7 @@ TEST(DisplayBrightness, ALevelSavedUnderTheScreenNameIsStillRead)
     // A change is saved under the new key.
     d.monitor->setBehaviour(SimDDCMonitor::Behaviour::answer);
     d.brightness.setBrightness(2, 0.5);
+    ASSERT_TRUE(test::waitUntil([&] { return !d.brightness.pendingLevel(2); })); // taken
     d.scheduler.advance(1.1);
     EXPECT_EQ(d.store.standard().numberValue(DisplayBrightness::defaultsKey(d.screens.list[1])), 0.5);
 }

@@ -124,10 +124,11 @@ void VolumeTile::paintBody(QPainter& painter, const QRectF& body, const DockWidg
         painter.drawRoundedRect(fill, thickness / 2, thickness / 2);
         painter.setOpacity(opacity);
     }
-    if (face.controlHovered && m_content.available) {
-        // The knob, as the HUD's slider draws it.
+    if (face.controlHover > 0 && m_content.available) {
+        // The knob, as the HUD's slider draws it, as far as it has faded in.
         const double radius = thickness * 5 / 6;
         const double x = std::max(radius, std::min(track.width() * shown.level, track.width() - radius));
+        painter.setOpacity(painter.opacity() * std::min(face.controlHover, 1.0));
         painter.setBrush(Qt::white);
         painter.setPen(QPen(QColor(0, 0, 0, 51), 0.5));
         painter.drawEllipse(QPointF(track.left() + x, track.center().y()), radius, radius);
@@ -227,7 +228,7 @@ std::function<void()> VolumeTile::controlAt(
 
 bool VolumeTile::hoversAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const
 {
-    if (!m_content.available || m_content.compact)
+    if (!m_content.available)
         return false;
     const VolumeTileModel::Layout layout = VolumeTileModel::layout(body, m_content, DockWidgetView::metrics(face));
     return VolumeTileModel::trackHitRect(layout).contains(point);

@@ -176,7 +176,7 @@ bool Face::operator==(const Face& other) const
         && artwork.cacheKey() == other.artwork.cacheKey() && playing == other.playing
         && tabCount == other.tabCount && settingsActions == other.settingsActions
         && pressedSettingsAction == other.pressedSettingsAction && pressDepth == other.pressDepth
-        && pressShrinks == other.pressShrinks && controlHovered == other.controlHovered
+        && pressShrinks == other.pressShrinks && controlHover == other.controlHover
         && transition.has_value() == other.transition.has_value()
         && (!transition
             || (transition->liveFrom == other.transition->liveFrom

@@ -68,7 +68,7 @@ public:
     virtual std::function<void(QPointF)> trackAt(const QRectF&, const Face&, const QPointF&) const { return {}; }
     // Whether the pointer resting at `point` is over a control that shows
     // more of itself then (a slider's knob); the face is drawn again with
-    // `controlHovered` while it is.
+    // `controlHover` while it shows.
     virtual bool hoversAt(const QRectF&, const Face&, const QPointF&) const { return false; }
     // How often the face is built again while the dock shows: a clock's
     // minute, say; none for faces that change only with their service.
@@ -128,7 +128,9 @@ struct Face {
     std::optional<qsizetype> pressedSettingsAction;
     double pressDepth = 0;
     bool pressShrinks = false; // with motion the pressed icon also shrinks
-    bool controlHovered = false; // the pointer rests on a control that shows itself then
+    // How far a control the pointer rests on has shown itself (a slider's
+    // knob fading in): 0 hidden … 1 whole.
+    double controlHover = 0;
     // A change that is playing; none once it settled.
     std::optional<FaceTransition> transition;
 
