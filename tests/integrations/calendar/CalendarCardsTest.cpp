@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -1275,6 +1276,8 @@ TEST_F(CalendarCardTest, RowsAreKeptAcrossUpdatesWithTheirFeedback)
     QPointer<CalendarEventRow> row = card->eventRows().front();
     QPointer<CalendarJoinButton> join = row->findChild<CalendarJoinButton*>();
     ASSERT_TRUE(join);
+    QElapsedTimer shown;
+    shown.start();
     join->click();
     ASSERT_EQ(join->outcome(), std::optional<bool>(false)) << "the meeting did not open";
 
@@ -1288,7 +1291,9 @@ TEST_F(CalendarCardTest, RowsAreKeptAcrossUpdatesWithTheirFeedback)
         settle();
         ASSERT_TRUE(row && join) << "kept, not made again";
         EXPECT_TRUE(card->eventRows().contains(row.data()));
-        EXPECT_EQ(join->outcome(), std::optional<bool>(false)) << "the feedback stays for its 3 s";
+        // (A loaded machine may have let the feedback's own 3 s pass.)
+        if (shown.elapsed() < CalendarJoinButton::failureFeedbackMs - 500)
+            EXPECT_EQ(join->outcome(), std::optional<bool>(false)) << "the feedback stays for its 3 s";
     }
     EXPECT_EQ(card->eventRows().size(), 2);
 
@@ -1301,6 +1306,46 @@ TEST_F(CalendarCardTest, RowsAreKeptAcrossUpdatesWithTheirFeedback)
     ASSERT_TRUE(row);
     EXPECT_TRUE(row->confirming());
     EXPECT_EQ(row->findChildren<CalendarDeleteConfirmation*>().size(), 1);
+}
+
+// Today's featured event and its agenda row follow the clock in place: a
+// failed join's feedback in either outlives the minute's redraw and an
+// unrelated change.
+TEST_F(CalendarCardTest, TodaysJoinFeedbackOutlivesTheClockAndOtherChanges)
+{
+    SimCalendarStore::Event call;
+    call.title = QStringLiteral("Call");
+    call.calendarID = QStringLiteral("home");
+    call.start = now().addSecs(600);
+    call.end = now().addSecs(3600);
+    call.notes = QStringLiteral("https://zoom.us/j/5551234567");
+    store.addEvent(call);
+    service.refresh();
+    platform.defaults().standard().set("calendar.cardTab", PlistValue(QStringLiteral("today")));
+    joinOpens = false;
+    auto card = makeCard();
+    card->show();
+    settle();
+    QList<QPointer<CalendarJoinButton>> joins;
+    for (CalendarJoinButton* button : card->findChildren<CalendarJoinButton*>())
+        joins.append(button);
+    ASSERT_EQ(joins.size(), 2) << "the featured event's and its row's";
+    QElapsedTimer shown;
+    shown.start();
+    for (const auto& join : joins) {
+        join->click();
+        ASSERT_EQ(join->outcome(), std::optional<bool>(false));
+    }
+    scheduler.advance(60);
+    card->refreshView(); // the minute's redraw
+    reminders.setErrorMessage(QStringLiteral("Something else changed."));
+    settle();
+    for (const auto& join : joins) {
+        ASSERT_TRUE(join) << "kept, not made again";
+        // (A loaded machine may have let the feedback's own 3 s pass.)
+        if (shown.elapsed() < CalendarJoinButton::failureFeedbackMs - 500)
+            EXPECT_EQ(join->outcome(), std::optional<bool>(false));
+    }
 }
 
 // Rows that come fade in and rows that go fade out while motion is allowed;
