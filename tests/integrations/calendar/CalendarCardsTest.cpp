@@ -84,6 +84,18 @@ protected:
         event.calendarID = calendar;
         return store.addEvent(event);
     }
+    // "Call", an online meeting in ten minutes, in the service.
+    void addCall()
+    {
+        SimCalendarStore::Event call;
+        call.title = QStringLiteral("Call");
+        call.calendarID = QStringLiteral("home");
+        call.start = now().addSecs(600);
+        call.end = now().addSecs(3600);
+        call.notes = QStringLiteral("https://zoom.us/j/5551234567");
+        store.addEvent(call);
+        service.refresh();
+    }
     std::unique_ptr<CalendarCard> makeCard()
     {
         auto card = std::make_unique<CalendarCard>(CalendarCard::Dependencies{service, reminders,
@@ -1260,14 +1272,7 @@ private:
 // card's state for the event shows in the same row.
 TEST_F(CalendarCardTest, RowsAreKeptAcrossUpdatesWithTheirFeedback)
 {
-    SimCalendarStore::Event call;
-    call.title = QStringLiteral("Call");
-    call.calendarID = QStringLiteral("home");
-    call.start = now().addSecs(600);
-    call.end = now().addSecs(3600);
-    call.notes = QStringLiteral("https://zoom.us/j/5551234567");
-    store.addEvent(call);
-    service.refresh();
+    addCall();
     joinOpens = false;
     auto card = makeCard();
     card->show();
@@ -1313,14 +1318,7 @@ TEST_F(CalendarCardTest, RowsAreKeptAcrossUpdatesWithTheirFeedback)
 // unrelated change.
 TEST_F(CalendarCardTest, TodaysJoinFeedbackOutlivesTheClockAndOtherChanges)
 {
-    SimCalendarStore::Event call;
-    call.title = QStringLiteral("Call");
-    call.calendarID = QStringLiteral("home");
-    call.start = now().addSecs(600);
-    call.end = now().addSecs(3600);
-    call.notes = QStringLiteral("https://zoom.us/j/5551234567");
-    store.addEvent(call);
-    service.refresh();
+    addCall();
     platform.defaults().standard().set("calendar.cardTab", PlistValue(QStringLiteral("today")));
     joinOpens = false;
     auto card = makeCard();
