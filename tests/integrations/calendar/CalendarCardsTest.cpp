@@ -1,4 +1,5 @@
 #include "dock/model/DockStore.h"
+#include "dock/view/DockColors.h"
 #include "dock/model/DockStoreTestWorld.h"
 #include "foundation/Clock.h"
 #include "integrations/calendar/CalendarEventsService.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,7 +36,9 @@
 #include <QTest>
 #include <QEnterEvent>
 #include <QVariantAnimation>
+#include <QScrollArea>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace morvick {
 namespace {
@@ -80,6 +84,18 @@ protected:
         event.calendarID = calendar;
         return store.addEvent(event);
     }
+    // "Call", an online meeting in ten minutes, in the service.
+    void addCall()
+    {
+        SimCalendarStore::Event call;
+        call.title = QStringLiteral("Call");
+        call.calendarID = QStringLiteral("home");
+        call.start = now().addSecs(600);
+        call.end = now().addSecs(3600);
+        call.notes = QStringLiteral("https://zoom.us/j/5551234567");
+        store.addEvent(call);
+        service.refresh();
+    }
     std::unique_ptr<CalendarCard> makeCard()
     {
         auto card = std::make_unique<CalendarCard>(CalendarCard::Dependencies{service, reminders,
@@ -88,7 +104,7 @@ protected:
                 filter = value;
                 service.setFilter(value.hiddenCalendarIDs, value.hideAllDay);
             },
-            [] {}, [this](const MeetingLink&) { return ++joins, true; },
+            [] {}, [this](const MeetingLink&) { return ++joins, joinOpens; },
             [this](const QUrl& url) { opened.append(url); }, [this] { ++calendarOpenings; }, [this] { return now(); },
             &platform.workspace(), [this] { return motion; }, &filterSource});
         card->resize(408, 900);
@@ -105,6 +121,7 @@ protected:
     CalendarEventFilter filter;
     Observable filterSource; // stands for the dock store the settings write the filter into
     int joins = 0;
+    bool joinOpens = true;
     int calendarOpenings = 0;
     QList<QUrl> opened;
     bool motion = false;
@@ -845,18 +862,36 @@ TEST(RemindersCardTest, ListsFiveAndAddsTrimmed)
     EXPECT_FALSE(card->submitting());
 }
 
-TEST(RemindersCardTest, AChangeWhileTypingKeepsTheFieldTextAndCursor)
+namespace {
+
+// A reminders store with full access, a default list and `count` open
+// reminders "r0"… ("Task 0"…), and the Reminders item whose card shows them.
+DockStore& remindersDock(test::DockStoreTestWorld& world, int count)
 {
-    test::DockStoreTestWorld world;
     SimCalendarStore& store = world.platform.simCalendarStore();
     store.addCalendar(CalendarEntity::reminder, {"list", "Reminders", QColor(Qt::blue), true}, true);
     store.setAuthorization(CalendarEntity::reminder, CalendarAuthorization::fullAccess);
-    store.addReminder({"r0", "Task 0", std::nullopt, "list", QDateTime::fromSecsSinceEpoch(1000), false});
-    DockStore& dock = world.makeStore();
+    for (int i = 0; i < count; ++i)
+        store.addReminder({QStringLiteral("r%1").arg(i), QStringLiteral("Task %1").arg(i), std::nullopt, "list",
+            QDateTime::fromSecsSinceEpoch(1000 + i), false});
+    return world.makeStore();
+}
+
+DockApplication remindersApplication()
+{
     DockApplication application;
     application.id = QStringLiteral("com.apple.reminders");
     application.name = QStringLiteral("Reminders");
-    auto card = std::make_unique<RemindersCard>(application, dock, nullptr);
+    return application;
+}
+
+} // namespace
+
+TEST(RemindersCardTest, AChangeWhileTypingKeepsTheFieldTextAndCursor)
+{
+    test::DockStoreTestWorld world;
+    DockStore& dock = remindersDock(world, 1);
+    auto card = std::make_unique<RemindersCard>(remindersApplication(), dock, nullptr);
     card->show();
     settle();
     ASSERT_EQ(card->rows().size(), 1);
@@ -878,6 +913,63 @@ TEST(RemindersCardTest, AChangeWhileTypingKeepsTheFieldTextAndCursor)
     EXPECT_EQ(field->text(), "Call the plumber");
     EXPECT_EQ(field->cursorPosition(), 4);
     EXPECT_TRUE(field->isVisibleTo(card.get()));
+}
+
+// The card keeps its rows by reminder: a change elsewhere leaves a row as it
+// is, and a row shows its reminder's new state in place. Its states and
+// header show their symbols.
+TEST(RemindersCardTest, RowsStayAcrossChangesAndStatesShowTheirSymbols)
+{
+    test::DockStoreTestWorld world;
+    DockStore& dock = remindersDock(world, 2);
+    SimCalendarStore& store = world.platform.simCalendarStore();
+    auto card = std::make_unique<RemindersCard>(remindersApplication(), dock, nullptr);
+    card->show();
+    const auto symbols = [&card] {
+        QStringList names;
+        for (const QLabel* label : card->findChildren<QLabel*>())
+            if (label->isVisibleTo(card.get()) && label->property("symbol").isValid())
+                names.append(label->property("symbol").toString());
+        names.sort();
+        return names;
+    };
+    ASSERT_TRUE(test::waitUntil([&] {
+        settle();
+        return card->rows().size() == 2;
+    }));
+    QPointer<ReminderRow> first = card->rows().front()->item().id == "r0" ? card->rows()[0] : card->rows()[1];
+    EXPECT_EQ(symbols(), QStringList({"checklist"}));
+
+    dock.reminders().setErrorMessage(QStringLiteral("The list is read-only."));
+    store.addReminder({"r2", "Task 2", std::nullopt, "list", QDateTime::fromSecsSinceEpoch(1002), false});
+    dock.reminders().reload();
+    ASSERT_TRUE(test::waitUntil([&] {
+        settle();
+        return card->rows().size() == 3;
+    }));
+    ASSERT_TRUE(first) << "kept, not made again";
+    EXPECT_TRUE(card->rows().contains(first.data()));
+    EXPECT_EQ(symbols(), QStringList({"checklist", "exclamationmark.circle"}));
+
+    // Completing shows in the same row until the reminder leaves.
+    first->click();
+    ASSERT_TRUE(test::waitUntil([&] {
+        settle();
+        return !first || first->isDone();
+    }));
+    ASSERT_TRUE(first) << "the reminder leaves only after a pause";
+    EXPECT_TRUE(card->rows().contains(first.data()));
+
+    // Nothing open: "All done" with its check.
+    test::DockStoreTestWorld emptyWorld;
+    card = std::make_unique<RemindersCard>(remindersApplication(), remindersDock(emptyWorld, 0), nullptr);
+    card->show();
+    ASSERT_TRUE(test::waitUntil([&] {
+        settle();
+        return card->subtitle() == "No open reminders";
+    }));
+    EXPECT_EQ(symbols(), QStringList({"checklist", "checkmark.circle"}));
+    card.reset(); // before its world goes
 }
 
 TEST(ReminderRowTest, ALongTitleTakesTwoLinesAtMost)
@@ -1141,6 +1233,258 @@ TEST(CalendarTilesTest, OnlyTheJoinFeedbackAnswersAClick)
     EXPECT_FALSE(tile(true, 0.4).answersClickFrom(*countdownTile("b", false, 0.4)));
 }
 
+// Content shown in a card window of its own, as the dock shows a card: on
+// the window's surface, inside the application card's margins.
+class ShownCard {
+public:
+    explicit ShownCard(QWidget& content, int width = 408)
+        : m_content(content)
+        , m_window(nullptr)
+    {
+        auto* frame = new QWidget;
+        m_layout = new QVBoxLayout(frame);
+        m_layout->setContentsMargins(16, 16, 16, 16);
+        m_layout->addWidget(&content);
+        m_window.scrollArea()->setWidget(frame);
+        frame->setAutoFillBackground(false);
+        m_window.resize(width, frame->heightForWidth(width) > 0 ? frame->heightForWidth(width) : frame->sizeHint().height());
+        m_window.show();
+        settle();
+    }
+    ~ShownCard()
+    {
+        // The content belongs to the test.
+        m_layout->removeWidget(&m_content);
+        m_content.setParent(nullptr);
+    }
+    QImage picture() { return m_window.grab().toImage(); }
+    // Where `point` of `widget` is in the picture.
+    QPoint at(const QWidget& widget, const QPoint& point) const { return widget.mapTo(&m_window, point); }
+
+private:
+    QWidget& m_content;
+    DockCardWindow m_window;
+    QVBoxLayout* m_layout;
+};
+
+// A row is kept across an update that does not touch its event: what it
+// holds of its own, a failed join's feedback say, stays; a change of the
+// card's state for the event shows in the same row.
+TEST_F(CalendarCardTest, RowsAreKeptAcrossUpdatesWithTheirFeedback)
+{
+    addCall();
+    joinOpens = false;
+    auto card = makeCard();
+    card->show();
+    settle();
+    ASSERT_EQ(card->eventRows().size(), 1);
+    QPointer<CalendarEventRow> row = card->eventRows().front();
+    QPointer<CalendarJoinButton> join = row->findChild<CalendarJoinButton*>();
+    ASSERT_TRUE(join);
+    QElapsedTimer shown;
+    shown.start();
+    join->click();
+    ASSERT_EQ(join->outcome(), std::optional<bool>(false)) << "the meeting did not open";
+
+    const std::function<void()> updates[] = {
+        [&] { add("Later", at(0, 20), at(0, 21)); service.refresh(); card->reloadAll(); },
+        [&] { reminders.setErrorMessage(QStringLiteral("Something else changed.")); },
+        [&] { card->refreshView(); },
+    };
+    for (const auto& update : updates) {
+        update();
+        settle();
+        ASSERT_TRUE(row && join) << "kept, not made again";
+        EXPECT_TRUE(card->eventRows().contains(row.data()));
+        // (A loaded machine may have let the feedback's own 3 s pass.)
+        if (shown.elapsed() < CalendarJoinButton::failureFeedbackMs - 500)
+            EXPECT_EQ(join->outcome(), std::optional<bool>(false)) << "the feedback stays for its 3 s";
+    }
+    EXPECT_EQ(card->eventRows().size(), 2);
+
+    // Asking to delete it opens the confirmation in the same row.
+    const auto items = row->menuItems();
+    const auto remove = std::find_if(items.begin(), items.end(), [](const auto& item) { return item.first == "Delete event…"; });
+    ASSERT_NE(remove, items.end());
+    row->triggerMenuItem(int(remove - items.begin()));
+    settle();
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->confirming());
+    EXPECT_EQ(row->findChildren<CalendarDeleteConfirmation*>().size(), 1);
+}
+
+// Today's featured event and its agenda row follow the clock in place: a
+// failed join's feedback in either outlives the minute's redraw and an
+// unrelated change.
+TEST_F(CalendarCardTest, TodaysJoinFeedbackOutlivesTheClockAndOtherChanges)
+{
+    addCall();
+    platform.defaults().standard().set("calendar.cardTab", PlistValue(QStringLiteral("today")));
+    joinOpens = false;
+    auto card = makeCard();
+    card->show();
+    settle();
+    QList<QPointer<CalendarJoinButton>> joins;
+    for (CalendarJoinButton* button : card->findChildren<CalendarJoinButton*>())
+        joins.append(button);
+    ASSERT_EQ(joins.size(), 2) << "the featured event's and its row's";
+    QElapsedTimer shown;
+    shown.start();
+    for (const auto& join : joins) {
+        join->click();
+        ASSERT_EQ(join->outcome(), std::optional<bool>(false));
+    }
+    scheduler.advance(60);
+    card->refreshView(); // the minute's redraw
+    reminders.setErrorMessage(QStringLiteral("Something else changed."));
+    settle();
+    for (const auto& join : joins) {
+        ASSERT_TRUE(join) << "kept, not made again";
+        // (A loaded machine may have let the feedback's own 3 s pass.)
+        if (shown.elapsed() < CalendarJoinButton::failureFeedbackMs - 500)
+            EXPECT_EQ(join->outcome(), std::optional<bool>(false));
+    }
+}
+
+// Rows that come fade in and rows that go fade out while motion is allowed;
+// otherwise both happen at once.
+TEST_F(CalendarCardTest, RowsThatGoFadeOutOnlyWhenMotionIsAllowed)
+{
+    for (bool allowed : {false, true}) {
+        SCOPED_TRACE(allowed);
+        motion = allowed;
+        const QString id = add("Going", at(0, 9), at(0, 10));
+        add("Staying", at(0, 11), at(0, 12));
+        service.refresh();
+        auto card = makeCard();
+        card->show();
+        settle();
+        ASSERT_EQ(card->eventRows().size(), 2);
+        QPointer<CalendarEventRow> going;
+        for (CalendarEventRow* row : card->eventRows())
+            if (row->event().title == "Going")
+                going = row;
+        ASSERT_TRUE(going);
+        store.removeSeries(id);
+        service.refresh();
+        card->reloadAll();
+        settle();
+        ASSERT_EQ(card->eventRows().size(), 1) << "a row on its way out is no longer listed";
+        EXPECT_EQ(card->eventRows().front()->event().title, "Staying");
+        if (!allowed) {
+            EXPECT_FALSE(going) << "gone at once";
+        } else if (going) {
+            // The fade may be over already on a loaded machine.
+            EXPECT_TRUE(CalendarKeyedColumn::isLeaving(going));
+            EXPECT_TRUE(test::waitUntil([&] {
+                settle();
+                return !going;
+            }));
+        }
+        for (const SimCalendarStore::Event& event : store.allEvents())
+            store.removeSeries(event.identifier);
+        service.refresh();
+    }
+}
+
+// The column keeps a row whose key stays, replaces one that cannot show its
+// new state, and fades what comes and goes only when asked to.
+TEST(CalendarKeyedColumnTest, KeepsReplacesAndFades)
+{
+    struct Case {
+        const char* what;
+        int fadeMs;
+    };
+    const Case cases[] = {{"at once", 0}, {"fading", 200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CalendarKeyedColumn column(2);
+        column.show();
+        int updates = 0;
+        const auto entry = [&updates](const QString& key, bool updatable) {
+            return CalendarKeyedColumn::Entry{key,
+                [key](QWidget* parent) {
+                    auto* label = new QLabel(key, parent);
+                    return label;
+                },
+                [&updates, updatable](QWidget*) {
+                    ++updates;
+                    return updatable;
+                }};
+        };
+        column.setEntries({entry("a", true), entry("b", true), entry("c", true)}, 0);
+        QPointer<QWidget> a = column.widget("a"), b = column.widget("b"), c2 = column.widget("c");
+        column.setEntries({entry("c", true), entry("b", false), entry("d", true)}, c.fadeMs);
+        EXPECT_EQ(column.keys(), QStringList({"c", "b", "d"}));
+        EXPECT_EQ(updates, 2);
+        EXPECT_EQ(column.widget("c"), c2.data()) << "kept";
+        EXPECT_NE(column.widget("b"), b.data()) << "replaced";
+        EXPECT_EQ(column.widget("b")->graphicsEffect(), nullptr) << "a replacement shows at once";
+        EXPECT_EQ(column.widget("d")->graphicsEffect() != nullptr, c.fadeMs > 0) << "new: fades in";
+        EXPECT_EQ(column.leavingCount(), c.fadeMs > 0 ? 1 : 0);
+        if (c.fadeMs > 0) {
+            ASSERT_TRUE(a);
+            EXPECT_TRUE(CalendarKeyedColumn::isLeaving(a));
+            EXPECT_TRUE(a->testAttribute(Qt::WA_TransparentForMouseEvents)) << "no clicks on the way out";
+        }
+        EXPECT_TRUE(test::waitUntil([&] {
+            settle();
+            return !a && !b && column.leavingCount() == 0;
+        }));
+    }
+}
+
+namespace {
+
+// What `widget` paints over white: its own look, children included.
+QImage paintedOverWhite(QWidget& widget)
+{
+    QImage image(widget.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+// White under black at `opacity`, one channel.
+int whiteUnder(double opacity) { return int(std::lround(255 * (1 - opacity))); }
+
+} // namespace
+
+// The card's faint surfaces: the empty note on the label colour at 3.5 %, the
+// month's "Today" on a 28-point capsule at 6 %, today's reminder rows on the
+// faint background.
+TEST_F(CalendarCardTest, FaintSurfacesUseTheLabelColour)
+{
+    store.addReminder({"r1", "Water the plants", at(0, 23, 30), "list", now().addDays(-1), false});
+    reminders.reload();
+    auto card = makeCard();
+    card->show();
+    card->selectDate(now().date().addDays(3));
+    settle();
+    auto* note = card->findChild<CalendarRoundedFill*>(QStringLiteral("calendarEmptyState"));
+    ASSERT_TRUE(note);
+    EXPECT_DOUBLE_EQ(note->fillOpacity(), 0.035);
+    EXPECT_DOUBLE_EQ(note->radius(), 12);
+    EXPECT_NEAR(qRed(paintedOverWhite(*note).pixel(6, note->height() / 2)), whiteUnder(0.035), 1);
+
+    auto* today = card->findChild<CalendarCapsuleButton*>(QStringLiteral("calendarTodayButton"));
+    ASSERT_TRUE(today);
+    EXPECT_EQ(today->height(), 28);
+    EXPECT_EQ(today->text(), "Today");
+    const QImage capsule = paintedOverWhite(*today);
+    EXPECT_NEAR(qRed(capsule.pixel(today->width() / 2, 2)), whiteUnder(0.06), 1) << "the capsule's fill";
+    EXPECT_EQ(capsule.pixel(0, 0), qRgb(255, 255, 255)) << "outside the capsule's round end";
+
+    card->setTab(CalendarCardModel::Tab::today);
+    settle();
+    const QList<CalendarRoundedFill*> rows = card->findChildren<CalendarRoundedFill*>(QStringLiteral("calendarReminderRow"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_DOUBLE_EQ(rows.front()->fillOpacity(), 0.035);
+    EXPECT_DOUBLE_EQ(rows.front()->radius(), 10);
+    EXPECT_EQ(rows.front()->layout()->contentsMargins(), QMargins(2, 1, 2, 1));
+    EXPECT_NEAR(qRed(paintedOverWhite(*rows.front()).pixel(1, rows.front()->height() / 2)), whiteUnder(0.035), 1);
+}
+
 // Renders the calendar tile with a countdown and the card's month tab when
 // MORVICK_SCREENSHOT_DIR names a folder (for the documentation).
 TEST_F(CalendarCardTest, Screenshots)
@@ -1178,10 +1522,31 @@ TEST_F(CalendarCardTest, Screenshots)
     EXPECT_TRUE(tile.save(folder + QStringLiteral("/calendar-tile-countdown.png")));
 
     auto card = makeCard();
-    card->setStyleSheet(QStringLiteral("background: #f4f4f6;"));
-    card->adjustSize();
+    ShownCard shown(*card);
+    EXPECT_TRUE(shown.picture().save(folder + QStringLiteral("/calendar-card-month.png")));
+}
+
+// The card's picture is the card as it shows: on the card window's own
+// surface, every part drawing its own look.
+TEST_F(CalendarCardTest, ThePictureShowsTheCardOnItsSurface)
+{
+    auto card = makeCard();
+    card->selectDate(now().date().addDays(3));
     settle();
-    EXPECT_TRUE(card->grab().save(folder + QStringLiteral("/calendar-card-month.png")));
+    ShownCard shown(*card);
+    const QImage picture = shown.picture();
+    QColor surface = DockColors::tileFill(false, DockSurfaceStyle::system);
+    surface.setAlphaF(1);
+    EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0) << "the window's rounded corner";
+    EXPECT_EQ(picture.pixelColor(shown.at(*card, QPoint(card->width() / 2, -8))), surface) << "the surface around it";
+    auto* note = card->findChild<CalendarRoundedFill*>(QStringLiteral("calendarEmptyState"));
+    ASSERT_TRUE(note);
+    const QColor fill = picture.pixelColor(shown.at(*note, QPoint(6, note->height() / 2)));
+    EXPECT_NEAR(fill.red(), std::lround(surface.red() * (1 - 0.035)), 1) << "the note's 3.5 % over the surface";
+    auto* today = card->findChild<CalendarCapsuleButton*>(QStringLiteral("calendarTodayButton"));
+    ASSERT_TRUE(today);
+    const QColor capsule = picture.pixelColor(shown.at(*today, QPoint(today->width() / 2, 2)));
+    EXPECT_NEAR(capsule.red(), std::lround(surface.red() * (1 - 0.06)), 1) << "the capsule's 6 % over the surface";
 }
 
 TEST_F(CalendarCardTest, TomorrowsListFollowsAChangeMadeElsewhere)

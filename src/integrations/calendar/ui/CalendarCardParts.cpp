@@ -63,6 +63,15 @@ QLabel* calendarCardLabel(const QString& text, double points, QFont::Weight weig
     return label;
 }
 
+QLabel* calendarSymbolLabel(const QString& symbol, int side, const QColor& colour, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setPixmap(dockCardSymbolPixmap(symbol, side, colour, parent));
+    label->setFixedSize(side, side);
+    label->setProperty("symbol", symbol);
+    return label;
+}
+
 namespace {
 
 QLabel* cardLabel(const QString& text, double points, QFont::Weight weight, const QColor& colour, QWidget* parent)
@@ -72,13 +81,7 @@ QLabel* cardLabel(const QString& text, double points, QFont::Weight weight, cons
 
 QLabel* symbolLabel(const QString& symbol, int side, const QColor& colour, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
-    const qreal dpr = parent ? parent->devicePixelRatioF() : 1.0;
-    QImage image = dockCardSymbol(symbol, int(std::lround(side * dpr)), colour);
-    image.setDevicePixelRatio(dpr);
-    label->setPixmap(QPixmap::fromImage(image));
-    label->setFixedSize(side, side);
-    return label;
+    return calendarSymbolLabel(symbol, side, colour, parent);
 }
 
 // A small round button with a symbol, its title as tooltip and name.
@@ -850,12 +853,14 @@ CalendarEventRow::CalendarEventRow(const CalendarEventSummary& event, bool confi
     : QWidget(parent)
     , m_event(event)
     , m_confirming(confirmingDelete)
+    , m_deleting(deleting)
+    , m_now(now)
     , m_actions(std::move(actions))
 {
     const DockCardEnvironment environment = DockCardEnvironment::of(parent);
     const CalendarSystem calendar = CalendarSystem::current();
     setAttribute(Qt::WA_Hover);
-    auto* column = new QVBoxLayout(this);
+    auto* column = m_column = new QVBoxLayout(this);
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(10);
     auto* main = new QHBoxLayout;
@@ -891,7 +896,9 @@ CalendarEventRow::CalendarEventRow(const CalendarEventSummary& event, bool confi
     }
     if (event.meeting && event.end > now) {
         texts->addSpacing(3);
-        texts->addWidget(new CalendarJoinButton(*event.meeting, CalendarJoinButton::Style::row, m_actions.join, this),
+        // The row's actions may be renewed while the button keeps its feedback.
+        texts->addWidget(new CalendarJoinButton(*event.meeting, CalendarJoinButton::Style::row,
+                             [this](const MeetingLink& link) { return m_actions.join && m_actions.join(link); }, this),
             0, Qt::AlignLeft);
     }
     if (const std::optional<QUrl> web = CalendarCardModel::eventWebLink(event)) {
@@ -947,31 +954,80 @@ CalendarEventRow::CalendarEventRow(const CalendarEventSummary& event, bool confi
         main->addWidget(lock, 0, Qt::AlignTop);
     }
     column->addLayout(main);
-    if (confirmingDelete) {
-        auto* confirmation = new CalendarDeleteConfirmation(event.title, event.recurring, deleting, this);
-        connect(confirmation, &CalendarDeleteConfirmation::keep, this, [this] {
-            if (m_actions.keep)
-                m_actions.keep();
-        });
-        connect(confirmation, &CalendarDeleteConfirmation::remove, this, [this](bool future) {
-            if (m_actions.remove)
-                m_actions.remove(future);
-        });
-        column->addWidget(confirmation);
-    }
+    showConfirmation(false);
     setAccessibleName(title->text());
     setAccessibleDescription(timeLine);
-    // A row being deleted is dimmed whole, its texts and buttons too.
-    if (deleting) {
-        auto* dimmed = new QGraphicsOpacityEffect(this);
-        dimmed->setOpacity(0.6);
-        setGraphicsEffect(dimmed);
-    }
+    showDeleting();
     m_hoverFade.setDuration(hoverFadeMilliseconds);
     m_hoverFade.setEasingCurve(QEasingCurve::OutQuad);
     connect(&m_hoverFade, &QVariantAnimation::valueChanged, this,
         [this](const QVariant& value) { showHoverAmount(value.toDouble()); });
     showHoverAmount(0);
+}
+
+bool CalendarEventRow::updateInPlace(
+    const CalendarEventSummary& event, bool confirmingDelete, bool deleting, const QDateTime& now, bool animate)
+{
+    const auto joins = [&event](const QDateTime& at) { return event.meeting && event.end > at; };
+    if (event != m_event || joins(now) != joins(m_now))
+        return false;
+    m_now = now;
+    const bool changed = confirmingDelete != m_confirming || deleting != m_deleting;
+    m_confirming = confirmingDelete;
+    m_deleting = deleting;
+    if (changed) {
+        showConfirmation(animate);
+        showDeleting();
+        showHoverAmount(m_hoverAmount);
+    }
+    return true;
+}
+
+void CalendarEventRow::showConfirmation(bool animate)
+{
+    // The panel shows whether the delete runs: it is made anew when that changes.
+    if (m_confirmation && (!m_confirming || m_confirmation->property("working").toBool() != m_deleting)) {
+        m_column->removeWidget(m_confirmation);
+        m_confirmation->hide();
+        m_confirmation->deleteLater();
+        m_confirmation = nullptr;
+    } else if (m_confirmation) {
+        return;
+    }
+    if (!m_confirming)
+        return;
+    m_confirmation = new CalendarDeleteConfirmation(m_event.title, m_event.recurring, m_deleting, this);
+    m_confirmation->setProperty("working", m_deleting);
+    connect(m_confirmation, &CalendarDeleteConfirmation::keep, this, [this] {
+        if (m_actions.keep)
+            m_actions.keep();
+    });
+    connect(m_confirmation, &CalendarDeleteConfirmation::remove, this, [this](bool future) {
+        if (m_actions.remove)
+            m_actions.remove(future);
+    });
+    m_column->addWidget(m_confirmation);
+    if (isVisible())
+        m_confirmation->show();
+    if (animate)
+        calendarFadeIn(m_confirmation, CalendarEventEditor::editorAnimationMs);
+}
+
+void CalendarEventRow::showDeleting()
+{
+    if (m_buttons)
+        m_buttons->setEnabled(!m_confirming && !m_deleting);
+    // A row being deleted is dimmed whole, its texts and buttons too.
+    // A fade that still plays gives way to the dimming.
+    const bool dimmed = graphicsEffect() && graphicsEffect()->property("dims").toBool();
+    if (m_deleting && !dimmed) {
+        auto* dimming = new QGraphicsOpacityEffect(this);
+        dimming->setOpacity(0.6);
+        dimming->setProperty("dims", true);
+        setGraphicsEffect(dimming);
+    } else if (!m_deleting && dimmed) {
+        setGraphicsEffect(nullptr);
+    }
 }
 
 void CalendarEventRow::setHovering(bool hovering)
@@ -1102,16 +1158,43 @@ CalendarAgendaEventRow::CalendarAgendaEventRow(
     texts->addWidget(cardLabel(detail, 10.5, QFont::Normal, environment.secondary(), this));
     row->addLayout(texts, 1);
     row->addSpacing(6);
-    if (m_actions.join && event.meeting && event.end > now)
-        row->addWidget(new CalendarJoinButton(*event.meeting, CalendarJoinButton::Style::row, m_actions.join, this));
-    if (ended()) {
-        // An event that is over reads at half strength, its join button and all.
-        auto* dim = new QGraphicsOpacityEffect(this);
-        dim->setOpacity(0.5);
-        setGraphicsEffect(dim);
-    }
+    if (showsJoin(now))
+        row->addWidget(new CalendarJoinButton(*event.meeting, CalendarJoinButton::Style::row,
+            [this](const MeetingLink& link) { return m_actions.join && m_actions.join(link); }, this));
+    showEnded();
     setAccessibleName(titleText);
     setAccessibleDescription(detail);
+}
+
+bool CalendarAgendaEventRow::showsJoin(const QDateTime& now) const
+{
+    return m_actions.join && m_event.meeting && m_event.end > now;
+}
+
+bool CalendarAgendaEventRow::updateInPlace(const CalendarEventSummary& event, const QDateTime& now, bool joins)
+{
+    if (event != m_event || joins != bool(m_actions.join) || showsJoin(now) != showsJoin(m_now))
+        return false;
+    if (now != m_now) {
+        m_now = now;
+        showEnded();
+        update();
+    }
+    return true;
+}
+
+void CalendarAgendaEventRow::showEnded()
+{
+    // An event that is over reads at half strength, its join button and all.
+    const bool dimmed = graphicsEffect() && graphicsEffect()->property("dims").toBool();
+    if (ended() && !dimmed) {
+        auto* dim = new QGraphicsOpacityEffect(this);
+        dim->setOpacity(0.5);
+        dim->setProperty("dims", true);
+        setGraphicsEffect(dim);
+    } else if (!ended() && dimmed) {
+        setGraphicsEffect(nullptr);
+    }
 }
 
 bool CalendarAgendaEventRow::inProgress() const
@@ -1246,6 +1329,21 @@ QSize ReminderRow::sizeHint() const
     return QSize(200, heightForWidth(width));
 }
 
+void ReminderRow::setState(const ReminderSummary& item, bool done, const QDateTime& now)
+{
+    if (item == m_item && done == m_done && now == m_now)
+        return;
+    const bool reshaped = item.title != m_item.title || item.due.has_value() != m_item.due.has_value() || done != m_done;
+    m_item = item;
+    m_done = done;
+    m_now = now;
+    setEnabled(!done);
+    setAccessibleName(item.title);
+    if (reshaped)
+        updateGeometry();
+    update();
+}
+
 void ReminderRow::enterEvent(QEnterEvent*)
 {
     m_hovered = true;
@@ -1309,14 +1407,30 @@ QWidget* makeCalendarSectionTitle(const QString& title, const QColor& color, std
 QWidget* makeCalendarReminderRow(
     const ReminderSummary& item, RemindersService& reminders, const QDateTime& now, QWidget* parent)
 {
-    auto* row = new ReminderRow(item, reminders.finishing().contains(item.id), now, parent);
+    // The row on the faint background, 2 points in from its sides and 1 from its top and bottom.
+    auto* box = new CalendarRoundedFill(0.035, 10, parent);
+    box->setObjectName(QStringLiteral("calendarReminderRow"));
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(2, 1, 2, 1);
+    auto* row = new ReminderRow(item, reminders.finishing().contains(item.id), now, box);
     QPointer<RemindersService> service(&reminders);
-    QObject::connect(row, &QAbstractButton::clicked, row, [service, item] {
+    // The row completes the reminder it shows at the time of the click.
+    QObject::connect(row, &QAbstractButton::clicked, row, [service, row] {
         if (service)
-            service->complete(item);
+            service->complete(row->item());
     });
-    row->setStyleSheet(QStringLiteral("margin: 1px 2px;"));
-    return row;
+    layout->addWidget(row);
+    return box;
+}
+
+bool updateCalendarReminderRow(
+    QWidget* box, const ReminderSummary& item, RemindersService& reminders, const QDateTime& now)
+{
+    auto* row = box ? box->findChild<ReminderRow*>() : nullptr;
+    if (!row)
+        return false;
+    row->setState(item, reminders.finishing().contains(item.id), now);
+    return true;
 }
 
 QWidget* makeCalendarRemindersAccess(RemindersService& reminders, const QString& text, QWidget* parent)
@@ -1360,6 +1474,150 @@ QWidget* makeCalendarErrorBox(const QString& message, QWidget* parent)
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(text, 1);
     return box;
+}
+
+// --- Keyed column ---
+
+namespace {
+
+const char* const leavingProperty = "calendarLeaving";
+const char* const fadesProperty = "calendarFades";
+
+} // namespace
+
+CalendarKeyedColumn::CalendarKeyedColumn(int spacing, QWidget* parent)
+    : QWidget(parent)
+{
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(spacing);
+}
+
+bool CalendarKeyedColumn::isLeaving(const QWidget* widget) { return widget && widget->property(leavingProperty).toBool(); }
+
+void CalendarKeyedColumn::setEntries(const QList<Entry>& entries, int fadeMs)
+{
+    QHash<QString, QWidget*> previous = std::exchange(m_widgets, {});
+    const QStringList previousKeys = std::exchange(m_keys, {});
+    QList<QWidget*> order;
+    for (const Entry& entry : entries) {
+        if (m_widgets.contains(entry.key))
+            continue; // one row a key
+        QWidget* widget = previous.take(entry.key);
+        if (widget && entry.update && !entry.update(widget)) {
+            // What the row is built from changed: the new row takes its place at once.
+            widget->hide();
+            widget->deleteLater();
+            widget = entry.make(this);
+        } else if (!widget) {
+            widget = entry.make(this);
+            if (fadeMs > 0 && entry.fades)
+                calendarFadeIn(widget, fadeMs);
+        }
+        widget->setProperty(fadesProperty, entry.fades);
+        m_widgets.insert(entry.key, widget);
+        m_keys.append(entry.key);
+        order.append(widget);
+    }
+    // A row that goes keeps its place while it fades out.
+    for (qsizetype i = 0; i < previousKeys.size(); ++i) {
+        QWidget* widget = previous.value(previousKeys[i]);
+        if (!widget)
+            continue;
+        if (fadeMs > 0 && widget->property(fadesProperty).toBool()) {
+            order.insert(std::min(i, order.size()), widget);
+            fadeOut(widget, fadeMs);
+        } else {
+            widget->hide();
+            widget->deleteLater();
+        }
+    }
+    for (QWidget* widget : std::as_const(m_leaving))
+        if (!order.contains(widget))
+            order.append(widget);
+    while (QLayoutItem* item = m_layout->takeAt(0))
+        delete item;
+    for (QWidget* widget : std::as_const(order)) {
+        m_layout->addWidget(widget);
+        if (isVisible())
+            widget->show();
+    }
+}
+
+void CalendarKeyedColumn::fadeOut(QWidget* widget, int fadeMs)
+{
+    widget->setProperty(leavingProperty, true);
+    widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_leaving.append(widget);
+    // A fade-in that still plays stops where it is; a dimmed row fades from its dimming.
+    for (QPropertyAnimation* animation : widget->findChildren<QPropertyAnimation*>(Qt::FindDirectChildrenOnly))
+        animation->stop();
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(widget);
+        widget->setGraphicsEffect(effect);
+    }
+    auto* animation = new QPropertyAnimation(effect, "opacity", widget);
+    animation->setStartValue(effect->opacity());
+    animation->setEndValue(0.0);
+    animation->setDuration(fadeMs);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    QPointer<CalendarKeyedColumn> self(this);
+    connect(animation, &QPropertyAnimation::finished, widget, [self, widget] {
+        if (self) {
+            self->m_leaving.removeOne(widget);
+            self->m_layout->removeWidget(widget);
+        }
+        widget->hide();
+        widget->deleteLater();
+    });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+// --- Faint fills and the capsule button ---
+
+CalendarRoundedFill::CalendarRoundedFill(double opacity, double radius, QWidget* parent)
+    : QWidget(parent)
+    , m_opacity(opacity)
+    , m_radius(radius)
+{
+}
+
+void CalendarRoundedFill::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    fillRoundedRect(painter, rect(), m_radius, DockCardEnvironment::of(this).wash(m_opacity));
+}
+
+CalendarCapsuleButton::CalendarCapsuleButton(const QString& title, QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setText(title);
+    setAccessibleName(title);
+    setFont(dockCardFont(11, QFont::Medium));
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize CalendarCapsuleButton::sizeHint() const
+{
+    const double textWidth = QFontMetricsF(font()).horizontalAdvance(text());
+    return {int(std::ceil(textWidth + 2 * padding)), int(capsuleHeight)};
+}
+
+void CalendarCapsuleButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const DockCardEnvironment environment = DockCardEnvironment::of(this);
+    // Held down it dims, as a plain button does.
+    if (isDown())
+        painter.setOpacity(0.7);
+    fillRoundedRect(painter, rect(), height() / 2.0, environment.wash(fillOpacity));
+    painter.setFont(font());
+    painter.setPen(environment.primary());
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
 }
 
 } // namespace morvick

@@ -5,6 +5,7 @@
 #include "integrations/calendar/ReminderSummary.h"
 
 #include <QAbstractButton>
+#include <QHash>
 #include <QVariantAnimation>
 #include <QWidget>
 #include <functional>
@@ -184,7 +185,15 @@ public:
     };
     CalendarEventRow(const CalendarEventSummary& event, bool confirmingDelete, bool deleting, const QDateTime& now,
         Actions actions, QWidget* parent = nullptr);
+    // Shows the card's new state of the same event in place (a confirmation
+    // that opens fades in when `animate`); false when the event itself
+    // changed, and a new row has to take this one's place.
+    // The row's actions stay: they act on the same event.
+    bool updateInPlace(
+        const CalendarEventSummary& event, bool confirmingDelete, bool deleting, const QDateTime& now, bool animate);
     const CalendarEventSummary& event() const { return m_event; }
+    bool confirming() const { return m_confirming; }
+    bool deleting() const { return m_deleting; }
     bool hovering() const { return m_hovering; }
     // How far the hover look has come in: 0 without the pointer, 1 with it.
     double hoverAmount() const { return m_hoverAmount; }
@@ -205,11 +214,17 @@ protected:
 private:
     void setHovering(bool hovering);
     void showHoverAmount(double amount);
+    void showConfirmation(bool animate);
+    void showDeleting();
     QList<EventMenuItem> menu() const;
 
     CalendarEventSummary m_event;
     bool m_confirming;
+    bool m_deleting;
+    QDateTime m_now;
     Actions m_actions;
+    QVBoxLayout* m_column = nullptr;
+    CalendarDeleteConfirmation* m_confirmation = nullptr;
     bool m_hovering = false;
     double m_hoverAmount = 0;
     QVariantAnimation m_hoverFade;
@@ -230,6 +245,9 @@ public:
     };
     CalendarAgendaEventRow(const CalendarEventSummary& event, const QDateTime& now, Actions actions,
         QWidget* parent = nullptr);
+    // Shows the same event at a new time in place; false when the event or
+    // what the row is built from changed, and a new row has to take its place.
+    bool updateInPlace(const CalendarEventSummary& event, const QDateTime& now, bool joins);
     const CalendarEventSummary& event() const { return m_event; }
     bool hovering() const { return m_hovering; }
     bool inProgress() const;
@@ -249,6 +267,8 @@ protected:
 
 private:
     void setHovering(bool hovering);
+    void showEnded();
+    bool showsJoin(const QDateTime& now) const;
     QList<EventMenuItem> menu() const;
 
     CalendarEventSummary m_event;
@@ -271,6 +291,75 @@ private:
     QColor m_colour;
 };
 
+// A column of rows kept by key across updates. A row whose key stays is
+// updated in place, so what it holds of its own (the pointer's look, a join
+// button's feedback) lives on; rows that come fade in and rows that go fade
+// out, or come and go at once when no fade is asked for. Main thread.
+class CalendarKeyedColumn final : public QWidget {
+    Q_OBJECT
+public:
+    struct Entry {
+        QString key;
+        std::function<QWidget*(QWidget* parent)> make;
+        // Shows the entry's new state in the kept widget; false when it
+        // cannot, and a new widget takes its place at once. None: kept as is.
+        std::function<bool(QWidget*)> update = {};
+        // Whether it fades when it comes or goes.
+        bool fades = true;
+    };
+    explicit CalendarKeyedColumn(int spacing, QWidget* parent = nullptr);
+    // `fadeMs` 0: every change shows at once.
+    void setEntries(const QList<Entry>& entries, int fadeMs);
+    QWidget* widget(const QString& key) const { return m_widgets.value(key); }
+    QStringList keys() const { return m_keys; }
+    // Rows still fading out (no longer among the keys).
+    int leavingCount() const { return int(m_leaving.size()); }
+    // Whether `widget` is a row on its way out.
+    static bool isLeaving(const QWidget* widget);
+
+private:
+    void fadeOut(QWidget* widget, int fadeMs);
+
+    QVBoxLayout* m_layout;
+    QStringList m_keys;
+    QHash<QString, QWidget*> m_widgets;
+    QList<QWidget*> m_leaving;
+};
+
+// A rounded fill of the primary colour at a low opacity behind its content:
+// the cards' faint backgrounds.
+class CalendarRoundedFill final : public QWidget {
+    Q_OBJECT
+public:
+    CalendarRoundedFill(double opacity, double radius, QWidget* parent = nullptr);
+    double fillOpacity() const { return m_opacity; }
+    double radius() const { return m_radius; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double m_opacity;
+    double m_radius;
+};
+
+// A text button on a capsule of the primary colour at 6 %.
+class CalendarCapsuleButton final : public QAbstractButton {
+    Q_OBJECT
+public:
+    static constexpr double capsuleHeight = 28, padding = 10, fillOpacity = 0.06;
+    CalendarCapsuleButton(const QString& title, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A symbol of the card kit as a label `side` points square; the label keeps
+// the symbol's name in its "symbol" property.
+QLabel* calendarSymbolLabel(const QString& symbol, int side, const QColor& colour, QWidget* parent);
+
 // A small indeterminate progress indicator for work that runs.
 QWidget* makeCalendarProgressIndicator(QWidget* parent);
 
@@ -279,6 +368,8 @@ class ReminderRow final : public QAbstractButton {
     Q_OBJECT
 public:
     ReminderRow(const ReminderSummary& item, bool done, const QDateTime& now, QWidget* parent = nullptr);
+    // The reminder's new state, shown in place.
+    void setState(const ReminderSummary& item, bool done, const QDateTime& now);
     const ReminderSummary& item() const { return m_item; }
     bool isDone() const { return m_done; }
     QSize sizeHint() const override;
@@ -306,6 +397,9 @@ QWidget* makeCalendarSectionTitle(const QString& title, const QColor& color, std
 // A reminder row on a faint background that completes through the service.
 QWidget* makeCalendarReminderRow(const ReminderSummary& item, RemindersService& reminders, const QDateTime& now,
     QWidget* parent);
+// Shows the reminder's new state in a row made by makeCalendarReminderRow.
+bool updateCalendarReminderRow(QWidget* row, const ReminderSummary& item, RemindersService& reminders,
+    const QDateTime& now);
 // A prompt with a button that asks for reminders access.
 QWidget* makeCalendarRemindersAccess(RemindersService& reminders, const QString& text, QWidget* parent);
 // An orange warning box with selectable text.

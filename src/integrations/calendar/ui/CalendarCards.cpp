@@ -50,14 +50,31 @@ QWidget* hairline(QWidget* parent)
 }
 
 // The today tab's featured event: the whole rounded card takes the click.
+// It follows the time in place, its join button's feedback with it.
 class CalendarUpcomingCard final : public QWidget {
 public:
-    CalendarUpcomingCard(std::function<void()> click, QWidget* parent)
+    CalendarUpcomingCard(const CalendarEventSummary& event, std::function<void()> click, QWidget* parent)
         : QWidget(parent)
+        , m_event(event)
         , m_click(std::move(click))
     {
         if (m_click)
             setCursor(Qt::PointingHandCursor);
+    }
+    const CalendarEventSummary& event() const { return m_event; }
+    void setTexts(QLabel* phase, QLabel* line)
+    {
+        m_phase = phase;
+        m_line = line;
+    }
+    // The same event's phase and countdown; false for another event.
+    bool showTime(const CalendarEventSummary& event, const QString& phase, const QString& line)
+    {
+        if (event != m_event || !m_phase || !m_line)
+            return false;
+        m_phase->setText(phase);
+        m_line->setText(line);
+        return true;
     }
 
 protected:
@@ -70,23 +87,21 @@ protected:
     }
 
 private:
+    CalendarEventSummary m_event;
     std::function<void()> m_click;
+    QPointer<QLabel> m_phase;
+    QPointer<QLabel> m_line;
 };
 
 // The reminders service's last error: a red caption with its symbol, wrapping.
 QWidget* errorLine(const QString& message, QWidget* parent)
 {
     auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("calendarErrorLineBox"));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(5);
-    auto* icon = new QLabel(box);
-    const qreal dpr = parent->devicePixelRatioF();
-    QImage image = dockCardSymbol(QStringLiteral("exclamationmark.circle"), int(std::lround(11 * dpr)), cardRed);
-    image.setDevicePixelRatio(dpr);
-    icon->setPixmap(QPixmap::fromImage(image));
-    icon->setFixedSize(11, 11);
-    row->addWidget(icon, 0, Qt::AlignTop);
+    row->addWidget(calendarSymbolLabel(QStringLiteral("exclamationmark.circle"), 11, cardRed, box), 0, Qt::AlignTop);
     auto* text = calendarCardLabel(message, 11, QFont::Normal, cardRed, box);
     text->setObjectName(QStringLiteral("calendarErrorLine"));
     text->setWordWrap(true);
@@ -94,20 +109,17 @@ QWidget* errorLine(const QString& message, QWidget* parent)
     return box;
 }
 
-QWidget* emptyState(const QString& text, QWidget* parent)
+// The note of a day with nothing on it: the symbol and the text on the
+// primary colour at 3.5 %; the month tab's is roomier than today's.
+QWidget* emptyState(const QString& text, QWidget* parent, int symbolSide = 20, int padding = 14)
 {
     const DockCardEnvironment environment = DockCardEnvironment::of(parent);
-    auto* box = new QWidget(parent);
+    auto* box = new CalendarRoundedFill(0.035, 12, parent);
     box->setObjectName(QStringLiteral("calendarEmptyState"));
-    box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("QWidget#calendarEmptyState { background: rgba(127,127,127,0.06); border-radius: 12px; }"));
     auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(14, 14, 14, 14);
+    row->setContentsMargins(padding, padding, padding, padding);
     row->setSpacing(10);
-    auto* icon = new QLabel(box);
-    QImage image = dockCardSymbol(QStringLiteral("calendar.badge.checkmark"), 20, environment.accent);
-    icon->setPixmap(QPixmap::fromImage(image));
-    row->addWidget(icon);
+    row->addWidget(calendarSymbolLabel(QStringLiteral("calendar.badge.checkmark"), symbolSide, environment.accent, box));
     row->addWidget(calendarCardLabel(text, 12, QFont::Normal, environment.secondary(), box), 1);
     box->setAccessibleName(text);
     return box;
@@ -191,10 +203,9 @@ MonthCalendarView::MonthCalendarView(const QDate& month, const QDate& selection,
     header->setSpacing(6);
     m_title = calendarCardLabel(QString(), 16, QFont::DemiBold, environment.primary(), this);
     header->addWidget(m_title, 1);
-    auto* today = new QPushButton(tr("Today"), this);
-    today->setFont(dockCardFont(11, QFont::Medium));
-    today->setFlat(true);
-    connect(today, &QPushButton::clicked, this, &MonthCalendarView::showToday);
+    auto* today = new CalendarCapsuleButton(tr("Today"), this);
+    today->setObjectName(QStringLiteral("calendarTodayButton"));
+    connect(today, &QAbstractButton::clicked, this, &MonthCalendarView::showToday);
     header->addWidget(today);
     auto* previous = new DockCardStepButton(QStringLiteral("chevron.left"), tr("Previous month"), this);
     connect(previous, &QAbstractButton::clicked, this, [this] { stepMonth(-1); });
@@ -400,7 +411,12 @@ void CalendarCard::selectDate(const QDate& date)
     refreshView();
 }
 
-QList<CalendarEventRow*> CalendarCard::eventRows() const { return findChildren<CalendarEventRow*>(); }
+QList<CalendarEventRow*> CalendarCard::eventRows() const
+{
+    QList<CalendarEventRow*> rows = findChildren<CalendarEventRow*>();
+    rows.removeIf([](const CalendarEventRow* row) { return CalendarKeyedColumn::isLeaving(row); });
+    return rows;
+}
 
 QString CalendarCard::accessButtonTitle() const
 {
@@ -705,31 +721,69 @@ void CalendarCard::populateFilterMenu(QMenu* menu)
     });
 }
 
-QWidget* CalendarCard::buildDayList(const QList<CalendarEventSummary>& events, const QList<ReminderSummary>& overdue,
+CalendarKeyedColumn::Entry CalendarCard::reminderEntry(
+    const QString& key, const ReminderSummary& item, const QDateTime& now, bool fades)
+{
+    RemindersService* reminders = &m_deps.reminders;
+    return {key, [reminders, item, now](QWidget* parent) { return makeCalendarReminderRow(item, *reminders, now, parent); },
+        [reminders, item, now](QWidget* row) { return updateCalendarReminderRow(row, item, *reminders, now); }, fades};
+}
+
+namespace {
+
+// A section title kept while its title, colour and count stay.
+CalendarKeyedColumn::Entry sectionTitleEntry(
+    const QString& key, const QString& title, const QColor& colour, std::optional<int> count)
+{
+    const QString look = title + QLatin1Char('|') + colour.name(QColor::HexArgb) + QLatin1Char('|')
+        + (count ? QString::number(*count) : QString());
+    return {key,
+        [title, colour, count, look](QWidget* parent) {
+            QWidget* widget = makeCalendarSectionTitle(title, colour, count, parent);
+            widget->setProperty("calendarLook", look);
+            return widget;
+        },
+        [look](QWidget* widget) { return widget->property("calendarLook").toString() == look; }};
+}
+
+} // namespace
+
+QWidget* CalendarCard::dayList(const QList<CalendarEventSummary>& events, const QList<ReminderSummary>& overdue,
     const QList<ReminderSummary>& reminders)
 {
-    auto* list = new QWidget;
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    if (!m_dayList) {
+        m_dayRows = new CalendarKeyedColumn(6);
+        m_dayList = new ContentSizedScrollView(300, m_dayRows);
+    }
     const QDateTime now = m_deps.now();
+    QList<CalendarKeyedColumn::Entry> entries;
     for (qsizetype i = 0; i < std::min<qsizetype>(events.size(), 40); ++i) {
-        const CalendarEventSummary& event = events[i];
-        column->addWidget(new CalendarEventRow(event, m_confirmingDeleteID == event.id, m_deletingID == event.id, now,
-            rowActions(event), list));
+        const CalendarEventSummary event = events[i];
+        const bool confirming = m_confirmingDeleteID == event.id;
+        const bool deleting = m_deletingID == event.id;
+        const CalendarEventRow::Actions actions = rowActions(event);
+        const bool animate = m_rowFadeMs > 0;
+        entries.append({QStringLiteral("event:") + event.id,
+            [=](QWidget* parent) { return new CalendarEventRow(event, confirming, deleting, now, actions, parent); },
+            [=](QWidget* widget) {
+                auto* row = qobject_cast<CalendarEventRow*>(widget);
+                return row && row->updateInPlace(event, confirming, deleting, now, animate);
+            }});
     }
     const DockCardEnvironment environment = DockCardEnvironment::of(this);
     if (!overdue.isEmpty()) {
-        column->addWidget(makeCalendarSectionTitle(tr("Overdue"), cardRed, int(overdue.size()), list));
+        entries.append(sectionTitleEntry(QStringLiteral("title:overdue"), tr("Overdue"), cardRed, int(overdue.size())));
         for (const ReminderSummary& item : overdue)
-            column->addWidget(makeCalendarReminderRow(item, m_deps.reminders, now, list));
+            entries.append(reminderEntry(QStringLiteral("overdue:") + item.id, item, now, true));
     }
     if (!reminders.isEmpty()) {
-        column->addWidget(makeCalendarSectionTitle(tr("Reminders"), environment.secondary(), int(reminders.size()), list));
+        entries.append(sectionTitleEntry(
+            QStringLiteral("title:reminders"), tr("Reminders"), environment.secondary(), int(reminders.size())));
         for (const ReminderSummary& item : reminders)
-            column->addWidget(makeCalendarReminderRow(item, m_deps.reminders, now, list));
+            entries.append(reminderEntry(QStringLiteral("reminder:") + item.id, item, now, true));
     }
-    return new ContentSizedScrollView(300, list);
+    m_dayRows->setEntries(entries, m_rowFadeMs);
+    return m_dayList;
 }
 
 QWidget* CalendarCard::buildMonthBody()
@@ -843,7 +897,7 @@ QWidget* CalendarCard::buildMonthBody()
                 dayReminders.append(*reminder);
     }
     if (!selectedDayEvents.isEmpty() || !overdue.isEmpty() || !dayReminders.isEmpty()) {
-        column->addWidget(buildDayList(selectedDayEvents, overdue, dayReminders));
+        column->addWidget(dayList(selectedDayEvents, overdue, dayReminders));
     } else {
         m_emptyNote = CalendarCardModel::allCalendarsHidden(m_deps.service.calendars(), filter.hiddenCalendarIDs)
             ? tr("All calendars are hidden")
@@ -871,36 +925,9 @@ QWidget* CalendarCard::buildTodayBody()
     const CalendarDayAgenda agenda = buildAgenda(today, reminders, now, now, calendar);
 
     if (const auto upcoming = CalendarUpcoming::make(today, now, 86400)) {
-        const CalendarEventSummary& event = upcoming->event;
-        const QColor tint = readableColor(event.tint.color(), environment.dark);
-        QPointer<CalendarCard> self(this);
-        std::function<void()> click;
-        if (event.editable)
-            click = [self, event] {
-                if (self)
-                    self->editFromToday(event);
-            };
-        auto* card = new CalendarUpcomingCard(std::move(click), body);
-        card->setObjectName(QStringLiteral("calendarUpcoming"));
-        card->setAccessibleName(event.title);
-        card->setAttribute(Qt::WA_StyledBackground);
-        QColor fill = tint;
-        fill.setAlphaF(0.12f);
-        card->setStyleSheet(QStringLiteral("QWidget#calendarUpcoming { background: %1; border-radius: 14px; }")
-                                .arg(fill.name(QColor::HexArgb)));
-        auto* row = new QHBoxLayout(card);
-        row->setContentsMargins(12, 12, 12, 12);
-        row->setSpacing(12);
-        row->addWidget(new CalendarColorBar(tint, 4, 40, card));
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(3);
+        const CalendarEventSummary event = upcoming->event;
         const bool running = upcoming->phase == CalendarUpcoming::Phase::now;
-        texts->addWidget(calendarCardLabel((running ? tr("Now") : tr("Up next")).toUpper(), 10, QFont::DemiBold, tint, card));
-        auto* title = calendarCardLabel(event.title.isEmpty() ? QCoreApplication::translate("Event", "Untitled event", "Event")
-                                                       : event.title,
-            14, QFont::DemiBold, environment.primary(), card);
-        title->setWordWrap(true);
-        texts->addWidget(title);
+        const QString phase = (running ? tr("Now") : tr("Up next")).toUpper();
         const QString line = running
             ? QCoreApplication::translate("CalendarTile", "%1 min left", "Calendar countdown").arg(upcoming->minutes)
                 + QStringLiteral(" · ")
@@ -908,70 +935,24 @@ QWidget* CalendarCard::buildTodayBody()
                       .arg(calendarShortTime(event.end, calendar))
             : CalendarUpcoming::countdownText(upcoming->minutes) + QStringLiteral(" · ")
                 + calendarShortTime(event.start, calendar) + QStringLiteral(" – ") + calendarShortTime(event.end, calendar);
-        texts->addWidget(calendarCardLabel(line, 11, QFont::Normal, environment.secondary(), card));
-        row->addLayout(texts, 1);
-        if (event.meeting)
-            row->addWidget(new CalendarJoinButton(*event.meeting, CalendarJoinButton::Style::hero,
-                rowActions(event).join, card));
-        column->addWidget(card);
+        if (!m_upcoming)
+            m_upcoming = new CalendarKeyedColumn(0);
+        m_upcoming->setEntries({{event.id,
+                                   [this, event, phase, line](QWidget* parent) {
+                                       return makeUpcomingCard(event, phase, line, parent);
+                                   },
+                                   [event, phase, line](QWidget* widget) {
+                                       auto* card = dynamic_cast<CalendarUpcomingCard*>(widget);
+                                       return card && card->showTime(event, phase, line);
+                                   }}},
+            m_rowFadeMs);
+        column->addWidget(m_upcoming);
     }
 
-    if (agenda.overdue.isEmpty() && agenda.allDay.isEmpty() && agenda.timeline.isEmpty()) {
-        column->addWidget(emptyState(tr("No events or reminders today"), body));
-    } else {
-        auto* list = new QWidget;
-        auto* rows = new QVBoxLayout(list);
-        rows->setContentsMargins(0, 0, 0, 0);
-        rows->setSpacing(6);
-        if (!agenda.overdue.isEmpty()) {
-            rows->addWidget(makeCalendarSectionTitle(tr("Overdue"), cardRed, std::nullopt, list));
-            for (const ReminderSummary& item : agenda.overdue)
-                rows->addWidget(makeCalendarReminderRow(item, m_deps.reminders, now, list));
-        }
-        auto addItem = [&](const CalendarAgendaItem& item) {
-            if (const ReminderSummary* reminder = item.reminder()) {
-                rows->addWidget(makeCalendarReminderRow(*reminder, m_deps.reminders, now, list));
-                return;
-            }
-            rows->addWidget(new CalendarAgendaEventRow(*item.event(), now, agendaActions(*item.event(), true), list));
-        };
-        for (const CalendarAgendaItem& item : agenda.allDay)
-            addItem(item);
-        auto nowMarker = [&] {
-            auto* marker = new QWidget(list);
-            auto* line = new QHBoxLayout(marker);
-            line->setContentsMargins(0, 2, 0, 2);
-            line->setSpacing(6);
-            line->addWidget(calendarCardLabel(tr("Now"), 10, QFont::DemiBold, environment.accent, marker));
-            auto* dot = new QWidget(marker);
-            dot->setObjectName(QStringLiteral("calendarNowDot"));
-            dot->setFixedSize(5, 5);
-            dot->setAttribute(Qt::WA_StyledBackground);
-            dot->setStyleSheet(QStringLiteral("QWidget#calendarNowDot { background: %1; border-radius: 2px; }")
-                                   .arg(environment.accent.name()));
-            line->addWidget(dot);
-            auto* rule = new QWidget(marker);
-            rule->setObjectName(QStringLiteral("calendarNowLine"));
-            rule->setFixedHeight(1);
-            rule->setAttribute(Qt::WA_StyledBackground);
-            QColor ruleColour = environment.accent;
-            ruleColour.setAlphaF(0.6f);
-            rule->setStyleSheet(QStringLiteral("QWidget#calendarNowLine { background: %1; }")
-                                    .arg(ruleColour.name(QColor::HexArgb)));
-            line->addWidget(rule, 1);
-            rows->addWidget(marker);
-        };
-        for (qsizetype i = 0; i < agenda.timeline.size(); ++i) {
-            if (i == agenda.nowIndex)
-                nowMarker();
-            addItem(agenda.timeline[i]);
-        }
-        if (!agenda.timeline.isEmpty() && agenda.nowIndex == agenda.timeline.size()) {
-            nowMarker();
-            rows->addWidget(emptyState(tr("Nothing else today"), list));
-        }
-        column->addWidget(new ContentSizedScrollView(300, list));
-    }
+    if (agenda.overdue.isEmpty() && agenda.allDay.isEmpty() && agenda.timeline.isEmpty())
+        column->addWidget(emptyState(tr("No events or reminders today"), body, 18, 12));
+    else
+        column->addWidget(agendaList(agenda, now));
 
     if (!m_tomorrow.isEmpty()) {
         column->addWidget(makeCalendarSectionTitle(tr("Tomorrow"), environment.secondary(), std::nullopt, body));
@@ -986,6 +967,120 @@ QWidget* CalendarCard::buildTodayBody()
     return body;
 }
 
+QWidget* CalendarCard::makeUpcomingCard(
+    const CalendarEventSummary& event, const QString& phase, const QString& line, QWidget* parent)
+{
+    const DockCardEnvironment environment = DockCardEnvironment::of(this);
+    const QColor tint = readableColor(event.tint.color(), environment.dark);
+    QPointer<CalendarCard> self(this);
+    std::function<void()> click;
+    if (event.editable)
+        click = [self, event] {
+            if (self)
+                self->editFromToday(event);
+        };
+    auto* card = new CalendarUpcomingCard(event, std::move(click), parent);
+    card->setObjectName(QStringLiteral("calendarUpcoming"));
+    card->setAccessibleName(event.title);
+    card->setAttribute(Qt::WA_StyledBackground);
+    QColor fill = tint;
+    fill.setAlphaF(0.12f);
+    card->setStyleSheet(QStringLiteral("QWidget#calendarUpcoming { background: %1; border-radius: 14px; }")
+                            .arg(fill.name(QColor::HexArgb)));
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(12, 12, 12, 12);
+    row->setSpacing(12);
+    row->addWidget(new CalendarColorBar(tint, 4, 40, card));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    auto* phaseLabel = calendarCardLabel(phase, 10, QFont::DemiBold, tint, card);
+    texts->addWidget(phaseLabel);
+    auto* title = calendarCardLabel(
+        event.title.isEmpty() ? QCoreApplication::translate("Event", "Untitled event", "Event") : event.title, 14,
+        QFont::DemiBold, environment.primary(), card);
+    title->setWordWrap(true);
+    texts->addWidget(title);
+    auto* lineLabel = calendarCardLabel(line, 11, QFont::Normal, environment.secondary(), card);
+    texts->addWidget(lineLabel);
+    card->setTexts(phaseLabel, lineLabel);
+    row->addLayout(texts, 1);
+    if (event.meeting)
+        row->addWidget(new CalendarJoinButton(*event.meeting, CalendarJoinButton::Style::hero, rowActions(event).join, card));
+    return card;
+}
+
+QWidget* CalendarCard::agendaList(const CalendarDayAgenda& agenda, const QDateTime& now)
+{
+    if (!m_agendaList) {
+        m_agendaRows = new CalendarKeyedColumn(6);
+        m_agendaList = new ContentSizedScrollView(300, m_agendaRows);
+    }
+    const DockCardEnvironment environment = DockCardEnvironment::of(this);
+    QList<CalendarKeyedColumn::Entry> entries;
+    if (!agenda.overdue.isEmpty()) {
+        entries.append(sectionTitleEntry(QStringLiteral("title:overdue"), tr("Overdue"), cardRed, std::nullopt));
+        for (const ReminderSummary& item : agenda.overdue)
+            entries.append(reminderEntry(QStringLiteral("overdue:") + item.id, item, now, true));
+    }
+    // All-day items come and go without the list's fade.
+    const auto addItem = [&](const CalendarAgendaItem& item, bool fades) {
+        if (const ReminderSummary* reminder = item.reminder()) {
+            entries.append(reminderEntry(item.id(), *reminder, now, fades));
+            return;
+        }
+        const CalendarEventSummary event = *item.event();
+        const CalendarAgendaEventRow::Actions actions = agendaActions(event, true);
+        entries.append({item.id(),
+            [=](QWidget* parent) { return new CalendarAgendaEventRow(event, now, actions, parent); },
+            [=](QWidget* widget) {
+                auto* row = qobject_cast<CalendarAgendaEventRow*>(widget);
+                return row && row->updateInPlace(event, now, true);
+            },
+            fades});
+    };
+    for (const CalendarAgendaItem& item : agenda.allDay)
+        addItem(item, false);
+    const QColor accent = environment.accent;
+    const CalendarKeyedColumn::Entry nowMarker{QStringLiteral("now"),
+        [accent](QWidget* parent) {
+            auto* marker = new QWidget(parent);
+            auto* line = new QHBoxLayout(marker);
+            line->setContentsMargins(0, 2, 0, 2);
+            line->setSpacing(6);
+            line->addWidget(calendarCardLabel(CalendarCard::tr("Now"), 10, QFont::DemiBold, accent, marker));
+            auto* dot = new QWidget(marker);
+            dot->setObjectName(QStringLiteral("calendarNowDot"));
+            dot->setFixedSize(5, 5);
+            dot->setAttribute(Qt::WA_StyledBackground);
+            dot->setStyleSheet(
+                QStringLiteral("QWidget#calendarNowDot { background: %1; border-radius: 2px; }").arg(accent.name()));
+            line->addWidget(dot);
+            auto* rule = new QWidget(marker);
+            rule->setObjectName(QStringLiteral("calendarNowLine"));
+            rule->setFixedHeight(1);
+            rule->setAttribute(Qt::WA_StyledBackground);
+            QColor ruleColour = accent;
+            ruleColour.setAlphaF(0.6f);
+            rule->setStyleSheet(
+                QStringLiteral("QWidget#calendarNowLine { background: %1; }").arg(ruleColour.name(QColor::HexArgb)));
+            line->addWidget(rule, 1);
+            return marker;
+        },
+        {}, false};
+    for (qsizetype i = 0; i < agenda.timeline.size(); ++i) {
+        if (i == agenda.nowIndex)
+            entries.append(nowMarker);
+        addItem(agenda.timeline[i], true);
+    }
+    if (!agenda.timeline.isEmpty() && agenda.nowIndex == agenda.timeline.size()) {
+        entries.append(nowMarker);
+        entries.append({QStringLiteral("nothingElse"),
+            [](QWidget* parent) { return emptyState(CalendarCard::tr("Nothing else today"), parent, 18, 12); }, {}, false});
+    }
+    m_agendaRows->setEntries(entries, m_rowFadeMs);
+    return m_agendaList;
+}
+
 CalendarAgendaEventRow::Actions CalendarCard::agendaActions(const CalendarEventSummary& event, bool joins)
 {
     const CalendarEventRow::Actions card = rowActions(event);
@@ -998,7 +1093,12 @@ CalendarAgendaEventRow::Actions CalendarCard::agendaActions(const CalendarEventS
         card.openLink, joins ? card.join : JoinAction{}};
 }
 
-QList<CalendarAgendaEventRow*> CalendarCard::agendaRows() const { return findChildren<CalendarAgendaEventRow*>(); }
+QList<CalendarAgendaEventRow*> CalendarCard::agendaRows() const
+{
+    QList<CalendarAgendaEventRow*> rows = findChildren<CalendarAgendaEventRow*>();
+    rows.removeIf([](const CalendarAgendaEventRow* row) { return CalendarKeyedColumn::isLeaving(row); });
+    return rows;
+}
 
 void CalendarCard::refreshView()
 {
@@ -1008,13 +1108,25 @@ void CalendarCard::refreshView()
         m_editor->setError(m_error);
         return;
     }
+    // The lists outlive the redraw; everything else is made anew, and the old
+    // goes from the screen at once so that the two never show together.
+    for (QWidget* kept : {static_cast<QWidget*>(m_dayList), static_cast<QWidget*>(m_agendaList),
+             static_cast<QWidget*>(m_upcoming)})
+        if (kept)
+            kept->setParent(this);
     while (QLayoutItem* item = m_layout->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     m_editor = nullptr;
     m_monthView = nullptr;
+    const bool bodyChanges = m_creating != m_shownCreating || m_tab != m_shownTab;
+    m_rowFadeMs = m_hasShown && !bodyChanges && m_bodyFadeStart < 0 && motionAllowed()
+        ? (m_tab == CalendarCardModel::Tab::today ? todayListAnimationMs : cardAnimationMs)
+        : 0;
     const DockCardEnvironment environment = DockCardEnvironment::of(this);
     const bool authorized = m_deps.service.authorized();
     if (!m_creating && authorized) {
@@ -1055,6 +1167,27 @@ void CalendarCard::refreshView()
     connect(refresh, &QToolButton::clicked, this, &CalendarCard::reloadAll);
     row->addWidget(refresh);
     m_layout->addWidget(toolbar);
+    // A list the redraw did not take up goes.
+    for (QPointer<ContentSizedScrollView>* list : {&m_dayList, &m_agendaList})
+        if (*list && (*list)->parentWidget() == this) {
+            (*list)->hide();
+            (*list)->deleteLater();
+            *list = nullptr;
+        }
+    if (m_upcoming && m_upcoming->parentWidget() == this) {
+        m_upcoming->hide();
+        m_upcoming->deleteLater();
+        m_upcoming = nullptr;
+    }
+    if (!m_dayList)
+        m_dayRows = nullptr;
+    if (!m_agendaList)
+        m_agendaRows = nullptr;
+    if (isVisible())
+        for (int i = 0; i < m_layout->count(); ++i)
+            if (QWidget* widget = m_layout->itemAt(i)->widget())
+                widget->show();
+    m_layout->activate();
     playChanges();
 }
 
@@ -1065,58 +1198,29 @@ bool CalendarCard::motionAllowed() const
 
 void CalendarCard::playChanges()
 {
-    // The month tab's rows and today's agenda rows, each with its event.
-    QList<std::pair<QWidget*, QString>> rows;
-    for (CalendarEventRow* row : m_body->findChildren<CalendarEventRow*>())
-        rows.append(std::pair<QWidget*, QString>(row, row->event().id));
-    for (CalendarAgendaEventRow* row : m_body->findChildren<CalendarAgendaEventRow*>())
-        rows.append(std::pair<QWidget*, QString>(row, row->event().id));
-    QSet<QString> rowIDs;
-    for (const auto& row : std::as_const(rows))
-        rowIDs.insert(row.second);
     QWidget* errorBox = m_body->findChild<QWidget*>(QStringLiteral("calendarErrorBox"));
     if (!m_motionClock.isValid())
         m_motionClock.start();
     const qint64 now = m_motionClock.elapsed();
-    // A rebuild while a fade plays carries the fade on in the new widget.
-    const auto play = [now](QWidget* widget, qint64& started, int milliseconds) {
-        if (started < 0)
-            started = now;
-        const qint64 left = started + milliseconds - now;
-        if (left > 0)
-            calendarFadeIn(widget, int(left),
-                QEasingCurve(QEasingCurve::OutCubic).valueForProgress(1.0 - double(left) / milliseconds));
-    };
     if (m_hasShown && motionAllowed()) {
-        if (m_creating != m_shownCreating || m_tab != m_shownTab) {
-            m_bodyFadeStart = -1;
-            m_rowFadeStarts.clear();
-            play(m_body, m_bodyFadeStart, cardAnimationMs);
-        } else if (m_bodyFadeStart >= 0) {
-            play(m_body, m_bodyFadeStart, cardAnimationMs);
-        } else {
-            const int rowMs = m_tab == CalendarCardModel::Tab::today ? todayListAnimationMs : cardAnimationMs;
-            for (const auto& [row, id] : std::as_const(rows)) {
-                if (!m_shownRowIDs.contains(id))
-                    m_rowFadeStarts.insert(id, -1);
-                if (auto started = m_rowFadeStarts.find(id); started != m_rowFadeStarts.end())
-                    play(row, *started, rowMs);
-                else if (m_confirmingDeleteID == id && m_shownConfirmingID != m_confirmingDeleteID)
-                    calendarFadeIn(row->findChild<CalendarDeleteConfirmation*>(), cardAnimationMs);
-            }
-            if (errorBox && !m_shownListError)
-                calendarFadeIn(errorBox, cardAnimationMs);
+        if (m_creating != m_shownCreating || m_tab != m_shownTab)
+            m_bodyFadeStart = now;
+        if (m_bodyFadeStart >= 0) {
+            // A redraw while the body fades carries the fade on in the new body.
+            const qint64 left = m_bodyFadeStart + cardAnimationMs - now;
+            if (left > 0)
+                calendarFadeIn(m_body, int(left),
+                    QEasingCurve(QEasingCurve::OutCubic).valueForProgress(1.0 - double(left) / cardAnimationMs));
+        } else if (errorBox && !m_shownListError) {
+            calendarFadeIn(errorBox, cardAnimationMs);
         }
     }
-    // Fades that have played out are forgotten.
+    // A fade that has played out is forgotten.
     if (m_bodyFadeStart >= 0 && now - m_bodyFadeStart >= cardAnimationMs)
         m_bodyFadeStart = -1;
-    m_rowFadeStarts.removeIf([now](const auto& entry) { return entry.value() >= 0 && now - entry.value() >= cardAnimationMs; });
     m_hasShown = true;
     m_shownCreating = m_creating;
     m_shownTab = m_tab;
-    m_shownRowIDs = rowIDs;
-    m_shownConfirmingID = m_confirmingDeleteID;
     m_shownListError = errorBox != nullptr;
 }
 
@@ -1139,7 +1243,13 @@ RemindersCard::RemindersCard(
     header->setSpacing(10);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(3);
-    titles->addWidget(calendarCardLabel(tr("Reminders"), 13, QFont::DemiBold, environment.primary(), this));
+    auto* title = new QHBoxLayout;
+    title->setSpacing(6);
+    title->addWidget(calendarSymbolLabel(QStringLiteral("checklist"), 13, environment.primary(), this));
+    auto* titleText = calendarCardLabel(tr("Reminders"), 13, QFont::DemiBold, environment.primary(), this);
+    titleText->setObjectName(QStringLiteral("remindersTitle"));
+    title->addWidget(titleText, 1);
+    titles->addLayout(title);
     m_subtitle = calendarCardLabel(QString(), 11, QFont::Normal, environment.secondary(), this);
     titles->addWidget(m_subtitle);
     header->addLayout(titles, 1);
@@ -1157,6 +1267,11 @@ RemindersCard::RemindersCard(
     });
     header->addWidget(open);
     m_layout->addLayout(header);
+    m_body = new QWidget(this);
+    auto* body = new QVBoxLayout(m_body);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(14);
+    m_layout->addWidget(m_body);
 
     m_service.beginUsing();
     m_draft = m_store.noteDrafts().value(application.id);
@@ -1187,7 +1302,12 @@ RemindersCard::~RemindersCard()
 
 QString RemindersCard::subtitle() const { return m_subtitle->text(); }
 
-QList<ReminderRow*> RemindersCard::rows() const { return findChildren<ReminderRow*>(); }
+QList<ReminderRow*> RemindersCard::rows() const
+{
+    QList<ReminderRow*> rows = findChildren<ReminderRow*>();
+    rows.removeIf([](const ReminderRow* row) { return CalendarKeyedColumn::isLeaving(row); });
+    return rows;
+}
 
 void RemindersCard::submit()
 {
@@ -1232,10 +1352,8 @@ void RemindersCard::ensureAddRow()
         return;
     const DockCardEnvironment environment = DockCardEnvironment::of(this);
     QPointer<RemindersCard> self(this);
-    m_addRow = new QWidget(this);
+    m_addRow = new CalendarRoundedFill(0.045, 12, this);
     m_addRow->setObjectName(QStringLiteral("remindersAddRow"));
-    m_addRow->setAttribute(Qt::WA_StyledBackground);
-    m_addRow->setStyleSheet(QStringLiteral("QWidget#remindersAddRow { background: rgba(127,127,127,0.09); border-radius: 12px; }"));
     auto* row = new QHBoxLayout(m_addRow);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(8);
@@ -1305,37 +1423,74 @@ void RemindersCard::rebuild()
         m_create->setEnabled(!m_submitting && !m_draft.trimmed().isEmpty());
     }
 
-    if (m_body) {
-        m_layout->removeWidget(m_body);
-        m_body->deleteLater();
-    }
-    m_more = nullptr;
-    m_body = new QWidget(this);
-    auto* column = new QVBoxLayout(m_body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    // The body's parts are made when they come and dropped when they go;
+    // the list keeps its rows by reminder, so a change redraws only what changed.
+    const auto drop = [](auto*& part) {
+        if (part) {
+            part->hide();
+            part->deleteLater();
+            part = nullptr;
+        }
+    };
     QPointer<RemindersCard> self(this);
-    if (full) {
-        if (m_service.loaded() && open == 0) {
-            auto* done = calendarCardLabel(tr("All done"), 12, QFont::Normal, environment.secondary(), m_body);
-            done->setContentsMargins(0, 4, 0, 4);
-            column->addWidget(done);
-        } else {
-            auto* list = new QVBoxLayout;
-            list->setSpacing(2);
-            const QDateTime now = m_store.now();
-            for (qsizetype i = 0; i < std::min<qsizetype>(open, shownReminders); ++i) {
-                const ReminderSummary item = m_service.items()[i];
-                auto* reminderRow = new ReminderRow(item, m_service.finishing().contains(item.id), now, m_body);
-                QPointer<RemindersService> service(&m_service);
-                connect(reminderRow, &QAbstractButton::clicked, this, [service, item] {
-                    if (service)
-                        service->complete(item);
-                });
-                list->addWidget(reminderRow);
-            }
-            if (open > shownReminders) {
-                m_more = new QPushButton(tr("%1 more in Reminders").arg(open - shownReminders), m_body);
+    const bool allDone = full && m_service.loaded() && open == 0;
+    if (allDone && !m_done) {
+        m_done = new QWidget(m_body);
+        m_done->setObjectName(QStringLiteral("remindersAllDone"));
+        auto* row = new QHBoxLayout(m_done);
+        row->setContentsMargins(0, 4, 0, 4);
+        row->setSpacing(6);
+        row->addWidget(calendarSymbolLabel(QStringLiteral("checkmark.circle"), 13, environment.secondary(), m_done));
+        row->addWidget(calendarCardLabel(tr("All done"), 12, QFont::Normal, environment.secondary(), m_done), 1);
+    } else if (!allDone) {
+        drop(m_done);
+    }
+
+    const bool listed = full && !allDone;
+    if (listed && !m_list) {
+        m_list = new QWidget(m_body);
+        auto* column = new QVBoxLayout(m_list);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(2);
+        m_rows = new CalendarKeyedColumn(2, m_list);
+        column->addWidget(m_rows);
+    } else if (!listed) {
+        drop(m_list);
+        m_rows = nullptr;
+        m_more = nullptr;
+    }
+    if (m_list) {
+        const QDateTime now = m_store.now();
+        QList<CalendarKeyedColumn::Entry> entries;
+        RemindersService* service = &m_service;
+        for (qsizetype i = 0; i < std::min<qsizetype>(open, shownReminders); ++i) {
+            const ReminderSummary item = m_service.items()[i];
+            const bool done = m_service.finishing().contains(item.id);
+            entries.append({item.id,
+                [service, item, done, now](QWidget* parent) {
+                    auto* row = new ReminderRow(item, done, now, parent);
+                    QPointer<RemindersService> weak(service);
+                    // The row completes the reminder it shows at the time of the click.
+                    QObject::connect(row, &QAbstractButton::clicked, row, [weak, row] {
+                        if (weak)
+                            weak->complete(row->item());
+                    });
+                    return row;
+                },
+                [item, done, now](QWidget* widget) {
+                    auto* row = qobject_cast<ReminderRow*>(widget);
+                    if (row)
+                        row->setState(item, done, now);
+                    return row != nullptr;
+                }});
+        }
+        // The first fill shows at once; later changes fade as the dock's motion allows.
+        const bool fades = m_listShown && calendarCardMotionAllowed(this);
+        m_rows->setEntries(entries, fades ? listAnimationMs : 0);
+        m_listShown = true;
+        if (open > shownReminders) {
+            if (!m_more) {
+                m_more = new QPushButton(m_list);
                 m_more->setFlat(true);
                 connect(m_more, &QPushButton::clicked, this, [self] {
                     if (!self)
@@ -1343,37 +1498,72 @@ void RemindersCard::rebuild()
                     DockCardWindow::dismiss(self);
                     self->m_store.launchApplication(self->m_application);
                 });
-                list->addWidget(m_more, 0, Qt::AlignLeft);
+                static_cast<QVBoxLayout*>(m_list->layout())->addWidget(m_more, 0, Qt::AlignLeft);
+                if (m_list->isVisible())
+                    m_more->show();
             }
-            column->addLayout(list);
+            m_more->setText(tr("%1 more in Reminders").arg(open - shownReminders));
+        } else {
+            drop(m_more);
         }
-    } else if (m_service.status() == CalendarAuthorization::unavailable) {
-        // Without a calendar service there is nothing to connect.
-        auto* text = calendarCardLabel(
-            tr("No calendar service is running on this computer. Reminders appear here once Evolution Data Server runs."),
-            12, QFont::Normal, environment.secondary(), m_body);
-        text->setWordWrap(true);
-        column->addWidget(text);
-    } else {
-        auto* text = calendarCardLabel(tr("Morvick shows your open reminders here and adds new ones to your default list."),
-            12, QFont::Normal, environment.secondary(), m_body);
-        text->setWordWrap(true);
-        column->addWidget(text);
-        auto* access = new QPushButton(m_service.accessActionTitle(), m_body);
-        access->setEnabled(!m_service.requesting());
-        QPointer<RemindersService> service(&m_service);
-        connect(access, &QPushButton::clicked, this, [service] {
-            if (service)
-                service->requestAccess();
-        });
-        column->addWidget(access, 0, Qt::AlignLeft);
     }
+
+    // Without full access: the prompt, or without a calendar service a note that says so.
+    const bool unavailable = !full && m_service.status() == CalendarAuthorization::unavailable;
+    const bool prompting = !full && !unavailable;
+    if (m_prompt && m_prompt->property("unavailable").toBool() != unavailable)
+        drop(m_prompt);
+    if (full)
+        drop(m_prompt);
+    if (!full && !m_prompt) {
+        m_prompt = new QWidget(m_body);
+        m_prompt->setProperty("unavailable", unavailable);
+        auto* column = new QVBoxLayout(m_prompt);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(10);
+        auto* text = calendarCardLabel(unavailable
+                ? tr("No calendar service is running on this computer. Reminders appear here once Evolution Data Server runs.")
+                : tr("Morvick shows your open reminders here and adds new ones to your default list."),
+            12, QFont::Normal, environment.secondary(), m_prompt);
+        text->setWordWrap(true);
+        column->addWidget(text);
+        if (prompting) {
+            m_access = new QPushButton(m_prompt);
+            QPointer<RemindersService> service(&m_service);
+            connect(m_access, &QPushButton::clicked, this, [service] {
+                if (service)
+                    service->requestAccess();
+            });
+            column->addWidget(m_access, 0, Qt::AlignLeft);
+        }
+    }
+    if (!prompting)
+        m_access = nullptr;
+    if (m_access) {
+        m_access->setText(m_service.accessActionTitle());
+        m_access->setEnabled(!m_service.requesting());
+    }
+
     if (const auto& message = m_service.errorMessage()) {
-        auto* error = calendarCardLabel(*message, 11, QFont::Normal, cardRed, m_body);
-        error->setWordWrap(true);
-        column->addWidget(error);
+        if (!m_error) {
+            m_error = errorLine(*message, m_body);
+        } else {
+            m_error->findChild<QLabel*>(QStringLiteral("calendarErrorLine"))->setText(*message);
+        }
+    } else {
+        drop(m_error);
     }
-    m_layout->addWidget(m_body);
+
+    // The parts in their order: all done or the list, the prompt, the error line.
+    auto* layout = static_cast<QVBoxLayout*>(m_body->layout());
+    while (QLayoutItem* item = layout->takeAt(0))
+        delete item;
+    for (QWidget* part : {m_done, m_list, m_prompt, m_error})
+        if (part) {
+            layout->addWidget(part);
+            if (m_body->isVisible())
+                part->show();
+        }
 }
 
 } // namespace morvick

@@ -25,6 +25,8 @@ class QToolButton;
 namespace morvick {
 
 class CalendarEventsService;
+class ContentSizedScrollView;
+struct CalendarDayAgenda;
 class DockInteractionState;
 class Observable;
 class DockStore;
@@ -134,13 +136,20 @@ private:
     void reloadMonthAndDay(const QDate& month);
     QWidget* buildMonthBody();
     QWidget* buildTodayBody();
-    QWidget* buildDayList(const QList<CalendarEventSummary>& events, const QList<ReminderSummary>& overdue,
+    // The day's and today's lists live across redraws: their rows are kept by
+    // key and updated in place.
+    QWidget* dayList(const QList<CalendarEventSummary>& events, const QList<ReminderSummary>& overdue,
         const QList<ReminderSummary>& reminders);
+    QWidget* agendaList(const CalendarDayAgenda& agenda, const QDateTime& now);
+    QWidget* makeUpcomingCard(const CalendarEventSummary& event, const QString& phase, const QString& line,
+        QWidget* parent);
+    CalendarKeyedColumn::Entry reminderEntry(const QString& key, const ReminderSummary& item, const QDateTime& now,
+        bool fades);
     void populateFilterMenu(QMenu* menu);
     CalendarEventRow::Actions rowActions(const CalendarEventSummary& event);
     CalendarAgendaEventRow::Actions agendaActions(const CalendarEventSummary& event, bool joins);
     bool motionAllowed() const;
-    // Fades in what the rebuild just made that was not shown before.
+    // Fades in what the redraw just made that was not shown before.
     void playChanges();
 
     Dependencies m_deps;
@@ -166,18 +175,21 @@ private:
     QWidget* m_body = nullptr;
     MonthCalendarView* m_monthView = nullptr;
     CalendarEventEditor* m_editor = nullptr;
-    bool m_rebuildQueued = false;
-    // What the last rebuild showed, so the next one knows what is new.
+    QPointer<ContentSizedScrollView> m_dayList;
+    QPointer<CalendarKeyedColumn> m_dayRows;
+    QPointer<ContentSizedScrollView> m_agendaList;
+    QPointer<CalendarKeyedColumn> m_agendaRows;
+    QPointer<CalendarKeyedColumn> m_upcoming;
+    // How long rows that come or go fade in this redraw (0: at once).
+    int m_rowFadeMs = 0;
+    // What the last redraw showed, so the next one knows what is new.
     bool m_hasShown = false;
     bool m_shownCreating = false;
     CalendarCardModel::Tab m_shownTab = CalendarCardModel::Tab::month;
-    QSet<QString> m_shownRowIDs;
-    std::optional<QString> m_shownConfirmingID;
     bool m_shownListError = false;
-    // When fades that may still play began (ms on the motion clock; -1: not yet).
+    // When the body's fade began (ms on the motion clock; -1: none plays).
     QElapsedTimer m_motionClock;
     qint64 m_bodyFadeStart = -1;
-    QHash<QString, qint64> m_rowFadeStarts;
 };
 
 // The reminders tile's card: up to five open reminders to tick off, a field
@@ -188,6 +200,8 @@ public:
     static constexpr int shownReminders = 5;
     static constexpr int confirmationMs = 1200;
     static constexpr int saveDelayMs = 350;
+    // Rows that come or go fade over this long.
+    static constexpr int listAnimationMs = 200;
 
     RemindersCard(const DockApplication& application, DockStore& store, DockInteractionState* interaction,
         QWidget* parent = nullptr);
@@ -212,6 +226,13 @@ private:
     QLabel* m_subtitle;
     QWidget* m_addRow = nullptr;
     QWidget* m_body = nullptr;
+    QWidget* m_done = nullptr;
+    QWidget* m_list = nullptr;
+    CalendarKeyedColumn* m_rows = nullptr;
+    QWidget* m_prompt = nullptr;
+    QPushButton* m_access = nullptr;
+    QWidget* m_error = nullptr;
+    bool m_listShown = false;
     QLineEdit* m_field = nullptr;
     QToolButton* m_create = nullptr;
     QPushButton* m_more = nullptr;
