@@ -866,7 +866,7 @@ Status EdsCalendarStore::saveEvent(
         announce();
         if (mod == E_CAL_OBJ_MOD_THIS && !occurrenceReadsBackAt(client, uid, write.start))
             return fail(QStringLiteral("Morvick.EvolutionDataServer"), 4,
-                QStringLiteral("The calendar server did not take the change."));
+                QCoreApplication::translate("Calendar", "The calendar server did not take the change.", "Calendar"));
         return {};
     }
     ICalComponent* component = i_cal_component_new_vevent();
