@@ -177,6 +177,11 @@
         <translation>El acceso a Calendario está desactivado.</translation>
     </message>
     <message>
+        <source>The calendar server did not take the change.</source>
+        <comment>Calendar</comment>
+        <translation>El servidor de calendarios no aceptó el cambio.</translation>
+    </message>
+    <message>
         <source>This event is no longer available. Refresh the calendar.</source>
         <comment>Calendar</comment>
         <translation>Este evento ya no está disponible. Actualiza el calendario.</translation>

@@ -177,6 +177,11 @@
         <translation>L’accès à Calendrier est désactivé.</translation>
     </message>
     <message>
+        <source>The calendar server did not take the change.</source>
+        <comment>Calendar</comment>
+        <translation>Le serveur de calendriers n&apos;a pas accepté la modification.</translation>
+    </message>
+    <message>
         <source>This event is no longer available. Refresh the calendar.</source>
         <comment>Calendar</comment>
         <translation>Cet événement n’est plus disponible. Actualisez le calendrier.</translation>

@@ -177,6 +177,11 @@
         <translation>O acesso ao Calendário está desligado.</translation>
     </message>
     <message>
+        <source>The calendar server did not take the change.</source>
+        <comment>Calendar</comment>
+        <translation>O servidor de calendários não aceitou a alteração.</translation>
+    </message>
+    <message>
         <source>This event is no longer available. Refresh the calendar.</source>
         <comment>Calendar</comment>
         <translation>Este evento já não está disponível. Atualize o calendário.</translation>

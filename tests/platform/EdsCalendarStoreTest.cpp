@@ -413,5 +413,92 @@ TEST(EdsCalendarStore, RemovingAnOccurrenceThatIsGoneSaysSo)
     EXPECT_EQ(starts(), "2026-06-08T08:00:00Z 2026-06-22T08:00:00Z");
 }
 
+// A daily series of five mornings from 8 June 2026, its start written as `start`.
+QByteArray dailySeries(const char* uid, const QByteArray& start, const QByteArray& end)
+{
+    return QByteArray("BEGIN:VEVENT\r\nUID:") + uid + "\r\nDTSTAMP:20260601T000000Z\r\n" + start + "\r\n" + end
+        + "\r\nSUMMARY:Daily\r\nRRULE:FREQ=DAILY;COUNT=5\r\nEND:VEVENT\r\n";
+}
+
+// The occurrences of one series as "day hh:mm" in UTC, in time order.
+std::string occurrencesOf(EdsCalendarStore& store, const QDateTime& from)
+{
+    QStringList found;
+    for (const StoreEvent& event : store.events(from, from.addDays(14), std::nullopt))
+        found.append(event.start.toUTC().toString(QStringLiteral("dd hh:mm")) + QLatin1Char('-')
+            + event.end.toUTC().toString(QStringLiteral("hh:mm")));
+    found.sort();
+    return found.join(QLatin1Char(' ')).toStdString();
+}
+
+std::optional<StoreOccurrence> occurrenceOn(EdsCalendarStore& store, const QDateTime& from, int day)
+{
+    for (const StoreEvent& event : store.events(from, from.addDays(14), std::nullopt))
+        if (event.start.toUTC().date().day() == day)
+            return StoreOccurrence{event.identifier, event.start, event.occurrenceID};
+    return std::nullopt;
+}
+
+StoreEventWrite movedTo(const QString& calendarID, int day, int hour)
+{
+    StoreEventWrite write;
+    write.calendarID = calendarID;
+    write.title = QStringLiteral("Daily");
+    write.start = QDateTime(QDate(2026, 6, day), QTime(hour, 0), QTimeZone::utc());
+    write.end = write.start.addSecs(1800);
+    return write;
+}
+
+TEST(EdsCalendarStore, MovesOneOccurrenceOfASeriesAndLaterTheRest)
+{
+    // The series' start as a calendar program writes it: in UTC, or in a named zone (08:00 UTC either way).
+    const std::pair<const char*, std::pair<QByteArray, QByteArray>> forms[] = {
+        {"utc", {"DTSTART:20260608T080000Z", "DTEND:20260608T083000Z"}},
+        {"zone", {"DTSTART;TZID=Europe/Berlin:20260608T100000", "DTEND;TZID=Europe/Berlin:20260608T103000"}},
+    };
+    for (const auto& [name, start] : forms) {
+        SCOPED_TRACE(name);
+        EdsSessionBus bus;
+        if (!bus.start())
+            GTEST_SKIP() << "dbus-daemon or evolution-data-server is not installed";
+        ASSERT_TRUE(writeFile(bus.folder("XDG_DATA_HOME") + QStringLiteral("/evolution/calendar/system/calendar.ics"),
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Morvick tests//EN\r\n"
+                + dailySeries("daily", start.first, start.second) + "END:VCALENDAR\r\n"));
+        std::unique_ptr<EdsCalendarStore> store = EdsCalendarStore::connect();
+        ASSERT_TRUE(store);
+        const std::optional<QString> calendarID = store->defaultCalendarID(CalendarEntity::event);
+        ASSERT_TRUE(calendarID);
+        const QDateTime from(QDate(2026, 6, 1), QTime(0, 0), QTimeZone::utc());
+        ASSERT_EQ(occurrencesOf(*store, from), "08 08:00-08:30 09 08:00-08:30 10 08:00-08:30 11 08:00-08:30 12 08:00-08:30");
+
+        // One morning an hour later; the others stay.
+        std::optional<StoreOccurrence> tenth = occurrenceOn(*store, from, 10);
+        ASSERT_TRUE(tenth);
+        {
+            const Status moved = store->saveEvent(*tenth, movedTo(*calendarID, 10, 9), CalendarSpan::thisEvent);
+            ASSERT_TRUE(moved) << moved.error().message.toStdString();
+        }
+        EXPECT_EQ(occurrencesOf(*store, from), "08 08:00-08:30 09 08:00-08:30 10 09:00-09:30 11 08:00-08:30 12 08:00-08:30");
+
+        // The moved morning moves again, as it reads now.
+        tenth = occurrenceOn(*store, from, 10);
+        ASSERT_TRUE(tenth);
+        ASSERT_TRUE(store->saveEvent(*tenth, movedTo(*calendarID, 10, 11), CalendarSpan::thisEvent));
+        EXPECT_EQ(occurrencesOf(*store, from), "08 08:00-08:30 09 08:00-08:30 10 11:00-11:30 11 08:00-08:30 12 08:00-08:30");
+
+        // This morning and the later ones at noon.
+        const std::optional<StoreOccurrence> eleventh = occurrenceOn(*store, from, 11);
+        ASSERT_TRUE(eleventh);
+        ASSERT_TRUE(store->saveEvent(*eleventh, movedTo(*calendarID, 11, 12), CalendarSpan::futureEvents));
+        EXPECT_EQ(occurrencesOf(*store, from), "08 08:00-08:30 09 08:00-08:30 10 11:00-11:30 11 12:00-12:30 12 12:00-12:30");
+
+        // The moved morning goes; the others stay.
+        tenth = occurrenceOn(*store, from, 10);
+        ASSERT_TRUE(tenth);
+        ASSERT_TRUE(store->removeEvent(*tenth, CalendarSpan::thisEvent));
+        EXPECT_EQ(occurrencesOf(*store, from), "08 08:00-08:30 09 08:00-08:30 11 12:00-12:30 12 12:00-12:30");
+    }
+}
+
 } // namespace
 } // namespace morvick

@@ -501,6 +501,54 @@ gboolean collectInstance(ICalComponent* component, ICalTime* start, ICalTime* en
     return TRUE;
 }
 
+bool isSeries(ICalComponent* component)
+{
+    return e_cal_util_component_has_recurrences(component) && !e_cal_util_component_is_instance(component);
+}
+
+// The occurrences of a calendar's events between `from` and `to`. The server's
+// search by time misses an occurrence changed while it runs (it finds it again
+// only after a restart), so every series found is expanded with all of its
+// changed occurrences, which the server gives by the series' UID.
+void collectOccurrences(ECalClient* client, const QDateTime& from, const QDateTime& to, InstanceCollection& collection)
+{
+    const time_t start = time_t(from.toSecsSinceEpoch());
+    const time_t end = time_t(to.toSecsSinceEpoch());
+    gchar* startText = isodate_from_time_t(start);
+    gchar* endText = isodate_from_time_t(end);
+    const QByteArray query = QByteArray("(occur-in-time-range? (make-time \"") + startText + "\") (make-time \""
+        + endText + "\"))";
+    g_free(startText);
+    g_free(endText);
+    GSList* components = nullptr;
+    if (!e_cal_client_get_object_list_sync(client, query.constData(), &components, nullptr, nullptr))
+        return;
+    QSet<QByteArray> series;
+    for (GSList* item = components; item; item = item->next) {
+        auto* component = static_cast<ICalComponent*>(item->data);
+        if (!isSeries(component))
+            continue;
+        series.insert(QByteArray(i_cal_component_get_uid(component)));
+        e_cal_client_generate_instances_for_object_sync(
+            client, component, start, end, nullptr, &collectInstance, &collection);
+    }
+    ICalTimezone* defaultZone = e_cal_client_get_default_timezone(client);
+    ICalTime* rangeStart = i_cal_time_new_from_timet_with_zone(start, FALSE, i_cal_timezone_get_utc_timezone());
+    ICalTime* rangeEnd = i_cal_time_new_from_timet_with_zone(end, FALSE, i_cal_timezone_get_utc_timezone());
+    for (GSList* item = components; item; item = item->next) {
+        auto* component = static_cast<ICalComponent*>(item->data);
+        // A changed occurrence of a series expanded above came with it.
+        if (isSeries(component) || series.contains(QByteArray(i_cal_component_get_uid(component))))
+            continue;
+        e_cal_recur_generate_instances_sync(component, rangeStart, rangeEnd, &collectInstance, &collection,
+            e_cal_client_tzlookup_cb, client, defaultZone ? defaultZone : i_cal_timezone_get_utc_timezone(), nullptr,
+            nullptr);
+    }
+    g_object_unref(rangeStart);
+    g_object_unref(rangeEnd);
+    e_util_free_nullable_object_slist(components);
+}
+
 } // namespace
 
 QList<StoreEvent> EdsCalendarStore::events(
@@ -525,8 +573,7 @@ QList<StoreEvent> EdsCalendarStore::events(
             self.insert(comparableAddress(text(own)));
         g_free(own);
         InstanceCollection collection{d->calendarOf(source, CalendarEntity::event), start, end, &result, &self};
-        e_cal_client_generate_instances_sync(client, time_t(start.toSecsSinceEpoch()),
-            time_t(end.toSecsSinceEpoch()), nullptr, &collectInstance, &collection);
+        collectOccurrences(client, start, end, collection);
     }
     Impl::release(sources);
     return result;
@@ -554,54 +601,79 @@ void writeEvent(ICalComponent* component, const StoreEventWrite& write)
         i_cal_component_take_property(component, i_cal_property_new_url(write.url->toString().toUtf8().constData()));
 }
 
-// The RECURRENCE-ID of an occurrence of `master` that starts at `start`, as text.
-QByteArray recurrenceID(ICalComponent* master, const QDateTime& start)
+struct OccurrenceSearch {
+    QDateTime start;
+    ICalComponent* found = nullptr;
+};
+
+gboolean findOccurrence(ICalComponent* component, ICalTime* start, ICalTime*, gpointer data, GCancellable*, GError**)
 {
-    ICalTime* masterStart = i_cal_component_get_dtstart(master);
-    const bool date = masterStart && i_cal_time_is_date(masterStart);
-    ICalTimezone* zone = masterStart ? i_cal_time_get_timezone(masterStart) : nullptr;
-    ICalTime* rid = date ? timeOf(start, true)
-                         : i_cal_time_new_from_timet_with_zone(time_t(start.toSecsSinceEpoch()), FALSE,
-                               zone ? zone : i_cal_timezone_get_utc_timezone());
-    gchar* text = i_cal_time_as_ical_string(rid);
-    const QByteArray result(text ? text : "");
-    g_free(text);
-    g_object_unref(rid);
-    if (masterStart)
-        g_object_unref(masterStart);
+    auto* search = static_cast<OccurrenceSearch*>(data);
+    if (instantOf(start) == search->start)
+        search->found = i_cal_component_clone(component);
+    return !search->found;
+}
+
+// The occurrence of `master` that starts at `start`, as the server expands
+// the series (changed occurrences included), with the RECURRENCE-ID the
+// server names it by: its original start in the series' own time zone.
+ICalComponent* expandedOccurrence(ECalClient* client, ICalComponent* master, const QDateTime& start)
+{
+    OccurrenceSearch search{start};
+    // A day either side: an all-day occurrence starts at local midnight, which
+    // the server places in its own default zone.
+    const time_t at = time_t(start.toSecsSinceEpoch());
+    constexpr time_t margin = 2 * 24 * 3600;
+    e_cal_client_generate_instances_for_object_sync(
+        client, master, at - margin, at + margin, nullptr, &findOccurrence, &search);
+    return search.found;
+}
+
+// The occurrence of a repeating `master` as its own component: a changed
+// occurrence as stored (with its own attendees and alarms), any other made
+// from the series. None when the series has no such occurrence.
+ICalComponent* occurrenceComponent(ECalClient* client, ICalComponent* master, const StoreOccurrence& occurrence)
+{
+    if (!occurrence.occurrenceID.isEmpty()) {
+        ICalComponent* stored = nullptr;
+        if (e_cal_client_get_object_sync(client, i_cal_component_get_uid(master),
+                occurrence.occurrenceID.toUtf8().constData(), &stored, nullptr, nullptr)
+            && stored) {
+            // A server may answer with the series itself when the occurrence was never changed.
+            if (e_cal_util_component_is_instance(stored))
+                return stored;
+            g_object_unref(stored);
+        }
+    }
+    return expandedOccurrence(client, master, occurrence.start);
+}
+
+// Whether the series `uid` has an occurrence starting at `start`: a server
+// that answers a change of one occurrence as done has not always made it.
+bool occurrenceReadsBackAt(ECalClient* client, const QString& uid, const QDateTime& start)
+{
+    ICalComponent* master = nullptr;
+    if (!e_cal_client_get_object_sync(client, uid.toUtf8().constData(), nullptr, &master, nullptr, nullptr))
+        return false;
+    ICalComponent* found = expandedOccurrence(client, master, start);
+    g_object_unref(master);
+    if (found)
+        g_object_unref(found);
+    return found != nullptr;
+}
+
+QByteArray recurrenceIDOf(ICalComponent* occurrence)
+{
+    gchar* rid = e_cal_util_component_get_recurid_as_string(occurrence);
+    const QByteArray result(rid ? rid : "");
+    g_free(rid);
     return result;
 }
 
-// The RECURRENCE-ID of `occurrence` of `master`: the name the store read
-// (a changed occurrence keeps its original start there), else the one its
-// start gives. Empty for an event that does not repeat.
-QByteArray occurrenceRID(ICalComponent* master, const StoreOccurrence& occurrence)
+// Whether the edit or removal reaches occurrences of a series rather than a whole event.
+bool namesOccurrence(ICalComponent* master, const StoreOccurrence& occurrence)
 {
-    if (!occurrence.occurrenceID.isEmpty())
-        return occurrence.occurrenceID.toUtf8();
-    if (!e_cal_util_component_has_recurrences(master))
-        return {};
-    return recurrenceID(master, occurrence.start);
-}
-
-// The occurrence `rid` of `master` as its own component: a changed occurrence
-// as stored (with its own attendees and alarms), any other made from the
-// series. None when the series has no such occurrence.
-ICalComponent* occurrenceComponent(ECalClient* client, ICalComponent* master, const QByteArray& rid)
-{
-    ICalComponent* found = nullptr;
-    if (e_cal_client_get_object_sync(client, i_cal_component_get_uid(master), rid.constData(), &found, nullptr, nullptr)
-        && found) {
-        // A server may answer with the series itself when the occurrence was never changed.
-        if (e_cal_util_component_is_instance(found))
-            return found;
-        g_object_unref(found);
-        found = nullptr;
-    }
-    ICalTime* ridTime = i_cal_time_new_from_string(rid.constData());
-    found = e_cal_util_construct_instance(master, ridTime);
-    g_object_unref(ridTime);
-    return found;
+    return !occurrence.occurrenceID.isEmpty() || e_cal_util_component_has_recurrences(master);
 }
 
 Status occurrenceGone()
@@ -615,6 +687,27 @@ void removeProperties(ICalComponent* component, ICalPropertyKind kind)
         i_cal_component_remove_property(component, property);
         g_object_unref(property);
     }
+}
+
+// What makes a component repeat: a changed occurrence stands for itself alone.
+void removeRecurrence(ICalComponent* component)
+{
+    for (ICalPropertyKind kind :
+        {I_CAL_RRULE_PROPERTY, I_CAL_RDATE_PROPERTY, I_CAL_EXRULE_PROPERTY, I_CAL_EXDATE_PROPERTY})
+        removeProperties(component, kind);
+}
+
+// The series `master` from the occurrence `occurrence` on, named by that
+// occurrence's RECURRENCE-ID, as a change of this and the future events is sent.
+ICalComponent* seriesFrom(ICalComponent* master, ICalComponent* occurrence)
+{
+    ICalComponent* series = i_cal_component_clone(master);
+    removeProperties(series, I_CAL_RECURRENCEID_PROPERTY);
+    if (ICalProperty* rid = i_cal_component_get_first_property(occurrence, I_CAL_RECURRENCEID_PROPERTY)) {
+        i_cal_component_take_property(series, i_cal_property_clone(rid));
+        g_object_unref(rid);
+    }
+    return series;
 }
 
 void giveNewUID(ICalComponent* component)
@@ -676,12 +769,11 @@ ICalComponent* movedCopy(ECalClient* client, ICalComponent* master, const StoreO
         keepRemainingCount(copy, occurrence.start);
         giveNewUID(copy);
     } else {
-        copy = occurrenceComponent(client, master, occurrenceRID(master, occurrence));
+        copy = occurrenceComponent(client, master, occurrence);
         if (!copy)
             return nullptr;
-        for (ICalPropertyKind kind : {I_CAL_RRULE_PROPERTY, I_CAL_RDATE_PROPERTY, I_CAL_EXRULE_PROPERTY,
-                 I_CAL_EXDATE_PROPERTY, I_CAL_RECURRENCEID_PROPERTY})
-            removeProperties(copy, kind);
+        removeRecurrence(copy);
+        removeProperties(copy, I_CAL_RECURRENCEID_PROPERTY);
         giveNewUID(copy);
     }
     writeEvent(copy, write);
@@ -745,15 +837,25 @@ Status EdsCalendarStore::saveEvent(
         ICalComponent* master = nullptr;
         if (!e_cal_client_get_object_sync(client, uid.toUtf8().constData(), nullptr, &master, nullptr, &error))
             return fail(edsError(error));
-        const QByteArray rid = occurrenceRID(master, *occurrence);
         ICalComponent* edited = master;
         ECalObjModType mod = E_CAL_OBJ_MOD_ALL;
-        if (!rid.isEmpty()) {
-            edited = occurrenceComponent(client, master, rid);
-            g_object_unref(master);
-            if (!edited)
+        if (namesOccurrence(master, *occurrence)) {
+            ICalComponent* found = occurrenceComponent(client, master, *occurrence);
+            if (!found) {
+                g_object_unref(master);
                 return occurrenceGone();
-            mod = span == CalendarSpan::futureEvents ? E_CAL_OBJ_MOD_THIS_AND_FUTURE : E_CAL_OBJ_MOD_THIS;
+            }
+            if (span == CalendarSpan::futureEvents) {
+                edited = seriesFrom(master, found);
+                g_object_unref(found);
+                mod = E_CAL_OBJ_MOD_THIS_AND_FUTURE;
+            } else {
+                // A changed occurrence carries no rules: with its series' rules it would be a series itself.
+                edited = found;
+                removeRecurrence(edited);
+                mod = E_CAL_OBJ_MOD_THIS;
+            }
+            g_object_unref(master);
         }
         writeEvent(edited, write);
         const gboolean ok
@@ -762,6 +864,9 @@ Status EdsCalendarStore::saveEvent(
         if (!ok)
             return fail(edsError(error));
         announce();
+        if (mod == E_CAL_OBJ_MOD_THIS && !occurrenceReadsBackAt(client, uid, write.start))
+            return fail(QStringLiteral("Morvick.EvolutionDataServer"), 4,
+                QCoreApplication::translate("Calendar", "The calendar server did not take the change.", "Calendar"));
         return {};
     }
     ICalComponent* component = i_cal_component_new_vevent();
@@ -788,16 +893,20 @@ Status EdsCalendarStore::removeEvent(const StoreOccurrence& occurrence, Calendar
     ICalComponent* master = nullptr;
     if (!e_cal_client_get_object_sync(client, uid.toUtf8().constData(), nullptr, &master, nullptr, &error))
         return fail(edsError(error));
-    const QByteArray rid = occurrenceRID(master, occurrence);
-    const bool repeats = !rid.isEmpty();
+    const bool repeats = namesOccurrence(master, occurrence);
     // The server takes the removal of an occurrence the series does not have
     // as done: that must not pass for a removed event.
-    ICalComponent* existing = repeats ? occurrenceComponent(client, master, rid) : nullptr;
+    QByteArray rid;
+    if (repeats) {
+        ICalComponent* existing = occurrenceComponent(client, master, occurrence);
+        if (existing) {
+            rid = recurrenceIDOf(existing);
+            g_object_unref(existing);
+        }
+    }
     g_object_unref(master);
-    if (repeats && !existing)
+    if (repeats && rid.isEmpty())
         return occurrenceGone();
-    if (existing)
-        g_object_unref(existing);
     const ECalObjModType mod = !repeats ? E_CAL_OBJ_MOD_ALL
         : span == CalendarSpan::futureEvents ? E_CAL_OBJ_MOD_THIS_AND_FUTURE
                                              : E_CAL_OBJ_MOD_THIS;

@@ -14,6 +14,7 @@
 #include "support/TestSupport.h"
 #include "widgets/framework/DockCardCalendar.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
+#include "widgets/framework/ui/DockCardDateControls.h"
 #include "widgets/framework/ui/DockWidgetView.h"
 
 #include <gtest/gtest.h>
@@ -677,6 +678,162 @@ TEST(CalendarEventEditorTest, DeleteShowsTheTrashAndAnErrorItsWarning)
         << "the warning symbol stands beside the message";
     editor.setError(std::nullopt);
     EXPECT_FALSE(message->isVisibleTo(&editor));
+}
+
+// The brightest ink a widget paints by itself.
+int strongestInk(QWidget& widget)
+{
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    int strongest = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            strongest = std::max(strongest, image.pixelColor(x, y).alpha());
+    return strongest;
+}
+
+// A new event's editor on screen, moving only when `motion` allows.
+struct ShownEditor {
+    HomeDraft fixture;
+    CalendarEventEditor editor{fixture.draft, {fixture.home}, false, false, false};
+    explicit ShownEditor(bool motion)
+    {
+        editor.setMotionAllowed([motion] { return motion; });
+        editor.resize(360, 900);
+        editor.show();
+    }
+};
+
+// A timed draft that ends before it starts is warned about with the warning
+// symbol; the warning comes and goes with a fade, at once under reduced motion.
+TEST(CalendarEventEditorTest, TheOrderWarningShowsItsSymbolAndFadesInAndOut)
+{
+    for (const bool motion : {true, false}) {
+        SCOPED_TRACE(motion ? "animated" : "reduced motion");
+        ShownEditor shown(motion);
+        CalendarEventEditor& editor = shown.editor;
+        const CalendarEventDraft& draft = shown.fixture.draft;
+        QWidget* warning = editor.orderWarning();
+        EXPECT_FALSE(warning->isVisibleTo(&editor));
+
+        editor.setEnd(draft.start.addSecs(-60));
+        ASSERT_TRUE(warning->isVisibleTo(&editor));
+        const QList<QLabel*> parts = warning->findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(parts.begin(), parts.end(), [](QLabel* label) { return !label->pixmap().isNull(); }))
+            << "the warning symbol";
+        EXPECT_TRUE(std::any_of(parts.begin(), parts.end(),
+            [](QLabel* label) { return label->text() == QStringLiteral("The event ends before it starts."); }));
+        auto* fade = qobject_cast<QGraphicsOpacityEffect*>(warning->graphicsEffect());
+        if (motion) {
+            ASSERT_TRUE(fade) << "it fades in";
+            EXPECT_LT(fade->opacity(), 1.0);
+            QTRY_VERIFY_WITH_TIMEOUT(!warning->graphicsEffect(), 10000);
+        } else {
+            EXPECT_FALSE(fade);
+        }
+
+        editor.setEnd(draft.start.addSecs(3600));
+        if (motion) {
+            EXPECT_TRUE(warning->isVisibleTo(&editor)) << "it fades out where it stood";
+            EXPECT_TRUE(qobject_cast<QGraphicsOpacityEffect*>(warning->graphicsEffect()));
+            QTRY_VERIFY_WITH_TIMEOUT(!warning->isVisibleTo(&editor), 10000);
+        }
+        EXPECT_FALSE(warning->isVisibleTo(&editor));
+        EXPECT_FALSE(warning->graphicsEffect());
+    }
+}
+
+// The title's calendar colour is a short rounded bar at the leading edge of
+// the rounded title field, not an edge of the whole field.
+TEST(CalendarEventEditorTest, TheTitleCarriesTheCalendarColourAsAShortRoundedBar)
+{
+    HomeDraft fixture;
+    fixture.home.tint = CalendarTint{0.9, 0.1, 0.1};
+    CalendarEventEditor editor(fixture.draft, {fixture.home}, false, false, false);
+    CalendarTitleRow* row = editor.titleRow();
+    row->resize(320, 44);
+    EXPECT_EQ(row->barRect(), QRectF(12, 11, 4, 22));
+    QImage image(row->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    row->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    const QColor bar = row->barColour();
+    EXPECT_GT(bar.red(), bar.green() + 100) << "the calendar's colour";
+    const QColor middle = image.pixelColor(13, 22);
+    EXPECT_EQ(middle.alpha(), 255);
+    EXPECT_NEAR(middle.red(), bar.red(), 4);
+    EXPECT_NEAR(middle.green(), bar.green(), 4);
+    for (const QPoint outside : {QPoint(13, 6), QPoint(13, 38), QPoint(20, 22)})
+        EXPECT_LT(image.pixelColor(outside).alpha(), 40) << outside.x() << "," << outside.y();
+    EXPECT_LT(image.pixelColor(12, 11).alpha(), 250) << "the bar's corners are rounded";
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << "the field's corners are rounded";
+    EXPECT_GT(image.pixelColor(30, 2).alpha(), 0) << "the field is filled";
+
+    // A draft in no calendar of the list takes the dock's accent.
+    fixture.draft.calendarID = QStringLiteral("gone");
+    CalendarEventEditor orphan(fixture.draft, {fixture.home}, false, false, false);
+    EXPECT_EQ(orphan.titleRow()->barColour(), DockCardEnvironment::of(&orphan).accent);
+}
+
+// A month picker slides down from its top edge as it fades in and leaves the
+// same way; under reduced motion it is simply there or gone.
+TEST(CalendarEventEditorTest, AMonthPickerSlidesAndFadesInAndOut)
+{
+    for (const bool motion : {true, false}) {
+        SCOPED_TRACE(motion ? "animated" : "reduced motion");
+        ShownEditor shown(motion);
+        CalendarEventEditor& editor = shown.editor;
+        CalendarPickerReveal* start = editor.pickerBox(1);
+        EXPECT_FALSE(start->isVisibleTo(&editor));
+
+        editor.togglePicker(1);
+        ASSERT_TRUE(start->content());
+        EXPECT_TRUE(start->isVisibleTo(&editor));
+        if (motion) {
+            EXPECT_LT(start->progress(), 1.0);
+            EXPECT_LT(start->content()->y(), 0) << "it comes from the top edge";
+            EXPECT_TRUE(qobject_cast<QGraphicsOpacityEffect*>(start->content()->graphicsEffect()));
+            QTRY_COMPARE_WITH_TIMEOUT(start->progress(), 1.0, 10000);
+        }
+        EXPECT_EQ(start->progress(), 1.0);
+        EXPECT_EQ(start->content()->y(), 0);
+        EXPECT_FALSE(start->content()->graphicsEffect());
+        EXPECT_EQ(start->sizeHint().height(), start->content()->sizeHint().height() + 8);
+
+        // Opening the end's picker closes the start's.
+        editor.togglePicker(2);
+        ASSERT_TRUE(editor.pickerBox(2)->content());
+        if (motion) {
+            EXPECT_TRUE(start->isVisibleTo(&editor)) << "it leaves by sliding back up";
+            QTRY_VERIFY_WITH_TIMEOUT(!start->isVisibleTo(&editor), 10000);
+        }
+        EXPECT_FALSE(start->isVisibleTo(&editor));
+        settle();
+        EXPECT_EQ(editor.findChildren<DockCardMonthPicker*>().size(), 1);
+    }
+}
+
+// Nothing leaves the editor while its save runs: the back button waits too,
+// and looks it.
+TEST(CalendarEventEditorTest, TheBackButtonWaitsForASave)
+{
+    HomeDraft fixture;
+    CalendarEventEditor editor(fixture.draft, {fixture.home}, true, false, true);
+    QSignalSpy cancelled(&editor, &CalendarEventEditor::cancelled);
+    QAbstractButton* back = editor.backButton();
+    ASSERT_TRUE(back->isEnabled());
+    const int enabledInk = strongestInk(*back);
+
+    editor.setSaving(true);
+    EXPECT_FALSE(back->isEnabled());
+    back->click();
+    EXPECT_EQ(cancelled.count(), 0);
+    EXPECT_LT(strongestInk(*back), enabledInk * 6 / 10) << "it is drawn dimmed";
+
+    editor.setSaving(false);
+    EXPECT_TRUE(back->isEnabled());
+    back->click();
+    EXPECT_EQ(cancelled.count(), 1);
 }
 
 TEST_F(CalendarCardTest, CreateEditAndDeleteThroughTheCard)

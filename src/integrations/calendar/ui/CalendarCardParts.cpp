@@ -286,6 +286,174 @@ void calendarFadeIn(QWidget* widget, int milliseconds, double from)
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+void calendarFadeVisible(QWidget* widget, bool visible, bool animate, int milliseconds)
+{
+    const QString fadeOutName = QStringLiteral("calendarFadeOut");
+    auto* fadingOut = widget->findChild<QPropertyAnimation*>(fadeOutName, Qt::FindDirectChildrenOnly);
+    if (visible) {
+        if (fadingOut) {
+            // Called back while leaving: it stays, at full strength.
+            delete fadingOut;
+            widget->setGraphicsEffect(nullptr);
+            return;
+        }
+        if (!widget->isHidden())
+            return;
+        widget->show();
+        if (animate)
+            calendarFadeIn(widget, milliseconds);
+        return;
+    }
+    if (widget->isHidden() || fadingOut)
+        return;
+    auto* fadingIn = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
+    const double from = fadingIn ? fadingIn->opacity() : 1.0;
+    if (!animate) {
+        widget->setGraphicsEffect(nullptr);
+        widget->hide();
+        return;
+    }
+    auto* effect = new QGraphicsOpacityEffect(widget);
+    effect->setOpacity(from);
+    widget->setGraphicsEffect(effect); // ends a fade-in still playing
+    auto* animation = new QPropertyAnimation(effect, "opacity", widget);
+    animation->setObjectName(fadeOutName);
+    animation->setStartValue(from);
+    animation->setEndValue(0.0);
+    animation->setDuration(milliseconds);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    QObject::connect(animation, &QPropertyAnimation::finished, widget, [widget] {
+        widget->hide();
+        widget->setGraphicsEffect(nullptr);
+    });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+CalendarTitleRow::CalendarTitleRow(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("eventEditorTitleRow"));
+}
+
+void CalendarTitleRow::setBarColour(const QColor& colour)
+{
+    if (colour == m_bar)
+        return;
+    m_bar = colour;
+    update();
+}
+
+QRectF CalendarTitleRow::barRect() const
+{
+    return QRectF(QPointF(padding, (height() - barSize.height()) / 2), barSize);
+}
+
+void CalendarTitleRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    fillRoundedRect(painter, QRectF(rect()), 12, withAlpha(DockCardEnvironment::of(this).primary(), 0.045));
+    fillRoundedRect(painter, barRect(), 2, m_bar);
+}
+
+CalendarPickerReveal::CalendarPickerReveal(QWidget* parent)
+    : QWidget(parent)
+{
+    hide();
+    m_slide.setEasingCurve(QEasingCurve::OutCubic);
+    connect(&m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        setProgress(value.toDouble());
+    });
+    connect(&m_slide, &QVariantAnimation::finished, this, &CalendarPickerReveal::settle);
+}
+
+void CalendarPickerReveal::open(QWidget* content, bool animate, int milliseconds)
+{
+    if (m_content && m_content != content)
+        m_content->deleteLater(); // one leaving while another comes: the new one takes its place
+    m_content = content;
+    content->setParent(this);
+    content->show();
+    m_open = true;
+    show();
+    m_slide.stop();
+    if (!animate) {
+        setProgress(1);
+        settle();
+        return;
+    }
+    content->setGraphicsEffect(new QGraphicsOpacityEffect(content));
+    slideTo(1, milliseconds);
+}
+
+void CalendarPickerReveal::close(bool animate, int milliseconds)
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    m_slide.stop();
+    if (!animate || !m_content) {
+        setProgress(0);
+        settle();
+        return;
+    }
+    if (!m_content->graphicsEffect())
+        m_content->setGraphicsEffect(new QGraphicsOpacityEffect(m_content));
+    slideTo(0, milliseconds);
+}
+
+void CalendarPickerReveal::slideTo(double end, int milliseconds)
+{
+    setProgress(m_progress);
+    m_slide.setStartValue(m_progress);
+    m_slide.setEndValue(end);
+    m_slide.setDuration(milliseconds);
+    m_slide.start();
+}
+
+void CalendarPickerReveal::settle()
+{
+    if (m_content)
+        m_content->setGraphicsEffect(nullptr);
+    if (m_open)
+        return;
+    if (m_content)
+        m_content->deleteLater();
+    m_content = nullptr;
+    hide();
+}
+
+void CalendarPickerReveal::setProgress(double progress)
+{
+    m_progress = progress;
+    if (m_content)
+        if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_content->graphicsEffect()))
+            effect->setOpacity(progress);
+    updateGeometry();
+    place();
+}
+
+QSize CalendarPickerReveal::sizeHint() const
+{
+    if (!m_content)
+        return {0, 0};
+    const QSize content = m_content->sizeHint();
+    // Padded 8 points at the left, the right and the bottom.
+    return {content.width() + 16, int(std::lround((content.height() + 8) * m_progress))};
+}
+
+void CalendarPickerReveal::resizeEvent(QResizeEvent*) { place(); }
+
+void CalendarPickerReveal::place()
+{
+    if (!m_content)
+        return;
+    const int height = m_content->sizeHint().height();
+    // Coming in from the top edge: the part not yet in is above it, clipped.
+    const int offset = int(std::lround((height + 8) * (1 - m_progress)));
+    m_content->setGeometry(8, -offset, std::max(0, width() - 16), height);
+}
+
 bool calendarCardMotionAllowed(const QWidget* widget)
 {
     const DockCardWindow* window = DockCardWindow::of(widget);
@@ -480,9 +648,9 @@ CalendarEventEditor::CalendarEventEditor(const CalendarEventDraft& draft, const 
 
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    auto* back = new DockCardStepButton(QStringLiteral("chevron.left"), tr("Back to events"), this);
-    connect(back, &QAbstractButton::clicked, this, &CalendarEventEditor::cancelled);
-    header->addWidget(back);
+    m_back = new DockCardStepButton(QStringLiteral("chevron.left"), tr("Back to events"), this);
+    connect(m_back, &QAbstractButton::clicked, this, &CalendarEventEditor::cancelled);
+    header->addWidget(m_back);
     header->addWidget(
         cardLabel(editing ? tr("Edit event") : tr("New event"), 14, QFont::DemiBold, environment.primary(), this));
     header->addStretch(1);
@@ -493,10 +661,12 @@ CalendarEventEditor::CalendarEventEditor(const CalendarEventDraft& draft, const 
     header->addWidget(m_calendarMenu);
     column->addLayout(header);
 
-    m_titleBar = new QWidget(this);
+    m_titleBar = new CalendarTitleRow(this);
     m_titleBar->setFixedHeight(44);
     auto* titleRow = new QHBoxLayout(m_titleBar);
-    titleRow->setContentsMargins(26, 0, 12, 0);
+    // The field stands 10 points after the colour bar.
+    titleRow->setContentsMargins(
+        int(CalendarTitleRow::padding + CalendarTitleRow::barSize.width() + 10), 0, int(CalendarTitleRow::padding), 0);
     m_title = new QLineEdit(m_draft.title, m_titleBar);
     m_title->setPlaceholderText(tr("Event title"));
     m_title->setAccessibleName(tr("Event title"));
@@ -504,7 +674,6 @@ CalendarEventEditor::CalendarEventEditor(const CalendarEventDraft& draft, const 
     m_title->setFrame(false);
     m_title->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     titleRow->addWidget(m_title);
-    m_titleBar->setStyleSheet(QStringLiteral("QWidget { background: transparent; }"));
     column->addWidget(m_titleBar);
     connect(m_title, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_draft.title = text;
@@ -526,10 +695,7 @@ CalendarEventEditor::CalendarEventEditor(const CalendarEventDraft& draft, const 
     connect(m_startControl, &DockCardDateTimeControl::toggled, this, [this] { togglePicker(1); });
     connect(m_startControl, &DockCardDateTimeControl::dateTimeChanged, this, &CalendarEventEditor::setStart);
     dates->addRow(new DockCardFormRow(QStringLiteral("clock"), tr("Starts"), std::nullopt, m_startControl, dates));
-    m_startPickerBox = new QWidget(dates);
-    new QVBoxLayout(m_startPickerBox);
-    m_startPickerBox->layout()->setContentsMargins(8, 0, 8, 8);
-    m_startPickerBox->hide();
+    m_startPickerBox = new CalendarPickerReveal(dates);
     dates->addRow(m_startPickerBox);
     dates->addRow(new DockCardRowDivider(dates));
     m_endControl = new DockCardDateTimeControl(m_draft.end, !m_draft.allDay, dates);
@@ -543,14 +709,20 @@ CalendarEventEditor::CalendarEventEditor(const CalendarEventDraft& draft, const 
     endLayout->addWidget(m_duration);
     endLayout->addWidget(m_endControl);
     dates->addRow(new DockCardFormRow(QStringLiteral("clock.arrow.circlepath"), tr("Ends"), std::nullopt, endRow, dates));
-    m_endPickerBox = new QWidget(dates);
-    new QVBoxLayout(m_endPickerBox);
-    m_endPickerBox->layout()->setContentsMargins(8, 0, 8, 8);
-    m_endPickerBox->hide();
+    m_endPickerBox = new CalendarPickerReveal(dates);
     dates->addRow(m_endPickerBox);
     column->addWidget(dates);
 
-    m_orderWarning = cardLabel(tr("The event ends before it starts."), 11, QFont::Normal, systemOrange, this);
+    m_orderWarning = new QWidget(this);
+    m_orderWarning->setObjectName(QStringLiteral("eventEditorOrderWarning"));
+    auto* warningRow = new QHBoxLayout(m_orderWarning);
+    warningRow->setContentsMargins(0, 0, 0, 0);
+    warningRow->setSpacing(5);
+    warningRow->addWidget(symbolLabel(QStringLiteral("exclamationmark.triangle.fill"), 11, systemOrange, m_orderWarning));
+    warningRow->addWidget(
+        cardLabel(tr("The event ends before it starts."), 11, QFont::Normal, systemOrange, m_orderWarning), 1);
+    // As the editor first appears the warning is simply there or not.
+    m_orderWarning->setVisible(showsOrderWarning());
     column->addWidget(m_orderWarning);
 
     auto* details = new DockCardGroup(this);
@@ -635,12 +807,17 @@ void CalendarEventEditor::setSaving(bool saving)
     refresh();
 }
 
+bool CalendarEventEditor::animates() const
+{
+    return m_motionAllowed ? m_motionAllowed() : calendarCardMotionAllowed(this);
+}
+
 void CalendarEventEditor::setError(const std::optional<QString>& error)
 {
     const bool appears = error.has_value() && m_errorBox->isHidden();
     m_error->setText(error.value_or(QString()));
     m_errorBox->setVisible(error.has_value());
-    if (appears && calendarCardMotionAllowed(this))
+    if (appears && animates())
         calendarFadeIn(m_errorBox, editorAnimationMs);
 }
 
@@ -699,7 +876,7 @@ void CalendarEventEditor::askToDelete()
         return;
     m_confirmation = new CalendarDeleteConfirmation(m_draft.title, m_recurring, m_saving, m_bottom);
     rebuildBottom();
-    if (calendarCardMotionAllowed(this))
+    if (animates())
         calendarFadeIn(m_confirmation, editorAnimationMs);
 }
 
@@ -796,16 +973,7 @@ void CalendarEventEditor::refresh()
     static_cast<CalendarMenuButton*>(m_calendarMenu)->setDotColour(colour);
     m_calendarMenu->setText(selected ? selected->title : tr("Calendar"));
     m_calendarMenu->updateGeometry();
-    const QColor bar = selected ? colour : environment.accent;
-    m_titleBar->setStyleSheet(QStringLiteral("QWidget#%1 { background: transparent; }").arg(m_titleBar->objectName()));
-    m_titleBar->setProperty("barColour", bar);
-    m_titleBar->setAutoFillBackground(false);
-    m_titleBar->setToolTip(QString());
-    // The bar is drawn as the field's left border.
-    m_title->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
-    m_titleBar->setStyleSheet(
-        QStringLiteral("QWidget { background: rgba(127,127,127,0.09); border-radius: 12px; border-left: 4px solid %1; }")
-            .arg(bar.name()));
+    m_titleBar->setBarColour(selected ? colour : environment.accent);
 
     m_allDay->setChecked(m_draft.allDay);
     m_startControl->setDateTime(m_draft.start);
@@ -814,30 +982,27 @@ void CalendarEventEditor::refresh()
     m_endControl->setDateTime(m_draft.end);
     m_endControl->setShowsTime(!m_draft.allDay);
     m_endControl->setOpen(m_picking == 2);
-    auto showPicker = [this](QWidget* box, DockCardMonthPicker*& picker, bool open, const QDateTime& selection,
-                          std::optional<QDate> minimum) {
+    auto showPicker = [this](CalendarPickerReveal* box, DockCardMonthPicker*& picker, bool open,
+                          const QDateTime& selection, std::optional<QDate> minimum) {
         if (!open) {
-            if (picker) {
-                picker->deleteLater();
-                picker = nullptr;
-            }
-            box->hide();
+            if (picker)
+                box->close(animates(), editorAnimationMs); // the box lets it go once out of sight
+            picker = nullptr;
             return;
         }
         if (!picker) {
             picker = new DockCardMonthPicker(selection.date(), minimum, box);
-            box->layout()->addWidget(picker);
             connect(picker, &DockCardMonthPicker::picked, this, &CalendarEventEditor::pickDay);
+            box->open(picker, animates(), editorAnimationMs);
         } else {
             picker->setSelection(selection.date());
         }
-        box->show();
     };
     showPicker(m_startPickerBox, m_startPicker, m_picking == 1, m_draft.start, std::nullopt);
     showPicker(m_endPickerBox, m_endPicker, m_picking == 2, m_draft.end, m_draft.start.date());
     m_duration->setText(durationText());
-    m_orderWarning->setVisible(showsOrderWarning());
-    for (QWidget* field : {static_cast<QWidget*>(m_title), static_cast<QWidget*>(m_allDay),
+    calendarFadeVisible(m_orderWarning, showsOrderWarning(), animates(), editorAnimationMs);
+    for (QWidget* field : {static_cast<QWidget*>(m_back), static_cast<QWidget*>(m_title), static_cast<QWidget*>(m_allDay),
              static_cast<QWidget*>(m_startControl), static_cast<QWidget*>(m_endControl),
              static_cast<QWidget*>(m_location), static_cast<QWidget*>(m_link), static_cast<QWidget*>(m_notes),
              static_cast<QWidget*>(m_calendarMenu)})

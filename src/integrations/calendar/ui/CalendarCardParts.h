@@ -5,7 +5,9 @@
 #include "integrations/calendar/ReminderSummary.h"
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QHash>
+#include <QSizeF>
 #include <QVariantAnimation>
 #include <QWidget>
 #include <functional>
@@ -76,6 +78,58 @@ bool calendarReducesMotion(const QWidget* widget);
 // easing out, then drops the effect. A widget that already carries an
 // effect (a dimmed row) is left alone.
 void calendarFadeIn(QWidget* widget, int milliseconds, double from = 0);
+// Shows or hides `widget`; with `animate` it fades in or out over
+// `milliseconds`, keeping its place while it fades out and hiding once gone.
+void calendarFadeVisible(QWidget* widget, bool visible, bool animate, int milliseconds);
+
+// The event editor's title row: a rounded field whose leading edge carries
+// the calendar's colour as a short rounded bar.
+class CalendarTitleRow final : public QWidget {
+public:
+    static constexpr QSizeF barSize{4, 22};
+    static constexpr double padding = 12;
+    explicit CalendarTitleRow(QWidget* parent = nullptr);
+    void setBarColour(const QColor& colour);
+    QColor barColour() const { return m_bar; }
+    QRectF barRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_bar;
+};
+
+// Where the event editor shows a month picker: the picker slides down from
+// the top edge as it fades in, and leaves the same way back.
+class CalendarPickerReveal final : public QWidget {
+    Q_OBJECT
+public:
+    explicit CalendarPickerReveal(QWidget* parent = nullptr);
+    // Shows `content` (taking it), sliding it in when `animate`.
+    void open(QWidget* content, bool animate, int milliseconds);
+    // Lets the content go (it is deleted once out of sight).
+    void close(bool animate, int milliseconds);
+    QWidget* content() const { return m_content; }
+    // How far the content has come in: 0 out of sight, 1 in place.
+    double progress() const { return m_progress; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void setProgress(double progress);
+    void slideTo(double end, int milliseconds);
+    void place();
+    void settle();
+
+    QWidget* m_content = nullptr;
+    double m_progress = 0;
+    bool m_open = false;
+    QVariantAnimation m_slide;
+};
 
 // The inline panel that asks before an event is deleted; for a repeating
 // event it asks which occurrences.
@@ -107,6 +161,9 @@ class CalendarEventEditor final : public QWidget {
 public:
     // The confirmation and the error box fade in over this long.
     static constexpr int editorAnimationMs = 220;
+    // The pickers, the order warning, the error box and the confirmation move
+    // only while this allows (a card's animations switch and reduced motion).
+    void setMotionAllowed(std::function<bool()> allowed) { m_motionAllowed = std::move(allowed); }
 
     CalendarEventEditor(const CalendarEventDraft& draft, const QList<CalendarSource>& calendars, bool editing,
         bool recurring, bool canDelete, QWidget* parent = nullptr);
@@ -126,6 +183,11 @@ public:
     QLineEdit* titleField() const { return m_title; }
     QPushButton* saveButton() const { return m_save; }
     QToolButton* calendarMenuButton() const { return m_calendarMenu; }
+    QAbstractButton* backButton() const { return m_back; }
+    QWidget* orderWarning() const { return m_orderWarning; }
+    CalendarTitleRow* titleRow() const { return m_titleBar; }
+    // The month picker's place under the start (1) or the end (2).
+    CalendarPickerReveal* pickerBox(int field) const { return field == 1 ? m_startPickerBox : m_endPickerBox; }
     QString durationText() const;
     bool showsOrderWarning() const;
     void askToDelete();
@@ -140,26 +202,29 @@ private:
     void refresh();
     void changed();
     void rebuildBottom();
+    bool animates() const;
 
     CalendarEventDraft m_draft;
+    std::function<bool()> m_motionAllowed;
     QList<CalendarSource> m_calendars;
     bool m_editing;
     bool m_recurring;
     bool m_canDelete;
     bool m_saving = false;
     int m_picking = 0;
+    QAbstractButton* m_back;
     QLineEdit* m_title;
-    QWidget* m_titleBar;
+    CalendarTitleRow* m_titleBar;
     QToolButton* m_calendarMenu;
     QCheckBox* m_allDay;
     DockCardDateTimeControl* m_startControl;
     DockCardDateTimeControl* m_endControl;
     DockCardMonthPicker* m_startPicker = nullptr;
     DockCardMonthPicker* m_endPicker = nullptr;
-    QWidget* m_startPickerBox;
-    QWidget* m_endPickerBox;
+    CalendarPickerReveal* m_startPickerBox;
+    CalendarPickerReveal* m_endPickerBox;
     QLabel* m_duration;
-    QLabel* m_orderWarning;
+    QWidget* m_orderWarning;
     DockCardFieldRow* m_location;
     DockCardFieldRow* m_link;
     DockCardFieldRow* m_notes;

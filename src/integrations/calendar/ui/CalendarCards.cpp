@@ -840,6 +840,7 @@ QWidget* CalendarCard::buildMonthBody()
     if (m_creating) {
         m_editor = new CalendarEventEditor(m_draft, m_deps.service.calendars(), m_editingEvent.has_value(),
             m_editingEvent && m_editingEvent->recurring, m_editingEvent.has_value(), body);
+        m_editor->setMotionAllowed([card = QPointer<CalendarCard>(this)] { return card && card->motionAllowed(); });
         m_editor->setError(m_error);
         m_editor->setSaving(m_saving || m_deletingID.has_value());
         QPointer<CalendarCard> self(this);

@@ -387,6 +387,9 @@ void DockCardStepButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const DockCardEnvironment environment = DockCardEnvironment::of(this);
+    // A step that cannot be taken now shows it.
+    if (!isEnabled())
+        painter.setOpacity(0.35);
     if (isDown())
         painter.fillPath(
             [&] {
