@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 namespace morvick {
@@ -11,7 +12,13 @@ public:
     virtual bool isAvailable() const = 0;
     // 0…1 of the panel's range; none when it cannot be read.
     virtual std::optional<double> brightness() const = 0;
-    virtual bool setBrightness(double level) = 0;
+    // Told whether the panel took a level.
+    using Answer = std::function<void(bool taken)>;
+    // Hands a level on; false when it cannot be. `answered` learns later (or
+    // at once) whether the panel took it, and never hears when a newer level
+    // replaced this one before it went out.
+    virtual bool setBrightness(double level, Answer answered) = 0;
+    bool setBrightness(double level) { return setBrightness(level, {}); }
 };
 
 // The simulated panel.
@@ -25,11 +32,15 @@ public:
     {
         return available ? std::optional(level) : std::nullopt;
     }
-    bool setBrightness(double value) override
+    using Backlight::setBrightness;
+    bool setBrightness(double value, Answer answered) override
     {
-        if (!available || refuses)
+        if (!available)
             return false;
-        level = value;
+        if (!refuses)
+            level = value;
+        if (answered)
+            answered(!refuses);
         return true;
     }
 };

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>

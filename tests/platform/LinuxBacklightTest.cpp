@@ -114,12 +114,15 @@ TEST(LinuxBacklight, SetsThePanelThroughTheLoginSession)
     LinuxBacklight backlight(session.bus.connection(), session.root);
     ASSERT_TRUE(backlight.isAvailable());
 
-    EXPECT_TRUE(backlight.setBrightness(0.55));
+    QList<bool> answers;
+    EXPECT_TRUE(backlight.setBrightness(0.55, [&](bool taken) { answers << taken; }));
     // The call does not wait for logind; meanwhile the level asked for is
     // the one the next key step goes on from.
     EXPECT_TRUE(backlight.isSetting());
+    EXPECT_TRUE(answers.isEmpty());
     EXPECT_DOUBLE_EQ(*backlight.brightness(), 0.55);
     ASSERT_TRUE(test::PrivateBus::waitFor([&] { return !backlight.isSetting(); }));
+    EXPECT_EQ(answers, QList<bool>{true});
     EXPECT_EQ(session.calledWith(), QStringList{QStringLiteral("backlight intel_backlight 550")});
     EXPECT_EQ(readBacklightFile(session.root + "/intel_backlight/brightness"), "550");
     EXPECT_DOUBLE_EQ(*backlight.brightness(), 0.55);
@@ -134,11 +137,17 @@ TEST(LinuxBacklight, KeyRepeatsWhileACallIsOutSendOnlyTheNewestLevel)
 
     // Ten steps before any reply can arrive: the first goes out at once, the
     // others fold into the last.
+    // Only the levels sent are answered.
+    QList<int> answered;
     for (int step = 1; step <= 10; ++step) {
-        EXPECT_TRUE(backlight.setBrightness(step / 20.0));
+        EXPECT_TRUE(backlight.setBrightness(step / 20.0, [&answered, step](bool taken) {
+            if (taken)
+                answered << step;
+        }));
         EXPECT_DOUBLE_EQ(*backlight.brightness(), step / 20.0);
     }
     ASSERT_TRUE(test::PrivateBus::waitFor([&] { return !backlight.isSetting(); }));
+    EXPECT_EQ(answered, (QList<int>{1, 10}));
     EXPECT_EQ(session.calledWith(), (QStringList{QStringLiteral("backlight intel_backlight 50"),
                                                  QStringLiteral("backlight intel_backlight 500")}));
     EXPECT_EQ(readBacklightFile(session.root + "/intel_backlight/brightness"), "500");
@@ -159,8 +168,10 @@ TEST(LinuxBacklight, ARefusedLevelIsNotKeptAndIsLoggedOnce)
             warnings << text;
     });
     for (double level : {0.8, 0.9}) {
-        EXPECT_TRUE(backlight.setBrightness(level));
+        std::optional<bool> answer;
+        EXPECT_TRUE(backlight.setBrightness(level, [&](bool taken) { answer = taken; }));
         ASSERT_TRUE(test::PrivateBus::waitFor([&] { return !backlight.isSetting(); }));
+        EXPECT_EQ(answer, false);
         // What the panel really has shows again.
         EXPECT_DOUBLE_EQ(*backlight.brightness(), 0.4);
     }

@@ -54,21 +54,25 @@ std::optional<double> LinuxBacklight::brightness() const
     return std::clamp(double(*value) / double(m_maximum), 0.0, 1.0);
 }
 
-bool LinuxBacklight::setBrightness(double level)
+bool LinuxBacklight::setBrightness(double level, Answer answered)
 {
     if (!isAvailable())
         return false;
     const uint value = uint(std::lround(std::clamp(std::isnan(level) ? 0.0 : level, 0.0, 1.0) * double(m_maximum)));
-    if (m_inFlight)
+    if (m_inFlight) {
+        // A level still waiting is replaced before it went out: it gets no answer.
         m_waiting = value;
-    else
-        send(value);
+        m_waitingAnswer = std::move(answered);
+    } else {
+        send(value, std::move(answered));
+    }
     return true;
 }
 
-void LinuxBacklight::send(uint value)
+void LinuxBacklight::send(uint value, Answer answered)
 {
     m_inFlight = value;
+    m_inFlightAnswer = std::move(answered);
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"),
                                                        QStringLiteral("/org/freedesktop/login1/session/auto"),
                                                        QStringLiteral("org.freedesktop.login1.Session"),
@@ -90,8 +94,12 @@ void LinuxBacklight::finished(bool taken, const QString& error)
         qCWarning(lcBacklight) << "the backlight" << m_device << "was not set:" << error;
     }
     m_inFlight.reset();
+    const Answer answered = std::exchange(m_inFlightAnswer, {});
     if (const std::optional<uint> next = std::exchange(m_waiting, std::nullopt))
-        send(*next);
+        send(*next, std::exchange(m_waitingAnswer, {}));
+    // Last: the answer may ask for the next level at once.
+    if (answered)
+        answered(taken);
 }
 
 } // namespace morvick

@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace morvick {
@@ -22,16 +23,17 @@ public:
     // While a level is on its way, that level: the next key step goes on
     // from it rather than from what sysfs still says.
     std::optional<double> brightness() const override;
-    // True when the level was handed on; logind's refusal comes later and is
-    // logged (once until a level is taken again).
-    bool setBrightness(double level) override;
+    // True when the level was handed on; logind's answer comes later, and a
+    // refusal is logged (once until a level is taken again).
+    using Backlight::setBrightness;
+    bool setBrightness(double level, Answer answered) override;
 
     const QString& device() const { return m_device; }
     // A level is in flight or waiting to go.
     bool isSetting() const { return m_inFlight.has_value(); }
 
 private:
-    void send(uint value);
+    void send(uint value, Answer answered);
     void finished(bool taken, const QString& error);
 
     QDBusConnection m_bus;
@@ -40,7 +42,9 @@ private:
     qint64 m_maximum = 0;
     std::unique_ptr<QObject> m_replies; // owns the watchers; gone with this
     std::optional<uint> m_inFlight;
+    Answer m_inFlightAnswer;
     std::optional<uint> m_waiting; // the newest level asked for meanwhile
+    Answer m_waitingAnswer;
     bool m_errorLogged = false;
 };
 

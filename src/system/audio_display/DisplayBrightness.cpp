@@ -109,8 +109,11 @@ void DisplayBrightness::setBrightness(quint32 display, double level)
 {
     const double clamped = std::isnan(level) ? 0.0 : std::clamp(level, 0.0, 1.0);
     if (isDimmable(display)) {
-        if (m_deps.backlight->setBrightness(clamped) && onChange)
-            onChange(DockHUDEvent::brightness(clamped, display));
+        // Shown once the panel took it: a refused level shows nothing.
+        m_deps.backlight->setBrightness(clamped, [self = QPointer(this), clamped, display](bool taken) {
+            if (taken && self && self->onChange)
+                self->onChange(DockHUDEvent::brightness(clamped, display));
+        });
         return;
     }
     const auto channel = m_channels.constFind(display);

@@ -23,9 +23,8 @@ struct ScreenInfo;
 // Sets the brightness of the displays: the built-in panel through its
 // backlight, external displays over DDC/CI (VCP 0x10, one channel each,
 // levels saved per display a second after the last change). Reports every
-// change as a brightness event: the panel's at once, an external display's
-// once the display took it (a level it refuses is neither shown, kept nor
-// saved). Main thread.
+// change as a brightness event once the panel or display took it (a level
+// it refuses is neither shown, kept nor saved). Main thread.
 class DisplayBrightness final : public QObject {
     Q_OBJECT
 public:

@@ -2,7 +2,9 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 
 namespace morvick {
@@ -133,5 +135,66 @@ QSizeF WidgetActionIcon::minimumSize(const DockWidgetMetrics& metrics)
 {
     return { metrics.scaled(28), metrics.scaled(26) };
 }
+
+namespace DockTabularDigits {
+
+namespace {
+
+bool isNumberText(const QString& text)
+{
+    for (const QChar c : text) {
+        if (!(c.isDigit() || c.isSpace() || c == QLatin1Char('%') || c == QChar(0x066A) || c == QLatin1Char('.')
+              || c == QLatin1Char(',') || c == QLatin1Char('-') || c == QLatin1Char('+') || c == QChar(0x2212)))
+            return false;
+    }
+    return true;
+}
+
+double digitCell(const QFontMetricsF& metrics, QChar zero)
+{
+    double widest = 0;
+    for (int digit = 0; digit < 10; ++digit)
+        widest = std::max(widest, metrics.horizontalAdvance(QChar(zero.unicode() + digit)));
+    return widest;
+}
+
+// The digits' zero of the script a digit belongs to (Latin, Arabic-Indic …).
+QChar zeroOf(QChar digit) { return QChar(digit.unicode() - digit.digitValue()); }
+
+} // namespace
+
+double width(const QFont& font, const QString& text)
+{
+    const QFontMetricsF metrics(font);
+    if (!isNumberText(text))
+        return metrics.horizontalAdvance(text);
+    double total = 0;
+    for (const QChar c : text)
+        total += c.isDigit() ? digitCell(metrics, zeroOf(c)) : metrics.horizontalAdvance(c);
+    return total;
+}
+
+void draw(QPainter& painter, const QRectF& rect, Qt::Alignment alignment, const QString& text)
+{
+    if (!isNumberText(text)) {
+        painter.drawText(rect, int(alignment), text);
+        return;
+    }
+    const QFontMetricsF metrics(painter.font());
+    const double total = width(painter.font(), text);
+    double x = rect.left();
+    if (alignment & Qt::AlignRight)
+        x = rect.right() - total;
+    else if (alignment & Qt::AlignHCenter)
+        x = rect.center().x() - total / 2;
+    const Qt::Alignment vertical = alignment & Qt::AlignVertical_Mask;
+    for (const QChar c : text) {
+        const double advance = c.isDigit() ? digitCell(metrics, zeroOf(c)) : metrics.horizontalAdvance(c);
+        painter.drawText(QRectF(x, rect.top(), advance, rect.height()), int(vertical | Qt::AlignHCenter), QString(c));
+        x += advance;
+    }
+}
+
+} // namespace DockTabularDigits
 
 } // namespace morvick

@@ -3,8 +3,12 @@
 #include "widgets/framework/DockWidgetMetrics.h"
 
 #include <QFont>
+#include <QRectF>
+#include <QString>
 #include <QSizeF>
 #include <optional>
+
+class QPainter;
 
 namespace morvick {
 
@@ -48,6 +52,16 @@ struct DockWidgetFont {
     // Whether the font comes from the pinned caches.
     static bool pins(const DockWidgetMetrics& metrics) { return metrics.zoom > pinnedZoomThreshold; }
 };
+
+// Numbers drawn with digits of one width, so a changing count or percentage
+// keeps its place: each digit sits centred in a cell as wide as the font's
+// widest digit (Qt 6.4 cannot ask a font for its tabular figures). Texts
+// holding anything but digits, spaces and the signs of a number are drawn
+// as they are, so that no script's shaping is broken.
+namespace DockTabularDigits {
+double width(const QFont& font, const QString& text);
+void draw(QPainter& painter, const QRectF& rect, Qt::Alignment alignment, const QString& text);
+} // namespace DockTabularDigits
 
 // The symbol inside a widget's action button (play, pause, copy …).
 namespace WidgetActionIcon {

@@ -5,6 +5,7 @@
 #include "integrations/calendar/CalendarUpcoming.h"
 #include "integrations/calendar/ReminderSummary.h"
 #include "integrations/meetings/MeetingLink.h"
+#include "foundation/Scheduler.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/SimPlatform.h"
 

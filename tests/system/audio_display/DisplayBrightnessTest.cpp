@@ -73,6 +73,47 @@ TEST(DisplayBrightness, KeysStepThePanelUnderThePointerElseTheBuiltInOne)
     EXPECT_FALSE(d.brightness.step(true, false));
 }
 
+// A panel whose answers come later, as logind's do.
+class LateBacklight final : public Backlight {
+public:
+    double level = 0.5;
+    QList<std::pair<double, Answer>> asked;
+    bool isAvailable() const override { return true; }
+    std::optional<double> brightness() const override { return level; }
+    using Backlight::setBrightness;
+    bool setBrightness(double value, Answer answered) override
+    {
+        asked.append({value, std::move(answered)});
+        return true;
+    }
+};
+
+TEST(DisplayBrightness, ThePanelsLevelShowsOnlyOnceThePanelTookIt)
+{
+    Displays d;
+    LateBacklight panel;
+    DisplayBrightness brightness{DisplayBrightness::Dependencies{&panel, nullptr, &d.screens, nullptr, nullptr, {}}};
+    QList<DockHUDEvent> events;
+    brightness.onChange = [&](const DockHUDEvent& event) { events << event; };
+
+    brightness.setBrightness(1, 0.75);
+    brightness.setBrightness(1, 0.25);
+    ASSERT_EQ(panel.asked.size(), 2);
+    EXPECT_TRUE(events.isEmpty());
+    panel.asked[0].second(false); // refused: nothing shows
+    EXPECT_TRUE(events.isEmpty());
+    panel.asked[1].second(true);
+    EXPECT_EQ(events, QList<DockHUDEvent>{DockHUDEvent::brightness(0.25, 1)});
+
+    // An answer after the brightness service went away reaches nobody.
+    auto gone = std::make_unique<DisplayBrightness>(DisplayBrightness::Dependencies{&panel, nullptr, &d.screens, nullptr, nullptr, {}});
+    gone->onChange = [&](const DockHUDEvent& event) { events << event; };
+    gone->setBrightness(1, 0.5);
+    gone.reset();
+    panel.asked.back().second(true);
+    EXPECT_EQ(events.size(), 1);
+}
+
 TEST(DisplayBrightness, ExternalDisplaysOverDDCAreSavedOnceAfterTheLastChange)
 {
     Displays d;

@@ -96,3 +96,17 @@ TEST(DockWidgetFonts, TheCacheEmptiesWholeAtItsLimit)
     EXPECT_EQ(DockPinnedFonts::font(DockFontDesign::rounded, 12, 12, QFont::Normal).family(),
         DockPinnedFonts::font(DockFontDesign::standard, 12, 12, QFont::Normal).family());
 }
+
+TEST(DockTabularDigits, NumbersKeepTheirWidthAsTheirDigitsChange)
+{
+    QFont font;
+    font.setPixelSize(13);
+    // Every digit takes the widest digit's cell, in Latin and Arabic-Indic digits alike.
+    EXPECT_DOUBLE_EQ(DockTabularDigits::width(font, QStringLiteral("11%")), DockTabularDigits::width(font, QStringLiteral("88%")));
+    EXPECT_DOUBLE_EQ(DockTabularDigits::width(font, QStringLiteral("1\u202F%")), DockTabularDigits::width(font, QStringLiteral("0\u202F%")));
+    EXPECT_DOUBLE_EQ(DockTabularDigits::width(font, QStringLiteral("\u0661\u0661\u066A")),
+                     DockTabularDigits::width(font, QStringLiteral("\u0668\u0668\u066A")));
+    // Other texts are measured as the font lays them out.
+    const QString word = QStringLiteral("Muted 1");
+    EXPECT_DOUBLE_EQ(DockTabularDigits::width(font, word), QFontMetricsF(font).horizontalAdvance(word));
+}

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
+#include <QWindow>
 #include <QWidget>
 #include <functional>
 #include <memory>

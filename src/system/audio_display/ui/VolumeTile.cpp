@@ -97,12 +97,12 @@ void VolumeTile::paintBody(QPainter& painter, const QRectF& body, const DockWidg
         if (m_content.available)
             percent = localePercentText(int(std::lround(m_content.volume * 100)));
         const QFontMetricsF metrics(painter.font());
-        const double percentWidth = percent.isEmpty() ? 0 : metrics.horizontalAdvance(percent);
+        const double percentWidth = percent.isEmpty() ? 0 : DockTabularDigits::width(painter.font(), percent);
         const QRectF titleRect = layout.titleRow.adjusted(0, 0, -(percentWidth + (percent.isEmpty() ? 0 : 2)), 0);
         painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
                          metrics.elidedText(VolumeTileModel::title(m_content), Qt::ElideRight, titleRect.width()));
         if (!percent.isEmpty())
-            painter.drawText(layout.titleRow, Qt::AlignRight | Qt::AlignVCenter, percent);
+            DockTabularDigits::draw(painter, layout.titleRow, Qt::AlignRight | Qt::AlignVCenter, percent);
     }
 
     // The track and its fill: the level as progress.
