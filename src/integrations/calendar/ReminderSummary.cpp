@@ -25,11 +25,79 @@ QString ReminderSummary::dueText(const QDateTime& now, const CalendarSystem& cal
     const QDateTime tomorrow = calendar.addDays(now, 1);
     if (tomorrow.isValid() && calendar.sameDay(*due, tomorrow))
         return QCoreApplication::translate("ReminderDue", "Tomorrow", "Reminder due");
-    // Day and abbreviated month in the locale's order, without year or weekday.
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    const bool monthFirst = format.indexOf(QLatin1Char('M')) >= 0
-        && format.indexOf(QLatin1Char('M')) < format.indexOf(QLatin1Char('d'));
-    return QLocale().toString(when.date(), monthFirst ? QStringLiteral("MMM d") : QStringLiteral("d MMM"));
+    return QLocale().toString(when.date(), dayAndMonthFormat(QLocale()));
+}
+
+QString ReminderSummary::dayAndMonthFormat(const QLocale& locale)
+{
+    // The long format names the month in words, with the separators the
+    // locale writes around it: keep its day, its month and what stands
+    // between them, plus a suffix glued to the last of them (日, 일).
+    struct Piece {
+        QString text;
+        QChar field; // 0 for a literal
+    };
+    QList<Piece> pieces;
+    const QString format = locale.dateFormat(QLocale::LongFormat);
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format[i];
+        qsizetype end = i + 1;
+        if (c == QLatin1Char('\'')) {
+            end = format.indexOf(QLatin1Char('\''), i + 1);
+            end = end < 0 ? format.size() : end + 1;
+        } else if (c.isLetter() && c.unicode() < 128) {
+            while (end < format.size() && format[end] == c)
+                ++end;
+            pieces.append({format.mid(i, end - i), c});
+            i = end;
+            continue;
+        } else {
+            while (end < format.size() && format[end] != QLatin1Char('\'') && !(format[end].isLetter() && format[end].unicode() < 128))
+                ++end;
+        }
+        if (!pieces.isEmpty() && pieces.back().field.isNull())
+            pieces.back().text += format.mid(i, end - i);
+        else
+            pieces.append({format.mid(i, end - i), QChar()});
+        i = end;
+    }
+    qsizetype day = -1;
+    qsizetype month = -1;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (pieces[i].field == QLatin1Char('d') && pieces[i].text.size() <= 2 && day < 0)
+            day = i;
+        else if (pieces[i].field == QLatin1Char('M') && month < 0)
+            month = i;
+    }
+    if (day < 0 || month < 0)
+        return QStringLiteral("d MMM");
+    const qsizetype first = std::min(day, month);
+    const qsizetype last = std::max(day, month);
+    QString result;
+    for (qsizetype i = first; i <= last; ++i) {
+        if (i == day)
+            result += QLatin1Char('d');
+        else if (i == month)
+            result += pieces[i].text.size() >= 3 ? QStringLiteral("MMM") : pieces[i].text; // numeric where the locale writes it so
+        else
+            result += pieces[i].text;
+    }
+    if (last + 1 < pieces.size() && pieces[last + 1].field.isNull()) {
+        // A suffix glued to the last field, not the start of what was cut.
+        QString suffix;
+        bool quoted = false;
+        for (const QChar c : pieces[last + 1].text) {
+            if (c == QLatin1Char('\''))
+                quoted = !quoted;
+            else if (c.isSpace() || c == QLatin1Char(',') || c == QChar(0x060C))
+                break;
+            suffix += c;
+        }
+        if (quoted)
+            suffix += QLatin1Char('\'');
+        result += suffix;
+    }
+    return result;
 }
 
 bool ReminderSummary::sortsBefore(const ReminderSummary& a, const ReminderSummary& b)

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <optional>
 
@@ -24,6 +25,9 @@ struct ReminderSummary {
     // The line under the title: the list's name without a due date; the time
     // when due today; "Tomorrow"; else day and abbreviated month.
     QString dueText(const QDateTime& now, const CalendarSystem& calendar) const;
+    // The locale's day and abbreviated month, in its order and with its
+    // separators, without weekday or year ("MMM d", "d. MMM", "M月d日").
+    static QString dayAndMonthFormat(const QLocale& locale);
     // Dated first by due date (equal dates by title), then undated by
     // creation (none counts as the distant past).
     static bool sortsBefore(const ReminderSummary& a, const ReminderSummary& b);

@@ -436,6 +436,30 @@ TEST(ReminderSummaryTest, DueTexts)
     EXPECT_EQ(item.dueText(now, berlinCalendar), QString());
 }
 
+TEST(ReminderSummaryTest, LaterDaysReadAsTheLocaleWritesDayAndMonth)
+{
+    const QDate date(2026, 12, 4);
+    const struct {
+        const char* locale;
+        const char* text;
+    } cases[] = {
+        {"en_US", "Dec 4"},
+        {"en_GB", "4 Dec"},
+        {"de_DE", "4. Dez."},
+        {"fr_FR", "4 déc."},
+        {"es_ES", "4 de dic"},
+        {"pt_BR", "4 de dez."},
+        {"ja_JP", "12月4日"},
+        {"ko_KR", "12월 4일"},
+        {"hu_HU", "dec. 4."},
+    };
+    for (const auto& c : cases) {
+        const QLocale locale{QString::fromLatin1(c.locale)};
+        EXPECT_EQ(locale.toString(date, ReminderSummary::dayAndMonthFormat(locale)), QString::fromUtf8(c.text))
+            << c.locale << " " << ReminderSummary::dayAndMonthFormat(locale).toStdString();
+    }
+}
+
 TEST(ReminderSummaryTest, OrderIsStable)
 {
     ReminderSummary b1 = reminder(QStringLiteral("b"), berlinAt(6, 2, 9));
