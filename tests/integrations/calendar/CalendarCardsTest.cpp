@@ -1132,19 +1132,22 @@ TEST(RemindersCardTest, AChangeWhileTypingKeepsTheFieldTextAndCursor)
 }
 
 // A card closed while its reminder is saved is left alone, yet the saved
-// draft still empties once the reminder exists (unless other text was typed
-// in the meantime), and a failure keeps the text and shows in the next card.
+// draft still empties once the reminder exists (in a card opened again too,
+// unless other text was typed there), and a failure keeps the text and shows
+// in the next card.
 TEST(RemindersCardTest, ACreateThatOutlivesItsCardStillSettlesTheDraft)
 {
     const struct {
         const char* name;
         bool defaultList;
-        QString typedMeanwhile; // in the card opened again while the reminder is saved
+        bool reopened; // the card opens again while the reminder is saved
+        QString typedMeanwhile; // there
         QString note; // the saved draft afterwards
     } cases[] = {
-        {"created", true, {}, {}},
-        {"other text typed meanwhile", true, QStringLiteral("Buy milk"), QStringLiteral("Buy milk")},
-        {"failed", false, {}, QStringLiteral("Buy bread")},
+        {"created", true, false, {}, {}},
+        {"created while open again", true, true, {}, {}},
+        {"other text typed meanwhile", true, true, QStringLiteral("Buy milk"), QStringLiteral("Buy milk")},
+        {"failed", false, false, {}, QStringLiteral("Buy bread")},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
@@ -1162,11 +1165,12 @@ TEST(RemindersCardTest, ACreateThatOutlivesItsCardStillSettlesTheDraft)
         card->field()->setText(QStringLiteral("Buy bread"));
         card->submit();
         card.reset(); // closed before the worker's answer reaches the main thread
-        if (!row.typedMeanwhile.isEmpty()) {
+        if (row.reopened) {
             card = std::make_unique<RemindersCard>(application, dock, nullptr);
             ASSERT_TRUE(card->field());
             EXPECT_EQ(card->field()->text(), "Buy bread");
-            card->field()->setText(row.typedMeanwhile);
+            if (!row.typedMeanwhile.isEmpty())
+                card->field()->setText(row.typedMeanwhile);
         }
         // The create reports once the list is read again, or with its error.
         ASSERT_TRUE(test::waitUntil([&] {
@@ -1176,7 +1180,10 @@ TEST(RemindersCardTest, ACreateThatOutlivesItsCardStillSettlesTheDraft)
         }, 20000));
         dock.reminders().reader().worker().waitForIdle();
         settle();
-        card.reset();
+        if (card) {
+            EXPECT_EQ(card->field()->text(), row.note) << "the card open again follows the draft";
+            card.reset();
+        }
         EXPECT_EQ(dock.noteDrafts().value(application.id), row.note);
         EXPECT_EQ(world.defaultsPersistence.loadItemConfigurations().value(application.id).note, row.note)
             << "the draft as saved";

@@ -1279,6 +1279,18 @@ RemindersCard::RemindersCard(
 
     m_service.beginUsing();
     m_draft = m_store.noteDrafts().value(application.id);
+    // The draft settled elsewhere (a create that outlived an earlier card
+    // emptied it) shows here too; the card's own keystrokes match it already.
+    connect(&m_store, &Observable::changed, this, [self] {
+        if (!self)
+            return;
+        const QString note = self->m_store.noteDrafts().value(self->m_application.id);
+        if (note == self->m_draft)
+            return;
+        self->m_draft = note;
+        if (self->m_field)
+            self->m_field->setText(note);
+    });
     connect(&m_service, &Observable::changed, this, [self] {
         if (!self || self->m_rebuildQueued)
             return;
