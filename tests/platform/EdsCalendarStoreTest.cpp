@@ -380,6 +380,70 @@ TEST(EdsCalendarStore, MovesAnEventToAnotherCalendarWithoutLosingIt)
     }, 30000)) << "every moved event keeps its alarm";
 }
 
+// Adds a contact to the user's address book through the data server's own
+// D-Bus interface, as an address book application does.
+bool addContact(const QByteArray& vcard)
+{
+    QDBusInterface factory(QStringLiteral("org.gnome.evolution.dataserver.AddressBook10"),
+        QStringLiteral("/org/gnome/evolution/dataserver/AddressBookFactory"),
+        QStringLiteral("org.gnome.evolution.dataserver.AddressBookFactory"), QDBusConnection::sessionBus());
+    factory.setTimeout(60000);
+    const QDBusMessage opened = factory.call(QStringLiteral("OpenAddressBook"), QStringLiteral("system-address-book"));
+    if (opened.type() != QDBusMessage::ReplyMessage || opened.arguments().size() < 2)
+        return false;
+    QDBusInterface book(opened.arguments().at(1).toString(), opened.arguments().at(0).toString(),
+        QStringLiteral("org.gnome.evolution.dataserver.AddressBook"), QDBusConnection::sessionBus());
+    book.setTimeout(60000);
+    if (book.call(QStringLiteral("Open")).type() != QDBusMessage::ReplyMessage)
+        return false;
+    return book.call(QStringLiteral("CreateContacts"), QStringList{QString::fromUtf8(vcard)}, 0u).type()
+        == QDBusMessage::ReplyMessage;
+}
+
+// The birthdays calendar, which the data server makes from the address book,
+// takes no removal: a move out of it is undone, the copy going again, and the
+// birthday stays where it was, once.
+TEST(EdsCalendarStore, AMoveTheOriginRefusesIsUndone)
+{
+    EdsSessionBus bus;
+    if (!bus.start())
+        GTEST_SKIP() << "dbus-daemon or evolution-data-server is not installed";
+    std::unique_ptr<EdsCalendarStore> store = EdsCalendarStore::connect();
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(addContact("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:sam\r\nFN:Sam Doe\r\nN:Doe;Sam;;;\r\n"
+                           "BDAY:1990-06-10\r\nEND:VCARD\r\n"));
+    const QString birthdays = QStringLiteral("birthdays");
+    const std::optional<QString> personal = store->defaultCalendarID(CalendarEntity::event);
+    ASSERT_TRUE(personal);
+    const QDateTime from(QDate(2026, 6, 1), QTime(0, 0), QTimeZone::utc());
+    const auto eventsIn = [&](const QString& calendarID) {
+        QStringList found;
+        for (const StoreEvent& event : store->events(from, from.addDays(30), QSet<QString>{calendarID}))
+            found.append(event.start.date().toString(Qt::ISODate));
+        return found.join(QLatin1Char(' ')).toStdString();
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return !eventsIn(birthdays).empty(); }, 60000)) << "the birthday shows";
+    ASSERT_EQ(eventsIn(birthdays), "2026-06-10");
+
+    for (CalendarSpan span : {CalendarSpan::thisEvent, CalendarSpan::futureEvents}) {
+        SCOPED_TRACE(span == CalendarSpan::thisEvent ? "this year's" : "this year's and later");
+        const QList<StoreEvent> found = store->events(from, from.addDays(30), QSet<QString>{birthdays});
+        ASSERT_EQ(found.size(), 1);
+        StoreEventWrite write;
+        write.calendarID = *personal;
+        write.title = found.front().title.value_or(QString());
+        write.start = QDateTime(QDate(2026, 6, 11), QTime(0, 0));
+        write.end = write.start.addDays(1);
+        write.allDay = true;
+        const Status moved = store->saveEvent(
+            StoreOccurrence{found.front().identifier, found.front().start, found.front().occurrenceID}, write, span);
+        ASSERT_FALSE(moved) << "the birthdays calendar gives nothing up";
+        EXPECT_FALSE(moved.error().message.isEmpty());
+        EXPECT_EQ(eventsIn(birthdays), "2026-06-10");
+        EXPECT_EQ(eventsIn(*personal), "") << "the copy went again";
+    }
+}
+
 TEST(EdsCalendarStore, RemovingAnOccurrenceThatIsGoneSaysSo)
 {
     EdsSessionBus bus;

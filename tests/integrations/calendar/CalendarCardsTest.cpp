@@ -1,3 +1,4 @@
+#include "dock/interaction/DockInteractionState.h"
 #include "dock/model/DockStore.h"
 #include "dock/view/DockColors.h"
 #include "dock/model/DockStoreTestWorld.h"
@@ -60,6 +61,18 @@ QStringList texts(const QWidget& root)
         result.append(button->text());
     return result;
 }
+
+// What `widget` paints over white: its own look, children included.
+QImage paintedOverWhite(QWidget& widget)
+{
+    QImage image(widget.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+// White under black at `opacity`, one channel.
+int whiteUnder(double opacity) { return int(std::lround(255 * (1 - opacity))); }
 
 class CalendarCardTest : public ::testing::Test {
 protected:
@@ -446,6 +459,9 @@ TEST_F(CalendarCardTest, TheTabIsRememberedAndNeedsAccess)
     settle();
     EXPECT_TRUE(texts(*card).contains("Connect your calendars to see events here."));
     EXPECT_EQ(card->accessButtonTitle(), "Connect Calendar");
+    QPushButton* connectButton = card->findChild<QPushButton*>(QStringLiteral("calendarConnect"));
+    ASSERT_TRUE(connectButton);
+    EXPECT_TRUE(connectButton->property("prominent").toBool());
     store.setAuthorization(CalendarEntity::event, CalendarAuthorization::denied);
     EXPECT_EQ(card->accessButtonTitle(), "Open System Settings");
     store.setAuthorization(CalendarEntity::event, CalendarAuthorization::restricted);
@@ -845,6 +861,7 @@ TEST_F(CalendarCardTest, CreateEditAndDeleteThroughTheCard)
     settle();
     ASSERT_TRUE(card->editor());
     EXPECT_FALSE(card->editor()->saveButton()->isEnabled()) << "no title yet";
+    EXPECT_TRUE(card->editor()->saveButton()->property("prominent").toBool()) << "Create event leads";
     card->editor()->titleField()->setText(QStringLiteral("  Dentist "));
     EXPECT_TRUE(card->editor()->saveButton()->isEnabled());
     card->editor()->saveButton()->click();
@@ -859,6 +876,7 @@ TEST_F(CalendarCardTest, CreateEditAndDeleteThroughTheCard)
     const CalendarEventSummary dentist = card->eventRows().front()->event();
     card->beginEditing(dentist);
     settle();
+    EXPECT_TRUE(card->editor()->saveButton()->property("prominent").toBool()) << "Save changes leads";
     EXPECT_EQ(card->editor()->calendarMenuButton()->menu()->actions().size(), 1);
     store.editEvent(dentist.eventIdentifier, [](SimCalendarStore::Event& event) { event.title = QStringLiteral("Moved"); });
     card->editor()->titleField()->setText(QStringLiteral("Dentist at 9"));
@@ -991,6 +1009,35 @@ TEST(RemindersCardTest, ListsFiveAndAddsTrimmed)
     EXPECT_EQ(card->rows().size(), 5);
     ASSERT_TRUE(card->moreButton());
     EXPECT_EQ(card->moreButton()->text(), "1 more in Reminders");
+    {
+        // A plain caption line in the secondary colour, 4 points below the rows.
+        QPushButton* more = card->moreButton();
+        more->resize(more->sizeHint());
+        const QImage image = paintedOverWhite(*more);
+        QImage text(more->size(), QImage::Format_ARGB32);
+        text.fill(Qt::white);
+        {
+            QPainter painter(&text);
+            painter.setFont(more->font());
+            painter.setPen(Qt::black);
+            painter.drawText(text.rect(), Qt::AlignLeft | Qt::AlignTop, more->text());
+        }
+        const auto inkTop = [](const QImage& picture) {
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    if (qRed(picture.pixel(x, y)) < 250)
+                        return y;
+            return -1;
+        };
+        EXPECT_EQ(inkTop(image) - inkTop(text), 4) << "the padding above the text";
+        int darkest = 255;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                darkest = std::min(darkest, qRed(image.pixel(x, y)));
+        EXPECT_GT(darkest, 60) << "secondary, not primary text";
+        EXPECT_LT(darkest, 200) << "the text is drawn";
+        EXPECT_EQ(image.pixel(0, image.height() - 1), qRgb(255, 255, 255)) << "no button face";
+    }
 
     card->field()->setText(QStringLiteral(" \n "));
     card->submit();
@@ -1017,6 +1064,18 @@ TEST(RemindersCardTest, ListsFiveAndAddsTrimmed)
     EXPECT_EQ(card->field()->text(), "No list");
     EXPECT_EQ(dock.reminders().errorMessage(), "Choose a default list in Reminders first.");
     EXPECT_FALSE(card->submitting());
+
+    // Without access the prompt leads with its button.
+    store.setAuthorization(CalendarEntity::reminder, CalendarAuthorization::denied);
+    dock.reminders().reload();
+    settle();
+    EXPECT_FALSE(card->field());
+    QPushButton* access = nullptr;
+    for (QPushButton* button : card->findChildren<QPushButton*>())
+        if (button->text() == "Open System Settings")
+            access = button;
+    ASSERT_TRUE(access);
+    EXPECT_TRUE(access->property("prominent").toBool());
 }
 
 namespace {
@@ -1070,6 +1129,121 @@ TEST(RemindersCardTest, AChangeWhileTypingKeepsTheFieldTextAndCursor)
     EXPECT_EQ(field->text(), "Call the plumber");
     EXPECT_EQ(field->cursorPosition(), 4);
     EXPECT_TRUE(field->isVisibleTo(card.get()));
+}
+
+// A card closed while its reminder is saved is left alone, yet the saved
+// draft still empties once the reminder exists (in a card opened again too,
+// unless other text was typed there), and a failure keeps the text and shows
+// in the next card.
+TEST(RemindersCardTest, ACreateThatOutlivesItsCardStillSettlesTheDraft)
+{
+    const struct {
+        const char* name;
+        bool defaultList;
+        bool reopened; // the card opens again while the reminder is saved
+        QString typedMeanwhile; // there
+        QString note; // the saved draft afterwards
+    } cases[] = {
+        {"created", true, false, {}, {}},
+        {"created while open again", true, true, {}, {}},
+        {"other text typed meanwhile", true, true, QStringLiteral("Buy milk"), QStringLiteral("Buy milk")},
+        {"failed", false, false, {}, QStringLiteral("Buy bread")},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        test::ThreadedWorkers threaded;
+        test::DockStoreTestWorld world;
+        DockStore& dock = remindersDock(world, 0);
+        if (!row.defaultList)
+            world.platform.simCalendarStore().setDefaultCalendar(CalendarEntity::reminder, std::nullopt);
+        const DockApplication application = remindersApplication();
+        auto card = std::make_unique<RemindersCard>(application, dock, nullptr);
+        ASSERT_TRUE(test::waitUntil([&] {
+            settle();
+            return card->field() != nullptr;
+        }));
+        card->field()->setText(QStringLiteral("Buy bread"));
+        card->submit();
+        card.reset(); // closed before the worker's answer reaches the main thread
+        if (row.reopened) {
+            card = std::make_unique<RemindersCard>(application, dock, nullptr);
+            ASSERT_TRUE(card->field());
+            EXPECT_EQ(card->field()->text(), "Buy bread");
+            if (!row.typedMeanwhile.isEmpty())
+                card->field()->setText(row.typedMeanwhile);
+        }
+        // The create reports once the list is read again, or with its error.
+        ASSERT_TRUE(test::waitUntil([&] {
+            const QList<ReminderSummary>& items = dock.reminders().items();
+            return dock.reminders().errorMessage()
+                || std::any_of(items.begin(), items.end(), [](const ReminderSummary& item) { return item.title == "Buy bread"; });
+        }, 20000));
+        dock.reminders().reader().worker().waitForIdle();
+        settle();
+        if (card) {
+            EXPECT_EQ(card->field()->text(), row.note) << "the card open again follows the draft";
+            card.reset();
+        }
+        EXPECT_EQ(dock.noteDrafts().value(application.id), row.note);
+        EXPECT_EQ(world.defaultsPersistence.loadItemConfigurations().value(application.id).note, row.note)
+            << "the draft as saved";
+        if (row.defaultList) {
+            EXPECT_FALSE(dock.reminders().errorMessage());
+            continue;
+        }
+        // The next card shows the kept text and the error.
+        card = std::make_unique<RemindersCard>(application, dock, nullptr);
+        settle();
+        ASSERT_TRUE(card->field());
+        EXPECT_EQ(card->field()->text(), "Buy bread");
+        EXPECT_TRUE(texts(*card).contains("Choose a default list in Reminders first."));
+        card.reset();
+    }
+}
+
+// The create button's plus and a row's circle cross-fade into their checks
+// while the card may move, and change at once otherwise.
+TEST(RemindersCardTest, SymbolsCrossFadeOnlyWhenMotionIsAllowed)
+{
+    const struct {
+        const char* name;
+        bool reduceMotion;
+        bool animations;
+    } cases[] = {
+        {"motion", false, true},
+        {"reduced motion", true, true},
+        {"animations off", false, false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const bool fades = !row.reduceMotion && row.animations;
+        test::DockStoreTestWorld world;
+        DockStore& dock = remindersDock(world, 1);
+        DockInteractionState interaction;
+        interaction.setAnimationsEnabled(row.animations);
+        DockCardAnchor::Dependencies dependencies;
+        dependencies.interaction = &interaction;
+        dependencies.scheduler = &world.scheduler;
+        dependencies.reduceMotion = [&row] { return row.reduceMotion; };
+        DockCardAnchor anchor(dependencies);
+        DockCardWindow window(&anchor);
+        auto* card = new RemindersCard(remindersApplication(), dock, nullptr, &window);
+        settle();
+        ASSERT_EQ(card->rows().size(), 1);
+        ReminderRow* reminder = card->rows().front();
+        ASSERT_TRUE(card->createSymbol());
+        EXPECT_EQ(card->createSymbol()->symbol(), "plus.circle.fill");
+        EXPECT_EQ(reminder->symbol().symbol(), "circle");
+
+        card->field()->setText(QStringLiteral("Buy bread"));
+        card->submit(); // the create answers at once here
+        EXPECT_EQ(card->createSymbol()->symbol(), "checkmark.circle.fill");
+        EXPECT_EQ(card->createSymbol()->progress() < 1, fades);
+        reminder->setState(reminder->item(), true, QDateTime());
+        EXPECT_EQ(reminder->symbol().symbol(), "checkmark.circle.fill");
+        EXPECT_EQ(reminder->symbol().progress() < 1, fades);
+        EXPECT_TRUE(test::waitUntil([&] { return reminder->symbol().progress() == 1; })) << "the fade plays out";
+    }
 }
 
 // The card keeps its rows by reminder: a change elsewhere leaves a row as it
@@ -1237,6 +1411,36 @@ TEST(CalendarTilesTest, TheDateBadgeOpensCalendarAndTheRestShowsTheCard)
     EXPECT_EQ(tile.actions().front().title, "Open Calendar");
     tile.actions().front().run();
     EXPECT_EQ(openings, 2);
+}
+
+// The reminders tile's done button explains itself, and a click on it never
+// opens the card, not even while the completion it started is saved.
+TEST(CalendarTilesTest, TheRemindersDoneButtonStaysAControlWhileItCompletes)
+{
+    test::DockStoreTestWorld world;
+    DockStore& dock = remindersDock(world, 2);
+    dock.reminders().beginUsing();
+    settle();
+    const QRectF rect(0, 0, 240, 66);
+    for (bool done : {false, true}) {
+        SCOPED_TRACE(done ? "completing" : "open");
+        DockWidgetView::Face face;
+        face.kind = DockWidgetKind::reminder;
+        face.live = ReminderTile::make(dock);
+        const auto& tile = static_cast<const ReminderTile&>(*face.live);
+        ASSERT_TRUE(tile.content().first);
+        EXPECT_EQ(tile.content().done, done);
+        const QRectF body = DockWidgetView::bodyRect(rect, face);
+        const QPointF button = tile.completeButtonRect(body, face).center();
+        EXPECT_EQ(DockWidgetView::toolTipAt(rect, face, button), "Mark as done");
+        EXPECT_EQ(DockWidgetView::hitTest(rect, face, button), DockWidgetView::Hit::control);
+        EXPECT_EQ(DockWidgetView::hitTest(rect, face, QPointF(body.center().x(), body.center().y())),
+            DockWidgetView::Hit::showCard) << "the reminder itself opens the card";
+        EXPECT_TRUE(DockWidgetView::toolTipAt(rect, face, QPointF(body.center().x(), body.center().y())).isEmpty());
+        DockWidgetView::controlAt(rect, face, button)();
+        EXPECT_EQ(dock.reminders().finishing(), QSet<QString>{"r0"});
+    }
+    dock.reminders().endUsing();
 }
 
 TEST(CalendarTilesTest, TheJoinButtonShowsWhetherTheMeetingOpened)
@@ -1591,22 +1795,6 @@ TEST(CalendarKeyedColumnTest, KeepsReplacesAndFades)
     }
 }
 
-namespace {
-
-// What `widget` paints over white: its own look, children included.
-QImage paintedOverWhite(QWidget& widget)
-{
-    QImage image(widget.size(), QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
-
-// White under black at `opacity`, one channel.
-int whiteUnder(double opacity) { return int(std::lround(255 * (1 - opacity))); }
-
-} // namespace
-
 // The card's faint surfaces: the empty note on the label colour at 3.5 %, the
 // month's "Today" on a 28-point capsule at 6 %, today's reminder rows on the
 // faint background.
@@ -1640,6 +1828,17 @@ TEST_F(CalendarCardTest, FaintSurfacesUseTheLabelColour)
     EXPECT_DOUBLE_EQ(rows.front()->radius(), 10);
     EXPECT_EQ(rows.front()->layout()->contentsMargins(), QMargins(2, 1, 2, 1));
     EXPECT_NEAR(qRed(paintedOverWhite(*rows.front()).pixel(1, rows.front()->height() / 2)), whiteUnder(0.035), 1);
+
+    // The reminders prompt, while nobody was asked yet.
+    store.setAuthorization(CalendarEntity::reminder, CalendarAuthorization::notDetermined);
+    reminders.reload();
+    card->setTab(CalendarCardModel::Tab::month);
+    settle();
+    auto* prompt = card->findChild<CalendarRoundedFill*>(QStringLiteral("calendarRemindersAccess"));
+    ASSERT_TRUE(prompt);
+    EXPECT_DOUBLE_EQ(prompt->fillOpacity(), 0.035);
+    EXPECT_DOUBLE_EQ(prompt->radius(), 12);
+    EXPECT_NEAR(qRed(paintedOverWhite(*prompt).pixel(6, prompt->height() / 2)), whiteUnder(0.035), 1);
 }
 
 // Renders the calendar tile with a countdown and the card's month tab when

@@ -5,6 +5,7 @@
 #include "integrations/calendar/CalendarTileContent.h"
 #include "integrations/calendar/RemindersService.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
+#include "widgets/framework/ui/DockCardButtons.h"
 #include "widgets/framework/ui/DockCardControls.h"
 #include "widgets/framework/ui/DockCardDateControls.h"
 
@@ -29,6 +30,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 namespace morvick {
 
@@ -268,6 +270,48 @@ bool calendarReducesMotion(const QWidget* widget)
 {
     const DockCardWindow* window = DockCardWindow::of(widget);
     return window && window->anchor() && window->anchor()->reducesMotion();
+}
+
+CalendarSymbolFade::CalendarSymbolFade(const QString& symbol, std::function<void()> changed)
+    : m_symbol(symbol)
+{
+    m_animation.setStartValue(0.0);
+    m_animation.setEndValue(1.0);
+    m_animation.setDuration(fadeMs);
+    m_animation.setEasingCurve(QEasingCurve::InOutQuad);
+    QObject::connect(&m_animation, &QVariantAnimation::valueChanged, &m_animation,
+        [this, changed = std::move(changed)](const QVariant& value) {
+            m_progress = value.toDouble();
+            if (changed)
+                changed();
+        });
+}
+
+void CalendarSymbolFade::setSymbol(const QString& symbol, bool animate)
+{
+    if (symbol == m_symbol)
+        return;
+    m_animation.stop();
+    m_from = std::exchange(m_symbol, symbol);
+    m_progress = 1;
+    if (animate) {
+        m_progress = 0;
+        m_animation.start();
+    }
+}
+
+QImage CalendarSymbolFade::image(int pixels, const std::function<QColor(const QString&)>& colourOf) const
+{
+    if (m_progress >= 1 || m_from.isEmpty())
+        return dockCardSymbol(m_symbol, pixels, colourOf(m_symbol));
+    QImage both(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    both.fill(Qt::transparent);
+    QPainter painter(&both);
+    painter.setOpacity(1 - m_progress);
+    painter.drawImage(0, 0, dockCardSymbol(m_from, pixels, colourOf(m_from)));
+    painter.setOpacity(m_progress);
+    painter.drawImage(0, 0, dockCardSymbol(m_symbol, pixels, colourOf(m_symbol)));
+    return both;
 }
 
 void calendarFadeIn(QWidget* widget, int milliseconds, double from)
@@ -943,6 +987,7 @@ void CalendarEventEditor::rebuildBottom()
     layout->addWidget(cancel);
     m_save = new QPushButton(m_editing ? tr("Save changes") : tr("Create event"), row);
     m_save->setDefault(true);
+    dockCardMakeProminent(m_save);
     connect(m_save, &QPushButton::clicked, this, [this] {
         if (m_draft.canSave() && !m_saving)
             emit saveRequested();
@@ -1423,11 +1468,19 @@ void CalendarAgendaEventRow::contextMenuEvent(QContextMenuEvent* event)
 
 // --- Reminder row ---
 
+namespace {
+QString reminderSymbol(bool done)
+{
+    return done ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle");
+}
+} // namespace
+
 ReminderRow::ReminderRow(const ReminderSummary& item, bool done, const QDateTime& now, QWidget* parent)
     : QAbstractButton(parent)
     , m_item(item)
     , m_done(done)
     , m_now(now)
+    , m_symbol(reminderSymbol(done), [this] { update(); })
 {
     setEnabled(!done);
     setAccessibleName(item.title);
@@ -1504,6 +1557,7 @@ void ReminderRow::setState(const ReminderSummary& item, bool done, const QDateTi
     m_now = now;
     setEnabled(!done);
     setAccessibleName(item.title);
+    m_symbol.setSymbol(reminderSymbol(done), calendarCardMotionAllowed(this));
     if (reshaped)
         updateGeometry();
     update();
@@ -1530,8 +1584,9 @@ void ReminderRow::paintEvent(QPaintEvent*)
         fillRoundedRect(painter, rect(), 8, environment.wash(0.05));
     const QRectF inner = QRectF(rect()).adjusted(8, 6, -8, -6);
     const double side = reminderSymbolSide;
-    const QImage symbol = dockCardSymbol(m_done ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
-        int(std::lround(side * devicePixelRatioF())), m_done ? environment.accent : m_item.tint.color());
+    const QColor accent = environment.accent, tint = m_item.tint.color();
+    const QImage symbol = m_symbol.image(int(std::lround(side * devicePixelRatioF())),
+        [&](const QString& name) { return name == QStringLiteral("circle") ? tint : accent; });
     painter.drawImage(QRectF(inner.left(), inner.top() + 1, side, side), symbol);
     const double left = inner.left() + side + 10;
     const QFont titleFont = reminderTitleFont(m_done);
@@ -1601,7 +1656,8 @@ bool updateCalendarReminderRow(
 QWidget* makeCalendarRemindersAccess(RemindersService& reminders, const QString& text, QWidget* parent)
 {
     const DockCardEnvironment environment = DockCardEnvironment::of(parent);
-    auto* box = new QWidget(parent);
+    auto* box = new CalendarRoundedFill(0.035, 12, parent);
+    box->setObjectName(QStringLiteral("calendarRemindersAccess"));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(10);
@@ -1618,9 +1674,6 @@ QWidget* makeCalendarRemindersAccess(RemindersService& reminders, const QString&
             service->requestAccess();
     });
     row->addWidget(button);
-    box->setStyleSheet(QStringLiteral("QWidget#calendarRemindersAccess { background: rgba(127,127,127,0.07); border-radius: 12px; }"));
-    box->setObjectName(QStringLiteral("calendarRemindersAccess"));
-    box->setAttribute(Qt::WA_StyledBackground);
     return box;
 }
 

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QHash>
+#include <QImage>
 #include <QSizeF>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -81,6 +82,30 @@ void calendarFadeIn(QWidget* widget, int milliseconds, double from = 0);
 // Shows or hides `widget`; with `animate` it fades in or out over
 // `milliseconds`, keeping its place while it fades out and hiding once gone.
 void calendarFadeVisible(QWidget* widget, bool visible, bool animate, int milliseconds);
+
+// A symbol that cross-fades into the next one it is given (the old one
+// fading out as the new one fades in), or changes at once when asked to.
+// `changed` runs at every step of a fade, for the owner to show it.
+class CalendarSymbolFade final {
+public:
+    static constexpr int fadeMs = 200;
+
+    CalendarSymbolFade(const QString& symbol, std::function<void()> changed);
+    CalendarSymbolFade(const CalendarSymbolFade&) = delete;
+    CalendarSymbolFade& operator=(const CalendarSymbolFade&) = delete;
+    void setSymbol(const QString& symbol, bool animate);
+    const QString& symbol() const { return m_symbol; }
+    // How far the last change has come (0…1; 1 at rest).
+    double progress() const { return m_progress; }
+    // What shows now, `pixels` square: each symbol in its colour at its share.
+    QImage image(int pixels, const std::function<QColor(const QString&)>& colourOf) const;
+
+private:
+    QString m_symbol;
+    QString m_from;
+    double m_progress = 1;
+    QVariantAnimation m_animation;
+};
 
 // The event editor's title row: a rounded field whose leading edge carries
 // the calendar's colour as a short rounded bar.
@@ -437,6 +462,7 @@ public:
     void setState(const ReminderSummary& item, bool done, const QDateTime& now);
     const ReminderSummary& item() const { return m_item; }
     bool isDone() const { return m_done; }
+    const CalendarSymbolFade& symbol() const { return m_symbol; }
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -453,6 +479,7 @@ private:
     bool m_done;
     QDateTime m_now;
     bool m_hovered = false;
+    CalendarSymbolFade m_symbol;
 };
 
 // A plain-text label of the card kit: event text is never read as markup.

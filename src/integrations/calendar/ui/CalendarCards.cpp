@@ -13,6 +13,7 @@
 #include "platform/Workspace.h"
 #include "widgets/framework/DockCardCalendar.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
+#include "widgets/framework/ui/DockCardButtons.h"
 #include "widgets/framework/ui/DockCardControls.h"
 
 #include <QApplication>
@@ -826,6 +827,8 @@ QWidget* CalendarCard::buildMonthBody()
         if (unavailable)
             return body;
         auto* connectButton = new QPushButton(accessButtonTitle(), body);
+        connectButton->setObjectName(QStringLiteral("calendarConnect"));
+        dockCardMakeProminent(connectButton);
         connectButton->setEnabled(!m_deps.service.requesting());
         QPointer<CalendarCard> self(this);
         connect(connectButton, &QPushButton::clicked, this, [self] {
@@ -1276,6 +1279,18 @@ RemindersCard::RemindersCard(
 
     m_service.beginUsing();
     m_draft = m_store.noteDrafts().value(application.id);
+    // The draft settled elsewhere (a create that outlived an earlier card
+    // emptied it) shows here too; the card's own keystrokes match it already.
+    connect(&m_store, &Observable::changed, this, [self] {
+        if (!self)
+            return;
+        const QString note = self->m_store.noteDrafts().value(self->m_application.id);
+        if (note == self->m_draft)
+            return;
+        self->m_draft = note;
+        if (self->m_field)
+            self->m_field->setText(note);
+    });
     connect(&m_service, &Observable::changed, this, [self] {
         if (!self || self->m_rebuildQueued)
             return;
@@ -1318,22 +1333,32 @@ void RemindersCard::submit()
     m_submitting = true;
     m_service.setErrorMessage(std::nullopt);
     QPointer<RemindersCard> self(this);
-    m_service.createReminder(title, this, [self, title](Status status) {
-        if (!self)
-            return;
+    // The create outlives a card closed meanwhile: what it owes the draft
+    // and the error line still happens, only the card's widgets are left alone.
+    DockStore* store = &m_store;
+    RemindersService* service = &m_service;
+    const DockApplication application = m_application;
+    m_service.createReminder(title, &m_service, [self, store, service, application, title](Status status) {
         if (!status) {
-            self->m_service.setErrorMessage(status.error().message);
-            self->m_submitting = false;
-            self->rebuild();
+            // The saved draft keeps the text; the error shows in the card, now or when it opens next.
+            service->setErrorMessage(status.error().message);
+            if (self) {
+                self->m_submitting = false;
+                self->rebuild();
+            }
             return;
         }
         // Text typed while the reminder was saved stays.
-        if (self->m_draft.trimmed() == title) {
-            self->m_draft.clear();
-            self->m_store.setNote(self->m_application, QString(), true);
-            if (self->m_field)
-                self->m_field->clear();
+        if (store->noteDrafts().value(application.id).trimmed() == title) {
+            store->setNote(application, QString(), true);
+            if (self) {
+                self->m_draft.clear();
+                if (self->m_field)
+                    self->m_field->clear();
+            }
         }
+        if (!self)
+            return;
         self->m_created = true;
         self->rebuild();
         QTimer::singleShot(confirmationMs, self, [self] {
@@ -1369,6 +1394,8 @@ void RemindersCard::ensureAddRow()
     m_create->setAccessibleName(tr("Create reminder"));
     m_create->setIconSize(QSize(17, 17));
     row->addWidget(m_create);
+    m_createSymbol = std::make_unique<CalendarSymbolFade>(QStringLiteral("plus.circle.fill"), [this] { showCreateSymbol(); });
+    showCreateSymbol();
     connect(m_create, &QToolButton::clicked, this, &RemindersCard::submit);
     connect(m_field, &QLineEdit::returnPressed, this, &RemindersCard::submit);
     connect(m_field, &QLineEdit::textChanged, this, [self](const QString& text) {
@@ -1391,6 +1418,14 @@ void RemindersCard::ensureAddRow()
     });
     // Below the header, above the rows.
     m_layout->insertWidget(1, m_addRow);
+}
+
+void RemindersCard::showCreateSymbol()
+{
+    if (!m_create || !m_createSymbol)
+        return;
+    const QColor accent = DockCardEnvironment::of(this).accent;
+    m_create->setIcon(QIcon(QPixmap::fromImage(m_createSymbol->image(34, [accent](const QString&) { return accent; }))));
 }
 
 void RemindersCard::rebuild()
@@ -1417,10 +1452,12 @@ void RemindersCard::rebuild()
         m_addRow = nullptr;
         m_field = nullptr;
         m_create = nullptr;
+        m_createSymbol.reset();
     }
     if (m_create) {
-        m_create->setIcon(QIcon(QPixmap::fromImage(dockCardSymbol(
-            m_created ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("plus.circle.fill"), 34, environment.accent))));
+        m_createSymbol->setSymbol(m_created ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("plus.circle.fill"),
+            calendarCardMotionAllowed(this));
+        showCreateSymbol();
         m_create->setEnabled(!m_submitting && !m_draft.trimmed().isEmpty());
     }
 
@@ -1492,7 +1529,18 @@ void RemindersCard::rebuild()
         if (open > shownReminders) {
             if (!m_more) {
                 m_more = new QPushButton(m_list);
+                m_more->setObjectName(QStringLiteral("remindersMore"));
                 m_more->setFlat(true);
+                m_more->setCursor(Qt::PointingHandCursor);
+                // A plain caption line, 4 points below the rows, that still takes clicks.
+                m_more->setFont(dockCardFont(11));
+                const QColor secondary = environment.secondary();
+                m_more->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; "
+                                                     "padding: 4px 0 0 0; text-align: left; color: rgba(%1, %2, %3, %4); }")
+                                          .arg(secondary.red())
+                                          .arg(secondary.green())
+                                          .arg(secondary.blue())
+                                          .arg(secondary.alpha()));
                 connect(m_more, &QPushButton::clicked, this, [self] {
                     if (!self)
                         return;
@@ -1530,6 +1578,7 @@ void RemindersCard::rebuild()
         column->addWidget(text);
         if (prompting) {
             m_access = new QPushButton(m_prompt);
+            dockCardMakeProminent(m_access);
             QPointer<RemindersService> service(&m_service);
             connect(m_access, &QPushButton::clicked, this, [service] {
                 if (service)

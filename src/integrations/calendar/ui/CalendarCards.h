@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QVBoxLayout;
@@ -213,10 +214,12 @@ public:
     QPushButton* moreButton() const { return m_more; }
     void submit();
     bool submitting() const { return m_submitting; }
+    const CalendarSymbolFade* createSymbol() const { return m_createSymbol.get(); }
 
 private:
     void rebuild();
     void ensureAddRow();
+    void showCreateSymbol();
 
     DockApplication m_application;
     DockStore& m_store;
@@ -235,6 +238,8 @@ private:
     bool m_listShown = false;
     QLineEdit* m_field = nullptr;
     QToolButton* m_create = nullptr;
+    // The create button's plus, or its check after a create.
+    std::unique_ptr<CalendarSymbolFade> m_createSymbol;
     QPushButton* m_more = nullptr;
     QString m_draft;
     bool m_submitting = false;

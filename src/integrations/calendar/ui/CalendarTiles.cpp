@@ -566,6 +566,10 @@ QString CalendarWeekTile::accessibilityValue() const
 
 // --- Reminders tile ---
 
+namespace {
+QString markAsDoneTitle() { return QCoreApplication::translate("RemindersTile", "Mark as done"); }
+} // namespace
+
 ReminderTile::ReminderTile(ReminderTileContent content, std::function<void()> complete)
     : m_content(std::move(content))
     , m_complete(std::move(complete))
@@ -688,16 +692,26 @@ QList<DockWidgetView::LiveBody::Action> ReminderTile::actions() const
 {
     if (!m_complete)
         return {};
-    return {{QStringLiteral("ReminderComplete"), QCoreApplication::translate("RemindersTile", "Mark as done"),
-        m_complete}};
+    return {{QStringLiteral("ReminderComplete"), markAsDoneTitle(), m_complete}};
 }
 
 std::function<void()> ReminderTile::controlAt(
     const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const
 {
-    if (!m_complete || !completeButtonRect(body, face).contains(point))
+    if (!completeButtonRect(body, face).contains(point))
         return {};
+    // While the completion is saved the button is disabled but still there:
+    // a click on it does nothing rather than open the card.
+    if (!m_complete)
+        return [] { };
     return m_complete;
+}
+
+QString ReminderTile::toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const
+{
+    if (!completeButtonRect(body, face).contains(point))
+        return {};
+    return markAsDoneTitle();
 }
 
 } // namespace morvick

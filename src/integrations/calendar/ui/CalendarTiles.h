@@ -126,6 +126,7 @@ public:
     QList<Action> actions() const override;
     std::function<void()> controlAt(
         const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
+    QString toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
     std::optional<double> timelineInterval() const override { return 60; }
 
     QRectF completeButtonRect(const QRectF& body, const DockWidgetView::Face& face) const;
