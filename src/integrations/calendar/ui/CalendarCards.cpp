@@ -1376,7 +1376,6 @@ void RemindersCard::ensureAddRow()
 {
     if (m_addRow)
         return;
-    const DockCardEnvironment environment = DockCardEnvironment::of(this);
     QPointer<RemindersCard> self(this);
     m_addRow = new CalendarRoundedFill(0.045, 12, this);
     m_addRow->setObjectName(QStringLiteral("remindersAddRow"));
