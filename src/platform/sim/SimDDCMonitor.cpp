@@ -123,6 +123,7 @@ std::unique_ptr<DDCLink> SimDDCMonitor::link() { return std::make_unique<SimDDCL
 
 QList<DDCCandidate> SimDDCBus::candidates() const
 {
+    ++lookups;
     QList<DDCCandidate> list;
     if (!available)
         return list;

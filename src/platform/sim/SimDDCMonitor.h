@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <atomic>
 #include <memory>
 
 namespace morvick {
@@ -45,6 +46,7 @@ public:
     };
     bool available = true;
     QList<Display> displays;
+    mutable std::atomic<int> lookups{0}; // calls of candidates()
 
     bool isAvailable() const override { return available; }
     QList<DDCCandidate> candidates() const override;

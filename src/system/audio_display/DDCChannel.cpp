@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QThread>
+#include <QThreadPool>
 #include <algorithm>
 #include <cmath>
 
@@ -134,6 +135,15 @@ std::optional<int> matchNamed(const QString& name, const QList<DDCCandidate>& ca
     return std::nullopt;
 }
 
+QList<DisplayIdentity> screenIdentities(const QList<ScreenInfo>& screens)
+{
+    QList<DisplayIdentity> identities;
+    identities.reserve(screens.size());
+    for (const ScreenInfo& screen : screens)
+        identities << DisplayIdentity{screen.displayNumber, int(screen.vendor), int(screen.product), int(screen.serial), screen.name};
+    return identities;
+}
+
 } // namespace ddc
 
 DDCChannel::DDCChannel(std::unique_ptr<DDCLink> link, QObject* parent)
@@ -142,7 +152,24 @@ DDCChannel::DDCChannel(std::unique_ptr<DDCLink> link, QObject* parent)
 }
 
 // The worker finishes the running job first, so no job outlives the link.
-DDCChannel::~DDCChannel() { m_worker.reset(); }
+// Levels asked for and not sent yet still go out: the link goes to the
+// global pool, which writes them and then closes it.
+DDCChannel::~DDCChannel()
+{
+    QHash<quint8, Pending> unsent;
+    {
+        QMutexLocker lock(&m_lock);
+        unsent.swap(m_pending);
+    }
+    m_worker.reset();
+    if (unsent.isEmpty() || !m_link)
+        return;
+    QThreadPool::globalInstance()->start([link = std::shared_ptr<DDCLink>(std::move(m_link)), timing = m_timing,
+                                          maximum = m_maximum, unsent] {
+        for (auto it = unsent.cbegin(); it != unsent.cend(); ++it)
+            writeVCP(*link, timing, it.key(), ddc::rawValue(it->level, maximum.value(it.key(), 100)));
+    });
+}
 
 quint64 DDCChannel::set(Control control, double level)
 {
@@ -174,7 +201,7 @@ void DDCChannel::flush(Control control)
     }
     const double level = pending.level;
     const quint16 raw = ddc::rawValue(level, m_maximum.value(code, 100));
-    const bool accepted = writeVCP(code, raw);
+    const bool accepted = writeVCP(*m_link, m_timing, code, raw);
     // A display that refuses one level usually refuses them all: said once.
     if (!accepted && !m_refusalLogged.contains(code)) {
         m_refusalLogged.insert(code);
@@ -193,13 +220,13 @@ void DDCChannel::flush(Control control)
     }, Qt::QueuedConnection);
 }
 
-bool DDCChannel::writeVCP(quint8 code, quint16 value)
+bool DDCChannel::writeVCP(DDCLink& link, const Timing& timing, quint8 code, quint16 value)
 {
     const QByteArray message = ddc::setVCPMessage(code, value);
     // Sent twice: displays miss single writes now and then.
-    const bool first = m_link->write(ddc::hostAddress, message);
-    QThread::msleep(m_timing.betweenWritesMs);
-    const bool second = m_link->write(ddc::hostAddress, message);
+    const bool first = link.write(ddc::hostAddress, message);
+    QThread::msleep(timing.betweenWritesMs);
+    const bool second = link.write(ddc::hostAddress, message);
     return first || second;
 }
 

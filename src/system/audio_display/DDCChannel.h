@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DDCBus.h"
+#include "platform/Screens.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -47,7 +48,13 @@ struct DisplayIdentity {
     int product = 0;
     int serial = 0;
     QString name;
+    bool operator==(const DisplayIdentity&) const = default;
 };
+
+// The screens as a DDC/CI lookup tells them apart: number, maker's numbers
+// and name. Their frames and work areas are left out, so a strip reserved
+// at a screen edge does not count as other displays.
+QList<DisplayIdentity> screenIdentities(const QList<ScreenInfo>& screens);
 
 // Which candidate (by index) serves which screen: a sole vendor and product
 // match, else the vendor match with the screen's serial, else the first
@@ -101,7 +108,7 @@ signals:
 
 private:
     void flush(Control control);
-    bool writeVCP(quint8 code, quint16 value);
+    static bool writeVCP(DDCLink& link, const Timing& timing, quint8 code, quint16 value);
 
     std::unique_ptr<DDCLink> m_link;
     std::unique_ptr<SerialWorker> m_worker;

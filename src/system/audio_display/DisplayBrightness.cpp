@@ -157,7 +157,11 @@ void DisplayBrightness::setControlsExternal(bool on)
         if (m_controlsExternal || !m_deps.ddc || !m_deps.ddc->isAvailable() || !m_deps.screens)
             return;
         m_controlsExternal = true;
+        // Only other displays are looked up again: a work area that changed
+        // keeps the channels and what they have on their way.
         m_screenObserver = connect(m_deps.screens, &Screens::changed, this, [this] {
+            if (externalIdentities() == m_identities)
+                return;
             m_channels.clear();
             m_requested.clear();
             lookUpChannels();
@@ -169,20 +173,26 @@ void DisplayBrightness::setControlsExternal(bool on)
         return;
     m_controlsExternal = false;
     disconnect(m_screenObserver);
+    m_identities.clear();
     ++m_lookupGeneration;
     m_channels.clear();
     m_requested.clear();
 }
 
+QList<ddc::DisplayIdentity> DisplayBrightness::externalIdentities() const
+{
+    QList<ScreenInfo> external;
+    for (const ScreenInfo& screen : m_deps.screens->screens()) {
+        if (screen.displayNumber != 0 && !isBuiltIn(screen) && !isDimmable(screen.displayNumber))
+            external << screen;
+    }
+    return ddc::screenIdentities(external);
+}
+
 void DisplayBrightness::lookUpChannels()
 {
-    QList<ddc::DisplayIdentity> identities;
-    for (const ScreenInfo& screen : m_deps.screens->screens()) {
-        if (screen.displayNumber == 0 || isBuiltIn(screen) || isDimmable(screen.displayNumber))
-            continue;
-        identities << ddc::DisplayIdentity{screen.displayNumber, int(screen.vendor), int(screen.product),
-                                           int(screen.serial), screen.name};
-    }
+    const QList<ddc::DisplayIdentity> identities = externalIdentities();
+    m_identities = identities;
     if (identities.isEmpty())
         return;
     const int generation = ++m_lookupGeneration;

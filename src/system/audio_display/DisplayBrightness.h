@@ -65,6 +65,8 @@ public:
 
 private:
     bool isDimmable(quint32 display) const;
+    // The external displays a lookup serves.
+    QList<ddc::DisplayIdentity> externalIdentities() const;
     void lookUpChannels();
     void scheduleSave(quint32 display, double level);
     // Reads what the display holds into its level (nothing shows).
@@ -87,6 +89,7 @@ private:
     std::unique_ptr<SerialWorker> m_lookups;
     int m_lookupGeneration = 0;
     QMetaObject::Connection m_screenObserver;
+    QList<ddc::DisplayIdentity> m_identities; // of the last lookup
 };
 
 } // namespace morvick

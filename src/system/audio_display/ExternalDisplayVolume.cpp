@@ -31,13 +31,20 @@ void ExternalDisplayVolume::setEnabled(bool on)
         m_outputListener = connect(&m_deps->audio, &AudioHardware::defaultOutputChanged, this,
                                    &ExternalDisplayVolume::refresh, Qt::QueuedConnection);
         // A display that comes or goes may be another one behind the same
-        // output: its channel is dropped and the display looked up again.
-        if (m_deps->screens)
+        // output: its channel is dropped and the display looked up again. A
+        // work area that changed (a strip reserved) is no other display.
+        if (m_deps->screens) {
+            m_screens = ddc::screenIdentities(m_deps->screens->screens());
             m_screenObserver = connect(m_deps->screens, &Screens::changed, this, [this] {
+                QList<ddc::DisplayIdentity> now = ddc::screenIdentities(m_deps->screens->screens());
+                if (now == m_screens)
+                    return;
+                m_screens = std::move(now);
                 m_channel.reset();
                 m_requests.clear();
                 refresh();
             }, Qt::QueuedConnection);
+        }
         refresh();
         return;
     }

@@ -85,6 +85,7 @@ private:
     QString m_displayName;
     QMetaObject::Connection m_outputListener;
     QMetaObject::Connection m_screenObserver;
+    QList<ddc::DisplayIdentity> m_screens; // as last seen
     // Levels sent and not answered yet, oldest first.
     struct Request {
         quint64 ticket = 0;

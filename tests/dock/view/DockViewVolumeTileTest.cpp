@@ -113,11 +113,11 @@ TEST_F(VolumeTileFixture, TheTrackFollowsAHeldPressAndSetsTheLevel)
 }
 
 // An output without a volume of its own: the track takes no press, which
-// opens the tile's card as any press on its body does.
+// opens the tile's card as any press on its body does; it is a dimmed slider.
 TEST_F(VolumeTileFixture, ATrackWithoutAVolumeTakesNoPress)
 {
     hardware.makeDefault(3); // a display without any volume
-    DockView& dock = volumeDock({{"com.apple.mail", DockWidgetKind::volume}});
+    volumeDock({{"com.apple.mail", DockWidgetKind::volume}});
     const QString key = QStringLiteral("app:com.apple.mail");
     AudioVolumeService* service = serviceOf(key);
     ASSERT_TRUE(service);
@@ -126,7 +126,8 @@ TEST_F(VolumeTileFixture, ATrackWithoutAVolumeTakesNoPress)
     const DockTileNode& tile = at(key);
     EXPECT_FALSE(DockWidgetView::trackAt(tile.content, *tile.face.widget, track.center()));
     EXPECT_EQ(DockWidgetView::hitTest(tile.content, *tile.face.widget, track.center()), DockWidgetView::Hit::showCard);
-    EXPECT_FALSE(DockWidgetView::hoversControl(tile.content, *tile.face.widget, track.center())) << "no knob to show";
+    EXPECT_TRUE(DockWidgetView::hoversControl(tile.content, *tile.face.widget, track.center()))
+        << "a dimmed slider still shows its knob";
 }
 
 // The track shows its knob, white at the level, while the pointer rests on

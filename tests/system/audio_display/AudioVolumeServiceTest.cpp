@@ -154,9 +154,14 @@ TEST(AudioVolumeService, SelectingAnOutput)
 // Screens a test plugs in and out.
 class DisplayWorldScreens final : public Screens {
 public:
-    QList<ScreenInfo> screens() const override { return {}; }
+    QList<ScreenInfo> list;
+    QList<ScreenInfo> screens() const override { return list; }
     std::optional<ScreenInfo> mainScreen() const override { return std::nullopt; }
-    void plugged() { emit changed(); }
+    void plugged(QList<ScreenInfo> now)
+    {
+        list = std::move(now);
+        emit changed();
+    }
 };
 
 struct DisplayWorld {
@@ -329,16 +334,25 @@ TEST(ExternalDisplayVolume, FollowsDisplaysComingAndGoing)
     auto other = std::make_shared<SimDDCMonitor>();
     other->setValue(0x62, 55, 100);
     world.bus.displays = {SimDDCBus::Display{QStringLiteral("Some Monitor"), 1, 2, 3, other}};
-    world.screens.plugged();
+    ScreenInfo screen{2, {}, QStringLiteral("HDMI-1"), QRectF(0, 0, 1920, 1080), QRectF(0, 0, 1920, 1080)};
+    world.screens.plugged({screen});
     ASSERT_TRUE(test::waitUntil([&] { world.settle(); return world.display.level() == 0.55; }));
     EXPECT_EQ(world.display.device(), 3u);
     world.display.setVolume(false, false, 0.2);
     ASSERT_TRUE(test::waitUntil([&] { return other->value(0x62) == 20; }));
     EXPECT_EQ(world.monitor->value(0x62), 30) << "the display that left hears nothing";
 
+    // A strip reserved at the screen's edge is no other display: nothing is looked up.
+    const int lookups = world.bus.lookups;
+    screen.visibleFrame.adjust(0, 0, 0, -70);
+    world.screens.plugged({screen});
+    world.settle();
+    EXPECT_EQ(world.bus.lookups, lookups);
+    EXPECT_EQ(world.display.level(), 0.2);
+
     // Unplugged: no display serves the output any more.
     world.bus.displays.clear();
-    world.screens.plugged();
+    world.screens.plugged({});
     ASSERT_TRUE(test::waitUntil([&] { world.settle(); return world.display.device() == 0u; }));
 }
 

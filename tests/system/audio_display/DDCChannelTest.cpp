@@ -3,6 +3,9 @@
 #include "system/audio_display/DDCChannel.h"
 
 #include <QSignalSpy>
+#include <QThreadPool>
+#include <thread>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <cmath>
 
@@ -155,6 +158,26 @@ TEST(DDCChannel, OnlyTheNewestPendingLevelIsSent)
     ASSERT_TRUE(test::waitUntil([&] { return accepted.count() == 1; }));
     EXPECT_EQ(accepted.front().at(1).toDouble(), 0.6);
     EXPECT_EQ(accepted.front().at(2).toULongLong(), newest);
+}
+
+TEST(DDCChannel, ALevelAskedForJustBeforeTheChannelIsDroppedIsStillSent)
+{
+    test::ThreadedWorkers threads;
+    SimDDCMonitor monitor;
+    auto channel = std::make_unique<DDCChannel>(monitor.link());
+    channel->setTiming({1, 1, 1});
+    // The worker is busy while the level is asked for, so it waits in the queue.
+    test::Latch release;
+    channel->onQueue([&] { release.wait(); });
+    channel->set(DDCChannel::Control::brightness, 0.7);
+    std::thread opener([&] {
+        QThread::msleep(20);
+        release.open();
+    });
+    channel.reset();
+    opener.join();
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+    EXPECT_EQ(monitor.value(0x10), 70);
 }
 
 TEST(DDCChannel, ARejectedWriteIsReported)

@@ -135,6 +135,25 @@ TEST(DisplayBrightness, ExternalDisplaysOverDDCAreSavedOnceAfterTheLastChange)
     EXPECT_EQ(d.events.back(), DockHUDEvent::brightness(0.8, 2));
 }
 
+// A strip reserved at a screen edge changes the work area, not the displays:
+// the channels stay; another display is looked up.
+TEST(DisplayBrightness, OnlyOtherDisplaysAreLookedUpAgain)
+{
+    Displays d;
+    d.brightness.setControlsExternal(true);
+    ASSERT_TRUE(test::waitUntil([&] { d.settle(); return d.brightness.hasChannel(2); }));
+    const int lookups = d.bus.lookups;
+    d.screens.list[1].visibleFrame.adjust(0, 0, 0, -70);
+    emit d.screens.changed();
+    d.settle();
+    EXPECT_EQ(d.bus.lookups, lookups);
+    EXPECT_TRUE(d.brightness.hasChannel(2));
+
+    d.screens.list << ScreenInfo{3, {}, QStringLiteral("HDMI-1"), QRectF(3360, 0, 1920, 1080), QRectF(3360, 0, 1920, 1080)};
+    emit d.screens.changed();
+    ASSERT_TRUE(test::waitUntil([&] { d.settle(); return d.bus.lookups > lookups && d.brightness.hasChannel(2); }));
+}
+
 // Keys pressed quicker than the display answers step on from the level on
 // its way, not from the one shown.
 TEST(DisplayBrightness, KeyRepeatsStepOnFromTheLevelOnItsWay)

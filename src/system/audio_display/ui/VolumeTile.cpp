@@ -124,7 +124,7 @@ void VolumeTile::paintBody(QPainter& painter, const QRectF& body, const DockWidg
         painter.drawRoundedRect(fill, thickness / 2, thickness / 2);
         painter.setOpacity(opacity);
     }
-    if (face.controlHover > 0 && m_content.available) {
+    if (face.controlHover > 0) {
         // The knob, as the HUD's slider draws it, as far as it has faded in.
         const double radius = thickness * 5 / 6;
         const double x = std::max(radius, std::min(track.width() * shown.level, track.width() - radius));
@@ -228,8 +228,7 @@ std::function<void()> VolumeTile::controlAt(
 
 bool VolumeTile::hoversAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const
 {
-    if (!m_content.available)
-        return false;
+    // A track without a volume is a dimmed slider: it still shows its knob.
     const VolumeTileModel::Layout layout = VolumeTileModel::layout(body, m_content, DockWidgetView::metrics(face));
     return VolumeTileModel::trackHitRect(layout).contains(point);
 }
