@@ -6,6 +6,7 @@
 #include "platform/WindowTranslucency.h"
 #include "system/audio_display/DeviceNames.h"
 #include "system/audio_display/HUDLevel.h"
+#include "system/audio_display/ui/VolumeKnob.h"
 #include "widgets/framework/DockWidgetGlass.h"
 
 #include <QAccessible>
@@ -614,9 +615,7 @@ void StatusHUDWindow::paintLevel(QPainter& painter)
     if (m_knobOpacity > 0) {
         const double s = t * 10 / 6;
         painter.setOpacity(base * m_knobOpacity);
-        painter.setBrush(Qt::white);
-        painter.setPen(QPen(hudWithAlpha(Qt::black, 0.2), 0.5));
-        painter.drawEllipse(QPointF(area.left() + geometry.knobX, area.center().y()), s / 2, s / 2);
+        paintVolumeKnob(painter, QPointF(area.left() + geometry.knobX, area.center().y()), s / 2);
         painter.setOpacity(base * 1);
     }
     paintPercent(painter, QRectF(216, area.top(), 68, 22));

@@ -6,6 +6,7 @@
 #include "system/audio_display/AudioDisplayServices.h"
 #include "system/audio_display/AudioVolumeService.h"
 #include "system/audio_display/DeviceNames.h"
+#include "system/audio_display/ui/VolumeKnob.h"
 #include "widgets/framework/DockWidgetFonts.h"
 
 #include <QCoreApplication>
@@ -129,9 +130,7 @@ void VolumeTile::paintBody(QPainter& painter, const QRectF& body, const DockWidg
         const double radius = thickness * 5 / 6;
         const double x = std::max(radius, std::min(track.width() * shown.level, track.width() - radius));
         painter.setOpacity(painter.opacity() * std::min(face.controlHover, 1.0));
-        painter.setBrush(Qt::white);
-        painter.setPen(QPen(QColor(0, 0, 0, 51), 0.5));
-        painter.drawEllipse(QPointF(track.left() + x, track.center().y()), radius, radius);
+        paintVolumeKnob(painter, QPointF(track.left() + x, track.center().y()), radius);
     }
     painter.restore();
 }
