@@ -153,32 +153,38 @@ double timingCurve(double x1, double y1, double x2, double y2, double t)
 
 bool LinearFade::aim(bool heading, bool animated)
 {
+    const bool turned = heading != on;
     on = heading;
     if (!animated) {
         value = on ? 1 : 0;
-        lastFrame.reset();
+        started.reset();
         return false;
     }
     if (value == (on ? 1.0 : 0.0)) {
-        lastFrame.reset();
+        started.reset();
         return false;
     }
-    if (!lastFrame)
-        lastFrame = -1;
+    if (!started || turned) {
+        from = value;
+        started = -1;
+    }
     return true;
 }
 
 bool LinearFade::step(double timestamp, double seconds)
 {
-    if (!lastFrame)
+    if (!started)
         return false;
-    const double elapsed = *lastFrame < 0 ? 0 : timestamp - *lastFrame;
-    lastFrame = timestamp;
-    const double stride = seconds > 0 ? elapsed / seconds : 1;
-    value = std::clamp(value + (on ? stride : -stride), 0.0, 1.0);
-    if (value == (on ? 1.0 : 0.0))
-        lastFrame.reset();
-    return lastFrame.has_value();
+    if (*started < 0)
+        started = timestamp;
+    const double progress = seconds > 0 ? std::clamp((timestamp - *started) / seconds, 0.0, 1.0) : 1.0;
+    const double to = on ? 1.0 : 0.0;
+    value = from + (to - from) * progress;
+    if (progress >= 1) {
+        value = to;
+        started.reset();
+    }
+    return started.has_value();
 }
 
 } // namespace morvick::DockTileAnimations

@@ -68,19 +68,22 @@ inline constexpr double trashGrowDuration = 0.15;
 inline constexpr double trashTargetedScale = 1.06;
 double trashGrowScale(double from, double to, double elapsed);
 
-// A value heading linearly for 0 or 1 at a fixed pace on the view's frame
-// clock: a pressed icon sinking, a slider's knob fading in. `lastFrame` is -1
-// until the first frame after a change and none once the value settled.
+// A value heading linearly for 0 or 1 on the view's frame clock: a pressed
+// icon sinking, a slider's knob fading in. Each change runs from the value
+// shown to the new end in the whole duration, also when it turns back
+// halfway. `started` is -1 until the first frame after a change, then that
+// frame's time, and none once the value settled.
 struct LinearFade {
     double value = 0;
     bool on = false;
-    std::optional<double> lastFrame;
+    std::optional<double> started;
+    double from = 0; // the value shown when the change began
 
     // Heads for `on`: at once when not `animated`. True when frames must
     // step it there.
     bool aim(bool on, bool animated);
-    // Moves it on to `timestamp` at `seconds` for the whole way; true while it
-    // has not arrived.
+    // Moves it on to `timestamp`, `seconds` from the change's start to its
+    // end; true while it has not arrived.
     bool step(double timestamp, double seconds);
 };
 

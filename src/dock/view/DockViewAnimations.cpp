@@ -103,7 +103,7 @@ bool DockView::stepTransitions(double timestamp)
     };
     const auto step = [&](DockTileNode& node) {
         if (!node.transitionStart && !node.motionStart && !node.morphStart && !node.faceTransitionStart
-            && !node.press.lastFrame && !node.controlHover.lastFrame && !node.growStart)
+            && !node.press.started && !node.controlHover.started && !node.growStart)
             return;
         const QRectF before = dirtyBounds(node);
         if (node.transitionStart) {
@@ -158,18 +158,18 @@ bool DockView::stepTransitions(double timestamp)
         } else {
             node.faceTransitionStart.reset();
         }
-        if (node.press.lastFrame) {
+        if (node.press.started) {
             node.press.step(timestamp, pressSeconds);
-            if (!node.press.lastFrame && !node.press.on)
+            if (!node.press.started && !node.press.on)
                 node.pressedIcon.reset();
             node.widgetFace = QImage();
         }
-        if (node.controlHover.lastFrame) {
+        if (node.controlHover.started) {
             node.controlHover.step(timestamp, controlHoverSeconds);
             node.widgetFace = QImage();
         }
         running = running || node.transitionStart || node.motionStart || node.morphStart || node.faceTransitionStart
-            || node.press.lastFrame || node.controlHover.lastFrame || node.growStart;
+            || node.press.started || node.controlHover.started || node.growStart;
         invalidateNode(node, before);
     };
     for (auto& node : m_nodes)

@@ -222,7 +222,7 @@ TEST_F(VolumeTileFixture, TheKnobFadesInAndOutUnlessAnimationsAreOff)
             EXPECT_GT(knobLightness(), partly + 0.05);
         }
         EXPECT_EQ(knob(), 1);
-        EXPECT_FALSE(at(key).controlHover.lastFrame) << "settled";
+        EXPECT_FALSE(at(key).controlHover.started) << "settled";
         EXPECT_NEAR(knobLightness(), 1.0, 0.02) << "the knob's white";
 
         QEvent leave(QEvent::Leave);
@@ -237,6 +237,22 @@ TEST_F(VolumeTileFixture, TheKnobFadesInAndOutUnlessAnimationsAreOff)
         EXPECT_EQ(knob(), 0);
         EXPECT_NEAR(knobLightness(), hidden, 0.02);
     }
+
+    // Turned back halfway in, it leaves from where it stood over the whole 0.12 s.
+    DockPreferences preferences = world.store->preferences();
+    preferences.animationsEnabled = true;
+    world.store->setPreferences(preferences);
+    settle();
+    send(dock, QEvent::MouseMove, track.center(), Qt::NoButton);
+    tick(4);
+    const double reached = knob();
+    ASSERT_GT(reached, 0.3);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&dock, &leave);
+    tick(4); // 0.05 s of the 0.12 s
+    EXPECT_NEAR(knob(), reached * (1 - 0.05 / 0.12), 0.05);
+    tick(10);
+    EXPECT_EQ(knob(), 0);
 }
 
 // Each volume tile has its own sound service, following the output while the
