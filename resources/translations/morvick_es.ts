@@ -2606,14 +2606,17 @@
     </message>
     <message>
         <source>See and add reminders without leaving your work.</source>
+        <comment>Reminders</comment>
         <translation>Consulta y añade recordatorios sin dejar lo que haces.</translation>
     </message>
     <message>
         <source>Loading…</source>
+        <comment>Reminders</comment>
         <translation>Cargando…</translation>
     </message>
     <message>
         <source>No open reminders</source>
+        <comment>Reminders</comment>
         <translation>No hay recordatorios pendientes</translation>
     </message>
     <message>
@@ -2630,6 +2633,7 @@
     </message>
     <message>
         <source>%1 more in Reminders</source>
+        <comment>Reminders</comment>
         <translation>%1 más en Recordatorios</translation>
     </message>
     <message>

@@ -2606,14 +2606,17 @@
     </message>
     <message>
         <source>See and add reminders without leaving your work.</source>
+        <comment>Reminders</comment>
         <translation>Consultez et ajoutez des rappels sans quitter votre travail.</translation>
     </message>
     <message>
         <source>Loading…</source>
+        <comment>Reminders</comment>
         <translation>Chargement…</translation>
     </message>
     <message>
         <source>No open reminders</source>
+        <comment>Reminders</comment>
         <translation>Aucun rappel en cours</translation>
     </message>
     <message>
@@ -2630,6 +2633,7 @@
     </message>
     <message>
         <source>%1 more in Reminders</source>
+        <comment>Reminders</comment>
         <translation>%1 de plus dans Rappels</translation>
     </message>
     <message>

@@ -2606,14 +2606,17 @@
     </message>
     <message>
         <source>See and add reminders without leaving your work.</source>
+        <comment>Reminders</comment>
         <translation>Veja e adicione lembretes sem sair do que está a fazer.</translation>
     </message>
     <message>
         <source>Loading…</source>
+        <comment>Reminders</comment>
         <translation>A carregar…</translation>
     </message>
     <message>
         <source>No open reminders</source>
+        <comment>Reminders</comment>
         <translation>Sem lembretes por fazer</translation>
     </message>
     <message>
@@ -2630,6 +2633,7 @@
     </message>
     <message>
         <source>%1 more in Reminders</source>
+        <comment>Reminders</comment>
         <translation>Mais %1 nos Lembretes</translation>
     </message>
     <message>

@@ -1101,6 +1101,38 @@ DockApplication remindersApplication()
     return application;
 }
 
+// The ways the dock lets a card move, or not.
+struct MotionCase {
+    const char* name;
+    bool reduceMotion;
+    bool animations;
+    bool fades() const { return !reduceMotion && animations; }
+};
+const MotionCase motionCases[] = {
+    {"motion", false, true},
+    {"reduced motion", true, true},
+    {"animations off", false, false},
+};
+
+// A card window whose dock moves as `motion` says.
+struct MotionWindow {
+    MotionWindow(const MotionCase& motion, Scheduler& scheduler)
+        : anchor([&] {
+            interaction.setAnimationsEnabled(motion.animations);
+            DockCardAnchor::Dependencies dependencies;
+            dependencies.interaction = &interaction;
+            dependencies.scheduler = &scheduler;
+            dependencies.reduceMotion = [reduce = motion.reduceMotion] { return reduce; };
+            return dependencies;
+        }())
+        , window(&anchor)
+    {
+    }
+    DockInteractionState interaction;
+    DockCardAnchor anchor;
+    DockCardWindow window;
+};
+
 } // namespace
 
 TEST(RemindersCardTest, AChangeWhileTypingKeepsTheFieldTextAndCursor)
@@ -1205,29 +1237,13 @@ TEST(RemindersCardTest, ACreateThatOutlivesItsCardStillSettlesTheDraft)
 // while the card may move, and change at once otherwise.
 TEST(RemindersCardTest, SymbolsCrossFadeOnlyWhenMotionIsAllowed)
 {
-    const struct {
-        const char* name;
-        bool reduceMotion;
-        bool animations;
-    } cases[] = {
-        {"motion", false, true},
-        {"reduced motion", true, true},
-        {"animations off", false, false},
-    };
-    for (const auto& row : cases) {
+    for (const MotionCase& row : motionCases) {
         SCOPED_TRACE(row.name);
-        const bool fades = !row.reduceMotion && row.animations;
+        const bool fades = row.fades();
         test::DockStoreTestWorld world;
         DockStore& dock = remindersDock(world, 1);
-        DockInteractionState interaction;
-        interaction.setAnimationsEnabled(row.animations);
-        DockCardAnchor::Dependencies dependencies;
-        dependencies.interaction = &interaction;
-        dependencies.scheduler = &world.scheduler;
-        dependencies.reduceMotion = [&row] { return row.reduceMotion; };
-        DockCardAnchor anchor(dependencies);
-        DockCardWindow window(&anchor);
-        auto* card = new RemindersCard(remindersApplication(), dock, nullptr, &window);
+        MotionWindow shown(row, world.scheduler);
+        auto* card = new RemindersCard(remindersApplication(), dock, nullptr, &shown.window);
         settle();
         ASSERT_EQ(card->rows().size(), 1);
         ReminderRow* reminder = card->rows().front();
@@ -1301,6 +1317,87 @@ TEST(RemindersCardTest, RowsStayAcrossChangesAndStatesShowTheirSymbols)
     }));
     EXPECT_EQ(symbols(), QStringList({"checklist", "checkmark.circle"}));
     card.reset(); // before its world goes
+}
+
+// The last rows, "All done" and the more line come and go by fading while the
+// card may move, and at once otherwise.
+TEST(RemindersCardTest, EveryLineOfTheListFadesOnlyWhenMotionIsAllowed)
+{
+    for (const MotionCase& row : motionCases) {
+        SCOPED_TRACE(row.name);
+        const bool fades = row.fades();
+        test::DockStoreTestWorld world;
+        DockStore& dock = remindersDock(world, 6);
+        SimCalendarStore& store = world.platform.simCalendarStore();
+        MotionWindow shown(row, world.scheduler);
+        auto* card = new RemindersCard(remindersApplication(), dock, nullptr, &shown.window);
+        const auto completeAndWait = [&](const QStringList& ids, const QString& subtitle) {
+            for (const QString& id : ids)
+                ASSERT_TRUE(store.setReminderCompleted(id, true));
+            dock.reminders().reload();
+            ASSERT_TRUE(test::waitUntil([&] {
+                settle();
+                return card->subtitle() == subtitle;
+            }));
+        };
+        ASSERT_TRUE(test::waitUntil([&] {
+            settle();
+            return card->rows().size() == 5;
+        }));
+        QPointer<QPushButton> more = card->moreButton();
+        ASSERT_TRUE(more);
+        EXPECT_EQ(more->text(), "1 more in Reminders");
+
+        completeAndWait({"r0"}, "5 open");
+        EXPECT_FALSE(card->moreButton());
+        EXPECT_EQ(more && CalendarKeyedColumn::isLeaving(more->parentWidget()), fades) << "the more line";
+        ASSERT_TRUE(test::waitUntil([&] {
+            settle();
+            return !more && card->findChildren<ReminderRow*>().size() == 5;
+        }));
+
+        completeAndWait({"r1", "r2", "r3", "r4", "r5"}, "No open reminders");
+        EXPECT_TRUE(card->rows().isEmpty());
+        const QList<ReminderRow*> leaving = card->findChildren<ReminderRow*>();
+        EXPECT_EQ(leaving.size(), fades ? 5 : 0) << "the last rows";
+        QPointer<QWidget> done = card->findChild<QWidget*>(QStringLiteral("remindersAllDone"));
+        ASSERT_TRUE(done);
+        EXPECT_EQ(done->graphicsEffect() != nullptr, fades) << "\"All done\" fades in";
+        ASSERT_TRUE(test::waitUntil([&] {
+            settle();
+            return card->findChildren<ReminderRow*>().isEmpty() && !more && done && !done->graphicsEffect();
+        })) << "the fades play out";
+    }
+}
+
+// A long subtitle (the French one is about as wide as the card) wraps and
+// leaves the open button its size, inside the card.
+TEST(RemindersCardTest, ALongSubtitleWrapsBesideTheOpenButton)
+{
+    test::DockStoreTestWorld world;
+    DockStore& dock = remindersDock(world, 0);
+    world.platform.simCalendarStore().setAuthorization(CalendarEntity::reminder, CalendarAuthorization::denied);
+    RemindersCard card(remindersApplication(), dock, nullptr);
+    settle();
+    auto* subtitle = card.findChild<QLabel*>(QStringLiteral("remindersSubtitle"));
+    auto* open = card.findChild<QToolButton*>(QStringLiteral("remindersOpen"));
+    ASSERT_TRUE(subtitle && open);
+    EXPECT_EQ(open->iconSize(), QSize(11, 11)) << "the symbol at the size of 11-point text";
+    for (const QString& text : {QStringLiteral("Consultez et ajoutez des rappels sans quitter votre travail."),
+             QStringLiteral("Consultez et ajoutez des rappels sans quitter votre travail, ").repeated(3)}) {
+        SCOPED_TRACE(text.toStdString());
+        subtitle->setText(text);
+        // As the card window sizes its content.
+        card.resize(320, std::max(card.sizeHint().height(), card.heightForWidth(320)));
+        card.layout()->activate();
+        EXPECT_EQ(card.width(), 320);
+        EXPECT_EQ(open->size(), open->sizeHint());
+        EXPECT_TRUE(card.rect().contains(open->geometry()));
+        EXPECT_GE(open->geometry().left() - subtitle->geometry().right() - 1, 10 + 12 + 10) << "the space and the spacing on its sides";
+        const QRect wrapped = subtitle->fontMetrics().boundingRect(
+            QRect(0, 0, subtitle->width(), 10000), Qt::TextWordWrap, text);
+        EXPECT_GE(subtitle->height(), wrapped.height()) << "every line shows, none clipped";
+    }
 }
 
 TEST(ReminderRowTest, ALongTitleTakesTwoLinesAtMost)
@@ -1441,6 +1538,48 @@ TEST(CalendarTilesTest, TheRemindersDoneButtonStaysAControlWhileItCompletes)
         EXPECT_EQ(dock.reminders().finishing(), QSet<QString>{"r0"});
     }
     dock.reminders().endUsing();
+}
+
+// The count keeps its capsule's size as its digits change, in the locale's
+// digits; a state line takes two lines at most, elided.
+TEST(CalendarTilesTest, TheRemindersBadgeAndStateKeepTheirRoom)
+{
+    DockWidgetView::Face face;
+    face.kind = DockWidgetKind::reminder;
+    face.iconSize = 60;
+    const QRectF body(0, 0, 180, 50);
+    ReminderSummary item;
+    item.id = QStringLiteral("r");
+    item.title = QStringLiteral("Task");
+    const auto tileWith = [&item](int count, const QString& state = {}) {
+        ReminderTileContent content;
+        content.fullAccess = true;
+        if (count > 0)
+            content.first = item;
+        content.count = count;
+        content.state = state;
+        return ReminderTile(content, {});
+    };
+    EXPECT_TRUE(tileWith(1).badgeRect(body, face).isEmpty()) << "one reminder shows no badge";
+    const QRectF eleven = tileWith(11).badgeRect(body, face);
+    ASSERT_FALSE(eleven.isEmpty());
+    EXPECT_TRUE(body.contains(eleven));
+    EXPECT_DOUBLE_EQ(tileWith(88).badgeRect(body, face).width(), eleven.width());
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+        const QString count = QLocale().toString(11);
+        EXPECT_DOUBLE_EQ(tileWith(11).badgeRect(body, face).width(),
+            tileWith(88).badgeRect(body, face).width()) << "Arabic-Indic digits keep one width too";
+        const QString spoken = tileWith(11).accessibilityValue();
+        QLocale::setDefault(before);
+        EXPECT_TRUE(spoken.endsWith(count + QStringLiteral(" open"))) << spoken.toStdString();
+    }
+
+    EXPECT_EQ(tileWith(0, QStringLiteral("All done")).stateLines(body, face), QStringList{"All done"});
+    const QStringList lines = tileWith(0, QStringLiteral("Connect ").repeated(30).trimmed()).stateLines(body, face);
+    ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(lines.last().endsWith(QChar(0x2026)));
 }
 
 TEST(CalendarTilesTest, TheJoinButtonShowsWhetherTheMeetingOpened)

@@ -330,6 +330,27 @@ void calendarFadeIn(QWidget* widget, int milliseconds, double from)
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+QStringList calendarTwoLines(const QString& text, const QFont& font, double width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (!lines.isEmpty()) {
+            // The second line takes the rest, elided.
+            lines.append(QFontMetricsF(font).elidedText(text.mid(line.textStart()), Qt::ElideRight, width));
+            break;
+        }
+        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return lines;
+}
+
 void calendarFadeVisible(QWidget* widget, bool visible, bool animate, int milliseconds)
 {
     const QString fadeOutName = QStringLiteral("calendarFadeOut");
@@ -1513,25 +1534,7 @@ QStringList ReminderRow::titleLines(int width) const
     const QString title = m_item.title.isEmpty()
         ? QCoreApplication::translate("Reminders", "New Reminder", "Reminders")
         : m_item.title.simplified();
-    const QFont font = reminderTitleFont(m_done);
-    const double available = std::max(1.0, width - reminderTitleInset);
-    QTextLayout layout(title, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(available);
-        if (!lines.isEmpty()) {
-            // The second line takes the rest, elided.
-            lines.append(QFontMetricsF(font).elidedText(title.mid(line.textStart()), Qt::ElideRight, available));
-            break;
-        }
-        lines.append(title.mid(line.textStart(), line.textLength()).trimmed());
-    }
-    layout.endLayout();
-    return lines;
+    return calendarTwoLines(title, reminderTitleFont(m_done), std::max(1.0, width - reminderTitleInset));
 }
 
 int ReminderRow::heightForWidth(int width) const

@@ -82,6 +82,9 @@ void calendarFadeIn(QWidget* widget, int milliseconds, double from = 0);
 // Shows or hides `widget`; with `animate` it fades in or out over
 // `milliseconds`, keeping its place while it fades out and hiding once gone.
 void calendarFadeVisible(QWidget* widget, bool visible, bool animate, int milliseconds);
+// `text` broken at word boundaries (anywhere in a word too long for a line)
+// into at most two lines `width` wide, the second elided when text is left.
+QStringList calendarTwoLines(const QString& text, const QFont& font, double width);
 
 // A symbol that cross-fades into the next one it is given (the old one
 // fading out as the new one fades in), or changes at once when asked to.

@@ -1255,13 +1255,26 @@ RemindersCard::RemindersCard(
     title->addWidget(titleText, 1);
     titles->addLayout(title);
     m_subtitle = calendarCardLabel(QString(), 11, QFont::Normal, environment.secondary(), this);
+    m_subtitle->setObjectName(QStringLiteral("remindersSubtitle"));
+    // A long translation wraps rather than pushing the open button out.
+    m_subtitle->setWordWrap(true);
+    m_subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titles->addWidget(m_subtitle);
+    // The titles take the free width with their text at the leading edge, so
+    // the room before the button is flexible; it never drops below 12 points
+    // with the row's spacing on both of its sides (a layout spaces a spacer
+    // item on one side only).
     header->addLayout(titles, 1);
+    header->addSpacing(12 + header->spacing());
     auto* open = new QToolButton(this);
+    open->setObjectName(QStringLiteral("remindersOpen"));
     open->setAutoRaise(true);
     open->setToolTip(tr("Open Reminders"));
     open->setAccessibleName(tr("Open Reminders"));
-    open->setIcon(QIcon(QPixmap::fromImage(dockCardSymbol(QStringLiteral("arrow.up.right"), 22, environment.secondary()))));
+    // The symbol at the size of 11-point text, sharp at the screen's pixel ratio.
+    open->setIcon(QIcon(dockCardSymbolPixmap(QStringLiteral("arrow.up.right"), 11, environment.secondary(), this)));
+    open->setIconSize(QSize(11, 11));
+    open->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     QPointer<RemindersCard> self(this);
     connect(open, &QToolButton::clicked, this, [self] {
         if (!self)
@@ -1323,6 +1336,12 @@ QList<ReminderRow*> RemindersCard::rows() const
     QList<ReminderRow*> rows = findChildren<ReminderRow*>();
     rows.removeIf([](const ReminderRow* row) { return CalendarKeyedColumn::isLeaving(row); });
     return rows;
+}
+
+QPushButton* RemindersCard::moreButton() const
+{
+    QWidget* line = m_rows ? m_rows->widget(QStringLiteral("more")) : nullptr;
+    return line ? line->findChild<QPushButton*>() : nullptr;
 }
 
 void RemindersCard::submit()
@@ -1433,13 +1452,13 @@ void RemindersCard::rebuild()
     const bool full = m_service.hasFullAccess();
     const int open = int(m_service.items().size());
     if (!full)
-        m_subtitle->setText(tr("See and add reminders without leaving your work."));
+        m_subtitle->setText(tr("See and add reminders without leaving your work.", "Reminders"));
     else if (!m_service.loaded())
-        m_subtitle->setText(tr("Loading…"));
+        m_subtitle->setText(tr("Loading…", "Reminders"));
     else if (open == 0)
-        m_subtitle->setText(tr("No open reminders"));
+        m_subtitle->setText(tr("No open reminders", "Reminders"));
     else
-        m_subtitle->setText(QCoreApplication::translate("RemindersTile", "%1 open", "Open reminders").arg(open));
+        m_subtitle->setText(QCoreApplication::translate("RemindersTile", "%1 open", "Open reminders").arg(QLocale().toString(open)));
 
     // The add field lives as long as access does: a change arriving while the
     // user types must not take the text or the cursor away.
@@ -1470,40 +1489,37 @@ void RemindersCard::rebuild()
         }
     };
     QPointer<RemindersCard> self(this);
-    const bool allDone = full && m_service.loaded() && open == 0;
-    if (allDone && !m_done) {
-        m_done = new QWidget(m_body);
-        m_done->setObjectName(QStringLiteral("remindersAllDone"));
-        auto* row = new QHBoxLayout(m_done);
-        row->setContentsMargins(0, 4, 0, 4);
-        row->setSpacing(6);
-        row->addWidget(calendarSymbolLabel(QStringLiteral("checkmark.circle"), 13, environment.secondary(), m_done));
-        row->addWidget(calendarCardLabel(tr("All done"), 12, QFont::Normal, environment.secondary(), m_done), 1);
-    } else if (!allDone) {
-        drop(m_done);
+    // "All done", the rows and the more line share one column keyed by what
+    // they show, so each of them fades in and out as the list changes.
+    if (full && !m_rows) {
+        m_rows = new CalendarKeyedColumn(2, m_body);
+        m_rows->setObjectName(QStringLiteral("remindersList"));
+    } else if (!full) {
+        drop(m_rows);
     }
-
-    const bool listed = full && !allDone;
-    if (listed && !m_list) {
-        m_list = new QWidget(m_body);
-        auto* column = new QVBoxLayout(m_list);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(2);
-        m_rows = new CalendarKeyedColumn(2, m_list);
-        column->addWidget(m_rows);
-    } else if (!listed) {
-        drop(m_list);
-        m_rows = nullptr;
-        m_more = nullptr;
-    }
-    if (m_list) {
+    if (m_rows) {
+        const bool allDone = m_service.loaded() && open == 0;
         const QDateTime now = m_store.now();
         QList<CalendarKeyedColumn::Entry> entries;
+        if (allDone) {
+            const QColor secondary = environment.secondary();
+            entries.append({QStringLiteral("allDone"), [secondary](QWidget* parent) {
+                auto* done = new QWidget(parent);
+                done->setObjectName(QStringLiteral("remindersAllDone"));
+                auto* row = new QHBoxLayout(done);
+                row->setContentsMargins(0, 4, 0, 4);
+                row->setSpacing(6);
+                row->addWidget(calendarSymbolLabel(QStringLiteral("checkmark.circle"), 13, secondary, done));
+                row->addWidget(calendarCardLabel(tr("All done"), 12, QFont::Normal, secondary, done), 1);
+                return done;
+            }});
+        }
         RemindersService* service = &m_service;
         for (qsizetype i = 0; i < std::min<qsizetype>(open, shownReminders); ++i) {
             const ReminderSummary item = m_service.items()[i];
             const bool done = m_service.finishing().contains(item.id);
-            entries.append({item.id,
+            // Reminder keys stay apart from the other lines' keys.
+            entries.append({QStringLiteral("reminder:") + item.id,
                 [service, item, done, now](QWidget* parent) {
                     auto* row = new ReminderRow(item, done, now, parent);
                     QPointer<RemindersService> weak(service);
@@ -1521,39 +1537,46 @@ void RemindersCard::rebuild()
                     return row != nullptr;
                 }});
         }
+        if (open > shownReminders) {
+            const QString text = tr("%1 more in Reminders", "Reminders").arg(QLocale().toString(open - shownReminders));
+            const QColor secondary = environment.secondary();
+            entries.append({QStringLiteral("more"),
+                [self, text, secondary](QWidget* parent) {
+                    // A plain caption line, 4 points below the rows, that still takes clicks.
+                    auto* line = new QWidget(parent);
+                    auto* row = new QHBoxLayout(line);
+                    row->setContentsMargins(0, 0, 0, 0);
+                    auto* more = new QPushButton(text, line);
+                    more->setObjectName(QStringLiteral("remindersMore"));
+                    more->setFlat(true);
+                    more->setCursor(Qt::PointingHandCursor);
+                    more->setFont(dockCardFont(11));
+                    more->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; "
+                                                       "padding: 4px 0 0 0; text-align: left; color: rgba(%1, %2, %3, %4); }")
+                                            .arg(secondary.red())
+                                            .arg(secondary.green())
+                                            .arg(secondary.blue())
+                                            .arg(secondary.alpha()));
+                    QObject::connect(more, &QPushButton::clicked, more, [self] {
+                        if (!self)
+                            return;
+                        DockCardWindow::dismiss(self);
+                        self->m_store.launchApplication(self->m_application);
+                    });
+                    row->addWidget(more);
+                    row->addStretch(1);
+                    return line;
+                },
+                [text](QWidget* line) {
+                    if (auto* more = line->findChild<QPushButton*>())
+                        more->setText(text);
+                    return true;
+                }});
+        }
         // The first fill shows at once; later changes fade as the dock's motion allows.
         const bool fades = m_listShown && calendarCardMotionAllowed(this);
         m_rows->setEntries(entries, fades ? listAnimationMs : 0);
         m_listShown = true;
-        if (open > shownReminders) {
-            if (!m_more) {
-                m_more = new QPushButton(m_list);
-                m_more->setObjectName(QStringLiteral("remindersMore"));
-                m_more->setFlat(true);
-                m_more->setCursor(Qt::PointingHandCursor);
-                // A plain caption line, 4 points below the rows, that still takes clicks.
-                m_more->setFont(dockCardFont(11));
-                const QColor secondary = environment.secondary();
-                m_more->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; "
-                                                     "padding: 4px 0 0 0; text-align: left; color: rgba(%1, %2, %3, %4); }")
-                                          .arg(secondary.red())
-                                          .arg(secondary.green())
-                                          .arg(secondary.blue())
-                                          .arg(secondary.alpha()));
-                connect(m_more, &QPushButton::clicked, this, [self] {
-                    if (!self)
-                        return;
-                    DockCardWindow::dismiss(self);
-                    self->m_store.launchApplication(self->m_application);
-                });
-                static_cast<QVBoxLayout*>(m_list->layout())->addWidget(m_more, 0, Qt::AlignLeft);
-                if (m_list->isVisible())
-                    m_more->show();
-            }
-            m_more->setText(tr("%1 more in Reminders").arg(open - shownReminders));
-        } else {
-            drop(m_more);
-        }
     }
 
     // Without full access: the prompt, or without a calendar service a note that says so.
@@ -1607,7 +1630,7 @@ void RemindersCard::rebuild()
     auto* layout = static_cast<QVBoxLayout*>(m_body->layout());
     while (QLayoutItem* item = layout->takeAt(0))
         delete item;
-    for (QWidget* part : {m_done, m_list, m_prompt, m_error})
+    for (QWidget* part : std::initializer_list<QWidget*>{m_rows, m_prompt, m_error})
         if (part) {
             layout->addWidget(part);
             if (m_body->isVisible())

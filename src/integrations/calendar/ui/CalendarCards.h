@@ -211,7 +211,8 @@ public:
     QLineEdit* field() const { return m_field; }
     QString subtitle() const;
     QList<ReminderRow*> rows() const;
-    QPushButton* moreButton() const { return m_more; }
+    // The "more in Reminders" line, unless it is on its way out.
+    QPushButton* moreButton() const;
     void submit();
     bool submitting() const { return m_submitting; }
     const CalendarSymbolFade* createSymbol() const { return m_createSymbol.get(); }
@@ -229,8 +230,6 @@ private:
     QLabel* m_subtitle;
     QWidget* m_addRow = nullptr;
     QWidget* m_body = nullptr;
-    QWidget* m_done = nullptr;
-    QWidget* m_list = nullptr;
     CalendarKeyedColumn* m_rows = nullptr;
     QWidget* m_prompt = nullptr;
     QPushButton* m_access = nullptr;
@@ -240,7 +239,6 @@ private:
     QToolButton* m_create = nullptr;
     // The create button's plus, or its check after a create.
     std::unique_ptr<CalendarSymbolFade> m_createSymbol;
-    QPushButton* m_more = nullptr;
     QString m_draft;
     bool m_submitting = false;
     bool m_created = false;

@@ -4,6 +4,7 @@
 #include "dock/view/DockReadableColor.h"
 #include "integrations/calendar/CalendarEventsService.h"
 #include "integrations/calendar/RemindersService.h"
+#include "integrations/calendar/ui/CalendarCardParts.h"
 #include "widgets/framework/DockWidgetFonts.h"
 #include "widgets/framework/ui/DockCardControls.h"
 
@@ -607,6 +608,41 @@ QRectF ReminderTile::completeButtonRect(const QRectF& body, const DockWidgetView
     return QRectF(body.left(), body.center().y() - size.height() / 2, size.width(), size.height());
 }
 
+namespace {
+QFont reminderBadgeFont(const DockWidgetMetrics& m) { return DockWidgetFont{10, QFont::DemiBold}.font(m); }
+QFont reminderStateFont(const DockWidgetMetrics& m)
+{
+    return DockWidgetFont{11, QFont::Normal, DockFontDesign::standard, true}.font(m);
+}
+
+// Beside the symbol and its spacing.
+QRectF reminderStateRect(const QRectF& body, const DockWidgetMetrics& m)
+{
+    const double left = body.left() + WidgetActionIcon::minimumSize(m).width() + m.scaled(8);
+    return QRectF(left, body.top(), std::max(body.right() - left, 0.0), body.height());
+}
+} // namespace
+
+QRectF ReminderTile::badgeRect(const QRectF& body, const DockWidgetView::Face& face) const
+{
+    if (!m_content.first || m_content.count < 2)
+        return {};
+    const DockWidgetMetrics m = DockWidgetView::metrics(face);
+    const QFont font = reminderBadgeFont(m);
+    // Digits of one width: the badge keeps its size as the count changes.
+    const QSizeF badge(DockTabularDigits::width(font, QLocale().toString(m_content.count)) + 2 * m.scaled(6),
+        textHeight(font) + 2 * m.scaled(2));
+    return QRectF(body.right() - badge.width(), body.center().y() - badge.height() / 2, badge.width(), badge.height());
+}
+
+QStringList ReminderTile::stateLines(const QRectF& body, const DockWidgetView::Face& face) const
+{
+    if (m_content.first)
+        return {};
+    const DockWidgetMetrics m = DockWidgetView::metrics(face);
+    return calendarTwoLines(m_content.state, reminderStateFont(m), std::max(reminderStateRect(body, m).width(), 1.0));
+}
+
 void ReminderTile::paintBody(QPainter& painter, const QRectF& body, const DockWidgetView::Face& face) const
 {
     const DockWidgetMetrics m = DockWidgetView::metrics(face);
@@ -618,12 +654,15 @@ void ReminderTile::paintBody(QPainter& painter, const QRectF& body, const DockWi
         drawSymbol(painter, m_content.fullAccess ? QStringLiteral("checkmark.circle") : QStringLiteral("checklist"),
             QRectF(0, 0, symbolSide, symbolSide).translated(icon.center() - QPointF(symbolSide / 2, symbolSide / 2)),
             face.accent, face.displayScale);
-        const QFont font = DockWidgetFont{11, QFont::Normal, DockFontDesign::standard, true}.font(m);
-        const QRectF text(icon.right() + m.scaled(8), body.top(), std::max(body.right() - icon.right() - m.scaled(8), 0.0),
-            body.height());
-        painter.setFont(font);
-        painter.setPen(tileSecondary(face.dark));
-        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, m_content.state);
+        const QFont font = reminderStateFont(m);
+        const QStringList lines = stateLines(body, face);
+        const QRectF text = reminderStateRect(body, m);
+        const double lineHeight = textHeight(font);
+        double top = text.center().y() - lineHeight * lines.size() / 2;
+        for (const QString& line : lines) {
+            drawLine(painter, QRectF(text.left(), top, text.width(), lineHeight), line, font, tileSecondary(face.dark));
+            top += lineHeight;
+        }
         return;
     }
     const QRectF button = completeButtonRect(body, face);
@@ -634,19 +673,15 @@ void ReminderTile::paintBody(QPainter& painter, const QRectF& body, const DockWi
     else
         drawSymbol(painter, QStringLiteral("circle"), symbol, m_content.first->tint.color(), face.displayScale);
     double right = body.right();
-    if (m_content.count >= 2) {
-        const QFont badgeFont = DockWidgetFont{10, QFont::DemiBold}.font(m);
-        const QString count = QLocale().toString(m_content.count);
-        const QSizeF badge(QFontMetricsF(badgeFont).horizontalAdvance(count) + 2 * m.scaled(6),
-            textHeight(badgeFont) + 2 * m.scaled(2));
-        const QRectF capsule(right - badge.width(), body.center().y() - badge.height() / 2, badge.width(),
-            badge.height());
+    if (const QRectF capsule = badgeRect(body, face); !capsule.isEmpty()) {
         QColor fill = face.accent;
         fill.setAlphaF(0.18f);
         QPainterPath path;
         path.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
         painter.fillPath(path, fill);
-        drawLine(painter, capsule, count, badgeFont, tilePrimary(face.dark), Qt::AlignCenter);
+        painter.setFont(reminderBadgeFont(m));
+        painter.setPen(tilePrimary(face.dark));
+        DockTabularDigits::draw(painter, capsule, Qt::AlignCenter, QLocale().toString(m_content.count));
         right = capsule.left() - m.scaled(6);
     }
     const double left = button.right() + m.scaled(8);
@@ -684,7 +719,8 @@ QString ReminderTile::accessibilityValue() const
     QString value = m_content.title + QStringLiteral(", ") + m_content.dueText;
     if (m_content.count >= 2)
         value += QStringLiteral(", ")
-            + QCoreApplication::translate("RemindersTile", "%1 open", "Open reminders").arg(m_content.count);
+            + QCoreApplication::translate("RemindersTile", "%1 open", "Open reminders")
+                  .arg(QLocale().toString(m_content.count));
     return value;
 }
 

@@ -130,6 +130,10 @@ public:
     std::optional<double> timelineInterval() const override { return 60; }
 
     QRectF completeButtonRect(const QRectF& body, const DockWidgetView::Face& face) const;
+    // The count's capsule; empty below two open reminders.
+    QRectF badgeRect(const QRectF& body, const DockWidgetView::Face& face) const;
+    // The state line as drawn: two lines at most, the second elided.
+    QStringList stateLines(const QRectF& body, const DockWidgetView::Face& face) const;
 
 private:
     ReminderTileContent m_content;
