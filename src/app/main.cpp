@@ -133,6 +133,14 @@ int main(int argc, char** argv)
     if (reportStartup)
         ShellTestHooks::reportStep(QStringLiteral("main"));
 
+    // On X11 Qt hands each frame to the server in shared memory and, before
+    // drawing the next one over the same place, waits for the server to have
+    // read it: a round trip per frame, where the magnified tiles redraw the
+    // same place sixty times a second. Their small updates are cheaper sent
+    // over the connection. The user's own setting wins.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvick"));
     QApplication::setApplicationVersion(QStringLiteral(MORVICK_VERSION));
