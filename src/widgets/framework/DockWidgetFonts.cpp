@@ -6,6 +6,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace morvick {
 
@@ -150,16 +151,30 @@ bool isNumberText(const QString& text)
     return true;
 }
 
-double digitCell(const QFontMetricsF& metrics, QChar zero)
+// Each character's cell of a number text: a digit's as wide as the widest
+// digit of its script (Latin, Arabic-Indic …), measured once a script.
+QList<double> cells(const QFontMetricsF& metrics, const QString& text)
 {
-    double widest = 0;
-    for (int digit = 0; digit < 10; ++digit)
-        widest = std::max(widest, metrics.horizontalAdvance(QChar(zero.unicode() + digit)));
-    return widest;
+    QList<double> widths;
+    widths.reserve(text.size());
+    QHash<char16_t, double> widestOf; // by the script's zero
+    for (const QChar c : text) {
+        if (!c.isDigit()) {
+            widths.append(metrics.horizontalAdvance(c));
+            continue;
+        }
+        const char16_t zero = char16_t(c.unicode() - c.digitValue());
+        auto widest = widestOf.find(zero);
+        if (widest == widestOf.end()) {
+            double measured = 0;
+            for (int digit = 0; digit < 10; ++digit)
+                measured = std::max(measured, metrics.horizontalAdvance(QChar(char16_t(zero + digit))));
+            widest = widestOf.insert(zero, measured);
+        }
+        widths.append(*widest);
+    }
+    return widths;
 }
-
-// The digits' zero of the script a digit belongs to (Latin, Arabic-Indic …).
-QChar zeroOf(QChar digit) { return QChar(digit.unicode() - digit.digitValue()); }
 
 } // namespace
 
@@ -168,10 +183,8 @@ double width(const QFont& font, const QString& text)
     const QFontMetricsF metrics(font);
     if (!isNumberText(text))
         return metrics.horizontalAdvance(text);
-    double total = 0;
-    for (const QChar c : text)
-        total += c.isDigit() ? digitCell(metrics, zeroOf(c)) : metrics.horizontalAdvance(c);
-    return total;
+    const QList<double> widths = cells(metrics, text);
+    return std::accumulate(widths.cbegin(), widths.cend(), 0.0);
 }
 
 void draw(QPainter& painter, const QRectF& rect, Qt::Alignment alignment, const QString& text)
@@ -180,18 +193,17 @@ void draw(QPainter& painter, const QRectF& rect, Qt::Alignment alignment, const 
         painter.drawText(rect, int(alignment), text);
         return;
     }
-    const QFontMetricsF metrics(painter.font());
-    const double total = width(painter.font(), text);
+    const QList<double> widths = cells(QFontMetricsF(painter.font()), text);
+    const double total = std::accumulate(widths.cbegin(), widths.cend(), 0.0);
     double x = rect.left();
     if (alignment & Qt::AlignRight)
         x = rect.right() - total;
     else if (alignment & Qt::AlignHCenter)
         x = rect.center().x() - total / 2;
     const Qt::Alignment vertical = alignment & Qt::AlignVertical_Mask;
-    for (const QChar c : text) {
-        const double advance = c.isDigit() ? digitCell(metrics, zeroOf(c)) : metrics.horizontalAdvance(c);
-        painter.drawText(QRectF(x, rect.top(), advance, rect.height()), int(vertical | Qt::AlignHCenter), QString(c));
-        x += advance;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        painter.drawText(QRectF(x, rect.top(), widths[i], rect.height()), int(vertical | Qt::AlignHCenter), QString(text[i]));
+        x += widths[i];
     }
 }
 

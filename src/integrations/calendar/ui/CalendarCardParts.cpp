@@ -7,6 +7,7 @@
 #include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockCardButtons.h"
 #include "widgets/framework/ui/DockCardControls.h"
+#include "widgets/framework/ui/DockCardLimitedLabel.h"
 #include "widgets/framework/ui/DockCardDateControls.h"
 
 #include <QAction>
@@ -25,7 +26,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -332,22 +332,13 @@ void calendarFadeIn(QWidget* widget, int milliseconds, double from)
 
 QStringList calendarTwoLines(const QString& text, const QFont& font, double width)
 {
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
+    const auto breaks = dockCardWrappedLines(text, font, width, 2);
     QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        if (!lines.isEmpty()) {
-            // The second line takes the rest, elided.
-            lines.append(QFontMetricsF(font).elidedText(text.mid(line.textStart()), Qt::ElideRight, width));
-            break;
-        }
-        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
-    }
-    layout.endLayout();
+    if (!breaks.isEmpty())
+        lines.append(text.mid(breaks[0].first, breaks[0].second).trimmed());
+    // The second line takes the rest, elided.
+    if (breaks.size() > 1)
+        lines.append(QFontMetricsF(font).elidedText(text.mid(breaks[1].first), Qt::ElideRight, width));
     return lines;
 }
 

@@ -8,6 +8,23 @@
 
 namespace morvick {
 
+QList<std::pair<qsizetype, qsizetype>> dockCardWrappedLines(const QString& text, const QFont& font, double width,
+                                                            int limit)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QList<std::pair<qsizetype, qsizetype>> lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid() && lines.size() < limit; line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines.append({line.textStart(), line.textLength()});
+    }
+    layout.endLayout();
+    return lines;
+}
+
 DockCardLimitedLabel::DockCardLimitedLabel(int maximumLines, QWidget* parent)
     : QLabel(parent), m_maximumLines(std::max(1, maximumLines))
 {
@@ -41,30 +58,18 @@ DockCardLimitedLabel::Fitted DockCardLimitedLabel::fitted(int width) const
     // every line as the label wraps it.
     QString laidOut = m_full;
     laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(laidOut, font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QList<QTextLine> lines;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(room);
-        lines.append(line);
-        if (lines.size() > m_maximumLines)
-            break;
-    }
-    layout.endLayout();
+    const auto lines = dockCardWrappedLines(laidOut, font(), room, m_maximumLines + 1);
     if (lines.size() <= m_maximumLines)
         return {m_full, int(std::max<qsizetype>(1, lines.size())), false};
 
     // The last line allowed keeps what fits of its own text, then the ellipsis.
-    const QTextLine last = lines[m_maximumLines - 1];
-    QString lastText = m_full.mid(last.textStart(), last.textLength());
+    const auto [lastStart, lastLength] = lines[m_maximumLines - 1];
+    QString lastText = m_full.mid(lastStart, lastLength);
     while (!lastText.isEmpty() && (lastText.back().isSpace() || lastText.back() == QChar::LineSeparator))
         lastText.chop(1);
     const QFontMetricsF metrics(font());
     const QString ending = metrics.elidedText(lastText + QChar(0x2026), Qt::ElideRight, room);
-    QString kept = m_full.left(last.textStart());
+    QString kept = m_full.left(lastStart);
     return {kept + ending, m_maximumLines, true};
 }
 

@@ -1,8 +1,16 @@
 #pragma once
 
 #include <QLabel>
+#include <QList>
+#include <utility>
 
 namespace morvick {
+
+// Where `text` breaks when wrapped at `width` in `font` (at word boundaries,
+// anywhere in a word too long for a line): its first `limit` lines, each as
+// its start and length in `text`.
+QList<std::pair<qsizetype, qsizetype>> dockCardWrappedLines(const QString& text, const QFont& font, double width,
+                                                            int limit);
 
 // Plain text wrapped onto at most a number of lines: text that needs more
 // room at the label's width is cut at the end of the last line it may use,
