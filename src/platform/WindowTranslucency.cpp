@@ -14,22 +14,19 @@ namespace morvick {
 
 namespace {
 
-constexpr const char* glassProperty = "morvickBlurredGlass";
-
-// The glass callback of a watched window, kept on the window itself.
-struct WatchedGlass final : QObject {
-    using QObject::QObject;
-    WindowTranslucency::GlassRegion glass;
-    bool clip = false;
-    bool clipped = false;
-};
-
-WatchedGlass* watchedGlass(QWidget* window)
-{
-    return window->findChild<WatchedGlass*>(QString::fromLatin1(glassProperty), Qt::FindDirectChildrenOnly);
-}
+constexpr const char* glassName = "morvickBlurredGlass";
 
 } // namespace
+
+// The glass callback of a watched window, kept on the window itself.
+struct WindowTranslucency::WatchedGlass final : QObject {
+    using QObject::QObject;
+    GlassRegion glass;
+    bool clip = false;
+    bool clipped = false;
+    // The region last asked to be blurred; none: never asked.
+    std::optional<QList<QRect>> blurred;
+};
 
 WindowTranslucency& WindowTranslucency::shared()
 {
@@ -67,9 +64,14 @@ void WindowTranslucency::watch(QWidget* window, GlassRegion glass, bool clipToGl
     if (!window)
         return;
     auto* holder = new WatchedGlass(window);
-    holder->setObjectName(QString::fromLatin1(glassProperty));
+    holder->setObjectName(QString::fromLatin1(glassName));
     holder->glass = std::move(glass);
     holder->clip = clipToGlass;
+    // Looked up at every paint of the window: by address, not by name.
+    if (!m_watched.contains(window)) {
+        m_watched.insert(window, holder);
+        connect(holder, &QObject::destroyed, this, [this, window] { m_watched.remove(window); });
+    }
     window->installEventFilter(this);
     QPointer<QWidget> weak(window);
     // Painted again at once in the new mode; the blur follows that paint.
@@ -83,10 +85,9 @@ void WindowTranslucency::watch(QWidget* window, GlassRegion glass, bool clipToGl
     });
 }
 
-void WindowTranslucency::updateClip(QWidget* window, const QList<QRect>& glass)
+void WindowTranslucency::updateClip(QWidget* window, WatchedGlass* holder, const QList<QRect>& glass)
 {
-    WatchedGlass* holder = watchedGlass(window);
-    if (!holder || !holder->clip)
+    if (!holder->clip)
         return;
     if (m_composited || glass.isEmpty()) {
         if (holder->clipped) {
@@ -104,20 +105,16 @@ void WindowTranslucency::updateClip(QWidget* window, const QList<QRect>& glass)
     window->setMask(shape);
 }
 
-void WindowTranslucency::updateBlur(QWidget* window, const QList<QRect>& glass)
+void WindowTranslucency::updateBlur(QWidget* window, WatchedGlass* holder, const QList<QRect>& glass)
 {
     QWindow* handle = window->windowHandle();
     if (!m_blur || !handle)
         return;
     const QList<QRect> region = m_composited ? glass : QList<QRect>{};
     // Written only when it changes: a paint is frequent, the request is not.
-    const QVariant previous = window->property(glassProperty);
-    QVariantList encoded;
-    for (const QRect& rect : std::as_const(region))
-        encoded << rect;
-    if (previous.isValid() && previous.toList() == encoded)
+    if (holder->blurred && *holder->blurred == region)
         return;
-    window->setProperty(glassProperty, encoded);
+    holder->blurred = region;
     m_blur(handle, region);
 }
 
@@ -151,12 +148,12 @@ bool WindowTranslucency::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (!m_composited)
         paintBackdrop(window, static_cast<QPaintEvent*>(event)->rect());
-    const WatchedGlass* holder = watchedGlass(window);
+    WatchedGlass* holder = m_watched.value(window);
     if (!holder)
         return false;
     const QList<QRect> glass = holder->glass ? holder->glass() : QList<QRect>{window->rect()};
-    updateClip(window, glass);
-    updateBlur(window, glass);
+    updateClip(window, holder, glass);
+    updateBlur(window, holder, glass);
     return false;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QObject>
 #include <QRect>
 #include <functional>
+#include <optional>
 
 class QWidget;
 class QWindow;
@@ -60,14 +62,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct WatchedGlass;
     using QObject::QObject;
-    void updateBlur(QWidget* window, const QList<QRect>& glass);
-    void updateClip(QWidget* window, const QList<QRect>& glass);
+    void updateBlur(QWidget* window, WatchedGlass* holder, const QList<QRect>& glass);
+    void updateClip(QWidget* window, WatchedGlass* holder, const QList<QRect>& glass);
     void paintBackdrop(QWidget* window, const QRect& rect) const;
 
     bool m_composited = true;
     BlurRequest m_blur;
     Backdrop m_backdrop;
+    QHash<const QObject*, WatchedGlass*> m_watched;
 };
 
 } // namespace morvick

@@ -90,3 +90,19 @@ TEST_F(Translucency, WithoutACompositorAWindowStandsOnTheDesktopsPicture)
     translucency.setBackdrop([](const QRect&) { return QImage(); });
     EXPECT_EQ(pixel({2, 2}), WindowTranslucency::desktopBackground().rgba());
 }
+
+TEST_F(Translucency, AWindowWatchedAfterAnotherWasDestroyedHasItsOwnGlass)
+{
+    // The next window may well be made at the address of the last one.
+    for (int round = 0; round < 3; ++round) {
+        const QRect glass(round, round, 30 + round, 20);
+        translucency.watch(window.get(), [glass] { return QList<QRect>{glass}; });
+        pixel({1, 1});
+        ASSERT_FALSE(requests.isEmpty());
+        EXPECT_EQ(requests.last(), QList<QRect>{glass}) << "round " << round;
+        window = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint | Qt::Tool);
+        window->setAttribute(Qt::WA_TranslucentBackground);
+        window->resize(120, 60);
+        window->winId();
+    }
+}

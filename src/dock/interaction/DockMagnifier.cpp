@@ -291,7 +291,8 @@ DockMagnifier::HitResult DockMagnifier::magnifiedTileContains(QPointF windowPoin
 {
     if (!m_wave)
         return {};
-    pruneEntries();
+    // Asked at every pointer move: dead entries are skipped here and pruned
+    // by the next pass of the wave.
     std::shared_ptr<DockZoomTarget> candidate;
     double candidateScale = 0;
     QRectF candidateDrawn;

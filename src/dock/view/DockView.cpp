@@ -136,10 +136,23 @@ QImage badgeImage(const QFont& font, const QString& text, const QSize& pixels, d
 
 // A running dot drawn once per colour and size: its round outline is not
 // flattened again for every tile the wave repaints.
+// A dot is looked up at every frame of a wave: keyed without formatting text.
+struct DotKey {
+    QRgb colour;
+    int pixels;
+    double scale;
+    bool operator==(const DotKey&) const = default;
+};
+
+size_t qHash(const DotKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.colour, key.pixels, key.scale);
+}
+
 QImage dotImage(const QColor& colour, int pixels, double scale)
 {
-    static QCache<QString, QImage> dots(256 * 1024);
-    const QString key = QStringLiteral("%1:%2@%3").arg(colour.rgba()).arg(pixels).arg(scale);
+    static QCache<DotKey, QImage> dots(256 * 1024);
+    const DotKey key{colour.rgba(), pixels, scale};
     if (const QImage* found = dots.object(key))
         return *found;
     QImage image(QSize(pixels, pixels), QImage::Format_ARGB32_Premultiplied);
@@ -1039,7 +1052,7 @@ void DockView::updateDrawnShelf()
         return;
     for (const QRectF& dirty : DockShelfPainter::changedArea(m_drawnShelf, shelf, shelfRadius(m_drawnShelf),
                                                              shelfRadius(shelf), isVertical(m_content.position)))
-        update(dirty.adjusted(-2, -2, 2, 2).toAlignedRect());
+        updateGathered(dirty.adjusted(-2, -2, 2, 2).toAlignedRect());
     m_drawnShelf = shelf;
 }
 
@@ -1271,13 +1284,34 @@ void DockView::invalidateNode(DockTileNode& node, const QRectF& before)
     // region of fewer rectangles paints with fewer clips.
     const QRectF after = dirtyBounds(node);
     if (!before.isEmpty() && !after.isEmpty() && before.intersects(after)) {
-        update(before.united(after).toAlignedRect());
+        updateGathered(before.united(after).toAlignedRect());
         return;
     }
     if (!before.isEmpty())
-        update(before.toAlignedRect());
+        updateGathered(before.toAlignedRect());
     if (!after.isEmpty())
-        update(after.toAlignedRect());
+        updateGathered(after.toAlignedRect());
+}
+
+void DockView::updateGathered(const QRect& rect)
+{
+    if (rect.isEmpty())
+        return;
+    // Each rectangle of a repainted region is cleared, painted and handed to
+    // the window system on its own: what a frame repaints goes as one
+    // rectangle unless that paints a quarter more than it needs.
+    const auto area = [](const QRect& r) { return qint64(r.width()) * r.height(); };
+    m_gathered += rect;
+    const QRect bounds = m_gathered.boundingRect();
+    qint64 covered = 0;
+    for (const QRect& part : m_gathered)
+        covered += area(part);
+    if (area(bounds) * 4 <= covered * 5) {
+        m_gathered = bounds;
+        update(bounds);
+        return;
+    }
+    update(rect);
 }
 
 const DockTileNode* DockView::node(const QString& key) const { return m_byKey.value(key); }
@@ -1315,6 +1349,7 @@ void DockView::resetPaintCounts()
 
 void DockView::paintEvent(QPaintEvent* event)
 {
+    m_gathered = QRegion();
     QPainter painter(this);
     // Rectangle by rectangle: under a clip of several rectangles every image
     // is blended span by span (and a tall one handed to worker threads)

@@ -400,6 +400,9 @@ private:
     void updateMagnifierGeometry();
     void updateTooltipLabels();
     void invalidateNode(DockTileNode& node, const QRectF& before);
+    // Repaints `rect` with what else changed since the last paint, as one
+    // rectangle where that wastes little.
+    void updateGathered(const QRect& rect);
     QRectF dirtyBounds(const DockTileNode& node) const;
     // Where an icon tile's face lands, in device pixels: its corner, the
     // exact side it stands for and the side of the face cut for it.
@@ -546,6 +549,8 @@ private:
     int m_shelfPaints = 0;
     // Odd while a paint goes over its rectangles one by one.
     quint64 m_paintPass = 0;
+    // What updateGathered asked to repaint since the last paint.
+    QRegion m_gathered;
     quint64 m_shelfPass = 0;
     ShelfLook m_shelfLook;
     DockShelfPainter m_shelfPainter;

@@ -75,7 +75,14 @@ void DockTooltipWindow::show(const DockTooltipRequest& request, QWindow* parent,
     if (!m_shown || !(*m_shown == request)) {
         // A change of position, clearance or style alone keeps the label.
         if (!m_shown || m_shown->name != request.name || m_shown->dark != request.dark) {
-            const QSizeF text = textSize(font(), request.name);
+            if (m_textSizesFont != font() || m_textSizes.size() >= keptLabelImages * 4) {
+                m_textSizes.clear();
+                m_textSizesFont = font();
+            }
+            auto known = m_textSizes.constFind(request.name);
+            if (known == m_textSizes.cend())
+                known = m_textSizes.insert(request.name, textSize(font(), request.name));
+            const QSizeF text = *known;
             m_labelSize = QSize(int(std::ceil(text.width())) + 28, int(std::ceil(text.height())) + 12);
             ++m_renders;
         }
@@ -196,9 +203,16 @@ void DockTooltipWindow::ride()
         // Only where the label was and where it goes: the window spans the wave.
         const std::optional<Rect> before = m_labelFrame;
         m_labelFrame = target;
-        for (const std::optional<Rect>& frame : {before, m_labelFrame})
-            if (frame)
-                update(labelRect(*frame).toAlignedRect().adjusted(-1, -1, 1, 1));
+        // One rectangle where they overlap, as they do while it rides: each
+        // is cleared, painted and sent on its own.
+        const QRect now = labelRect(*target).toAlignedRect().adjusted(-1, -1, 1, 1);
+        const QRect was = before ? labelRect(*before).toAlignedRect().adjusted(-1, -1, 1, 1) : QRect();
+        if (was.intersects(now)) {
+            update(was.united(now));
+        } else {
+            update(was);
+            update(now);
+        }
     }
 }
 

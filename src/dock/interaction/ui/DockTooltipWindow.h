@@ -4,6 +4,7 @@
 #include "dock/interaction/DockTooltipRequest.h"
 
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QMetaObject>
@@ -90,6 +91,10 @@ private:
     };
     static constexpr int keptLabelImages = 16;
     QList<std::pair<LabelImageKey, QImage>> m_labelImages;
+    // The text sizes of the names shown in `m_textSizesFont`: a sweep lays
+    // each name out once.
+    QHash<QString, QSizeF> m_textSizes;
+    QFont m_textSizesFont;
     int m_labelDrawings = 0;
     QRectF labelRect(const Rect& frame) const;
     QImage labelImage(const QSizeF& size, double scale);

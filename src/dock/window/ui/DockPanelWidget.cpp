@@ -156,6 +156,11 @@ void DockPanelWidget::watchPointer()
     // An open dock menu holds the hover; it is looked at again once it closes.
     if (m_interaction && m_interaction->menuIsPresented())
         return;
+    // Moved since the last look: not still yet.
+    if (m_movedSinceWatch) {
+        m_movedSinceWatch = false;
+        return;
+    }
     if (m_window->rect().contains(m_window->mapFromGlobal(QCursor::pos())))
         return;
     m_pointerWatch->stop();
@@ -169,9 +174,12 @@ bool DockPanelWidget::routeMouseEvent(QObject* watched, QMouseEvent* event)
         return false;
     // The window system tells where every move went: the watch looks only
     // once the pointer has been still for a while, so a sweep along the dock
-    // asks it nothing.
-    if (event->type() == QEvent::MouseMove)
-        m_pointerWatch->start();
+    // asks it nothing (and does not re-arm a timer at every move).
+    if (event->type() == QEvent::MouseMove) {
+        m_movedSinceWatch = true;
+        if (!m_pointerWatch->isActive())
+            m_pointerWatch->start();
+    }
     if (m_dispatching || !m_view)
         return false;
     QWindow* window = m_window->windowHandle();

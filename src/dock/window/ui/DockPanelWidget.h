@@ -148,6 +148,7 @@ private:
     // While the pointer hovers the dock, whether it is still over the window:
     // a menu's or a drag's grab swallows the Leave that would end the hover.
     QTimer* m_pointerWatch = nullptr;
+    bool m_movedSinceWatch = false;
     void watchPointer();
 };
 
