@@ -85,6 +85,17 @@ void WindowTranslucency::watch(QWidget* window, GlassRegion glass, bool clipToGl
     });
 }
 
+void WindowTranslucency::glassMoved(QWidget* window)
+{
+    // The clip and the blur follow the glass as it is now.
+    WatchedGlass* holder = m_watched.value(window);
+    if (!holder)
+        return;
+    const QList<QRect> glass = holder->glass ? holder->glass() : QList<QRect>{window->rect()};
+    updateClip(window, holder, glass);
+    updateBlur(window, holder, glass);
+}
+
 void WindowTranslucency::updateClip(QWidget* window, WatchedGlass* holder, const QList<QRect>& glass)
 {
     if (!holder->clip)
@@ -148,12 +159,7 @@ bool WindowTranslucency::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (!m_composited)
         paintBackdrop(window, static_cast<QPaintEvent*>(event)->rect());
-    WatchedGlass* holder = m_watched.value(window);
-    if (!holder)
-        return false;
-    const QList<QRect> glass = holder->glass ? holder->glass() : QList<QRect>{window->rect()};
-    updateClip(window, holder, glass);
-    updateBlur(window, holder, glass);
+    glassMoved(window);
     return false;
 }
 

@@ -50,6 +50,9 @@ public:
     // `clipToGlass`, an uncomposited window shows its glass only, cut to shape.
     // Lasts as long as the window.
     void watch(QWidget* window, GlassRegion glass = {}, bool clipToGlass = false);
+    // A watched window whose glass moved without a paint event (drawn
+    // straight into its backing store): its clip and blur follow.
+    void glassMoved(QWidget* window);
     // What is painted under an uncomposited window where the desktop's
     // picture is not known: the desktop's background colour.
     static QColor desktopBackground();

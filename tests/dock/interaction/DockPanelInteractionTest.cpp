@@ -10,13 +10,16 @@
 #include "dock/window/DockHoverRouter.h"
 #include "dock/window/ui/DockPanelWidget.h"
 #include "platform/KeyboardFocusBroker.h"
+#include "platform/WindowTranslucency.h"
 #include "platform/sim/SimPanelWindows.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QBackingStore>
 #include <QCursor>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
@@ -259,6 +262,51 @@ TEST_F(DockPanel, ASweepDrawsEachLabelOnceUntilItsLookChanges)
         EXPECT_NEAR(pixel.alpha(), expected.alpha(), 2);
     }
     EXPECT_GT(tooltip.labelDrawings(), drawn);
+}
+
+// As the wave moves, the label goes straight into the tooltip's window, as
+// the window would paint it, and the blur behind it follows.
+TEST_F(DockPanel, TheRidingLabelIsDrawnStraightIntoItsWindowAndItsBlurFollows)
+{
+    QList<QList<QRect>> blurred;
+    WindowTranslucency::shared().setBlurRequest([&](QWindow*, const QList<QRect>& region) { blurred << region; });
+    const QString notesKey = QStringLiteral("app:com.apple.Notes");
+    const QPoint start = centre(notesKey) - QPoint(14, 0);
+    moveTo(start);
+    tick(30);
+    DockTooltipWindow& tooltip = DockTooltipWindow::shared();
+    ASSERT_TRUE(tooltip.isVisible());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(tooltip.labelFrame());
+    ASSERT_EQ(tooltip.backingStore()->paintDevice()->devType(), int(QInternal::Image));
+    const auto pixels = [&] { return static_cast<const QImage*>(tooltip.backingStore()->paintDevice())->copy(); };
+    // A ground of its own under each drawing, so that both draw on the same.
+    const auto ground = [&] {
+        QPainter painter(tooltip.backingStore()->paintDevice());
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(QRect(QPoint(), tooltip.size()), QColor(255, 0, 255, 128));
+    };
+    const auto inWindow = [&] {
+        return coordinates().toQt(*tooltip.labelFrame()).translated(-QPointF(tooltip.geometry().topLeft()));
+    };
+    const QRectF before = inWindow();
+    const int direct = tooltip.directPaints();
+    ground();
+
+    // One frame of the wave.
+    moveTo(start + QPoint(28, 0));
+    tick(1);
+    const QRectF after = inWindow();
+    ASSERT_GE(std::abs(after.left() - before.left()), 3) << "the label moved with its tile";
+    EXPECT_EQ(tooltip.directPaints(), direct + 1);
+    const QImage drawnStraight = pixels();
+    ground();
+    tooltip.repaint();
+    EXPECT_TRUE(drawnStraight == pixels()) << "the label where the window paints it";
+
+    ASSERT_FALSE(blurred.isEmpty());
+    EXPECT_EQ(blurred.last(), QList<QRect>{after.toAlignedRect()});
+    WindowTranslucency::shared().setBlurRequest({});
 }
 
 // A spacer is no magnified tile: hovering it shows no tooltip, not even the

@@ -5,6 +5,7 @@
 #include "dock/interaction/DockTooltipGeometry.h"
 #include "dock/view/DockColors.h"
 
+#include <QBackingStore>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -208,12 +209,48 @@ void DockTooltipWindow::ride()
         const QRect now = labelRect(*target).toAlignedRect().adjusted(-1, -1, 1, 1);
         const QRect was = before ? labelRect(*before).toAlignedRect().adjusted(-1, -1, 1, 1) : QRect();
         if (was.intersects(now)) {
-            update(was.united(now));
+            if (!paintNow(was.united(now)))
+                update(was.united(now));
         } else {
             update(was);
             update(now);
         }
     }
+}
+
+bool DockTooltipWindow::paintNow(const QRect& rect)
+{
+    // The label rides the wave at every frame: straight into the window's
+    // backing store, without a trip through the event loop and the widget
+    // repaint. Only where the window shows as it is drawn (a compositor runs)
+    // and is on screen at its size; else the paint event draws it.
+    QWindow* handle = windowHandle();
+    QBackingStore* store = backingStore();
+    if (!WindowTranslucency::shared().composited() || !isVisible() || !handle || !handle->isExposed() || !store
+        || store->size() != size() || !updatesEnabled())
+        return false;
+    const QRegion region(rect & this->rect());
+    if (region.isEmpty())
+        return true;
+    store->beginPaint(region);
+    {
+        QPainter painter(store->paintDevice());
+        painter.setClipRegion(region);
+        paintLabel(painter);
+    }
+    store->endPaint();
+    store->flush(region, handle);
+    WindowTranslucency::shared().glassMoved(this);
+    ++m_directPaints;
+    return true;
+}
+
+void DockTooltipWindow::paintLabel(QPainter& painter)
+{
+    const QRectF label = labelRect(*m_labelFrame);
+    const double scale = devicePixelRatio();
+    const QPointF at(std::round(label.x() * scale) / scale, std::round(label.y() * scale) / scale);
+    painter.drawImage(at, labelImage(label.size(), scale));
 }
 
 QRectF DockTooltipWindow::labelRect(const Rect& frame) const
@@ -270,10 +307,7 @@ void DockTooltipWindow::paintEvent(QPaintEvent*)
     if (!m_labelFrame || !m_shown)
         return;
     QPainter painter(this);
-    const QRectF label = labelRect(*m_labelFrame);
-    const double scale = devicePixelRatio();
-    const QPointF at(std::round(label.x() * scale) / scale, std::round(label.y() * scale) / scale);
-    painter.drawImage(at, labelImage(label.size(), scale));
+    paintLabel(painter);
 }
 
 } // namespace morvick

@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <optional>
 
+class QPainter;
 class QWindow;
 
 namespace morvick {
@@ -54,12 +55,16 @@ public:
     int renders() const { return m_renders; }
     // How often a label's image was drawn afresh.
     int labelDrawings() const { return m_labelDrawings; }
+    // How many frames of the riding label went straight to the screen.
+    int directPaints() const { return m_directPaints; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void closeIfUnowned();
+    bool paintNow(const QRect& rect);
+    void paintLabel(QPainter& painter);
     void ride();
     void setFollowing(DockMagnifier* magnifier);
     // How the label follows the magnified tile; none without a magnifier.
@@ -96,6 +101,7 @@ private:
     QHash<QString, QSizeF> m_textSizes;
     QFont m_textSizesFont;
     int m_labelDrawings = 0;
+    int m_directPaints = 0;
     QRectF labelRect(const Rect& frame) const;
     QImage labelImage(const QSizeF& size, double scale);
     QMetaObject::Connection m_following;
