@@ -2,6 +2,7 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QPainterPath>
 #include <cmath>
 
@@ -73,7 +74,7 @@ void DockShelfPainter::drawShape(QPainter& painter, const QRectF& rect, double r
 }
 
 void DockShelfPainter::paint(QPainter& painter, const QRectF& rect, double radius, const QColor& fill,
-                             const QColor& edge)
+                             const QColor& edge, bool onClearGround)
 {
     if (rect.isEmpty())
         return;
@@ -152,6 +153,12 @@ void DockShelfPainter::paint(QPainter& painter, const QRectF& rect, double radiu
         shorter = slack;
     }
     const QPointF origin(left / scale, top / scale);
+    // Over a transparent ground, blending the see-through shelf gives what
+    // copying it gives, at a fraction of the cost (the halves do not overlap).
+    const QPainter::CompositionMode mode = painter.compositionMode();
+    if (onClearGround && mode == QPainter::CompositionMode_SourceOver)
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const auto restore = qScopeGuard([&painter, mode] { painter.setCompositionMode(mode); });
     if (shorter == 0) {
         painter.drawImage(origin, m_image);
         return;

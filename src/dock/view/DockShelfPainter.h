@@ -21,8 +21,10 @@ class DockShelfPainter {
 public:
     // Paints the shelf filling `rect` with `fill`, its edge stroked with
     // `edge` (invalid: none). A painter that scales or rotates draws the
-    // outline directly.
-    void paint(QPainter& painter, const QRectF& rect, double radius, const QColor& fill, const QColor& edge);
+    // outline directly. `onClearGround`: nothing is painted under it yet (the
+    // ground is transparent), so its image is copied rather than blended.
+    void paint(QPainter& painter, const QRectF& rect, double radius, const QColor& fill, const QColor& edge,
+               bool onClearGround = false);
 
     // Where a shelf drawn as `before` looks different once drawn as `after`:
     // when it only grew or shrank along the dock, the two ends as far as

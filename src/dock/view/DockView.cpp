@@ -19,6 +19,7 @@
 #include "platform/Appearance.h"
 #include "platform/Files.h"
 #include "platform/Images.h"
+#include "platform/WindowTranslucency.h"
 #include "system/windows/DockWindowMinimizer.h"
 #include "system/windows/WindowManagementService.h"
 #include "system/windows/WindowPreviewService.h"
@@ -35,6 +36,8 @@
 #include <QPaintEvent>
 #include <QGuiApplication>
 #include <QWindow>
+#include <QBackingStore>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -1424,7 +1427,27 @@ void DockView::paintShelf(QPainter& painter)
         ++m_shelfPaints;
     m_shelfPass = m_paintPass;
     const QRectF rect = drawnShelfRect();
-    m_shelfPainter.paint(painter, rect, shelfRadius(rect), m_shelfLook.fill, m_shelfLook.edge);
+    m_shelfPainter.paint(painter, rect, shelfRadius(rect), m_shelfLook.fill, m_shelfLook.edge,
+                         paintsOnClearGround(painter));
+}
+
+bool DockView::paintsOnClearGround(QPainter& painter) const
+{
+    // The shelf is the first thing painted, and in a see-through window that
+    // a compositor shows, the window's own backing store was cleared under
+    // it: nothing else paints beneath the dock. Anywhere else (an opaque
+    // window, the desktop's picture painted first, a grab) it is blended.
+    const QWidget* top = window();
+    if (!top || top == this || !top->testAttribute(Qt::WA_TranslucentBackground)
+        || !WindowTranslucency::shared().composited())
+        return false;
+    QBackingStore* store = top->backingStore();
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!store || !engine || engine->paintDevice() != store->paintDevice())
+        return false;
+    // Only a surface with an alpha channel was cleared to transparent.
+    const QPaintDevice* device = store->paintDevice();
+    return device->devType() == QInternal::Image && static_cast<const QImage*>(device)->hasAlphaChannel();
 }
 
 void DockView::paintNode(QPainter& painter, DockTileNode& node)

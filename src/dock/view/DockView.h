@@ -403,6 +403,8 @@ private:
     // Repaints `rect` with what else changed since the last paint, as one
     // rectangle where that wastes little.
     void updateGathered(const QRect& rect);
+    // Whether nothing lies painted under the dock where `painter` paints.
+    bool paintsOnClearGround(QPainter& painter) const;
     QRectF dirtyBounds(const DockTileNode& node) const;
     // Where an icon tile's face lands, in device pixels: its corner, the
     // exact side it stands for and the side of the face cut for it.

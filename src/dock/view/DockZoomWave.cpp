@@ -9,7 +9,11 @@ namespace morvick {
 
 double DockZoomWave::weight(double distance)
 {
-    const double t = std::min(std::abs(distance), 2.0);
+    // Two tiles away and beyond the curve is flat at zero: most tiles of a
+    // long dock, at every frame, skip the power.
+    const double t = std::abs(distance);
+    if (!(t < 2))
+        return 0;
     return std::pow((std::cos(t * std::numbers::pi / 2) + 1) / 2, 1.4);
 }
 

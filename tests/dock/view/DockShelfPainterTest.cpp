@@ -3,6 +3,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace morvick;
@@ -130,6 +131,36 @@ TEST(DockShelfPainter, AStretchingShelfPlacesTheShapeItDrewFirst)
         }
         if (c.renders > 0)
             EXPECT_EQ(shelf.renders(), c.renders);
+    }
+}
+
+// On a transparent ground the shelf is copied, not blended: the same pixels,
+// whole or placed in two halves as it stretches, and the painter's mode is
+// left as it was.
+TEST(DockShelfPainter, CopiedOntoAClearGroundItLooksAsBlended)
+{
+    const QColor fill(240, 240, 245, 158), edge(0, 0, 0, 38);
+    const auto onClearGround = [](const std::function<void(QPainter&)>& draw) {
+        QImage image(QSize(400, 120) * 2, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(2);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        draw(painter);
+        EXPECT_EQ(painter.compositionMode(), QPainter::CompositionMode_SourceOver);
+        return image;
+    };
+    for (const bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical ? "side" : "bottom");
+        const QRectF rest = vertical ? QRectF(20, 10, 76, 90) : QRectF(40, 30, 260, 76);
+        DockShelfPainter copied, blended;
+        for (const double stretch : {0.0, 3.0, 11.0, 2.0}) {
+            SCOPED_TRACE(stretch);
+            const QRectF rect = vertical ? rest.adjusted(0, -stretch, 0, stretch) : rest.adjusted(-stretch, 0, stretch, 0);
+            const QImage copy = onClearGround([&](QPainter& p) { copied.paint(p, rect, 26, fill, edge, true); });
+            const QImage blend = onClearGround([&](QPainter& p) { blended.paint(p, rect, 26, fill, edge, false); });
+            EXPECT_TRUE(copy == blend);
+        }
     }
 }
 
