@@ -12,13 +12,8 @@
 
 namespace morvick {
 
-namespace {
-
-constexpr const char* glassName = "morvickBlurredGlass";
-
-} // namespace
-
-// The glass callback of a watched window, kept on the window itself.
+// The glass callback of a watched window, a child of the window so that it
+// goes with it.
 struct WindowTranslucency::WatchedGlass final : QObject {
     using QObject::QObject;
     GlassRegion glass;
@@ -64,10 +59,9 @@ void WindowTranslucency::watch(QWidget* window, GlassRegion glass, bool clipToGl
     if (!window)
         return;
     auto* holder = new WatchedGlass(window);
-    holder->setObjectName(QString::fromLatin1(glassName));
     holder->glass = std::move(glass);
     holder->clip = clipToGlass;
-    // Looked up at every paint of the window: by address, not by name.
+    // Looked up at every paint of the window, by its address.
     if (!m_watched.contains(window)) {
         m_watched.insert(window, holder);
         connect(holder, &QObject::destroyed, this, [this, window] { m_watched.remove(window); });
