@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace morvick;
@@ -698,6 +699,40 @@ bool stateReaches(SessionProgram& dock, const char* key, const QString& value, i
     return eventually([&] { return dockState(dock).value(QLatin1String(key)) == value; }, timeoutMs);
 }
 
+// The first application tile of the dock as drawn; empty where there is none.
+QRect firstApplicationTile(SessionProgram& dock)
+{
+    const QMap<QString, QRect> tiles = dockTiles(dock);
+    for (auto it = tiles.cbegin(); it != tiles.cend(); ++it)
+        if (it.key().startsWith(QLatin1String("app:")))
+            return it.value();
+    return {};
+}
+
+// The pointer comes to `at` from above, as a hand moves it.
+void approach(X11Session& session, QPoint at)
+{
+    for (int step = 8; step >= 0; --step) {
+        session.movePointer(at - QPoint(0, step * 12));
+        eventually([] { return false; }, 40);
+    }
+}
+
+// Rests the pointer at `at` (moving it a pixel to and fro, as a hand does)
+// until the dock's state answers `reached`; the last answer in `state`.
+bool restUntil(X11Session& session, SessionProgram& dock, QPoint at,
+               const std::function<bool(const QMap<QString, QString>&)>& reached, QMap<QString, QString>& state)
+{
+    int nudge = 0;
+    return eventually([&] {
+        state = dockState(dock);
+        if (reached(state))
+            return true;
+        session.movePointer(at + QPoint(++nudge % 2, 0));
+        return false;
+    }, changeTimeoutMs);
+}
+
 } // namespace
 
 TEST_F(X11Dock, HoverEndsWhenATileMenuClosesWithThePointerAwayFromTheDock)
@@ -708,23 +743,14 @@ TEST_F(X11Dock, HoverEndsWhenATileMenuClosesWithThePointerAwayFromTheDock)
     SessionProgram dock(*session);
     ASSERT_EQ(startDock(dock, R"({"magnification":true})").size(), 1);
     ASSERT_TRUE(settle(dock));
-    const QMap<QString, QRect> tiles = dockTiles(dock);
-    QString key;
-    for (auto it = tiles.cbegin(); it != tiles.cend() && key.isEmpty(); ++it)
-        if (it.key().startsWith(QLatin1String("app:")))
-            key = it.key();
-    ASSERT_FALSE(key.isEmpty()) << dock.ask("tiles", "tiles").toStdString();
-    const QPoint centre = tiles.value(key).center();
-
-    // The pointer comes in from above, as a hand moves it.
-    for (int step = 8; step >= 0; --step) {
-        session->movePointer(centre - QPoint(0, step * 12));
-        eventually([] { return false; }, 40);
-    }
-    ASSERT_TRUE(eventually([&] {
-        const QMap<QString, QString> state = dockState(dock);
+    const QRect tile = firstApplicationTile(dock);
+    ASSERT_FALSE(tile.isEmpty()) << dock.ask("tiles", "tiles").toStdString();
+    const QPoint centre = tile.center();
+    approach(*session, centre);
+    QMap<QString, QString> hovered;
+    ASSERT_TRUE(restUntil(*session, dock, centre, [](const QMap<QString, QString>& state) {
         return state.value(QStringLiteral("magnified")).toDouble() > 1.2 && state.value(QStringLiteral("tooltip")) == "1";
-    }, changeTimeoutMs)) << dock.ask("state", "state").toStdString();
+    }, hovered)) << dock.ask("state", "state").toStdString();
 
     // The tile's menu opens; the pointer leaves the dock while it is open.
     session->click(centre, 3);
@@ -739,6 +765,62 @@ TEST_F(X11Dock, HoverEndsWhenATileMenuClosesWithThePointerAwayFromTheDock)
         const QMap<QString, QString> state = dockState(dock);
         return state.value(QStringLiteral("magnified")) == "1.00" && state.value(QStringLiteral("tooltip")) == "0";
     }, changeTimeoutMs)) << dock.ask("state", "state").toStdString();
+}
+
+// Where a compositor shows the windows, the hover label rides the wave by
+// drawing itself straight into its window: on the server, the window shows
+// the label where it now is and is clear again where it was.
+TEST_F(X11Dock, TheRidingLabelLeavesNothingBehindInItsWindow)
+{
+    startSession(QSize(1280, 800));
+    if (IsSkipped())
+        return;
+    ASSERT_TRUE(session->ownSelection("_NET_WM_CM_S0"));
+    SessionProgram dock(*session);
+    ASSERT_EQ(startDock(dock, R"({"magnification":true})").size(), 1);
+    ASSERT_TRUE(settle(dock));
+    const QRect tile = firstApplicationTile(dock);
+    ASSERT_FALSE(tile.isEmpty()) << dock.ask("tiles", "tiles").toStdString();
+    const QPoint start(tile.center().x() - tile.width() / 4, tile.center().y());
+    approach(*session, start);
+    const auto label = [&](const QMap<QString, QString>& state) {
+        const QStringList parts = state.value(QStringLiteral("tooltiplabel")).split(QLatin1Char(','));
+        return parts.size() == 4 ? QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt()) : QRect();
+    };
+    QMap<QString, QString> state;
+    ASSERT_TRUE(restUntil(*session, dock, start, [&](const QMap<QString, QString>& answer) {
+        return answer.value(QStringLiteral("tooltip")) == "1" && !label(answer).isEmpty();
+    }, state)) << dock.ask("state", "state").toStdString();
+    ASSERT_TRUE(settle(dock));
+    state = dockState(dock);
+    const QRect before = label(state);
+    const int direct = state.value(QStringLiteral("tooltipdirect")).toInt();
+    const xcb_window_t window = xcb_window_t(state.value(QStringLiteral("tooltipwindow")).toULongLong());
+    ASSERT_NE(window, 0u);
+
+    // Along the same tile: the wave moves, and the label with it.
+    session->movePointer(start + QPoint(tile.width() / 2, 0));
+    ASSERT_TRUE(eventually([&] {
+        state = dockState(dock);
+        return std::abs(label(state).x() - before.x()) >= 3;
+    }, changeTimeoutMs)) << dock.ask("state", "state").toStdString();
+    ASSERT_TRUE(settle(dock));
+    state = dockState(dock);
+    const QRect after = label(state);
+    EXPECT_GT(state.value(QStringLiteral("tooltipdirect")).toInt(), direct) << "drawn straight into the window";
+
+    const int leftBehindX = after.x() > before.x() ? before.left() + 1 : before.right() - 1;
+    const QPoint leftBehind(leftBehindX, before.center().y());
+    const QPoint shown(after.center().x(), after.top() + 3);
+    ASSERT_FALSE(after.contains(leftBehind));
+    EXPECT_TRUE(eventually([&] {
+        const std::optional<QImage> image = session->windowImage(window);
+        return image && qAlpha(image->pixel(shown)) > 200 && qAlpha(image->pixel(leftBehind)) == 0;
+    }, changeTimeoutMs));
+    const std::optional<QImage> image = session->windowImage(window);
+    ASSERT_TRUE(image);
+    EXPECT_GT(qAlpha(image->pixel(shown)), 200) << "the label where it now is";
+    EXPECT_EQ(qAlpha(image->pixel(leftBehind)), 0) << "nothing where it was";
 }
 
 TEST_F(X11Dock, EscapeClosesTheFanTheStackAndAClickOpenedCard)

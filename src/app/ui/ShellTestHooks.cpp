@@ -225,6 +225,13 @@ DockView* firstDockView(const AppDelegate& delegate)
     return panel ? panel->view() : nullptr;
 }
 
+// "x,y,w,h"
+QByteArray rectText(const QRect& rect)
+{
+    return QByteArray::number(rect.x()) + ',' + QByteArray::number(rect.y()) + ',' + QByteArray::number(rect.width())
+        + ',' + QByteArray::number(rect.height());
+}
+
 // "tiles key=x,y,w,h …": the tiles of the first dock as drawn, and its shelf
 // as "shelf=…", in Qt's global coordinates (the root window's pixels on an
 // unscaled X display).
@@ -235,8 +242,7 @@ QByteArray describeTiles(const AppDelegate& delegate)
     if (!view)
         return line;
     const QRect shelf = view->shelfRect().toAlignedRect().translated(view->mapToGlobal(QPoint(0, 0)));
-    line += " shelf=" + QByteArray::number(shelf.x()) + ',' + QByteArray::number(shelf.y()) + ','
-        + QByteArray::number(shelf.width()) + ',' + QByteArray::number(shelf.height());
+    line += " shelf=" + rectText(shelf);
     for (const auto& node : view->nodes()) {
         if (!node || node->key.isEmpty())
             continue;
@@ -244,8 +250,7 @@ QByteArray describeTiles(const AppDelegate& delegate)
         if (drawn.isEmpty())
             continue;
         const QRect global(view->mapToGlobal(drawn.topLeft().toPoint()), drawn.size().toSize());
-        line += ' ' + node->key.toUtf8() + '=' + QByteArray::number(global.x()) + ',' + QByteArray::number(global.y())
-            + ',' + QByteArray::number(global.width()) + ',' + QByteArray::number(global.height());
+        line += ' ' + node->key.toUtf8() + '=' + rectText(global);
     }
     return line;
 }
@@ -305,6 +310,9 @@ QByteArray describeState(const AppDelegate& delegate)
         + " popover=" + QByteArray::number(interaction.popoverDepth())
         + " magnified=" + QByteArray::number(magnified, 'f', 2)
         + " tooltip=" + QByteArray::number(int(DockTooltipWindow::shared().isVisible()))
+        + " tooltipwindow=" + QByteArray::number(DockTooltipWindow::shared().isVisible() ? quint64(DockTooltipWindow::shared().winId()) : 0)
+        + " tooltiplabel=" + rectText(DockTooltipWindow::shared().labelInWindow().value_or(QRect()))
+        + " tooltipdirect=" + QByteArray::number(DockTooltipWindow::shared().directPaints())
         + " card=" + QByteArray::number(int(view->applicationCard().isOpen()))
         + " fan=" + QByteArray::number(int(DockAppFanController::shared().isOpen()))
         + " stack=" + QByteArray::number(int(view->stackCard().isOpen()))

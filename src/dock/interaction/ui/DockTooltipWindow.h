@@ -50,6 +50,12 @@ public:
     const std::optional<DockTooltipRequest>& shown() const { return m_shown; }
     // Where the label is drawn now, screen coordinates.
     std::optional<Rect> labelFrame() const { return m_labelFrame; }
+    // Where the label is drawn in the window's own coordinates; none while
+    // no label shows.
+    std::optional<QRect> labelInWindow() const
+    {
+        return m_labelFrame ? std::optional<QRect>(labelRect(*m_labelFrame).toAlignedRect()) : std::nullopt;
+    }
     QSize labelSize() const { return m_labelSize; }
     double cornerRadius() const { return m_radius; }
     int renders() const { return m_renders; }
