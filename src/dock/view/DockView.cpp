@@ -97,21 +97,6 @@ size_t qHash(const BadgeImageKey& key, size_t seed = 0) noexcept
     return qHashMulti(seed, key.text, key.pixels.width(), key.pixels.height(), key.scale, key.lift);
 }
 
-// The width of a badge's text, measured once per text and font: the dirty
-// bounds of a badged tile are asked for several times a frame.
-double badgeTextAdvance(const QFont& font, const QString& text)
-{
-    static QHash<BadgeTextKey, double> advances;
-    BadgeTextKey key{text, font};
-    if (const auto found = advances.constFind(key); found != advances.constEnd())
-        return *found;
-    if (advances.size() >= 512)
-        advances.clear();
-    const double advance = QFontMetricsF(font).horizontalAdvance(text);
-    advances.insert(std::move(key), advance);
-    return advance;
-}
-
 // A badge drawn once per text, font and size in device pixels: the wave
 // places the ready image instead of shaping the text again every frame.
 QImage badgeImage(const QFont& font, const QString& text, const QSize& pixels, double scale, double lift)
@@ -1246,6 +1231,15 @@ bool DockView::faceInsideViewport(const DockTileNode& node, const QRectF& device
     return DockTileMetrics::roundedRectContains(viewport.rect, viewport.cornerRadius, face);
 }
 
+DockView::BadgeFace& DockView::badgeFace(double pixelSize) const
+{
+    const int pixels = std::max(1, int(std::lround(pixelSize)));
+    auto found = m_badgeFaces.find(pixels);
+    if (found == m_badgeFaces.end())
+        found = m_badgeFaces.insert(pixels, BadgeFace{badgeFontAt(font(), pixels), {}});
+    return *found;
+}
+
 QRectF DockView::badgeRect(const DockTileNode& node) const
 {
     if (node.face.badge.isEmpty())
@@ -1253,9 +1247,14 @@ QRectF DockView::badgeRect(const DockTileNode& node) const
     const auto metrics = DockTileMetrics::badge(m_content.iconSize);
     const double f = viewScale();
     const double k = f * node.scale;
-    const QFont font = badgeFontAt(this->font(), metrics.fontSize * k);
-    const double w
-        = std::max(metrics.minimum * k, badgeTextAdvance(font, node.face.badge) + 2 * metrics.margin * k);
+    BadgeFace& face = badgeFace(metrics.fontSize * k);
+    auto advance = face.advances.constFind(node.face.badge);
+    if (advance == face.advances.cend()) {
+        if (face.advances.size() >= 256)
+            face.advances.clear();
+        advance = face.advances.insert(node.face.badge, QFontMetricsF(face.font).horizontalAdvance(node.face.badge));
+    }
+    const double w = std::max(metrics.minimum * k, *advance + 2 * metrics.margin * k);
     const double h = metrics.minimum * k;
     const double shift = DockTileMetrics::badgeShift(node.scale) * f;
     // At the top trailing corner of the icon (of the content, on a widget
@@ -1303,6 +1302,9 @@ void DockView::updateGathered(const QRect& rect)
     // Each rectangle of a repainted region is cleared, painted and handed to
     // the window system on its own: what a frame repaints goes as one
     // rectangle unless that paints a quarter more than it needs.
+    // Inside what this frame already repaints as one rectangle: nothing new.
+    if (m_gathered.rectCount() == 1 && m_gathered.boundingRect().contains(rect))
+        return;
     const auto area = [](const QRect& r) { return qint64(r.width()) * r.height(); };
     m_gathered += rect;
     const QRect bounds = m_gathered.boundingRect();
@@ -1649,7 +1651,7 @@ void DockView::paintBadge(QPainter& painter, const DockTileNode& node)
     const QSize pixels(std::max(1, int(std::lround(pill.width() * dpr))),
                        std::max(1, int(std::lround(pill.height() * dpr))));
     const QPointF at(std::round(pill.x() * dpr) / dpr, std::round(pill.y() * dpr) / dpr);
-    painter.drawImage(at, badgeImage(badgeFontAt(font(), metrics.fontSize * k), node.face.badge, pixels, dpr,
+    painter.drawImage(at, badgeImage(badgeFace(metrics.fontSize * k).font, node.face.badge, pixels, dpr,
                                      0.5 * k));
 }
 

@@ -246,6 +246,14 @@ public:
     // Where a tile draws its icon, and its notification badge (empty without one).
     QRectF iconRect(const DockTileNode& node) const;
     QRectF badgeRect(const DockTileNode& node) const;
+    // A badge's bold font at a pixel size, and a text's width in it: made
+    // once per size until the view's font changes, as a frame measures and
+    // draws every badged tile several times.
+    struct BadgeFace {
+        QFont font;
+        QHash<QString, double> advances;
+    };
+    BadgeFace& badgeFace(double pixelSize) const;
     // What a tile shows while it is dragged, when not its icon: a widget's
     // face, or a spacer's dashed outline.
     std::optional<QImage> dragSnapshot(const DockTileNode& node) const;
@@ -628,6 +636,7 @@ private:
     double m_timelineInterval = 0;
     std::unique_ptr<DockCardAnchor> m_previewCard;
     mutable QHash<QString, QImage> m_iconCache;
+    mutable QHash<int, BadgeFace> m_badgeFaces;
     bool m_lastPaused = false;
     bool m_lastRestoring = false;
     bool m_lastDragging = false;

@@ -121,6 +121,8 @@ void DockView::syncPreviewCard()
 void DockView::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        m_badgeFaces.clear();
     if (event->type() != QEvent::LanguageChange || m_destroying)
         return;
     // Names of the tiles that carry our own texts, their tooltips and what

@@ -248,7 +248,8 @@ bool DockTooltipWindow::paintNow(const QRect& rect)
 void DockTooltipWindow::paintLabel(QPainter& painter)
 {
     const QRectF label = labelRect(*m_labelFrame);
-    const double scale = devicePixelRatio();
+    // The device's own ratio: the widget's looks its screen up each time.
+    const double scale = painter.device()->devicePixelRatio();
     const QPointF at(std::round(label.x() * scale) / scale, std::round(label.y() * scale) / scale);
     painter.drawImage(at, labelImage(label.size(), scale));
 }
