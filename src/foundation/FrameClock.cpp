@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace morvick {
 
@@ -24,26 +25,50 @@ public:
     {
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(intervalFor(m_maximum));
-        QObject::connect(&m_timer, &QTimer::timeout, this,
-            [this] { emit frame(SystemClock::shared().continuousSeconds()); });
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+            // A first tick shortened to keep a frame's distance from the
+            // last one: the ticks after it come at the full interval.
+            if (m_timer.interval() != m_interval)
+                m_timer.setInterval(m_interval);
+            tick(SystemClock::shared().continuousSeconds());
+        });
     }
 
     void start() override
     {
         if (m_timer.isActive())
             return;
-        m_timer.setInterval(intervalFor(rate()));
+        m_interval = intervalFor(rate());
+        m_timer.setInterval(m_interval);
         m_timer.start();
+    }
+
+    void prompt() override
+    {
+        if (m_timer.isActive())
+            return;
+        m_interval = intervalFor(rate());
+        const double now = SystemClock::shared().continuousSeconds();
+        const double since = m_lastFrame ? (now - *m_lastFrame) * 1000 : m_interval;
+        if (since < m_interval) {
+            m_timer.setInterval(std::max(1, int(std::ceil(m_interval - since))));
+            m_timer.start();
+            return;
+        }
+        m_timer.setInterval(m_interval);
+        m_timer.start();
+        tick(now);
     }
     void stop() override { m_timer.stop(); }
     bool isRunning() const override { return m_timer.isActive(); }
-    double frameInterval() const override { return m_timer.interval() / 1000.0; }
+    double frameInterval() const override { return m_interval / 1000.0; }
 
     void setPreferredFrameRate(int minimum, int maximum) override
     {
         m_minimum = std::max(minimum, 1);
         m_maximum = std::max({ maximum, minimum, 1 });
-        m_timer.setInterval(intervalFor(rate()));
+        m_interval = intervalFor(rate());
+        m_timer.setInterval(m_interval);
     }
 
 private:
@@ -57,7 +82,15 @@ private:
         return std::clamp(int(std::lround(display)), m_minimum, m_maximum);
     }
 
+    void tick(double now)
+    {
+        m_lastFrame = now;
+        emit frame(now);
+    }
+
     QTimer m_timer;
+    int m_interval = 17; // ms
+    std::optional<double> m_lastFrame;
     int m_minimum = 1;
     int m_maximum = 60;
 };

@@ -12,6 +12,11 @@ class FrameClock : public QObject {
 public:
     using QObject::QObject;
     virtual void start() = 0;
+    // Runs the clock with its first frame as soon as frames allow: at once
+    // where the last frame lies a whole interval back, else an interval
+    // after it. What waits for a change (a pointer move) asks for it this
+    // way, so a clock that stopped while nothing changed costs no tick.
+    virtual void prompt() { start(); }
     virtual void stop() = 0;
     virtual bool isRunning() const = 0;
     // Preferred frames per second; production picks the display rate inside it.

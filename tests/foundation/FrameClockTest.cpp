@@ -43,6 +43,37 @@ TEST(FrameClock, TimerClockStampsFramesWithContinuousTime)
     EXPECT_TRUE(std::is_sorted(frames.begin(), frames.end()));
 }
 
+// A prompted clock ticks at once where its last frame lies an interval back,
+// and otherwise not before an interval after it: a change is shown as soon
+// as it comes, never faster than the display's rate.
+TEST(FrameClock, APromptedTimerClockTicksAtOnceButNotSoonerThanAFrameAfterTheLast)
+{
+    setDisplayRefreshRate([] { return 60.0; });
+    auto clock = makeTimerFrameClock();
+    clock->setPreferredFrameRate(60, 120);
+    std::vector<double> frames;
+    QObject::connect(clock.get(), &FrameClock::frame, [&](double at) { frames.push_back(at); });
+
+    clock->prompt();
+    ASSERT_EQ(frames.size(), 1u) << "a clock that never ticked ticks at once";
+    EXPECT_TRUE(clock->isRunning());
+    clock->stop();
+    const bool soon = SystemClock::shared().continuousSeconds() - frames[0] < 0.012;
+    clock->prompt();
+    if (soon)
+        EXPECT_EQ(frames.size(), 1u) << "the last frame lies less than an interval back";
+    ASSERT_TRUE(test::waitUntil([&] { return frames.size() >= 2; }));
+    EXPECT_GE(frames[1] - frames[0], 0.016);
+    clock->stop();
+
+    const double last = frames.back();
+    ASSERT_TRUE(test::waitUntil([&] { return SystemClock::shared().continuousSeconds() - last > 0.02; }));
+    clock->prompt();
+    EXPECT_EQ(frames.size(), 2u + 1) << "a frame back: at once";
+    clock->stop();
+    setDisplayRefreshRate({});
+}
+
 // A timer clock ticks at the display's rate, kept within the range asked
 // for, and at the range's top while the rate is unknown.
 TEST(FrameClock, TimerClockFollowsTheDisplaysRateWithinThePreferredRange)

@@ -16,18 +16,16 @@ DockHoverSampler::~DockHoverSampler() = default;
 
 void DockHoverSampler::start()
 {
-    m_idleFrames = 0;
     if (m_clock->isRunning())
         return;
-    m_clock->start();
     m_lastFrame.reset();
+    m_clock->prompt();
 }
 
 void DockHoverSampler::stopLink()
 {
     m_clock->stop();
     m_lastFrame.reset();
-    m_idleFrames = 0;
 }
 
 void DockHoverSampler::detach()
@@ -74,12 +72,14 @@ void DockHoverSampler::frame(double timestamp)
         return;
     }
     if (position == focus->position && next == presence) {
-        if (++m_idleFrames >= idleFramesToStop)
-            stopLink();
+        stopLink();
         return;
     }
-    m_idleFrames = 0;
     focus = Focus{position, next};
+    // Settled: nothing moves until the pointer does, and a move asks for
+    // its own frame.
+    if (next == target)
+        stopLink();
     if (apply)
         apply(focus);
 }

@@ -14,8 +14,9 @@ namespace morvick {
 // magnification focus values: on every frame of its clock it eases the hover
 // presence towards 1 while the pointer is over the dock and towards 0 after it
 // left, and hands every changed focus to `apply` (nil once the hover has faded
-// out). The clock runs only while something changes: it stops after four
-// unchanged frames, when the presence has faded out, or when paused or
+// out). The clock runs only while the presence eases: it stops once the
+// presence has settled or a frame finds nothing changed (a pointer move then
+// asks for its own frame), when the presence has faded out, or when paused or
 // detached. One per dock view; main thread.
 class DockHoverSampler final : public QObject {
     Q_OBJECT
@@ -34,7 +35,6 @@ public:
     static constexpr double maximumStep = 0.05;
     // Within this of its target the presence snaps to it.
     static constexpr double snap = 0.004;
-    static constexpr int idleFramesToStop = 4;
 
     explicit DockHoverSampler(std::unique_ptr<FrameClock> clock, QObject* parent = nullptr);
     ~DockHoverSampler() override;
@@ -45,7 +45,7 @@ public:
     std::function<void(const std::optional<Focus>&)> apply;
     std::optional<Point> lastScreenPoint; // kept for the dock view, which skips repeats
 
-    // Makes sure the clock runs and counts idle frames afresh.
+    // Asks for a frame: at once where the last lies a frame back.
     void start();
     void stopLink();
     // While a card is open on the dock: the same as stopLink.
@@ -53,7 +53,6 @@ public:
     // Stops and forgets the hover altogether.
     void detach();
     bool isRunning() const { return m_clock->isRunning(); }
-    int idleFrames() const { return m_idleFrames; }
     FrameClock& clock() const { return *m_clock; }
 
     // One easing step of `presence` towards `target` over `dt` seconds.
@@ -64,7 +63,6 @@ private:
 
     std::unique_ptr<FrameClock> m_clock;
     std::optional<double> m_lastFrame;
-    int m_idleFrames = 0;
 };
 
 } // namespace morvick
