@@ -152,6 +152,22 @@ TEST_F(DockViewFixture, ABadgeSitsAtTheIconsTopTrailingCorner)
     }
 }
 
+// A badge's width is measured once per size, and again once the dock's font
+// changes: a wider font widens the badge at once.
+TEST_F(DockViewFixture, ABadgeIsMeasuredAgainInANewFont)
+{
+    world.pin({mail, notes});
+    world.makeStore();
+    DockView& dock = makeView(DockPosition::bottom, QSize(900, 200), 60, 1);
+    badgeMail(QStringLiteral("8888"));
+    const double narrow = dock.badgeRect(at("app:com.apple.mail")).width();
+    EXPECT_EQ(dock.badgeRect(at("app:com.apple.mail")).width(), narrow);
+    QFont wide = dock.font();
+    wide.setStretch(QFont::UltraExpanded);
+    dock.setFont(wide);
+    EXPECT_GT(dock.badgeRect(at("app:com.apple.mail")).width(), narrow * 1.3);
+}
+
 // The shelf wears its style's material: the solid colours of the material
 // table, or the translucent system surface, which never takes the accent.
 TEST_F(DockViewFixture, TheShelfWearsItsStylesMaterial)
