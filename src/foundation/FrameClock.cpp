@@ -62,6 +62,7 @@ public:
     void stop() override { m_timer.stop(); }
     bool isRunning() const override { return m_timer.isActive(); }
     double frameInterval() const override { return m_interval / 1000.0; }
+    double now() const override { return SystemClock::shared().continuousSeconds(); }
 
     void setPreferredFrameRate(int minimum, int maximum) override
     {

@@ -24,6 +24,8 @@ public:
     // The length of one frame in seconds: how far the first frame after a
     // start lies from the one before it.
     virtual double frameInterval() const { return 1.0 / 60.0; }
+    // The time on the clock frames are stamped with, in seconds.
+    virtual double now() const = 0;
 
 signals:
     // Timestamp in continuous-clock seconds.
@@ -57,6 +59,7 @@ public:
     // Advances by dt and emits one frame if running.
     void tick(double dt = 1.0 / 60.0);
     double frameInterval() const override { return m_interval; }
+    double now() const override { return m_timestamp; }
     double timestamp() const { return m_timestamp; }
     int minimumRate() const { return m_minimum; }
     int maximumRate() const { return m_maximum; }

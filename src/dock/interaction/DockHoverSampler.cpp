@@ -16,9 +16,20 @@ DockHoverSampler::~DockHoverSampler() = default;
 
 void DockHoverSampler::start()
 {
+    bool goesOn = false;
+    if (m_resting) {
+        // The frames it rested through changed nothing: were they four, the
+        // run has ended and this starts another.
+        goesOn = m_idleFrames + restedFrames() < idleFramesToStop;
+        m_resting = false;
+    }
+    m_idleFrames = 0;
     if (m_clock->isRunning())
         return;
-    m_lastFrame.reset();
+    // A run that rested goes on from its last frame; a new run's first frame
+    // counts one frame's time.
+    if (!goesOn)
+        m_lastFrame.reset();
     m_clock->prompt();
 }
 
@@ -26,6 +37,32 @@ void DockHoverSampler::stopLink()
 {
     m_clock->stop();
     m_lastFrame.reset();
+    m_idleFrames = 0;
+    m_resting = false;
+}
+
+bool DockHoverSampler::isRunning() const
+{
+    if (m_clock->isRunning())
+        return true;
+    return m_resting && m_idleFrames + restedFrames() < idleFramesToStop;
+}
+
+void DockHoverSampler::rest()
+{
+    m_clock->stop();
+    m_resting = true;
+}
+
+int DockHoverSampler::restedFrames() const
+{
+    if (!m_resting || !m_lastFrame)
+        return 0;
+    const double interval = m_clock->frameInterval();
+    if (!(interval > 0))
+        return idleFramesToStop;
+    // A frame's worth of time, give or take the rounding of the stamps.
+    return int(std::floor((m_clock->now() - *m_lastFrame) / interval + 1e-6));
 }
 
 void DockHoverSampler::detach()
@@ -71,15 +108,19 @@ void DockHoverSampler::frame(double timestamp)
             apply(std::nullopt);
         return;
     }
+    // Settled over the dock: nothing changes until the pointer moves.
+    const bool settled = pointer && next == target;
     if (position == focus->position && next == presence) {
-        stopLink();
+        if (++m_idleFrames >= idleFramesToStop)
+            stopLink();
+        else if (settled)
+            rest();
         return;
     }
+    m_idleFrames = 0;
     focus = Focus{position, next};
-    // Settled: nothing moves until the pointer does, and a move asks for
-    // its own frame.
-    if (next == target)
-        stopLink();
+    if (settled)
+        rest();
     if (apply)
         apply(focus);
 }

@@ -14,10 +14,12 @@ namespace morvick {
 // magnification focus values: on every frame of its clock it eases the hover
 // presence towards 1 while the pointer is over the dock and towards 0 after it
 // left, and hands every changed focus to `apply` (nil once the hover has faded
-// out). The clock runs only while the presence eases: it stops once the
-// presence has settled or a frame finds nothing changed (a pointer move then
-// asks for its own frame), when the presence has faded out, or when paused or
-// detached. One per dock view; main thread.
+// out). The clock runs only while something changes: it stops after four
+// unchanged frames, when the presence has faded out, or when paused or
+// detached. Once the hover has settled, no frame can change anything until
+// the pointer moves: the clock rests instead of waking for those frames, and
+// they count as unchanged when the pointer moves again (or the fourth ends
+// the run). One per dock view; main thread.
 class DockHoverSampler final : public QObject {
     Q_OBJECT
 public:
@@ -35,6 +37,7 @@ public:
     static constexpr double maximumStep = 0.05;
     // Within this of its target the presence snaps to it.
     static constexpr double snap = 0.004;
+    static constexpr int idleFramesToStop = 4;
 
     explicit DockHoverSampler(std::unique_ptr<FrameClock> clock, QObject* parent = nullptr);
     ~DockHoverSampler() override;
@@ -45,14 +48,18 @@ public:
     std::function<void(const std::optional<Focus>&)> apply;
     std::optional<Point> lastScreenPoint; // kept for the dock view, which skips repeats
 
-    // Asks for a frame: at once where the last lies a frame back.
+    // Makes sure the clock runs, with a frame as soon as frames allow, and
+    // counts idle frames afresh.
     void start();
     void stopLink();
     // While a card is open on the dock: the same as stopLink.
     void pause() { stopLink(); }
     // Stops and forgets the hover altogether.
     void detach();
-    bool isRunning() const { return m_clock->isRunning(); }
+    // Whether frames run: the clock ticks, or rests through frames that
+    // change nothing and fewer than four have passed.
+    bool isRunning() const;
+    int idleFrames() const { return m_idleFrames + restedFrames(); }
     FrameClock& clock() const { return *m_clock; }
 
     // One easing step of `presence` towards `target` over `dt` seconds.
@@ -60,9 +67,14 @@ public:
 
 private:
     void frame(double timestamp);
+    void rest();
+    // Frames passed while the clock rested: each would have changed nothing.
+    int restedFrames() const;
 
     std::unique_ptr<FrameClock> m_clock;
     std::optional<double> m_lastFrame;
+    int m_idleFrames = 0;
+    bool m_resting = false;
 };
 
 } // namespace morvick

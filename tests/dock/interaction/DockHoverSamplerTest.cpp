@@ -77,28 +77,36 @@ TEST_F(Sampler, RisesOnTheFrameClockAndStopsWhenSettled)
         ++frames;
     }
     EXPECT_NEAR(frames / 120.0, 0.045 * std::log(250.0), 2.0 / 120);
-    // The frame that reaches full presence stops the clock: nothing is left
-    // to ease until the pointer moves.
+    // Four unchanged frames stop the run; none of them applies anything. The
+    // clock itself rests through them: settled, nothing can change before
+    // the pointer moves.
     EXPECT_FALSE(clock->isRunning());
     const qsizetype before = applied.size();
+    for (int i = 0; i < 3; ++i) {
+        clock->tick(1.0 / 120);
+        EXPECT_TRUE(sampler->isRunning());
+    }
     clock->tick(1.0 / 120);
+    EXPECT_FALSE(sampler->isRunning()) << "the fourth idle frame stops it";
     EXPECT_EQ(applied.size(), before);
     EXPECT_TRUE(sampler->focus) << "the focus stays for the next movement";
 
-    // The pointer moves on: a frame is asked for and follows it, at full
-    // presence, and the clock stops again.
+    // The pointer moves on: the link starts again and follows it.
     hover(4);
-    EXPECT_TRUE(clock->isRunning());
     clock->tick(1.0 / 120);
     EXPECT_EQ(applied.back()->position, 4);
-    EXPECT_EQ(applied.back()->presence, 1);
-    EXPECT_FALSE(clock->isRunning());
-    // A frame that finds nothing new applies nothing and stops it too.
-    const qsizetype moved = applied.size();
-    hover(4);
+
+    // A move within fewer than four frames of the last change goes on with
+    // the same run: the frames between count as unchanged.
     clock->tick(1.0 / 120);
-    EXPECT_EQ(applied.size(), moved);
-    EXPECT_FALSE(clock->isRunning());
+    clock->tick(1.0 / 120);
+    EXPECT_TRUE(sampler->isRunning());
+    EXPECT_EQ(sampler->idleFrames(), 2);
+    hover(4.5);
+    EXPECT_EQ(sampler->idleFrames(), 0);
+    clock->tick(1.0 / 120);
+    EXPECT_EQ(applied.back()->position, 4.5);
+    EXPECT_EQ(applied.back()->presence, 1);
 }
 
 TEST_F(Sampler, FadesInPlaceAfterThePointerLeaves)
