@@ -16,20 +16,15 @@ DockHoverSampler::~DockHoverSampler() = default;
 
 void DockHoverSampler::start()
 {
-    bool goesOn = false;
-    if (m_resting) {
-        // The frames it rested through changed nothing: were they four, the
-        // run has ended and this starts another.
-        goesOn = m_idleFrames + restedFrames() < idleFramesToStop;
-        m_resting = false;
-    }
+    // The frames it rested through changed nothing, and a new run starts
+    // afresh too: either way none counts as idle any more.
+    m_resting = false;
     m_idleFrames = 0;
     if (m_clock->isRunning())
         return;
-    // A run that rested goes on from its last frame; a new run's first frame
-    // counts one frame's time.
-    if (!goesOn)
-        m_lastFrame.reset();
+    // The first frame counts one frame's time, as the next tick of a clock
+    // that never rested would.
+    m_lastFrame.reset();
     m_clock->prompt();
 }
 

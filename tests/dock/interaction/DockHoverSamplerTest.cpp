@@ -126,6 +126,23 @@ TEST_F(Sampler, FadesInPlaceAfterThePointerLeaves)
     EXPECT_FALSE(sampler->focus);
 }
 
+// A pointer that leaves while the settled hover's clock rests fades from
+// one frame's step, as if the clock had ticked through the rest.
+TEST_F(Sampler, LeavingDuringTheRestFadesByOneFrame)
+{
+    hover(2);
+    while (sampler->focus->presence < 1)
+        clock->tick(1.0 / 120);
+    clock->tick(1.0 / 120);
+    clock->tick(1.0 / 120);
+    ASSERT_TRUE(sampler->isRunning());
+    sampler->pointer.reset();
+    sampler->start();
+    clock->tick(1.0 / 120);
+    ASSERT_TRUE(applied.back());
+    EXPECT_NEAR(applied.back()->presence, std::exp(-(1.0 / 120) / 0.06), 1e-9);
+}
+
 TEST_F(Sampler, WithoutEasingAndAfterADetach)
 {
     sampler->eases = false;
