@@ -30,7 +30,7 @@ public:
             // last one: the ticks after it come at the full interval.
             if (m_timer.interval() != m_interval)
                 m_timer.setInterval(m_interval);
-            tick(SystemClock::shared().continuousSeconds());
+            tick(now());
         });
     }
 
@@ -48,16 +48,13 @@ public:
         if (m_timer.isActive())
             return;
         m_interval = intervalFor(rate());
-        const double now = SystemClock::shared().continuousSeconds();
-        const double since = m_lastFrame ? (now - *m_lastFrame) * 1000 : m_interval;
-        if (since < m_interval) {
-            m_timer.setInterval(std::max(1, int(std::ceil(m_interval - since))));
-            m_timer.start();
-            return;
-        }
-        m_timer.setInterval(m_interval);
+        const double at = now();
+        const double since = m_lastFrame ? (at - *m_lastFrame) * 1000 : m_interval;
+        const bool due = since >= m_interval;
+        m_timer.setInterval(due ? m_interval : std::max(1, int(std::ceil(m_interval - since))));
         m_timer.start();
-        tick(now);
+        if (due)
+            tick(at);
     }
     void stop() override { m_timer.stop(); }
     bool isRunning() const override { return m_timer.isActive(); }

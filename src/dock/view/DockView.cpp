@@ -122,8 +122,6 @@ QImage badgeImage(const QFont& font, const QString& text, const QSize& pixels, d
     return image;
 }
 
-// A running dot drawn once per colour and size: its round outline is not
-// flattened again for every tile the wave repaints.
 // A dot is looked up at every frame of a wave: keyed without formatting text.
 struct DotKey {
     QRgb colour;
@@ -137,6 +135,8 @@ size_t qHash(const DotKey& key, size_t seed = 0)
     return qHashMulti(seed, key.colour, key.pixels, key.scale);
 }
 
+// A running dot drawn once per colour and size: its round outline is not
+// flattened again for every tile the wave repaints.
 QImage dotImage(const QColor& colour, int pixels, double scale)
 {
     static QCache<DotKey, QImage> dots(256 * 1024);
@@ -1231,6 +1231,17 @@ bool DockView::faceInsideViewport(const DockTileNode& node, const QRectF& device
     return DockTileMetrics::roundedRectContains(viewport.rect, viewport.cornerRadius, face);
 }
 
+double DockView::BadgeFace::advance(const QString& text)
+{
+    auto found = advances.constFind(text);
+    if (found == advances.cend()) {
+        if (advances.size() >= 256)
+            advances.clear();
+        found = advances.insert(text, QFontMetricsF(font).horizontalAdvance(text));
+    }
+    return *found;
+}
+
 DockView::BadgeFace& DockView::badgeFace(double pixelSize) const
 {
     const int pixels = std::max(1, int(std::lround(pixelSize)));
@@ -1247,14 +1258,8 @@ QRectF DockView::badgeRect(const DockTileNode& node) const
     const auto metrics = DockTileMetrics::badge(m_content.iconSize);
     const double f = viewScale();
     const double k = f * node.scale;
-    BadgeFace& face = badgeFace(metrics.fontSize * k);
-    auto advance = face.advances.constFind(node.face.badge);
-    if (advance == face.advances.cend()) {
-        if (face.advances.size() >= 256)
-            face.advances.clear();
-        advance = face.advances.insert(node.face.badge, QFontMetricsF(face.font).horizontalAdvance(node.face.badge));
-    }
-    const double w = std::max(metrics.minimum * k, *advance + 2 * metrics.margin * k);
+    const double advance = badgeFace(metrics.fontSize * k).advance(node.face.badge);
+    const double w = std::max(metrics.minimum * k, advance + 2 * metrics.margin * k);
     const double h = metrics.minimum * k;
     const double shift = DockTileMetrics::badgeShift(node.scale) * f;
     // At the top trailing corner of the icon (of the content, on a widget

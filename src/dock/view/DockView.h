@@ -252,6 +252,7 @@ public:
     struct BadgeFace {
         QFont font;
         QHash<QString, double> advances;
+        double advance(const QString& text);
     };
     BadgeFace& badgeFace(double pixelSize) const;
     // What a tile shows while it is dragged, when not its icon: a widget's
