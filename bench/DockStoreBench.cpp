@@ -1,10 +1,10 @@
 #include "dock/model/DockStore.h"
-#include "dock/model/UserDefaultsDockPersistence.h"
-#include "system/session/DesktopActivityGate.h"
 #include "integrations/browser/BrowserFaviconService.h"
+#include "model/UserDefaultsDockPersistence.h"
 #include "platform/SimPlatform.h"
 #include "platform/UserDefaults.h"
 #include "platform/sim/SimDesktop.h"
+#include "system/session/DesktopActivityGate.h"
 #include "system/workspace/SystemWorkspaceService.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #include "dock/model/DockStore.h"
-#include "dock/model/UserDefaultsDockPersistence.h"
 #include "integrations/browser/BrowserFaviconService.h"
+#include "model/UserDefaultsDockPersistence.h"
 #include "platform/SimPlatform.h"
 #include "platform/UserDefaults.h"
 #include "platform/sim/SimDesktop.h"

@@ -1,18 +1,18 @@
-#include "dock/interaction/DockInteractionState.h"
 #include "dock/interaction/DockMagnifier.h"
 #include "dock/interaction/ui/DockTooltipWindow.h"
 #include "dock/model/DockStore.h"
-#include "dock/model/UserDefaultsDockPersistence.h"
 #include "dock/view/DockView.h"
 #include "dock/window/DockHoverRouter.h"
 #include "dock/window/ui/DockPanelWidget.h"
 #include "integrations/browser/BrowserFaviconService.h"
+#include "model/UserDefaultsDockPersistence.h"
 #include "platform/SimPlatform.h"
 #include "platform/UserDefaults.h"
 #include "platform/sim/SimDesktop.h"
 #include "system/session/DesktopActivityGate.h"
 #include "system/workspace/ApplicationIcon.h"
 #include "system/workspace/SystemWorkspaceService.h"
+#include "widgets/framework/DockInteractionState.h"
 
 #include <QCoreApplication>
 #include <QCursor>

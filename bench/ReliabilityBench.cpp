@@ -1,18 +1,18 @@
-#include "dock/interaction/DockInteractionState.h"
 #include "dock/interaction/DockMagnifier.h"
 #include "dock/interaction/ui/FolderStackView.h"
 #include "dock/model/DockStore.h"
-#include "dock/model/UserDefaultsDockPersistence.h"
 #include "dock/view/DockView.h"
 #include "dock/window/DockHoverRouter.h"
 #include "foundation/SerialWorker.h"
 #include "integrations/browser/BrowserFaviconService.h"
+#include "model/UserDefaultsDockPersistence.h"
 #include "platform/Images.h"
 #include "platform/SimPlatform.h"
 #include "platform/UserDefaults.h"
 #include "platform/sim/SimDesktop.h"
 #include "system/session/DesktopActivityGate.h"
 #include "system/workspace/SystemWorkspaceService.h"
+#include "widgets/framework/DockInteractionState.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,7 +4,6 @@
 #include "app/ShellArtwork.h"
 #include "app/ui/MorvickMenuView.h"
 #include "dock/model/DockStore.h"
-#include "dock/view/DockColors.h"
 #include "onboarding/WelcomeState.h"
 #include "platform/Images.h"
 #include "platform/UserDefaults.h"
@@ -13,6 +12,7 @@
 #include "settings/ui/SettingsWindowController.h"
 #include "system/shell/AppLocalization.h"
 #include "system/windows/WindowObserverHub.h"
+#include "widgets/framework/DockColors.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "e2e/X11Harness.h"
 
-#include "dock/model/DockPreferences.h"
+#include "model/DockPreferences.h"
 #include "platform/PropertyList.h"
 #include "platform/linux/XcbReply.h"
 

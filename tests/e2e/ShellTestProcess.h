@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/model/DockPreferences.h"
+#include "model/DockPreferences.h"
 #include "platform/PropertyList.h"
 #include "support/TestSupport.h"
 

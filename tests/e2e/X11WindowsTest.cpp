@@ -3,10 +3,10 @@
 
 #include "X11Harness.h"
 
-#include "dock/model/DockApplication.h"
-#include "dock/model/DockPreferences.h"
 #include "foundation/Clock.h"
 #include "foundation/Scheduler.h"
+#include "model/DockApplication.h"
+#include "model/DockPreferences.h"
 #include "platform/SimPlatform.h"
 #include "platform/linux/X11ClientWindows.h"
 #include "platform/linux/X11PointerDragMonitor.h"

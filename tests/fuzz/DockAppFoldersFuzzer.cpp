@@ -1,5 +1,5 @@
 #include "FuzzSupport.h"
-#include "dock/model/DockAppFolder.h"
+#include "model/DockAppFolder.h"
 
 // The stored "dock.appFolders" value.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

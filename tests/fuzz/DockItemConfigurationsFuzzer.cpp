@@ -1,5 +1,5 @@
 #include "FuzzSupport.h"
-#include "dock/model/DockItemConfiguration.h"
+#include "model/DockItemConfiguration.h"
 
 // The stored "dock.itemConfigurations" value.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -1,5 +1,5 @@
 #include "FuzzSupport.h"
-#include "dock/model/DockPreferences.h"
+#include "model/DockPreferences.h"
 
 // The stored "dock.preferences" value.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -1,5 +1,5 @@
 #include "FuzzSupport.h"
-#include "integrations/utilities/TimerState.h"
+#include "model/TimerState.h"
 
 // The stored "dock.timer" value.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

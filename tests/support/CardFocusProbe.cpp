@@ -6,10 +6,10 @@
 // panel), when the card becomes or stops being the key window, when the
 // field takes the focus, what is typed and when it closes.
 
-#include "dock/interaction/DockInteractionState.h"
 #include "foundation/Clock.h"
 #include "foundation/Scheduler.h"
 #include "widgets/framework/DockCardEvents.h"
+#include "widgets/framework/DockInteractionState.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockCardControls.h"
 

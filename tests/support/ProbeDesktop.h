@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dock/model/DockPreferences.h"
 #include "dock/window/ui/DockPanelWidget.h"
 #include "foundation/FrameClock.h"
+#include "model/DockPreferences.h"
 #include "platform/linux/LinuxScreens.h"
 #include "platform/linux/X11Desktop.h"
 #include "platform/linux/X11GlobalEventMonitor.h"

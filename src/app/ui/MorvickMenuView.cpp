@@ -1,14 +1,14 @@
 #include "app/ui/MorvickMenuView.h"
 
 #include "app/ShellArtwork.h"
-#include "dock/model/DockPreferences.h"
 #include "dock/model/DockStore.h"
-#include "dock/view/DockColors.h"
-#include "dock/view/DockTileAnimations.h"
+#include "model/DockPreferences.h"
 #include "platform/Appearance.h"
 #include "platform/Images.h"
 #include "platform/Screens.h"
 #include "system/session/DesktopActivityGate.h"
+#include "widgets/framework/DockColors.h"
+#include "widgets/framework/DockTileAnimations.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

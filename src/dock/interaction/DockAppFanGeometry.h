@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dock/model/DockApplication.h"
-#include "dock/model/DockPreferences.h"
 #include "foundation/Geometry.h"
+#include "model/DockApplication.h"
+#include "model/DockPreferences.h"
 
 #include <QList>
 #include <QPointF>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dock/model/DockAppFolder.h"
-#include "dock/model/DockApplication.h"
+#include "model/DockAppFolder.h"
+#include "model/DockApplication.h"
 
 #include <QImage>
 #include <QList>

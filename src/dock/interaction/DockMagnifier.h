@@ -2,9 +2,9 @@
 
 #include "dock/interaction/DockHoverSampler.h"
 #include "dock/interaction/DockZoomTarget.h"
-#include "dock/model/DockPreferences.h"
 #include "dock/view/DockZoomWave.h"
 #include "foundation/FrameClock.h"
+#include "model/DockPreferences.h"
 
 #include <QObject>
 #include <QPointF>

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "dock/interaction/DockInsertion.h"
-#include "dock/model/DockAppFolder.h"
-#include "dock/model/DockApplication.h"
 #include "dock/model/DockImportCoordinator.h"
-#include "dock/model/DockItemConfiguration.h"
-#include "dock/model/DockPreferences.h"
-#include "dock/model/DockShortcut.h"
-#include "dock/model/DockSpacerKind.h"
-#include "dock/model/DockWidgetKind.h"
 #include "foundation/Observable.h"
 #include "foundation/Scheduler.h"
-#include "integrations/utilities/StopwatchState.h"
-#include "integrations/utilities/TimerState.h"
+#include "model/DockAppFolder.h"
+#include "model/DockApplication.h"
+#include "model/DockItemConfiguration.h"
+#include "model/DockPreferences.h"
+#include "model/DockShortcut.h"
+#include "model/DockSpacerKind.h"
+#include "model/DockWidgetKind.h"
+#include "model/StopwatchState.h"
+#include "model/TimerState.h"
 #include "system/audio_display/DockHUDEvent.h"
+#include "widgets/framework/DockInsertion.h"
 
 #include <QHash>
 #include <QList>

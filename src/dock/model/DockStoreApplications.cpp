@@ -1,8 +1,8 @@
 #include "dock/model/DockStore.h"
 
-#include "dock/model/DockPersistence.h"
 #include "foundation/Error.h"
 #include "integrations/clipboard/ClipboardHistoryService.h"
+#include "model/DockPersistence.h"
 #include "platform/FileReadScope.h"
 #include "platform/Files.h"
 #include "system/workspace/WorkspaceService.h"

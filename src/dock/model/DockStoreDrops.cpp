@@ -1,6 +1,6 @@
-#include "dock/model/DockItemURL.h"
 #include "dock/model/DockStore.h"
-#include "dock/model/DockSpacerKind.h"
+#include "model/DockItemURL.h"
+#include "model/DockSpacerKind.h"
 
 #include "foundation/Logging.h"
 #include "foundation/SerialWorker.h"

@@ -1,8 +1,8 @@
-#include "dock/model/DockItemURL.h"
 #include "dock/model/DockStore.h"
+#include "model/DockItemURL.h"
 
-#include "dock/model/DockPersistence.h"
 #include "dock/model/SystemDockSnapshot.h"
+#include "model/DockPersistence.h"
 #include "platform/Files.h"
 #include "system/workspace/WorkspaceService.h"
 

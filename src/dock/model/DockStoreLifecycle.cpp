@@ -1,7 +1,5 @@
 #include "dock/model/DockStore.h"
 
-#include "dock/model/DockPersistence.h"
-#include "dock/model/DockItemURL.h"
 #include "dock/model/DockStoreTermination.h"
 #include "dock/window/SystemDockVisibilityService.h"
 #include "integrations/browser/BrowserFaviconService.h"
@@ -19,6 +17,8 @@
 #include "integrations/jw_library/JWLibraryService.h"
 #include "integrations/media/MediaPlaybackService.h"
 #include "integrations/meetings/MeetingService.h"
+#include "model/DockItemURL.h"
+#include "model/DockPersistence.h"
 #include "platform/SystemEvents.h"
 #include "platform/Workspace.h"
 #include "system/windows/WindowReservationService.h"

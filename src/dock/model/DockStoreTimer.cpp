@@ -1,7 +1,7 @@
 #include "dock/model/DockStore.h"
 
-#include "dock/model/DockPersistence.h"
 #include "integrations/utilities/ShortcutsAppService.h"
+#include "model/DockPersistence.h"
 #include "platform/Sounds.h"
 
 #include <QCoreApplication>

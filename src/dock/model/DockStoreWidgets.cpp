@@ -1,6 +1,5 @@
 #include "dock/model/DockStore.h"
 
-#include "dock/model/DockPersistence.h"
 #include "integrations/browser/BrowserTab.h"
 #include "integrations/browser/BrowserTabService.h"
 #include "integrations/calculator/CalculatorSession.h"
@@ -14,6 +13,7 @@
 #include "integrations/jw_library/JWLibraryService.h"
 #include "integrations/media/MediaPlaybackService.h"
 #include "integrations/meetings/MeetingService.h"
+#include "model/DockPersistence.h"
 
 namespace morvick {
 

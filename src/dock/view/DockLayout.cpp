@@ -1,9 +1,9 @@
 #include "dock/view/DockLayout.h"
 
-#include "dock/model/DockApplication.h"
-#include "dock/model/DockItemConfiguration.h"
 #include "dock/model/DockStore.h"
-#include "system/connectivity/SystemSettingsAction.h"
+#include "model/DockApplication.h"
+#include "model/DockItemConfiguration.h"
+#include "model/SystemSettingsAction.h"
 
 #include <algorithm>
 #include <cmath>

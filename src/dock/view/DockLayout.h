@@ -1,10 +1,10 @@
 #pragma once
 
-#include "dock/interaction/DockInsertion.h"
-#include "dock/model/DockPreferences.h"
-#include "dock/model/DockSpacerKind.h"
-#include "dock/model/DockWidgetKind.h"
 #include "foundation/Geometry.h"
+#include "model/DockPreferences.h"
+#include "model/DockSpacerKind.h"
+#include "model/DockWidgetKind.h"
+#include "widgets/framework/DockInsertion.h"
 
 #include <QByteArray>
 #include <QList>

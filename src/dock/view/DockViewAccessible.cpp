@@ -1,8 +1,8 @@
 #include "dock/view/DockViewAccessible.h"
 
 #include "dock/model/DockStore.h"
-#include "dock/model/DockWidgetKind.h"
 #include "dock/view/DockView.h"
+#include "model/DockWidgetKind.h"
 #include "system/connectivity/ui/SystemSettingsTileFace.h"
 
 #include <QMenu>

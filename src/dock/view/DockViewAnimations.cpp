@@ -1,6 +1,6 @@
-#include "dock/interaction/DockInteractionState.h"
-#include "dock/view/DockTileAnimations.h"
 #include "dock/view/DockView.h"
+#include "widgets/framework/DockInteractionState.h"
+#include "widgets/framework/DockTileAnimations.h"
 
 #include <algorithm>
 

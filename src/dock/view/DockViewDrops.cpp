@@ -1,15 +1,15 @@
 #include "dock/interaction/DockDragPayload.h"
-#include "dock/interaction/DockInteractionState.h"
 #include "dock/interaction/DockMenuPlacement.h"
-#include "dock/model/DockItemURL.h"
-#include "dock/model/DockShortcut.h"
 #include "dock/model/DockStore.h"
 #include "dock/view/DockView.h"
 #include "dock/window/DockGeometry.h"
 #include "integrations/files/FolderContentService.h"
 #include "integrations/files/TrashService.h"
+#include "model/DockItemURL.h"
+#include "model/DockShortcut.h"
 #include "platform/Files.h"
 #include "platform/Workspace.h"
+#include "widgets/framework/DockInteractionState.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>

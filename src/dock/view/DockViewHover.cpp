@@ -1,12 +1,12 @@
-#include "dock/interaction/DockInteractionState.h"
-#include "dock/model/DockItemURL.h"
 #include "dock/model/DockStore.h"
 #include "dock/view/DockView.h"
 #include "dock/window/DockGeometry.h"
 #include "foundation/Clock.h"
+#include "model/DockItemURL.h"
 #include "platform/Appearance.h"
 #include "system/windows/WindowPreviewService.h"
 #include "widgets/framework/DockCardHoverIntent.h"
+#include "widgets/framework/DockInteractionState.h"
 
 #include <QEnterEvent>
 #include <QHelpEvent>

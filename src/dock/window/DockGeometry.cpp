@@ -1,6 +1,6 @@
 #include "dock/window/DockGeometry.h"
 
-#include "dock/model/DockPreferences.h"
+#include "model/DockPreferences.h"
 
 #include <algorithm>
 #include <cmath>

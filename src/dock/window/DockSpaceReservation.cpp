@@ -1,7 +1,7 @@
 #include "dock/window/DockSpaceReservation.h"
 
-#include "dock/model/DockPreferences.h"
 #include "foundation/Logging.h"
+#include "model/DockPreferences.h"
 #include "platform/Screens.h"
 #include "platform/Workspace.h"
 

@@ -1,9 +1,6 @@
 #include "dock/window/DockWindowController.h"
 
-#include "dock/interaction/DockInteractionState.h"
 #include "dock/model/DockStore.h"
-#include "system/session/DesktopActivityGate.h"
-#include "dock/view/DockColors.h"
 #include "dock/window/DockGeometry.h"
 #include "dock/window/DockSpaceReservation.h"
 #include "dock/window/FrontApplication.h"
@@ -13,6 +10,7 @@
 #include "foundation/Logging.h"
 #include "foundation/Scheduler.h"
 #include "integrations/clipboard/ClipboardHistoryService.h"
+#include "model/SystemSettingsAction.h"
 #include "platform/Accessibility.h"
 #include "platform/Appearance.h"
 #include "platform/GlobalEventMonitor.h"
@@ -21,11 +19,13 @@
 #include "system/audio_display/AudioDisplayServices.h"
 #include "system/audio_display/DockStatusHUD.h"
 #include "system/audio_display/SystemStatusMonitors.h"
+#include "system/session/DesktopActivityGate.h"
 #include "system/shell/NativeAlertQueue.h"
-#include "system/connectivity/SystemSettingsAction.h"
 #include "system/windows/ExternalWindowFocusMonitor.h"
 #include "system/windows/WindowObserverHub.h"
 #include "system/windows/WindowReservationService.h"
+#include "widgets/framework/DockColors.h"
+#include "widgets/framework/DockInteractionState.h"
 
 #include <QPointer>
 #include <algorithm>

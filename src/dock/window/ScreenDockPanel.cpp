@@ -1,10 +1,8 @@
 #include "dock/window/ScreenDockPanel.h"
 
-#include "dock/view/DockTileAnimations.h"
+#include "widgets/framework/DockTileAnimations.h"
 
-#include "dock/interaction/DockInteractionState.h"
 #include "dock/model/DockStore.h"
-#include "system/session/DesktopActivityGate.h"
 #include "dock/window/DockHoverRouter.h"
 #include "dock/window/DockSlideAnimator.h"
 #include "dock/window/DockSpaceReservation.h"
@@ -12,6 +10,8 @@
 #include "foundation/Clock.h"
 #include "platform/Appearance.h"
 #include "platform/DistributedNotifications.h"
+#include "system/session/DesktopActivityGate.h"
+#include "widgets/framework/DockInteractionState.h"
 
 #include <QPointer>
 #include <cmath>

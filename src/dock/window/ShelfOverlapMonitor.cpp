@@ -1,11 +1,11 @@
 #include "dock/window/ShelfOverlapMonitor.h"
 
-#include "dock/interaction/DockInteractionState.h"
 #include "dock/window/FrontApplication.h"
 #include "dock/window/ScreenDockPanel.h"
 #include "foundation/Clock.h"
 #include "platform/Screens.h"
 #include "system/windows/WindowObserverHub.h"
+#include "widgets/framework/DockInteractionState.h"
 
 #include <QThread>
 

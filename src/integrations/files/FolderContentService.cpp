@@ -1,6 +1,6 @@
 #include "integrations/files/FolderContentService.h"
 
-#include "dock/model/DockShortcut.h"
+#include "model/DockShortcut.h"
 #include "platform/Files.h"
 
 #include <QCoreApplication>

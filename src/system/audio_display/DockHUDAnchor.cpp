@@ -1,6 +1,6 @@
 #include "system/audio_display/DockHUDAnchor.h"
 
-#include "dock/model/DockPreferences.h"
+#include "model/DockPreferences.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "system/audio_display/DockNoticeKind.h"
+#include "model/DockNoticeKind.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,7 +1,7 @@
 #include "system/audio_display/DockStatusHUD.h"
 
-#include "dock/model/DockPreferences.h"
 #include "foundation/Clock.h"
+#include "model/DockPreferences.h"
 #include "platform/Screens.h"
 #include "system/audio_display/DeviceNames.h"
 #include "system/audio_display/HUDLevel.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundation/Scheduler.h"
+#include "model/DockNoticeKind.h"
 #include "system/audio_display/DockHUDEvent.h"
-#include "system/audio_display/DockNoticeKind.h"
 #include "system/audio_display/LowBatteryTracker.h"
 
 #include <QList>

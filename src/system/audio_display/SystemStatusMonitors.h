@@ -1,8 +1,8 @@
 #pragma once
 
-#include "system/audio_display/DockHUDEvent.h"
-#include "system/audio_display/DockNoticeKind.h"
+#include "model/DockNoticeKind.h"
 #include "system/audio_display/DisplayBrightness.h"
+#include "system/audio_display/DockHUDEvent.h"
 #include "system/audio_display/ExternalDisplayVolume.h"
 #include "system/audio_display/SystemMediaKeys.h"
 #include "system/audio_display/SystemNoticeMonitor.h"

@@ -2,9 +2,9 @@
 
 #include "foundation/Error.h"
 #include "foundation/SerialWorker.h"
+#include "model/SystemSettingsAction.h"
 #include "platform/WiFi.h"
 #include "system/connectivity/SystemConnectivitySnapshot.h"
-#include "system/connectivity/SystemSettingsAction.h"
 
 #include <QHash>
 #include <functional>

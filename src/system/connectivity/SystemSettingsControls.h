@@ -2,8 +2,8 @@
 
 #include "foundation/Error.h"
 #include "foundation/Scheduler.h"
+#include "model/SystemSettingsAction.h"
 #include "system/connectivity/SystemConnectivitySnapshot.h"
-#include "system/connectivity/SystemSettingsAction.h"
 #include "system/workspace/NetworkAccessControls.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/Observable.h"
-#include "system/connectivity/SystemSettingsAction.h"
+#include "model/SystemSettingsAction.h"
 
 #include <QList>
 #include <QMetaObject>

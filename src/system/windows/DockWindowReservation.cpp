@@ -1,6 +1,6 @@
 #include "system/windows/DockWindowReservation.h"
 
-#include "dock/model/DockPreferences.h"
+#include "model/DockPreferences.h"
 
 namespace morvick {
 

@@ -1,6 +1,6 @@
 #include "system/windows/WindowManagementService.h"
 
-#include "dock/model/DockApplication.h"
+#include "model/DockApplication.h"
 #include "platform/Files.h"
 #include "platform/Screens.h"
 #include "platform/Workspace.h"

@@ -3,8 +3,8 @@
 #include "foundation/Geometry.h"
 #include "foundation/Observable.h"
 
-#include "dock/interaction/DockMenuEntry.h"
 #include "platform/Accessibility.h"
+#include "widgets/framework/DockMenuEntry.h"
 
 #include <QList>
 #include <QString>

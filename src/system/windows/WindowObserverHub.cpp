@@ -1,7 +1,7 @@
 #include "system/windows/WindowObserverHub.h"
 
-#include "dock/model/DockPreferences.h"
 #include "foundation/Scheduler.h"
+#include "model/DockPreferences.h"
 #include "platform/Workspace.h"
 #include "system/session/DesktopActivityGate.h"
 #include "system/windows/WindowAXNames.h"

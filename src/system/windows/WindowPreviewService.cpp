@@ -1,7 +1,7 @@
 #include "system/windows/WindowPreviewService.h"
 
-#include "dock/model/DockApplication.h"
 #include "foundation/Clock.h"
+#include "model/DockApplication.h"
 #include "platform/Accessibility.h"
 #include "platform/Files.h"
 #include "platform/Screens.h"

@@ -1,8 +1,8 @@
 #include "system/windows/WindowReservationWorker.h"
 
-#include "dock/model/DockPreferences.h"
 #include "foundation/Clock.h"
 #include "foundation/Scheduler.h"
+#include "model/DockPreferences.h"
 #include "system/session/DesktopActivityGate.h"
 #include "system/windows/WindowAXNames.h"
 

@@ -1,6 +1,6 @@
 #include "system/workspace/DockNotificationService.h"
 
-#include "dock/model/DockApplication.h"
+#include "model/DockApplication.h"
 #include "platform/Accessibility.h"
 #include "platform/Workspace.h"
 #include "system/session/DesktopActivityGate.h"

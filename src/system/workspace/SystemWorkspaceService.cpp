@@ -1,8 +1,7 @@
 #include "system/workspace/SystemWorkspaceService.h"
 
-#include "dock/model/DockApplication.h"
-#include "system/session/DesktopActivityGate.h"
 #include "foundation/SerialWorker.h"
+#include "model/DockApplication.h"
 #include "platform/Accessibility.h"
 #include "platform/ApplicationBundles.h"
 #include "platform/FileReadScope.h"
@@ -10,6 +9,7 @@
 #include "platform/Images.h"
 #include "platform/PropertyList.h"
 #include "platform/WindowList.h"
+#include "system/session/DesktopActivityGate.h"
 #include "system/windows/WindowManagementService.h"
 #include "system/workspace/ApplicationIcon.h"
 #include "system/workspace/SystemHelperApplicationFilter.h"

@@ -1,6 +1,6 @@
 #include "widgets/framework/DockApplicationCardModel.h"
 
-#include "dock/model/DockItemConfiguration.h"
+#include "model/DockItemConfiguration.h"
 
 #include <algorithm>
 

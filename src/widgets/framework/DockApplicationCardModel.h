@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/model/DockWidgetKind.h"
+#include "model/DockWidgetKind.h"
 
 #include <QList>
 #include <QString>

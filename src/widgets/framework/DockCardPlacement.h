@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dock/model/DockPreferences.h"
 #include "foundation/Geometry.h"
+#include "model/DockPreferences.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dock/model/DockPreferences.h"
-#include "dock/model/DockWidgetKind.h"
+#include "model/DockPreferences.h"
+#include "model/DockWidgetKind.h"
 
 #include <QString>
 #include <optional>

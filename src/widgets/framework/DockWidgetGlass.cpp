@@ -1,6 +1,6 @@
 #include "widgets/framework/DockWidgetGlass.h"
 
-#include "dock/view/DockColors.h"
+#include "widgets/framework/DockColors.h"
 
 #include <QPainter>
 #include <QPainterPath>

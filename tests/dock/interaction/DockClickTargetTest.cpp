@@ -1,7 +1,7 @@
 #include "dock/interaction/DockDragPayload.h"
-#include "dock/interaction/DockInteractionState.h"
 #include "dock/interaction/ui/DockClickTarget.h"
 #include "dock/interaction/ui/DockDragSlideBack.h"
+#include "widgets/framework/DockInteractionState.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "dock/interaction/DockInteractionState.h"
 #include "foundation/Scheduler.h"
 #include "platform/SimPlatform.h"
 #include "platform/Workspace.h"
 #include "platform/sim/SimDesktop.h"
+#include "widgets/framework/DockInteractionState.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

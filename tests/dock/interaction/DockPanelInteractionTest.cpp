@@ -1,6 +1,5 @@
 #include "SimDragSession.h"
 
-#include "dock/interaction/DockInteractionState.h"
 #include "dock/interaction/DockMagnifier.h"
 #include "dock/interaction/ui/DockAppFan.h"
 #include "dock/interaction/ui/DockTooltipWindow.h"
@@ -12,6 +11,7 @@
 #include "platform/KeyboardFocusBroker.h"
 #include "platform/WindowTranslucency.h"
 #include "platform/sim/SimPanelWindows.h"
+#include "widgets/framework/DockInteractionState.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 
 #include <QAction>

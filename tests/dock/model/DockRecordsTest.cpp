@@ -1,8 +1,8 @@
 #include "dock/model/DockAppFanLayout.h"
-#include "dock/model/DockAppFolder.h"
-#include "dock/model/DockApplication.h"
-#include "dock/model/DockShortcut.h"
-#include "dock/model/DockSpacerKind.h"
+#include "model/DockAppFolder.h"
+#include "model/DockApplication.h"
+#include "model/DockShortcut.h"
+#include "model/DockSpacerKind.h"
 #include "platform/Images.h"
 #include "support/TestSupport.h"
 

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "dock/model/DockApplication.h"
 #include "dock/model/DockStore.h"
-#include "dock/model/UserDefaultsDockPersistence.h"
-#include "system/session/DesktopActivityGate.h"
 #include "foundation/Scheduler.h"
 #include "integrations/browser/BrowserFaviconService.h"
+#include "model/DockApplication.h"
+#include "model/UserDefaultsDockPersistence.h"
 #include "platform/Files.h"
 #include "platform/SimPlatform.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 #include "platform/sim/SimDesktop.h"
+#include "system/session/DesktopActivityGate.h"
 #include "system/workspace/ApplicationIcon.h"
 #include "system/workspace/SystemWorkspaceService.h"
 

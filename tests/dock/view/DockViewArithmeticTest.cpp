@@ -1,7 +1,7 @@
-#include "dock/view/DockColors.h"
 #include "dock/view/DockLayout.h"
 #include "dock/view/DockTileMetrics.h"
 #include "dock/view/DockZoomWave.h"
+#include "widgets/framework/DockColors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "DockViewFixture.h"
 
 #include "dock/interaction/DockDragPayload.h"
-#include "dock/model/DockItemURL.h"
 #include "dock/interaction/ui/DockClickTarget.h"
 #include "integrations/files/TrashService.h"
+#include "model/DockItemURL.h"
 
 #include <QDropEvent>
 #include <QFileInfo>

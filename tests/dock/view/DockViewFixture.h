@@ -1,6 +1,5 @@
 #pragma once
 
-#include "dock/interaction/DockInteractionState.h"
 #include "dock/interaction/DockMagnifier.h"
 #include "dock/model/DockStoreTestWorld.h"
 #include "dock/view/DockView.h"
@@ -9,6 +8,7 @@
 #include "integrations/clipboard/ClipboardHistoryService.h"
 #include "platform/sim/SimAccessibilityWorld.h"
 #include "system/workspace/DockNotificationService.h"
+#include "widgets/framework/DockInteractionState.h"
 
 #include <QApplication>
 #include <QPointer>

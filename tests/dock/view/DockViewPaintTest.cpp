@@ -1,6 +1,6 @@
 #include "DockViewFixture.h"
 #include "dock/view/DockIconBitmaps.h"
-#include "integrations/utilities/TimerState.h"
+#include "model/TimerState.h"
 
 #include <QPainter>
 #include <QSet>

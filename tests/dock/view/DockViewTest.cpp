@@ -3,13 +3,13 @@
 #include "dock/interaction/DockDragPayload.h"
 #include "dock/interaction/ui/DockDragSlideBack.h"
 #include "dock/interaction/ui/DockMenus.h"
-#include "dock/model/DockItemURL.h"
-#include "dock/view/DockTileAnimations.h"
 #include "integrations/clipboard/ClipboardPasteService.h"
 #include "integrations/files/TrashService.h"
+#include "model/DockItemURL.h"
 #include "platform/sim/SimWorkspace.h"
 #include "system/workspace/SystemHelperApplicationFilter.h"
 #include "widgets/framework/DockCardHoverIntent.h"
+#include "widgets/framework/DockTileAnimations.h"
 
 #include <QAction>
 #include <QFileInfo>

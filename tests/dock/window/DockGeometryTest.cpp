@@ -1,6 +1,6 @@
 #include "dock/window/DockGeometry.h"
 
-#include "dock/model/DockPreferences.h"
+#include "model/DockPreferences.h"
 #include "support/GeometryPrinters.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "dock/model/DockPreferences.h"
 #include "dock/window/DockSlideCurve.h"
 #include "dock/window/DockSlideLayer.h"
 #include "dock/window/ui/DockPanelWidget.h"
 #include "foundation/FrameClock.h"
+#include "model/DockPreferences.h"
 #include "platform/KeyboardFocusBroker.h"
 #include "platform/sim/SimPanelWindows.h"
 

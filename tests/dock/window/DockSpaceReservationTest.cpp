@@ -1,6 +1,6 @@
-#include "dock/model/DockPreferences.h"
 #include "dock/window/DockSpaceReservation.h"
 #include "foundation/Scheduler.h"
+#include "model/DockPreferences.h"
 #include "platform/SimPlatform.h"
 #include "platform/sim/SimDesktop.h"
 

@@ -1,5 +1,5 @@
-#include "dock/model/DockPreferences.h"
 #include "dock/window/DockGeometry.h"
+#include "model/DockPreferences.h"
 #include "platform/Screens.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
-#include "dock/view/DockReadableColor.h"
 #include "integrations/calendar/CalendarCardModel.h"
 #include "integrations/calendar/CalendarFormatting.h"
 #include "integrations/calendar/CalendarTileContent.h"
+#include "widgets/framework/DockReadableColor.h"
 
 #include <gtest/gtest.h>
 

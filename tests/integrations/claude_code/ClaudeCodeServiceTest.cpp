@@ -8,7 +8,7 @@
 #include "integrations/claude_code/ui/ClaudeCodeSettingsSection.h"
 #include "integrations/claude_code/ui/ClaudeCodeTile.h"
 #include "system/session/DesktopActivityGate.h"
-#include "dock/interaction/DockInteractionState.h"
+#include "widgets/framework/DockInteractionState.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockCardButtons.h"
 #include "widgets/framework/ui/DockCardLimitedLabel.h"

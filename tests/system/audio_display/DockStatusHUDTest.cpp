@@ -1,10 +1,9 @@
-#include "dock/model/DockPreferences.h"
-#include "dock/view/DockColors.h"
-#include "platform/WindowTranslucency.h"
-#include "platform/sim/SimPanelWindows.h"
 #include "foundation/Clock.h"
 #include "foundation/Scheduler.h"
+#include "model/DockPreferences.h"
 #include "platform/Screens.h"
+#include "platform/WindowTranslucency.h"
+#include "platform/sim/SimPanelWindows.h"
 #include "support/TestSupport.h"
 #include "system/audio_display/DeviceNames.h"
 #include "system/audio_display/DockStatusHUD.h"
@@ -12,7 +11,8 @@
 #include "system/audio_display/VolumeTileModel.h"
 #include "system/audio_display/ui/StatusHUDWindow.h"
 #include "system/audio_display/ui/VolumeTile.h"
-#include "dock/view/DockTileAnimations.h"
+#include "widgets/framework/DockColors.h"
+#include "widgets/framework/DockTileAnimations.h"
 
 #include <QDir>
 #include <QEnterEvent>

@@ -1,4 +1,4 @@
-#include "dock/model/DockPreferences.h"
+#include "model/DockPreferences.h"
 #include "system/audio_display/DeviceNames.h"
 #include "system/audio_display/DockDeviceNotices.h"
 #include "system/audio_display/DockHUDAnchor.h"

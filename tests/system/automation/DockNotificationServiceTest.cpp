@@ -1,6 +1,6 @@
 #include "AutomationFixture.h"
 
-#include "dock/model/DockApplication.h"
+#include "model/DockApplication.h"
 #include "system/workspace/DockNotificationService.h"
 
 using namespace morvick;

@@ -1,6 +1,6 @@
 #include "dock/model/DockStoreTestWorld.h"
 
-#include "dock/interaction/DockInteractionState.h"
+#include "widgets/framework/DockInteractionState.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockCardControls.h"
 

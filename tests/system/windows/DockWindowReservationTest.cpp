@@ -1,6 +1,6 @@
 #include "system/windows/DockWindowReservation.h"
 
-#include "dock/model/DockPreferences.h"
+#include "model/DockPreferences.h"
 #include "support/GeometryPrinters.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "system/windows/WindowManagementService.h"
 #include "system/windows/WindowPreviewService.h"
 
-#include "dock/model/DockApplication.h"
-#include "platform/Workspace.h"
+#include "model/DockApplication.h"
 #include "platform/Screens.h"
 #include "platform/SimPlatform.h"
+#include "platform/Workspace.h"
 #include "platform/sim/SimAccessibilityWorld.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimFaults.h"

@@ -1,15 +1,15 @@
 #include "system/windows/WindowPreviewService.h"
 #include "system/windows/ui/WindowPreviewCard.h"
 
-#include "dock/model/DockApplication.h"
 #include "foundation/Localization.h"
 #include "foundation/Scheduler.h"
+#include "model/DockApplication.h"
 #include "platform/SimPlatform.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimWindowAccessibility.h"
 #include "platform/sim/SimWindowCapture.h"
-#include "system/session/DesktopActivityGate.h"
 #include "support/TestSupport.h"
+#include "system/session/DesktopActivityGate.h"
 
 #include <QEnterEvent>
 #include <QLocale>

@@ -3,15 +3,15 @@
 #include "system/windows/WindowReservationService.h"
 #include "system/windows/WindowReservationWorker.h"
 
-#include "dock/model/DockPreferences.h"
 #include "foundation/Clock.h"
 #include "foundation/Scheduler.h"
+#include "model/DockPreferences.h"
 #include "platform/SimPlatform.h"
 #include "platform/sim/SimAccessibilityWorld.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimWindowAccessibility.h"
-#include "system/session/DesktopActivityGate.h"
 #include "support/TestSupport.h"
+#include "system/session/DesktopActivityGate.h"
 
 #include <QSignalSpy>
 #include <mutex>

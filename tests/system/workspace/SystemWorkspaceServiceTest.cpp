@@ -1,6 +1,6 @@
 #include "system/workspace/SystemWorkspaceService.h"
 
-#include "dock/model/DockApplication.h"
+#include "model/DockApplication.h"
 #include "platform/FileReadScope.h"
 #include "platform/Workspace.h"
 #include "support/TestSupport.h"

@@ -1,7 +1,7 @@
 #include "widgets/framework/ui/DockApplicationCard.h"
 
-#include "dock/interaction/DockInteractionState.h"
 #include "dock/model/DockStoreTestWorld.h"
+#include "widgets/framework/DockInteractionState.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include "widgets/framework/ui/DockCardAnchor.h"
 
-#include "dock/interaction/DockInteractionState.h"
 #include "foundation/Clock.h"
 #include "foundation/FrameClock.h"
 #include "platform/KeyboardFocusBroker.h"
 #include "widgets/framework/DockCardEvents.h"
 #include "widgets/framework/DockCardSizing.h"
+#include "widgets/framework/DockInteractionState.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "widgets/framework/DockWidgetFrame.h"
 
-#include "dock/model/DockItemConfiguration.h"
 #include "foundation/Clock.h"
+#include "model/DockItemConfiguration.h"
 #include "widgets/framework/DockApplicationCardModel.h"
 #include "widgets/framework/DockCardCalendar.h"
 #include "widgets/framework/DockTimelineSchedule.h"

@@ -1,13 +1,13 @@
 #include "dock/interaction/ui/DockAppFan.h"
 
-#include "dock/interaction/DockInteractionState.h"
-#include "dock/view/DockColors.h"
-#include "dock/view/DockTileAnimations.h"
 #include "platform/GlobalEventMonitor.h"
 #include "platform/Images.h"
 #include "platform/KeyboardFocusBroker.h"
 #include "platform/WindowTranslucency.h"
 #include "platform/Workspace.h"
+#include "widgets/framework/DockColors.h"
+#include "widgets/framework/DockInteractionState.h"
+#include "widgets/framework/DockTileAnimations.h"
 
 #include <QCoreApplication>
 #include <QEasingCurve>

@@ -3,8 +3,8 @@
 #include "dock/interaction/DockMagnifiedClickRouter.h"
 
 #include "dock/interaction/DockDragPayload.h"
-#include "dock/interaction/DockInteractionState.h"
 #include "dock/interaction/DockMenuPlacement.h"
+#include "widgets/framework/DockInteractionState.h"
 
 #include <QMenu>
 #include <QMimeData>

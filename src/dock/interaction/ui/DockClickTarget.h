@@ -1,8 +1,8 @@
 #pragma once
 
 #include "dock/interaction/DockDragSession.h"
-#include "dock/model/DockPreferences.h"
 #include "foundation/Geometry.h"
+#include "model/DockPreferences.h"
 
 #include <QImage>
 #include <QList>

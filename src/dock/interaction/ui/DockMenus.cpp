@@ -1,9 +1,10 @@
 #include "dock/interaction/ui/DockMenus.h"
 
-#include "dock/interaction/DockInteractionState.h"
 #include "dock/interaction/DockMenuPlacement.h"
+#include "dock/interaction/DockTileMenuEntries.h"
 #include "dock/model/DockStore.h"
 #include "integrations/files/TrashService.h"
+#include "widgets/framework/DockInteractionState.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

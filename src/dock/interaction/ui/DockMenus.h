@@ -1,9 +1,9 @@
 #pragma once
 
-#include "dock/interaction/DockInteractionState.h"
-#include "dock/interaction/DockMenuEntry.h"
-#include "dock/model/DockPreferences.h"
-#include "dock/model/DockSpacerKind.h"
+#include "model/DockPreferences.h"
+#include "model/DockSpacerKind.h"
+#include "widgets/framework/DockInteractionState.h"
+#include "widgets/framework/DockMenuEntry.h"
 
 #include <QAction>
 #include <QMenu>
@@ -16,6 +16,7 @@
 namespace morvick {
 
 class DockStore;
+struct DockShortcut;
 class TrashService;
 
 // Follows every menu of the whole process as it opens and closes (ours, the

@@ -1,8 +1,8 @@
 #include "dock/interaction/ui/DockPointer.h"
 
-#include "dock/interaction/DockInteractionState.h"
 #include "dock/interaction/DockMagnifier.h"
 #include "dock/view/DockTileMetrics.h"
+#include "widgets/framework/DockInteractionState.h"
 
 namespace morvick {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dock/interaction/ui/DockTooltip.h"
-#include "dock/model/DockPreferences.h"
+#include "model/DockPreferences.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dock/interaction/DockTooltipRequest.h"
-#include "dock/model/DockPreferences.h"
+#include "model/DockPreferences.h"
 #include "platform/Screens.h"
 
 #include <QPointer>

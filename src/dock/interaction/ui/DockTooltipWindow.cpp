@@ -3,7 +3,7 @@
 
 #include "dock/interaction/DockMagnifier.h"
 #include "dock/interaction/DockTooltipGeometry.h"
-#include "dock/view/DockColors.h"
+#include "widgets/framework/DockColors.h"
 
 #include <QBackingStore>
 #include <QFontMetricsF>

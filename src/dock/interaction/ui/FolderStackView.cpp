@@ -1,11 +1,11 @@
 #include "dock/interaction/ui/FolderStackView.h"
 
 #include "dock/interaction/ui/DockMenus.h"
-#include "dock/view/DockTileAnimations.h"
 #include "foundation/SerialWorker.h"
 #include "integrations/files/ui/FileDragSource.h"
 #include "platform/Images.h"
 #include "platform/Workspace.h"
+#include "widgets/framework/DockTileAnimations.h"
 
 #include <QCoreApplication>
 #include <QEasingCurve>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dock/model/DockShortcut.h"
 #include "foundation/FrameClock.h"
 #include "integrations/files/FolderContentService.h"
+#include "model/DockShortcut.h"
 #include "platform/Files.h"
 
 #include <QAction>

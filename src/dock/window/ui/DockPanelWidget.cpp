@@ -1,16 +1,16 @@
 #include "dock/window/ui/DockPanelWidget.h"
 
-#include "dock/model/DockPreferences.h"
-#include "dock/window/DockHoverRouter.h"
-#include "dock/window/DockSlideLayer.h"
-#include "dock/interaction/DockInteractionState.h"
 #include "dock/interaction/DockMagnifiedClickRouter.h"
 #include "dock/interaction/DockMagnifier.h"
 #include "dock/view/DockView.h"
+#include "dock/window/DockHoverRouter.h"
+#include "dock/window/DockSlideLayer.h"
 #include "dock/window/ui/DockSurfaceAnchor.h"
+#include "model/DockPreferences.h"
 #include "platform/KeyboardFocusBroker.h"
 #include "platform/PanelWindows.h"
 #include "platform/WindowTranslucency.h"
+#include "widgets/framework/DockInteractionState.h"
 
 #include <QCoreApplication>
 #include <QCursor>

@@ -1,14 +1,14 @@
 #include "integrations/calendar/ui/CalendarCardParts.h"
 
-#include "dock/view/DockReadableColor.h"
 #include "integrations/calendar/CalendarCardModel.h"
 #include "integrations/calendar/CalendarTileContent.h"
 #include "integrations/calendar/RemindersService.h"
+#include "widgets/framework/DockReadableColor.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockCardButtons.h"
 #include "widgets/framework/ui/DockCardControls.h"
-#include "widgets/framework/ui/DockCardLimitedLabel.h"
 #include "widgets/framework/ui/DockCardDateControls.h"
+#include "widgets/framework/ui/DockCardLimitedLabel.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,8 +1,6 @@
 #include "integrations/calendar/ui/CalendarCards.h"
 
-#include "dock/interaction/DockInteractionState.h"
 #include "dock/model/DockStore.h"
-#include "dock/view/DockReadableColor.h"
 #include "integrations/calendar/CalendarDayAgenda.h"
 #include "integrations/calendar/CalendarEventsService.h"
 #include "integrations/calendar/CalendarFormatting.h"
@@ -12,6 +10,8 @@
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 #include "widgets/framework/DockCardCalendar.h"
+#include "widgets/framework/DockInteractionState.h"
+#include "widgets/framework/DockReadableColor.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockCardButtons.h"
 #include "widgets/framework/ui/DockCardControls.h"

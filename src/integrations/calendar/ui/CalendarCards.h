@@ -1,10 +1,10 @@
 #pragma once
 
-#include "dock/model/DockApplication.h"
-#include "dock/model/DockPreferences.h"
 #include "integrations/calendar/CalendarCardModel.h"
 #include "integrations/calendar/CalendarRecords.h"
 #include "integrations/calendar/ui/CalendarCardParts.h"
+#include "model/DockApplication.h"
+#include "model/DockPreferences.h"
 
 #include <QAbstractButton>
 #include <QDate>

@@ -1,10 +1,10 @@
 #include "integrations/calendar/ui/CalendarTiles.h"
 
 #include "dock/model/DockStore.h"
-#include "dock/view/DockReadableColor.h"
 #include "integrations/calendar/CalendarEventsService.h"
 #include "integrations/calendar/RemindersService.h"
 #include "integrations/calendar/ui/CalendarCardParts.h"
+#include "widgets/framework/DockReadableColor.h"
 #include "widgets/framework/DockWidgetFonts.h"
 #include "widgets/framework/ui/DockCardControls.h"
 

@@ -3,7 +3,7 @@
 #include "dock/model/DockStore.h"
 #include "integrations/claude_code/ui/AgentActivityPainter.h"
 #include "integrations/claude_code/ui/ClaudeCodeViewModel.h"
-#include "dock/view/DockTileAnimations.h"
+#include "widgets/framework/DockTileAnimations.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 
 #include <cmath>

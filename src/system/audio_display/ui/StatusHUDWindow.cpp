@@ -1,12 +1,12 @@
 #include "system/audio_display/ui/StatusHUDWindow.h"
 
-#include "dock/view/DockTileAnimations.h"
 #include "platform/Images.h"
 #include "platform/PanelWindows.h"
 #include "platform/WindowTranslucency.h"
 #include "system/audio_display/DeviceNames.h"
 #include "system/audio_display/HUDLevel.h"
 #include "system/audio_display/ui/VolumeKnob.h"
+#include "widgets/framework/DockTileAnimations.h"
 #include "widgets/framework/DockWidgetGlass.h"
 
 #include <QAccessible>

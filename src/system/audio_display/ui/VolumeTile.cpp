@@ -1,12 +1,12 @@
 #include "system/audio_display/ui/VolumeTile.h"
 
-#include "dock/view/DockTileAnimations.h"
 #include "platform/AudioHardware.h"
 #include "platform/Images.h"
 #include "system/audio_display/AudioDisplayServices.h"
 #include "system/audio_display/AudioVolumeService.h"
 #include "system/audio_display/DeviceNames.h"
 #include "system/audio_display/ui/VolumeKnob.h"
+#include "widgets/framework/DockTileAnimations.h"
 #include "widgets/framework/DockWidgetFonts.h"
 
 #include <QCoreApplication>

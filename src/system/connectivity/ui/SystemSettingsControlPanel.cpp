@@ -1,7 +1,7 @@
 #include "system/connectivity/ui/SystemSettingsControlPanel.h"
 
-#include "dock/model/DockItemConfiguration.h"
 #include "dock/model/DockStore.h"
+#include "model/DockItemConfiguration.h"
 #include "platform/Images.h"
 #include "platform/LocationAuthorization.h"
 #include "platform/Workspace.h"

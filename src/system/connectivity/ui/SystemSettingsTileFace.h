@@ -1,6 +1,6 @@
 #pragma once
 
-#include "system/connectivity/SystemSettingsAction.h"
+#include "model/SystemSettingsAction.h"
 
 #include <QList>
 #include <QRectF>

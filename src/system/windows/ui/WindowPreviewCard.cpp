@@ -1,6 +1,6 @@
 #include "system/windows/ui/WindowPreviewCard.h"
 
-#include "dock/model/DockApplication.h"
+#include "model/DockApplication.h"
 #include "platform/Images.h"
 
 #include <QCoreApplication>

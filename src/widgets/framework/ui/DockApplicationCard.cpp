@@ -3,11 +3,10 @@
 #include "integrations/calendar/ui/CalendarCards.h"
 #include "integrations/claude_code/ui/ClaudeCodeCard.h"
 
-#include "dock/interaction/DockInteractionState.h"
-#include "dock/interaction/ui/DockMenus.h"
 #include "dock/model/DockStore.h"
 #include "system/connectivity/ui/SystemSettingsControlPanel.h"
 #include "widgets/framework/DockApplicationCardModel.h"
+#include "widgets/framework/DockInteractionState.h"
 #include "widgets/framework/DockWidgetFrame.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockCardControls.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dock/model/DockApplication.h"
-#include "dock/model/DockWidgetKind.h"
+#include "model/DockApplication.h"
+#include "model/DockWidgetKind.h"
 #include "widgets/framework/ui/DockWidgetView.h"
 
 #include <QPointer>

@@ -1,12 +1,12 @@
 #include "widgets/framework/ui/DockCardAnchor.h"
 
-#include "dock/interaction/DockInteractionState.h"
-#include "dock/view/DockColors.h"
 #include "platform/KeyboardFocusBroker.h"
 #include "platform/WindowTranslucency.h"
 #include "widgets/framework/DockCardEvents.h"
 #include "widgets/framework/DockCardPlacement.h"
 #include "widgets/framework/DockCardSizing.h"
+#include "widgets/framework/DockColors.h"
+#include "widgets/framework/DockInteractionState.h"
 
 #include <QApplication>
 #include <QCursor>

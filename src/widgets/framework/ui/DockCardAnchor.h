@@ -1,9 +1,9 @@
 #pragma once
 
-#include "dock/model/DockPreferences.h"
 #include "foundation/FrameClock.h"
 #include "foundation/Geometry.h"
 #include "foundation/Scheduler.h"
+#include "model/DockPreferences.h"
 #include "platform/Screens.h"
 #include "widgets/framework/DockCardEvents.h"
 

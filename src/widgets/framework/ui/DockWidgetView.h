@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dock/model/DockPreferences.h"
-#include "dock/model/DockWidgetKind.h"
-#include "system/connectivity/SystemSettingsAction.h"
+#include "model/DockPreferences.h"
+#include "model/DockWidgetKind.h"
+#include "model/SystemSettingsAction.h"
 #include "widgets/framework/DockWidgetMetrics.h"
 
 #include <QColor>

@@ -1,4 +1,4 @@
-#include "dock/model/DockShortcut.h"
+#include "model/DockShortcut.h"
 
 #include "platform/ApplicationBundles.h"
 #include "platform/Files.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "dock/model/DockAppFolder.h"
-#include "dock/model/DockItemConfiguration.h"
-#include "dock/model/DockPreferences.h"
-#include "integrations/utilities/TimerState.h"
+#include "model/DockAppFolder.h"
+#include "model/DockItemConfiguration.h"
+#include "model/DockPreferences.h"
+#include "model/TimerState.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,11 +1,11 @@
-#include "dock/interaction/DockMenuEntry.h"
+#include "dock/interaction/DockTileMenuEntries.h"
 
-#include "dock/model/DockApplication.h"
-#include "dock/model/DockShortcut.h"
 #include "dock/model/DockStore.h"
 #include "integrations/calendar/CalendarEventsService.h"
 #include "integrations/calendar/CalendarUpcoming.h"
 #include "integrations/media/MediaPlaybackService.h"
+#include "model/DockApplication.h"
+#include "model/DockShortcut.h"
 #include "system/windows/WindowManagementService.h"
 
 #include <QCoreApplication>
@@ -13,33 +13,6 @@
 #include <QPointer>
 
 namespace morvick {
-
-DockMenuEntry DockMenuEntry::item(QString title, std::function<void()> action, bool checked, bool enabled)
-{
-    DockMenuEntry entry;
-    entry.title = std::move(title);
-    entry.action = std::move(action);
-    entry.checked = checked;
-    entry.enabled = enabled;
-    return entry;
-}
-
-DockMenuEntry DockMenuEntry::submenu(QString title, QList<DockMenuEntry> children)
-{
-    DockMenuEntry entry;
-    entry.title = std::move(title);
-    entry.children = std::move(children);
-    entry.action = [] {};
-    return entry;
-}
-
-DockMenuEntry DockMenuEntry::divider()
-{
-    DockMenuEntry entry;
-    entry.separator = true;
-    entry.action = [] {};
-    return entry;
-}
 
 namespace {
 

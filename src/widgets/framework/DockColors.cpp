@@ -1,4 +1,4 @@
-#include "dock/view/DockColors.h"
+#include "widgets/framework/DockColors.h"
 
 #include <cmath>
 

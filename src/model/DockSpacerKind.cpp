@@ -1,4 +1,4 @@
-#include "dock/model/DockSpacerKind.h"
+#include "model/DockSpacerKind.h"
 
 #include <QUrl>
 #include <QUuid>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/model/DockPersistence.h"
+#include "model/DockPersistence.h"
 
 #include <QHash>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "dock/model/DockApplication.h"
+#include "model/DockApplication.h"
 
 #include "platform/Files.h"
 

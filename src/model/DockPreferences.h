@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/Error.h"
-#include "system/audio_display/DockNoticeKind.h"
+#include "model/DockNoticeKind.h"
 
 #include <QList>
 #include <QMap>

@@ -1,4 +1,4 @@
-#include "integrations/utilities/TimerState.h"
+#include "model/TimerState.h"
 
 #include "foundation/Decoding.h"
 

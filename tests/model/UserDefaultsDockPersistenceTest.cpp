@@ -1,6 +1,6 @@
-#include "dock/model/DockSpacerKind.h"
-#include "dock/model/UserDefaultsDockPersistence.h"
 #include "foundation/Scheduler.h"
+#include "model/DockSpacerKind.h"
+#include "model/UserDefaultsDockPersistence.h"
 #include "platform/Files.h"
 #include "platform/UserDefaults.h"
 #include "support/TestSupport.h"

@@ -1,11 +1,11 @@
-#include "dock/interaction/DockMenuEntry.h"
-#include "dock/interaction/DockInteractionState.h"
+#include "dock/interaction/DockTileMenuEntries.h"
 #include "dock/interaction/ui/DockMenus.h"
 #include "dock/model/DockStoreTestWorld.h"
 #include "integrations/calendar/CalendarEventsService.h"
 #include "integrations/files/TrashService.h"
 #include "integrations/media/MediaPlaybackService.h"
 #include "platform/sim/SimAccessibilityWorld.h"
+#include "widgets/framework/DockInteractionState.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -1,5 +1,5 @@
-#include "dock/model/DockItemConfiguration.h"
-#include "dock/model/DockWidgetKind.h"
+#include "model/DockItemConfiguration.h"
+#include "model/DockWidgetKind.h"
 
 #include <QJsonObject>
 #include <gtest/gtest.h>

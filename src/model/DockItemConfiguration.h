@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dock/model/DockWidgetKind.h"
 #include "foundation/Error.h"
-#include "system/connectivity/SystemSettingsAction.h"
+#include "model/DockWidgetKind.h"
+#include "model/SystemSettingsAction.h"
 
 #include <QList>
 #include <QMap>

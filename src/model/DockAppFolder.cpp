@@ -1,5 +1,5 @@
-#include "dock/model/DockAppFolder.h"
-#include "dock/model/DockItemURL.h"
+#include "model/DockAppFolder.h"
+#include "model/DockItemURL.h"
 
 #include "foundation/Decoding.h"
 #include "platform/Files.h"

@@ -1,4 +1,4 @@
-#include "dock/view/DockTileAnimations.h"
+#include "widgets/framework/DockTileAnimations.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "dock/model/DockWidgetKind.h"
+#include "model/DockWidgetKind.h"
 
 #include <mutex>
 
-#include "dock/model/DockItemConfiguration.h"
+#include "model/DockItemConfiguration.h"
 
 #include <QCoreApplication>
 #include <algorithm>

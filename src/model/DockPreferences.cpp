@@ -1,4 +1,4 @@
-#include "dock/model/DockPreferences.h"
+#include "model/DockPreferences.h"
 
 #include "foundation/Decoding.h"
 

@@ -1,7 +1,7 @@
-#include "dock/interaction/DockInteractionState.h"
+#include "widgets/framework/DockInteractionState.h"
 
-#include "dock/interaction/DockInteractionLogging.h"
 #include "platform/Workspace.h"
+#include "widgets/framework/DockInteractionLogging.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "dock/interaction/DockInsertion.h"
 #include "foundation/Geometry.h"
 #include "foundation/Observable.h"
 #include "foundation/Scheduler.h"
 #include "platform/Workspace.h"
+#include "widgets/framework/DockInsertion.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "dock/view/DockReadableColor.h"
+#include "widgets/framework/DockReadableColor.h"
 
 #include <cmath>
 

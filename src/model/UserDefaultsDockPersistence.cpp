@@ -1,4 +1,4 @@
-#include "dock/model/UserDefaultsDockPersistence.h"
+#include "model/UserDefaultsDockPersistence.h"
 
 #include "foundation/Decoding.h"
 #include "foundation/Logging.h"

@@ -1,6 +1,6 @@
-#include "dock/model/DockItemURL.h"
+#include "model/DockItemURL.h"
 
-#include "dock/model/DockSpacerKind.h"
+#include "model/DockSpacerKind.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "widgets/framework/DockMenuEntry.h"
+
 #include <QDateTime>
 #include <QList>
-#include <QString>
-#include <QUuid>
 #include <functional>
 #include <optional>
 
@@ -12,26 +12,6 @@ namespace morvick {
 class DockStore;
 struct DockApplication;
 struct DockShortcut;
-
-// One entry of a dock menu; every tile menu is built from a tree of these and
-// only then made into a menu (populateMenu). Titles are the English texts,
-// looked up in the "DockMenu" translations when the menu is built; a title
-// that is no such text (a window's title) shows as it is. Actions capture what
-// they act on when the menu is built.
-struct DockMenuEntry {
-    QUuid id = QUuid::createUuid(); // fresh for every build
-    QString title;
-    bool checked = false;
-    bool enabled = true;
-    bool separator = false;
-    QList<DockMenuEntry> children;
-    std::function<void()> action;
-
-    static DockMenuEntry item(QString title, std::function<void()> action, bool checked = false, bool enabled = true);
-    // A parent of a submenu; its own action does nothing.
-    static DockMenuEntry submenu(QString title, QList<DockMenuEntry> children);
-    static DockMenuEntry divider();
-};
 
 // The menu of an application tile: the meeting to join (Calendar), its live
 // widgets, media controls, its windows, Open, Options, and while it runs Hide,

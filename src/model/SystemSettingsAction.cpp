@@ -1,4 +1,4 @@
-#include "system/connectivity/SystemSettingsAction.h"
+#include "model/SystemSettingsAction.h"
 
 #include <QCoreApplication>
 

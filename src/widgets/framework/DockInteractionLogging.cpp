@@ -1,4 +1,4 @@
-#include "dock/interaction/DockInteractionLogging.h"
+#include "widgets/framework/DockInteractionLogging.h"
 
 namespace morvick {
 Q_LOGGING_CATEGORY(lcDockInteraction, "morvick.dock.interaction")

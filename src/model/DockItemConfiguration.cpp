@@ -1,5 +1,5 @@
-#include "dock/model/DockItemConfiguration.h"
-#include "dock/model/DockItemURL.h"
+#include "model/DockItemConfiguration.h"
+#include "model/DockItemURL.h"
 
 #include "foundation/Decoding.h"
 
