@@ -48,6 +48,7 @@
 #include "system/windows/ui/WindowMinimizeTransition.h"
 #include "system/workspace/DockNotificationService.h"
 #include "system/workspace/SystemWorkspaceService.h"
+#include "widgets/framework/ui/DockWidgetLiveBodies.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -74,10 +75,8 @@ AppDelegate::AppDelegate(Platform& platform, Options options, QObject* parent)
     // The gate's first use: it starts from the session as it is now.
     m_gate.primeFromSession(platform.sessionState());
 
-    // The widgets the built-in catalogue ties to applications work with the
-    // simulated desktop's; a desktop of its own offers those its integrations add.
-    setWidgetCatalogue(platform.bundles().desktopFavourites() ? WidgetCatalogue::additionsOnly
-                                                              : WidgetCatalogue::builtIn);
+    // Both desktops offer the same catalogue: every kind that has a live face.
+    setOfferedWidgetKinds(DockWidgetLiveBodies::liveKinds());
     SimDesktop& desktop = platform.desktop();
     m_workspace = std::make_unique<SystemWorkspaceService>(SystemWorkspaceService::Dependencies{
         platform.workspace(), platform.bundles(), platform.images(), platform.windowList(), platform.accessibility(),
@@ -160,6 +159,7 @@ AppDelegate::~AppDelegate()
         application->removeEventFilter(this);
     QObject::disconnect(m_settingsSectionObserver);
     m_desktopSession->stop();
+    setOfferedWidgetKinds(std::nullopt);
 }
 
 AppLocalization& AppDelegate::localization()

@@ -105,6 +105,69 @@ const QList<CatalogueRow>& bundleCatalogue()
     return rows;
 }
 
+// The applications of a Linux desktop that do each job, by desktop-file id
+// (the entry's file name without ".desktop", for distribution packages and
+// Flatpaks alike). Each integration lists its applications here.
+const QList<CatalogueRow>& desktopEntryCatalogue()
+{
+    static const QList<CatalogueRow> rows = {
+        // Evolution is mail, calendar and tasks in one.
+        {{"org.gnome.Evolution", "evolution"}, {K::email, K::calendar, K::calendarWeek, K::reminder}},
+        {{"org.gnome.Calendar", "gnome-calendar", "org.kde.korganizer", "korganizer", "org.kde.kalendar",
+          "org.kde.merkuro.calendar"},
+         calendarKinds},
+        {{"org.gnome.Todo", "gnome-todo", "io.github.alainm23.planify", "io.github.mrvladus.Errands"},
+         {K::reminder}},
+        {{"org.gnome.Settings", "gnome-control-center", "systemsettings", "org.kde.systemsettings",
+          "kdesystemsettings", "xfce-settings-manager", "org.xfce.settings.manager", "cinnamon-settings",
+          "mate-control-center", "lxqt-config", "budgie-control-center"},
+         {K::systemSettings}},
+        {{"pavucontrol", "org.pulseaudio.pavucontrol", "pavucontrol-qt", "com.saivert.pwvucontrol"},
+         {K::volume, K::volumeCompact}},
+        // Music players offer the player first, then the output it plays to.
+        {{"spotify", "com.spotify.Client", "spotify-client"}, spotifyKinds},
+        {{"org.gnome.Rhythmbox3", "rhythmbox", "org.gnome.Music", "gnome-music", "org.kde.elisa", "elisa", "vlc",
+          "org.videolan.VLC", "org.clementine_player.Clementine", "org.strawberrymusicplayer.strawberry",
+          "audacious", "io.github.quodlibet.QuodLibet", "quodlibet", "org.gnome.Lollypop", "lollypop",
+          "com.github.neithern.g4music", "org.kde.amarok", "amarok", "deadbeef"},
+         musicKinds},
+        // The coding agent runs in a terminal here, so a terminal offers it
+        // after its own activity.
+        {{"org.gnome.Terminal", "gnome-terminal", "org.gnome.Console", "org.gnome.Ptyxis", "kgx",
+          "org.kde.konsole", "konsole", "xterm", "uxterm", "debian-xterm", "debian-uxterm", "kitty", "Alacritty",
+          "com.mitchellh.ghostty", "xfce4-terminal", "org.xfce.terminal", "foot", "footclient",
+          "org.codeberg.dnkl.foot", "org.wezfurlong.wezterm", "wezterm", "terminator", "tilix",
+          "com.gexperts.Tilix", "lxterminal", "qterminal", "mate-terminal", "rxvt-unicode", "urxvt",
+          "io.elementary.terminal", "guake", "org.kde.yakuake", "yakuake", "sakura", "terminology"},
+         {K::terminal, K::claudeCode}},
+        {{"code", "code-oss", "codium", "code-insiders", "com.visualstudio.code", "com.visualstudio.code-oss",
+          "com.vscodium.codium", "cursor", "windsurf", "antigravity"},
+         {K::projects}},
+        {{"firefox", "firefox-esr", "org.mozilla.firefox", "chromium", "chromium-browser", "org.chromium.Chromium",
+          "google-chrome", "google-chrome-beta", "google-chrome-unstable", "com.google.Chrome", "brave-browser",
+          "com.brave.Browser", "microsoft-edge", "microsoft-edge-beta", "microsoft-edge-dev", "com.microsoft.Edge",
+          "vivaldi-stable", "com.vivaldi.Vivaldi", "opera", "com.opera.Opera", "librewolf",
+          "io.gitlab.librewolf-community", "org.gnome.Epiphany", "epiphany", "org.kde.falkon", "falkon"},
+         {K::browser}},
+        {{"thunderbird", "org.mozilla.Thunderbird", "net.thunderbird.Thunderbird", "org.gnome.Geary", "geary",
+          "org.kde.kmail2", "kmail", "claws-mail", "sylpheed", "mailspring"},
+         {K::email}},
+        {{"Zoom", "zoom", "us.zoom.Zoom", "teams-for-linux", "com.github.IsmaelMartinez.teams_for_linux"},
+         {K::meeting}},
+        {{"org.gnome.Nautilus", "nautilus", "org.kde.dolphin", "dolphin", "thunar", "Thunar", "org.xfce.Thunar",
+          "nemo", "pcmanfm", "pcmanfm-qt", "caja", "io.elementary.files"},
+         {K::finder}},
+        {{"org.gnome.clocks", "gnome-clocks", "org.kde.kclock", "kclock"}, clockKinds},
+        {{"org.gnome.Calculator", "gnome-calculator", "org.kde.kcalc", "kcalc", "galculator", "xcalc",
+          "qalculate-gtk", "io.github.Qalculate", "mate-calc", "org.kde.kalk"},
+         {K::calculator}},
+        {{"org.gnome.Notes", "bijiben", "org.gnome.gitlab.cheywood.Iotas", "org.gnome.Gnote", "gnote", "tomboy",
+          "org.kde.knotes", "knotes", "xpad", "org.kde.marknote"},
+         {K::note}},
+    };
+    return rows;
+}
+
 // English names, plus the Portuguese, Spanish and French names of the
 // system's own applications.
 const QList<CatalogueRow>& nameCatalogue()
@@ -185,7 +248,7 @@ namespace {
 
 struct WidgetCatalogueState {
     std::mutex mutex;
-    WidgetCatalogue catalogue = WidgetCatalogue::builtIn;
+    std::optional<QList<DockWidgetKind>> offered; // none: every kind
     QList<CatalogueRow> added;
 };
 
@@ -195,37 +258,40 @@ WidgetCatalogueState& widgetCatalogueState()
     return state;
 }
 
+std::optional<QList<DockWidgetKind>> catalogueKinds(const std::optional<QString>& bundleIdentifier,
+                                                    const QString& displayName, const QList<CatalogueRow>& added)
+{
+    if (bundleIdentifier && !bundleIdentifier->isEmpty()) {
+        for (const QList<CatalogueRow>* rows : {&added, &bundleCatalogue(), &desktopEntryCatalogue()})
+            if (auto found = lookUp(*rows, *bundleIdentifier))
+                return found;
+    }
+    return lookUp(nameCatalogue(), displayName.toLower());
+}
+
 } // namespace
 
-void setWidgetCatalogue(WidgetCatalogue catalogue)
+QList<DockWidgetKind> supportedWidgetKinds(const std::optional<QString>& bundleIdentifier, const QString& displayName)
+{
+    WidgetCatalogueState& state = widgetCatalogueState();
+    std::lock_guard lock(state.mutex);
+    QList<DockWidgetKind> found
+        = catalogueKinds(bundleIdentifier, displayName, state.added).value_or(QList<DockWidgetKind>{});
+    if (state.offered)
+        found.removeIf([&](DockWidgetKind kind) { return !state.offered->contains(kind); });
+    return found;
+}
+
+void setOfferedWidgetKinds(std::optional<QList<DockWidgetKind>> kinds)
 {
     std::lock_guard lock(widgetCatalogueState().mutex);
-    widgetCatalogueState().catalogue = catalogue;
+    widgetCatalogueState().offered = std::move(kinds);
 }
 
 void addWidgetKinds(const QStringList& bundleIdentifiers, const QList<DockWidgetKind>& kinds)
 {
     std::lock_guard lock(widgetCatalogueState().mutex);
     widgetCatalogueState().added.append(CatalogueRow{bundleIdentifiers, kinds});
-}
-
-QList<DockWidgetKind> supportedWidgetKinds(const std::optional<QString>& bundleIdentifier, const QString& displayName)
-{
-    {
-        WidgetCatalogueState& state = widgetCatalogueState();
-        std::lock_guard lock(state.mutex);
-        if (bundleIdentifier && !bundleIdentifier->isEmpty())
-            if (auto found = lookUp(state.added, *bundleIdentifier))
-                return *found;
-        if (state.catalogue == WidgetCatalogue::additionsOnly)
-            return {};
-    }
-    if (bundleIdentifier && !bundleIdentifier->isEmpty())
-        if (auto found = lookUp(bundleCatalogue(), *bundleIdentifier))
-            return *found;
-    if (auto found = lookUp(nameCatalogue(), displayName.toLower()))
-        return *found;
-    return {};
 }
 
 } // namespace morvick

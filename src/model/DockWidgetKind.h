@@ -59,18 +59,17 @@ QString title(DockWidgetKind kind);
 double widthUnits(DockWidgetKind kind, const DockItemConfiguration& configuration);
 bool isRetired(DockWidgetKind kind);
 // The kinds an application may show, in the order they are offered: by exact
-// bundle identifier first, then by lower-cased display name.
+// bundle identifier first (the other system's identifiers, then the desktop-file
+// ids of Linux applications that do the same job), then by lower-cased display
+// name. Only kinds that are offered count (see below).
 QList<DockWidgetKind> supportedWidgetKinds(const std::optional<QString>& bundleIdentifier,
                                            const QString& displayName);
 
-// Where the kinds of an application come from. The built-in catalogue names
-// the simulated desktop's applications; on a desktop whose applications are
-// its own only what its integrations add counts, so a real application stays
-// a plain tile until an integration of its kind works there.
-enum class WidgetCatalogue { builtIn, additionsOnly };
-void setWidgetCatalogue(WidgetCatalogue catalogue);
-// The kinds an integration offers for these bundle identifiers (desktop-file
-// ids on Linux), before any other row.
+// The kinds this program can show live; others are never offered, on any
+// desktop. None: every kind.
+void setOfferedWidgetKinds(std::optional<QList<DockWidgetKind>> kinds);
+// Kinds for applications known only at run time (a media player that names
+// its desktop entry), looked up before any other row.
 void addWidgetKinds(const QStringList& bundleIdentifiers, const QList<DockWidgetKind>& kinds);
 
 } // namespace morvick

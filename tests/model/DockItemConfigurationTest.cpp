@@ -127,16 +127,35 @@ TEST(DockItemConfiguration, EncodingWritesOptionalKeysOnlyWhenPresent)
     EXPECT_EQ(*back, configurations);
 }
 
-TEST(WidgetCatalogue, ADesktopOfItsOwnOffersOnlyWhatItsIntegrationsAdd)
+TEST(WidgetCatalogue, LinuxApplicationsOfferTheKindsOfTheirJobAndOnlyOfferedKindsCount)
 {
-    addWidgetKinds({"org.example.catalogue.Player"}, {DockWidgetKind::music});
-    setWidgetCatalogue(WidgetCatalogue::additionsOnly);
+    struct Case {
+        std::optional<QString> bundle;
+        QString name;
+        QList<K> kinds;
+    };
+    const Case cases[] = {
+        {"org.gnome.Calendar", "Calendar", {K::calendar, K::calendarWeek}},
+        {"org.gnome.Evolution", "Evolution", {K::email, K::calendar, K::calendarWeek, K::reminder}},
+        {"xterm", "XTerm", {K::terminal, K::claudeCode}},
+        {"org.pulseaudio.pavucontrol", "Volume Control", {K::volume, K::volumeCompact}},
+        {"gnome-control-center", "Settings", {K::systemSettings}},
+        {"org.gnome.Rhythmbox3", "Rhythmbox", {K::music, K::musicCompact, K::volume, K::volumeCompact}},
+        // An unknown desktop entry still matches by its name.
+        {"org.example.Reloj", QString::fromUtf8("Relógio"), {K::clock, K::analogClock, K::clockSeconds,
+                                                             K::stopwatch, K::timer}},
+        {"org.example.Unknown", "Unknown", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(supportedWidgetKinds(c.bundle, c.name), c.kinds) << c.name.toStdString();
+
+    setOfferedWidgetKinds(QList<K>{K::calendar, K::claudeCode, K::reminder});
+    EXPECT_EQ(supportedWidgetKinds(QString("xterm"), "XTerm"), QList<K>{K::claudeCode});
+    EXPECT_EQ(supportedWidgetKinds(QString("org.gnome.Evolution"), "Evolution"), (QList<K>{K::calendar, K::reminder}));
     EXPECT_TRUE(supportedWidgetKinds(QString("com.spotify.client"), "Spotify").isEmpty());
-    EXPECT_TRUE(supportedWidgetKinds(std::nullopt, "Calculator").isEmpty());
+    addWidgetKinds({"org.example.catalogue.Player"}, {K::music, K::calendar});
+    EXPECT_EQ(supportedWidgetKinds(QString("org.example.catalogue.Player"), "Player"), QList<K>{K::calendar});
+    setOfferedWidgetKinds(std::nullopt);
     EXPECT_EQ(supportedWidgetKinds(QString("org.example.catalogue.Player"), "Player"),
-              QList<DockWidgetKind>{DockWidgetKind::music});
-    setWidgetCatalogue(WidgetCatalogue::builtIn);
-    EXPECT_FALSE(supportedWidgetKinds(QString("com.spotify.client"), "Spotify").isEmpty());
-    EXPECT_EQ(supportedWidgetKinds(QString("org.example.catalogue.Player"), "Player"),
-              QList<DockWidgetKind>{DockWidgetKind::music});
+              (QList<K>{K::music, K::calendar}));
 }

@@ -10,6 +10,14 @@
 
 namespace morvick::DockWidgetLiveBodies {
 
+QList<DockWidgetKind> liveKinds()
+{
+    using K = DockWidgetKind;
+    // The quick-settings face is drawn by the widget view itself.
+    return {K::claudeCode, K::volume, K::volumeCompact, K::calendar, K::calendarWeek, K::reminder,
+            K::systemSettings};
+}
+
 std::shared_ptr<const DockWidgetView::LiveBody> make(DockWidgetKind kind, DockStore& store,
                                                      const DockApplication&,
                                                      const std::shared_ptr<DockWidgetView::LiveState>& state)

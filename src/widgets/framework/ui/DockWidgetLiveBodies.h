@@ -16,6 +16,8 @@ struct DockApplication;
 // generic body.
 namespace DockWidgetLiveBodies {
 
+// The kinds that have a live face, so the only ones offered to the user.
+QList<DockWidgetKind> liveKinds();
 // `state` is what the tile keeps for its kind (tileState), if anything.
 std::shared_ptr<const DockWidgetView::LiveBody> make(DockWidgetKind kind, DockStore& store,
                                                      const DockApplication& application,
