@@ -7,6 +7,7 @@
 #pragma pop_macro("signals")
 
 #include "platform/linux/DesktopTouchpadSettings.h"
+#include "platform/linux/EdsCalendarStore.h"
 #include "platform/linux/LinuxApplicationBundles.h"
 
 #include <QDir>
@@ -104,4 +105,19 @@ TEST(DesktopTouchpadSettings, AreReadWhereTheDesktopKeepsThem)
     // A key of another kind is not read; a desktop without the schema keeps none.
     EXPECT_EQ(readDesktopTouchpadSettings(part.get(), backend.get()), (DesktopTouchpadSettings{true, std::nullopt}));
     EXPECT_EQ(readDesktopTouchpadSettings(other.get(), backend.get()), DesktopTouchpadSettings{});
+}
+
+TEST(EdsCalendarStore, IsLeftOutWhereTheSettingsSchemasItsLibrariesOpenAreMissing)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("glib-compile-schemas")).isEmpty())
+        GTEST_SKIP() << "glib-compile-schemas is not installed";
+    // The registry's schema without the calendar's, and neither: the
+    // libraries would abort the process, so the store is not even tried.
+    QTemporaryDir registryFolder, otherFolder;
+    const auto registryOnly = compiledSchemas(registryFolder, "org.gnome.evolution-data-server", "",
+                                              "/org/gnome/evolution-data-server/");
+    const auto other = compiledSchemas(otherFolder, "org.example.other", "");
+    ASSERT_TRUE(registryOnly && other);
+    EXPECT_FALSE(EdsCalendarStore::isAvailable(registryOnly.get()));
+    EXPECT_FALSE(EdsCalendarStore::isAvailable(other.get()));
 }

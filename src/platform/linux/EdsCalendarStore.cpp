@@ -306,8 +306,17 @@ struct EdsCalendarStore::Impl {
     }
 };
 
-bool EdsCalendarStore::isAvailable()
+bool EdsCalendarStore::isAvailable(GSettingsSchemaSource* schemas)
 {
+    // The registry and the calendar client open these settings and abort
+    // when one is missing (XDG_DATA_DIRS without the system's data folder).
+    GSettingsSchemaSource* source = schemas ? schemas : g_settings_schema_source_get_default();
+    for (const char* id : {"org.gnome.evolution-data-server", "org.gnome.evolution-data-server.calendar"}) {
+        GSettingsSchema* schema = source ? g_settings_schema_source_lookup(source, id, TRUE) : nullptr;
+        if (!schema)
+            return false;
+        g_settings_schema_unref(schema);
+    }
     QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
     if (!bus)
         return false;

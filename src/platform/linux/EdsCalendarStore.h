@@ -5,6 +5,8 @@
 #include <QMutex>
 #include <memory>
 
+struct _GSettingsSchemaSource;
+
 namespace morvick {
 
 // The desktop's calendars and task lists in Evolution Data Server, through
@@ -16,8 +18,10 @@ namespace morvick {
 class EdsCalendarStore final : public CalendarStore {
     Q_OBJECT
 public:
-    // Whether the session bus offers the data server's source registry.
-    static bool isAvailable();
+    // Whether the session bus offers the data server's source registry and
+    // the settings schemas its client libraries read are installed (`schemas`,
+    // else the session's): without them the libraries abort the process.
+    static bool isAvailable(_GSettingsSchemaSource* schemas = nullptr);
     // Connects to the registry; none when it does not answer.
     static std::unique_ptr<EdsCalendarStore> connect(QObject* parent = nullptr);
     ~EdsCalendarStore() override;

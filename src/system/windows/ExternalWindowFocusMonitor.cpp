@@ -34,6 +34,9 @@ void ExternalWindowFocusMonitor::stop()
 
 void ExternalWindowFocusMonitor::focusChanged()
 {
+    // A locked or sleeping desktop moves no user's focus.
+    if (m_gate.suspended())
+        return;
     const std::optional<FocusedWindow> focused = m_watch.focusedWindow();
     // No window at all is no other program's window: nothing to follow.
     if (!focused)

@@ -52,7 +52,7 @@ TEST(ExternalWindowFocusMonitor, ReportsAnOrdinaryWindowTheFrontProgramOpensEven
     EXPECT_EQ(world.reports, before + 1);
 }
 
-TEST(ExternalWindowFocusMonitor, HearsNoOpenedWindowWhileStoppedOrWhileTheDesktopIsInactive)
+TEST(ExternalWindowFocusMonitor, HearsNoOpenedWindowOrFocusChangeWhileStoppedOrWhileTheDesktopIsInactive)
 {
     FocusMonitorWorld world;
     world.watch.focus(focusedAt(10, 42));
@@ -62,12 +62,16 @@ TEST(ExternalWindowFocusMonitor, HearsNoOpenedWindowWhileStoppedOrWhileTheDeskto
     world.monitor.start();
     world.gate.setSuspended(true);
     emit world.watch.windowOpened(12, 42, true);
+    world.watch.focus(focusedAt(14, 43));
     EXPECT_EQ(world.reports, 0) << "desktop inactive";
-
     world.gate.setSuspended(false);
+    world.watch.focus(focusedAt(15, 44));
+    EXPECT_EQ(world.reports, 1) << "desktop active again";
+
     world.monitor.stop();
-    emit world.watch.windowOpened(13, 42, true);
-    EXPECT_EQ(world.reports, 0) << "stopped";
+    emit world.watch.windowOpened(13, 44, true);
+    world.watch.focus(focusedAt(16, 45));
+    EXPECT_EQ(world.reports, 1) << "stopped";
 }
 
 } // namespace
