@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace morvick;
 using namespace morvick::e2e;
@@ -222,6 +223,31 @@ TEST_F(X11Dock, ReservedSpaceStopsMaximisedWindowsAtTheDock)
     // Quitting releases the strip.
     ASSERT_TRUE(dock.quit());
     EXPECT_EQ(maximisedFrame(other, QRect(0, 0, 1280, 800)), QRect(0, 0, 1280, 800));
+}
+
+TEST_F(X11Dock, StartsOpensItsSettingsAndQuitsWithFifosInPlaceOfTheDesktopsFiles)
+{
+    startSession(QSize(1280, 800));
+    if (IsSkipped())
+        return;
+    SessionProgram dock(*session);
+    dock.useDesktopApplications();
+    // Nothing ever writes to these: a reader that opens one waits forever.
+    for (const char* relative : {"config/gtk-3.0/settings.ini", ".config/autostart/morvick.desktop"}) {
+        const QString path = dock.homeFolder() + QLatin1Char('/') + QLatin1String(relative);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << relative;
+    }
+    const QList<xcb_window_t> panels = startDock(dock, {});
+    ASSERT_EQ(panels.size(), 1);
+    ASSERT_TRUE(dock.sync());
+
+    // The settings window reads the start-at-login entry.
+    const qsizetype windowsBefore = session->clientsOf(dock.pid()).size();
+    dock.send("open-settings");
+    EXPECT_TRUE(eventually([&] { return session->clientsOf(dock.pid()).size() > windowsBefore; }, changeTimeoutMs));
+    EXPECT_TRUE(dock.sync());
+    EXPECT_TRUE(dock.quit());
 }
 
 TEST_F(X11Dock, WithTheDefaultSettingsTheDockReservesItsStrip)

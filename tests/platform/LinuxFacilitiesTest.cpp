@@ -1,4 +1,6 @@
 #include "foundation/Scheduler.h"
+#include "platform/linux/DesktopEntries.h"
+#include "platform/linux/LinuxIconTheme.h"
 #include "platform/linux/LinuxLoginItem.h"
 #include "platform/linux/LinuxMemoryPressure.h"
 #include "platform/linux/PasswordDatabase.h"
@@ -8,6 +10,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -73,6 +76,49 @@ TEST(LinuxLoginItem, RefusesWhatCannotBeStartedSafely)
     EXPECT_FALSE(QFile::exists(missing.entryPath()));
     EXPECT_FALSE(LinuxLoginItem::desktopEntry("/opt/morvick\nHidden=true"));
     EXPECT_FALSE(LinuxLoginItem::desktopEntry("relative/morvick"));
+}
+
+// A FIFO where the desktop keeps a file would hold a reader forever: every
+// file read from the desktop's folders is taken only when it is a regular
+// one, opened without waiting.
+TEST(DesktopFolderFiles, AFifoInPlaceOfAFileIsReadAsNoFile)
+{
+    test::TempFolder home;
+    auto fifo = [&](const QString& relative) {
+        const QString path = home.file(relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << relative.toStdString();
+        return path;
+    };
+    auto write = [&](const QString& relative, const QByteArray& text) {
+        const QString path = home.file(relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return path;
+    };
+
+    EXPECT_EQ(LinuxIconTheme::gtkSettingsTheme(fifo("config/gtk-3.0/settings.ini")), QString());
+    EXPECT_EQ(LinuxIconTheme::gtkSettingsTheme(write("config/gtk-4.0/settings.ini",
+                                                     "[Settings]\ngtk-icon-theme-name=Papirus\n")),
+              QStringLiteral("Papirus"));
+
+    const QString program = write("bin/morvick", "");
+    QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    LinuxLoginItem item(home.path(), program);
+    fifo(".config/autostart/morvick.desktop");
+    EXPECT_EQ(item.status(), LoginItem::Status::NotRegistered);
+    ASSERT_TRUE(item.registerItem()); // the FIFO is replaced by the entry
+    EXPECT_EQ(item.status(), LoginItem::Status::Enabled);
+
+    const QString applications = home.file("applications");
+    fifo("applications/stuck.desktop");
+    write("applications/fine.desktop", "[Desktop Entry]\nType=Application\nName=Fine\nExec=true\n");
+    EXPECT_FALSE(DesktopEntries::read(home.file("applications/stuck.desktop")));
+    DesktopEntries entries({applications});
+    EXPECT_TRUE(entries.entry(QStringLiteral("fine")));
+    EXPECT_FALSE(entries.entry(QStringLiteral("stuck")));
 }
 
 TEST(LinuxMemoryPressure, ReadsLevelsFromPressureStallText)

@@ -549,6 +549,8 @@ void ShellTestHooks::runStdinCommands(AppDelegate& delegate)
                 TestCommandInput::say(describeApplicationTiles(*weak));
             else if (line == "alert")
                 TestCommandInput::say(describeAlert());
+            else if (line == "open-settings")
+                weak->openSettings(std::nullopt);
             else
                 runPopoverAction(*weak, QString::fromUtf8(line));
         },

@@ -13,7 +13,6 @@
 #include <QSet>
 #include <mutex>
 
-#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -21,8 +20,6 @@ namespace morvick {
 
 namespace {
 
-// Larger than any real entry; a bigger file is not one.
-constexpr qint64 desktopEntryFileLimit = 1024 * 1024;
 constexpr int desktopEntryRescanDelayMs = 150;
 
 std::mutex& desktopEntryLanguageMutex()
@@ -74,13 +71,6 @@ QString resolvedProgram(const QString& program)
         return {};
     const QString canonical = QFileInfo(QFile::decodeName(found.get())).canonicalFilePath();
     return canonical.isEmpty() ? QFile::decodeName(found.get()) : canonical;
-}
-
-bool isRegularFileWithin(const QString& path, qint64 limit)
-{
-    struct stat status;
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode)
-        && status.st_size <= limit;
 }
 
 } // namespace
@@ -164,11 +154,10 @@ QString DesktopEntries::interfaceLanguage()
 std::optional<DesktopEntry> DesktopEntries::read(const QString& path, const QString& id)
 {
     // Only a regular file of a sane size: never wait on a FIFO a stray entry names.
-    if (!isEntryPath(path) || !isRegularFileWithin(path, desktopEntryFileLimit))
+    if (!isEntryPath(path))
         return std::nullopt;
     KeyFilePointer file(g_key_file_new());
-    if (!g_key_file_load_from_file(file.get(), QFile::encodeName(path).constData(), G_KEY_FILE_KEEP_TRANSLATIONS,
-                                   nullptr))
+    if (!loadKeyFile(file.get(), path, G_KEY_FILE_KEEP_TRANSLATIONS))
         return std::nullopt;
     // GIO answers none for what is no application or whose TryExec or Exec
     // program is missing.

@@ -7,6 +7,8 @@
 #include <gio/gio.h>
 #pragma pop_macro("signals")
 
+#include "foundation/AtomicFile.h"
+
 #include <QString>
 #include <memory>
 
@@ -44,5 +46,17 @@ using KeyFilePointer = std::unique_ptr<GKeyFile, GKeyFileDeleter>;
 using GErrorPointer = std::unique_ptr<GError, GErrorDeleter>;
 
 inline QString fromUtf8(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
+
+// Larger than any desktop entry or settings file; a bigger file is none of them.
+inline constexpr qint64 keyFileLimit = 1024 * 1024;
+
+// Loads a key file (a desktop entry, a settings.ini) only when `path` is a
+// regular file of at most `limit` bytes, opened without blocking: GLib's own
+// loader waits forever on a FIFO in its place.
+inline bool loadKeyFile(GKeyFile* file, const QString& path, GKeyFileFlags flags, qint64 limit = keyFileLimit)
+{
+    const Result<QByteArray> bytes = readRegularFile(path, limit);
+    return bytes && g_key_file_load_from_data(file, bytes->constData(), gsize(bytes->size()), flags, nullptr);
+}
 
 } // namespace morvick

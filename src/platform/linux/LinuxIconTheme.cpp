@@ -166,7 +166,7 @@ QString LinuxIconTheme::gtkSettingsPath()
 QString LinuxIconTheme::gtkSettingsTheme(const QString& path)
 {
     KeyFilePointer file(g_key_file_new());
-    if (!g_key_file_load_from_file(file.get(), QFile::encodeName(path).constData(), G_KEY_FILE_NONE, nullptr))
+    if (!loadKeyFile(file.get(), path, G_KEY_FILE_NONE))
         return {};
     GCharPointer theme(g_key_file_get_string(file.get(), "Settings", "gtk-icon-theme-name", nullptr));
     return fromUtf8(theme.get()).trimmed();

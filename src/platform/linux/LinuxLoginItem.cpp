@@ -13,6 +13,9 @@ namespace morvick {
 
 namespace {
 
+// Far larger than the entry written here.
+constexpr qint64 entryLimit = 64 * 1024;
+
 auto loginError(int code, const QString& message)
 {
     return fail(QString::fromLatin1(LoginItem::errorDomain), code, message);
@@ -73,11 +76,12 @@ LoginItem::Status LinuxLoginItem::status() const
 {
     if (m_executable.isEmpty() || !QFileInfo(m_executable).isExecutable())
         return Status::NotFound;
-    QFile file(entryPath());
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file, read without waiting: a FIFO in its place is no entry.
+    const Result<QByteArray> bytes = readRegularFile(entryPath(), entryLimit);
+    if (!bytes)
         return Status::NotRegistered;
     // The user may have switched the entry off in the session settings.
-    const QList<QByteArray> lines = file.read(64 * 1024).split('\n');
+    const QList<QByteArray> lines = bytes->split('\n');
     for (const QByteArray& raw : lines) {
         const QByteArray line = raw.trimmed();
         if (line == "Hidden=true" || line == "X-GNOME-Autostart-enabled=false")

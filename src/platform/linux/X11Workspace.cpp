@@ -1012,9 +1012,7 @@ namespace {
 GDesktopAppInfo* desktopAppInfoWithArguments(const DesktopEntry& entry, const QStringList& arguments)
 {
     KeyFilePointer keyFile(g_key_file_new());
-    if (entry.executable.isEmpty()
-        || !g_key_file_load_from_file(keyFile.get(), QFile::encodeName(entry.path).constData(),
-                                      G_KEY_FILE_KEEP_TRANSLATIONS, nullptr))
+    if (entry.executable.isEmpty() || !loadKeyFile(keyFile.get(), entry.path, G_KEY_FILE_KEEP_TRANSLATIONS))
         return nullptr;
     QByteArray command;
     for (const QString& word : QStringList{entry.executable} + arguments) {
@@ -1031,9 +1029,13 @@ GDesktopAppInfo* desktopAppInfoWithArguments(const DesktopEntry& entry, const QS
 void X11Workspace::startLaunched(const DesktopEntry& entry, const QList<QUrl>& urls, QObject* context,
                                  OpenCompletion completion, const QStringList& arguments)
 {
+    // GIO reads the entry again by its name (it keeps the name for D-Bus
+    // activation): only once it is known to be a regular file, never a FIFO.
+    const bool readable = bool(readRegularFile(entry.path, keyFileLimit));
     ObjectPointer<GDesktopAppInfo> info(
-        arguments.isEmpty() ? g_desktop_app_info_new_from_filename(QFile::encodeName(entry.path).constData())
-                            : desktopAppInfoWithArguments(entry, arguments));
+        !readable              ? nullptr
+        : arguments.isEmpty() ? g_desktop_app_info_new_from_filename(QFile::encodeName(entry.path).constData())
+                               : desktopAppInfoWithArguments(entry, arguments));
     if (!info) {
         complete(context, std::move(completion),
                  fail(x11WorkspaceError(ApplicationNotFound, QCoreApplication::translate("X11Workspace", "The application is not installed."))));
