@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace morvick;
 
@@ -311,26 +312,108 @@ TEST(LauncherEntries, ATileShowsItsCountElseItsProgressElseABulletWhileUrgent)
     }
 }
 
-TEST(LauncherEntries, ACountSentOnTheSessionBusBadgesTheApplication)
+TEST(LauncherEntries, ValuesNoBadgeCanShowAreRefusedOrClamped)
 {
-    test::PrivateBus bus;
-    if (!bus.available())
-        GTEST_SKIP() << "no private D-Bus daemon here";
-    QTemporaryDir root;
-    const QString folder = root.filePath("applications");
-    writeApplicationEntry(folder, "org.example.Mail", "Name=Mail\nExec=true\n");
-    DesktopEntries entries({folder});
-    LauncherEntries launcher(bus.connection(), entries);
-    const QString path = QFileInfo(QDir(folder).filePath("org.example.Mail.desktop")).canonicalFilePath();
+    using State = LauncherEntries::State;
+    const State before{.count = 5, .countVisible = true, .progress = 0.5, .progressVisible = true};
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* what;
+        QVariantMap properties;
+        qint64 count;
+        double progress;
+        QString label; // with only the progress shown
+    } table[] = {
+        {"the largest count", {{"count", std::numeric_limits<qint64>::max()}}, State::maximumCount, 0.5, "50%"},
+        {"an unsigned count beyond any", {{"count", std::numeric_limits<quint64>::max()}}, State::maximumCount, 0.5, "50%"},
+        {"a negative count", {{"count", qint64(-3)}}, 5, 0.5, "50%"},
+        {"a count as text", {{"count", QStringLiteral("12")}}, 5, 0.5, "50%"},
+        {"progress that is no number", {{"progress", nan}}, 5, 0.5, "50%"},
+        {"endless progress", {{"progress", infinity}}, 5, 0.5, "50%"},
+        {"progress beyond the end", {{"progress", 7.5}}, 5, 1.0, "100%"},
+        {"progress below the start", {{"progress", -0.25}}, 5, 0.0, "0%"},
+        {"a whole number as progress", {{"progress", qint64(1)}}, 5, 1.0, "100%"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.what);
+        State state = State::updated(before, row.properties);
+        EXPECT_EQ(state.count, row.count);
+        EXPECT_EQ(state.progress, row.progress);
+        EXPECT_EQ(LauncherEntries::labelOf(state), row.count == State::maximumCount ? "999999999999" : "5");
+        state.countVisible = false;
+        EXPECT_EQ(LauncherEntries::labelOf(state), row.label);
+    }
+    // Flags of another kind change nothing.
+    EXPECT_EQ(State::updated(before, {{"count-visible", QStringLiteral("false")}, {"urgent", qint64(1)}}), before);
+}
 
-    QDBusConnection sender = QDBusConnection::connectToBus(bus.address(), QStringLiteral("launcher-entry-sender"));
-    ASSERT_TRUE(sender.isConnected());
-    auto send = [&sender](const QString& uri, const QVariantMap& properties) {
+// One installed application, Mail, whose launcher entries arrive on a private session bus.
+struct LauncherEntriesOnAPrivateBus {
+    test::PrivateBus bus;
+    QTemporaryDir root;
+    QString folder = root.filePath("applications");
+    std::unique_ptr<DesktopEntries> entries;
+    std::unique_ptr<LauncherEntries> launcher;
+    QString path;
+
+    bool start()
+    {
+        if (!bus.available())
+            return false;
+        writeApplicationEntry(folder, "org.example.Mail", "Name=Mail\nExec=true\n");
+        entries = std::make_unique<DesktopEntries>(QStringList{folder});
+        launcher = std::make_unique<LauncherEntries>(bus.connection(), *entries);
+        path = QFileInfo(QDir(folder).filePath("org.example.Mail.desktop")).canonicalFilePath();
+        return true;
+    }
+    static void send(const QDBusConnection& sender, const QString& uri, const QVariantMap& properties)
+    {
         QDBusMessage update = QDBusMessage::createSignal(QStringLiteral("/org/example/Mail"),
-                                                         QStringLiteral("com.canonical.Unity.LauncherEntry"),
+                                                         QString::fromLatin1(LauncherEntries::interfaceName),
                                                          QStringLiteral("Update"));
         update << uri << properties;
         sender.send(update);
+    }
+};
+
+// Any peer of the session bus can send updates: a flood naming made-up
+// applications keeps nothing, and the installed application's own update
+// behind it still arrives.
+TEST(LauncherEntries, AFloodOfUpdatesForApplicationsNotInstalledKeepsNothing)
+{
+    LauncherEntriesOnAPrivateBus world;
+    if (!world.start())
+        GTEST_SKIP() << "no private D-Bus daemon here";
+    LauncherEntries& launcher = *world.launcher;
+    int changes = 0;
+    QObject::connect(&launcher, &LauncherEntries::changed, [&] { ++changes; });
+
+    QDBusConnection sender = QDBusConnection::connectToBus(world.bus.address(), QStringLiteral("launcher-entry-flood"));
+    ASSERT_TRUE(sender.isConnected());
+    for (int i = 0; i < 20000; ++i)
+        world.send(sender, QStringLiteral("application://org.example.Made%1.desktop").arg(i),
+                   {{"count", qint64(i)}, {"count-visible", true}, {"urgent", true}});
+    world.send(sender, "application://org.example.Mail.desktop", {{"count", qint64(3)}, {"count-visible", true}});
+    ASSERT_TRUE(test::waitUntil([&] { return launcher.labels().value(world.path) == QStringLiteral("3"); }, 60000));
+    EXPECT_EQ(launcher.states().size(), 1);
+    EXPECT_EQ(launcher.labels().size(), 1);
+    EXPECT_TRUE(launcher.attention().isEmpty());
+    EXPECT_TRUE(test::waitUntil([&] { return changes == 1; }, 10000)) << "one change told for the one tile";
+    QDBusConnection::disconnectFromBus(QStringLiteral("launcher-entry-flood"));
+}
+
+TEST(LauncherEntries, ACountSentOnTheSessionBusBadgesTheApplication)
+{
+    LauncherEntriesOnAPrivateBus world;
+    if (!world.start())
+        GTEST_SKIP() << "no private D-Bus daemon here";
+    LauncherEntries& launcher = *world.launcher;
+    const QString& path = world.path;
+    QDBusConnection sender = QDBusConnection::connectToBus(world.bus.address(), QStringLiteral("launcher-entry-sender"));
+    ASSERT_TRUE(sender.isConnected());
+    auto send = [&sender](const QString& uri, const QVariantMap& properties) {
+        LauncherEntriesOnAPrivateBus::send(sender, uri, properties);
     };
     send("application://org.example.Mail.desktop", {{"count", qint64(7)}, {"count-visible", true}});
     ASSERT_TRUE(test::waitUntil([&] { return launcher.labels().value(path) == QStringLiteral("7"); }, 10000)) << launcher.labels().value(path).toStdString();

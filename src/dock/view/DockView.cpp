@@ -290,7 +290,11 @@ DockView::DockView(Services services, QWidget* parent)
     connect(&m_deps.store, &Observable::changed, this, &DockView::storeChanged);
     connect(&m_deps.interaction, &Observable::changed, this, &DockView::interactionChanged);
     m_lastDockVisible = m_deps.interaction.isDockVisible();
-    connect(&m_deps.store.notificationBadges(), &Observable::changed, this, &DockView::rebuild);
+    // A badge changes a face, never the layout: only the tiles whose badge changed repaint.
+    connect(&m_deps.store.notificationBadges(), &Observable::changed, this, [this] {
+        if (m_hasContent && !m_rebuilding && !m_destroying)
+            rebuildFaces();
+    });
     connect(&m_deps.store.clipboard(), &Observable::changed, this, &DockView::storeChanged);
     connect(&m_deps.store.trash(), &Observable::changed, this, &DockView::rebuild);
     for (Observable* source : DockWidgetLiveBodies::sources(m_deps.store))

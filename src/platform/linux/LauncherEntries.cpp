@@ -4,7 +4,7 @@
 
 #include <QDBusServiceWatcher>
 #include <QFileInfo>
-#include <QSet>
+#include <QTimer>
 
 namespace morvick {
 
@@ -17,6 +17,7 @@ LauncherEntries::LauncherEntries(const QDBusConnection& bus, const DesktopEntrie
     m_senders->setConnection(m_bus);
     m_senders->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
     connect(m_senders, &QDBusServiceWatcher::serviceUnregistered, this, &LauncherEntries::senderLeft);
+    connect(&entries, &DesktopEntries::changed, this, &LauncherEntries::entriesChanged);
     if (m_bus.isConnected())
         m_bus.connect(QString(), QString(), QString::fromLatin1(interfaceName), QStringLiteral("Update"), this,
                       SLOT(update(QString, QVariantMap, QDBusMessage)));
@@ -44,36 +45,99 @@ QString LauncherEntries::idOf(const QString& applicationUri)
 void LauncherEntries::update(const QString& applicationUri, const QVariantMap& properties, const QDBusMessage& message)
 {
     const QString id = idOf(applicationUri);
-    if (id.isEmpty())
+    // Only applications that are installed have a tile to badge: anything
+    // else any peer of the bus may name is not kept at all.
+    if (id.isEmpty() || !m_entries.entry(id))
         return;
-    State state = m_states.value(id);
-    // What a signal leaves out stays as it was.
-    if (auto it = properties.constFind(QStringLiteral("count")); it != properties.cend() && it->canConvert<qint64>())
-        state.count = it->toLongLong();
-    if (auto it = properties.constFind(QStringLiteral("count-visible")); it != properties.cend())
-        state.countVisible = it->toBool();
-    if (auto it = properties.constFind(QStringLiteral("progress")); it != properties.cend())
-        state.progress = std::clamp(it->toDouble(), 0.0, 1.0);
-    if (auto it = properties.constFind(QStringLiteral("progress-visible")); it != properties.cend())
-        state.progressVisible = it->toBool();
-    if (auto it = properties.constFind(QStringLiteral("urgent")); it != properties.cend())
-        state.urgent = it->toBool();
-    state.sender = message.service();
-    if (!state.sender.isEmpty() && !m_senders->watchedServices().contains(state.sender))
-        m_senders->addWatchedService(state.sender);
-    if (m_states.value(id) == state && m_states.contains(id))
+    store(id, LauncherEntryState::updated(m_states.value(id), properties));
+    const QString sender = message.service();
+    Kept& kept = m_kept[id];
+    if (kept.sender == sender)
         return;
-    m_states.insert(id, state);
-    emit changed();
+    kept.sender = sender;
+    if (!sender.isEmpty() && !m_senders->watchedServices().contains(sender))
+        m_senders->addWatchedService(sender);
+}
+
+void LauncherEntries::store(const QString& id, const std::optional<State>& state)
+{
+    const auto before = m_states.constFind(id);
+    if (state ? (before != m_states.cend() && *before == *state) : before == m_states.cend())
+        return;
+    QString path;
+    if (state) {
+        auto kept = m_kept.find(id);
+        if (kept == m_kept.end())
+            kept = m_kept.insert(id, Kept{{}, entryPath(id)});
+        path = kept->path;
+        m_states.insert(id, *state);
+    } else {
+        path = m_kept.take(id).path;
+        m_states.remove(id);
+    }
+    if (path.isEmpty())
+        return;
+    // Only that application's tile changes. Ids whose entries resolve to the
+    // same file (a link) share it: the last one that says something shows.
+    QString label = state ? labelOf(*state) : QString();
+    bool urgent = state && state->urgent;
+    for (auto it = m_kept.cbegin(); (label.isEmpty() || !urgent) && it != m_kept.cend(); ++it) {
+        if (it.key() == id || it->path != path)
+            continue;
+        const State& other = m_states[it.key()];
+        if (label.isEmpty())
+            label = labelOf(other);
+        urgent = urgent || other.urgent;
+    }
+    if (label.isEmpty())
+        m_labels.remove(path);
+    else
+        m_labels.insert(path, label);
+    if (urgent)
+        m_attention.insert(path);
+    else
+        m_attention.remove(path);
+    announce();
+}
+
+void LauncherEntries::announce()
+{
+    if (m_announcing)
+        return;
+    m_announcing = true;
+    QTimer::singleShot(0, this, [this] {
+        m_announcing = false;
+        emit changed();
+    });
 }
 
 void LauncherEntries::senderLeft(const QString& name)
 {
     m_senders->removeWatchedService(name);
-    const qsizetype before = m_states.size();
-    m_states.removeIf([&name](const QHash<QString, State>::iterator& it) { return it->sender == name; });
-    if (m_states.size() != before)
-        emit changed();
+    QStringList gone;
+    for (auto it = m_kept.cbegin(); it != m_kept.cend(); ++it)
+        if (it->sender == name)
+            gone.append(it.key());
+    for (const QString& id : std::as_const(gone))
+        store(id, std::nullopt);
+}
+
+void LauncherEntries::entriesChanged()
+{
+    // Uninstalled applications lose their badge; the others follow their entry's file.
+    const QHash<QString, State> states = m_states;
+    const QHash<QString, Kept> kept = m_kept;
+    m_states.clear();
+    m_kept.clear();
+    m_labels.clear();
+    m_attention.clear();
+    for (auto it = states.cbegin(); it != states.cend(); ++it) {
+        if (!m_entries.entry(it.key()))
+            continue;
+        store(it.key(), *it);
+        m_kept[it.key()].sender = kept.value(it.key()).sender;
+    }
+    announce();
 }
 
 QString LauncherEntries::entryPath(const QString& id) const
@@ -83,40 +147,6 @@ QString LauncherEntries::entryPath(const QString& id) const
         return {};
     const QString resolved = QFileInfo(entry->path).canonicalFilePath();
     return resolved.isEmpty() ? entry->path : resolved;
-}
-
-QString LauncherEntries::labelOf(const State& state)
-{
-    if (state.countVisible && state.count > 0)
-        return QString::number(state.count);
-    if (state.progressVisible)
-        return QString::number(qRound(state.progress * 100)) + QLatin1Char('%');
-    if (state.urgent)
-        return QString(QChar(0x2022)); // a bullet
-    return {};
-}
-
-QHash<QString, QString> LauncherEntries::labels() const
-{
-    QHash<QString, QString> labels;
-    for (auto it = m_states.cbegin(); it != m_states.cend(); ++it) {
-        const QString label = labelOf(*it);
-        if (label.isEmpty())
-            continue;
-        if (const QString path = entryPath(it.key()); !path.isEmpty())
-            labels.insert(path, label);
-    }
-    return labels;
-}
-
-QSet<QString> LauncherEntries::attention() const
-{
-    QSet<QString> paths;
-    for (auto it = m_states.cbegin(); it != m_states.cend(); ++it)
-        if (it->urgent)
-            if (const QString path = entryPath(it.key()); !path.isEmpty())
-                paths.insert(path);
-    return paths;
 }
 
 } // namespace morvick

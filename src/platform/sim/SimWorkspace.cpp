@@ -307,6 +307,14 @@ Status SimWorkspace::activateFileViewerSelecting(const QStringList& paths)
     return {};
 }
 
+void SimWorkspace::setApplicationBadges(QHash<QString, QString> labels)
+{
+    if (labels == m_badges)
+        return;
+    m_badges = std::move(labels);
+    emit applicationBadgesChanged();
+}
+
 void SimWorkspace::setAskingForAttention(QSet<QString> paths)
 {
     if (paths == m_attention)

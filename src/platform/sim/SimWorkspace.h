@@ -42,9 +42,12 @@ public:
     Status killProcess(int pid) override;
     Status activateFileViewerSelecting(const QStringList& paths) override;
     QSet<QString> applicationsAskingForAttention() const override { return m_attention; }
+    QHash<QString, QString> applicationBadges() const override { return m_badges; }
     // Simulated applications that ask for the user's attention, by resolved
     // bundle path.
     void setAskingForAttention(QSet<QString> paths);
+    // The labels simulated applications ask their tiles to carry, by resolved bundle path.
+    void setApplicationBadges(QHash<QString, QString> labels);
 
 private:
     // A command that sends the process a signal: refused for ids no signal may reach.
@@ -61,6 +64,7 @@ private:
     SimDesktop& m_desktop;
     Scheduler& m_scheduler;
     QSet<QString> m_attention;
+    QHash<QString, QString> m_badges;
 };
 
 } // namespace morvick

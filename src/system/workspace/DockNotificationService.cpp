@@ -115,9 +115,13 @@ void DockNotificationService::apply(const DockBadgeReading& reading)
 void DockNotificationService::publish()
 {
     QHash<QString, QString> labels = m_mirrored;
+    // What an application asks goes by the same rules as what the mirror
+    // reads: nothing for an empty or zero label, at most twelve characters.
     const QHash<QString, QString> asked = m_workspace.applicationBadges();
-    for (auto it = asked.cbegin(); it != asked.cend(); ++it)
-        labels.insert(it.key(), it.value());
+    for (auto it = asked.cbegin(); it != asked.cend(); ++it) {
+        if (const std::optional<QString> label = DockBadgeReader::countingLabel(it.value()))
+            labels.insert(it.key(), *label);
+    }
     // One notice for both: tiles read them together.
     QSet<QString> attention = m_workspace.applicationsAskingForAttention();
     if (labels == m_labels && attention == m_attention)

@@ -1,6 +1,7 @@
 #include "AutomationFixture.h"
 
 #include "model/DockApplication.h"
+#include "platform/sim/SimWorkspace.h"
 #include "system/workspace/DockNotificationService.h"
 
 using namespace morvick;
@@ -70,6 +71,16 @@ TEST_F(DockNotificationServiceTest, LabelsFollowTheDockAppearingChangingAndGoing
     const auto labels = poll();
     EXPECT_EQ(labels.value(notes), QStringLiteral("5"));
     EXPECT_EQ(labels.value(slack), QStringLiteral("a very long "));
+}
+
+TEST_F(DockNotificationServiceTest, LabelsApplicationsAskForFollowTheMirrorsRules)
+{
+    auto& workspace = dynamic_cast<SimWorkspace&>(platform.workspace());
+    workspace.setApplicationBadges({{mail, QStringLiteral("999999999999999")},
+                                    {slack, QStringLiteral("0")},
+                                    {notes, QStringLiteral(" 4 ")}});
+    EXPECT_EQ(service.labels(), (QHash<QString, QString> {{mail, QStringLiteral("999999999999")},
+                                                          {notes, QStringLiteral("4")}}));
 }
 
 TEST_F(DockNotificationServiceTest, NumbersReadAsTheirOwnTextAndFolderURLsFindTheirBundle)
