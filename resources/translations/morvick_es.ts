@@ -1329,6 +1329,29 @@
     </message>
 </context>
 <context>
+    <name>MediaPlayback</name>
+    <message>
+        <source>Allow Morvick to control this player in Privacy &amp; Security → Automation.</source>
+        <comment>Player permission</comment>
+        <translation>Permite que Morvick controle este reproductor en Privacidad y seguridad → Automatización.</translation>
+    </message>
+    <message>
+        <source>Open the player to start listening.</source>
+        <comment>Player stopped</comment>
+        <translation>Abre el reproductor para empezar a escuchar.</translation>
+    </message>
+    <message>
+        <source>Choose a song in the player.</source>
+        <comment>Empty player</comment>
+        <translation>Elige una canción en el reproductor.</translation>
+    </message>
+    <message>
+        <source>Player is reconnecting…</source>
+        <comment>Temporary playback error</comment>
+        <translation>El reproductor se está reconectando…</translation>
+    </message>
+</context>
+<context>
     <name>MorvickUpdateService</name>
     <message>
         <source>Updates are not configured for this build.</source>

@@ -1329,6 +1329,29 @@
     </message>
 </context>
 <context>
+    <name>MediaPlayback</name>
+    <message>
+        <source>Allow Morvick to control this player in Privacy &amp; Security → Automation.</source>
+        <comment>Player permission</comment>
+        <translation>Autorisez Morvick à contrôler ce lecteur dans Confidentialité et sécurité → Automatisation.</translation>
+    </message>
+    <message>
+        <source>Open the player to start listening.</source>
+        <comment>Player stopped</comment>
+        <translation>Ouvrez le lecteur pour commencer l’écoute.</translation>
+    </message>
+    <message>
+        <source>Choose a song in the player.</source>
+        <comment>Empty player</comment>
+        <translation>Choisissez un morceau dans le lecteur.</translation>
+    </message>
+    <message>
+        <source>Player is reconnecting…</source>
+        <comment>Temporary playback error</comment>
+        <translation>Le lecteur se reconnecte…</translation>
+    </message>
+</context>
+<context>
     <name>MorvickUpdateService</name>
     <message>
         <source>Updates are not configured for this build.</source>

@@ -1329,6 +1329,29 @@
     </message>
 </context>
 <context>
+    <name>MediaPlayback</name>
+    <message>
+        <source>Allow Morvick to control this player in Privacy &amp; Security → Automation.</source>
+        <comment>Player permission</comment>
+        <translation>Permita que o Morvick controle este player em Privacidade e Segurança → Automação.</translation>
+    </message>
+    <message>
+        <source>Open the player to start listening.</source>
+        <comment>Player stopped</comment>
+        <translation>Abra o player para começar a ouvir.</translation>
+    </message>
+    <message>
+        <source>Choose a song in the player.</source>
+        <comment>Empty player</comment>
+        <translation>Escolha uma música no player.</translation>
+    </message>
+    <message>
+        <source>Player is reconnecting…</source>
+        <comment>Temporary playback error</comment>
+        <translation>O player está se reconectando…</translation>
+    </message>
+</context>
+<context>
     <name>MorvickUpdateService</name>
     <message>
         <source>Updates are not configured for this build.</source>

@@ -16,8 +16,6 @@ namespace morvick {
 
 namespace {
 
-const QString musicIdentifier = QStringLiteral("com.apple.Music");
-const QString spotifyIdentifier = QStringLiteral("com.spotify.client");
 const QString calendarIdentifier = QStringLiteral("com.apple.iCal");
 
 } // namespace
@@ -91,19 +89,21 @@ QList<DockMenuEntry> makeApplicationMenuEntries(const DockApplication& applicati
         entries.append(DockMenuEntry::divider());
     }
 
-    if ((bundle == musicIdentifier || bundle == spotifyIdentifier) && application.isRunning) {
-        auto command = [weak, player = *bundle](AutomationService::Command which) {
+    // The media player's transport, for the players the media service follows.
+    if (bundle && application.isRunning && store.media().acceptsPlayer(*bundle)
+        && supportedWidgetKinds(bundle, application.name).contains(DockWidgetKind::music)) {
+        auto command = [weak, player = *bundle](MediaPlayerCommand which) {
             return [weak, player, which] {
                 if (weak)
-                    weak->media().perform(player, which);
+                    weak->media().performCommand(player, which);
             };
         };
         entries.append(DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Play or Pause"),
-                                           command(AutomationService::Command::playPause)));
+                                           command(MediaPlayerCommand::playPause)));
         entries.append(DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Next Track"),
-                                           command(AutomationService::Command::next)));
+                                           command(MediaPlayerCommand::next)));
         entries.append(DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Previous Track"),
-                                           command(AutomationService::Command::previous)));
+                                           command(MediaPlayerCommand::previous)));
         entries.append(DockMenuEntry::divider());
     }
 

@@ -171,15 +171,7 @@ void DockStore::createServices()
     if (m_deps.providedMedia) {
         m_media = m_deps.providedMedia;
     } else {
-        const Workspace& workspace = m_deps.notificationCenter;
-        m_ownedMedia = std::make_unique<MediaPlaybackService>(
-            defaults, m_deps.scheduler,
-            [&workspace](const QString& bundleIdentifier) {
-                return !workspace.runningApplications(bundleIdentifier).isEmpty();
-            });
-        m_media = m_ownedMedia.get();
-        m_ownedMedia->setPlayerController(
-            std::make_unique<AutomationService>(m_deps.scriptHost, m_deps.automationConsent, m_deps.gate));
+        createMedia();
     }
     m_folderContent = std::make_unique<FolderContentService>(m_deps.files);
     m_folderWorker = std::make_unique<SerialWorker>(QStringLiteral("Morvick.folder-content"));

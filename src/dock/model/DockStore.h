@@ -42,6 +42,7 @@ class ClaudeCodeService;
 class ClipboardHistoryService;
 class ClipboardPasteService;
 class DesktopActivityGate;
+class DistributedNotifications;
 class DockNotificationService;
 class DockPersistence;
 class DockStoreTermination;
@@ -53,6 +54,7 @@ class JWLibraryService;
 class KeyEvents;
 class MailService;
 class MediaPlaybackService;
+class MediaPlayerNotifications;
 class MeetingService;
 class PermissionsCenter;
 class RemindersService;
@@ -117,6 +119,8 @@ public:
         // is fitted while the user drags one.
         std::function<bool()> leftButtonDown = {};
         CalendarStore* calendarStore = nullptr;            // none: no calendars
+        // Where the players' own notifications come from (none: not heard).
+        DistributedNotifications* distributedNotifications = nullptr;
     };
 
     static constexpr int maximumAppFolders = 12;
@@ -361,6 +365,7 @@ signals:
 
 private:
     void createServices();
+    void createMedia();
     void loadStoredDock();
     bool rewriteStoredWidgets(DockItemConfigurations& configurations) const;
     void installActionHooks();
@@ -418,6 +423,7 @@ private:
     std::unique_ptr<RemindersService> m_reminders;
     bool m_remindersTileInUse = false;
     std::unique_ptr<SystemDockVisibilityService> m_systemDock;
+    std::unique_ptr<MediaPlayerNotifications> m_playerNotifications;
     std::unique_ptr<MediaPlaybackService> m_ownedMedia;
     MediaPlaybackService* m_media = nullptr;
     std::unique_ptr<ClaudeCodeService> m_ownedClaudeCode;

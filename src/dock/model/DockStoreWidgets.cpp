@@ -179,7 +179,6 @@ void DockStore::updateAppServices()
                                           QString::fromLatin1(ghosttyBundleIdentifier)};
     static const QStringList chatApplications = {QStringLiteral("com.openai.chat"), QStringLiteral("com.openai.chatgpt"),
                                                  QStringLiteral("com.openai.ChatGPT"), QStringLiteral("com.openai.codex")};
-    static const QStringList players = {QStringLiteral("com.apple.Music"), spotifyBundleIdentifier};
     static const QString xcodeID = QStringLiteral("com.apple.dt.Xcode");
     static const QString calculatorID = QStringLiteral("com.apple.calculator");
     static const QString calendarID = QStringLiteral("com.apple.iCal");
@@ -217,7 +216,10 @@ void DockStore::updateAppServices()
             jwWanted = true;
         if (!id.isEmpty() && browsers.contains(id) && (shows(DockWidgetKind::browser) || cardOpen))
             browserSet.insert(id);
-        if (players.contains(id) && (shows(DockWidgetKind::music) || shows(DockWidgetKind::musicCompact) || cardOpen))
+        if (m_media->acceptsPlayer(id)
+            && (shows(DockWidgetKind::music) || shows(DockWidgetKind::musicCompact)
+                || (cardOpen && supportedWidgetKinds(application.bundleIdentifier, application.name)
+                                    .contains(DockWidgetKind::music))))
             playerSet.insert(id);
         if (shows(DockWidgetKind::calendar) || shows(DockWidgetKind::meeting) || shows(DockWidgetKind::calendarWeek)
             || (id == calendarID && cardOpen))

@@ -204,6 +204,32 @@ void SimScriptWorld::noteCompile(const QString& source)
     m_compiled.append(source);
 }
 
+std::optional<Result<ScriptDescriptor>> SimScriptWorld::notRunningGuard(const QString& source)
+{
+    // The first line: if application id "…" is not running then <what>.
+    static const QString marker = QStringLiteral("\" is not running then ");
+    const QString firstLine = source.section(QLatin1Char('\n'), 0, 0);
+    if (!firstLine.startsWith(QLatin1String("if application id ")))
+        return std::nullopt;
+    const qsizetype at = firstLine.indexOf(marker);
+    if (at < 0)
+        return std::nullopt;
+    const QString what = firstLine.mid(at + marker.size());
+    if (what == QLatin1String("return {}"))
+        return ScriptDescriptor::list({});
+    if (what == QLatin1String("return missing value"))
+        return ScriptDescriptor::missingValue();
+    if (what == QLatin1String("return {\"\", \"\", \"\", \"\", false}"))
+        return ScriptDescriptor::list({ScriptDescriptor::text({}), ScriptDescriptor::text({}), ScriptDescriptor::text({}),
+                                       ScriptDescriptor::text({}), ScriptDescriptor::boolean(false)});
+    if (what.startsWith(QLatin1String("error \"")) && what.endsWith(QLatin1Char('"'))) {
+        QString message = what.mid(7, what.size() - 8);
+        message.replace(QLatin1String("\\\""), QLatin1String("\"")).replace(QLatin1String("\\\\"), QLatin1String("\\"));
+        return Result<ScriptDescriptor>(morvick::fail(ScriptHost::scriptError(-2700, message)));
+    }
+    return std::nullopt;
+}
+
 std::optional<SimScriptWorld::ApplicationState> SimScriptWorld::resolve(const ScriptTarget& target) const
 {
     if (!target.bundleIdentifier.isEmpty()) {
@@ -239,9 +265,13 @@ Result<ScriptDescriptor> SimScriptWorld::run(const QString& source, const Script
             if (!state)
                 return morvick::fail(ScriptHost::scriptError(ScriptHost::objectNotFound,
                                                     QStringLiteral("Can't get %1.").arg(target.reference())));
-            if (!state->running)
+            if (!state->running) {
+                // A script that looks first answers what its guard says.
+                if (auto guarded = notRunningGuard(source))
+                    return *guarded;
                 return morvick::fail(ScriptHost::scriptError(ScriptHost::applicationNotRunning,
                                                     QStringLiteral("Application isn't running.")));
+            }
             const int consent = consentStatusLocked(state->bundleIdentifier, true);
             if (consent == AutomationConsent::denied)
                 return morvick::fail(ScriptHost::scriptError(

@@ -111,6 +111,9 @@ private:
     // Resolves the target to its state; nothing when no such application exists.
     std::optional<ApplicationState> resolve(const ScriptTarget& target) const;
     int consentStatusLocked(const QString& bundleIdentifier, bool askUserIfNeeded);
+    // What a script answers by its own guard when its application is not
+    // running ("if application id … is not running then return …/error …").
+    static std::optional<Result<ScriptDescriptor>> notRunningGuard(const QString& source);
 
     SimFaults& m_faults;
     mutable QMutex m_mutex;

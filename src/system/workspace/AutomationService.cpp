@@ -155,11 +155,44 @@ Status AutomationService::sendPlayerCommand(const QString& player, Command comma
     return {};
 }
 
+bool AutomationService::readsArtworkData(const QString& player) const { return player == music; }
+
+Status AutomationService::applyPlayerSetting(const QString& player, const PlayerSetting& setting)
+{
+    const auto script = MediaPlaybackService::playerSettingScript(setting, player);
+    if (!script)
+        return {};
+    auto result = run(*script);
+    if (!result)
+        return fail(result.error());
+    return {};
+}
+
+Result<std::optional<QByteArray>> AutomationService::readPlayerArtwork(const QString& player)
+{
+    if (player != music)
+        return std::optional<QByteArray>();
+    auto result = run(QStringList {
+        QStringLiteral("if application id \"com.apple.Music\" is not running then return missing value"),
+        QStringLiteral("tell application id \"com.apple.Music\""),
+        QStringLiteral("    return raw data of artwork 1 of current track"),
+        QStringLiteral("end tell"),
+    }.join(QLatin1Char('\n')));
+    if (!result)
+        return fail(result.error());
+    const auto bytes = result->dataValue();
+    if (!bytes)
+        return std::optional<QByteArray>();
+    // Decoded here, on the runner's worker: never on the main thread.
+    return MediaArtworkService::thumbnailData(*bytes);
+}
+
 Result<MediaPlaybackSnapshot> AutomationService::readPlayer(const QString& player)
 {
-    if (!isAcceptedPlayer(player))
+    const auto script = MediaPlaybackService::nowPlayingScript(player);
+    if (!script)
         return MediaPlaybackSnapshot::empty();
-    auto result = run(MediaPlaybackService::nowPlayingScript(player));
+    auto result = run(*script);
     if (!result) {
         if (result.error().domain == QLatin1String(errorDomain) && result.error().code == ScriptHost::objectNotFound)
             return MediaPlaybackSnapshot::empty();

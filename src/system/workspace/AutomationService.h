@@ -4,6 +4,7 @@
 #include "foundation/SerialWorker.h"
 #include "integrations/browser/BrowserTab.h"
 #include "integrations/developer/XcodeSession.h"
+#include "integrations/media/MediaPlaybackControlling.h"
 #include "integrations/media/MediaPlaybackSnapshot.h"
 #include "platform/ScriptHost.h"
 
@@ -48,7 +49,7 @@ private:
 //
 // The operations are blocking: call them on the runner's worker through
 // perform(), or from a worker of your own.
-class AutomationService {
+class AutomationService final : public MediaPlaybackControlling {
 public:
     static constexpr const char* errorDomain = "Morvick.Automation";
     static constexpr const char* fallbackMessage = "Automation failed";
@@ -61,19 +62,11 @@ public:
     static constexpr int executableLoadCode = 3587;
     static Error featureUnsupported();
 
-    enum class Command { playPause, previous, next };
-
-    struct PlayerSetting {
-        struct Shuffle { bool on; };
-        struct RepeatTrack { bool on; };
-        struct Volume { double value; };
-        struct Position { double seconds; };
-        struct Favorite { bool on; };
-        std::variant<Shuffle, RepeatTrack, Volume, Position, Favorite> value;
-    };
+    using Command = MediaPlayerCommand;
+    using PlayerSetting = MediaPlayerSetting;
 
     AutomationService(ScriptHost& host, AutomationConsent& consent, const DesktopActivityGate& gate);
-    ~AutomationService();
+    ~AutomationService() override;
     AutomationService(const AutomationService&) = delete;
     AutomationService& operator=(const AutomationService&) = delete;
 
@@ -84,8 +77,16 @@ public:
     Result<ScriptDescriptor> run(const QString& source, const AutomationCancellation& cancellation);
 
     // --- Script operations of the integrations ---
-    Status sendPlayerCommand(const QString& playerBundleIdentifier, Command command);
-    Result<MediaPlaybackSnapshot> readPlayer(const QString& playerBundleIdentifier);
+    // The players: Music and Spotify only; any other identifier sends
+    // nothing and succeeds (a read gives the empty snapshot, no artwork).
+    bool acceptsPlayer(const QString& bundleIdentifier) const override { return isAcceptedPlayer(bundleIdentifier); }
+    bool readsArtworkData(const QString& bundleIdentifier) const override;
+    Status sendPlayerCommand(const QString& playerBundleIdentifier, Command command) override;
+    Result<MediaPlaybackSnapshot> readPlayer(const QString& playerBundleIdentifier) override;
+    Status applyPlayerSetting(const QString& playerBundleIdentifier, const PlayerSetting& setting) override;
+    // Music's artwork as raw data, made into a PNG thumbnail here.
+    Result<std::optional<QByteArray>> readPlayerArtwork(const QString& playerBundleIdentifier) override;
+    SerialWorker& worker() override { return *m_worker; }
     Result<QList<BrowserTab>> browserTabs(const QString& browserBundleIdentifier);
     Result<std::optional<BrowserTabMediaState>> controlBrowserMedia(const BrowserTab& tab,
                                                                     const QString& browserBundleIdentifier,

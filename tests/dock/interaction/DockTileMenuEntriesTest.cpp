@@ -5,6 +5,8 @@
 #include "integrations/files/TrashService.h"
 #include "integrations/media/MediaPlaybackService.h"
 #include "platform/sim/SimAccessibilityWorld.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/apps/SimApplications.h"
 #include "widgets/framework/DockInteractionState.h"
 
 #include <QApplication>
@@ -93,11 +95,15 @@ TEST_F(TileMenus, ARunningMediaApplicationWithWidgetsAndWindows)
     EXPECT_TRUE(named(again, "Widget Type")->children[1].checked);
     EXPECT_EQ(titles(again).front(), "Widget Type") << "no Show Controls without its action";
 
-    // Media commands go to the player through the media service.
-    const int revision = world.store->media().revision();
+    // Media commands go to the player (followed since its widget shows)
+    // through the media service, which waits for it to settle.
+    SimApplications players(world.desktop, world.desktop.scripting(), world.desktop.accessibility());
+    players.install();
+    ASSERT_TRUE(world.store->media().connected().contains(QStringLiteral("com.apple.Music")));
+    const bool wasPlaying = players.player(QStringLiteral("com.apple.Music")).playing;
     named(entries, "Play or Pause")->action();
     EXPECT_TRUE(world.store->media().isCommanding(QStringLiteral("com.apple.Music")));
-    EXPECT_GT(world.store->media().revision(), revision);
+    EXPECT_NE(players.player(QStringLiteral("com.apple.Music")).playing, wasPlaying);
     world.scheduler.advance(MediaPlaybackService::commandSettleDelay);
     EXPECT_FALSE(world.store->media().isCommanding(QStringLiteral("com.apple.Music")));
 

@@ -46,17 +46,20 @@ TEST_F(DockStoreWidgetsTest, WidgetChoiceIsSavedAndSwitchesItsService)
     // Not running and not kept active: no widget, no player connected.
     store.setWidget(player, DockWidgetKind::music);
     EXPECT_EQ(store.widgetKind(player), std::nullopt);
-    EXPECT_TRUE(store.media().connectedPlayers().isEmpty());
+    EXPECT_TRUE(store.media().connected().isEmpty());
     store.setKeepActiveWhenClosed(player, true);
     EXPECT_EQ(store.widgetKind(player), DockWidgetKind::music);
-    EXPECT_EQ(store.media().connectedPlayers(), QSet<QString>{QStringLiteral("com.spotify.client")});
+    EXPECT_TRUE(store.media().connected().isEmpty()) << "a player is connected only while it runs";
+    world.desktop.launch(QStringLiteral("com.spotify.client"));
+    store.refreshApplications();
+    EXPECT_EQ(store.media().connected(), QSet<QString>{QStringLiteral("com.spotify.client")});
 
     // Dropped players linger for the grace period.
     store.setWidget(player, std::nullopt);
     world.scheduler.advance(44.0);
-    EXPECT_FALSE(store.media().connectedPlayers().isEmpty());
+    EXPECT_FALSE(store.media().connected().isEmpty());
     world.scheduler.advance(2.0);
-    EXPECT_TRUE(store.media().connectedPlayers().isEmpty());
+    EXPECT_TRUE(store.media().connected().isEmpty());
 }
 
 TEST_F(DockStoreWidgetsTest, OpenCardsKeepTheirServiceRunning)

@@ -964,6 +964,10 @@ TEST_F(ClaudeCodeServiceTest, AnOpenCardStopsAndStartsItsPulseAsTheAnimationsSwi
     EXPECT_NE(childNamed<QWidget>(*card, "pulsingRing"), nullptr);
     anchor.setPresented(false);
     cardScheduler.runDue();
+    // The closed card goes now, before the service it reads: its clock must
+    // not tick into a later test.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(card);
 }
 
 // The answering switch is a switch that assistive technology and the keyboard

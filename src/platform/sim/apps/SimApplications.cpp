@@ -5,8 +5,13 @@
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimScriptWorld.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
+#include <algorithm>
+#include <iterator>
 
 namespace morvick {
 
@@ -21,6 +26,30 @@ const QString dockId = QStringLiteral("com.apple.dock");
 D stoppedReading()
 {
     return D::list({D::text({}), D::text({}), D::text({}), D::text({}), D::boolean(false)});
+}
+
+struct Track {
+    const char* id;
+    const char* title;
+    const char* artist;
+    const char* album;
+    double duration;
+};
+
+// What the players step through with next and previous.
+const Track playlist[] = {
+    {"track-1", "Blue in Green", "Miles Davis", "Kind of Blue", 337},
+    {"track-2", "So What", "Miles Davis", "Kind of Blue", 562},
+    {"track-3", "Naima", "John Coltrane", "Giant Steps", 261},
+};
+
+// The value after " to " in a setting script's one line.
+std::optional<QString> settingValue(const QString& source, const QString& head)
+{
+    const qsizetype at = source.indexOf(head);
+    if (at < 0)
+        return std::nullopt;
+    return source.mid(at + head.size()).trimmed();
 }
 
 } // namespace
@@ -44,27 +73,7 @@ void SimApplications::install()
 {
     for (const QString& id : {musicId, spotifyId}) {
         m_scripts.respond(id, [this, id](const QString& source) -> Result<ScriptDescriptor> {
-            Player& p = m_players[id];
-            if (source.endsWith(QLatin1String(" to playpause"))) {
-                p.playing = !p.playing;
-                return D::missingValue();
-            }
-            if (source.endsWith(QLatin1String(" to next track")) || source.endsWith(QLatin1String(" to previous track"))) {
-                p.trackIndex += source.endsWith(QLatin1String("next track")) ? 1 : -1;
-                p.position = 0;
-                return D::missingValue();
-            }
-            if (source.contains(QLatin1String("player state as string"))) {
-                if (!p.playing && p.position == 0)
-                    return stoppedReading();
-                const bool spotify = id == spotifyId;
-                return D::list({D::text(p.trackID), D::text(p.title), D::text(p.artist),
-                                D::text(spotify ? QStringLiteral("https://i.scdn.co/image/ab67616d0000b273") : QString()),
-                                D::boolean(p.playing), D::text(p.album), D::real(p.duration), D::real(p.position),
-                                D::integer(p.volume), D::boolean(p.shuffle), D::boolean(p.repeating),
-                                spotify ? D::missingValue() : D::boolean(false)});
-            }
-            return D::missingValue();
+            return answerPlayer(id, source);
         });
     }
 
@@ -144,6 +153,96 @@ void SimApplications::install()
     QObject::connect(
         &m_desktop, &SimDesktop::dockTileBadgesChanged, &m_desktop, [this] { refreshDockTree(); });
     refreshDockTree();
+}
+
+QByteArray SimApplications::artworkPicture(const QString& trackID)
+{
+    // A square in a colour of the track's own, with a lighter disc.
+    const size_t seed = qHash(trackID);
+    QImage image(320, 320, QImage::Format_ARGB32);
+    image.fill(QColor::fromHsv(int(seed % 360), 190, 170));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromHsv(int((seed / 7) % 360), 120, 240));
+    painter.drawEllipse(QRectF(70, 70, 180, 180));
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+Result<ScriptDescriptor> SimApplications::answerPlayer(const QString& id, const QString& source)
+{
+    const bool spotify = id == spotifyId;
+    QMutexLocker lock(&m_playersLock);
+    Player& p = m_players[id];
+    const auto changed = [this, id, spotify](const Player& player) {
+        // The players say so themselves, as the real ones do.
+        QVariantMap info {{QStringLiteral("Name"), player.title},
+                          {QStringLiteral("Player State"), player.playing ? QStringLiteral("Playing") : QStringLiteral("Paused")}};
+        m_desktop.postDistributedNotification(
+            spotify ? QStringLiteral("com.spotify.client.PlaybackStateChanged") : QStringLiteral("com.apple.Music.playerInfo"),
+            info);
+    };
+    if (source.endsWith(QLatin1String(" to playpause"))) {
+        p.playing = !p.playing;
+        changed(p);
+        return D::missingValue();
+    }
+    if (source.endsWith(QLatin1String(" to next track")) || source.endsWith(QLatin1String(" to previous track"))) {
+        const int count = int(std::size(playlist));
+        p.trackIndex = ((p.trackIndex + (source.endsWith(QLatin1String("next track")) ? 1 : -1)) % count + count) % count;
+        const Track& track = playlist[p.trackIndex];
+        p.trackID = spotify ? QStringLiteral("spotify:track:") + QString::fromLatin1(track.id) : QString::fromLatin1(track.id);
+        p.title = QString::fromLatin1(track.title);
+        p.artist = QString::fromLatin1(track.artist);
+        p.album = QString::fromLatin1(track.album);
+        p.duration = track.duration;
+        p.position = 0;
+        p.favorite = false;
+        changed(p);
+        return D::missingValue();
+    }
+    if (source.contains(QLatin1String("raw data of artwork 1 of current track"))) {
+        if (spotify || !p.hasArtwork || p.trackID.isEmpty())
+            return morvick::fail(ScriptHost::scriptError(ScriptHost::objectNotFound, QStringLiteral("Can't get artwork 1.")));
+        return D::data(artworkPicture(p.trackID), QStringLiteral("PNGf"));
+    }
+    if (source.contains(QLatin1String("player state as string"))) {
+        if (p.trackID.isEmpty())
+            return morvick::fail(ScriptHost::scriptError(ScriptHost::objectNotFound, QStringLiteral("Can't get current track.")));
+        if (!p.playing && p.position == 0)
+            return stoppedReading();
+        return D::list({D::text(p.trackID), D::text(p.title), D::text(p.artist), D::text(spotify ? p.artworkURL : QString()),
+                        D::boolean(p.playing), D::text(p.album), D::real(p.duration), D::real(p.position),
+                        D::integer(p.volume), D::boolean(p.shuffle), D::boolean(p.repeating),
+                        spotify ? D::missingValue() : D::boolean(p.favorite)});
+    }
+    const auto on = [](const QString& value) { return value == QLatin1String("true") || value == QLatin1String("all"); };
+    if (auto value = settingValue(source, spotify ? QStringLiteral(" to set shuffling to ") : QStringLiteral(" to set shuffle enabled to "))) {
+        p.shuffle = on(*value);
+        return D::missingValue();
+    }
+    if (auto value = settingValue(source, spotify ? QStringLiteral(" to set repeating to ") : QStringLiteral(" to set song repeat to "))) {
+        p.repeating = on(*value);
+        return D::missingValue();
+    }
+    if (auto value = settingValue(source, QStringLiteral(" to set sound volume to "))) {
+        p.volume = std::clamp(value->toInt(), 0, 100);
+        return D::missingValue();
+    }
+    if (auto value = settingValue(source, QStringLiteral(" to set player position to "))) {
+        p.position = std::clamp(value->toDouble(), 0.0, p.duration);
+        return D::missingValue();
+    }
+    if (auto value = settingValue(source, QStringLiteral(" to set favorited of current track to "))) {
+        p.favorite = on(*value);
+        return D::missingValue();
+    }
+    return D::missingValue();
 }
 
 void SimApplications::refreshDockTree()

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "foundation/Error.h"
+#include "platform/ScriptHost.h"
+
 #include <QHash>
+#include <QMutex>
 #include <QString>
 #include <memory>
 
@@ -27,7 +31,12 @@ public:
         int volume = 60;
         bool shuffle = false;
         bool repeating = false;
+        bool favorite = false;
         int trackIndex = 0;
+        // Spotify's artwork address (none by default: no download happens
+        // unless a test names one); Music hands over a picture of the track.
+        QString artworkURL;
+        bool hasArtwork = true;
     };
 
     SimApplications(SimDesktop& desktop, SimScriptWorld& scripts, SimAccessibilityWorld& accessibility);
@@ -39,13 +48,19 @@ public:
     // applications and the badges on their tiles (SimDesktop::setDockTileBadge).
     void refreshDockTree();
 
+    // A player's state; tests change it under the lock the scripts take.
     Player& player(const QString& bundleIdentifier) { return m_players[bundleIdentifier]; }
+    // The picture Music hands over for a track (PNG).
+    static QByteArray artworkPicture(const QString& trackID);
     QStringList notes() const { return m_notes; }
 
 private:
+    Result<ScriptDescriptor> answerPlayer(const QString& bundleIdentifier, const QString& source);
+
     SimDesktop& m_desktop;
     SimScriptWorld& m_scripts;
     SimAccessibilityWorld& m_accessibility;
+    QMutex m_playersLock; // scripts answer on the runners' workers
     QHash<QString, Player> m_players;
     QStringList m_notes;
     bool m_dockAutohide = false;
