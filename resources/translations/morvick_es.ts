@@ -631,6 +631,90 @@
     </message>
 </context>
 <context>
+    <name>ClipboardHistory</name>
+    <message>
+        <source>The saved clipboard history is damaged or was sealed with another key.</source>
+        <translation>El historial del portapapeles guardado está dañado o se selló con otra clave.</translation>
+    </message>
+    <message>
+        <source>The clipboard history’s folder could not be made.</source>
+        <translation>No se pudo crear la carpeta del historial del portapapeles.</translation>
+    </message>
+    <message>
+        <source>The clipboard history’s folder is not a private folder of this user.</source>
+        <translation>La carpeta del historial del portapapeles no es una carpeta privada de este usuario.</translation>
+    </message>
+    <message>
+        <source>The clipboard history’s folder could not be made private.</source>
+        <translation>No se pudo hacer privada la carpeta del historial del portapapeles.</translation>
+    </message>
+    <message>
+        <source>No random bytes could be had to seal the clipboard history.</source>
+        <translation>No se pudieron obtener bytes aleatorios para sellar el historial del portapapeles.</translation>
+    </message>
+    <message>
+        <source>The clipboard history could not be sealed.</source>
+        <translation>No se pudo sellar el historial del portapapeles.</translation>
+    </message>
+    <message>
+        <source>The key of the saved clipboard history is missing from the keyring.</source>
+        <translation>Falta en el llavero la clave del historial del portapapeles guardado.</translation>
+    </message>
+    <message>
+        <source>Morvick clipboard history key</source>
+        <translation>Clave del historial del portapapeles de Morvick</translation>
+    </message>
+    <message>
+        <source>No keyring is running, so the clipboard history is kept in memory only.</source>
+        <translation>No hay ningún llavero en ejecución, así que el historial del portapapeles se guarda solo en memoria.</translation>
+    </message>
+    <message>
+        <source>The keyring did not keep the clipboard history’s key: %1</source>
+        <translation>El llavero no guardó la clave del historial del portapapeles: %1</translation>
+    </message>
+    <message>
+        <source>The keyring did not give the clipboard history’s key: %1</source>
+        <translation>El llavero no dio la clave del historial del portapapeles: %1</translation>
+    </message>
+    <message>
+        <source>The clipboard history’s key in the keyring is damaged.</source>
+        <translation>La clave del historial del portapapeles en el llavero está dañada.</translation>
+    </message>
+    <message>
+        <source>The saved clipboard history could not be read: %1</source>
+        <translation>No se pudo leer el historial del portapapeles guardado: %1</translation>
+    </message>
+    <message>
+        <source>The saved clipboard history could not be decoded.</source>
+        <translation>No se pudo descodificar el historial del portapapeles guardado.</translation>
+    </message>
+    <message>
+        <source>The clipboard history could not be encoded.</source>
+        <translation>No se pudo codificar el historial del portapapeles.</translation>
+    </message>
+    <message>
+        <source>The clipboard history could not be saved: %1</source>
+        <translation>No se pudo guardar el historial del portapapeles: %1</translation>
+    </message>
+    <message>
+        <source>The saved clipboard history could not be deleted.</source>
+        <translation>No se pudo eliminar el historial del portapapeles guardado.</translation>
+    </message>
+    <message>
+        <source>The keyring did not delete the clipboard history’s key: %1</source>
+        <translation>El llavero no eliminó la clave del historial del portapapeles: %1</translation>
+    </message>
+    <message>
+        <source>The clipboard history file holds an unreadable entry.</source>
+        <translation>El archivo del historial del portapapeles contiene una entrada ilegible.</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <comment>Clipboard</comment>
+        <translation>Imagen</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Save a picture of the screen to &lt;file&gt; before quitting.</source>
@@ -1463,6 +1547,25 @@
     <message>
         <source>Automation failed</source>
         <translation>La automatización falló</translation>
+    </message>
+</context>
+<context>
+    <name>SecretStore</name>
+    <message>
+        <source>No keyring is running.</source>
+        <translation>No hay ningún llavero en ejecución.</translation>
+    </message>
+    <message>
+        <source>The keyring is locked.</source>
+        <translation>El llavero está bloqueado.</translation>
+    </message>
+    <message>
+        <source>The keyring failed: %1</source>
+        <translation>El llavero falló: %1</translation>
+    </message>
+    <message>
+        <source>The keyring holds no such secret.</source>
+        <translation>El llavero no contiene ese secreto.</translation>
     </message>
 </context>
 <context>

@@ -631,6 +631,90 @@
     </message>
 </context>
 <context>
+    <name>ClipboardHistory</name>
+    <message>
+        <source>The saved clipboard history is damaged or was sealed with another key.</source>
+        <translation>L’historique du presse-papiers enregistré est endommagé ou a été scellé avec une autre clé.</translation>
+    </message>
+    <message>
+        <source>The clipboard history’s folder could not be made.</source>
+        <translation>Le dossier de l’historique du presse-papiers n’a pas pu être créé.</translation>
+    </message>
+    <message>
+        <source>The clipboard history’s folder is not a private folder of this user.</source>
+        <translation>Le dossier de l’historique du presse-papiers n’est pas un dossier privé de cet utilisateur.</translation>
+    </message>
+    <message>
+        <source>The clipboard history’s folder could not be made private.</source>
+        <translation>Le dossier de l’historique du presse-papiers n’a pas pu être rendu privé.</translation>
+    </message>
+    <message>
+        <source>No random bytes could be had to seal the clipboard history.</source>
+        <translation>Impossible d’obtenir des octets aléatoires pour sceller l’historique du presse-papiers.</translation>
+    </message>
+    <message>
+        <source>The clipboard history could not be sealed.</source>
+        <translation>L’historique du presse-papiers n’a pas pu être scellé.</translation>
+    </message>
+    <message>
+        <source>The key of the saved clipboard history is missing from the keyring.</source>
+        <translation>La clé de l’historique du presse-papiers enregistré est absente du trousseau.</translation>
+    </message>
+    <message>
+        <source>Morvick clipboard history key</source>
+        <translation>Clé de l’historique du presse-papiers de Morvick</translation>
+    </message>
+    <message>
+        <source>No keyring is running, so the clipboard history is kept in memory only.</source>
+        <translation>Aucun trousseau n’est en cours d’exécution : l’historique du presse-papiers reste uniquement en mémoire.</translation>
+    </message>
+    <message>
+        <source>The keyring did not keep the clipboard history’s key: %1</source>
+        <translation>Le trousseau n’a pas conservé la clé de l’historique du presse-papiers : %1</translation>
+    </message>
+    <message>
+        <source>The keyring did not give the clipboard history’s key: %1</source>
+        <translation>Le trousseau n’a pas fourni la clé de l’historique du presse-papiers : %1</translation>
+    </message>
+    <message>
+        <source>The clipboard history’s key in the keyring is damaged.</source>
+        <translation>La clé de l’historique du presse-papiers dans le trousseau est endommagée.</translation>
+    </message>
+    <message>
+        <source>The saved clipboard history could not be read: %1</source>
+        <translation>L’historique du presse-papiers enregistré n’a pas pu être lu : %1</translation>
+    </message>
+    <message>
+        <source>The saved clipboard history could not be decoded.</source>
+        <translation>L’historique du presse-papiers enregistré n’a pas pu être décodé.</translation>
+    </message>
+    <message>
+        <source>The clipboard history could not be encoded.</source>
+        <translation>L’historique du presse-papiers n’a pas pu être encodé.</translation>
+    </message>
+    <message>
+        <source>The clipboard history could not be saved: %1</source>
+        <translation>L’historique du presse-papiers n’a pas pu être enregistré : %1</translation>
+    </message>
+    <message>
+        <source>The saved clipboard history could not be deleted.</source>
+        <translation>L’historique du presse-papiers enregistré n’a pas pu être supprimé.</translation>
+    </message>
+    <message>
+        <source>The keyring did not delete the clipboard history’s key: %1</source>
+        <translation>Le trousseau n’a pas supprimé la clé de l’historique du presse-papiers : %1</translation>
+    </message>
+    <message>
+        <source>The clipboard history file holds an unreadable entry.</source>
+        <translation>Le fichier de l’historique du presse-papiers contient une entrée illisible.</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <comment>Clipboard</comment>
+        <translation>Image</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Save a picture of the screen to &lt;file&gt; before quitting.</source>
@@ -1463,6 +1547,25 @@
     <message>
         <source>Automation failed</source>
         <translation>L’automatisation a échoué</translation>
+    </message>
+</context>
+<context>
+    <name>SecretStore</name>
+    <message>
+        <source>No keyring is running.</source>
+        <translation>Aucun trousseau n’est en cours d’exécution.</translation>
+    </message>
+    <message>
+        <source>The keyring is locked.</source>
+        <translation>Le trousseau est verrouillé.</translation>
+    </message>
+    <message>
+        <source>The keyring failed: %1</source>
+        <translation>Le trousseau a échoué : %1</translation>
+    </message>
+    <message>
+        <source>The keyring holds no such secret.</source>
+        <translation>Le trousseau ne contient pas ce secret.</translation>
     </message>
 </context>
 <context>

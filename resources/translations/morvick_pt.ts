@@ -631,6 +631,90 @@
     </message>
 </context>
 <context>
+    <name>ClipboardHistory</name>
+    <message>
+        <source>The saved clipboard history is damaged or was sealed with another key.</source>
+        <translation>O histórico da área de transferência guardado está danificado ou foi selado com outra chave.</translation>
+    </message>
+    <message>
+        <source>The clipboard history’s folder could not be made.</source>
+        <translation>Não foi possível criar a pasta do histórico da área de transferência.</translation>
+    </message>
+    <message>
+        <source>The clipboard history’s folder is not a private folder of this user.</source>
+        <translation>A pasta do histórico da área de transferência não é uma pasta privada deste utilizador.</translation>
+    </message>
+    <message>
+        <source>The clipboard history’s folder could not be made private.</source>
+        <translation>Não foi possível tornar privada a pasta do histórico da área de transferência.</translation>
+    </message>
+    <message>
+        <source>No random bytes could be had to seal the clipboard history.</source>
+        <translation>Não foi possível obter bytes aleatórios para selar o histórico da área de transferência.</translation>
+    </message>
+    <message>
+        <source>The clipboard history could not be sealed.</source>
+        <translation>Não foi possível selar o histórico da área de transferência.</translation>
+    </message>
+    <message>
+        <source>The key of the saved clipboard history is missing from the keyring.</source>
+        <translation>A chave do histórico da área de transferência guardado não está no porta-chaves.</translation>
+    </message>
+    <message>
+        <source>Morvick clipboard history key</source>
+        <translation>Chave do histórico da área de transferência do Morvick</translation>
+    </message>
+    <message>
+        <source>No keyring is running, so the clipboard history is kept in memory only.</source>
+        <translation>Nenhum porta-chaves está em execução, por isso o histórico da área de transferência fica só na memória.</translation>
+    </message>
+    <message>
+        <source>The keyring did not keep the clipboard history’s key: %1</source>
+        <translation>O porta-chaves não guardou a chave do histórico da área de transferência: %1</translation>
+    </message>
+    <message>
+        <source>The keyring did not give the clipboard history’s key: %1</source>
+        <translation>O porta-chaves não forneceu a chave do histórico da área de transferência: %1</translation>
+    </message>
+    <message>
+        <source>The clipboard history’s key in the keyring is damaged.</source>
+        <translation>A chave do histórico da área de transferência no porta-chaves está danificada.</translation>
+    </message>
+    <message>
+        <source>The saved clipboard history could not be read: %1</source>
+        <translation>Não foi possível ler o histórico da área de transferência guardado: %1</translation>
+    </message>
+    <message>
+        <source>The saved clipboard history could not be decoded.</source>
+        <translation>Não foi possível descodificar o histórico da área de transferência guardado.</translation>
+    </message>
+    <message>
+        <source>The clipboard history could not be encoded.</source>
+        <translation>Não foi possível codificar o histórico da área de transferência.</translation>
+    </message>
+    <message>
+        <source>The clipboard history could not be saved: %1</source>
+        <translation>Não foi possível guardar o histórico da área de transferência: %1</translation>
+    </message>
+    <message>
+        <source>The saved clipboard history could not be deleted.</source>
+        <translation>Não foi possível eliminar o histórico da área de transferência guardado.</translation>
+    </message>
+    <message>
+        <source>The keyring did not delete the clipboard history’s key: %1</source>
+        <translation>O porta-chaves não eliminou a chave do histórico da área de transferência: %1</translation>
+    </message>
+    <message>
+        <source>The clipboard history file holds an unreadable entry.</source>
+        <translation>O ficheiro do histórico da área de transferência contém uma entrada ilegível.</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <comment>Clipboard</comment>
+        <translation>Imagem</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Save a picture of the screen to &lt;file&gt; before quitting.</source>
@@ -1463,6 +1547,25 @@
     <message>
         <source>Automation failed</source>
         <translation>A automação falhou</translation>
+    </message>
+</context>
+<context>
+    <name>SecretStore</name>
+    <message>
+        <source>No keyring is running.</source>
+        <translation>Nenhum porta-chaves está em execução.</translation>
+    </message>
+    <message>
+        <source>The keyring is locked.</source>
+        <translation>O porta-chaves está bloqueado.</translation>
+    </message>
+    <message>
+        <source>The keyring failed: %1</source>
+        <translation>O porta-chaves falhou: %1</translation>
+    </message>
+    <message>
+        <source>The keyring holds no such secret.</source>
+        <translation>O porta-chaves não contém esse segredo.</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include "platform/Workspace.h"
 
+#include <QHashFunctions>
 #include <QList>
 #include <QRegularExpression>
 #include <QUrlQuery>
@@ -24,9 +25,60 @@ bool MeetingLink::open(const MeetingLink& link, Workspace& workspace)
     return false;
 }
 
-} // namespace morvick
+namespace {
 
-namespace morvick {
+struct ServiceNames {
+    MeetingLink::Service service;
+    const char* raw;
+    const char* display;
+};
+
+constexpr ServiceNames serviceNames[] = {
+    {MeetingLink::Service::meet, "meet", "Google Meet"},
+    {MeetingLink::Service::zoom, "zoom", "Zoom"},
+    {MeetingLink::Service::teams, "teams", "Microsoft Teams"},
+    {MeetingLink::Service::webex, "webex", "Webex"},
+    {MeetingLink::Service::facetime, "facetime", "FaceTime"},
+    {MeetingLink::Service::slack, "slack", "Slack"},
+    {MeetingLink::Service::jitsi, "jitsi", "Jitsi Meet"},
+    {MeetingLink::Service::whereby, "whereby", "Whereby"},
+    {MeetingLink::Service::gotoMeeting, "gotoMeeting", "GoTo Meeting"},
+    {MeetingLink::Service::chime, "chime", "Amazon Chime"},
+    {MeetingLink::Service::skype, "skype", "Skype"},
+    {MeetingLink::Service::discord, "discord", "Discord"},
+};
+
+const ServiceNames& namesOf(MeetingLink::Service service) { return serviceNames[int(service)]; }
+
+} // namespace
+
+const QList<MeetingLink::Service>& MeetingLink::allServices()
+{
+    static const QList<Service> all = [] {
+        QList<Service> list;
+        for (const ServiceNames& names : serviceNames)
+            list.append(names.service);
+        return list;
+    }();
+    return all;
+}
+
+QString MeetingLink::rawValue(Service service) { return QLatin1String(namesOf(service).raw); }
+
+std::optional<MeetingLink::Service> MeetingLink::serviceFromRawValue(const QString& raw)
+{
+    for (const ServiceNames& names : serviceNames)
+        if (raw == QLatin1String(names.raw))
+            return names.service;
+    return std::nullopt;
+}
+
+QString MeetingLink::displayName(Service service) { return QLatin1String(namesOf(service).display); }
+
+size_t qHash(const MeetingLink& link, size_t seed) noexcept
+{
+    return qHashMulti(seed, MeetingLink::rawValue(link.service), link.url);
+}
 
 namespace {
 
@@ -34,7 +86,7 @@ namespace {
 enum class HostMatch { exact, exactOrSubdomain };
 
 struct MeetingHostRow {
-    const char* service;
+    MeetingLink::Service service;
     QList<const char*> hosts;
     HostMatch match;
     // The lower-cased, percent-decoded path.
@@ -54,23 +106,24 @@ bool zoomPath(const QString& path)
 const QList<MeetingHostRow>& meetingHostRows()
 {
     using M = HostMatch;
+    using S = MeetingLink::Service;
     static const QList<MeetingHostRow> rows = {
-        {"Google Meet", {"meet.google.com"}, M::exact, atLeastTwo},
-        {"Zoom", {"zoom.us", "zoomgov.com"}, M::exactOrSubdomain, zoomPath},
-        {"Microsoft Teams", {"teams.microsoft.com"}, M::exact,
+        {S::meet, {"meet.google.com"}, M::exact, atLeastTwo},
+        {S::zoom, {"zoom.us", "zoomgov.com"}, M::exactOrSubdomain, zoomPath},
+        {S::teams, {"teams.microsoft.com"}, M::exact,
             [](const QString& p) { return p.contains(QLatin1String("/l/meetup-join")) || p.startsWith(QLatin1String("/meet/")); }},
-        {"Microsoft Teams", {"teams.live.com"}, M::exact, [](const QString& p) { return p.startsWith(QLatin1String("/meet")); }},
-        {"Webex", {"webex.com"}, M::exactOrSubdomain, atLeastTwo},
-        {"FaceTime", {"facetime.apple.com"}, M::exact, [](const QString& p) { return p.startsWith(QLatin1String("/join")); }},
-        {"Slack", {"slack.com"}, M::exactOrSubdomain, [](const QString& p) { return p.contains(QLatin1String("/huddle")); }},
-        {"Jitsi Meet", {"meet.jit.si"}, M::exact, atLeastTwo},
-        {"Whereby", {"whereby.com"}, M::exactOrSubdomain, atLeastTwo},
-        {"GoTo Meeting", {"meet.goto.com", "gotomeet.me"}, M::exact, atLeastTwo},
-        {"GoTo Meeting", {"gotomeeting.com"}, M::exactOrSubdomain, [](const QString& p) { return p.contains(QLatin1String("/join")); }},
-        {"Amazon Chime", {"chime.aws"}, M::exact, atLeastTwo},
-        {"Skype", {"join.skype.com"}, M::exact, atLeastTwo},
-        {"Discord", {"discord.gg"}, M::exact, atLeastTwo},
-        {"Discord", {"discord.com"}, M::exactOrSubdomain,
+        {S::teams, {"teams.live.com"}, M::exact, [](const QString& p) { return p.startsWith(QLatin1String("/meet")); }},
+        {S::webex, {"webex.com"}, M::exactOrSubdomain, atLeastTwo},
+        {S::facetime, {"facetime.apple.com"}, M::exact, [](const QString& p) { return p.startsWith(QLatin1String("/join")); }},
+        {S::slack, {"slack.com"}, M::exactOrSubdomain, [](const QString& p) { return p.contains(QLatin1String("/huddle")); }},
+        {S::jitsi, {"meet.jit.si"}, M::exact, atLeastTwo},
+        {S::whereby, {"whereby.com"}, M::exactOrSubdomain, atLeastTwo},
+        {S::gotoMeeting, {"meet.goto.com", "gotomeet.me"}, M::exact, atLeastTwo},
+        {S::gotoMeeting, {"gotomeeting.com"}, M::exactOrSubdomain, [](const QString& p) { return p.contains(QLatin1String("/join")); }},
+        {S::chime, {"chime.aws"}, M::exact, atLeastTwo},
+        {S::skype, {"join.skype.com"}, M::exact, atLeastTwo},
+        {S::discord, {"discord.gg"}, M::exact, atLeastTwo},
+        {S::discord, {"discord.com"}, M::exactOrSubdomain,
             [](const QString& p) { return p.startsWith(QLatin1String("/invite/")) || p.startsWith(QLatin1String("/channels/")); }},
     };
     return rows;
@@ -92,8 +145,10 @@ const QStringList& textHints()
     return hints;
 }
 
+} // namespace
+
 // One redirect wrapper taken off: a mail safe link ("url") or a search result ("q").
-QUrl unwrapRedirect(const QUrl& url)
+QUrl MeetingLink::unwrapRedirect(const QUrl& url)
 {
     const QString host = url.host().toLower();
     if (host.isEmpty())
@@ -115,7 +170,7 @@ QUrl unwrapRedirect(const QUrl& url)
     return url;
 }
 
-std::optional<QString> serviceForURL(const QUrl& url)
+std::optional<MeetingLink::Service> MeetingLink::serviceForURL(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
@@ -130,16 +185,18 @@ std::optional<QString> serviceForURL(const QUrl& url)
             const bool matches = host == wanted
                 || (row.match == HostMatch::exactOrSubdomain && host.endsWith(QLatin1Char('.') + wanted));
             if (matches)
-                return row.path(path) ? std::optional(QString::fromLatin1(row.service)) : std::nullopt;
+                return row.path(path) ? std::optional(row.service) : std::nullopt;
         }
     }
     return std::nullopt;
 }
 
+namespace {
+
 std::optional<MeetingLink> recognise(const QUrl& url)
 {
-    const QUrl unwrapped = unwrapRedirect(url);
-    if (auto service = serviceForURL(unwrapped))
+    const QUrl unwrapped = MeetingLink::unwrapRedirect(url);
+    if (auto service = MeetingLink::serviceForURL(unwrapped))
         return MeetingLink{*service, unwrapped};
     return std::nullopt;
 }
@@ -183,19 +240,19 @@ std::optional<MeetingLink> firstIn(const QString& text)
 
 std::optional<QUrl> MeetingLink::nativeURL(const MeetingLink& link)
 {
-    if (link.service == QLatin1String("Microsoft Teams")) {
+    if (link.service == Service::teams) {
         QString text = QStringLiteral("msteams:") + link.url.path(QUrl::FullyEncoded);
         if (link.url.hasQuery())
             text += QLatin1Char('?') + link.url.query(QUrl::FullyEncoded);
         const QUrl native(text, QUrl::StrictMode);
         return native.isValid() ? std::optional(native) : std::nullopt;
     }
-    if (link.service == QLatin1String("Zoom")) {
+    if (link.service == Service::zoom) {
         if (link.url.host().isEmpty())
             return std::nullopt;
         const QStringList pieces = link.url.path(QUrl::FullyDecoded).split(QLatin1Char('/'), Qt::SkipEmptyParts);
         if (pieces.size() < 2 || (pieces[0] != QLatin1String("j") && pieces[0] != QLatin1String("w"))
-            || !std::all_of(pieces[1].begin(), pieces[1].end(), [](QChar c) { return c.isDigit(); }))
+            || !std::all_of(pieces[1].begin(), pieces[1].end(), [](QChar c) { return c.isNumber(); }))
             return std::nullopt;
         QUrlQuery query;
         query.addQueryItem(QStringLiteral("action"), QStringLiteral("join"));

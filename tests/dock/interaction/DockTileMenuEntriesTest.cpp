@@ -159,7 +159,7 @@ TEST_F(TileMenus, TheCalendarOffersTheMeetingTheCountdownShows)
         summary.meeting = std::move(link);
         return summary;
     };
-    const MeetingLink link{QStringLiteral("Zoom"), QUrl(QStringLiteral("https://zoom.us/j/1"))};
+    const MeetingLink link{MeetingLink::Service::zoom, QUrl(QStringLiteral("https://zoom.us/j/1"))};
     calendar.setEvents({event(QString(), 10, link)});
     // Without calendar access: nothing.
     EXPECT_EQ(titles(menu(QStringLiteral("com.apple.iCal"))).front(), "Widget Type");

@@ -402,7 +402,7 @@ TEST_F(CalendarCardTest, ChangesFadeInOnlyWhenMotionIsAllowed)
 TEST(CalendarJoinButtonTest, FeedbackFadesInAndClearsAfterItsPause)
 {
     bool answer = true;
-    CalendarJoinButton button(MeetingLink{QStringLiteral("Zoom"), QUrl(QStringLiteral("https://zoom.us/j/1"))},
+    CalendarJoinButton button(MeetingLink{MeetingLink::Service::zoom, QUrl(QStringLiteral("https://zoom.us/j/1"))},
         CalendarJoinButton::Style::hero, [&](const MeetingLink&) { return answer; });
     button.show();
     EXPECT_EQ(button.feedbackProgress(), 1.0);
@@ -1451,7 +1451,7 @@ TEST(CalendarTilesTest, JoinButtonIsAControlAndAnAction)
     content.layout = CalendarTileContent::Layout::countdown;
     CalendarUpcoming upcoming;
     upcoming.event.title = QStringLiteral("Call");
-    upcoming.event.meeting = MeetingLink{QStringLiteral("Zoom"), QUrl(QStringLiteral("https://zoom.us/j/1"))};
+    upcoming.event.meeting = MeetingLink{MeetingLink::Service::zoom, QUrl(QStringLiteral("https://zoom.us/j/1"))};
     content.upcoming = upcoming;
     content.link = upcoming.event.meeting;
     content.title = QStringLiteral("Call");
@@ -1586,8 +1586,8 @@ TEST(CalendarTilesTest, TheJoinButtonShowsWhetherTheMeetingOpened)
 {
     ManualScheduler scheduler;
     CalendarTileJoinFeedback feedback(scheduler);
-    const MeetingLink zoom{QStringLiteral("Zoom"), QUrl(QStringLiteral("https://zoom.us/j/1"))};
-    const MeetingLink meet{QStringLiteral("Google Meet"), QUrl(QStringLiteral("https://meet.google.com/abc"))};
+    const MeetingLink zoom{MeetingLink::Service::zoom, QUrl(QStringLiteral("https://zoom.us/j/1"))};
+    const MeetingLink meet{MeetingLink::Service::meet, QUrl(QStringLiteral("https://meet.google.com/abc"))};
     QSignalSpy changed(&feedback, &Observable::changed);
     bool answer = false;
     const auto open = [&](const MeetingLink&) { return answer; };
@@ -1707,7 +1707,7 @@ TEST(CalendarTilesTest, TheFillGlidesWithinOneEventAndFadesBetweenEvents)
 TEST(CalendarTilesTest, OnlyTheJoinFeedbackAnswersAClick)
 {
     CalendarTileContent content = countdownTile("a", false, 0.4)->content();
-    content.link = MeetingLink{QStringLiteral("Zoom"), QUrl(QStringLiteral("https://zoom.us/j/1"))};
+    content.link = MeetingLink{MeetingLink::Service::zoom, QUrl(QStringLiteral("https://zoom.us/j/1"))};
     const auto tile = [&content](std::optional<bool> outcome, double progress) {
         CalendarTileContent shown = content;
         shown.progress = progress;

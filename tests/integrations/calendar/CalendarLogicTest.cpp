@@ -78,11 +78,11 @@ TEST(MeetingLinks, TheEventsOwnAddressWinsThenLocationThenNotes)
     const auto zoom = QUrl(QStringLiteral("https://acme.zoom.us/j/123"));
     auto link = MeetingLink::detect(zoom, QStringLiteral("https://meet.google.com/x"), QString());
     ASSERT_TRUE(link);
-    EXPECT_EQ(link->service, QStringLiteral("Zoom"));
+    EXPECT_EQ(link->displayName(), QStringLiteral("Zoom"));
     link = MeetingLink::detect(QUrl(QStringLiteral("https://example.com")),
         QStringLiteral("Room 4, https://example.org/x"), QStringLiteral("Call: https://meet.google.com/abc-def."));
     ASSERT_TRUE(link);
-    EXPECT_EQ(link->service, QStringLiteral("Google Meet"));
+    EXPECT_EQ(link->displayName(), QStringLiteral("Google Meet"));
     EXPECT_EQ(link->url, QUrl(QStringLiteral("https://meet.google.com/abc-def")));
     EXPECT_FALSE(MeetingLink::detect(std::nullopt, QStringLiteral("zoom.us.evil.example/j/1"), QString()));
     EXPECT_FALSE(MeetingLink::detect(std::nullopt, QStringLiteral("https://notzoom.us/j/1"), QString()));
@@ -129,7 +129,7 @@ TEST(MeetingLinks, EachServiceByHostAndPath)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
         const auto link = MeetingLink::detect(QUrl(QString::fromLatin1(c.address)), QString(), QString());
-        EXPECT_EQ(link ? link->service : QString(), QString::fromLatin1(c.service));
+        EXPECT_EQ(link ? link->displayName() : QString(), QString::fromLatin1(c.service));
     }
     // Links in text: bare hosts count, short texts and texts without a hint are not searched.
     auto link = MeetingLink::detect(std::nullopt, QStringLiteral("Dial in at zoom.us/j/555 please"), QString());
@@ -139,7 +139,7 @@ TEST(MeetingLinks, EachServiceByHostAndPath)
     link = MeetingLink::detect(std::nullopt, QString(),
         QStringLiteral("Agenda https://example.com/a then https://teams.live.com/meet/1 and https://meet.google.com/x"));
     ASSERT_TRUE(link);
-    EXPECT_EQ(link->service, "Microsoft Teams");
+    EXPECT_EQ(link->displayName(), "Microsoft Teams");
 }
 
 TEST(MeetingLinks, TheServicesOwnApplicationWhenOneIsSet)
@@ -150,23 +150,24 @@ TEST(MeetingLinks, TheServicesOwnApplicationWhenOneIsSet)
         const char* native; // empty: none
     };
     const Case cases[] = {
-        {"https://acme.zoom.us/j/123?x=1&pwd=abc&tk=t", "Zoom", "zoommtg://acme.zoom.us/join?action=join&confno=123&pwd=abc&tk=t"},
-        {"https://zoom.us/my/room", "Zoom", ""},
-        {"https://teams.microsoft.com/l/meetup-join/19%3ameeting?context=1", "Microsoft Teams",
+        {"https://acme.zoom.us/j/123?x=1&pwd=abc&tk=t", "zoom", "zoommtg://acme.zoom.us/join?action=join&confno=123&pwd=abc&tk=t"},
+        {"https://zoom.us/my/room", "zoom", ""},
+        {"https://teams.microsoft.com/l/meetup-join/19%3ameeting?context=1", "teams",
             "msteams:/l/meetup-join/19%3Ameeting?context=1"},
-        {"https://teams.live.com/meet/9", "Microsoft Teams", "msteams:/meet/9"},
-        {"https://meet.google.com/abc", "Google Meet", ""},
+        {"https://teams.live.com/meet/9", "teams", "msteams:/meet/9"},
+        {"https://meet.google.com/abc", "meet", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.web);
         const auto native
-            = MeetingLink::nativeURL({QString::fromLatin1(c.service), QUrl(QString::fromLatin1(c.web))});
+            = MeetingLink::nativeURL({*MeetingLink::serviceFromRawValue(QString::fromLatin1(c.service)),
+                                      QUrl(QString::fromLatin1(c.web))});
         EXPECT_EQ(native ? native->toString(QUrl::FullyEncoded) : QString(), QString::fromLatin1(c.native));
     }
 
     SimPlatform platform;
     SimDesktop& desktop = platform.desktop();
-    const MeetingLink zoom{QStringLiteral("Zoom"), QUrl(QStringLiteral("https://zoom.us/j/42"))};
+    const MeetingLink zoom{MeetingLink::Service::zoom, QUrl(QStringLiteral("https://zoom.us/j/42"))};
     EXPECT_FALSE(MeetingLink::open(zoom, platform.workspace())) << "nothing opens web addresses";
     SimInstalledApplication browser{QStringLiteral("org.example.Browser"), QStringLiteral("Browser")};
     browser.urlSchemes = {QStringLiteral("https")};
@@ -312,7 +313,7 @@ TEST(CalendarUpcomingTest, JoinButtonAndCountdownText)
 {
     const QDateTime now = berlinAt(6, 1, 10);
     CalendarEventSummary meeting = timedEvent(QStringLiteral("Call"), now.addSecs(600), now.addSecs(1800));
-    meeting.meeting = MeetingLink{QStringLiteral("Zoom"), QUrl(QStringLiteral("https://zoom.us/j/1"))};
+    meeting.meeting = MeetingLink{MeetingLink::Service::zoom, QUrl(QStringLiteral("https://zoom.us/j/1"))};
     EXPECT_TRUE(CalendarUpcoming::make({meeting}, now, 3600)->showsJoinButton()) << "10 minutes";
     meeting.start = now.addSecs(601);
     EXPECT_FALSE(CalendarUpcoming::make({meeting}, now, 3600)->showsJoinButton()) << "11 minutes";

@@ -162,7 +162,7 @@ TEST_F(CalendarServices, SummariesReadTheStoresFields)
     EXPECT_EQ(events[0].title, "Day off");
     EXPECT_FALSE(events[0].meeting) << "all-day events carry no meeting";
     EXPECT_FALSE(events[0].declined);
-    EXPECT_EQ(events[1].meeting->service, "Zoom");
+    EXPECT_EQ(events[1].meeting->displayName(), "Zoom");
     EXPECT_TRUE(events[1].declined);
     EXPECT_FALSE(events[1].editable);
     EXPECT_EQ(events[1].calendarName, "Holidays");

@@ -31,7 +31,7 @@ CalendarEventSummary viewEvent(const QString& title, const QDateTime& start, con
     return event;
 }
 
-const MeetingLink zoomLink{QStringLiteral("Zoom"), QUrl(QStringLiteral("https://zoom.us/j/1"))};
+const MeetingLink zoomLink{MeetingLink::Service::zoom, QUrl(QStringLiteral("https://zoom.us/j/1"))};
 
 TEST(CalendarFormattingTest, ShortTimesNeverShowSeconds)
 {
