@@ -3094,4 +3094,170 @@
         <translation>Continuar</translation>
     </message>
 </context>
+<context>
+    <name>ClipboardPaste</name>
+    <message>
+        <source>Choose a destination app before opening clipboard history.</source>
+        <comment>Paste</comment>
+        <translation>Elige una aplicación de destino antes de abrir el historial del portapapeles.</translation>
+    </message>
+    <message>
+        <source>Item copied. Allow Morvick in Accessibility, then select the item again to paste.</source>
+        <comment>Paste permission</comment>
+        <translation>Elemento copiado. Permite Morvick en Accesibilidad y vuelve a seleccionar el elemento para pegarlo.</translation>
+    </message>
+    <message>
+        <source>Could not restore the destination app. The item remains copied.</source>
+        <comment>Paste failure</comment>
+        <translation>No se ha podido restaurar la aplicación de destino. El elemento sigue copiado.</translation>
+    </message>
+</context>
+<context>
+    <name>ClipboardHistoryCard</name>
+    <message>
+        <source>Clipboard History</source>
+        <translation>Historial del portapapeles</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>En pausa</translation>
+    </message>
+    <message>
+        <source>Pause capture</source>
+        <translation>Pausar la captura</translation>
+    </message>
+    <message>
+        <source>Resume capture</source>
+        <translation>Reanudar la captura</translation>
+    </message>
+    <message>
+        <source>Clear unpinned history</source>
+        <translation>Borrar el historial no fijado</translation>
+    </message>
+    <message>
+        <source>Search clipboard</source>
+        <translation>Buscar en el portapapeles</translation>
+    </message>
+    <message>
+        <source>Reset Saved History…</source>
+        <translation>Restablecer el historial guardado…</translation>
+    </message>
+    <message>
+        <source>No copied items</source>
+        <translation>No hay elementos copiados</translation>
+    </message>
+    <message>
+        <source>Copied text, files and images appear here.</source>
+        <translation>El texto, los archivos y las imágenes copiados aparecen aquí.</translation>
+    </message>
+    <message>
+        <source>No Results for “%1”</source>
+        <translation>No hay resultados para “%1”</translation>
+    </message>
+    <message>
+        <source>Check the spelling or try a new search.</source>
+        <translation>Comprueba la ortografía o prueba una nueva búsqueda.</translation>
+    </message>
+    <message>
+        <source>Click to paste in the previous app. Alt-click to copy only.</source>
+        <translation>Haz clic para pegar en la aplicación anterior. Alt-clic para solo copiar.</translation>
+    </message>
+    <message>
+        <source>Pin item</source>
+        <translation>Fijar elemento</translation>
+    </message>
+    <message>
+        <source>Unpin item</source>
+        <translation>Desfijar elemento</translation>
+    </message>
+    <message>
+        <source>Delete item</source>
+        <translation>Eliminar elemento</translation>
+    </message>
+    <message>
+        <source>Clear unpinned history?</source>
+        <translation>¿Borrar el historial no fijado?</translation>
+    </message>
+    <message>
+        <source>Pinned items stay. This can&apos;t be undone.</source>
+        <translation>Los elementos fijados se quedan. No se puede deshacer.</translation>
+    </message>
+    <message>
+        <source>Keep</source>
+        <translation>Conservar</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Borrar</translation>
+    </message>
+    <message>
+        <source>Delete the saved history?</source>
+        <translation>¿Eliminar el historial guardado?</translation>
+    </message>
+    <message>
+        <source>The saved file and its key are deleted; what this card lists now is kept and saved afresh.</source>
+        <translation>Se eliminan el archivo guardado y su clave; lo que esta tarjeta muestra ahora se conserva y se guarda de nuevo.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+</context>
+<context>
+    <name>FoldersTile</name>
+    <message>
+        <source>Open %1</source>
+        <translation>Abrir %1</translation>
+    </message>
+</context>
+<context>
+    <name>KeyEvents</name>
+    <message>
+        <source>No keyboard can be pressed on this desktop.</source>
+        <translation>No se pueden pulsar teclas en este escritorio.</translation>
+    </message>
+    <message>
+        <source>This key does not exist on the keyboard.</source>
+        <translation>Esta tecla no existe en el teclado.</translation>
+    </message>
+    <message>
+        <source>The application is no longer in front.</source>
+        <translation>La aplicación ya no está en primer plano.</translation>
+    </message>
+</context>
+<context>
+    <name>DockApplicationCard</name>
+    <message>
+        <source>Move Up</source>
+        <translation>Subir</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Bajar</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Quitar</translation>
+    </message>
+    <message>
+        <source>Add Folder</source>
+        <translation>Añadir carpeta</translation>
+    </message>
+    <message>
+        <source>Other…</source>
+        <translation>Otra…</translation>
+    </message>
+    <message>
+        <source>Choose a Folder</source>
+        <translation>Elegir una carpeta</translation>
+    </message>
+    <message>
+        <source>Restore Default Folders</source>
+        <translation>Restaurar las carpetas predeterminadas</translation>
+    </message>
+    <message>
+        <source>Up to six folders.</source>
+        <translation>Hasta seis carpetas.</translation>
+    </message>
+</context>
 </TS>

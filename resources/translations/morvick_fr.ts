@@ -3094,4 +3094,170 @@
         <translation>Continuer</translation>
     </message>
 </context>
+<context>
+    <name>ClipboardPaste</name>
+    <message>
+        <source>Choose a destination app before opening clipboard history.</source>
+        <comment>Paste</comment>
+        <translation>Choisissez une application de destination avant d’ouvrir l’historique du presse-papiers.</translation>
+    </message>
+    <message>
+        <source>Item copied. Allow Morvick in Accessibility, then select the item again to paste.</source>
+        <comment>Paste permission</comment>
+        <translation>Élément copié. Autorisez Morvick dans Accessibilité, puis sélectionnez à nouveau l’élément pour le coller.</translation>
+    </message>
+    <message>
+        <source>Could not restore the destination app. The item remains copied.</source>
+        <comment>Paste failure</comment>
+        <translation>Impossible de rétablir l’application de destination. L’élément reste copié.</translation>
+    </message>
+</context>
+<context>
+    <name>ClipboardHistoryCard</name>
+    <message>
+        <source>Clipboard History</source>
+        <translation>Historique du presse-papiers</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>En pause</translation>
+    </message>
+    <message>
+        <source>Pause capture</source>
+        <translation>Suspendre la capture</translation>
+    </message>
+    <message>
+        <source>Resume capture</source>
+        <translation>Reprendre la capture</translation>
+    </message>
+    <message>
+        <source>Clear unpinned history</source>
+        <translation>Effacer l’historique non épinglé</translation>
+    </message>
+    <message>
+        <source>Search clipboard</source>
+        <translation>Rechercher dans le presse-papiers</translation>
+    </message>
+    <message>
+        <source>Reset Saved History…</source>
+        <translation>Réinitialiser l’historique enregistré…</translation>
+    </message>
+    <message>
+        <source>No copied items</source>
+        <translation>Aucun élément copié</translation>
+    </message>
+    <message>
+        <source>Copied text, files and images appear here.</source>
+        <translation>Le texte, les fichiers et les images copiés apparaissent ici.</translation>
+    </message>
+    <message>
+        <source>No Results for “%1”</source>
+        <translation>Aucun résultat pour « %1 »</translation>
+    </message>
+    <message>
+        <source>Check the spelling or try a new search.</source>
+        <translation>Vérifiez l’orthographe ou essayez une nouvelle recherche.</translation>
+    </message>
+    <message>
+        <source>Click to paste in the previous app. Alt-click to copy only.</source>
+        <translation>Cliquez pour coller dans l’application précédente. Alt-clic pour copier seulement.</translation>
+    </message>
+    <message>
+        <source>Pin item</source>
+        <translation>Épingler l’élément</translation>
+    </message>
+    <message>
+        <source>Unpin item</source>
+        <translation>Désépingler l’élément</translation>
+    </message>
+    <message>
+        <source>Delete item</source>
+        <translation>Supprimer l’élément</translation>
+    </message>
+    <message>
+        <source>Clear unpinned history?</source>
+        <translation>Effacer l’historique non épinglé ?</translation>
+    </message>
+    <message>
+        <source>Pinned items stay. This can&apos;t be undone.</source>
+        <translation>Les éléments épinglés restent. Cette action est irréversible.</translation>
+    </message>
+    <message>
+        <source>Keep</source>
+        <translation>Conserver</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Effacer</translation>
+    </message>
+    <message>
+        <source>Delete the saved history?</source>
+        <translation>Supprimer l’historique enregistré ?</translation>
+    </message>
+    <message>
+        <source>The saved file and its key are deleted; what this card lists now is kept and saved afresh.</source>
+        <translation>Le fichier enregistré et sa clé sont supprimés ; ce que cette carte affiche est conservé et enregistré à nouveau.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+</context>
+<context>
+    <name>FoldersTile</name>
+    <message>
+        <source>Open %1</source>
+        <translation>Ouvrir %1</translation>
+    </message>
+</context>
+<context>
+    <name>KeyEvents</name>
+    <message>
+        <source>No keyboard can be pressed on this desktop.</source>
+        <translation>Aucune touche ne peut être pressée sur ce bureau.</translation>
+    </message>
+    <message>
+        <source>This key does not exist on the keyboard.</source>
+        <translation>Cette touche n’existe pas sur le clavier.</translation>
+    </message>
+    <message>
+        <source>The application is no longer in front.</source>
+        <translation>L’application n’est plus au premier plan.</translation>
+    </message>
+</context>
+<context>
+    <name>DockApplicationCard</name>
+    <message>
+        <source>Move Up</source>
+        <translation>Monter</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Descendre</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Retirer</translation>
+    </message>
+    <message>
+        <source>Add Folder</source>
+        <translation>Ajouter un dossier</translation>
+    </message>
+    <message>
+        <source>Other…</source>
+        <translation>Autre…</translation>
+    </message>
+    <message>
+        <source>Choose a Folder</source>
+        <translation>Choisir un dossier</translation>
+    </message>
+    <message>
+        <source>Restore Default Folders</source>
+        <translation>Rétablir les dossiers par défaut</translation>
+    </message>
+    <message>
+        <source>Up to six folders.</source>
+        <translation>Jusqu’à six dossiers.</translation>
+    </message>
+</context>
 </TS>

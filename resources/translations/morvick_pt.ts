@@ -3094,4 +3094,170 @@
         <translation>Continuar</translation>
     </message>
 </context>
+<context>
+    <name>ClipboardPaste</name>
+    <message>
+        <source>Choose a destination app before opening clipboard history.</source>
+        <comment>Paste</comment>
+        <translation>Escolha uma aplicação de destino antes de abrir o histórico da área de transferência.</translation>
+    </message>
+    <message>
+        <source>Item copied. Allow Morvick in Accessibility, then select the item again to paste.</source>
+        <comment>Paste permission</comment>
+        <translation>Item copiado. Permita o Morvick em Acessibilidade e selecione o item novamente para colar.</translation>
+    </message>
+    <message>
+        <source>Could not restore the destination app. The item remains copied.</source>
+        <comment>Paste failure</comment>
+        <translation>Não foi possível restaurar a aplicação de destino. O item continua copiado.</translation>
+    </message>
+</context>
+<context>
+    <name>ClipboardHistoryCard</name>
+    <message>
+        <source>Clipboard History</source>
+        <translation>Histórico da área de transferência</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Em pausa</translation>
+    </message>
+    <message>
+        <source>Pause capture</source>
+        <translation>Pausar a captura</translation>
+    </message>
+    <message>
+        <source>Resume capture</source>
+        <translation>Retomar a captura</translation>
+    </message>
+    <message>
+        <source>Clear unpinned history</source>
+        <translation>Limpar o histórico não fixado</translation>
+    </message>
+    <message>
+        <source>Search clipboard</source>
+        <translation>Pesquisar na área de transferência</translation>
+    </message>
+    <message>
+        <source>Reset Saved History…</source>
+        <translation>Repor o histórico guardado…</translation>
+    </message>
+    <message>
+        <source>No copied items</source>
+        <translation>Nenhum item copiado</translation>
+    </message>
+    <message>
+        <source>Copied text, files and images appear here.</source>
+        <translation>O texto, os ficheiros e as imagens copiados aparecem aqui.</translation>
+    </message>
+    <message>
+        <source>No Results for “%1”</source>
+        <translation>Sem resultados para “%1”</translation>
+    </message>
+    <message>
+        <source>Check the spelling or try a new search.</source>
+        <translation>Verifique a ortografia ou tente uma nova pesquisa.</translation>
+    </message>
+    <message>
+        <source>Click to paste in the previous app. Alt-click to copy only.</source>
+        <translation>Clique para colar na aplicação anterior. Alt-clique para apenas copiar.</translation>
+    </message>
+    <message>
+        <source>Pin item</source>
+        <translation>Fixar item</translation>
+    </message>
+    <message>
+        <source>Unpin item</source>
+        <translation>Desafixar item</translation>
+    </message>
+    <message>
+        <source>Delete item</source>
+        <translation>Apagar item</translation>
+    </message>
+    <message>
+        <source>Clear unpinned history?</source>
+        <translation>Limpar o histórico não fixado?</translation>
+    </message>
+    <message>
+        <source>Pinned items stay. This can&apos;t be undone.</source>
+        <translation>Os itens fixados ficam. Não é possível desfazer.</translation>
+    </message>
+    <message>
+        <source>Keep</source>
+        <translation>Manter</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Limpar</translation>
+    </message>
+    <message>
+        <source>Delete the saved history?</source>
+        <translation>Apagar o histórico guardado?</translation>
+    </message>
+    <message>
+        <source>The saved file and its key are deleted; what this card lists now is kept and saved afresh.</source>
+        <translation>O ficheiro guardado e a sua chave são apagados; o que este cartão mostra agora é mantido e guardado de novo.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Apagar</translation>
+    </message>
+</context>
+<context>
+    <name>FoldersTile</name>
+    <message>
+        <source>Open %1</source>
+        <translation>Abrir %1</translation>
+    </message>
+</context>
+<context>
+    <name>KeyEvents</name>
+    <message>
+        <source>No keyboard can be pressed on this desktop.</source>
+        <translation>Não é possível premir teclas neste ambiente de trabalho.</translation>
+    </message>
+    <message>
+        <source>This key does not exist on the keyboard.</source>
+        <translation>Esta tecla não existe no teclado.</translation>
+    </message>
+    <message>
+        <source>The application is no longer in front.</source>
+        <translation>A aplicação já não está em primeiro plano.</translation>
+    </message>
+</context>
+<context>
+    <name>DockApplicationCard</name>
+    <message>
+        <source>Move Up</source>
+        <translation>Mover para cima</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Mover para baixo</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remover</translation>
+    </message>
+    <message>
+        <source>Add Folder</source>
+        <translation>Adicionar pasta</translation>
+    </message>
+    <message>
+        <source>Other…</source>
+        <translation>Outra…</translation>
+    </message>
+    <message>
+        <source>Choose a Folder</source>
+        <translation>Escolher uma pasta</translation>
+    </message>
+    <message>
+        <source>Restore Default Folders</source>
+        <translation>Repor as pastas predefinidas</translation>
+    </message>
+    <message>
+        <source>Up to six folders.</source>
+        <translation>Até seis pastas.</translation>
+    </message>
+</context>
 </TS>

@@ -48,6 +48,7 @@
 #include "platform/linux/X11FocusedWindowWatch.h"
 #include "platform/linux/X11GlobalEventMonitor.h"
 #include "platform/linux/X11KeyEvents.h"
+#include "platform/linux/X11TestKeyPoster.h"
 #include "platform/linux/X11KeyboardState.h"
 #include "platform/linux/LinuxPowerSupply.h"
 #include "platform/linux/X11CompositorWatch.h"
@@ -67,6 +68,10 @@
 #include "platform/linux/LinuxLocationAuthorization.h"
 #include "platform/sim/SimCalendarStore.h"
 #include "platform/linux/EdsCalendarStore.h"
+#include "platform/linux/LibsecretSecretStore.h"
+#include "platform/linux/QtClipboardPasteboard.h"
+#include "platform/sim/SimPasteboard.h"
+#include "platform/sim/SimSecretStore.h"
 #include "platform/linux/LinuxRadios.h"
 #include "platform/linux/BlueZDevices.h"
 #include "platform/BluetoothDevices.h"
@@ -212,7 +217,14 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
         m_globalEvents = std::make_unique<X11GlobalEventMonitor>(x11);
         m_compositor = std::make_unique<X11CompositorWatch>(x11);
         m_windowServer = std::make_unique<X11WindowServer>(x11);
-        m_keyEvents = std::make_unique<X11KeyEvents>(x11.connection(), std::make_unique<SimKeyEvents>(desktop.faults()));
+        // Keys for the desktop's own applications are pressed on the X
+        // server; the simulated applications receive simulated ones.
+        std::unique_ptr<KeyEvents> poster;
+        if (applications == Applications::Desktop)
+            poster = std::make_unique<X11TestKeyPoster>(x11.connection());
+        else
+            poster = std::make_unique<SimKeyEvents>(desktop.faults());
+        m_keyEvents = std::make_unique<X11KeyEvents>(x11.connection(), std::move(poster));
         m_minimizeGestures = std::make_unique<X11MinimizeGestureTap>(*m_keyEvents);
         m_mediaKeyTap = std::make_unique<X11MediaKeyTap>();
     } else {
@@ -300,6 +312,16 @@ void DesktopPlatform::makeRadios(SimDesktop& desktop, bool simulated)
         calendars->seedDemo(m_clock->now());
         m_calendarStore = std::move(calendars);
     }
+    // The X server's clipboard wherever there is one; the keyring through
+    // the Secret Service, a keyring in memory on the simulated desktop.
+    if (m_x11)
+        m_pasteboard = std::make_unique<QtClipboardPasteboard>();
+    else
+        m_pasteboard = std::make_unique<SimPasteboard>();
+    if (simulated)
+        m_secrets = std::make_unique<SimSecretStore>();
+    else
+        m_secrets = std::make_unique<LibsecretSecretStore>();
 }
 
 void DesktopPlatform::followDesktopSession(LinuxDesktopSession& session)

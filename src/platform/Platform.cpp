@@ -14,6 +14,8 @@
 #include "platform/Bluetooth.h"
 #include "platform/LocationAuthorization.h"
 #include "platform/CalendarStore.h"
+#include "platform/Pasteboard.h"
+#include "platform/SecretStore.h"
 #include "platform/WiFi.h"
 #include "platform/ApplicationBundles.h"
 #include "platform/AutomationConsent.h"

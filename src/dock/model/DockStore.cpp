@@ -136,7 +136,18 @@ void DockStore::createServices()
         }
     });
     m_mail = std::make_unique<MailService>(defaults);
-    m_clipboard = std::make_unique<ClipboardHistoryService>(defaults);
+    {
+        Workspace* workspace = &m_deps.notificationCenter;
+        m_clipboard = std::make_unique<ClipboardHistoryService>(ClipboardHistoryService::Dependencies{
+            defaults, m_deps.scheduler, m_deps.pasteboard, m_deps.secrets,
+            m_deps.pasteboard ? m_deps.files.applicationSupportFolder() : QString(),
+            QString::fromLatin1(UserDefaultsStore::ownDomainName) + QStringLiteral(".clipboard"),
+            [workspace]() -> std::optional<QString> {
+                if (auto front = workspace->frontmostApplication(); front && !front->localizedName.isEmpty())
+                    return front->localizedName;
+                return std::nullopt;
+            }});
+    }
     m_terminal = std::make_unique<TerminalActivityService>();
     m_automationPermission = std::make_unique<AutomationPermission>(m_deps.automationConsent, m_deps.gate);
     m_permissionAnswers = std::make_unique<PermissionAnswers>(*this);
@@ -145,7 +156,9 @@ void DockStore::createServices()
         m_deps.scheduler, m_deps.gate, *m_permissionAnswers, m_deps.trash.homeFolder()});
     m_notificationBadges = std::make_unique<DockNotificationService>(m_deps.notificationCenter, m_deps.accessibility,
                                                                      m_deps.gate, m_deps.scheduler);
-    m_clipboardPaste = std::make_unique<ClipboardPasteService>();
+    m_clipboardPaste = std::make_unique<ClipboardPasteService>(ClipboardPasteService::Dependencies{
+        m_deps.notificationCenter, m_deps.accessibility, m_deps.keyEvents, m_deps.gate, m_deps.scheduler,
+        int(QCoreApplication::applicationPid())});
     if (m_deps.windowList)
         m_windowSpace = std::make_unique<WindowReservationService>(WindowReservationService::Dependencies{
             m_deps.accessibility, m_deps.notificationCenter, *m_deps.windowList, m_deps.gate, m_deps.scheduler,

@@ -43,6 +43,8 @@ class ClipboardHistoryService;
 class ClipboardPasteService;
 class DesktopActivityGate;
 class DistributedNotifications;
+class Pasteboard;
+class SecretStore;
 class DockNotificationService;
 class DockPersistence;
 class DockStoreTermination;
@@ -121,6 +123,10 @@ public:
         CalendarStore* calendarStore = nullptr;            // none: no calendars
         // Where the players' own notifications come from (none: not heard).
         DistributedNotifications* distributedNotifications = nullptr;
+        // The desktop's clipboard (none: no history is recorded) and the
+        // keyring that keeps the history's key (none: kept in memory only).
+        Pasteboard* pasteboard = nullptr;
+        SecretStore* secrets = nullptr;
     };
 
     static constexpr int maximumAppFolders = 12;
@@ -293,6 +299,8 @@ public:
     void setKeepActiveWhenClosed(const DockApplication& application, bool keep);
     void setNote(const DockApplication& application, const QString& text, bool save);
     QList<QUrl> finderFolders(const DockApplication& application) const;
+    // The user's home folder, as the store's file facilities know it.
+    QString homeFolder() const;
     void setFinderFolders(const DockApplication& application, const QList<QUrl>& folders);
     void setSettingsActions(const DockApplication& application, const QList<SystemSettingsAction>& actions);
     void cardDidOpen(const DockApplication& application);

@@ -1,4 +1,5 @@
 #include "dock/model/DockStore.h"
+#include "platform/Files.h"
 
 #include "integrations/browser/BrowserTab.h"
 #include "integrations/browser/BrowserTabService.h"
@@ -123,6 +124,8 @@ void DockStore::setNote(const DockApplication& application, const QString& text,
         m_unsavedNotes.insert(application.id);
     writeBack(application, configuration, save);
 }
+
+QString DockStore::homeFolder() const { return m_deps.files.homeDirectory(); }
 
 QList<QUrl> DockStore::finderFolders(const DockApplication& application) const
 {

@@ -7,6 +7,7 @@
 #include "integrations/calendar/CalendarEventsService.h"
 #include "integrations/calendar/RemindersService.h"
 #include "integrations/calendar/ui/CalendarTiles.h"
+#include "integrations/files/ui/FoldersTile.h"
 
 namespace morvick::DockWidgetLiveBodies {
 
@@ -15,11 +16,11 @@ QList<DockWidgetKind> liveKinds()
     using K = DockWidgetKind;
     // The quick-settings face is drawn by the widget view itself.
     return {K::claudeCode, K::volume, K::volumeCompact, K::calendar, K::calendarWeek, K::reminder,
-            K::systemSettings};
+            K::systemSettings, K::finder, K::finderCompact};
 }
 
 std::shared_ptr<const DockWidgetView::LiveBody> make(DockWidgetKind kind, DockStore& store,
-                                                     const DockApplication&,
+                                                     const DockApplication& application,
                                                      const std::shared_ptr<DockWidgetView::LiveState>& state)
 {
     switch (kind) {
@@ -29,6 +30,8 @@ std::shared_ptr<const DockWidgetView::LiveBody> make(DockWidgetKind kind, DockSt
     case DockWidgetKind::calendar: return CalendarTile::make(store);
     case DockWidgetKind::calendarWeek: return CalendarWeekTile::make(store);
     case DockWidgetKind::reminder: return ReminderTile::make(store);
+    case DockWidgetKind::finder:
+    case DockWidgetKind::finderCompact: return FoldersTile::make(store, application);
     default: return nullptr;
     }
 }
