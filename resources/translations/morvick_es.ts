@@ -3252,6 +3252,10 @@
 <context>
     <name>EmailCard</name>
     <message>
+        <source>Review and send in your email app.</source>
+        <translation>Revisa y envía desde tu aplicación de correo.</translation>
+    </message>
+    <message>
         <source>Mailboxes</source>
         <translation>Buzones</translation>
     </message>

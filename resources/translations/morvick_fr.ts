@@ -3252,6 +3252,10 @@
 <context>
     <name>EmailCard</name>
     <message>
+        <source>Review and send in your email app.</source>
+        <translation>Relisez et envoyez depuis votre application de messagerie.</translation>
+    </message>
+    <message>
         <source>Mailboxes</source>
         <translation>Boîtes aux lettres</translation>
     </message>

@@ -3252,6 +3252,10 @@
 <context>
     <name>EmailCard</name>
     <message>
+        <source>Review and send in your email app.</source>
+        <translation>Revise e envie no seu aplicativo de e-mail.</translation>
+    </message>
+    <message>
         <source>Mailboxes</source>
         <translation>Caixas de correio</translation>
     </message>

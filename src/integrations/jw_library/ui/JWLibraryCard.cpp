@@ -4,6 +4,7 @@
 #include "integrations/jw_library/JWLibraryService.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockCardControls.h"
+#include "widgets/framework/ui/DockCardStack.h"
 #include "widgets/framework/ui/DockCardDateControls.h"
 
 #include <QComboBox>
@@ -408,7 +409,7 @@ void JWLibraryCard::press(const QString& buttonName)
 void JWLibraryCard::refresh()
 {
     m_tabs->setSelection(m_section);
-    m_pages->setCurrentIndex(m_section == bible ? 1 : 0);
+    showDockCardPage(m_pages, m_section == bible ? 1 : 0);
     refreshDay();
     refreshBible();
 }
@@ -423,7 +424,7 @@ void JWLibraryCard::refreshDay()
     m_picker->setVisible(m_pickingDay);
     m_today->setVisible(m_date != m_service.today());
     const DayPanel panel = dayPanel();
-    m_dayPanels->setCurrentIndex(int(panel));
+    showDockCardPage(m_dayPanels, int(panel));
     m_actionRow->setVisible(panel == DayPanel::content);
     if (panel == DayPanel::content) {
         const JWLibraryReading& reading = *m_service.reading();
@@ -465,16 +466,16 @@ void JWLibraryCard::refreshBible()
             if (candidate.id == m_verse)
                 verse = &candidate;
     if (verse) {
-        m_versePanels->setCurrentIndex(0);
+        showDockCardPage(m_versePanels, 0);
         m_reference->setText(tr("%1 %2:%3").arg(JWLibraryLinks::books()[m_book - 1].name).arg(m_chapter).arg(m_verse));
         m_verseText->setText(verse->text);
     } else if (reader.loading()) {
-        m_versePanels->setCurrentIndex(1);
+        showDockCardPage(m_versePanels, 1);
     } else if (reader.error()) {
-        m_versePanels->setCurrentIndex(2);
+        showDockCardPage(m_versePanels, 2);
         m_bibleMessage->setText(*reader.error());
     } else {
-        m_versePanels->setCurrentIndex(3);
+        showDockCardPage(m_versePanels, 3);
     }
     m_previousVerse->setEnabled(loaded && !loaded->verses.isEmpty() && loaded->verses.first().id != m_verse);
     m_nextVerse->setEnabled(loaded && !loaded->verses.isEmpty() && loaded->verses.last().id != m_verse);

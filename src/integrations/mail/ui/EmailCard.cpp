@@ -6,6 +6,7 @@
 #include "widgets/framework/DockInteractionState.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockCardControls.h"
+#include "widgets/framework/ui/DockCardStack.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -229,7 +230,7 @@ QWidget* EmailCard::buildCompose()
     column->setSpacing(12);
     auto* group = new DockCardGroup(compose);
     m_recipient = new DockCardFieldRow(QStringLiteral("person"), tr("To"), false, group);
-    m_subjectField = new DockCardFieldRow(QStringLiteral("text.alignleft"), tr("Subject"), false, group);
+    m_subjectField = new DockCardFieldRow(QStringLiteral("textformat"), tr("Subject"), false, group);
     m_body = new DockCardFieldRow(QStringLiteral("square.and.pencil"), tr("Message"), true, group);
     m_recipient->setObjectName(QStringLiteral("recipient"));
     m_subjectField->setObjectName(QStringLiteral("subject"));
@@ -240,15 +241,31 @@ QWidget* EmailCard::buildCompose()
     group->addRow(new DockCardRowDivider(group));
     group->addRow(m_body);
     column->addWidget(group);
-    for (DockCardFieldRow* field : {m_recipient, m_subjectField, m_body})
+    for (DockCardFieldRow* field : {m_recipient, m_subjectField, m_body}) {
         connect(field, &DockCardFieldRow::textChanged, this, [this] { draftEdited(); });
+        // The dock keeps the keyboard while a field of the form has focus.
+        field->editor()->installEventFilter(this);
+    }
     auto* row = new QHBoxLayout;
-    row->addStretch(1);
+    row->setSpacing(10);
+    auto* hint = textLabel(compose, 10);
+    hint->setText(tr("Review and send in your email app."));
+    row->addWidget(hint, 1);
     auto* send = button(QStringLiteral("continueInEmail"), tr("Continue in Email"), compose, true);
     connect(send, &QPushButton::clicked, this, [this] { continueInEmail(); });
     row->addWidget(send);
     column->addLayout(row);
     return compose;
+}
+
+bool EmailCard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_interaction && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        const bool focused = m_recipient->editor()->hasFocus() || m_subjectField->editor()->hasFocus()
+            || m_body->editor()->hasFocus();
+        m_interaction->setEditing(focused);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void EmailCard::showEvent(QShowEvent* event)
@@ -377,10 +394,10 @@ void EmailCard::refresh()
                 ? QString::fromLatin1(MailService::composeMode)
                 : QString::fromLatin1(MailService::inboxMode));
     const View shown = view();
-    m_views->setCurrentIndex(shown == View::compose ? 1 : 0);
+    showDockCardPage(m_views, shown == View::compose ? 1 : 0);
     auto* reading = static_cast<QStackedWidget*>(m_views->widget(0));
     if (shown != View::compose)
-        reading->setCurrentIndex(shown == View::notConnected ? 0 : shown == View::list ? 1 : 2);
+        showDockCardPage(reading, shown == View::notConnected ? 0 : shown == View::list ? 1 : 2);
 
     m_connectText->setText(m_mail.error().value_or(
         QCoreApplication::translate("Mail", "Connect Mail to view your mailboxes and recent messages.", "Mail")));
