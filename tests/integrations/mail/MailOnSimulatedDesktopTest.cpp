@@ -9,6 +9,7 @@
 #include "widgets/framework/ui/DockCardControls.h"
 
 #include <QPushButton>
+#include <atomic>
 #include <gtest/gtest.h>
 
 namespace morvick::mail_desktop_test {
@@ -142,6 +143,50 @@ TEST_F(MailOnSimulatedDesktop, ComposeKeepsItsDraftHandsItOverAndLeavesForeignNo
     foreign.findChild<DockCardFieldRow*>(QStringLiteral("recipient"))->setText(QStringLiteral("x@example.com"));
     foreign.continueInEmail();
     EXPECT_EQ(store().itemConfiguration(item).note, QStringLiteral("Buy milk"));
+}
+
+// The reader on its own thread: results come back to the main thread, a
+// refresh asked for while one runs is dropped, and a message's text loads
+// while a refresh is under way without ending it.
+TEST(MailOnWorkers, RefreshAndBodyLoadsKeepTheirOwnFlags)
+{
+    test::ThreadedWorkers threads;
+    test::DockStoreTestWorld world;
+    SimMail mail;
+    mail.setAccounts(SimMail::sampleAccounts());
+    std::atomic<bool> holdWalk{false};
+    std::atomic<int> walks{0};
+    test::Latch walkStarted;
+    test::Latch release;
+    world.desktop.scripting().respond(QStringLiteral("com.apple.mail"), [&](const QString& source) {
+        if (source.contains(QLatin1String("on collectBoxes("))) {
+            ++walks;
+            if (holdWalk) {
+                walkStarted.open();
+                release.wait();
+            }
+        }
+        return mail.answer(source);
+    });
+    world.pin({world.install(QStringLiteral("com.apple.mail"), QStringLiteral("Mail"))});
+    world.desktop.launch(QStringLiteral("com.apple.mail"));
+    MailService& service = world.makeStore().mail();
+
+    service.refresh(false);
+    ASSERT_TRUE(test::waitUntil([&] { return !service.refreshing() && service.messages().size() == 2; }, 20000));
+
+    holdWalk = true;
+    service.refresh(false);
+    ASSERT_TRUE(test::waitUntil([&] { return walkStarted.isOpen(); }, 20000));
+    EXPECT_TRUE(service.refreshing());
+    service.refresh(false);
+    service.selectMessage(service.messages().first());
+    EXPECT_TRUE(service.loadingContent());
+    release.open();
+    ASSERT_TRUE(test::waitUntil([&] { return !service.busy(); }, 20000));
+    EXPECT_EQ(walks, 2) << "the refresh asked for during the first was dropped";
+    EXPECT_EQ(service.content(), QStringLiteral("The figures are attached.\nAna"));
+    EXPECT_FALSE(service.error());
 }
 
 TEST(MailTileFace, CountsAndFeaturedMessage)
