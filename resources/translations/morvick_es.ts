@@ -3260,4 +3260,230 @@
         <translation>Hasta seis carpetas.</translation>
     </message>
 </context>
+<context>
+    <name>JWLibrary</name>
+    <message>
+        <source>This passage is unavailable. Try again or open JW Library.</source>
+        <comment>JW Bible</comment>
+        <translation>Este pasaje no está disponible. Vuelve a intentarlo o abre JW Library.</translation>
+    </message>
+    <message>
+        <source>Daily text is unavailable. Try again or open the official page.</source>
+        <comment>JW reading</comment>
+        <translation>El texto diario no está disponible. Vuelve a intentarlo o abre la página oficial.</translation>
+    </message>
+    <message>
+        <source>The page could not be read.</source>
+        <translation>No se pudo leer la página.</translation>
+    </message>
+    <message>
+        <source>The server answered with an error.</source>
+        <translation>El servidor respondió con un error.</translation>
+    </message>
+    <message>
+        <source>Loading daily text…</source>
+        <translation>Cargando el texto diario…</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Leído</translation>
+    </message>
+</context>
+<context>
+    <name>JWLibraryCard</name>
+    <message>
+        <source>Daily text</source>
+        <translation>Texto diario</translation>
+    </message>
+    <message>
+        <source>Bible</source>
+        <translation>Biblia</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>Lectura</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Hoy</translation>
+    </message>
+    <message>
+        <source>Previous day</source>
+        <translation>Día anterior</translation>
+    </message>
+    <message>
+        <source>Next day</source>
+        <translation>Día siguiente</translation>
+    </message>
+    <message>
+        <source>Loading daily text…</source>
+        <translation>Cargando el texto diario…</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Reintentar</translation>
+    </message>
+    <message>
+        <source>Open online</source>
+        <translation>Abrir en línea</translation>
+    </message>
+    <message>
+        <source>Read in JW Library</source>
+        <translation>Leer en JW Library</translation>
+    </message>
+    <message>
+        <source>Book</source>
+        <translation>Libro</translation>
+    </message>
+    <message>
+        <source>Chapter</source>
+        <translation>Capítulo</translation>
+    </message>
+    <message>
+        <source>Verse</source>
+        <translation>Versículo</translation>
+    </message>
+    <message>
+        <source>Loading passage…</source>
+        <translation>Cargando el pasaje…</translation>
+    </message>
+    <message>
+        <source>Previous verse</source>
+        <translation>Versículo anterior</translation>
+    </message>
+    <message>
+        <source>Next verse</source>
+        <translation>Versículo siguiente</translation>
+    </message>
+    <message>
+        <source>Meetings</source>
+        <translation>Reuniones</translation>
+    </message>
+    <message>
+        <source>Library</source>
+        <translation>Biblioteca</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Leído</translation>
+    </message>
+    <message>
+        <source>Mark as read</source>
+        <translation>Marcar como leído</translation>
+    </message>
+    <message>
+        <source>%1 %2:%3</source>
+        <translation>%1 %2:%3</translation>
+    </message>
+</context>
+<context>
+    <name>Mail</name>
+    <message>
+        <source>Mail is unavailable.</source>
+        <translation>Mail no está disponible.</translation>
+    </message>
+    <message>
+        <source>Open Mail to connect your mailboxes.</source>
+        <comment>Mail</comment>
+        <translation>Abre Mail para conectar tus buzones.</translation>
+    </message>
+    <message>
+        <source>See messages</source>
+        <translation>Ver mensajes</translation>
+    </message>
+    <message>
+        <source>All caught up</source>
+        <translation>Todo al día</translation>
+    </message>
+    <message>
+        <source>%1 unread</source>
+        <translation>%1 sin leer</translation>
+    </message>
+    <message>
+        <source>No subject</source>
+        <comment>Mail</comment>
+        <translation>Sin asunto</translation>
+    </message>
+    <message>
+        <source>Connect Mail to view your mailboxes and recent messages.</source>
+        <comment>Mail</comment>
+        <translation>Conecta Mail para ver tus buzones y mensajes recientes.</translation>
+    </message>
+    <message>
+        <source>Mailboxes</source>
+        <comment>Mail</comment>
+        <translation>Buzones</translation>
+    </message>
+</context>
+<context>
+    <name>EmailCard</name>
+    <message>
+        <source>Review and send in your email app.</source>
+        <translation>Revisa y envía desde tu aplicación de correo.</translation>
+    </message>
+    <message>
+        <source>Mailboxes</source>
+        <translation>Buzones</translation>
+    </message>
+    <message>
+        <source>New Email</source>
+        <translation>Nuevo correo</translation>
+    </message>
+    <message>
+        <source>Mail view</source>
+        <translation>Vista de Mail</translation>
+    </message>
+    <message>
+        <source>Connect Mail</source>
+        <translation>Conectar Mail</translation>
+    </message>
+    <message>
+        <source>Open Mail</source>
+        <translation>Abrir Mail</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualizar</translation>
+    </message>
+    <message>
+        <source>No messages in this mailbox.</source>
+        <translation>No hay mensajes en este buzón.</translation>
+    </message>
+    <message>
+        <source>Open in Mail</source>
+        <translation>Abrir en Mail</translation>
+    </message>
+    <message>
+        <source>Reply in Mail</source>
+        <translation>Responder en Mail</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Para</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Asunto</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Mensaje</translation>
+    </message>
+    <message>
+        <source>Continue in Email</source>
+        <translation>Continuar en el correo</translation>
+    </message>
+    <message>
+        <source>Could not open the email: %1</source>
+        <translation>No se pudo abrir el correo: %1</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Leído</translation>
+    </message>
+    <message>
+        <source>Unread</source>
+        <translation>No leído</translation>
+    </message>
+</context>
 </TS>

@@ -3260,4 +3260,230 @@
         <translation>Jusqu’à six dossiers.</translation>
     </message>
 </context>
+<context>
+    <name>JWLibrary</name>
+    <message>
+        <source>This passage is unavailable. Try again or open JW Library.</source>
+        <comment>JW Bible</comment>
+        <translation>Ce passage n’est pas disponible. Réessayez ou ouvrez JW Library.</translation>
+    </message>
+    <message>
+        <source>Daily text is unavailable. Try again or open the official page.</source>
+        <comment>JW reading</comment>
+        <translation>Le texte du jour n’est pas disponible. Réessayez ou ouvrez la page officielle.</translation>
+    </message>
+    <message>
+        <source>The page could not be read.</source>
+        <translation>La page n’a pas pu être lue.</translation>
+    </message>
+    <message>
+        <source>The server answered with an error.</source>
+        <translation>Le serveur a répondu par une erreur.</translation>
+    </message>
+    <message>
+        <source>Loading daily text…</source>
+        <translation>Chargement du texte du jour…</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Lu</translation>
+    </message>
+</context>
+<context>
+    <name>JWLibraryCard</name>
+    <message>
+        <source>Daily text</source>
+        <translation>Texte du jour</translation>
+    </message>
+    <message>
+        <source>Bible</source>
+        <translation>Bible</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>Lecture</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Aujourd’hui</translation>
+    </message>
+    <message>
+        <source>Previous day</source>
+        <translation>Jour précédent</translation>
+    </message>
+    <message>
+        <source>Next day</source>
+        <translation>Jour suivant</translation>
+    </message>
+    <message>
+        <source>Loading daily text…</source>
+        <translation>Chargement du texte du jour…</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Réessayer</translation>
+    </message>
+    <message>
+        <source>Open online</source>
+        <translation>Ouvrir en ligne</translation>
+    </message>
+    <message>
+        <source>Read in JW Library</source>
+        <translation>Lire dans JW Library</translation>
+    </message>
+    <message>
+        <source>Book</source>
+        <translation>Livre</translation>
+    </message>
+    <message>
+        <source>Chapter</source>
+        <translation>Chapitre</translation>
+    </message>
+    <message>
+        <source>Verse</source>
+        <translation>Verset</translation>
+    </message>
+    <message>
+        <source>Loading passage…</source>
+        <translation>Chargement du passage…</translation>
+    </message>
+    <message>
+        <source>Previous verse</source>
+        <translation>Verset précédent</translation>
+    </message>
+    <message>
+        <source>Next verse</source>
+        <translation>Verset suivant</translation>
+    </message>
+    <message>
+        <source>Meetings</source>
+        <translation>Réunions</translation>
+    </message>
+    <message>
+        <source>Library</source>
+        <translation>Bibliothèque</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Lu</translation>
+    </message>
+    <message>
+        <source>Mark as read</source>
+        <translation>Marquer comme lu</translation>
+    </message>
+    <message>
+        <source>%1 %2:%3</source>
+        <translation>%1 %2:%3</translation>
+    </message>
+</context>
+<context>
+    <name>Mail</name>
+    <message>
+        <source>Mail is unavailable.</source>
+        <translation>Mail n’est pas disponible.</translation>
+    </message>
+    <message>
+        <source>Open Mail to connect your mailboxes.</source>
+        <comment>Mail</comment>
+        <translation>Ouvrez Mail pour connecter vos boîtes aux lettres.</translation>
+    </message>
+    <message>
+        <source>See messages</source>
+        <translation>Voir les messages</translation>
+    </message>
+    <message>
+        <source>All caught up</source>
+        <translation>Tout est lu</translation>
+    </message>
+    <message>
+        <source>%1 unread</source>
+        <translation>%1 non lus</translation>
+    </message>
+    <message>
+        <source>No subject</source>
+        <comment>Mail</comment>
+        <translation>Sans objet</translation>
+    </message>
+    <message>
+        <source>Connect Mail to view your mailboxes and recent messages.</source>
+        <comment>Mail</comment>
+        <translation>Connectez Mail pour voir vos boîtes aux lettres et vos messages récents.</translation>
+    </message>
+    <message>
+        <source>Mailboxes</source>
+        <comment>Mail</comment>
+        <translation>Boîtes aux lettres</translation>
+    </message>
+</context>
+<context>
+    <name>EmailCard</name>
+    <message>
+        <source>Review and send in your email app.</source>
+        <translation>Relisez et envoyez depuis votre application de messagerie.</translation>
+    </message>
+    <message>
+        <source>Mailboxes</source>
+        <translation>Boîtes aux lettres</translation>
+    </message>
+    <message>
+        <source>New Email</source>
+        <translation>Nouvel e-mail</translation>
+    </message>
+    <message>
+        <source>Mail view</source>
+        <translation>Vue de Mail</translation>
+    </message>
+    <message>
+        <source>Connect Mail</source>
+        <translation>Connecter Mail</translation>
+    </message>
+    <message>
+        <source>Open Mail</source>
+        <translation>Ouvrir Mail</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>No messages in this mailbox.</source>
+        <translation>Aucun message dans cette boîte.</translation>
+    </message>
+    <message>
+        <source>Open in Mail</source>
+        <translation>Ouvrir dans Mail</translation>
+    </message>
+    <message>
+        <source>Reply in Mail</source>
+        <translation>Répondre dans Mail</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>À</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Objet</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Continue in Email</source>
+        <translation>Continuer dans l’e-mail</translation>
+    </message>
+    <message>
+        <source>Could not open the email: %1</source>
+        <translation>Impossible d’ouvrir l’e-mail : %1</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Lu</translation>
+    </message>
+    <message>
+        <source>Unread</source>
+        <translation>Non lu</translation>
+    </message>
+</context>
 </TS>

@@ -3260,4 +3260,230 @@
         <translation>Até seis pastas.</translation>
     </message>
 </context>
+<context>
+    <name>JWLibrary</name>
+    <message>
+        <source>This passage is unavailable. Try again or open JW Library.</source>
+        <comment>JW Bible</comment>
+        <translation>Esta passagem não está disponível. Tente de novo ou abra o JW Library.</translation>
+    </message>
+    <message>
+        <source>Daily text is unavailable. Try again or open the official page.</source>
+        <comment>JW reading</comment>
+        <translation>O texto diário não está disponível. Tente de novo ou abra a página oficial.</translation>
+    </message>
+    <message>
+        <source>The page could not be read.</source>
+        <translation>Não foi possível ler a página.</translation>
+    </message>
+    <message>
+        <source>The server answered with an error.</source>
+        <translation>O servidor respondeu com um erro.</translation>
+    </message>
+    <message>
+        <source>Loading daily text…</source>
+        <translation>Carregando o texto diário…</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Lido</translation>
+    </message>
+</context>
+<context>
+    <name>JWLibraryCard</name>
+    <message>
+        <source>Daily text</source>
+        <translation>Texto diário</translation>
+    </message>
+    <message>
+        <source>Bible</source>
+        <translation>Bíblia</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>Leitura</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Hoje</translation>
+    </message>
+    <message>
+        <source>Previous day</source>
+        <translation>Dia anterior</translation>
+    </message>
+    <message>
+        <source>Next day</source>
+        <translation>Dia seguinte</translation>
+    </message>
+    <message>
+        <source>Loading daily text…</source>
+        <translation>Carregando o texto diário…</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Tentar de novo</translation>
+    </message>
+    <message>
+        <source>Open online</source>
+        <translation>Abrir online</translation>
+    </message>
+    <message>
+        <source>Read in JW Library</source>
+        <translation>Ler no JW Library</translation>
+    </message>
+    <message>
+        <source>Book</source>
+        <translation>Livro</translation>
+    </message>
+    <message>
+        <source>Chapter</source>
+        <translation>Capítulo</translation>
+    </message>
+    <message>
+        <source>Verse</source>
+        <translation>Versículo</translation>
+    </message>
+    <message>
+        <source>Loading passage…</source>
+        <translation>Carregando a passagem…</translation>
+    </message>
+    <message>
+        <source>Previous verse</source>
+        <translation>Versículo anterior</translation>
+    </message>
+    <message>
+        <source>Next verse</source>
+        <translation>Próximo versículo</translation>
+    </message>
+    <message>
+        <source>Meetings</source>
+        <translation>Reuniões</translation>
+    </message>
+    <message>
+        <source>Library</source>
+        <translation>Biblioteca</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Lido</translation>
+    </message>
+    <message>
+        <source>Mark as read</source>
+        <translation>Marcar como lido</translation>
+    </message>
+    <message>
+        <source>%1 %2:%3</source>
+        <translation>%1 %2:%3</translation>
+    </message>
+</context>
+<context>
+    <name>Mail</name>
+    <message>
+        <source>Mail is unavailable.</source>
+        <translation>O Mail não está disponível.</translation>
+    </message>
+    <message>
+        <source>Open Mail to connect your mailboxes.</source>
+        <comment>Mail</comment>
+        <translation>Abra o Mail para conectar suas caixas de correio.</translation>
+    </message>
+    <message>
+        <source>See messages</source>
+        <translation>Ver mensagens</translation>
+    </message>
+    <message>
+        <source>All caught up</source>
+        <translation>Tudo em dia</translation>
+    </message>
+    <message>
+        <source>%1 unread</source>
+        <translation>%1 não lidas</translation>
+    </message>
+    <message>
+        <source>No subject</source>
+        <comment>Mail</comment>
+        <translation>Sem assunto</translation>
+    </message>
+    <message>
+        <source>Connect Mail to view your mailboxes and recent messages.</source>
+        <comment>Mail</comment>
+        <translation>Conecte o Mail para ver suas caixas de correio e mensagens recentes.</translation>
+    </message>
+    <message>
+        <source>Mailboxes</source>
+        <comment>Mail</comment>
+        <translation>Caixas de correio</translation>
+    </message>
+</context>
+<context>
+    <name>EmailCard</name>
+    <message>
+        <source>Review and send in your email app.</source>
+        <translation>Revise e envie no seu aplicativo de e-mail.</translation>
+    </message>
+    <message>
+        <source>Mailboxes</source>
+        <translation>Caixas de correio</translation>
+    </message>
+    <message>
+        <source>New Email</source>
+        <translation>Novo e-mail</translation>
+    </message>
+    <message>
+        <source>Mail view</source>
+        <translation>Vista do Mail</translation>
+    </message>
+    <message>
+        <source>Connect Mail</source>
+        <translation>Conectar o Mail</translation>
+    </message>
+    <message>
+        <source>Open Mail</source>
+        <translation>Abrir o Mail</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Atualizar</translation>
+    </message>
+    <message>
+        <source>No messages in this mailbox.</source>
+        <translation>Nenhuma mensagem nesta caixa.</translation>
+    </message>
+    <message>
+        <source>Open in Mail</source>
+        <translation>Abrir no Mail</translation>
+    </message>
+    <message>
+        <source>Reply in Mail</source>
+        <translation>Responder no Mail</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Para</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Assunto</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Mensagem</translation>
+    </message>
+    <message>
+        <source>Continue in Email</source>
+        <translation>Continuar no e-mail</translation>
+    </message>
+    <message>
+        <source>Could not open the email: %1</source>
+        <translation>Não foi possível abrir o e-mail: %1</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Lida</translation>
+    </message>
+    <message>
+        <source>Unread</source>
+        <translation>Não lida</translation>
+    </message>
+</context>
 </TS>

@@ -21,6 +21,7 @@
 #include "integrations/jw_library/JWLibraryService.h"
 #include "integrations/mail/MailService.h"
 #include "integrations/media/MediaPlaybackService.h"
+#include "integrations/media/MediaPlayerNotifications.h"
 #include "integrations/meetings/MeetingService.h"
 #include "integrations/utilities/ShortcutsAppService.h"
 #include "model/DockPersistence.h"
@@ -135,7 +136,6 @@ void DockStore::createServices()
             setErrorMessage(*message);
         }
     });
-    m_mail = std::make_unique<MailService>(defaults);
     {
         Workspace* workspace = &m_deps.notificationCenter;
         m_clipboard = std::make_unique<ClipboardHistoryService>(ClipboardHistoryService::Dependencies{
@@ -150,6 +150,8 @@ void DockStore::createServices()
     }
     m_terminal = std::make_unique<TerminalActivityService>();
     m_automationPermission = std::make_unique<AutomationPermission>(m_deps.automationConsent, m_deps.gate);
+    m_mail = std::make_unique<MailService>(MailService::Dependencies{
+        defaults, m_deps.scriptHost, *m_automationPermission, m_deps.notificationCenter, m_deps.gate});
     m_permissionAnswers = std::make_unique<PermissionAnswers>(*this);
     m_permissions = std::make_unique<PermissionsCenter>(PermissionsCenter::Dependencies{
         m_deps.notificationCenter, m_deps.accessibility, m_deps.windowServer, *m_automationPermission,
@@ -315,7 +317,9 @@ ClaudeCodeService& DockStore::claudeCode()
 JWLibraryService& DockStore::jwLibrary()
 {
     if (!m_jwLibrary)
-        m_jwLibrary = std::make_unique<JWLibraryService>(standardDefaults());
+        m_jwLibrary = std::make_unique<JWLibraryService>(JWLibraryService::Dependencies{
+            standardDefaults(), m_deps.scheduler, m_deps.gate, m_deps.notificationCenter,
+            JWLibrarySites::fromSettings(standardDefaults())});
     return *m_jwLibrary;
 }
 

@@ -71,6 +71,9 @@ SimApplications::~SimApplications() = default;
 
 void SimApplications::install()
 {
+    m_mail.setAccounts(SimMail::sampleAccounts());
+    m_mail.install(m_scripts);
+
     for (const QString& id : {musicId, spotifyId}) {
         m_scripts.respond(id, [this, id](const QString& source) -> Result<ScriptDescriptor> {
             return answerPlayer(id, source);

@@ -2,6 +2,7 @@
 
 #include "foundation/Error.h"
 #include "platform/ScriptHost.h"
+#include "platform/sim/apps/SimMail.h"
 
 #include <QHash>
 #include <QMutex>
@@ -53,6 +54,7 @@ public:
     // The picture Music hands over for a track (PNG).
     static QByteArray artworkPicture(const QString& trackID);
     QStringList notes() const { return m_notes; }
+    SimMail& mail() { return m_mail; }
 
 private:
     Result<ScriptDescriptor> answerPlayer(const QString& bundleIdentifier, const QString& source);
@@ -64,6 +66,7 @@ private:
     QHash<QString, Player> m_players;
     QStringList m_notes;
     bool m_dockAutohide = false;
+    SimMail m_mail;
 };
 
 } // namespace morvick

@@ -2,6 +2,8 @@
 
 #include "integrations/calendar/ui/CalendarCards.h"
 #include "integrations/claude_code/ui/ClaudeCodeCard.h"
+#include "integrations/jw_library/ui/JWLibraryCard.h"
+#include "integrations/mail/ui/EmailCard.h"
 
 #include "dock/model/DockStore.h"
 #include "integrations/files/FinderFolders.h"
@@ -175,6 +177,10 @@ QWidget* DockApplicationCard::makeContent()
         return CalendarCard::make(m_application, m_store, this);
     if (content == Model::reminders)
         return new RemindersCard(m_application, m_store, m_interaction, this);
+    if (content == Model::jwLibrary)
+        return new JWLibraryCard(m_application, m_store, this);
+    if (content == Model::email)
+        return new EmailCard(m_application, m_store, m_interaction, this);
     // The kinds' own cards come with their features; until then each shows
     // the live preview of its widget tile.
     auto* box = new QWidget(this);

@@ -8,6 +8,11 @@
 #include "integrations/calendar/RemindersService.h"
 #include "integrations/calendar/ui/CalendarTiles.h"
 #include "integrations/files/ui/FoldersTile.h"
+#include "integrations/jw_library/JWLibraryService.h"
+#include "integrations/jw_library/ui/JWLibraryTile.h"
+#include "integrations/mail/MailService.h"
+#include "integrations/mail/ui/MailTile.h"
+#include "system/workspace/DockNotificationService.h"
 
 namespace morvick::DockWidgetLiveBodies {
 
@@ -16,7 +21,7 @@ QList<DockWidgetKind> liveKinds()
     using K = DockWidgetKind;
     // The quick-settings face is drawn by the widget view itself.
     return {K::claudeCode, K::volume, K::volumeCompact, K::calendar, K::calendarWeek, K::reminder,
-            K::systemSettings, K::finder, K::finderCompact};
+            K::systemSettings, K::finder, K::finderCompact, K::jwLibrary, K::email};
 }
 
 std::shared_ptr<const DockWidgetView::LiveBody> make(DockWidgetKind kind, DockStore& store,
@@ -32,6 +37,8 @@ std::shared_ptr<const DockWidgetView::LiveBody> make(DockWidgetKind kind, DockSt
     case DockWidgetKind::reminder: return ReminderTile::make(store);
     case DockWidgetKind::finder:
     case DockWidgetKind::finderCompact: return FoldersTile::make(store, application);
+    case DockWidgetKind::jwLibrary: return JWLibraryTile::make(store);
+    case DockWidgetKind::email: return MailTile::make(store, application);
     default: return nullptr;
     }
 }
@@ -49,11 +56,15 @@ void appeared(DockWidgetKind kind, DockStore& store)
     // its endpoint only when they are installed and none runs.
     if (kind == DockWidgetKind::claudeCode)
         store.claudeCode().start();
+    // A mail tile coming into view reads Mail again, never asking for permission.
+    if (kind == DockWidgetKind::email && !store.mail().busy())
+        store.mail().refresh(false);
 }
 
 QList<Observable*> sources(DockStore& store)
 {
-    return {&store.claudeCode(), &store.calendar(), &store.reminders(), &CalendarTileJoinFeedback::of(store)};
+    return {&store.claudeCode(), &store.calendar(), &store.reminders(), &CalendarTileJoinFeedback::of(store),
+        &store.jwLibrary(), &store.mail(), &store.notificationBadges()};
 }
 
 } // namespace morvick::DockWidgetLiveBodies
