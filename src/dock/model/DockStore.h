@@ -54,6 +54,7 @@ class JWLibraryService;
 class KeyEvents;
 class MailService;
 class MediaPlaybackService;
+class MediaPlayers;
 class MediaPlayerNotifications;
 class MeetingService;
 class PermissionsCenter;
@@ -121,6 +122,9 @@ public:
         CalendarStore* calendarStore = nullptr;            // none: no calendars
         // Where the players' own notifications come from (none: not heard).
         DistributedNotifications* distributedNotifications = nullptr;
+        // The desktop session's media players: with them the music tiles
+        // follow these rather than the scripted players.
+        MediaPlayers* mediaPlayers = nullptr;
     };
 
     static constexpr int maximumAppFolders = 12;
@@ -366,6 +370,7 @@ signals:
 private:
     void createServices();
     void createMedia();
+    void createSessionMedia(MediaPlayers& players);
     void loadStoredDock();
     bool rewriteStoredWidgets(DockItemConfigurations& configurations) const;
     void installActionHooks();

@@ -2,7 +2,12 @@
 
 #include "dock/model/DockStore.h"
 #include "integrations/claude_code/ClaudeCodeService.h"
+#include "integrations/browser/BrowserTabService.h"
+#include "integrations/browser/ui/BrowserTile.h"
+#include "system/workspace/ApplicationActionService.h"
 #include "integrations/claude_code/ui/ClaudeCodeTile.h"
+#include "integrations/media/MediaPlaybackService.h"
+#include "integrations/media/ui/MusicTile.h"
 #include "system/audio_display/ui/VolumeTile.h"
 #include "integrations/calendar/CalendarEventsService.h"
 #include "integrations/calendar/RemindersService.h"
@@ -15,11 +20,11 @@ QList<DockWidgetKind> liveKinds()
     using K = DockWidgetKind;
     // The quick-settings face is drawn by the widget view itself.
     return {K::claudeCode, K::volume, K::volumeCompact, K::calendar, K::calendarWeek, K::reminder,
-            K::systemSettings};
+            K::systemSettings, K::music, K::musicCompact, K::browser};
 }
 
 std::shared_ptr<const DockWidgetView::LiveBody> make(DockWidgetKind kind, DockStore& store,
-                                                     const DockApplication&,
+                                                     const DockApplication& application,
                                                      const std::shared_ptr<DockWidgetView::LiveState>& state)
 {
     switch (kind) {
@@ -29,6 +34,9 @@ std::shared_ptr<const DockWidgetView::LiveBody> make(DockWidgetKind kind, DockSt
     case DockWidgetKind::calendar: return CalendarTile::make(store);
     case DockWidgetKind::calendarWeek: return CalendarWeekTile::make(store);
     case DockWidgetKind::reminder: return ReminderTile::make(store);
+    case DockWidgetKind::music: return MusicTile::make(store, application, false);
+    case DockWidgetKind::musicCompact: return MusicTile::make(store, application, true);
+    case DockWidgetKind::browser: return BrowserTile::make(store, application);
     default: return nullptr;
     }
 }
@@ -50,7 +58,8 @@ void appeared(DockWidgetKind kind, DockStore& store)
 
 QList<Observable*> sources(DockStore& store)
 {
-    return {&store.claudeCode(), &store.calendar(), &store.reminders(), &CalendarTileJoinFeedback::of(store)};
+    return {&store.claudeCode(), &store.calendar(), &store.reminders(), &CalendarTileJoinFeedback::of(store),
+            &store.media(), &store.browsers(), &store.appActions()};
 }
 
 } // namespace morvick::DockWidgetLiveBodies
