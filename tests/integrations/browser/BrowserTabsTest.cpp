@@ -234,6 +234,14 @@ TEST_F(BrowsersOnDock, TileCountsTheTabsAndTheCardSearchesAndSelectsThem)
     EXPECT_EQ(tile->content().title, "3 tabs");
     EXPECT_EQ(card.findChildren<QWidget*>("tabRow").size(), 3);
 
+    // The video page's media shows in its row, and its button pauses it.
+    const auto settle = [&] {
+        world.scheduler.runDue();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    settle();
+    ASSERT_EQ(card.findChildren<QToolButton*>("tabPlayback").size(), 1);
     if (const QByteArray folder = qgetenv("MORVICK_SCREENSHOTS"); !folder.isEmpty()) {
         card.setFixedWidth(340);
         card.show();
@@ -242,6 +250,11 @@ TEST_F(BrowsersOnDock, TileCountsTheTabsAndTheCardSearchesAndSelectsThem)
         card.adjustSize();
         card.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/tab-card.png"));
     }
+    card.findChildren<QToolButton*>("tabPlayback").front()->click();
+    settle();
+    EXPECT_FALSE(browsers.windows(chrome)[0].tabs[0].playing);
+    ASSERT_EQ(card.findChildren<QToolButton*>("tabPlayback").size(), 1);
+    EXPECT_EQ(card.findChildren<QToolButton*>("tabPlayback").front()->toolTip(), "Play Tab Media");
     EXPECT_EQ(BrowserCard::filtered(tabs(chrome), "jazz").size(), 1);
     EXPECT_EQ(BrowserCard::filtered(tabs(chrome), "SEARCH.example").size(), 1) << "by address, any case";
     EXPECT_EQ(BrowserCard::filtered(tabs(chrome), "nothing").size(), 0);

@@ -1,4 +1,9 @@
+#include "dock/model/DockStore.h"
+#include "dock/model/DockStoreTestWorld.h"
 #include "foundation/Scheduler.h"
+#include "integrations/media/ui/MusicTile.h"
+#include "model/DockWidgetKind.h"
+#include "widgets/framework/ui/DockWidgetLiveBodies.h"
 #include "integrations/media/MediaPlaybackService.h"
 #include "integrations/media/SessionPlayers.h"
 #include "platform/SimPlatform.h"
@@ -249,6 +254,32 @@ TEST_F(SessionPlayerOnBus, TheMediaServiceReadsAndControlsARealPlayer)
     service.refresh(id);
     EXPECT_TRUE(PrivateBus::waitFor([&] { return service.trackIDs().value(id).isEmpty(); }));
     EXPECT_EQ(service.statusMessages().value(id), MediaPlaybackService::notRunningText());
+}
+
+TEST_F(SessionPlayerOnBus, APlayerNamingItsEntryGetsTheMusicTileOfTheDock)
+{
+    const QString id = QStringLiteral("org.example.Player");
+    MprisPlayers players(bus.connection());
+    test::DockStoreTestWorld world;
+    world.mediaPlayers = &players;
+    world.pin({world.install(id, QStringLiteral("Example Player"))});
+    world.makeStore();
+    // No catalogue row knows it: the player's own entry brings the music widgets.
+    EXPECT_TRUE(supportedWidgetKinds(id, QString()).contains(DockWidgetKind::music));
+    EXPECT_FALSE(supportedWidgetKinds(QStringLiteral("firefox"), QString()).contains(DockWidgetKind::music))
+        << "a browser keeps its own widget";
+
+    const DockApplication application = world.application(id);
+    world.store->media().connect(id, false);
+    ASSERT_TRUE(PrivateBus::waitFor([&] { return !world.store->media().artworks().value(id).isNull(); }));
+    const auto tile = std::dynamic_pointer_cast<const MusicTile>(
+        DockWidgetLiveBodies::make(DockWidgetKind::music, *world.store, application, nullptr));
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->content().title, "Windowlicker");
+    EXPECT_EQ(tile->content().artist, "Aphex Twin");
+    EXPECT_TRUE(tile->content().playing);
+    ASSERT_TRUE(tile->content().clock);
+    EXPECT_NEAR(tile->content().clock->fraction(world.scheduler.clock().now()), 30.0 / 361, 1e-6);
 }
 
 } // namespace morvick::session_players_test

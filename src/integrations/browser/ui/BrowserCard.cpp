@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -142,19 +143,19 @@ QWidget* BrowserCard::makeRow(const BrowserTab& tab)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(6);
-    auto* select = new QToolButton(row);
+    auto* select = new QPushButton(row);
     select->setObjectName(QStringLiteral("selectTab"));
-    select->setAutoRaise(true);
-    select->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    select->setFlat(true);
     const QString host = tab.url.host().isEmpty() ? tab.url.toString() : tab.url.host();
     // Outside text, never a mnemonic.
     select->setText(QString(tab.title).replace(QLatin1Char('&'), QStringLiteral("&&")) + QLatin1Char('\n') + host);
     select->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    select->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; text-align: left; }"));
+    select->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; background: transparent; text-align: left; padding: 0; }"));
     layout->addWidget(select, 1);
     const QString id = browser();
     QPointer<BrowserCard> self(this);
-    connect(select, &QToolButton::clicked, this, [self, tab, id] {
+    connect(select, &QPushButton::clicked, this, [self, tab, id] {
         if (!self)
             return;
         DockStore& store = self->m_store;
@@ -210,6 +211,24 @@ void BrowserCard::rebuild()
     const QList<BrowserTab> shown = filtered(service.tabs().value(id), m_search->text());
     for (const BrowserTab& tab : shown)
         m_rows->addWidget(makeRow(tab));
+    // What the first rows' pages play is read once, so their media buttons show.
+    QList<BrowserTab> unread;
+    for (const BrowserTab& tab : shown.first(std::min<qsizetype>(shown.size(), mediaReadLimit))) {
+        const QString key = BrowserTabService::mediaKey(id, tab);
+        if (!m_mediaRead.contains(key) && !service.mediaStates().contains(key)) {
+            m_mediaRead.insert(key);
+            unread.append(tab);
+        }
+    }
+    if (!unread.isEmpty()) {
+        QPointer<BrowserCard> self(this);
+        QTimer::singleShot(0, this, [self, unread, id] {
+            if (!self)
+                return;
+            for (const BrowserTab& tab : unread)
+                self->m_store.browsers().controlMedia(tab, id, std::nullopt);
+        });
+    }
     if (shown.isEmpty() && connected) {
         auto* none = new QLabel(tr("No matching tabs"), m_list);
         none->setFont(dockCardFont(10 * 0.75));

@@ -2,6 +2,7 @@
 
 #include "model/DockApplication.h"
 
+#include <QSet>
 #include <QWidget>
 
 class QLabel;
@@ -33,6 +34,9 @@ private:
     QString browser() const;
     QWidget* makeRow(const BrowserTab& tab);
 
+    // Rows whose page media the card reads when they show.
+    static constexpr qsizetype mediaReadLimit = 12;
+
     DockApplication m_application;
     DockStore& m_store;
     DockCardSearchField* m_search = nullptr;
@@ -41,6 +45,7 @@ private:
     QVBoxLayout* m_rows = nullptr;
     QLabel* m_error = nullptr;
     QPushButton* m_connect = nullptr;
+    QSet<QString> m_mediaRead;
 };
 
 } // namespace morvick
