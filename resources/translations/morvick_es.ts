@@ -153,6 +153,50 @@
         <source>Tab changed. Refresh and try again.</source>
         <translation>La pestaña cambió. Actualiza e inténtalo de nuevo.</translation>
     </message>
+    <message>
+        <source>This tab is no longer open.</source>
+        <translation>Esta pestaña ya no está abierta.</translation>
+    </message>
+    <message>
+        <source>The browser could not select this tab.</source>
+        <translation>El navegador no pudo seleccionar esta pestaña.</translation>
+    </message>
+</context>
+<context>
+    <name>BrowserTile</name>
+    <message>
+        <source>New Tab</source>
+        <translation>Nueva pestaña</translation>
+    </message>
+    <message>
+        <source>Reopen Closed Tab</source>
+        <translation>Reabrir pestaña cerrada</translation>
+    </message>
+    <message>
+        <source>Search Tabs</source>
+        <translation>Buscar pestañas</translation>
+    </message>
+    <message>
+        <source>Play or Pause Page Media</source>
+        <translation>Reproducir o pausar el contenido de la página</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tabs</source>
+        <extracomment>Browser tabs</extracomment>
+        <translation>
+            <numerusform>%n pestaña</numerusform>
+            <numerusform>%n pestañas</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Downloading…</source>
+        <extracomment>Chrome download</extracomment>
+        <translation>Descargando…</translation>
+    </message>
+    <message>
+        <source>Show Controls</source>
+        <translation>Mostrar controles</translation>
+    </message>
 </context>
 <context>
     <name>Calendar</name>
@@ -1436,10 +1480,61 @@
     </message>
 </context>
 <context>
+    <name>MediaPlayers</name>
+    <message>
+        <source>This player keeps no favourites.</source>
+        <translation>Este reproductor no guarda favoritos.</translation>
+    </message>
+    <message>
+        <source>The player is not running.</source>
+        <translation>El reproductor no está abierto.</translation>
+    </message>
+    <message>
+        <source>The position is not a number.</source>
+        <translation>La posición no es un número.</translation>
+    </message>
+    <message>
+        <source>The volume is not a number.</source>
+        <translation>El volumen no es un número.</translation>
+    </message>
+    <message>
+        <source>Unknown loop setting.</source>
+        <translation>Modo de repetición desconocido.</translation>
+    </message>
+</context>
+<context>
     <name>MorvickUpdateService</name>
     <message>
         <source>Updates are not configured for this build.</source>
         <translation>Las actualizaciones no están configuradas en esta versión.</translation>
+    </message>
+</context>
+<context>
+    <name>MusicTile</name>
+    <message>
+        <source>Previous Track</source>
+        <translation>Pista anterior</translation>
+    </message>
+    <message>
+        <source>Play or Pause</source>
+        <translation>Reproducir o pausar</translation>
+    </message>
+    <message>
+        <source>Next Track</source>
+        <translation>Pista siguiente</translation>
+    </message>
+    <message>
+        <source>Connect Player</source>
+        <translation>Conectar reproductor</translation>
+    </message>
+    <message>
+        <source>Open App</source>
+        <translation>Abrir app</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <extracomment>The music tile read aloud: the track&apos;s title, then its artist.</extracomment>
+        <translation>%1, %2</translation>
     </message>
 </context>
 <context>
@@ -2159,6 +2254,53 @@
     </message>
 </context>
 <context>
+    <name>morvick::BrowserCard</name>
+    <message>
+        <source>Search Tabs</source>
+        <translation>Buscar pestañas</translation>
+    </message>
+    <message>
+        <source>New Tab</source>
+        <translation>Nueva pestaña</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Recargar</translation>
+    </message>
+    <message>
+        <source>Search by title or address</source>
+        <translation>Buscar por título o dirección</translation>
+    </message>
+    <message>
+        <source>Connect Browser</source>
+        <translation>Conectar navegador</translation>
+    </message>
+    <message>
+        <source>Pause Tab Media</source>
+        <translation>Pausar el contenido de la pestaña</translation>
+    </message>
+    <message>
+        <source>Play Tab Media</source>
+        <translation>Reproducir el contenido de la pestaña</translation>
+    </message>
+    <message>
+        <source>Unmute Tab</source>
+        <translation>Activar sonido de la pestaña</translation>
+    </message>
+    <message>
+        <source>Mute Tab</source>
+        <translation>Silenciar pestaña</translation>
+    </message>
+    <message>
+        <source>Close Tab</source>
+        <translation>Cerrar pestaña</translation>
+    </message>
+    <message>
+        <source>No matching tabs</source>
+        <translation>Ninguna pestaña coincide</translation>
+    </message>
+</context>
+<context>
     <name>morvick::CalendarAgendaEventRow</name>
     <message>
         <source>Edit event</source>
@@ -2667,6 +2809,76 @@
     <message>
         <source>Quit Morvick</source>
         <translation>Salir de Morvick</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::MusicPlayerCard</name>
+    <message>
+        <source>Playback position</source>
+        <translation>Posición de reproducción</translation>
+    </message>
+    <message>
+        <source>Shuffle</source>
+        <translation>Aleatorio</translation>
+    </message>
+    <message>
+        <source>Previous Track</source>
+        <translation>Pista anterior</translation>
+    </message>
+    <message>
+        <source>Play or Pause</source>
+        <translation>Reproducir o pausar</translation>
+    </message>
+    <message>
+        <source>Next Track</source>
+        <translation>Pista siguiente</translation>
+    </message>
+    <message>
+        <source>Repeat</source>
+        <translation>Repetir</translation>
+    </message>
+    <message>
+        <source>Output Volume</source>
+        <extracomment>Audio</extracomment>
+        <translation>Volumen de salida</translation>
+    </message>
+    <message>
+        <source>Connect Player</source>
+        <translation>Conectar reproductor</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Reintentar</translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation>Abrir Ajustes del Sistema</translation>
+    </message>
+    <message>
+        <source>Cover unavailable. Try again.</source>
+        <extracomment>Artwork failure</extracomment>
+        <translation>Portada no disponible. Inténtalo de nuevo.</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Activado</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Desactivado</translation>
+    </message>
+    <message>
+        <source>Volume controlled by device</source>
+        <extracomment>Audio</extracomment>
+        <translation>Volumen controlado por el dispositivo</translation>
+    </message>
+    <message>
+        <source>Remove Favorite</source>
+        <translation>Quitar de favoritos</translation>
+    </message>
+    <message>
+        <source>Favorite</source>
+        <translation>Marcar como favorito</translation>
     </message>
 </context>
 <context>

@@ -153,6 +153,50 @@
         <source>Tab changed. Refresh and try again.</source>
         <translation>L’onglet a changé. Actualisez et réessayez.</translation>
     </message>
+    <message>
+        <source>This tab is no longer open.</source>
+        <translation>Cet onglet n’est plus ouvert.</translation>
+    </message>
+    <message>
+        <source>The browser could not select this tab.</source>
+        <translation>Le navigateur n’a pas pu sélectionner cet onglet.</translation>
+    </message>
+</context>
+<context>
+    <name>BrowserTile</name>
+    <message>
+        <source>New Tab</source>
+        <translation>Nouvel onglet</translation>
+    </message>
+    <message>
+        <source>Reopen Closed Tab</source>
+        <translation>Rouvrir l’onglet fermé</translation>
+    </message>
+    <message>
+        <source>Search Tabs</source>
+        <translation>Rechercher des onglets</translation>
+    </message>
+    <message>
+        <source>Play or Pause Page Media</source>
+        <translation>Lire ou mettre en pause le média de la page</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tabs</source>
+        <extracomment>Browser tabs</extracomment>
+        <translation>
+            <numerusform>%n onglet</numerusform>
+            <numerusform>%n onglets</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Downloading…</source>
+        <extracomment>Chrome download</extracomment>
+        <translation>Téléchargement…</translation>
+    </message>
+    <message>
+        <source>Show Controls</source>
+        <translation>Afficher les commandes</translation>
+    </message>
 </context>
 <context>
     <name>Calendar</name>
@@ -1436,10 +1480,61 @@
     </message>
 </context>
 <context>
+    <name>MediaPlayers</name>
+    <message>
+        <source>This player keeps no favourites.</source>
+        <translation>Ce lecteur ne garde pas de favoris.</translation>
+    </message>
+    <message>
+        <source>The player is not running.</source>
+        <translation>Le lecteur n’est pas ouvert.</translation>
+    </message>
+    <message>
+        <source>The position is not a number.</source>
+        <translation>La position n’est pas un nombre.</translation>
+    </message>
+    <message>
+        <source>The volume is not a number.</source>
+        <translation>Le volume n’est pas un nombre.</translation>
+    </message>
+    <message>
+        <source>Unknown loop setting.</source>
+        <translation>Mode de répétition inconnu.</translation>
+    </message>
+</context>
+<context>
     <name>MorvickUpdateService</name>
     <message>
         <source>Updates are not configured for this build.</source>
         <translation>Les mises à jour ne sont pas configurées pour cette version.</translation>
+    </message>
+</context>
+<context>
+    <name>MusicTile</name>
+    <message>
+        <source>Previous Track</source>
+        <translation>Piste précédente</translation>
+    </message>
+    <message>
+        <source>Play or Pause</source>
+        <translation>Lecture ou pause</translation>
+    </message>
+    <message>
+        <source>Next Track</source>
+        <translation>Piste suivante</translation>
+    </message>
+    <message>
+        <source>Connect Player</source>
+        <translation>Connecter le lecteur</translation>
+    </message>
+    <message>
+        <source>Open App</source>
+        <translation>Ouvrir l’app</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <extracomment>The music tile read aloud: the track&apos;s title, then its artist.</extracomment>
+        <translation>%1, %2</translation>
     </message>
 </context>
 <context>
@@ -2159,6 +2254,53 @@
     </message>
 </context>
 <context>
+    <name>morvick::BrowserCard</name>
+    <message>
+        <source>Search Tabs</source>
+        <translation>Rechercher des onglets</translation>
+    </message>
+    <message>
+        <source>New Tab</source>
+        <translation>Nouvel onglet</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>Search by title or address</source>
+        <translation>Rechercher par titre ou adresse</translation>
+    </message>
+    <message>
+        <source>Connect Browser</source>
+        <translation>Connecter le navigateur</translation>
+    </message>
+    <message>
+        <source>Pause Tab Media</source>
+        <translation>Mettre en pause le média de l’onglet</translation>
+    </message>
+    <message>
+        <source>Play Tab Media</source>
+        <translation>Lire le média de l’onglet</translation>
+    </message>
+    <message>
+        <source>Unmute Tab</source>
+        <translation>Réactiver le son de l’onglet</translation>
+    </message>
+    <message>
+        <source>Mute Tab</source>
+        <translation>Couper le son de l’onglet</translation>
+    </message>
+    <message>
+        <source>Close Tab</source>
+        <translation>Fermer l’onglet</translation>
+    </message>
+    <message>
+        <source>No matching tabs</source>
+        <translation>Aucun onglet correspondant</translation>
+    </message>
+</context>
+<context>
     <name>morvick::CalendarAgendaEventRow</name>
     <message>
         <source>Edit event</source>
@@ -2667,6 +2809,76 @@
     <message>
         <source>Quit Morvick</source>
         <translation>Quitter Morvick</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::MusicPlayerCard</name>
+    <message>
+        <source>Playback position</source>
+        <translation>Position de lecture</translation>
+    </message>
+    <message>
+        <source>Shuffle</source>
+        <translation>Aléatoire</translation>
+    </message>
+    <message>
+        <source>Previous Track</source>
+        <translation>Piste précédente</translation>
+    </message>
+    <message>
+        <source>Play or Pause</source>
+        <translation>Lecture ou pause</translation>
+    </message>
+    <message>
+        <source>Next Track</source>
+        <translation>Piste suivante</translation>
+    </message>
+    <message>
+        <source>Repeat</source>
+        <translation>Répéter</translation>
+    </message>
+    <message>
+        <source>Output Volume</source>
+        <extracomment>Audio</extracomment>
+        <translation>Volume de sortie</translation>
+    </message>
+    <message>
+        <source>Connect Player</source>
+        <translation>Connecter le lecteur</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Réessayer</translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation>Ouvrir les Réglages Système</translation>
+    </message>
+    <message>
+        <source>Cover unavailable. Try again.</source>
+        <extracomment>Artwork failure</extracomment>
+        <translation>Pochette indisponible. Réessayez.</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>Volume controlled by device</source>
+        <extracomment>Audio</extracomment>
+        <translation>Volume contrôlé par l’appareil</translation>
+    </message>
+    <message>
+        <source>Remove Favorite</source>
+        <translation>Retirer des favoris</translation>
+    </message>
+    <message>
+        <source>Favorite</source>
+        <translation>Ajouter aux favoris</translation>
     </message>
 </context>
 <context>

@@ -153,6 +153,50 @@
         <source>Tab changed. Refresh and try again.</source>
         <translation>A aba mudou. Atualize e tente novamente.</translation>
     </message>
+    <message>
+        <source>This tab is no longer open.</source>
+        <translation>Esta aba já não está aberta.</translation>
+    </message>
+    <message>
+        <source>The browser could not select this tab.</source>
+        <translation>O navegador não conseguiu selecionar esta aba.</translation>
+    </message>
+</context>
+<context>
+    <name>BrowserTile</name>
+    <message>
+        <source>New Tab</source>
+        <translation>Nova aba</translation>
+    </message>
+    <message>
+        <source>Reopen Closed Tab</source>
+        <translation>Reabrir aba fechada</translation>
+    </message>
+    <message>
+        <source>Search Tabs</source>
+        <translation>Pesquisar abas</translation>
+    </message>
+    <message>
+        <source>Play or Pause Page Media</source>
+        <translation>Reproduzir ou pausar a mídia da página</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tabs</source>
+        <extracomment>Browser tabs</extracomment>
+        <translation>
+            <numerusform>%n aba</numerusform>
+            <numerusform>%n abas</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Downloading…</source>
+        <extracomment>Chrome download</extracomment>
+        <translation>Transferindo…</translation>
+    </message>
+    <message>
+        <source>Show Controls</source>
+        <translation>Mostrar controles</translation>
+    </message>
 </context>
 <context>
     <name>Calendar</name>
@@ -1436,10 +1480,61 @@
     </message>
 </context>
 <context>
+    <name>MediaPlayers</name>
+    <message>
+        <source>This player keeps no favourites.</source>
+        <translation>Este reprodutor não guarda favoritos.</translation>
+    </message>
+    <message>
+        <source>The player is not running.</source>
+        <translation>O reprodutor não está aberto.</translation>
+    </message>
+    <message>
+        <source>The position is not a number.</source>
+        <translation>A posição não é um número.</translation>
+    </message>
+    <message>
+        <source>The volume is not a number.</source>
+        <translation>O volume não é um número.</translation>
+    </message>
+    <message>
+        <source>Unknown loop setting.</source>
+        <translation>Modo de repetição desconhecido.</translation>
+    </message>
+</context>
+<context>
     <name>MorvickUpdateService</name>
     <message>
         <source>Updates are not configured for this build.</source>
         <translation>As atualizações não estão configuradas nesta versão.</translation>
+    </message>
+</context>
+<context>
+    <name>MusicTile</name>
+    <message>
+        <source>Previous Track</source>
+        <translation>Faixa anterior</translation>
+    </message>
+    <message>
+        <source>Play or Pause</source>
+        <translation>Reproduzir ou pausar</translation>
+    </message>
+    <message>
+        <source>Next Track</source>
+        <translation>Próxima faixa</translation>
+    </message>
+    <message>
+        <source>Connect Player</source>
+        <translation>Conectar reprodutor</translation>
+    </message>
+    <message>
+        <source>Open App</source>
+        <translation>Abrir app</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <extracomment>The music tile read aloud: the track&apos;s title, then its artist.</extracomment>
+        <translation>%1, %2</translation>
     </message>
 </context>
 <context>
@@ -2159,6 +2254,53 @@
     </message>
 </context>
 <context>
+    <name>morvick::BrowserCard</name>
+    <message>
+        <source>Search Tabs</source>
+        <translation>Pesquisar abas</translation>
+    </message>
+    <message>
+        <source>New Tab</source>
+        <translation>Nova aba</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Recarregar</translation>
+    </message>
+    <message>
+        <source>Search by title or address</source>
+        <translation>Pesquisar por título ou endereço</translation>
+    </message>
+    <message>
+        <source>Connect Browser</source>
+        <translation>Conectar navegador</translation>
+    </message>
+    <message>
+        <source>Pause Tab Media</source>
+        <translation>Pausar mídia da aba</translation>
+    </message>
+    <message>
+        <source>Play Tab Media</source>
+        <translation>Reproduzir mídia da aba</translation>
+    </message>
+    <message>
+        <source>Unmute Tab</source>
+        <translation>Reativar som da aba</translation>
+    </message>
+    <message>
+        <source>Mute Tab</source>
+        <translation>Silenciar aba</translation>
+    </message>
+    <message>
+        <source>Close Tab</source>
+        <translation>Fechar aba</translation>
+    </message>
+    <message>
+        <source>No matching tabs</source>
+        <translation>Nenhuma aba encontrada</translation>
+    </message>
+</context>
+<context>
     <name>morvick::CalendarAgendaEventRow</name>
     <message>
         <source>Edit event</source>
@@ -2667,6 +2809,76 @@
     <message>
         <source>Quit Morvick</source>
         <translation>Sair do Morvick</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::MusicPlayerCard</name>
+    <message>
+        <source>Playback position</source>
+        <translation>Posição da reprodução</translation>
+    </message>
+    <message>
+        <source>Shuffle</source>
+        <translation>Aleatório</translation>
+    </message>
+    <message>
+        <source>Previous Track</source>
+        <translation>Faixa anterior</translation>
+    </message>
+    <message>
+        <source>Play or Pause</source>
+        <translation>Reproduzir ou pausar</translation>
+    </message>
+    <message>
+        <source>Next Track</source>
+        <translation>Próxima faixa</translation>
+    </message>
+    <message>
+        <source>Repeat</source>
+        <translation>Repetir</translation>
+    </message>
+    <message>
+        <source>Output Volume</source>
+        <extracomment>Audio</extracomment>
+        <translation>Volume de saída</translation>
+    </message>
+    <message>
+        <source>Connect Player</source>
+        <translation>Conectar reprodutor</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Tentar novamente</translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation>Abrir Ajustes do Sistema</translation>
+    </message>
+    <message>
+        <source>Cover unavailable. Try again.</source>
+        <extracomment>Artwork failure</extracomment>
+        <translation>Capa indisponível. Tente novamente.</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Ativado</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Desativado</translation>
+    </message>
+    <message>
+        <source>Volume controlled by device</source>
+        <extracomment>Audio</extracomment>
+        <translation>Volume controlado pelo dispositivo</translation>
+    </message>
+    <message>
+        <source>Remove Favorite</source>
+        <translation>Remover dos favoritos</translation>
+    </message>
+    <message>
+        <source>Favorite</source>
+        <translation>Favoritar</translation>
     </message>
 </context>
 <context>

@@ -31,6 +31,7 @@
 #include "platform/Workspace.h"
 #include "platform/linux/LinuxAppearance.h"
 #include "platform/linux/LinuxDesktopSession.h"
+#include "platform/linux/MprisPlayers.h"
 #include "platform/linux/LinuxFiles.h"
 #include "platform/linux/LinuxLoginItem.h"
 #include "platform/linux/LinuxMemoryPressure.h"
@@ -89,6 +90,7 @@
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/SimWorldLoader.h"
 #include "platform/sim/apps/SimApplications.h"
+#include "platform/sim/apps/SimBrowsers.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -182,6 +184,10 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
     followDesktopSession(*m_linuxSession);
     m_systemEvents = std::make_unique<LinuxSystemEvents>(QDBusConnection::systemBus());
     m_networkPath = std::make_unique<LinuxNetworkPath>(QDBusConnection::systemBus());
+    // On the desktop, what plays is read from the session's players (MPRIS);
+    // the simulated desktop keeps its scripted ones.
+    if (m_x11 && applications == Applications::Desktop)
+        m_mediaPlayers = std::make_unique<MprisPlayers>(QDBusConnection::sessionBus());
     // Our own windows are real: alerts, the system bell and the tray item.
     m_sounds = makeLinuxSounds();
     m_alerts = makeLinuxAlerts();
@@ -239,6 +245,8 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
     }
     m_applications = std::make_unique<SimApplications>(desktop, desktop.scripting(), desktop.accessibility());
     m_applications->install();
+    m_browsers = std::make_unique<SimBrowsers>(desktop, desktop.scripting());
+    m_browsers->install();
     makeRadios(desktop, applications == Applications::Simulated);
     // The sound server's outputs where one runs; the simulated ones otherwise
     // and on the simulated desktop.

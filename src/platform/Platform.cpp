@@ -3,6 +3,7 @@
 #include "platform/AudioHardware.h"
 #include "platform/DDCBus.h"
 #include "platform/MediaKeyTap.h"
+#include "platform/MediaPlayers.h"
 #include "platform/BluetoothDevices.h"
 #include "platform/PowerSources.h"
 #include "platform/Backlight.h"

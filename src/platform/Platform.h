@@ -51,6 +51,7 @@ class Backlight;
 class CalendarStore;
 class Pasteboard;
 class SecretStore;
+class MediaPlayers;
 
 // One implementation of every outside facility. Only the composition root and
 // tests choose one; services are handed the facilities they use, never this.
@@ -115,6 +116,8 @@ public:
     // The desktop's clipboard, and the user's keyring.
     Pasteboard& pasteboard() const { return *m_pasteboard; }
     SecretStore& secrets() const { return *m_secrets; }
+    // The desktop session's media players; none where the players are scripted.
+    MediaPlayers* mediaPlayers() const { return m_mediaPlayers.get(); }
 
     // The simulated world behind the simulated facilities (both bundles have one:
     // the desktop bundle simulates what only the other operating system has).
@@ -170,6 +173,7 @@ protected:
     std::unique_ptr<CalendarStore> m_calendarStore;
     std::unique_ptr<Pasteboard> m_pasteboard;
     std::unique_ptr<SecretStore> m_secrets;
+    std::unique_ptr<MediaPlayers> m_mediaPlayers;
 };
 
 } // namespace morvick

@@ -167,7 +167,14 @@ void DockStore::createServices()
             int(QCoreApplication::applicationPid()), m_deps.leftButtonDown});
     else
         m_windowSpace = std::make_unique<WindowReservationService>();
-    m_browsers = std::make_unique<BrowserTabService>();
+    {
+        const Workspace& workspace = m_deps.notificationCenter;
+        m_browsers = std::make_unique<BrowserTabService>(BrowserTabService::Dependencies{
+            m_deps.scheduler, m_deps.gate,
+            [&workspace](const QString& id) { return !id.isEmpty() && !workspace.runningApplications(id).isEmpty(); },
+            std::make_unique<AutomationService>(m_deps.scriptHost, m_deps.automationConsent, m_deps.gate),
+            std::make_unique<AutomationService>(m_deps.scriptHost, m_deps.automationConsent, m_deps.gate)});
+    }
     m_appActions = std::make_unique<ApplicationActionService>(ApplicationActionService::Dependencies{
         m_deps.notificationCenter, m_deps.accessibility, m_deps.keyEvents, m_deps.scriptHost,
         m_deps.automationConsent, m_deps.gate, m_deps.scheduler});

@@ -56,6 +56,7 @@ class JWLibraryService;
 class KeyEvents;
 class MailService;
 class MediaPlaybackService;
+class MediaPlayers;
 class MediaPlayerNotifications;
 class MeetingService;
 class PermissionsCenter;
@@ -127,6 +128,9 @@ public:
         // keyring that keeps the history's key (none: kept in memory only).
         Pasteboard* pasteboard = nullptr;
         SecretStore* secrets = nullptr;
+        // The desktop session's media players: with them the music tiles
+        // follow these rather than the scripted players.
+        MediaPlayers* mediaPlayers = nullptr;
     };
 
     static constexpr int maximumAppFolders = 12;
@@ -374,6 +378,7 @@ signals:
 private:
     void createServices();
     void createMedia();
+    void createSessionMedia(MediaPlayers& players);
     void loadStoredDock();
     bool rewriteStoredWidgets(DockItemConfigurations& configurations) const;
     void installActionHooks();

@@ -224,6 +224,10 @@ void DockStore::updateAppServices()
                 || (cardOpen && supportedWidgetKinds(application.bundleIdentifier, application.name)
                                     .contains(DockWidgetKind::music))))
             playerSet.insert(id);
+        // A browser playing a page's media is a player of the desktop session too.
+        if (m_deps.mediaPlayers && m_media->acceptsPlayer(id) && (shows(DockWidgetKind::browser) || cardOpen)
+            && supportedWidgetKinds(application.bundleIdentifier, application.name).contains(DockWidgetKind::browser))
+            playerSet.insert(id);
         if (shows(DockWidgetKind::calendar) || shows(DockWidgetKind::meeting) || shows(DockWidgetKind::calendarWeek)
             || (id == calendarID && cardOpen))
             calendarWanted = true;

@@ -1,9 +1,11 @@
 #include "widgets/framework/ui/DockApplicationCard.h"
 
 #include "integrations/calendar/ui/CalendarCards.h"
+#include "integrations/browser/ui/BrowserCard.h"
 #include "integrations/claude_code/ui/ClaudeCodeCard.h"
 #include "integrations/jw_library/ui/JWLibraryCard.h"
 #include "integrations/mail/ui/EmailCard.h"
+#include "integrations/media/ui/MusicPlayerCard.h"
 
 #include "dock/model/DockStore.h"
 #include "integrations/files/FinderFolders.h"
@@ -181,6 +183,10 @@ QWidget* DockApplicationCard::makeContent()
         return new JWLibraryCard(m_application, m_store, this);
     if (content == Model::email)
         return new EmailCard(m_application, m_store, m_interaction, this);
+    if (content == Model::musicPlayer)
+        return MusicPlayerCard::make(m_application, m_store, this);
+    if (content == Model::browser)
+        return BrowserCard::make(m_application, m_store, this);
     // The kinds' own cards come with their features; until then each shows
     // the live preview of its widget tile.
     auto* box = new QWidget(this);

@@ -2,7 +2,12 @@
 
 #include "dock/model/DockStore.h"
 #include "integrations/claude_code/ClaudeCodeService.h"
+#include "integrations/browser/BrowserTabService.h"
+#include "integrations/browser/ui/BrowserTile.h"
+#include "system/workspace/ApplicationActionService.h"
 #include "integrations/claude_code/ui/ClaudeCodeTile.h"
+#include "integrations/media/MediaPlaybackService.h"
+#include "integrations/media/ui/MusicTile.h"
 #include "system/audio_display/ui/VolumeTile.h"
 #include "integrations/calendar/CalendarEventsService.h"
 #include "integrations/calendar/RemindersService.h"
@@ -21,7 +26,7 @@ QList<DockWidgetKind> liveKinds()
     using K = DockWidgetKind;
     // The quick-settings face is drawn by the widget view itself.
     return {K::claudeCode, K::volume, K::volumeCompact, K::calendar, K::calendarWeek, K::reminder,
-            K::systemSettings, K::finder, K::finderCompact, K::jwLibrary, K::email};
+            K::systemSettings, K::finder, K::finderCompact, K::jwLibrary, K::email, K::music, K::musicCompact, K::browser};
 }
 
 std::shared_ptr<const DockWidgetView::LiveBody> make(DockWidgetKind kind, DockStore& store,
@@ -39,6 +44,9 @@ std::shared_ptr<const DockWidgetView::LiveBody> make(DockWidgetKind kind, DockSt
     case DockWidgetKind::finderCompact: return FoldersTile::make(store, application);
     case DockWidgetKind::jwLibrary: return JWLibraryTile::make(store);
     case DockWidgetKind::email: return MailTile::make(store, application);
+    case DockWidgetKind::music: return MusicTile::make(store, application, false);
+    case DockWidgetKind::musicCompact: return MusicTile::make(store, application, true);
+    case DockWidgetKind::browser: return BrowserTile::make(store, application);
     default: return nullptr;
     }
 }
@@ -64,7 +72,7 @@ void appeared(DockWidgetKind kind, DockStore& store)
 QList<Observable*> sources(DockStore& store)
 {
     return {&store.claudeCode(), &store.calendar(), &store.reminders(), &CalendarTileJoinFeedback::of(store),
-        &store.jwLibrary(), &store.mail(), &store.notificationBadges()};
+        &store.jwLibrary(), &store.mail(), &store.notificationBadges(), &store.media(), &store.browsers(), &store.appActions()};
 }
 
 } // namespace morvick::DockWidgetLiveBodies
