@@ -121,6 +121,8 @@ public:
         CalendarStore* calendarStore = nullptr;            // none: no calendars
         // Where the players' own notifications come from (none: not heard).
         DistributedNotifications* distributedNotifications = nullptr;
+        // The Shortcuts command-line tool (tests give a stand-in).
+        QString shortcutsTool = QString::fromLatin1(shortcutsToolPath);
     };
 
     static constexpr int maximumAppFolders = 12;

@@ -11,6 +11,7 @@
 namespace morvick {
 
 class SimAccessibilityWorld;
+class SimCalculatorApp;
 class SimDesktop;
 class SimScriptWorld;
 
@@ -53,6 +54,7 @@ public:
     // The picture Music hands over for a track (PNG).
     static QByteArray artworkPicture(const QString& trackID);
     QStringList notes() const { return m_notes; }
+    SimCalculatorApp& calculator() { return *m_calculator; }
 
 private:
     Result<ScriptDescriptor> answerPlayer(const QString& bundleIdentifier, const QString& source);
@@ -64,6 +66,7 @@ private:
     QHash<QString, Player> m_players;
     QStringList m_notes;
     bool m_dockAutohide = false;
+    std::unique_ptr<SimCalculatorApp> m_calculator;
 };
 
 } // namespace morvick

@@ -1,7 +1,9 @@
 #include "widgets/framework/ui/DockApplicationCard.h"
 
+#include "integrations/calculator/ui/CalculatorCard.h"
 #include "integrations/calendar/ui/CalendarCards.h"
 #include "integrations/claude_code/ui/ClaudeCodeCard.h"
+#include "integrations/utilities/ui/TimerCard.h"
 
 #include "dock/model/DockStore.h"
 #include "system/connectivity/ui/SystemSettingsControlPanel.h"
@@ -170,6 +172,10 @@ QWidget* DockApplicationCard::makeContent()
         return makeSystemSettingsCardContent(m_application, m_store, this);
     if (content == Model::calendarEvents)
         return CalendarCard::make(m_application, m_store, this);
+    if (content == Model::timer)
+        return new TimerCard(m_store, TimerCard::defaultPresets(), this);
+    if (content == Model::calculator)
+        return new CalculatorApplicationCard(m_application, m_store, m_interaction, this);
     if (content == Model::reminders)
         return new RemindersCard(m_application, m_store, m_interaction, this);
     // The kinds' own cards come with their features; until then each shows

@@ -1,7 +1,11 @@
 #include "widgets/framework/ui/DockWidgetLiveBodies.h"
 
 #include "dock/model/DockStore.h"
+#include "integrations/calculator/ui/CalculatorTile.h"
 #include "integrations/claude_code/ClaudeCodeService.h"
+#include "integrations/utilities/ui/ClockTiles.h"
+#include "integrations/utilities/ui/StopwatchTile.h"
+#include "integrations/utilities/ui/TimerTile.h"
 #include "integrations/claude_code/ui/ClaudeCodeTile.h"
 #include "system/audio_display/ui/VolumeTile.h"
 #include "integrations/calendar/CalendarEventsService.h"
@@ -15,11 +19,12 @@ QList<DockWidgetKind> liveKinds()
     using K = DockWidgetKind;
     // The quick-settings face is drawn by the widget view itself.
     return {K::claudeCode, K::volume, K::volumeCompact, K::calendar, K::calendarWeek, K::reminder,
-            K::systemSettings};
+            K::systemSettings, K::calculator, K::clock, K::clockSeconds, K::analogClock,
+            K::stopwatch, K::timer};
 }
 
 std::shared_ptr<const DockWidgetView::LiveBody> make(DockWidgetKind kind, DockStore& store,
-                                                     const DockApplication&,
+                                                     const DockApplication& application,
                                                      const std::shared_ptr<DockWidgetView::LiveState>& state)
 {
     switch (kind) {
@@ -29,12 +34,20 @@ std::shared_ptr<const DockWidgetView::LiveBody> make(DockWidgetKind kind, DockSt
     case DockWidgetKind::calendar: return CalendarTile::make(store);
     case DockWidgetKind::calendarWeek: return CalendarWeekTile::make(store);
     case DockWidgetKind::reminder: return ReminderTile::make(store);
+    case DockWidgetKind::calculator: return CalculatorTile::make(store, application, state);
+    case DockWidgetKind::clock: return std::make_shared<DigitalClockTile>(false);
+    case DockWidgetKind::clockSeconds: return std::make_shared<DigitalClockTile>(true);
+    case DockWidgetKind::analogClock: return std::make_shared<AnalogClockTile>();
+    case DockWidgetKind::stopwatch: return StopwatchTile::make(store);
+    case DockWidgetKind::timer: return TimerTile::make(store);
     default: return nullptr;
     }
 }
 
-std::shared_ptr<DockWidgetView::LiveState> tileState(DockWidgetKind kind, DockStore&)
+std::shared_ptr<DockWidgetView::LiveState> tileState(DockWidgetKind kind, DockStore& store)
 {
+    if (kind == DockWidgetKind::calculator)
+        return std::make_shared<CalculatorTileState>(store);
     if (kind == DockWidgetKind::volume || kind == DockWidgetKind::volumeCompact)
         return VolumeTile::makeState();
     return nullptr;
