@@ -199,6 +199,86 @@
     </message>
 </context>
 <context>
+    <name>Calculator</name>
+    <message>
+        <source>Calculate…</source>
+        <translation>Calcular…</translation>
+    </message>
+    <message>
+        <source>Copy result</source>
+        <translation>Copiar resultado</translation>
+    </message>
+    <message>
+        <source>Press Return to calculate in Calculator.</source>
+        <translation>Pulsa Retorno para calcular en la Calculadora.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::CalculatorApplicationCard</name>
+    <message>
+        <source>Calculate…</source>
+        <translation>Calcular…</translation>
+    </message>
+    <message>
+        <source>Expression</source>
+        <translation>Expresión</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Borrar</translation>
+    </message>
+    <message>
+        <source>Copy result</source>
+        <translation>Copiar resultado</translation>
+    </message>
+    <message>
+        <source>Equals</source>
+        <translation>Igual</translation>
+    </message>
+    <message>
+        <source>Switch Calculator to Scientific mode to use parentheses.</source>
+        <translation>Cambia la Calculadora al modo Científico para usar paréntesis.</translation>
+    </message>
+</context>
+<context>
+    <name>CalculatorClient</name>
+    <message>
+        <source>Calculator is paused while the Mac is locked.</source>
+        <translation>La Calculadora está en pausa mientras el Mac está bloqueado.</translation>
+    </message>
+    <message>
+        <source>Allow Accessibility access to sync Calculator.</source>
+        <translation>Permite el acceso de Accesibilidad para sincronizar la Calculadora.</translation>
+    </message>
+    <message>
+        <source>Calculator controls are unavailable.</source>
+        <translation>Los controles de la Calculadora no están disponibles.</translation>
+    </message>
+    <message>
+        <source>Calculator could not perform this action.</source>
+        <translation>La Calculadora no ha podido realizar esta acción.</translation>
+    </message>
+    <message>
+        <source>Calculator is no longer open.</source>
+        <translation>La Calculadora ya no está abierta.</translation>
+    </message>
+    <message>
+        <source>This expression needs controls unavailable in Calculator's current mode.</source>
+        <translation>Esta expresión necesita controles que no están disponibles en el modo actual de la Calculadora.</translation>
+    </message>
+</context>
+<context>
+    <name>CalculatorSession</name>
+    <message>
+        <source>Check the expression</source>
+        <translation>Revisa la expresión</translation>
+    </message>
+</context>
+<context>
     <name>Calendar</name>
     <message>
         <source>Choose a writable calendar and a valid event time.</source>
@@ -1739,6 +1819,25 @@
     </message>
 </context>
 <context>
+    <name>ShortcutsAppService</name>
+    <message>
+        <source>The shortcut did not finish.</source>
+        <translation>El atajo no ha terminado.</translation>
+    </message>
+    <message>
+        <source>Stopped.</source>
+        <translation>Detenido.</translation>
+    </message>
+    <message>
+        <source>Shortcuts did not answer in time.</source>
+        <translation>Atajos no ha respondido a tiempo.</translation>
+    </message>
+    <message>
+        <source>The shortcut did not finish in time.</source>
+        <translation>El atajo no ha terminado a tiempo.</translation>
+    </message>
+</context>
+<context>
     <name>SimConnectivity</name>
     <message>
         <source>The operation could not be completed.</source>
@@ -1801,6 +1900,25 @@
     <message>
         <source>Muted</source>
         <translation>Silenciado</translation>
+    </message>
+</context>
+<context>
+    <name>Stopwatch</name>
+    <message>
+        <source>Stopwatch</source>
+        <translation>Cronómetro</translation>
+    </message>
+    <message>
+        <source>Start stopwatch</source>
+        <translation>Iniciar cronómetro</translation>
+    </message>
+    <message>
+        <source>Pause stopwatch</source>
+        <translation>Pausar cronómetro</translation>
+    </message>
+    <message>
+        <source>Reset stopwatch</source>
+        <translation>Restablecer cronómetro</translation>
     </message>
 </context>
 <context>
@@ -2036,6 +2154,103 @@
         <source>The system refused to force quit the app.</source>
         <comment>Force quit failure</comment>
         <translation>El sistema se negó a forzar la salida de la app.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::TimerCard</name>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Restablecer</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>Temporizador</translation>
+    </message>
+    <message>
+        <source>Pomodoro</source>
+        <translation>Pomodoro</translation>
+    </message>
+    <message>
+        <source>Focus: %1 min</source>
+        <translation>Concentración: %1 min</translation>
+    </message>
+    <message>
+        <source>Short break: %1 min</source>
+        <translation>Descanso corto: %1 min</translation>
+    </message>
+    <message>
+        <source>Long break: %1 min</source>
+        <translation>Descanso largo: %1 min</translation>
+    </message>
+    <message>
+        <source>Play a sound when it ends</source>
+        <translation>Reproducir un sonido al terminar</translation>
+    </message>
+    <message>
+        <source>Run a shortcut when focus starts</source>
+        <translation>Ejecutar un atajo al empezar la concentración</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausar</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Reanudar</translation>
+    </message>
+    <message>
+        <source>Start Focus</source>
+        <translation>Empezar a concentrarse</translation>
+    </message>
+    <message>
+        <source>Focus sessions today: %1</source>
+        <translation>Sesiones de concentración hoy: %1</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Ninguno</translation>
+    </message>
+</context>
+<context>
+    <name>TimerState</name>
+    <message>
+        <source>Focus</source>
+        <translation>Concentración</translation>
+    </message>
+    <message>
+        <source>Short Break</source>
+        <translation>Descanso corto</translation>
+    </message>
+    <message>
+        <source>Long Break</source>
+        <translation>Descanso largo</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>Temporizador</translation>
+    </message>
+</context>
+<context>
+    <name>TimerTile</name>
+    <message>
+        <source>Start timer</source>
+        <translation>Iniciar temporizador</translation>
+    </message>
+    <message>
+        <source>Pause timer</source>
+        <translation>Pausar temporizador</translation>
+    </message>
+    <message>
+        <source>Reset timer</source>
+        <translation>Restablecer temporizador</translation>
     </message>
 </context>
 <context>

@@ -199,6 +199,86 @@
     </message>
 </context>
 <context>
+    <name>Calculator</name>
+    <message>
+        <source>Calculate…</source>
+        <translation>Calculer…</translation>
+    </message>
+    <message>
+        <source>Copy result</source>
+        <translation>Copier le résultat</translation>
+    </message>
+    <message>
+        <source>Press Return to calculate in Calculator.</source>
+        <translation>Appuyez sur Retour pour calculer dans la Calculette.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::CalculatorApplicationCard</name>
+    <message>
+        <source>Calculate…</source>
+        <translation>Calculer…</translation>
+    </message>
+    <message>
+        <source>Expression</source>
+        <translation>Expression</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Effacer</translation>
+    </message>
+    <message>
+        <source>Copy result</source>
+        <translation>Copier le résultat</translation>
+    </message>
+    <message>
+        <source>Equals</source>
+        <translation>Égal</translation>
+    </message>
+    <message>
+        <source>Switch Calculator to Scientific mode to use parentheses.</source>
+        <translation>Passez la Calculette en mode Scientifique pour utiliser les parenthèses.</translation>
+    </message>
+</context>
+<context>
+    <name>CalculatorClient</name>
+    <message>
+        <source>Calculator is paused while the Mac is locked.</source>
+        <translation>La Calculette est en pause tant que le Mac est verrouillé.</translation>
+    </message>
+    <message>
+        <source>Allow Accessibility access to sync Calculator.</source>
+        <translation>Autorisez l’accès Accessibilité pour synchroniser la Calculette.</translation>
+    </message>
+    <message>
+        <source>Calculator controls are unavailable.</source>
+        <translation>Les commandes de la Calculette ne sont pas disponibles.</translation>
+    </message>
+    <message>
+        <source>Calculator could not perform this action.</source>
+        <translation>La Calculette n’a pas pu effectuer cette action.</translation>
+    </message>
+    <message>
+        <source>Calculator is no longer open.</source>
+        <translation>La Calculette n’est plus ouverte.</translation>
+    </message>
+    <message>
+        <source>This expression needs controls unavailable in Calculator's current mode.</source>
+        <translation>Cette expression nécessite des commandes indisponibles dans le mode actuel de la Calculette.</translation>
+    </message>
+</context>
+<context>
+    <name>CalculatorSession</name>
+    <message>
+        <source>Check the expression</source>
+        <translation>Vérifiez l’expression</translation>
+    </message>
+</context>
+<context>
     <name>Calendar</name>
     <message>
         <source>Choose a writable calendar and a valid event time.</source>
@@ -1739,6 +1819,25 @@
     </message>
 </context>
 <context>
+    <name>ShortcutsAppService</name>
+    <message>
+        <source>The shortcut did not finish.</source>
+        <translation>Le raccourci ne s’est pas terminé.</translation>
+    </message>
+    <message>
+        <source>Stopped.</source>
+        <translation>Arrêté.</translation>
+    </message>
+    <message>
+        <source>Shortcuts did not answer in time.</source>
+        <translation>Raccourcis n’a pas répondu à temps.</translation>
+    </message>
+    <message>
+        <source>The shortcut did not finish in time.</source>
+        <translation>Le raccourci ne s’est pas terminé à temps.</translation>
+    </message>
+</context>
+<context>
     <name>SimConnectivity</name>
     <message>
         <source>The operation could not be completed.</source>
@@ -1801,6 +1900,25 @@
     <message>
         <source>Muted</source>
         <translation>Muet</translation>
+    </message>
+</context>
+<context>
+    <name>Stopwatch</name>
+    <message>
+        <source>Stopwatch</source>
+        <translation>Chronomètre</translation>
+    </message>
+    <message>
+        <source>Start stopwatch</source>
+        <translation>Démarrer le chronomètre</translation>
+    </message>
+    <message>
+        <source>Pause stopwatch</source>
+        <translation>Mettre le chronomètre en pause</translation>
+    </message>
+    <message>
+        <source>Reset stopwatch</source>
+        <translation>Réinitialiser le chronomètre</translation>
     </message>
 </context>
 <context>
@@ -2036,6 +2154,103 @@
         <source>The system refused to force quit the app.</source>
         <comment>Force quit failure</comment>
         <translation>Le système a refusé de forcer la fermeture de l’app.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::TimerCard</name>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Réinitialiser</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>Minuteur</translation>
+    </message>
+    <message>
+        <source>Pomodoro</source>
+        <translation>Pomodoro</translation>
+    </message>
+    <message>
+        <source>Focus: %1 min</source>
+        <translation>Concentration : %1 min</translation>
+    </message>
+    <message>
+        <source>Short break: %1 min</source>
+        <translation>Pause courte : %1 min</translation>
+    </message>
+    <message>
+        <source>Long break: %1 min</source>
+        <translation>Pause longue : %1 min</translation>
+    </message>
+    <message>
+        <source>Play a sound when it ends</source>
+        <translation>Émettre un son à la fin</translation>
+    </message>
+    <message>
+        <source>Run a shortcut when focus starts</source>
+        <translation>Exécuter un raccourci au début de la concentration</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Reprendre</translation>
+    </message>
+    <message>
+        <source>Start Focus</source>
+        <translation>Commencer la concentration</translation>
+    </message>
+    <message>
+        <source>Focus sessions today: %1</source>
+        <translation>Sessions de concentration aujourd’hui : %1</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucun</translation>
+    </message>
+</context>
+<context>
+    <name>TimerState</name>
+    <message>
+        <source>Focus</source>
+        <translation>Concentration</translation>
+    </message>
+    <message>
+        <source>Short Break</source>
+        <translation>Pause courte</translation>
+    </message>
+    <message>
+        <source>Long Break</source>
+        <translation>Pause longue</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>Minuteur</translation>
+    </message>
+</context>
+<context>
+    <name>TimerTile</name>
+    <message>
+        <source>Start timer</source>
+        <translation>Démarrer le minuteur</translation>
+    </message>
+    <message>
+        <source>Pause timer</source>
+        <translation>Mettre le minuteur en pause</translation>
+    </message>
+    <message>
+        <source>Reset timer</source>
+        <translation>Réinitialiser le minuteur</translation>
     </message>
 </context>
 <context>

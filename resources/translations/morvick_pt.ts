@@ -199,6 +199,86 @@
     </message>
 </context>
 <context>
+    <name>Calculator</name>
+    <message>
+        <source>Calculate…</source>
+        <translation>Calcular…</translation>
+    </message>
+    <message>
+        <source>Copy result</source>
+        <translation>Copiar resultado</translation>
+    </message>
+    <message>
+        <source>Press Return to calculate in Calculator.</source>
+        <translation>Pressione Return para calcular na Calculadora.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::CalculatorApplicationCard</name>
+    <message>
+        <source>Calculate…</source>
+        <translation>Calcular…</translation>
+    </message>
+    <message>
+        <source>Expression</source>
+        <translation>Expressão</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Apagar</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Limpar</translation>
+    </message>
+    <message>
+        <source>Copy result</source>
+        <translation>Copiar resultado</translation>
+    </message>
+    <message>
+        <source>Equals</source>
+        <translation>Igual</translation>
+    </message>
+    <message>
+        <source>Switch Calculator to Scientific mode to use parentheses.</source>
+        <translation>Mude a Calculadora para o modo Científico para usar parênteses.</translation>
+    </message>
+</context>
+<context>
+    <name>CalculatorClient</name>
+    <message>
+        <source>Calculator is paused while the Mac is locked.</source>
+        <translation>A Calculadora está em pausa enquanto o Mac está bloqueado.</translation>
+    </message>
+    <message>
+        <source>Allow Accessibility access to sync Calculator.</source>
+        <translation>Permita o acesso de Acessibilidade para sincronizar a Calculadora.</translation>
+    </message>
+    <message>
+        <source>Calculator controls are unavailable.</source>
+        <translation>Os controles da Calculadora não estão disponíveis.</translation>
+    </message>
+    <message>
+        <source>Calculator could not perform this action.</source>
+        <translation>A Calculadora não pôde realizar esta ação.</translation>
+    </message>
+    <message>
+        <source>Calculator is no longer open.</source>
+        <translation>A Calculadora não está mais aberta.</translation>
+    </message>
+    <message>
+        <source>This expression needs controls unavailable in Calculator's current mode.</source>
+        <translation>Esta expressão precisa de controles indisponíveis no modo atual da Calculadora.</translation>
+    </message>
+</context>
+<context>
+    <name>CalculatorSession</name>
+    <message>
+        <source>Check the expression</source>
+        <translation>Verifique a expressão</translation>
+    </message>
+</context>
+<context>
     <name>Calendar</name>
     <message>
         <source>Choose a writable calendar and a valid event time.</source>
@@ -1739,6 +1819,25 @@
     </message>
 </context>
 <context>
+    <name>ShortcutsAppService</name>
+    <message>
+        <source>The shortcut did not finish.</source>
+        <translation>O atalho não terminou.</translation>
+    </message>
+    <message>
+        <source>Stopped.</source>
+        <translation>Interrompido.</translation>
+    </message>
+    <message>
+        <source>Shortcuts did not answer in time.</source>
+        <translation>Os Atalhos não responderam a tempo.</translation>
+    </message>
+    <message>
+        <source>The shortcut did not finish in time.</source>
+        <translation>O atalho não terminou a tempo.</translation>
+    </message>
+</context>
+<context>
     <name>SimConnectivity</name>
     <message>
         <source>The operation could not be completed.</source>
@@ -1801,6 +1900,25 @@
     <message>
         <source>Muted</source>
         <translation>Sem som</translation>
+    </message>
+</context>
+<context>
+    <name>Stopwatch</name>
+    <message>
+        <source>Stopwatch</source>
+        <translation>Cronômetro</translation>
+    </message>
+    <message>
+        <source>Start stopwatch</source>
+        <translation>Iniciar cronômetro</translation>
+    </message>
+    <message>
+        <source>Pause stopwatch</source>
+        <translation>Pausar cronômetro</translation>
+    </message>
+    <message>
+        <source>Reset stopwatch</source>
+        <translation>Zerar cronômetro</translation>
     </message>
 </context>
 <context>
@@ -2036,6 +2154,103 @@
         <source>The system refused to force quit the app.</source>
         <comment>Force quit failure</comment>
         <translation>O sistema recusou forçar o encerramento do app.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::TimerCard</name>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Zerar</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>Timer</translation>
+    </message>
+    <message>
+        <source>Pomodoro</source>
+        <translation>Pomodoro</translation>
+    </message>
+    <message>
+        <source>Focus: %1 min</source>
+        <translation>Foco: %1 min</translation>
+    </message>
+    <message>
+        <source>Short break: %1 min</source>
+        <translation>Pausa curta: %1 min</translation>
+    </message>
+    <message>
+        <source>Long break: %1 min</source>
+        <translation>Pausa longa: %1 min</translation>
+    </message>
+    <message>
+        <source>Play a sound when it ends</source>
+        <translation>Tocar um som ao terminar</translation>
+    </message>
+    <message>
+        <source>Run a shortcut when focus starts</source>
+        <translation>Executar um atalho ao iniciar o foco</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausar</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Retomar</translation>
+    </message>
+    <message>
+        <source>Start Focus</source>
+        <translation>Iniciar foco</translation>
+    </message>
+    <message>
+        <source>Focus sessions today: %1</source>
+        <translation>Sessões de foco hoje: %1</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Nenhum</translation>
+    </message>
+</context>
+<context>
+    <name>TimerState</name>
+    <message>
+        <source>Focus</source>
+        <translation>Foco</translation>
+    </message>
+    <message>
+        <source>Short Break</source>
+        <translation>Pausa curta</translation>
+    </message>
+    <message>
+        <source>Long Break</source>
+        <translation>Pausa longa</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>Timer</translation>
+    </message>
+</context>
+<context>
+    <name>TimerTile</name>
+    <message>
+        <source>Start timer</source>
+        <translation>Iniciar timer</translation>
+    </message>
+    <message>
+        <source>Pause timer</source>
+        <translation>Pausar timer</translation>
+    </message>
+    <message>
+        <source>Reset timer</source>
+        <translation>Zerar timer</translation>
     </message>
 </context>
 <context>

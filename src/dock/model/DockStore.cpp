@@ -7,6 +7,7 @@
 #include "foundation/SerialWorker.h"
 #include "integrations/browser/BrowserTabService.h"
 #include "integrations/calculator/CalculatorSession.h"
+#include "integrations/calculator/NativeCalculatorClient.h"
 #include "integrations/calendar/CalendarEventsService.h"
 #include "integrations/calendar/RemindersService.h"
 #include "integrations/chatgpt/ChatGPTSession.h"
@@ -340,14 +341,19 @@ XcodeSession& DockStore::xcode()
 CalculatorSession& DockStore::calculator()
 {
     if (!m_calculator)
-        m_calculator = std::make_unique<CalculatorSession>(m_deps.notificationCenter);
+        m_calculator = std::make_unique<CalculatorSession>(
+            CalculatorSession::Dependencies{m_deps.notificationCenter, m_deps.gate, m_deps.scheduler,
+                                            &m_deps.accessibility},
+            std::make_unique<NativeCalculatorClient>(m_deps.accessibility, m_deps.notificationCenter, m_deps.gate,
+                                                     m_deps.scheduler.clock()),
+            true);
     return *m_calculator;
 }
 
 ShortcutsAppService& DockStore::shortcutsApp()
 {
     if (!m_shortcutsApp)
-        m_shortcutsApp = std::make_unique<ShortcutsAppService>(standardDefaults(), QString::fromLatin1(shortcutsToolPath));
+        m_shortcutsApp = std::make_unique<ShortcutsAppService>(standardDefaults(), m_deps.shortcutsTool, m_deps.scheduler);
     return *m_shortcutsApp;
 }
 

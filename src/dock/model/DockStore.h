@@ -131,6 +131,8 @@ public:
         // The desktop session's media players: with them the music tiles
         // follow these rather than the scripted players.
         MediaPlayers* mediaPlayers = nullptr;
+        // The Shortcuts command-line tool (tests give a stand-in).
+        QString shortcutsTool = QString::fromLatin1(shortcutsToolPath);
     };
 
     static constexpr int maximumAppFolders = 12;

@@ -157,6 +157,8 @@ struct DockStoreTestWorld {
             &favicons, nullptr, nullptr, nullptr, {}, &platform.calendarStore()};
         dependencies.providedClaudeCode = claudeCode;
         dependencies.mediaPlayers = mediaPlayers;
+        if (!shortcutsTool.isEmpty())
+            dependencies.shortcutsTool = shortcutsTool;
         store = std::make_unique<DockStore>(std::move(dependencies));
         return *store;
     }
@@ -166,6 +168,8 @@ struct DockStoreTestWorld {
     // The desktop session's players the store follows, set before makeStore
     // (none: the scripted players).
     MediaPlayers* mediaPlayers = nullptr;
+    // The Shortcuts tool the store runs, set before makeStore (none: the system's).
+    QString shortcutsTool;
 
     // Installs an application; its bundle URL.
     QUrl install(const QString& bundleIdentifier, const QString& name, bool agent = false)

@@ -12,6 +12,7 @@
 namespace morvick {
 
 class SimAccessibilityWorld;
+class SimCalculatorApp;
 class SimDesktop;
 class SimScriptWorld;
 
@@ -55,6 +56,7 @@ public:
     static QByteArray artworkPicture(const QString& trackID);
     QStringList notes() const { return m_notes; }
     SimMail& mail() { return m_mail; }
+    SimCalculatorApp& calculator() { return *m_calculator; }
 
 private:
     Result<ScriptDescriptor> answerPlayer(const QString& bundleIdentifier, const QString& source);
@@ -67,6 +69,7 @@ private:
     QStringList m_notes;
     bool m_dockAutohide = false;
     SimMail m_mail;
+    std::unique_ptr<SimCalculatorApp> m_calculator;
 };
 
 } // namespace morvick

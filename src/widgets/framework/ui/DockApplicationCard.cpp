@@ -1,11 +1,13 @@
 #include "widgets/framework/ui/DockApplicationCard.h"
 
+#include "integrations/calculator/ui/CalculatorCard.h"
 #include "integrations/calendar/ui/CalendarCards.h"
 #include "integrations/browser/ui/BrowserCard.h"
 #include "integrations/claude_code/ui/ClaudeCodeCard.h"
 #include "integrations/jw_library/ui/JWLibraryCard.h"
 #include "integrations/mail/ui/EmailCard.h"
 #include "integrations/media/ui/MusicPlayerCard.h"
+#include "integrations/utilities/ui/TimerCard.h"
 
 #include "dock/model/DockStore.h"
 #include "integrations/files/FinderFolders.h"
@@ -177,6 +179,10 @@ QWidget* DockApplicationCard::makeContent()
         return makeSystemSettingsCardContent(m_application, m_store, this);
     if (content == Model::calendarEvents)
         return CalendarCard::make(m_application, m_store, this);
+    if (content == Model::timer)
+        return new TimerCard(m_store, TimerCard::defaultPresets(), this);
+    if (content == Model::calculator)
+        return new CalculatorApplicationCard(m_application, m_store, m_interaction, this);
     if (content == Model::reminders)
         return new RemindersCard(m_application, m_store, m_interaction, this);
     if (content == Model::jwLibrary)

@@ -1,10 +1,14 @@
 #include "widgets/framework/ui/DockWidgetLiveBodies.h"
 
 #include "dock/model/DockStore.h"
+#include "integrations/calculator/ui/CalculatorTile.h"
 #include "integrations/claude_code/ClaudeCodeService.h"
 #include "integrations/browser/BrowserTabService.h"
 #include "integrations/browser/ui/BrowserTile.h"
 #include "system/workspace/ApplicationActionService.h"
+#include "integrations/utilities/ui/ClockTiles.h"
+#include "integrations/utilities/ui/StopwatchTile.h"
+#include "integrations/utilities/ui/TimerTile.h"
 #include "integrations/claude_code/ui/ClaudeCodeTile.h"
 #include "integrations/media/MediaPlaybackService.h"
 #include "integrations/media/ui/MusicTile.h"
@@ -26,7 +30,8 @@ QList<DockWidgetKind> liveKinds()
     using K = DockWidgetKind;
     // The quick-settings face is drawn by the widget view itself.
     return {K::claudeCode, K::volume, K::volumeCompact, K::calendar, K::calendarWeek, K::reminder,
-            K::systemSettings, K::finder, K::finderCompact, K::jwLibrary, K::email, K::music, K::musicCompact, K::browser};
+            K::systemSettings, K::finder, K::finderCompact, K::jwLibrary, K::email, K::music, K::musicCompact, K::browser,
+            K::calculator, K::clock, K::clockSeconds, K::analogClock, K::stopwatch, K::timer};
 }
 
 std::shared_ptr<const DockWidgetView::LiveBody> make(DockWidgetKind kind, DockStore& store,
@@ -47,12 +52,20 @@ std::shared_ptr<const DockWidgetView::LiveBody> make(DockWidgetKind kind, DockSt
     case DockWidgetKind::music: return MusicTile::make(store, application, false);
     case DockWidgetKind::musicCompact: return MusicTile::make(store, application, true);
     case DockWidgetKind::browser: return BrowserTile::make(store, application);
+    case DockWidgetKind::calculator: return CalculatorTile::make(store, application, state);
+    case DockWidgetKind::clock: return std::make_shared<DigitalClockTile>(false);
+    case DockWidgetKind::clockSeconds: return std::make_shared<DigitalClockTile>(true);
+    case DockWidgetKind::analogClock: return std::make_shared<AnalogClockTile>();
+    case DockWidgetKind::stopwatch: return StopwatchTile::make(store);
+    case DockWidgetKind::timer: return TimerTile::make(store);
     default: return nullptr;
     }
 }
 
-std::shared_ptr<DockWidgetView::LiveState> tileState(DockWidgetKind kind, DockStore&)
+std::shared_ptr<DockWidgetView::LiveState> tileState(DockWidgetKind kind, DockStore& store)
 {
+    if (kind == DockWidgetKind::calculator)
+        return std::make_shared<CalculatorTileState>(store);
     if (kind == DockWidgetKind::volume || kind == DockWidgetKind::volumeCompact)
         return VolumeTile::makeState();
     return nullptr;
