@@ -142,6 +142,19 @@ X11Workspace::X11Workspace(X11Desktop& desktop, DesktopEntries& entries, QString
                          "_KDE_NET_WM_DESKTOP_FILE", "_NET_WM_NAME", "WM_STATE", "_NET_WM_DESKTOP",
                          "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_WINDOW_TYPE_DOCK",
                          "_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_WM_WINDOW_TYPE_SPLASH"});
+    m_keptProperties = {XCB_ATOM_WM_CLASS, XCB_ATOM_WM_NAME, XCB_ATOM_WM_CLIENT_MACHINE};
+    for (const char* name : {"_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_PID", "_GTK_APPLICATION_ID",
+                             "_KDE_NET_WM_DESKTOP_FILE", "_NET_WM_NAME", "WM_STATE", "_NET_WM_DESKTOP"})
+        if (const xcb_atom_t atom = desktop.atom(name); atom != XCB_ATOM_NONE)
+            m_keptProperties.append(atom);
+    m_windowAtoms = {desktop.atom("_NET_WM_WINDOW_TYPE"), desktop.atom("_NET_WM_STATE"), desktop.atom("WM_STATE"),
+                     desktop.atom("_NET_WM_STATE_HIDDEN"), desktop.atom("_NET_WM_PID"), desktop.atom("_NET_WM_DESKTOP"),
+                     desktop.atom("_GTK_APPLICATION_ID"), desktop.atom("_KDE_NET_WM_DESKTOP_FILE"),
+                     desktop.atom("_NET_WM_NAME")};
+    m_clientListAtom = desktop.atom("_NET_CLIENT_LIST");
+    m_stackingAtom = desktop.atom("_NET_CLIENT_LIST_STACKING");
+    m_activeAtom = desktop.atom("_NET_ACTIVE_WINDOW");
+    m_currentDesktopAtom = desktop.atom("_NET_CURRENT_DESKTOP");
     refresh();
 }
 
@@ -193,39 +206,29 @@ constexpr quint32 windowPropertyLimit = 1024;
 
 } // namespace
 
-QList<xcb_atom_t> X11Workspace::keptProperties()
-{
-    QList<xcb_atom_t> kept{XCB_ATOM_WM_CLASS, XCB_ATOM_WM_NAME, XCB_ATOM_WM_CLIENT_MACHINE};
-    for (const char* name : {"_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_PID", "_GTK_APPLICATION_ID",
-                             "_KDE_NET_WM_DESKTOP_FILE", "_NET_WM_NAME", "WM_STATE", "_NET_WM_DESKTOP"})
-        if (const xcb_atom_t atom = m_desktop.atom(name); atom != XCB_ATOM_NONE)
-            kept.append(atom);
-    return kept;
-}
-
 bool X11Workspace::apply(WindowRecord& record, xcb_atom_t property, const xcb_get_property_reply_t* reply)
 {
     X11WindowFacts& facts = record.facts;
-    if (property == m_desktop.atom("_NET_WM_WINDOW_TYPE")) {
+    if (property == m_windowAtoms.type) {
         record.types = propertyItems(reply, XCB_ATOM_ATOM);
         return true;
     }
-    if (property == m_desktop.atom("_NET_WM_STATE") || property == m_desktop.atom("WM_STATE")) {
-        if (property == m_desktop.atom("WM_STATE")) {
-            const QList<quint32> state = propertyItems(reply, m_desktop.atom("WM_STATE"));
+    if (property == m_windowAtoms.state || property == m_windowAtoms.wmState) {
+        if (property == m_windowAtoms.wmState) {
+            const QList<quint32> state = propertyItems(reply, m_windowAtoms.wmState);
             record.iconic = !state.isEmpty() && state.first() == x11IconicState;
         } else {
             record.states = propertyItems(reply, XCB_ATOM_ATOM);
         }
-        facts.hidden = record.iconic || record.states.contains(m_desktop.atom("_NET_WM_STATE_HIDDEN"));
+        facts.hidden = record.iconic || record.states.contains(m_windowAtoms.hidden);
         return true;
     }
-    if (property == m_desktop.atom("_NET_WM_PID")) {
+    if (property == m_windowAtoms.pid) {
         const QList<quint32> pid = propertyItems(reply, XCB_ATOM_CARDINAL);
         facts.pid = !pid.isEmpty() && pid.first() <= quint32(std::numeric_limits<int>::max()) ? int(pid.first()) : 0;
         return true;
     }
-    if (property == m_desktop.atom("_NET_WM_DESKTOP")) {
+    if (property == m_windowAtoms.desktop) {
         const QList<quint32> desktop = propertyItems(reply, XCB_ATOM_CARDINAL);
         facts.desktop = desktop.isEmpty() ? x11AllDesktops : desktop.first();
         return true;
@@ -240,11 +243,11 @@ bool X11Workspace::apply(WindowRecord& record, xcb_atom_t property, const xcb_ge
         const QStringList wmClass = QString::fromLatin1(propertyBytes(reply)).split(QLatin1Char('\0'));
         facts.instanceName = wmClass.value(0);
         facts.className = wmClass.value(1);
-    } else if (property == m_desktop.atom("_GTK_APPLICATION_ID")) {
+    } else if (property == m_windowAtoms.gtkId) {
         facts.gtkApplicationId = QString::fromUtf8(propertyBytes(reply));
-    } else if (property == m_desktop.atom("_KDE_NET_WM_DESKTOP_FILE")) {
+    } else if (property == m_windowAtoms.kdeFile) {
         facts.kdeDesktopFile = QString::fromUtf8(propertyBytes(reply));
-    } else if (property == m_desktop.atom("_NET_WM_NAME")) {
+    } else if (property == m_windowAtoms.netName) {
         record.netName = QString::fromUtf8(propertyBytes(reply));
     } else if (property == XCB_ATOM_WM_NAME) {
         record.wmName = QString::fromLatin1(propertyBytes(reply));
@@ -521,13 +524,12 @@ void X11Workspace::handle(const xcb_generic_event_t* event)
         return;
     const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
     if (property->window == m_desktop.root()) {
-        if (property->atom == m_desktop.atom("_NET_CURRENT_DESKTOP")) {
+        if (property->atom == m_currentDesktopAtom) {
             emit activeSpaceDidChange();
-        } else if (property->atom == m_desktop.atom("_NET_CLIENT_LIST")
-                   || property->atom == m_desktop.atom("_NET_CLIENT_LIST_STACKING")) {
+        } else if (property->atom == m_clientListAtom || property->atom == m_stackingAtom) {
             m_listStale = true;
             schedulePending();
-        } else if (property->atom == m_desktop.atom("_NET_ACTIVE_WINDOW")) {
+        } else if (property->atom == m_activeAtom) {
             m_activeStale = true;
             schedulePending();
         }
@@ -590,11 +592,11 @@ void X11Workspace::readPending()
     m_listStale = m_activeStale = false;
     xcb_get_property_cookie_t stacking{}, clientList{}, active{};
     if (readList) {
-        stacking = ask(root, m_desktop.atom("_NET_CLIENT_LIST_STACKING"), clientListLimit);
-        clientList = ask(root, m_desktop.atom("_NET_CLIENT_LIST"), clientListLimit);
+        stacking = ask(root, m_stackingAtom, clientListLimit);
+        clientList = ask(root, m_clientListAtom, clientListLimit);
     }
     if (readActive)
-        active = ask(root, m_desktop.atom("_NET_ACTIVE_WINDOW"), 1);
+        active = ask(root, m_activeAtom, 1);
     struct Asked {
         xcb_window_t window;
         xcb_atom_t property;

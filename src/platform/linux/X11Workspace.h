@@ -159,7 +159,7 @@ private:
     // Updates a record from one property's reply; whether the listing may change.
     bool apply(WindowRecord& record, xcb_atom_t property, const xcb_get_property_reply_t* reply);
     // The properties kept of each window.
-    QList<xcb_atom_t> keptProperties();
+    const QList<xcb_atom_t>& keptProperties() const { return m_keptProperties; }
     // Lists the applications from what is kept, without asking the server.
     void rebuild();
     QImage readIcon(xcb_window_t window);
@@ -226,6 +226,13 @@ private:
     bool m_pendingScheduled = false;
     QSet<xcb_window_t> m_unread; // listed, not read yet
     QHash<xcb_window_t, QSet<xcb_atom_t>> m_staleProperties;
+    // Looked up once: every notice is matched against them.
+    QList<xcb_atom_t> m_keptProperties;
+    xcb_atom_t m_clientListAtom = XCB_ATOM_NONE, m_stackingAtom = XCB_ATOM_NONE, m_activeAtom = XCB_ATOM_NONE,
+               m_currentDesktopAtom = XCB_ATOM_NONE;
+    struct {
+        xcb_atom_t type, state, wmState, hidden, pid, desktop, gtkId, kdeFile, netName;
+    } m_windowAtoms{};
 };
 
 } // namespace morvick
