@@ -20,6 +20,7 @@
 #include "integrations/files/FolderContentService.h"
 #include "integrations/files/TrashService.h"
 #include "integrations/jw_library/JWLibraryService.h"
+#include "integrations/media/MediaPlayerNotifications.h"
 #include "integrations/mail/MailService.h"
 #include "integrations/media/MediaPlaybackService.h"
 #include "integrations/media/MediaPlayerNotifications.h"

@@ -506,7 +506,25 @@ bool ClaudeCodeActivityReducer::reduce(const QJsonObject& p, const QDateTime& no
         else
             ++it;
     }
+    dropBeyondBound(S);
     return completedNow;
+}
+
+void ClaudeCodeActivityReducer::dropBeyondBound(const QString& keep)
+{
+    while (m_sessions.size() > maximumSessions) {
+        auto chosen = m_sessions.end();
+        for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it) {
+            if (it.key() == keep)
+                continue;
+            if (chosen == m_sessions.end() || (chosen->isActive() && !it->isActive())
+                || (chosen->isActive() == it->isActive() && it->updated < chosen->updated))
+                chosen = it;
+        }
+        if (chosen == m_sessions.end())
+            return;
+        m_sessions.erase(chosen);
+    }
 }
 
 void ClaudeCodeActivityReducer::resolvePermission(const QString& requestID, bool answered, const QDateTime& now)

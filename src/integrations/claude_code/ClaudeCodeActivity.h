@@ -89,6 +89,9 @@ class ClaudeCodeActivityReducer {
 public:
     static constexpr int maximumRecent = 3;
     static constexpr double expirySeconds = 86400;
+    // Sessions followed at once; past that, the one least worth following
+    // goes (see reduce).
+    static constexpr int maximumSessions = 64;
 
     // True exactly when a "Stop" moved a session into completed.
     bool reduce(const QJsonObject& payload, const QDateTime& now);
@@ -104,6 +107,9 @@ public:
 
 private:
     void pushRecent(const ClaudeCodeActivity& activity);
+    // Drops sessions past the bound: the oldest of those that wait for
+    // nothing first, then the oldest of the rest; never `keep`.
+    void dropBeyondBound(const QString& keep);
 
     QList<ClaudeCodeActivity> m_recent;
     QHash<QString, ClaudeCodeActivity> m_sessions;

@@ -174,9 +174,48 @@ std::optional<qint64> ClaudeCodeHookServer::parseHead(const QByteArray& head, co
     return value;
 }
 
+std::optional<uint> ClaudeCodeHookServer::peerUser(int fd)
+{
+    sockaddr_in own {}, peer {};
+    socklen_t ownLength = sizeof own, peerLength = sizeof peer;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&own), &ownLength) != 0
+        || ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0 || own.sin_family != AF_INET
+        || peer.sin_family != AF_INET)
+        return std::nullopt;
+    // The peer's socket is listed with its address as the local one and
+    // ours as the remote one, each as the kernel prints it: the address as
+    // a host-order number, then the port, in hex.
+    auto printed = [](const sockaddr_in& address) {
+        return QByteArray::number(quint32(address.sin_addr.s_addr), 16).rightJustified(8, '0').toUpper() + ':'
+            + QByteArray::number(ntohs(address.sin_port), 16).rightJustified(4, '0').toUpper();
+    };
+    const QByteArray local = printed(peer), remote = printed(own);
+    const int table = ::open("/proc/net/tcp", O_RDONLY | O_CLOEXEC);
+    if (table < 0)
+        return std::nullopt;
+    QByteArray text;
+    char chunk[65536];
+    ssize_t n = 0;
+    // Bounded: a table that large is not read to its end.
+    while (text.size() < 16 * 1024 * 1024 && (n = ::read(table, chunk, sizeof chunk)) > 0)
+        text.append(chunk, n);
+    ::close(table);
+    for (const QByteArray& line : text.split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 7 && fields[1] == local && fields[2] == remote) {
+            bool ok = false;
+            const uint user = fields[7].toUInt(&ok);
+            return ok ? std::optional(user) : std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
 struct ClaudeCodeHookServer::Core : std::enable_shared_from_this<Core> {
     struct Connection {
         int fd = -1;
+        std::optional<uint> peer; // the user at the other end, when known
+        bool headRead = false;    // a whole head with the token came
         QByteArray buffer;
         bool reading = true;
         bool held = false;
@@ -336,24 +375,56 @@ struct ClaudeCodeHookServer::Core : std::enable_shared_from_this<Core> {
 
     void acceptAll()
     {
+        const uint ownUser = ::getuid();
         while (true) {
             const int fd = ::accept4(listenerFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
             if (fd < 0)
                 return;
-            if (int(connections.size()) >= limits.maximumConnections) {
-                ::close(fd); // refused: too many at once
+            const std::optional<uint> peer = peerUser(fd);
+            // Another user's connections share a few slots: they can never
+            // hold the endpoint for this user's agent.
+            if (peer != ownUser) {
+                int held = 0;
+                for (const auto& [id, connection] : connections)
+                    held += connection.peer == peer ? 1 : 0;
+                if (held >= limits.maximumConnectionsPerPeer) {
+                    ::close(fd);
+                    continue;
+                }
+            }
+            if (int(connections.size()) >= limits.maximumConnections && !makeRoom()) {
+                ::close(fd); // refused: too many requests at once
                 continue;
             }
             const int yes = 1;
             ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
             const quint64 id = nextConnection++;
             connections[id].fd = fd;
+            connections[id].peer = peer;
+            after(limits.headDeadline, [this, id] {
+                auto found = connections.find(id);
+                if (found != connections.end() && !found->second.headRead && found->second.reading)
+                    drop(id);
+            });
             after(limits.readDeadline, [this, id] {
                 auto found = connections.find(id);
                 if (found != connections.end() && found->second.reading)
                     drop(id);
             });
         }
+    }
+
+    // Drops the oldest connection still without a whole head; false when
+    // every slot holds a request that came whole.
+    bool makeRoom()
+    {
+        for (const auto& [id, connection] : connections) {
+            if (!connection.headRead && connection.reading) {
+                drop(id);
+                return true;
+            }
+        }
+        return false;
     }
 
     void drop(quint64 id)
@@ -404,6 +475,7 @@ struct ClaudeCodeHookServer::Core : std::enable_shared_from_this<Core> {
         const std::optional<qint64> length = parseHead(head, token);
         if (!length || *length > maximumContentLength)
             return respond(id, "403 Forbidden", "{}");
+        c.headRead = true;
         const qsizetype bodyStart = terminator + 4;
         if (c.buffer.size() - bodyStart < *length) {
             if (ended)

@@ -36,6 +36,12 @@ struct ClaudeCodeHookLimits {
     double defaultReplyDelay = 115.0; // a held request nobody answered gets "{}" then
     int maximumConnections = 64;      // further connections are refused
     int maximumHeldRequests = 16;     // further permission requests are answered at once
+    // A connection must have sent its whole request head, token and all,
+    // this soon; while every slot is taken, the oldest connection still
+    // without one makes room for a new one.
+    double headDeadline = 1.0;
+    // Slots the connections of one other local user may hold at once.
+    int maximumConnectionsPerPeer = 8;
 };
 
 // The loopback HTTP endpoint the agent's hooks post to. Everything runs on its
@@ -69,6 +75,9 @@ public:
 
     // Seconds before the listener is tried again after `attempt` failed.
     static double retryDelay(int attempt);
+    // The local user at the other end of a loopback connection (from the
+    // kernel's socket table), none when it cannot be told.
+    static std::optional<uint> peerUser(int fd);
     // The content length of an acceptable request head, else nothing.
     static std::optional<qint64> parseHead(const QByteArray& head, const QByteArray& token);
 

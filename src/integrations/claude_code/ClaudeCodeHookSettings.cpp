@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -76,12 +77,12 @@ std::optional<QJsonObject> hooksObject(const QByteArray& bytes, bool requireNonE
     return hooks.toObject();
 }
 
-QJsonObject ownGroup(const QString& event, const QString& url, const QString& token)
+QJsonObject ownGroup(const QString& event, const QString& url, const QString& token, const QString& headerFile)
 {
     QJsonObject entry;
     if (event == QLatin1String("SessionStart")) {
         entry = {{QStringLiteral("type"), QStringLiteral("command")},
-            {QStringLiteral("command"), sessionStartHookCommand(url, token)}, {QStringLiteral("timeout"), 1}};
+            {QStringLiteral("command"), sessionStartHookCommand(url, headerFile)}, {QStringLiteral("timeout"), 1}};
     } else {
         entry = {{QStringLiteral("type"), QStringLiteral("http")}, {QStringLiteral("url"), url},
             {QStringLiteral("headers"), QJsonObject {{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token}}},
@@ -117,13 +118,69 @@ QString shellQuoted(const QString& text)
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
-QString sessionStartHookCommand(const QString& url, const QString& token)
+namespace {
+
+QString curlCommand(const QString& header, const QString& url)
 {
     return QStringLiteral("/usr/bin/curl --silent --output /dev/null --noproxy '*' --connect-timeout 0.2 "
                           "--max-time 0.5 --header ")
-        + shellQuoted(QStringLiteral("Authorization: Bearer ") + token)
-        + QStringLiteral(" --header 'Content-Type: application/json' --data-binary @- ") + shellQuoted(url)
-        + QStringLiteral(" || true");
+        + shellQuoted(header) + QStringLiteral(" --header 'Content-Type: application/json' --data-binary @- ")
+        + shellQuoted(url) + QStringLiteral(" || true");
+}
+
+QByteArray headerLine(const QString& token)
+{
+    return "Authorization: Bearer " + token.toUtf8() + "\n";
+}
+
+// The command of some header file for `urlPattern` (a pattern itself).
+QRegularExpression commandPattern(const QString& urlPattern)
+{
+    // A quoted word: anything but a quote, or a quote written as '\''.
+    const QString quotedPath = QStringLiteral("[^']*(?:'\\\\''[^']*)*");
+    return QRegularExpression(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(sessionStartHookCommand(QStringLiteral("URL"), QStringLiteral("HEADER")))
+            .replace(QLatin1String("URL"), urlPattern)
+            .replace(QLatin1String("HEADER"), quotedPath)));
+}
+
+} // namespace
+
+QString sessionStartHookCommand(const QString& url, const QString& headerFile)
+{
+    return curlCommand(QLatin1Char('@') + headerFile, url);
+}
+
+QString legacySessionStartHookCommand(const QString& url, const QString& token)
+{
+    return curlCommand(QStringLiteral("Authorization: Bearer ") + token, url);
+}
+
+QString headerFileFor(const QString& settingsPath)
+{
+    return QFileInfo(settingsPath).absolutePath() + QStringLiteral("/morvick-hook-header");
+}
+
+QString defaultHeaderFile()
+{
+    return headerFileFor(QDir::homePath() + QStringLiteral("/.claude/settings.json"));
+}
+
+Status writeHeaderFile(const QString& headerFile, const QString& token)
+{
+    const QByteArray wanted = headerLine(token);
+    if (const Result<QByteArray> now = readRegularFile(headerFile, 4096); now && *now == wanted) {
+        restrictToOwner(headerFile);
+        return {};
+    }
+    if (!QDir().mkpath(QFileInfo(headerFile).absolutePath()))
+        return fail(settingsError(ErrorCode::writeFailed,
+            QCoreApplication::translate("ClaudeCodeHookSettings", "The folder “%1” couldn’t be created.")
+                .arg(QFileInfo(headerFile).absolutePath())));
+    AtomicWriteOptions options;
+    options.keepPermissions = false;
+    options.newFileMode = 0600;
+    return writeFileAtomically(headerFile, wanted, options);
 }
 
 bool isOwnHookEntry(const QJsonObject& entry, const QString& url, const QString& token)
@@ -135,7 +192,10 @@ bool isOwnHookEntry(const QJsonObject& entry, const QString& url, const QString&
     if (entry.value(QStringLiteral("url")) == QJsonValue(url) && stringHeaders
         && headers.toObject().value(QStringLiteral("Authorization")) == QJsonValue(QStringLiteral("Bearer ") + token))
         return true;
-    return entry.value(QStringLiteral("command")) == QJsonValue(sessionStartHookCommand(url, token));
+    const QJsonValue command = entry.value(QStringLiteral("command"));
+    // The command names no token: any header file of this endpoint's is ours.
+    return command == QJsonValue(legacySessionStartHookCommand(url, token))
+        || (command.isString() && commandPattern(QRegularExpression::escape(url)).match(command.toString()).hasMatch());
 }
 
 bool isMorvickHookEntry(const QJsonObject& entry)
@@ -144,22 +204,27 @@ bool isMorvickHookEntry(const QJsonObject& entry)
     static const QString url = QStringLiteral("http://127\\.0\\.0\\.1:[0-9]{1,5}/event");
     static const QRegularExpression urlPattern(QStringLiteral("^%1$").arg(url));
     static const QRegularExpression bearerPattern(QStringLiteral("^Bearer %1$").arg(token));
-    static const QRegularExpression commandPattern(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(sessionStartHookCommand(QStringLiteral("URL"), QStringLiteral("TOKEN")))
+    static const QRegularExpression legacyPattern(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(legacySessionStartHookCommand(QStringLiteral("URL"), QStringLiteral("TOKEN")))
             .replace(QLatin1String("URL"), url)
             .replace(QLatin1String("TOKEN"), token)));
+    static const QRegularExpression headerFilePattern = commandPattern(url);
     const QJsonObject headers = entry.value(QStringLiteral("headers")).toObject();
     if (entry.value(QStringLiteral("type")) == QJsonValue(QStringLiteral("http"))
         && urlPattern.match(entry.value(QStringLiteral("url")).toString()).hasMatch() && headers.size() == 1
         && bearerPattern.match(headers.value(QStringLiteral("Authorization")).toString()).hasMatch())
         return true;
-    return commandPattern.match(entry.value(QStringLiteral("command")).toString()).hasMatch();
+    const QString command = entry.value(QStringLiteral("command")).toString();
+    return legacyPattern.match(command).hasMatch() || headerFilePattern.match(command).hasMatch();
 }
 
 bool hookEntriesInstalled(const QByteArray& bytes, const QString& url, const QString& token)
 {
     const std::optional<QJsonObject> hooks = hooksObject(bytes, false);
-    return hooks && !ownHookEntries(QStringLiteral("SessionStart"), *hooks, url, token).isEmpty();
+    // The session-start command names no token; the events posted with
+    // it tell this token's entries from another's.
+    return hooks && !ownHookEntries(QStringLiteral("SessionStart"), *hooks, url, token).isEmpty()
+        && !ownHookEntries(QStringLiteral("UserPromptSubmit"), *hooks, url, token).isEmpty();
 }
 
 bool hookEntriesOutdated(const QByteArray& bytes, const QString& url, const QString& token)
@@ -170,8 +235,10 @@ bool hookEntriesOutdated(const QByteArray& bytes, const QString& url, const QStr
     const QList<QJsonObject> starts = ownHookEntries(QStringLiteral("SessionStart"), *hooks, url, token);
     if (starts.isEmpty())
         return false;
+    // An http session start, or a command with the token on its command line.
     for (const QJsonObject& entry : starts)
-        if (entry.value(QStringLiteral("type")) == QJsonValue(QStringLiteral("http")))
+        if (entry.value(QStringLiteral("type")) == QJsonValue(QStringLiteral("http"))
+            || entry.value(QStringLiteral("command")) == QJsonValue(legacySessionStartHookCommand(url, token)))
             return true;
     for (const QJsonObject& entry : ownHookEntries(QStringLiteral("PermissionRequest"), *hooks, url, token)) {
         const QJsonValue timeout = entry.value(QStringLiteral("timeout"));
@@ -181,8 +248,8 @@ bool hookEntriesOutdated(const QByteArray& bytes, const QString& url, const QStr
     return false;
 }
 
-Result<QByteArray> rewriteHookSettings(
-    const std::optional<QByteArray>& bytes, const QString& url, const QString& token, bool install)
+Result<QByteArray> rewriteHookSettings(const std::optional<QByteArray>& bytes, const QString& url,
+                                       const QString& token, bool install, const QString& headerFile)
 {
     QJsonObject root;
     if (bytes) {
@@ -219,7 +286,7 @@ Result<QByteArray> rewriteHookSettings(
             kept.append(rest);
         }
         if (install)
-            kept.append(ownGroup(event, url, token));
+            kept.append(ownGroup(event, url, token, headerFile));
         if (kept.isEmpty())
             hooks.remove(event);
         else
@@ -257,10 +324,17 @@ Status writeHookSettings(const QString& path, const QString& url, const QString&
     else if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
         return unreadable();
 
-    const Result<QByteArray> rewritten = rewriteHookSettings(old, url, token, install);
+    const QString headerFile = headerFileFor(path);
+    const Result<QByteArray> rewritten = rewriteHookSettings(old, url, token, install, headerFile);
     if (!rewritten)
         return fail(rewritten.error());
-    return replaceSettings(path, old, *rewritten);
+    if (install)
+        if (Status written = writeHeaderFile(headerFile, token); !written)
+            return written;
+    Status replaced = replaceSettings(path, old, *rewritten);
+    if (replaced && !install)
+        QFile::remove(headerFile);
+    return replaced;
 }
 
 Status replaceSettings(const QString& path, const std::optional<QByteArray>& old, const QByteArray& rewritten)

@@ -138,8 +138,14 @@ void ClaudeCodeService::start()
     const QString url = ClaudeCodeHookSettings::endpointURL(m_port);
     const std::optional<QByteArray> bytes = readSettings();
     set(m_installed, bytes && ClaudeCodeHookSettings::hookEntriesInstalled(*bytes, url, m_token));
-    if (m_installed) // the token is in there, whoever loosened the file's mode
+    if (m_installed) { // the token is in there, whoever loosened the file's mode
         ClaudeCodeHookSettings::restrictToOwner(m_settingsPath);
+        // The session-start command reads its header from this file.
+        if (Status written = ClaudeCodeHookSettings::writeHeaderFile(
+                ClaudeCodeHookSettings::headerFileFor(m_settingsPath), m_token);
+            !written)
+            set(m_error, std::optional<QString>(written.error().message));
+    }
     if (m_server || !m_installed)
         return;
     if (const auto again = readSettings(); again && ClaudeCodeHookSettings::hookEntriesOutdated(*again, url, m_token)) {

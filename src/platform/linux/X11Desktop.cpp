@@ -1,10 +1,12 @@
 #include "platform/linux/X11Desktop.h"
 
+#include "platform/linux/XcbConnection.h"
 #include "platform/linux/XcbReply.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QtGui/qguiapplication_platform.h>
 #include <cstring>
 #include <cstdlib>
@@ -66,8 +68,22 @@ std::unique_ptr<X11Desktop> X11Desktop::open()
     return std::unique_ptr<X11Desktop>(new X11Desktop(connection, screen->root));
 }
 
-X11Desktop::X11Desktop(xcb_connection_t* connection, xcb_window_t root) : m_connection(connection), m_root(root)
+std::unique_ptr<X11Desktop> X11Desktop::connectTo(const QByteArray& display)
 {
+    const XcbOwnConnection own = openOwnXcbConnection(display.constData());
+    if (!own.connection)
+        return nullptr;
+    return std::unique_ptr<X11Desktop>(new X11Desktop(own.connection, own.root, true));
+}
+
+X11Desktop::X11Desktop(xcb_connection_t* connection, xcb_window_t root, bool ownConnection)
+    : m_connection(connection), m_root(root), m_ownConnection(ownConnection)
+{
+    if (m_ownConnection) {
+        auto* notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, &X11Desktop::readOwnEvents);
+        return;
+    }
     if (const xcb_query_extension_reply_t* input = xcb_get_extension_data(m_connection, &xcb_input_id);
         input && input->present) {
         // The server keeps one version per connection and refuses a request
@@ -83,8 +99,20 @@ X11Desktop::X11Desktop(xcb_connection_t* connection, xcb_window_t root) : m_conn
 
 X11Desktop::~X11Desktop()
 {
+    if (m_ownConnection) {
+        xcb_disconnect(m_connection);
+        return;
+    }
     if (QCoreApplication::instance())
         QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+void X11Desktop::readOwnEvents()
+{
+    while (xcb_generic_event_t* raw = xcb_poll_for_event(m_connection)) {
+        ReplyPtr<xcb_generic_event_t> event(raw);
+        emit eventReceived(raw);
+    }
 }
 
 bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
@@ -107,6 +135,21 @@ xcb_atom_t X11Desktop::atom(const char* name)
     if (value != XCB_ATOM_NONE)
         m_atoms.insert(key, value);
     return value;
+}
+
+void X11Desktop::internAtoms(std::initializer_list<const char*> names)
+{
+    QList<std::pair<QByteArray, xcb_intern_atom_cookie_t>> asked;
+    for (const char* name : names) {
+        const QByteArray key(name);
+        if (!m_atoms.contains(key))
+            asked.append({key, xcb_intern_atom(m_connection, 0, quint16(key.size()), name)});
+    }
+    for (const auto& [key, cookie] : asked) {
+        ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(m_connection, cookie, nullptr));
+        if (reply && reply->atom != XCB_ATOM_NONE)
+            m_atoms.insert(key, reply->atom);
+    }
 }
 
 bool X11Desktop::supports(const char* hint)
@@ -231,10 +274,11 @@ std::optional<QRect> X11Desktop::outerGeometry(xcb_window_t window)
     return QRect(geometry->x, geometry->y, geometry->width + 2 * border, geometry->height + 2 * border);
 }
 
-void X11Desktop::listenTo(xcb_window_t window, quint32 eventMask, const void* listener)
+std::optional<xcb_void_cookie_t> X11Desktop::changeListening(xcb_window_t window, quint32 eventMask,
+                                                              const void* listener)
 {
     if (window == 0 || isOwnWindow(window))
-        return;
+        return std::nullopt;
     // One mask per window and connection: what every listener asks for, together.
     auto& wanted = m_listened[window];
     if (eventMask == XCB_EVENT_MASK_NO_EVENT)
@@ -246,11 +290,24 @@ void X11Desktop::listenTo(xcb_window_t window, quint32 eventMask, const void* li
         eventMask |= mask;
     if (wanted.isEmpty())
         m_listened.remove(window);
-    // The window may go at any moment; a failure only means there is nothing to hear.
-    xcb_generic_error_t* error =
-        xcb_request_check(m_connection, xcb_change_window_attributes_checked(m_connection, window,
-                                                                              XCB_CW_EVENT_MASK, &eventMask));
-    std::free(error);
+    return xcb_change_window_attributes_checked(m_connection, window, XCB_CW_EVENT_MASK, &eventMask);
+}
+
+void X11Desktop::listenTo(xcb_window_t window, quint32 eventMask, const void* listener)
+{
+    listenTo(QList<xcb_window_t>{window}, eventMask, listener);
+}
+
+void X11Desktop::listenTo(const QList<xcb_window_t>& windows, quint32 eventMask, const void* listener)
+{
+    QList<xcb_void_cookie_t> sent;
+    for (const xcb_window_t window : windows)
+        if (const auto cookie = changeListening(window, eventMask, listener))
+            sent.append(*cookie);
+    // A window may go at any moment; a failure only means there is nothing
+    // to hear. Checked, so the refusal is not reported as an error of Qt's.
+    for (const xcb_void_cookie_t cookie : std::as_const(sent))
+        std::free(xcb_request_check(m_connection, cookie));
 }
 
 QList<xcb_window_t> X11Desktop::windowsUnderPointer()

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QWindow>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -26,6 +27,10 @@ class X11Desktop final : public QObject, public QAbstractNativeEventFilter {
 public:
     // None unless the application runs on Qt's xcb platform.
     static std::unique_ptr<X11Desktop> open();
+    // A desktop over a connection of its own to `display`, whose events it
+    // reads itself (for tests and benchmarks that run Qt elsewhere); none
+    // when the display cannot be reached.
+    static std::unique_ptr<X11Desktop> connectTo(const QByteArray& display);
     // The connection of Qt's xcb platform; none on any other platform.
     static xcb_connection_t* applicationConnection();
     ~X11Desktop() override;
@@ -33,6 +38,8 @@ public:
     xcb_connection_t* connection() const { return m_connection; }
     xcb_window_t root() const { return m_root; }
     xcb_atom_t atom(const char* name);
+    // Asks for every name not known yet in one round trip.
+    void internAtoms(std::initializer_list<const char*> names);
     // Whether a window manager is running and lists this hint in _NET_SUPPORTED.
     bool supports(const char* hint);
     void flush() const;
@@ -66,6 +73,8 @@ public:
     // nothing more); the connection hears what all its listeners want. Never
     // used on our own windows, whose mask belongs to Qt.
     void listenTo(xcb_window_t window, quint32 eventMask, const void* listener);
+    // The same for many windows, sent together and settled with one round trip.
+    void listenTo(const QList<xcb_window_t>& windows, quint32 eventMask, const void* listener);
     // Windows from the root down to the deepest one under the pointer.
     QList<xcb_window_t> windowsUnderPointer();
     // One of this program's top-level windows.
@@ -102,7 +111,10 @@ protected:
 private:
     // The window's map state; none when it does not exist.
     std::optional<quint8> mapState(xcb_window_t window);
-    X11Desktop(xcb_connection_t* connection, xcb_window_t root);
+    // Changes the mask `listener` wants; a request to check later, when one was sent.
+    std::optional<xcb_void_cookie_t> changeListening(xcb_window_t window, quint32 eventMask, const void* listener);
+    X11Desktop(xcb_connection_t* connection, xcb_window_t root, bool ownConnection = false);
+    void readOwnEvents();
 
     xcb_connection_t* m_connection = nullptr;
     xcb_window_t m_root = 0;
@@ -110,6 +122,7 @@ private:
     QHash<QByteArray, xcb_atom_t> m_atoms;
     QList<QPointer<QWindow>> m_panels;
     QHash<xcb_window_t, QHash<const void*, quint32>> m_listened;
+    bool m_ownConnection = false;
 };
 
 } // namespace morvick

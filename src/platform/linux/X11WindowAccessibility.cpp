@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <cerrno>
+#include <cmath>
 #include <signal.h>
 
 namespace morvick {
@@ -20,6 +21,8 @@ const QString x11MainWindow = QStringLiteral("AXMainWindow");
 const QString x11CloseButton = QStringLiteral("AXCloseButton");
 const QString x11FullScreen = QStringLiteral("AXFullScreen");
 const QString x11Main = QStringLiteral("AXMain");
+// Elements whose own time-out is kept; past that, the default answers for new ones.
+constexpr qsizetype maxTimeouts = 4096;
 
 // One process's windows as its observer last saw them.
 struct ObservedWindow {
@@ -217,6 +220,26 @@ bool X11WindowAccessibility::handles(const AXElement& element) const
     return owner ? owner == element.pid() : m_windows.hasClientsOf(element.pid());
 }
 
+QDeadlineTimer X11WindowAccessibility::deadlineFor(const AXElement& element) const
+{
+    QMutexLocker lock(&m_timeoutsMutex);
+    double seconds = m_timeouts.value(element, 0);
+    if (seconds <= 0 && !element.isApplication())
+        seconds = m_timeouts.value(AXElement::application(element.pid()), 0);
+    if (seconds <= 0)
+        seconds = m_defaultTimeout;
+    return QDeadlineTimer(seconds > 0 ? qint64(seconds * 1000 + 0.5) : qint64(X11ClientWindows::readTimeoutMs));
+}
+
+std::expected<X11ClientWindows::Client, AXError> X11WindowAccessibility::client(const AXElement& element) const
+{
+    XcbWait outcome = XcbWait::answered;
+    std::optional<X11ClientWindows::Client> found = m_windows.describe(windowOf(element), deadlineFor(element), &outcome);
+    if (found)
+        return *found;
+    return std::unexpected(outcome == XcbWait::timedOut ? AXError::cannotComplete : AXError::invalidElement);
+}
+
 bool X11WindowAccessibility::isProcessTrusted(bool prompt)
 {
     // The window manager asks for no permission; the fallback's trust still
@@ -231,7 +254,10 @@ AXResult<AXValue> X11WindowAccessibility::copyAttributeValue(const AXElement& el
         return m_fallback->copyAttributeValue(element, attribute);
     const int pid = element.pid();
     if (element.isApplication()) {
-        const QList<X11ClientWindows::Client> clients = m_windows.clientsOf(pid);
+        XcbWait outcome = XcbWait::answered;
+        const QList<X11ClientWindows::Client> clients = m_windows.clientsOf(pid, deadlineFor(element), &outcome);
+        if (outcome == XcbWait::timedOut)
+            return axFail(AXError::cannotComplete);
         if (attribute == x11Windows) {
             QList<AXElement> list;
             for (const X11ClientWindows::Client& client : clients)
@@ -257,9 +283,9 @@ AXResult<AXValue> X11WindowAccessibility::copyAttributeValue(const AXElement& el
             return clients.isEmpty() ? axFail(AXError::noValue) : AXResult<AXValue>(AXValue(clients.first().className));
         return axFail(AXError::attributeUnsupported);
     }
-    const std::optional<X11ClientWindows::Client> client = m_windows.describe(windowOf(element));
+    const auto client = this->client(element);
     if (!client)
-        return axFail(AXError::invalidElement);
+        return axFail(client.error());
     if (partOf(element) == Part::closeButton) {
         if (attribute == QLatin1String(ax::role))
             return AXValue(QStringLiteral("AXButton"));
@@ -308,9 +334,9 @@ AXResult<bool> X11WindowAccessibility::isAttributeSettable(const AXElement& elem
         return m_fallback->isAttributeSettable(element, attribute);
     if (element.isApplication() || partOf(element) != Part::window)
         return false;
-    const std::optional<X11ClientWindows::Client> client = m_windows.describe(windowOf(element));
+    const auto client = this->client(element);
     if (!client)
-        return axFail(AXError::invalidElement);
+        return axFail(client.error());
     if (attribute == QLatin1String(ax::size))
         return !client->fixedSize && !client->fullScreen;
     if (attribute == QLatin1String(ax::position))
@@ -328,9 +354,9 @@ AXStatus X11WindowAccessibility::setAttributeValue(const AXElement& element, con
     if (element.isApplication() || partOf(element) != Part::window)
         return axFail(AXError::attributeUnsupported);
     const xcb_window_t window = windowOf(element);
-    const std::optional<X11ClientWindows::Client> client = m_windows.describe(window);
+    const auto client = this->client(element);
     if (!client)
-        return axFail(AXError::invalidElement);
+        return axFail(client.error());
     bool sent = false;
     if (attribute == QLatin1String(ax::position)) {
         const std::optional<QPointF> point = value.point();
@@ -407,8 +433,19 @@ AXResult<quint32> X11WindowAccessibility::windowNumber(const AXElement& element)
 
 AXStatus X11WindowAccessibility::setMessagingTimeout(const AXElement& element, double seconds)
 {
-    // The window manager answers for the windows, never the program behind
-    // them, so a hung program holds no call up; the fallback keeps its own.
+    // The X server answers for the windows, never the program behind them,
+    // so only a server held up by another client waits that long.
+    if (!std::isfinite(seconds) || seconds < 0)
+        return axFail(AXError::illegalArgument);
+    {
+        QMutexLocker lock(&m_timeoutsMutex);
+        if (element.isSystemWide())
+            m_defaultTimeout = seconds;
+        else if (seconds == 0)
+            m_timeouts.remove(element);
+        else if (m_timeouts.size() < maxTimeouts || m_timeouts.contains(element))
+            m_timeouts.insert(element, seconds);
+    }
     return m_fallback->setMessagingTimeout(element, seconds);
 }
 

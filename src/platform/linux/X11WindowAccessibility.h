@@ -2,17 +2,19 @@
 
 #include "platform/Accessibility.h"
 
+#include "platform/linux/X11ClientWindows.h"
+
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QMutex>
 #include <QPointer>
 #include <QRect>
+#include <expected>
 #include <memory>
 
 #include <xcb/xcb.h>
 
 namespace morvick {
-
-class X11ClientWindows;
 
 // Accessibility of real programs' windows on an X11 desktop, where the
 // window manager's client windows stand for the windows an application
@@ -55,9 +57,18 @@ private:
     static bool processRuns(int pid);
     // Whether `element` is one of ours: a process with client windows.
     bool handles(const AXElement& element) const;
+    // When a call on `element` gives up: its own messaging time-out, else
+    // the one set on the system-wide element, else the windows' default.
+    QDeadlineTimer deadlineFor(const AXElement& element) const;
+    // The window an element names, read within its time-out; the error
+    // otherwise (gone, or the server did not answer in time).
+    std::expected<X11ClientWindows::Client, AXError> client(const AXElement& element) const;
 
     X11ClientWindows& m_windows;
     std::unique_ptr<Accessibility> m_fallback;
+    mutable QMutex m_timeoutsMutex;
+    QHash<AXElement, double> m_timeouts; // seconds
+    double m_defaultTimeout = 0;        // seconds; 0 for the windows' own
 };
 
 } // namespace morvick

@@ -14,10 +14,9 @@ X11WindowList::~X11WindowList() = default;
 QList<WindowInfo> X11WindowList::windows(bool onscreenOnly) const
 {
     QList<WindowInfo> list;
-    for (const xcb_window_t window : m_windows.clients()) {
-        const std::optional<X11ClientWindows::Client> client = m_windows.describe(window);
-        if (!client)
-            continue;
+    for (const X11ClientWindows::Client& found : m_windows.describeAll(m_windows.clients())) {
+        const X11ClientWindows::Client* client = &found;
+        const xcb_window_t window = client->window;
         const bool onscreen = client->viewable && !client->hidden;
         if (onscreenOnly && !onscreen)
             continue;

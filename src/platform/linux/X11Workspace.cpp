@@ -9,6 +9,8 @@
 #include "platform/linux/X11StartupNotification.h"
 #include "platform/linux/XcbReply.h"
 
+#include <QDeadlineTimer>
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -133,8 +135,26 @@ X11Workspace::X11Workspace(X11Desktop& desktop, DesktopEntries& entries, QString
                 application->info.localizedName = entry->name;
             }
         }
-        refresh();
+        rebuild();
     });
+    desktop.internAtoms({"_NET_CLIENT_LIST", "_NET_CLIENT_LIST_STACKING", "_NET_ACTIVE_WINDOW", "_NET_CURRENT_DESKTOP",
+                         "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_PID", "_GTK_APPLICATION_ID",
+                         "_KDE_NET_WM_DESKTOP_FILE", "_NET_WM_NAME", "WM_STATE", "_NET_WM_DESKTOP",
+                         "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_WINDOW_TYPE_DOCK",
+                         "_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_WM_WINDOW_TYPE_SPLASH"});
+    m_keptProperties = {XCB_ATOM_WM_CLASS, XCB_ATOM_WM_NAME, XCB_ATOM_WM_CLIENT_MACHINE};
+    for (const char* name : {"_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_PID", "_GTK_APPLICATION_ID",
+                             "_KDE_NET_WM_DESKTOP_FILE", "_NET_WM_NAME", "WM_STATE", "_NET_WM_DESKTOP"})
+        if (const xcb_atom_t atom = desktop.atom(name); atom != XCB_ATOM_NONE)
+            m_keptProperties.append(atom);
+    m_windowAtoms = {desktop.atom("_NET_WM_WINDOW_TYPE"), desktop.atom("_NET_WM_STATE"), desktop.atom("WM_STATE"),
+                     desktop.atom("_NET_WM_STATE_HIDDEN"), desktop.atom("_NET_WM_PID"), desktop.atom("_NET_WM_DESKTOP"),
+                     desktop.atom("_GTK_APPLICATION_ID"), desktop.atom("_KDE_NET_WM_DESKTOP_FILE"),
+                     desktop.atom("_NET_WM_NAME")};
+    m_clientListAtom = desktop.atom("_NET_CLIENT_LIST");
+    m_stackingAtom = desktop.atom("_NET_CLIENT_LIST_STACKING");
+    m_activeAtom = desktop.atom("_NET_ACTIVE_WINDOW");
+    m_currentDesktopAtom = desktop.atom("_NET_CURRENT_DESKTOP");
     refresh();
 }
 
@@ -142,8 +162,11 @@ X11Workspace::~X11Workspace()
 {
     for (const Launching& launching : std::as_const(m_launching))
         m_startup->end(launching.startupId);
-    for (xcb_window_t window : std::as_const(m_listened))
-        m_desktop.listenTo(window, XCB_EVENT_MASK_NO_EVENT, this);
+    QList<xcb_window_t> listened;
+    for (auto it = m_records.cbegin(); it != m_records.cend(); ++it)
+        if (!it->own)
+            listened.append(it.key());
+    m_desktop.listenTo(listened, XCB_EVENT_MASK_NO_EVENT, this);
     for (auto& application : m_applications)
         if (application->pidfd >= 0)
             ::close(application->pidfd);
@@ -161,44 +184,76 @@ std::optional<uint> X11Workspace::processOwner(int pid)
     return uint(status.st_uid);
 }
 
-QString X11Workspace::readText(xcb_window_t window, const char* property, bool utf8)
+namespace {
+
+QByteArray propertyBytes(const xcb_get_property_reply_t* reply)
 {
-    xcb_connection_t* connection = m_desktop.connection();
-    xcb_generic_error_t* error = nullptr;
-    ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, window, m_desktop.atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), &error));
-    std::free(error);
     if (!reply || reply->format != 8)
         return {};
-    const char* data = static_cast<const char*>(xcb_get_property_value(reply.get()));
-    const int length = xcb_get_property_value_length(reply.get());
-    const QByteArray bytes(data, length);
-    return utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+    return QByteArray(static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
 }
 
-X11WindowFacts X11Workspace::readWindow(xcb_window_t window)
+QList<quint32> propertyItems(const xcb_get_property_reply_t* reply, xcb_atom_t type)
 {
-    X11WindowFacts facts;
-    facts.window = window;
-    if (const auto pid = m_desktop.cardinals(window, "_NET_WM_PID", XCB_ATOM_CARDINAL); pid && !pid->isEmpty())
-        facts.pid = pid->first() <= quint32(std::numeric_limits<int>::max()) ? int(pid->first()) : 0;
-    const QStringList wmClass = readText(window, "WM_CLASS", false).split(QLatin1Char('\0'));
-    facts.instanceName = wmClass.value(0);
-    facts.className = wmClass.value(1);
-    facts.gtkApplicationId = readText(window, "_GTK_APPLICATION_ID", true);
-    facts.kdeDesktopFile = readText(window, "_KDE_NET_WM_DESKTOP_FILE", true);
-    facts.title = readText(window, "_NET_WM_NAME", true);
-    if (facts.title.isEmpty())
-        facts.title = readText(window, "WM_NAME", false);
-    if (const auto states = m_desktop.atoms(window, "_NET_WM_STATE"))
-        facts.hidden = states->contains(m_desktop.atom("_NET_WM_STATE_HIDDEN"));
-    if (const auto state = m_desktop.cardinals(window, "WM_STATE", m_desktop.atom("WM_STATE")); state && !state->isEmpty())
-        facts.hidden = facts.hidden || state->first() == x11IconicState;
-    const auto desktop = m_desktop.cardinals(window, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL);
-    facts.desktop = desktop && !desktop->isEmpty() ? desktop->first() : x11AllDesktops;
-    facts.clientMachine = readText(window, "WM_CLIENT_MACHINE", false).section(QLatin1Char('\0'), 0, 0);
-    return facts;
+    if (!reply || reply->type != type || reply->format != 32)
+        return {};
+    const auto* data = static_cast<const quint32*>(xcb_get_property_value(reply));
+    return QList<quint32>(data, data + xcb_get_property_value_length(reply) / 4);
+}
+
+// The longest text or list read of a window's property, in 32-bit units.
+constexpr quint32 windowPropertyLimit = 1024;
+
+} // namespace
+
+bool X11Workspace::apply(WindowRecord& record, xcb_atom_t property, const xcb_get_property_reply_t* reply)
+{
+    X11WindowFacts& facts = record.facts;
+    if (property == m_windowAtoms.type) {
+        record.types = propertyItems(reply, XCB_ATOM_ATOM);
+        return true;
+    }
+    if (property == m_windowAtoms.state || property == m_windowAtoms.wmState) {
+        if (property == m_windowAtoms.wmState) {
+            const QList<quint32> state = propertyItems(reply, m_windowAtoms.wmState);
+            record.iconic = !state.isEmpty() && state.first() == x11IconicState;
+        } else {
+            record.states = propertyItems(reply, XCB_ATOM_ATOM);
+        }
+        facts.hidden = record.iconic || record.states.contains(m_windowAtoms.hidden);
+        return true;
+    }
+    if (property == m_windowAtoms.pid) {
+        const QList<quint32> pid = propertyItems(reply, XCB_ATOM_CARDINAL);
+        facts.pid = !pid.isEmpty() && pid.first() <= quint32(std::numeric_limits<int>::max()) ? int(pid.first()) : 0;
+        return true;
+    }
+    if (property == m_windowAtoms.desktop) {
+        const QList<quint32> desktop = propertyItems(reply, XCB_ATOM_CARDINAL);
+        facts.desktop = desktop.isEmpty() ? x11AllDesktops : desktop.first();
+        return true;
+    }
+    if (property == XCB_ATOM_WM_CLIENT_MACHINE) {
+        facts.clientMachine = QString::fromLatin1(propertyBytes(reply)).section(QLatin1Char('\0'), 0, 0);
+        return true;
+    }
+    // What names the window: read for the application it starts, and for
+    // nothing the listing shows afterwards.
+    if (property == XCB_ATOM_WM_CLASS) {
+        const QStringList wmClass = QString::fromLatin1(propertyBytes(reply)).split(QLatin1Char('\0'));
+        facts.instanceName = wmClass.value(0);
+        facts.className = wmClass.value(1);
+    } else if (property == m_windowAtoms.gtkId) {
+        facts.gtkApplicationId = QString::fromUtf8(propertyBytes(reply));
+    } else if (property == m_windowAtoms.kdeFile) {
+        facts.kdeDesktopFile = QString::fromUtf8(propertyBytes(reply));
+    } else if (property == m_windowAtoms.netName) {
+        record.netName = QString::fromUtf8(propertyBytes(reply));
+    } else if (property == XCB_ATOM_WM_NAME) {
+        record.wmName = QString::fromLatin1(propertyBytes(reply));
+    }
+    facts.title = record.netName.isEmpty() ? record.wmName : record.netName;
+    return false;
 }
 
 QImage X11Workspace::iconFromProperty(const quint32* data, quint32 count)
@@ -459,35 +514,233 @@ void X11Workspace::watchProcess(Application& application)
     QPointer<X11Workspace> self(this);
     connect(application.ended.get(), &QSocketNotifier::activated, this, [self](QSocketDescriptor, QSocketNotifier::Type) {
         if (self)
-            self->refresh();
+            self->rebuild();
     });
 }
 
 void X11Workspace::handle(const xcb_generic_event_t* event)
 {
-    switch (event->response_type & ~0x80) {
-    case XCB_PROPERTY_NOTIFY: {
-        const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        if (property->window == m_desktop.root()) {
-            if (property->atom == m_desktop.atom("_NET_CURRENT_DESKTOP"))
-                emit activeSpaceDidChange();
-            else if (property->atom == m_desktop.atom("_NET_CLIENT_LIST")
-                || property->atom == m_desktop.atom("_NET_CLIENT_LIST_STACKING")
-                || property->atom == m_desktop.atom("_NET_ACTIVE_WINDOW"))
-                refresh();
-        } else if (m_listened.contains(property->window)) {
-            if (property->atom == m_desktop.atom("_NET_WM_STATE") || property->atom == m_desktop.atom("WM_STATE")
-                || property->atom == m_desktop.atom("_NET_WM_DESKTOP"))
-                refresh();
+    if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
+        return;
+    const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+    if (property->window == m_desktop.root()) {
+        if (property->atom == m_currentDesktopAtom) {
+            emit activeSpaceDidChange();
+        } else if (property->atom == m_clientListAtom || property->atom == m_stackingAtom) {
+            m_listStale = true;
+            schedulePending();
+        } else if (property->atom == m_activeAtom) {
+            m_activeStale = true;
+            schedulePending();
         }
-        break;
+        return;
     }
-    default:
-        break;
-    }
+    // Only the property named, of a window already read; a burst of notices
+    // is read together once the events in hand are handled.
+    const auto record = m_records.constFind(property->window);
+    if (record == m_records.cend() || record->own || !keptProperties().contains(property->atom))
+        return;
+    m_staleProperties[property->window].insert(property->atom);
+    schedulePending();
+}
+
+void X11Workspace::schedulePending()
+{
+    if (m_pendingScheduled)
+        return;
+    m_pendingScheduled = true;
+    QTimer::singleShot(0, this, [self = QPointer<X11Workspace>(this)] {
+        if (self)
+            self->readPending();
+    });
 }
 
 void X11Workspace::refresh()
+{
+    m_listStale = m_activeStale = true;
+    for (auto it = m_records.cbegin(); it != m_records.cend(); ++it)
+        if (!it->own)
+            m_unread.insert(it.key());
+    // Everything now, in as many passes as that takes; a server that does
+    // not answer leaves the rest to the passes that follow.
+    readPending();
+    for (qsizetype passes = m_unread.size() / windowsPerPass + 1; passes > 0 && !m_unread.isEmpty(); --passes)
+        readPending();
+}
+
+void X11Workspace::readPending()
+{
+    m_pendingScheduled = false;
+    xcb_connection_t* connection = m_desktop.connection();
+    const xcb_window_t root = m_desktop.root();
+    const QDeadlineTimer deadline(readTimeoutMs);
+    auto ask = [connection](xcb_window_t window, xcb_atom_t property, quint32 length) {
+        return xcb_get_property(connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, length);
+    };
+    bool timedOut = false;
+    auto collect = [&](xcb_get_property_cookie_t cookie) {
+        XcbWait outcome = XcbWait::answered;
+        ReplyPtr<xcb_get_property_reply_t> reply = xcbReplyWithin<xcb_get_property_reply_t>(connection, cookie.sequence,
+                                                                                             deadline, &outcome);
+        timedOut = timedOut || outcome == XcbWait::timedOut;
+        return reply;
+    };
+
+    // First the root's lists and the properties notices named, together.
+    constexpr quint32 clientListLimit = 65536;
+    const bool readList = m_listStale, readActive = m_activeStale;
+    m_listStale = m_activeStale = false;
+    xcb_get_property_cookie_t stacking{}, clientList{}, active{};
+    if (readList) {
+        stacking = ask(root, m_stackingAtom, clientListLimit);
+        clientList = ask(root, m_clientListAtom, clientListLimit);
+    }
+    if (readActive)
+        active = ask(root, m_activeAtom, 1);
+    struct Asked {
+        xcb_window_t window;
+        xcb_atom_t property;
+        xcb_get_property_cookie_t cookie;
+    };
+    QList<Asked> asked;
+    for (auto it = m_staleProperties.cbegin(); it != m_staleProperties.cend(); ++it)
+        for (const xcb_atom_t property : *it)
+            asked.append({it.key(), property, ask(it.key(), property, windowPropertyLimit)});
+    m_staleProperties.clear();
+
+    QSet<xcb_window_t> touched;
+    bool changed = false;
+    if (readList) {
+        ReplyPtr<xcb_get_property_reply_t> stackingReply = collect(stacking);
+        ReplyPtr<xcb_get_property_reply_t> listReply = collect(clientList);
+        if (timedOut) {
+            m_listStale = true;
+        } else {
+            const bool stacked = stackingReply && stackingReply->type == XCB_ATOM_WINDOW;
+            m_clientList = propertyItems(stacked ? stackingReply.get() : listReply.get(), XCB_ATOM_WINDOW);
+            const QSet<xcb_window_t> listed(m_clientList.cbegin(), m_clientList.cend());
+            QList<xcb_window_t> goneWindows;
+            for (auto it = m_records.begin(); it != m_records.end();) {
+                if (listed.contains(it.key())) {
+                    ++it;
+                    continue;
+                }
+                if (!it->own)
+                    goneWindows.append(it.key());
+                it = m_records.erase(it);
+            }
+            for (auto it = m_unread.begin(); it != m_unread.end();)
+                it = listed.contains(*it) ? std::next(it) : m_unread.erase(it);
+            for (const xcb_window_t window : std::as_const(m_clientList)) {
+                if (window == 0 || m_records.contains(window) || m_unread.contains(window))
+                    continue;
+                if (m_desktop.isOwnWindow(window)) {
+                    WindowRecord own;
+                    own.own = true;
+                    m_records.insert(window, std::move(own));
+                } else
+                    m_unread.insert(window);
+            }
+            // The windows gone may be gone from the server too: nothing to hear then.
+            m_desktop.listenTo(goneWindows, XCB_EVENT_MASK_NO_EVENT, this);
+            changed = true;
+        }
+    }
+    if (readActive) {
+        ReplyPtr<xcb_get_property_reply_t> reply = collect(active);
+        const QList<quint32> window = propertyItems(reply.get(), XCB_ATOM_WINDOW);
+        if (reply || !timedOut) {
+            m_activeWindow = window.isEmpty() ? 0 : window.first();
+            changed = true;
+        } else {
+            m_activeStale = true;
+        }
+    }
+    for (const Asked& one : std::as_const(asked)) {
+        ReplyPtr<xcb_get_property_reply_t> reply = collect(one.cookie);
+        const auto record = m_records.find(one.window);
+        if (record == m_records.end())
+            continue;
+        if (!reply && timedOut) {
+            m_staleProperties[one.window].insert(one.property);
+            continue;
+        }
+        changed = apply(*record, one.property, reply.get()) || changed;
+        touched.insert(one.window);
+    }
+
+    // Then the windows that appeared, a bounded number per pass: heard from
+    // first, so no change after their reading goes unnoticed, then read
+    // with every request sent before any reply is awaited.
+    QList<xcb_window_t> reading;
+    for (const xcb_window_t window : std::as_const(m_clientList)) {
+        if (reading.size() >= windowsPerPass)
+            break;
+        if (m_unread.contains(window))
+            reading.append(window);
+    }
+    if (!reading.isEmpty() && !timedOut) {
+        m_desktop.listenTo(reading, XCB_EVENT_MASK_PROPERTY_CHANGE, this);
+        const QList<xcb_atom_t> kept = keptProperties();
+        QList<xcb_get_window_attributes_cookie_t> existence;
+        QList<xcb_get_property_cookie_t> properties;
+        for (const xcb_window_t window : std::as_const(reading)) {
+            existence.append(xcb_get_window_attributes(connection, window));
+            for (const xcb_atom_t property : kept)
+                properties.append(ask(window, property, windowPropertyLimit));
+        }
+        for (qsizetype i = 0; i < reading.size(); ++i) {
+            XcbWait outcome = XcbWait::answered;
+            const bool exists = bool(xcbReplyWithin<xcb_get_window_attributes_reply_t>(
+                connection, existence.at(i).sequence, deadline, &outcome));
+            timedOut = timedOut || outcome == XcbWait::timedOut;
+            WindowRecord record;
+            record.facts.window = reading.at(i);
+            record.facts.desktop = x11AllDesktops;
+            bool whole = true;
+            for (qsizetype k = 0; k < kept.size(); ++k) {
+                ReplyPtr<xcb_get_property_reply_t> reply = collect(properties.at(i * kept.size() + k));
+                whole = whole && (reply || !timedOut);
+                apply(record, kept.at(k), reply.get());
+            }
+            // Unanswered in time: read again in a later pass.
+            if (!whole || outcome == XcbWait::timedOut)
+                continue;
+            m_unread.remove(reading.at(i));
+            // Listed still, but gone: the window manager's list follows.
+            if (!exists)
+                continue;
+            m_records.insert(reading.at(i), std::move(record));
+            touched.insert(reading.at(i));
+            changed = true;
+        }
+    }
+    const QString hostName = QSysInfo::machineHostName();
+    for (const xcb_window_t window : std::as_const(touched)) {
+        WindowRecord& record = m_records[window];
+        record.here = isThisMachine(record.facts.clientMachine, hostName);
+        // A process id names a process here only for a program of this host.
+        record.processOwner = record.here ? processOwner(record.facts.pid) : std::nullopt;
+    }
+    if (timedOut)
+        qCInfo(lcX11Workspace) << "The X server did not answer in time; the windows are read again";
+    if (changed)
+        rebuild();
+    // What is left (or was not answered) is read in a later pass, so the
+    // dock answers in between.
+    if (!m_unread.isEmpty() || !m_staleProperties.isEmpty() || m_listStale || m_activeStale) {
+        if (timedOut) {
+            QTimer::singleShot(readTimeoutMs, this, [self = QPointer<X11Workspace>(this)] {
+                if (self)
+                    self->schedulePending();
+            });
+        } else {
+            schedulePending();
+        }
+    }
+}
+
+void X11Workspace::rebuild()
 {
     if (m_refreshing)
         return;
@@ -497,51 +750,35 @@ void X11Workspace::refresh()
         before.insert(it.key(), (*it)->info);
     const uint user = ::getuid();
     const int ownPid = int(::getpid());
-    const QString hostName = QSysInfo::machineHostName();
     QHash<xcb_window_t, int> listedBefore;
     {
         QMutexLocker lock(&m_ownersMutex);
         listedBefore = m_owners;
     }
-    std::optional<QList<quint32>> clients = m_desktop.cardinals(m_desktop.root(), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
-    if (!clients)
-        clients = m_desktop.cardinals(m_desktop.root(), "_NET_CLIENT_LIST", XCB_ATOM_WINDOW);
-    const xcb_window_t active = m_desktop.windowProperty(m_desktop.root(), "_NET_ACTIVE_WINDOW").value_or(0);
+    const xcb_window_t active = m_activeWindow;
 
     QHash<int, std::shared_ptr<Application>> next;
     QList<int> order;
-    QSet<xcb_window_t> seen;
     const QList<xcb_atom_t> skippedTypes{m_desktop.atom("_NET_WM_WINDOW_TYPE_DOCK"),
                                          m_desktop.atom("_NET_WM_WINDOW_TYPE_DESKTOP"),
                                          m_desktop.atom("_NET_WM_WINDOW_TYPE_SPLASH")};
-    for (const quint32 window : clients.value_or(QList<quint32>())) {
-        if (window == 0 || m_desktop.isOwnWindow(window))
+    const xcb_atom_t skipTaskbar = m_desktop.atom("_NET_WM_STATE_SKIP_TASKBAR");
+    for (const xcb_window_t window : std::as_const(m_clientList)) {
+        const auto record = m_records.constFind(window);
+        if (record == m_records.cend() || record->own)
             continue;
-        seen.insert(window);
-        if (!m_listened.contains(window)) {
-            m_desktop.listenTo(window, XCB_EVENT_MASK_PROPERTY_CHANGE, this);
-            m_listened.insert(window);
-        }
-        if (const auto types = m_desktop.atoms(window, "_NET_WM_WINDOW_TYPE");
-            types && std::any_of(types->cbegin(), types->cend(), [&](xcb_atom_t t) { return skippedTypes.contains(t); }))
+        if (std::any_of(record->types.cbegin(), record->types.cend(), [&](xcb_atom_t t) { return skippedTypes.contains(t); })
+            || record->states.contains(skipTaskbar))
             continue;
-        if (const auto states = m_desktop.atoms(window, "_NET_WM_STATE");
-            states && states->contains(m_desktop.atom("_NET_WM_STATE_SKIP_TASKBAR")))
-            continue;
-        const X11WindowFacts facts = readWindow(window);
+        const X11WindowFacts& facts = record->facts;
         if (facts.pid == ownPid)
             continue;
-        // Listed still, but gone: the window manager's list follows.
-        if (facts.pid <= 0 && !m_desktop.exists(window))
-            continue;
-        // A process id names a process here only for a program of this host.
-        const bool here = isThisMachine(facts.clientMachine, hostName);
-        const std::optional<uint> owner = here ? processOwner(facts.pid) : std::nullopt;
+        const std::optional<uint> owner = record->processOwner;
         // Its process ended, though its window lingers: not listed again,
         // under its process or as a window of its own.
         if (m_endedWindows.contains(window))
             continue;
-        if (facts.pid > 0 && here && !owner && listedBefore.value(window) == facts.pid) {
+        if (facts.pid > 0 && record->here && !owner && listedBefore.value(window) == facts.pid) {
             m_endedWindows.insert(window);
             continue;
         }
@@ -589,9 +826,9 @@ void X11Workspace::refresh()
         order.append(it.key());
     }
     for (auto it = m_pseudoPids.begin(); it != m_pseudoPids.end();)
-        it = seen.contains(it.key()) ? std::next(it) : m_pseudoPids.erase(it);
+        it = m_records.contains(it.key()) ? std::next(it) : m_pseudoPids.erase(it);
     for (auto it = m_endedWindows.begin(); it != m_endedWindows.end();)
-        it = seen.contains(*it) ? std::next(it) : m_endedWindows.erase(it);
+        it = m_records.contains(*it) ? std::next(it) : m_endedWindows.erase(it);
     {
         QHash<xcb_window_t, int> owners;
         for (const auto& application : std::as_const(next))
@@ -599,14 +836,6 @@ void X11Workspace::refresh()
                 owners.insert(window, application->info.pid);
         QMutexLocker lock(&m_ownersMutex);
         m_owners = std::move(owners);
-    }
-    for (auto it = m_listened.begin(); it != m_listened.end();) {
-        if (seen.contains(*it)) {
-            ++it;
-            continue;
-        }
-        m_desktop.listenTo(*it, XCB_EVENT_MASK_NO_EVENT, this);
-        it = m_listened.erase(it);
     }
 
     // Who each new process is, once for its life.

@@ -111,8 +111,16 @@ public:
     // program `executable` runs against each entry's.
     static std::optional<DesktopEntry> matchEntry(const X11WindowFacts& window, const QString& executable,
                                                   const DesktopEntries& entries);
-    // Reads the whole desktop again now (normally done on each change).
+    // Reads the whole desktop again now. Normally each change is read by
+    // itself: a window's properties once when it appears, then the one
+    // property a notice names.
     void refresh();
+    // How many windows are read in one pass at most, so the main thread
+    // answers between passes while hundreds of windows appear.
+    static constexpr int windowsPerPass = 48;
+    // How long one pass's replies are waited for before the pass gives up
+    // (a server held up by another client); what it missed is read again.
+    static constexpr int readTimeoutMs = 500;
 
     // The running application a client window is listed under: its process
     // when that is this user's, the stand-in number of a window without a
@@ -130,9 +138,30 @@ private:
         bool launchedHere = false;
     };
 
+    // What is kept of each listed window, read when it appears and updated
+    // property by property.
+    struct WindowRecord {
+        X11WindowFacts facts;
+        QString netName, wmName;
+        QList<xcb_atom_t> types, states;
+        bool iconic = false;     // WM_STATE
+        bool own = false;        // one of this program's windows
+        bool here = true;        // its client machine is this host
+        std::optional<uint> processOwner;
+    };
+
     void handle(const xcb_generic_event_t* event);
-    X11WindowFacts readWindow(xcb_window_t window);
-    QString readText(xcb_window_t window, const char* property, bool utf8);
+    // Reads what is stale (the client list, the active window, new windows
+    // and the properties notices named), in one round trip per pass, and
+    // lists the applications again.
+    void readPending();
+    void schedulePending();
+    // Updates a record from one property's reply; whether the listing may change.
+    bool apply(WindowRecord& record, xcb_atom_t property, const xcb_get_property_reply_t* reply);
+    // The properties kept of each window.
+    const QList<xcb_atom_t>& keptProperties() const { return m_keptProperties; }
+    // Lists the applications from what is kept, without asking the server.
+    void rebuild();
     QImage readIcon(xcb_window_t window);
     // _NET_WM_ICON, else the WM_HINTS icon.
     QImage readWindowIcon(xcb_window_t window);
@@ -182,7 +211,6 @@ private:
     quint64 m_launchSerial = 0;
     QHash<int, std::shared_ptr<Application>> m_applications;
     QList<int> m_order; // launch order
-    QSet<xcb_window_t> m_listened;
     int m_activePid = 0;
     int m_nextPseudoPid = -1;
     QHash<xcb_window_t, int> m_pseudoPids; // windows with no process id to trust
@@ -190,6 +218,21 @@ private:
     mutable QMutex m_ownersMutex;
     QHash<xcb_window_t, int> m_owners; // every listed window's application, for other threads
     bool m_refreshing = false;
+    QHash<xcb_window_t, WindowRecord> m_records;
+    QList<xcb_window_t> m_clientList; // bottom to top, as the window manager stacks them
+    xcb_window_t m_activeWindow = 0;
+    bool m_listStale = true;
+    bool m_activeStale = true;
+    bool m_pendingScheduled = false;
+    QSet<xcb_window_t> m_unread; // listed, not read yet
+    QHash<xcb_window_t, QSet<xcb_atom_t>> m_staleProperties;
+    // Looked up once: every notice is matched against them.
+    QList<xcb_atom_t> m_keptProperties;
+    xcb_atom_t m_clientListAtom = XCB_ATOM_NONE, m_stackingAtom = XCB_ATOM_NONE, m_activeAtom = XCB_ATOM_NONE,
+               m_currentDesktopAtom = XCB_ATOM_NONE;
+    struct {
+        xcb_atom_t type, state, wmState, hidden, pid, desktop, gtkId, kdeFile, netName;
+    } m_windowAtoms{};
 };
 
 } // namespace morvick

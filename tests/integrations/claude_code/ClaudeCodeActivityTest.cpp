@@ -233,6 +233,32 @@ TEST(ClaudeCodeActivityReducer, RecentListAndDayLongExpiry)
     EXPECT_EQ(r.recent()[2].id, "b");
 }
 
+// Thousands of sessions (anyone with the token can start them) keep a
+// bounded list: those waiting for nothing go first, oldest first.
+TEST(ClaudeCodeActivityReducer, LiveSessionsAreBoundedOldestFinishedFirst)
+{
+    ClaudeCodeActivityReducer r;
+    QDateTime t = activityStart;
+    r.reduce(event("UserPromptSubmit", {}, "working-early"), t);
+    for (int i = 0; i < 3000; ++i) {
+        t = t.addSecs(1);
+        r.reduce(event("Stop", {}, QStringLiteral("done-%1").arg(i)), t);
+    }
+    ASSERT_EQ(r.sessions().size(), ClaudeCodeActivityReducer::maximumSessions);
+    EXPECT_TRUE(r.sessions().contains("working-early"));
+    EXPECT_TRUE(r.sessions().contains("done-2999"));
+    EXPECT_FALSE(r.sessions().contains("done-0"));
+    // The newest event's session stays, even when every other one is at work.
+    for (int i = 0; i < 100; ++i) {
+        t = t.addSecs(1);
+        r.reduce(event("UserPromptSubmit", {}, QStringLiteral("busy-%1").arg(i)), t);
+    }
+    EXPECT_EQ(r.sessions().size(), ClaudeCodeActivityReducer::maximumSessions);
+    EXPECT_TRUE(r.sessions().contains("busy-99"));
+    EXPECT_FALSE(r.sessions().contains("working-early"));
+    EXPECT_FALSE(r.sessions().contains("done-2999"));
+}
+
 TEST(ClaudeCodeActivity, OrderStoredFormAndDecisionBodies)
 {
     ClaudeCodeActivity failed {.id = "f", .state = State::failed, .updated = activityStart};

@@ -308,17 +308,71 @@ TEST(ClaudeCodeHookServer, HoldsPermissionRequestsUntilAnsweredOrDefaulted)
     EXPECT_EQ(s.server.boundPort(), 0);
 }
 
-TEST(ClaudeCodeHookServer, RefusesConnectionsBeyondTheCap)
+TEST(ClaudeCodeHookServer, RefusesConnectionsBeyondTheCapOfWholeRequests)
 {
     RunningServer s({.readDeadline = 5, .maximumConnections = 2});
+    s.server.setHoldsPermissions(true);
     const int a = connectTo(s.port);
+    sendAll(a, request(permissionPayload));
     const int b = connectTo(s.port);
-    s.server.waitForIdle();
+    sendAll(b, request(permissionPayload));
+    ASSERT_TRUE(s.waitForHeld(2));
     const auto before = std::chrono::steady_clock::now();
     EXPECT_EQ(s.exchange(request("{}")), QByteArray());
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
     ::close(a);
     ::close(b);
+}
+
+// A slow-loris flood: connections that open and then send a head a byte at
+// a time, or nothing. They are dropped once the head's time is up, and a
+// request with the token gets through while every slot is taken.
+TEST(ClaudeCodeHookServer, ARequestWithTheTokenGetsThroughASlowLorisFlood)
+{
+    RunningServer s({.readDeadline = 5, .maximumConnections = 16, .headDeadline = 0.4});
+    std::vector<int> flood;
+    for (int i = 0; i < 40; ++i) {
+        const int fd = connectTo(s.port);
+        ASSERT_GE(fd, 0);
+        sendAll(fd, "POST /event HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+        flood.push_back(fd);
+    }
+    s.server.waitForIdle();
+    EXPECT_EQ(statusOf(s.exchange(request(R"({"hook_event_name":"Stop","session_id":"s"})"))), "HTTP/1.1 200 OK");
+    // A byte now and then does not keep a connection: the head's time is up.
+    const auto started = std::chrono::steady_clock::now();
+    for (int round = 0; round < 6; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (const int fd : flood)
+            sendAll(fd, "X");
+    }
+    int closed = 0;
+    for (const int fd : flood) {
+        if (readToEnd(fd, 1).isEmpty())
+            ++closed;
+        ::close(fd);
+    }
+    EXPECT_EQ(closed, 40);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
+    EXPECT_EQ(s.events().size(), 1);
+}
+
+TEST(ClaudeCodeHookServer, TellsThePeerOfALoopbackConnection)
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    const int client = connectTo(ntohs(address.sin_port));
+    const int accepted = ::accept(listener, nullptr, nullptr);
+    EXPECT_EQ(ClaudeCodeHookServer::peerUser(accepted), std::optional<uint>(::getuid()));
+    ::close(accepted);
+    ::close(client);
+    ::close(listener);
 }
 
 TEST(ClaudeCodeHookServer, KeepsTryingAPortThatIsTaken)

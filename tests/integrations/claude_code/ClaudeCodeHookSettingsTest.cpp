@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -23,9 +24,15 @@ QJsonObject httpEntry(const QString& entryUrl = url, const QString& token = sett
         {"headers", QJsonObject {{"Authorization", "Bearer " + token}}}, {"timeout", timeout}};
 }
 
-QJsonObject commandEntry(const QString& entryUrl = url, const QString& token = settingsToken)
+QJsonObject commandEntry(const QString& entryUrl = url, const QString& headerFile = S::defaultHeaderFile())
 {
-    return {{"type", "command"}, {"command", S::sessionStartHookCommand(entryUrl, token)}, {"timeout", 1}};
+    return {{"type", "command"}, {"command", S::sessionStartHookCommand(entryUrl, headerFile)}, {"timeout", 1}};
+}
+
+// As older versions wrote it, with the token on the command line.
+QJsonObject legacyCommandEntry(const QString& entryUrl = url, const QString& token = settingsToken)
+{
+    return {{"type", "command"}, {"command", S::legacySessionStartHookCommand(entryUrl, token)}, {"timeout", 1}};
 }
 
 const QJsonObject theirs {{"type", "command"}, {"command", "lint.sh"}};
@@ -184,15 +191,62 @@ TEST(ClaudeCodeHookSettings, TellsInstalledAndOutdatedEntries)
                                                      {"PermissionRequest", QJsonArray {group({httpEntry(url, settingsToken, 60)})}}}}});
     EXPECT_TRUE(S::hookEntriesOutdated(shortTimeout, url, settingsToken));
 
-    // A token with a quote still makes a command the agent's shell reads back as one word.
+    // A header file's path with a quote still makes a command the agent's shell reads back as one word.
     EXPECT_EQ(S::shellQuoted("it's"), "'it'\\''s'");
-    const QJsonObject quoted = commandEntry(url, "a'b");
-    EXPECT_TRUE(S::isOwnHookEntry(quoted, url, "a'b"));
-    EXPECT_FALSE(S::isOwnHookEntry(quoted, url, "ab"));
-    EXPECT_TRUE(S::isMorvickHookEntry(commandEntry(S::endpointURL(1), oldToken)));
+    const QJsonObject quoted = commandEntry(url, "/home/o'neil/.claude/morvick-hook-header");
+    EXPECT_TRUE(S::isOwnHookEntry(quoted, url, settingsToken));
+    EXPECT_FALSE(S::isOwnHookEntry(quoted, S::endpointURL(1), settingsToken));
+    EXPECT_TRUE(S::isMorvickHookEntry(quoted));
+    EXPECT_TRUE(S::isMorvickHookEntry(commandEntry(S::endpointURL(1))));
+    EXPECT_TRUE(S::isMorvickHookEntry(legacyCommandEntry(S::endpointURL(1), oldToken)));
     EXPECT_TRUE(S::isMorvickHookEntry(httpEntry(S::endpointURL(9), oldToken)));
     EXPECT_FALSE(S::isMorvickHookEntry(httpEntry("http://example.invalid/event", oldToken)));
     EXPECT_FALSE(S::isMorvickHookEntry(theirs));
+}
+
+// Every command the agent runs shows on its command line to any local user:
+// none may carry the token, not even one written by an older version.
+TEST(ClaudeCodeHookSettings, NoCommandCarriesTheTokenAndOlderEntriesAreRewritten)
+{
+    QTemporaryDir home;
+    const QString path = home.filePath(".claude/settings.json");
+    const QString headerFile = S::headerFileFor(path);
+    auto commands = [](const QByteArray& data) {
+        QStringList found;
+        const QJsonObject hooks = parsed(data)["hooks"].toObject();
+        for (const QString& event : hooks.keys())
+            for (const QJsonValue& group : hooks[event].toArray())
+                for (const QJsonValue& entry : group["hooks"].toArray())
+                    if (entry["command"].isString())
+                        found << entry["command"].toString();
+        return found;
+    };
+
+    // Written before: the token on the session-start command line.
+    QJsonObject older = parsed(*S::rewriteHookSettings(std::nullopt, url, settingsToken, true, headerFile));
+    QJsonObject hooks = older["hooks"].toObject();
+    hooks["SessionStart"] = QJsonArray {group({legacyCommandEntry()})};
+    older["hooks"] = hooks;
+    QDir().mkpath(home.filePath(".claude"));
+    write(path, bytes(older), 0600);
+    EXPECT_TRUE(S::hookEntriesInstalled(contents(path), url, settingsToken));
+    EXPECT_TRUE(S::hookEntriesOutdated(contents(path), url, settingsToken));
+
+    ASSERT_TRUE(S::writeHookSettings(path, url, settingsToken, true));
+    const QByteArray now = contents(path);
+    EXPECT_FALSE(S::hookEntriesOutdated(now, url, settingsToken));
+    EXPECT_TRUE(S::hookEntriesInstalled(now, url, settingsToken));
+    const QStringList written = commands(now);
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_FALSE(written[0].contains(settingsToken));
+    EXPECT_TRUE(written[0].contains("@" + headerFile));
+    // The header lives in its own file, for its owner alone.
+    EXPECT_EQ(contents(headerFile), "Authorization: Bearer " + settingsToken.toUtf8() + "\n");
+    EXPECT_EQ(modeOf(headerFile), 0600u);
+
+    // Removing the hooks removes the header with them.
+    ASSERT_TRUE(S::writeHookSettings(path, url, settingsToken, false));
+    EXPECT_FALSE(QFileInfo::exists(headerFile));
 }
 
 TEST(ClaudeCodeHookSettings, WritesOwnerOnlyWithABackupAndKeepsALink)

@@ -643,6 +643,42 @@ TEST_F(ClaudeCodeServiceTest, TheCardClocksARunningTurnAndShowsTheLastReply)
     EXPECT_EQ(actions.calls, QStringList {"copy All done."});
 }
 
+// A session-start command written by an older version, token on its
+// command line, is rewritten at the next start; no command then names it.
+TEST_F(ClaudeCodeServiceTest, AnOlderCommandWithTheTokenIsRewrittenAtTheNextStart)
+{
+    make();
+    service->setHooksInstalled(true);
+    const QString token = service->hookToken();
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    QJsonObject hooks = root["hooks"].toObject();
+    const QJsonObject legacy {{"type", "command"}, {"timeout", 1},
+        {"command", ClaudeCodeHookSettings::legacySessionStartHookCommand(ClaudeCodeHookSettings::endpointURL(0), token)}};
+    hooks["SessionStart"] = QJsonArray {QJsonObject {{"hooks", QJsonArray {legacy}}}};
+    root["hooks"] = hooks;
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(root).toJson());
+    file.close();
+    QFile::remove(ClaudeCodeHookSettings::headerFileFor(settings));
+
+    service.reset();
+    make();
+    service->start();
+    EXPECT_TRUE(service->installed());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    EXPECT_FALSE(written.isEmpty());
+    EXPECT_FALSE(QJsonDocument::fromJson(written)["hooks"]["SessionStart"].toArray().isEmpty());
+    EXPECT_FALSE(written.contains(("Authorization: Bearer " + token).toUtf8()));
+    QFile header(ClaudeCodeHookSettings::headerFileFor(settings));
+    ASSERT_TRUE(header.open(QIODevice::ReadOnly));
+    EXPECT_EQ(header.readAll(), ("Authorization: Bearer " + token + "\n").toUtf8());
+    EXPECT_EQ(header.permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser), 0);
+}
+
 // The agent's own hook command, run as the agent runs it, reaches the session.
 TEST_F(ClaudeCodeServiceTest, TheSessionStartCommandReportsThroughCurl)
 {
@@ -650,7 +686,8 @@ TEST_F(ClaudeCodeServiceTest, TheSessionStartCommandReportsThroughCurl)
         GTEST_SKIP() << "curl is not installed";
     connect();
     const QString command = ClaudeCodeHookSettings::sessionStartHookCommand(
-        ClaudeCodeHookSettings::endpointURL(port()), service->hookToken());
+        ClaudeCodeHookSettings::endpointURL(port()), ClaudeCodeHookSettings::headerFileFor(service->settingsPath()));
+    EXPECT_FALSE(command.contains(service->hookToken()));
     QProcess shell;
     shell.start("/bin/sh", {"-c", command});
     shell.write(R"({"session_id":"curl","hook_event_name":"SessionStart","cwd":"/tmp/project"})");
