@@ -6,6 +6,7 @@
 #include "integrations/media/ui/PlaybackProgress.h"
 #include "integrations/media/ui/PlayerArtwork.h"
 #include "platform/sim/apps/SimApplications.h"
+#include "system/audio_display/AudioDisplayServices.h"
 #include "widgets/framework/ui/DockWidgetLiveBodies.h"
 #include "widgets/framework/ui/DockWidgetView.h"
 
@@ -13,6 +14,8 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QScopeGuard>
+#include <QSlider>
 #include <QToolButton>
 #include <cmath>
 
@@ -258,7 +261,12 @@ TEST_F(MusicOnDock, TooltipPrefersTheErrorAndTheRowWaitsForATrack)
 TEST_F(MusicOnDock, PlayerCardShowsTheTrackAndControlsThePlayer)
 {
     world.store->media().connect(music, false);
+    // The card follows the system output with a service of its own.
+    AudioDisplayServices& audio = AudioDisplayServices::shared();
+    audio.audio = &world.platform.audio();
+    const auto restore = qScopeGuard([&audio] { audio.audio = nullptr; });
     MusicPlayerCard card(app(music), *world.store);
+    EXPECT_TRUE(card.findChild<QSlider*>("outputVolume")->isEnabled());
     EXPECT_EQ(card.findChild<QLabel*>("trackTitle")->text(), "Blue in Green");
     EXPECT_EQ(card.findChild<QLabel*>("trackAlbum")->text(), "Kind of Blue");
     EXPECT_EQ(card.findChild<QLabel*>("elapsedTime")->text(), "0:42");

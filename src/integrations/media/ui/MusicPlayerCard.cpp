@@ -231,7 +231,6 @@ MusicPlayerCard::MusicPlayerCard(const DockApplication& application, DockStore& 
             if (self)
                 self->refresh();
         });
-        m_audio->start();
     }
     connect(m_volumeSlider, &QSlider::valueChanged, this, [self](int value) {
         if (self && self->m_audio && self->m_volumeSlider->isSliderDown())
@@ -323,6 +322,9 @@ MusicPlayerCard::MusicPlayerCard(const DockApplication& application, DockStore& 
     });
     m_wasCommanding = m_media.isCommanding(player());
     m_trackID = snapshot().trackID;
+    // The output is followed once every control stands: starting reports at once.
+    if (m_audio)
+        m_audio->start();
     refresh();
 }
 
