@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include "platform/ProcessTable.h"
+
 #include "system/windows/WindowManagementService.h"
 
 #include "model/DockWidgetKind.h"
@@ -91,7 +93,8 @@ AppDelegate::AppDelegate(Platform& platform, Options options, QObject* parent)
         platform.files(), platform.trash(), platform.images(), platform.sounds(), platform.defaults(),
         platform.accessibility(), platform.keyEvents(), platform.scriptHost(), platform.automationConsent(),
         platform.windowServer(), desktop.rootFolder(), nullptr, nullptr, nullptr, &platform.windowList(),
-        m_options.leftButtonDown, &platform.calendarStore(), &platform.distributedNotifications()});
+        m_options.leftButtonDown, &platform.calendarStore(), &platform.distributedNotifications(),
+        &platform.processTable()});
     m_settingsNavigation = std::make_unique<SettingsNavigation>(SettingsSection::appearance);
     m_desktopSession = std::make_unique<DesktopSessionMonitor>(
         platform.workspace(), platform.distributedNotifications(),

@@ -21,6 +21,7 @@
 #include "integrations/jw_library/JWLibraryService.h"
 #include "integrations/mail/MailService.h"
 #include "integrations/media/MediaPlaybackService.h"
+#include "integrations/media/MediaPlayerNotifications.h"
 #include "integrations/meetings/MeetingService.h"
 #include "integrations/utilities/ShortcutsAppService.h"
 #include "model/DockPersistence.h"
@@ -137,7 +138,8 @@ void DockStore::createServices()
     });
     m_mail = std::make_unique<MailService>(defaults);
     m_clipboard = std::make_unique<ClipboardHistoryService>(defaults);
-    m_terminal = std::make_unique<TerminalActivityService>();
+    m_terminal = std::make_unique<TerminalActivityService>(TerminalActivityService::Dependencies{
+        m_deps.notificationCenter, m_deps.scheduler, m_deps.gate, m_deps.processTable, m_deps.windowList});
     m_automationPermission = std::make_unique<AutomationPermission>(m_deps.automationConsent, m_deps.gate);
     m_permissionAnswers = std::make_unique<PermissionAnswers>(*this);
     m_permissions = std::make_unique<PermissionsCenter>(PermissionsCenter::Dependencies{
@@ -280,7 +282,9 @@ void DockStore::installActionHooks()
 ChatGPTSession& DockStore::chatGPT()
 {
     if (!m_chatGPT)
-        m_chatGPT = std::make_unique<ChatGPTSession>(standardDefaults());
+        m_chatGPT = std::make_unique<ChatGPTSession>(ChatGPTSession::Dependencies{
+            standardDefaults(), m_deps.notificationCenter, m_deps.accessibility, m_deps.scheduler, m_deps.gate,
+            m_deps.keyEvents, PromptClipboard::system()});
     return *m_chatGPT;
 }
 
@@ -330,7 +334,8 @@ ShortcutsAppService& DockStore::shortcutsApp()
 EditorProjectsService& DockStore::editorProjects()
 {
     if (!m_editorProjects)
-        m_editorProjects = std::make_unique<EditorProjectsService>(m_deps.files.homeDirectory());
+        m_editorProjects = std::make_unique<EditorProjectsService>(EditorProjectsService::Dependencies{
+            m_deps.files.homeDirectory(), m_deps.notificationCenter, m_deps.scheduler, m_deps.gate});
     return *m_editorProjects;
 }
 

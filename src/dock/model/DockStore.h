@@ -65,6 +65,7 @@ class Sounds;
 class SystemDockVisibilityService;
 class SystemEvents;
 class TerminalActivityService;
+class ProcessTable;
 class Trash;
 class TrashService;
 class UserDefaultsStore;
@@ -121,6 +122,8 @@ public:
         CalendarStore* calendarStore = nullptr;            // none: no calendars
         // Where the players' own notifications come from (none: not heard).
         DistributedNotifications* distributedNotifications = nullptr;
+        // The system's process table: terminals' running commands are read from it.
+        const ProcessTable* processTable = nullptr;
     };
 
     static constexpr int maximumAppFolders = 12;

@@ -156,6 +156,7 @@ struct DockStoreTestWorld {
             platform.scriptHost(), platform.automationConsent(), platform.windowServer(), desktop.rootFolder(),
             &favicons, nullptr, nullptr, nullptr, {}, &platform.calendarStore()};
         dependencies.providedClaudeCode = claudeCode;
+        dependencies.processTable = &platform.processTable();
         store = std::make_unique<DockStore>(std::move(dependencies));
         return *store;
     }

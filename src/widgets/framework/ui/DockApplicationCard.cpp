@@ -1,7 +1,10 @@
 #include "widgets/framework/ui/DockApplicationCard.h"
 
 #include "integrations/calendar/ui/CalendarCards.h"
+#include "integrations/chatgpt/ui/ChatGPTViews.h"
 #include "integrations/claude_code/ui/ClaudeCodeCard.h"
+#include "integrations/developer/ui/EditorProjectsViews.h"
+#include "integrations/developer/ui/TerminalTile.h"
 
 #include "dock/model/DockStore.h"
 #include "system/connectivity/ui/SystemSettingsControlPanel.h"
@@ -172,6 +175,12 @@ QWidget* DockApplicationCard::makeContent()
         return CalendarCard::make(m_application, m_store, this);
     if (content == Model::reminders)
         return new RemindersCard(m_application, m_store, m_interaction, this);
+    if (content == Model::terminal)
+        return new TerminalActivityCard(m_application, m_store, this);
+    if (content == Model::projects)
+        return new EditorProjectsCard(m_application, m_store, this);
+    if (content == Model::chatGPT)
+        return new ChatGPTCard(m_application, m_store, this);
     // The kinds' own cards come with their features; until then each shows
     // the live preview of its widget tile.
     auto* box = new QWidget(this);
