@@ -2467,6 +2467,10 @@
         <source>Wait for Xcode to finish loading the project.</source>
         <translation>Espera a que Xcode termine de cargar el proyecto.</translation>
     </message>
+    <message>
+        <source>The Xcode project changed. Refresh targets.</source>
+        <translation>El proyecto de Xcode cambió. Actualiza los destinos.</translation>
+    </message>
 </context>
 <context>
     <name>morvick::BrowserCard</name>
@@ -3911,6 +3915,243 @@
     <message>
         <source>Unread</source>
         <translation>No leído</translation>
+    </message>
+</context>
+<context>
+    <name>TerminalActivity</name>
+    <message>
+        <source>Shell ready</source>
+        <translation>Shell lista</translation>
+    </message>
+    <message>
+        <source>No open windows</source>
+        <translation>No hay ventanas abiertas</translation>
+    </message>
+    <message>
+        <source>Terminal closed</source>
+        <translation>Terminal cerrado</translation>
+    </message>
+    <message>
+        <source>Open the terminal to start a session.</source>
+        <translation>Abre el terminal para iniciar una sesión.</translation>
+    </message>
+    <message>
+        <source>Activity unavailable</source>
+        <translation>Actividad no disponible</translation>
+    </message>
+    <message>
+        <source>No command running</source>
+        <translation>Ningún comando en ejecución</translation>
+    </message>
+</context>
+<context>
+    <name>DeveloperCard</name>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualizar</translation>
+    </message>
+</context>
+<context>
+    <name>TerminalActivityCard</name>
+    <message>
+        <source>Terminal activity</source>
+        <translation>Actividad del terminal</translation>
+    </message>
+    <message>
+        <source>Open terminal</source>
+        <translation>Abrir terminal</translation>
+    </message>
+</context>
+<context>
+    <name>EditorProjects</name>
+    <message>
+        <source>Recent projects</source>
+        <translation>Proyectos recientes</translation>
+    </message>
+    <message>
+        <source>Open a folder in %1</source>
+        <translation>Abre una carpeta en %1</translation>
+    </message>
+    <message>
+        <source>Click one to open it in %1.</source>
+        <translation>Haz clic en uno para abrirlo en %1.</translation>
+    </message>
+    <message>
+        <source>Search Projects</source>
+        <translation>Buscar proyectos</translation>
+    </message>
+    <message>
+        <source>Open %1</source>
+        <translation>Abrir %1</translation>
+    </message>
+    <message>
+        <source>Loading projects…</source>
+        <translation>Cargando proyectos…</translation>
+    </message>
+    <message>
+        <source>No projects match.</source>
+        <translation>Ningún proyecto coincide.</translation>
+    </message>
+    <message>
+        <source>No recent projects. Open a folder in %1 and it shows up here.</source>
+        <translation>No hay proyectos recientes. Abre una carpeta en %1 y aparecerá aquí.</translation>
+    </message>
+    <message>
+        <source>Open Project</source>
+        <translation>Abrir proyecto</translation>
+    </message>
+    <message>
+        <source>Show in Files</source>
+        <translation>Mostrar en Archivos</translation>
+    </message>
+    <message>
+        <source>Open in Terminal</source>
+        <translation>Abrir en Terminal</translation>
+    </message>
+    <message>
+        <source>Copy Path</source>
+        <translation>Copiar ruta</translation>
+    </message>
+</context>
+<context>
+    <name>RelativeTime</name>
+    <message>
+        <source>in %1 min.</source>
+        <translation>en %1 min</translation>
+    </message>
+    <message>
+        <source>%1 sec. ago</source>
+        <translation>hace %1 s</translation>
+    </message>
+    <message>
+        <source>%1 min. ago</source>
+        <translation>hace %1 min</translation>
+    </message>
+    <message>
+        <source>%1 hr. ago</source>
+        <translation>hace %1 h</translation>
+    </message>
+    <message>
+        <source>%1 d. ago</source>
+        <translation>hace %1 d</translation>
+    </message>
+    <message>
+        <source>%1 wk. ago</source>
+        <translation>hace %1 sem.</translation>
+    </message>
+    <message>
+        <source>%1 mo. ago</source>
+        <translation>hace %1 meses</translation>
+    </message>
+    <message>
+        <source>%1 yr. ago</source>
+        <translation>hace %1 años</translation>
+    </message>
+</context>
+<context>
+    <name>ChatActivity</name>
+    <message>
+        <source>Completed</source>
+        <translation>Completado</translation>
+    </message>
+    <message>
+        <source>Needs your attention</source>
+        <translation>Necesita tu atención</translation>
+    </message>
+    <message>
+        <source>In progress</source>
+        <translation>En curso</translation>
+    </message>
+    <message>
+        <source>Recent chat</source>
+        <translation>Chat reciente</translation>
+    </message>
+</context>
+<context>
+    <name>ActiveChat</name>
+    <message>
+        <source>Current chat</source>
+        <translation>Chat actual</translation>
+    </message>
+</context>
+<context>
+    <name>NativeChat</name>
+    <message>
+        <source>Open the ChatGPT app to connect.</source>
+        <translation>Abre la app de ChatGPT para conectar.</translation>
+    </message>
+    <message>
+        <source>Allow Accessibility to read the open ChatGPT app.</source>
+        <translation>Permite la Accesibilidad para leer la app de ChatGPT abierta.</translation>
+    </message>
+    <message>
+        <source>ChatGPT did not expose a readable window. Show its main window and try again.</source>
+        <translation>ChatGPT no mostró una ventana legible. Muestra su ventana principal y vuelve a intentarlo.</translation>
+    </message>
+</context>
+<context>
+    <name>AskChatGPT</name>
+    <message>
+        <source>Allow Morvick in Accessibility to send prompts to ChatGPT.</source>
+        <translation>Permite Morvick en Accesibilidad para enviar prompts a ChatGPT.</translation>
+    </message>
+    <message>
+        <source>ChatGPT did not come forward. Try again.</source>
+        <translation>ChatGPT no pasó al frente. Vuelve a intentarlo.</translation>
+    </message>
+    <message>
+        <source>ChatGPT did not open a new chat, so the prompt was not sent.</source>
+        <translation>ChatGPT no abrió un chat nuevo, así que el prompt no se envió.</translation>
+    </message>
+</context>
+<context>
+    <name>ChatGPTTile</name>
+    <message>
+        <source>Waiting for you</source>
+        <translation>Esperándote</translation>
+    </message>
+    <message>
+        <source>Writing…</source>
+        <translation>Escribiendo…</translation>
+    </message>
+    <message>
+        <source>In progress</source>
+        <translation>En curso</translation>
+    </message>
+    <message>
+        <source>Response ready</source>
+        <translation>Respuesta lista</translation>
+    </message>
+    <message>
+        <source>Needs Accessibility</source>
+        <translation>Requiere Accesibilidad</translation>
+    </message>
+    <message>
+        <source>Show its window</source>
+        <translation>Muestra su ventana</translation>
+    </message>
+    <message>
+        <source>Not open</source>
+        <translation>No está abierto</translation>
+    </message>
+    <message>
+        <source>Last chat</source>
+        <translation>Último chat</translation>
+    </message>
+    <message>
+        <source>Unavailable</source>
+        <translation>No disponible</translation>
+    </message>
+</context>
+<context>
+    <name>ChatGPTCard</name>
+    <message>
+        <source>Ask ChatGPT</source>
+        <translation>Pregunta a ChatGPT</translation>
+    </message>
+    <message>
+        <source>Send as New Chat</source>
+        <translation>Enviar como chat nuevo</translation>
     </message>
 </context>
 </TS>

@@ -2467,6 +2467,10 @@
         <source>Wait for Xcode to finish loading the project.</source>
         <translation>Attendez que Xcode ait fini de charger le projet.</translation>
     </message>
+    <message>
+        <source>The Xcode project changed. Refresh targets.</source>
+        <translation>Le projet Xcode a changé. Actualisez les cibles.</translation>
+    </message>
 </context>
 <context>
     <name>morvick::BrowserCard</name>
@@ -3911,6 +3915,243 @@
     <message>
         <source>Unread</source>
         <translation>Non lu</translation>
+    </message>
+</context>
+<context>
+    <name>TerminalActivity</name>
+    <message>
+        <source>Shell ready</source>
+        <translation>Shell prêt</translation>
+    </message>
+    <message>
+        <source>No open windows</source>
+        <translation>Aucune fenêtre ouverte</translation>
+    </message>
+    <message>
+        <source>Terminal closed</source>
+        <translation>Terminal fermé</translation>
+    </message>
+    <message>
+        <source>Open the terminal to start a session.</source>
+        <translation>Ouvrez le terminal pour démarrer une session.</translation>
+    </message>
+    <message>
+        <source>Activity unavailable</source>
+        <translation>Activité indisponible</translation>
+    </message>
+    <message>
+        <source>No command running</source>
+        <translation>Aucune commande en cours</translation>
+    </message>
+</context>
+<context>
+    <name>DeveloperCard</name>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualiser</translation>
+    </message>
+</context>
+<context>
+    <name>TerminalActivityCard</name>
+    <message>
+        <source>Terminal activity</source>
+        <translation>Activité du terminal</translation>
+    </message>
+    <message>
+        <source>Open terminal</source>
+        <translation>Ouvrir le terminal</translation>
+    </message>
+</context>
+<context>
+    <name>EditorProjects</name>
+    <message>
+        <source>Recent projects</source>
+        <translation>Projets récents</translation>
+    </message>
+    <message>
+        <source>Open a folder in %1</source>
+        <translation>Ouvrez un dossier dans %1</translation>
+    </message>
+    <message>
+        <source>Click one to open it in %1.</source>
+        <translation>Cliquez sur l’un d’eux pour l’ouvrir dans %1.</translation>
+    </message>
+    <message>
+        <source>Search Projects</source>
+        <translation>Rechercher des projets</translation>
+    </message>
+    <message>
+        <source>Open %1</source>
+        <translation>Ouvrir %1</translation>
+    </message>
+    <message>
+        <source>Loading projects…</source>
+        <translation>Chargement des projets…</translation>
+    </message>
+    <message>
+        <source>No projects match.</source>
+        <translation>Aucun projet ne correspond.</translation>
+    </message>
+    <message>
+        <source>No recent projects. Open a folder in %1 and it shows up here.</source>
+        <translation>Aucun projet récent. Ouvrez un dossier dans %1 et il apparaîtra ici.</translation>
+    </message>
+    <message>
+        <source>Open Project</source>
+        <translation>Ouvrir le projet</translation>
+    </message>
+    <message>
+        <source>Show in Files</source>
+        <translation>Afficher dans Fichiers</translation>
+    </message>
+    <message>
+        <source>Open in Terminal</source>
+        <translation>Ouvrir dans le Terminal</translation>
+    </message>
+    <message>
+        <source>Copy Path</source>
+        <translation>Copier le chemin</translation>
+    </message>
+</context>
+<context>
+    <name>RelativeTime</name>
+    <message>
+        <source>in %1 min.</source>
+        <translation>dans %1 min</translation>
+    </message>
+    <message>
+        <source>%1 sec. ago</source>
+        <translation>il y a %1 s</translation>
+    </message>
+    <message>
+        <source>%1 min. ago</source>
+        <translation>il y a %1 min</translation>
+    </message>
+    <message>
+        <source>%1 hr. ago</source>
+        <translation>il y a %1 h</translation>
+    </message>
+    <message>
+        <source>%1 d. ago</source>
+        <translation>il y a %1 j</translation>
+    </message>
+    <message>
+        <source>%1 wk. ago</source>
+        <translation>il y a %1 sem.</translation>
+    </message>
+    <message>
+        <source>%1 mo. ago</source>
+        <translation>il y a %1 mois</translation>
+    </message>
+    <message>
+        <source>%1 yr. ago</source>
+        <translation>il y a %1 an(s)</translation>
+    </message>
+</context>
+<context>
+    <name>ChatActivity</name>
+    <message>
+        <source>Completed</source>
+        <translation>Terminé</translation>
+    </message>
+    <message>
+        <source>Needs your attention</source>
+        <translation>Requiert votre attention</translation>
+    </message>
+    <message>
+        <source>In progress</source>
+        <translation>En cours</translation>
+    </message>
+    <message>
+        <source>Recent chat</source>
+        <translation>Conversation récente</translation>
+    </message>
+</context>
+<context>
+    <name>ActiveChat</name>
+    <message>
+        <source>Current chat</source>
+        <translation>Conversation actuelle</translation>
+    </message>
+</context>
+<context>
+    <name>NativeChat</name>
+    <message>
+        <source>Open the ChatGPT app to connect.</source>
+        <translation>Ouvrez l’app ChatGPT pour vous connecter.</translation>
+    </message>
+    <message>
+        <source>Allow Accessibility to read the open ChatGPT app.</source>
+        <translation>Autorisez l’Accessibilité pour lire l’app ChatGPT ouverte.</translation>
+    </message>
+    <message>
+        <source>ChatGPT did not expose a readable window. Show its main window and try again.</source>
+        <translation>ChatGPT n’a exposé aucune fenêtre lisible. Affichez sa fenêtre principale et réessayez.</translation>
+    </message>
+</context>
+<context>
+    <name>AskChatGPT</name>
+    <message>
+        <source>Allow Morvick in Accessibility to send prompts to ChatGPT.</source>
+        <translation>Autorisez Morvick dans Accessibilité pour envoyer des requêtes à ChatGPT.</translation>
+    </message>
+    <message>
+        <source>ChatGPT did not come forward. Try again.</source>
+        <translation>ChatGPT n’est pas passé au premier plan. Réessayez.</translation>
+    </message>
+    <message>
+        <source>ChatGPT did not open a new chat, so the prompt was not sent.</source>
+        <translation>ChatGPT n’a pas ouvert de nouvelle conversation : la requête n’a pas été envoyée.</translation>
+    </message>
+</context>
+<context>
+    <name>ChatGPTTile</name>
+    <message>
+        <source>Waiting for you</source>
+        <translation>Vous attend</translation>
+    </message>
+    <message>
+        <source>Writing…</source>
+        <translation>Rédaction…</translation>
+    </message>
+    <message>
+        <source>In progress</source>
+        <translation>En cours</translation>
+    </message>
+    <message>
+        <source>Response ready</source>
+        <translation>Réponse prête</translation>
+    </message>
+    <message>
+        <source>Needs Accessibility</source>
+        <translation>Requiert l’Accessibilité</translation>
+    </message>
+    <message>
+        <source>Show its window</source>
+        <translation>Affichez sa fenêtre</translation>
+    </message>
+    <message>
+        <source>Not open</source>
+        <translation>Non ouvert</translation>
+    </message>
+    <message>
+        <source>Last chat</source>
+        <translation>Dernière conversation</translation>
+    </message>
+    <message>
+        <source>Unavailable</source>
+        <translation>Indisponible</translation>
+    </message>
+</context>
+<context>
+    <name>ChatGPTCard</name>
+    <message>
+        <source>Ask ChatGPT</source>
+        <translation>Demander à ChatGPT</translation>
+    </message>
+    <message>
+        <source>Send as New Chat</source>
+        <translation>Envoyer comme nouvelle conversation</translation>
     </message>
 </context>
 </TS>

@@ -2467,6 +2467,10 @@
         <source>Wait for Xcode to finish loading the project.</source>
         <translation>Aguarde o Xcode terminar de carregar o projeto.</translation>
     </message>
+    <message>
+        <source>The Xcode project changed. Refresh targets.</source>
+        <translation>O projeto do Xcode mudou. Atualize os alvos.</translation>
+    </message>
 </context>
 <context>
     <name>morvick::BrowserCard</name>
@@ -3911,6 +3915,243 @@
     <message>
         <source>Unread</source>
         <translation>Não lida</translation>
+    </message>
+</context>
+<context>
+    <name>TerminalActivity</name>
+    <message>
+        <source>Shell ready</source>
+        <translation>Shell pronto</translation>
+    </message>
+    <message>
+        <source>No open windows</source>
+        <translation>Nenhuma janela aberta</translation>
+    </message>
+    <message>
+        <source>Terminal closed</source>
+        <translation>Terminal fechado</translation>
+    </message>
+    <message>
+        <source>Open the terminal to start a session.</source>
+        <translation>Abra o terminal para iniciar uma sessão.</translation>
+    </message>
+    <message>
+        <source>Activity unavailable</source>
+        <translation>Atividade indisponível</translation>
+    </message>
+    <message>
+        <source>No command running</source>
+        <translation>Nenhum comando em execução</translation>
+    </message>
+</context>
+<context>
+    <name>DeveloperCard</name>
+    <message>
+        <source>Refresh</source>
+        <translation>Atualizar</translation>
+    </message>
+</context>
+<context>
+    <name>TerminalActivityCard</name>
+    <message>
+        <source>Terminal activity</source>
+        <translation>Atividade do terminal</translation>
+    </message>
+    <message>
+        <source>Open terminal</source>
+        <translation>Abrir terminal</translation>
+    </message>
+</context>
+<context>
+    <name>EditorProjects</name>
+    <message>
+        <source>Recent projects</source>
+        <translation>Projetos recentes</translation>
+    </message>
+    <message>
+        <source>Open a folder in %1</source>
+        <translation>Abra uma pasta no %1</translation>
+    </message>
+    <message>
+        <source>Click one to open it in %1.</source>
+        <translation>Clique em um para abri-lo no %1.</translation>
+    </message>
+    <message>
+        <source>Search Projects</source>
+        <translation>Pesquisar projetos</translation>
+    </message>
+    <message>
+        <source>Open %1</source>
+        <translation>Abrir %1</translation>
+    </message>
+    <message>
+        <source>Loading projects…</source>
+        <translation>Carregando projetos…</translation>
+    </message>
+    <message>
+        <source>No projects match.</source>
+        <translation>Nenhum projeto corresponde.</translation>
+    </message>
+    <message>
+        <source>No recent projects. Open a folder in %1 and it shows up here.</source>
+        <translation>Nenhum projeto recente. Abra uma pasta no %1 e ela aparecerá aqui.</translation>
+    </message>
+    <message>
+        <source>Open Project</source>
+        <translation>Abrir projeto</translation>
+    </message>
+    <message>
+        <source>Show in Files</source>
+        <translation>Mostrar em Arquivos</translation>
+    </message>
+    <message>
+        <source>Open in Terminal</source>
+        <translation>Abrir no Terminal</translation>
+    </message>
+    <message>
+        <source>Copy Path</source>
+        <translation>Copiar caminho</translation>
+    </message>
+</context>
+<context>
+    <name>RelativeTime</name>
+    <message>
+        <source>in %1 min.</source>
+        <translation>em %1 min</translation>
+    </message>
+    <message>
+        <source>%1 sec. ago</source>
+        <translation>há %1 s</translation>
+    </message>
+    <message>
+        <source>%1 min. ago</source>
+        <translation>há %1 min</translation>
+    </message>
+    <message>
+        <source>%1 hr. ago</source>
+        <translation>há %1 h</translation>
+    </message>
+    <message>
+        <source>%1 d. ago</source>
+        <translation>há %1 d</translation>
+    </message>
+    <message>
+        <source>%1 wk. ago</source>
+        <translation>há %1 sem.</translation>
+    </message>
+    <message>
+        <source>%1 mo. ago</source>
+        <translation>há %1 meses</translation>
+    </message>
+    <message>
+        <source>%1 yr. ago</source>
+        <translation>há %1 anos</translation>
+    </message>
+</context>
+<context>
+    <name>ChatActivity</name>
+    <message>
+        <source>Completed</source>
+        <translation>Concluído</translation>
+    </message>
+    <message>
+        <source>Needs your attention</source>
+        <translation>Precisa da sua atenção</translation>
+    </message>
+    <message>
+        <source>In progress</source>
+        <translation>Em andamento</translation>
+    </message>
+    <message>
+        <source>Recent chat</source>
+        <translation>Conversa recente</translation>
+    </message>
+</context>
+<context>
+    <name>ActiveChat</name>
+    <message>
+        <source>Current chat</source>
+        <translation>Conversa atual</translation>
+    </message>
+</context>
+<context>
+    <name>NativeChat</name>
+    <message>
+        <source>Open the ChatGPT app to connect.</source>
+        <translation>Abra o app ChatGPT para conectar.</translation>
+    </message>
+    <message>
+        <source>Allow Accessibility to read the open ChatGPT app.</source>
+        <translation>Permita a Acessibilidade para ler o app ChatGPT aberto.</translation>
+    </message>
+    <message>
+        <source>ChatGPT did not expose a readable window. Show its main window and try again.</source>
+        <translation>O ChatGPT não expôs uma janela legível. Mostre a janela principal e tente novamente.</translation>
+    </message>
+</context>
+<context>
+    <name>AskChatGPT</name>
+    <message>
+        <source>Allow Morvick in Accessibility to send prompts to ChatGPT.</source>
+        <translation>Permita o Morvick em Acessibilidade para enviar prompts ao ChatGPT.</translation>
+    </message>
+    <message>
+        <source>ChatGPT did not come forward. Try again.</source>
+        <translation>O ChatGPT não veio para a frente. Tente novamente.</translation>
+    </message>
+    <message>
+        <source>ChatGPT did not open a new chat, so the prompt was not sent.</source>
+        <translation>O ChatGPT não abriu uma nova conversa, então o prompt não foi enviado.</translation>
+    </message>
+</context>
+<context>
+    <name>ChatGPTTile</name>
+    <message>
+        <source>Waiting for you</source>
+        <translation>Aguardando você</translation>
+    </message>
+    <message>
+        <source>Writing…</source>
+        <translation>Escrevendo…</translation>
+    </message>
+    <message>
+        <source>In progress</source>
+        <translation>Em andamento</translation>
+    </message>
+    <message>
+        <source>Response ready</source>
+        <translation>Resposta pronta</translation>
+    </message>
+    <message>
+        <source>Needs Accessibility</source>
+        <translation>Requer Acessibilidade</translation>
+    </message>
+    <message>
+        <source>Show its window</source>
+        <translation>Mostre a janela</translation>
+    </message>
+    <message>
+        <source>Not open</source>
+        <translation>Não está aberto</translation>
+    </message>
+    <message>
+        <source>Last chat</source>
+        <translation>Última conversa</translation>
+    </message>
+    <message>
+        <source>Unavailable</source>
+        <translation>Indisponível</translation>
+    </message>
+</context>
+<context>
+    <name>ChatGPTCard</name>
+    <message>
+        <source>Ask ChatGPT</source>
+        <translation>Pergunte ao ChatGPT</translation>
+    </message>
+    <message>
+        <source>Send as New Chat</source>
+        <translation>Enviar como nova conversa</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include "platform/ProcessTable.h"
+
 #include "system/windows/WindowManagementService.h"
 
 #include "model/DockWidgetKind.h"
@@ -94,6 +96,7 @@ AppDelegate::AppDelegate(Platform& platform, Options options, QObject* parent)
         m_options.leftButtonDown, &platform.calendarStore(), &platform.distributedNotifications(),
         &platform.pasteboard(), &platform.secrets()};
     storeDependencies.mediaPlayers = platform.mediaPlayers();
+    storeDependencies.processTable = &platform.processTable();
     m_store = std::make_unique<DockStore>(std::move(storeDependencies));
     m_settingsNavigation = std::make_unique<SettingsNavigation>(SettingsSection::appearance);
     m_desktopSession = std::make_unique<DesktopSessionMonitor>(

@@ -60,6 +60,7 @@
 #include "platform/linux/X11WindowAccessibility.h"
 #include "platform/linux/X11WindowCapture.h"
 #include "platform/linux/X11WindowList.h"
+#include "platform/linux/LinuxProcessTable.h"
 #include "platform/linux/X11WindowServer.h"
 #include "platform/MinimizeGestureTap.h"
 #include "platform/sim/SimAccessibility.h"
@@ -86,6 +87,7 @@
 #include "platform/sim/SimScriptHost.h"
 #include "platform/sim/SimWindowCapture.h"
 #include "platform/sim/SimWindowList.h"
+#include "platform/sim/SimProcessWorld.h"
 #include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/SimWorldLoader.h"
@@ -168,12 +170,14 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
         });
         m_iconTheme = std::make_unique<LinuxIconTheme>(m_x11.get());
         m_images = std::make_unique<LinuxImages>();
+        m_processTable = std::make_unique<LinuxProcessTable>();
     } else {
         // Simulated: what only the other operating system has.
         m_workspace = std::make_unique<SimWorkspace>(desktop, *m_scheduler);
         m_bundles = std::make_unique<ApplicationBundles>(
             QStringList{desktop.applicationsFolder(), desktop.homeFolder() + QStringLiteral("/Applications")});
         m_images = std::make_unique<Images>();
+        m_processTable = std::make_unique<SimProcessTable>(desktop.processes());
     }
     m_defaults = std::make_unique<FileUserDefaultsStore>(desktop.homeFolder() + QStringLiteral("/Library/Preferences"),
                                                          *m_scheduler);
@@ -372,6 +376,7 @@ DesktopPlatform::~DesktopPlatform()
     m_mediaKeyTap.reset();
     m_windowCapture.reset();
     m_windowList.reset();
+    m_processTable.reset();
     m_accessibility.reset();
     m_clientWindows.reset();
     m_keyEvents.reset();

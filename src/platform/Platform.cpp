@@ -43,6 +43,7 @@
 #include "platform/MinimizeGestureTap.h"
 #include "platform/WindowCapture.h"
 #include "platform/WindowList.h"
+#include "platform/ProcessTable.h"
 #include "platform/WindowServer.h"
 #include "platform/Workspace.h"
 #include "platform/sim/SimDesktop.h"

@@ -26,6 +26,7 @@ class KeyEvents;
 class Screens;
 class Appearance;
 class WindowList;
+class ProcessTable;
 class WindowServer;
 class WindowCapture;
 class MinimizeGestureTap;
@@ -80,6 +81,7 @@ public:
     Screens& screens() const { return *m_screens; }
     Appearance& appearance() const { return *m_appearance; }
     WindowList& windowList() const { return *m_windowList; }
+    ProcessTable& processTable() const { return *m_processTable; }
     WindowServer& windowServer() const { return *m_windowServer; }
     // Pictures of other programs' windows for their previews.
     WindowCapture& windowCapture() const { return *m_windowCapture; }
@@ -149,6 +151,7 @@ protected:
     std::unique_ptr<Screens> m_screens;
     std::unique_ptr<Appearance> m_appearance;
     std::unique_ptr<WindowList> m_windowList;
+    std::unique_ptr<ProcessTable> m_processTable;
     std::unique_ptr<WindowServer> m_windowServer;
     std::unique_ptr<WindowCapture> m_windowCapture;
     std::unique_ptr<MinimizeGestureTap> m_minimizeGestures;

@@ -45,6 +45,7 @@
 #include "platform/MinimizeGestureTap.h"
 #include "platform/sim/SimWindowCapture.h"
 #include "platform/sim/SimWindowList.h"
+#include "platform/sim/SimProcessWorld.h"
 #include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/SimCalendarStore.h"
@@ -93,6 +94,7 @@ SimPlatform::~SimPlatform()
     m_windowServer.reset();
     m_windowCapture.reset();
     m_windowList.reset();
+    m_processTable.reset();
     m_appearance.reset();
     m_screens.reset();
     m_keyEvents.reset();
@@ -144,6 +146,7 @@ void SimPlatform::build()
     m_screens = std::make_unique<SimScreens>(desktop);
     m_appearance = std::make_unique<SimAppearance>(desktop);
     m_windowList = std::make_unique<SimWindowList>(desktop);
+    m_processTable = std::make_unique<SimProcessTable>(desktop.processes());
     m_windowCapture = std::make_unique<SimWindowCapture>(desktop);
     m_minimizeGestures = std::make_unique<SimMinimizeGestureTap>();
     m_mediaKeyTap = std::make_unique<SimMediaKeyTap>();

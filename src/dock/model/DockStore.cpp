@@ -150,7 +150,8 @@ void DockStore::createServices()
                 return std::nullopt;
             }});
     }
-    m_terminal = std::make_unique<TerminalActivityService>();
+    m_terminal = std::make_unique<TerminalActivityService>(TerminalActivityService::Dependencies{
+        m_deps.notificationCenter, m_deps.scheduler, m_deps.gate, m_deps.processTable, m_deps.windowList});
     m_automationPermission = std::make_unique<AutomationPermission>(m_deps.automationConsent, m_deps.gate);
     m_mail = std::make_unique<MailService>(MailService::Dependencies{
         defaults, m_deps.scriptHost, *m_automationPermission, m_deps.notificationCenter, m_deps.gate});
@@ -304,7 +305,9 @@ void DockStore::installActionHooks()
 ChatGPTSession& DockStore::chatGPT()
 {
     if (!m_chatGPT)
-        m_chatGPT = std::make_unique<ChatGPTSession>(standardDefaults());
+        m_chatGPT = std::make_unique<ChatGPTSession>(ChatGPTSession::Dependencies{
+            standardDefaults(), m_deps.notificationCenter, m_deps.accessibility, m_deps.scheduler, m_deps.gate,
+            m_deps.keyEvents, PromptClipboard::system()});
     return *m_chatGPT;
 }
 
@@ -361,7 +364,8 @@ ShortcutsAppService& DockStore::shortcutsApp()
 EditorProjectsService& DockStore::editorProjects()
 {
     if (!m_editorProjects)
-        m_editorProjects = std::make_unique<EditorProjectsService>(m_deps.files.homeDirectory());
+        m_editorProjects = std::make_unique<EditorProjectsService>(EditorProjectsService::Dependencies{
+            m_deps.files.homeDirectory(), m_deps.notificationCenter, m_deps.scheduler, m_deps.gate});
     return *m_editorProjects;
 }
 

@@ -68,6 +68,7 @@ class Sounds;
 class SystemDockVisibilityService;
 class SystemEvents;
 class TerminalActivityService;
+class ProcessTable;
 class Trash;
 class TrashService;
 class UserDefaultsStore;
@@ -133,6 +134,8 @@ public:
         MediaPlayers* mediaPlayers = nullptr;
         // The Shortcuts command-line tool (tests give a stand-in).
         QString shortcutsTool = QString::fromLatin1(shortcutsToolPath);
+        // The system's process table: terminals' running commands are read from it.
+        const ProcessTable* processTable = nullptr;
     };
 
     static constexpr int maximumAppFolders = 12;

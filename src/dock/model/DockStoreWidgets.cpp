@@ -207,7 +207,14 @@ void DockStore::updateAppServices()
 
         if (id == xcodeID && (shows(DockWidgetKind::xcode) || cardOpen))
             xcodeWanted = true;
-        if (terminals.contains(id) && (shows(DockWidgetKind::terminal) || cardOpen))
+        // Any application the catalogue gives the terminal widget is followed
+        // (the desktop's own terminals among them).
+        if (!id.isEmpty()
+            && (shows(DockWidgetKind::terminal)
+                || (cardOpen
+                    && (terminals.contains(id)
+                        || supportedWidgetKinds(application.bundleIdentifier, application.name)
+                               .contains(DockWidgetKind::terminal)))))
             terminalSet.insert(id);
         if (id == calculatorID && (shows(DockWidgetKind::calculator) || cardOpen))
             calculatorWanted = true;

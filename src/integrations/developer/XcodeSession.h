@@ -30,7 +30,19 @@ struct XcodeWorkspaceSnapshot {
     bool operator==(const XcodeWorkspaceSnapshot&) const = default;
 };
 
+class Accessibility;
 class UserDefaults;
+
+// What Xcode's toolbar and menus say it is doing.
+struct XcodeToolbarReading {
+    enum class Activity { building, archiving };
+    bool running = false; // "Pause" is enabled: the program runs
+    bool paused = false;  // "Continue" is enabled: it stops in the debugger
+    std::optional<Activity> activity;
+    std::optional<double> progress; // 0…1
+    std::optional<bool> succeeded;  // the last build or archive
+    bool operator==(const XcodeToolbarReading&) const = default;
+};
 
 // The Xcode session: its script builders (pure text; every value goes in as
 // an AppleScript string literal) and the observed state of Xcode. The state
@@ -57,6 +69,16 @@ public:
     // "build", "run", "stop" or "test" on the wanted (else active) workspace,
     // answering its name; none for any other command.
     static std::optional<QString> actionScript(const QString& command, const std::optional<QString>& workspace);
+    // Makes the scheme with this id the active one of that workspace; stops
+    // when the workspace is no longer open.
+    static QString schemeSelectionScript(const QString& schemeID, const QString& workspace);
+    static QString projectChangedMessage();
+
+    // Reads the toolbar of Xcode's windows (process `pid`) within fixed
+    // bounds: 250 elements, 0.12 s, windows to depth 3, toolbars to depth 11.
+    static constexpr int toolbarBudget = 250;
+    static constexpr double toolbarDeadline = 0.12;
+    static XcodeToolbarReading readToolbar(Accessibility& accessibility, int pid);
     // The errors those scripts raise for the user, in the interface language.
     static QString openProjectFirstMessage();
     static QString stillLoadingMessage();

@@ -4,6 +4,7 @@
 #include "platform/PropertyList.h"
 #include "platform/sim/SimAccessibilityWorld.h"
 #include "platform/sim/SimApplicationIcons.h"
+#include "platform/sim/SimProcessWorld.h"
 #include "platform/sim/SimScriptWorld.h"
 
 #include <QBuffer>
@@ -93,6 +94,7 @@ SimDesktop::SimDesktop(QString rootFolder, const Clock& clock, QObject* parent)
     m_accessibility = std::make_unique<SimAccessibilityWorld>(m_faults);
     m_accessibility->setTrustSource([this] { return m_permissions.accessibilityTrusted; });
     m_scripting = std::make_unique<SimScriptWorld>(m_faults);
+    m_processes = std::make_unique<SimProcessWorld>();
     // Scripts reach the desktop's applications: installed ones exist, running
     // ones answer.
     m_scripting->setLookup([this](const QString& bundleIdentifier,

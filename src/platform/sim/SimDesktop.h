@@ -24,6 +24,7 @@ namespace morvick {
 class Clock;
 class SimAccessibilityWorld;
 class SimScriptWorld;
+class SimProcessWorld;
 
 // An application installed in the simulated world. It is materialised as a real
 // bundle folder (`<path>/Contents/Info.plist`, `Contents/Resources/AppIcon.png`)
@@ -254,6 +255,8 @@ public:
     // --- Accessibility trees, scriptable behaviour and automation consent ---
     SimAccessibilityWorld& accessibility() { return *m_accessibility; }
     SimScriptWorld& scripting() { return *m_scripting; }
+    // The processes its applications run (a terminal's shells and commands).
+    SimProcessWorld& processes() { return *m_processes; }
 
 signals:
     void applicationLaunched(const morvick::RunningApplicationInfo& application);
@@ -292,6 +295,7 @@ private:
     SimFaults m_faults;
     std::unique_ptr<SimAccessibilityWorld> m_accessibility;
     std::unique_ptr<SimScriptWorld> m_scripting;
+    std::unique_ptr<SimProcessWorld> m_processes;
     QList<SimInstalledApplication> m_installed;
     // Where each bundle identifier stands in m_installed: a world of
     // thousands of applications is asked about them by identifier all the time.

@@ -66,9 +66,21 @@ Status SimKeyEvents::postKeyEvent(int pid, quint16 keyCode, bool keyDown, KeyMod
             return fail(fault->error);
         return fail(QString::fromLatin1(errorDomain), 1, QStringLiteral("The key event could not be posted."));
     }
-    QMutexLocker lock(&m_mutex);
-    m_posted.append({pid, keyCode, keyDown, modifiers});
+    std::function<void(const PostedEvent&)> receiver;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_posted.append({pid, keyCode, keyDown, modifiers});
+        receiver = m_receiver;
+    }
+    if (receiver)
+        receiver({pid, keyCode, keyDown, modifiers});
     return {};
+}
+
+void SimKeyEvents::setReceiver(std::function<void(const PostedEvent&)> receiver)
+{
+    QMutexLocker lock(&m_mutex);
+    m_receiver = std::move(receiver);
 }
 
 std::optional<quint16> SimKeyEvents::keyCode(const QString& character) const

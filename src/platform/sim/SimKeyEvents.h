@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QMutex>
+#include <functional>
 
 namespace morvick {
 
@@ -35,6 +36,9 @@ public:
     void setLayout(QHash<QString, quint16> layout);
 
     QList<PostedEvent> postedEvents() const;
+    // What a simulated application does with the keys it is sent (called
+    // outside the lock, after the event is recorded).
+    void setReceiver(std::function<void(const PostedEvent&)> receiver);
     void clearPostedEvents();
 
 private:
@@ -42,6 +46,7 @@ private:
     mutable QMutex m_mutex;
     QHash<QString, quint16> m_layout;
     QList<PostedEvent> m_posted;
+    std::function<void(const PostedEvent&)> m_receiver;
 };
 
 } // namespace morvick

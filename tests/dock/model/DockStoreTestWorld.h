@@ -159,6 +159,7 @@ struct DockStoreTestWorld {
         dependencies.mediaPlayers = mediaPlayers;
         if (!shortcutsTool.isEmpty())
             dependencies.shortcutsTool = shortcutsTool;
+        dependencies.processTable = &platform.processTable();
         store = std::make_unique<DockStore>(std::move(dependencies));
         return *store;
     }

@@ -2,6 +2,7 @@
 #include "foundation/Scheduler.h"
 #include "integrations/media/MediaPlaybackService.h"
 #include "integrations/media/MediaPlayerNotifications.h"
+#include "foundation/Clock.h"
 #include "platform/SimPlatform.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"

@@ -8,6 +8,10 @@
 #include "integrations/mail/ui/EmailCard.h"
 #include "integrations/media/ui/MusicPlayerCard.h"
 #include "integrations/utilities/ui/TimerCard.h"
+#include "integrations/chatgpt/ui/ChatGPTViews.h"
+#include "integrations/claude_code/ui/ClaudeCodeCard.h"
+#include "integrations/developer/ui/EditorProjectsViews.h"
+#include "integrations/developer/ui/TerminalTile.h"
 
 #include "dock/model/DockStore.h"
 #include "integrations/files/FinderFolders.h"
@@ -193,6 +197,12 @@ QWidget* DockApplicationCard::makeContent()
         return MusicPlayerCard::make(m_application, m_store, this);
     if (content == Model::browser)
         return BrowserCard::make(m_application, m_store, this);
+    if (content == Model::terminal)
+        return new TerminalActivityCard(m_application, m_store, this);
+    if (content == Model::projects)
+        return new EditorProjectsCard(m_application, m_store, this);
+    if (content == Model::chatGPT)
+        return new ChatGPTCard(m_application, m_store, this);
     // The kinds' own cards come with their features; until then each shows
     // the live preview of its widget tile.
     auto* box = new QWidget(this);

@@ -2,6 +2,8 @@
 
 #include "dock/model/DockStore.h"
 #include "integrations/calculator/ui/CalculatorTile.h"
+#include "integrations/chatgpt/ChatGPTSession.h"
+#include "integrations/chatgpt/ui/ChatGPTViews.h"
 #include "integrations/claude_code/ClaudeCodeService.h"
 #include "integrations/browser/BrowserTabService.h"
 #include "integrations/browser/ui/BrowserTile.h"
@@ -12,6 +14,10 @@
 #include "integrations/claude_code/ui/ClaudeCodeTile.h"
 #include "integrations/media/MediaPlaybackService.h"
 #include "integrations/media/ui/MusicTile.h"
+#include "integrations/developer/TerminalActivityService.h"
+#include "integrations/developer/ui/TerminalTile.h"
+#include "integrations/developer/EditorProjectsService.h"
+#include "integrations/developer/ui/EditorProjectsViews.h"
 #include "system/audio_display/ui/VolumeTile.h"
 #include "integrations/calendar/CalendarEventsService.h"
 #include "integrations/calendar/RemindersService.h"
@@ -31,7 +37,8 @@ QList<DockWidgetKind> liveKinds()
     // The quick-settings face is drawn by the widget view itself.
     return {K::claudeCode, K::volume, K::volumeCompact, K::calendar, K::calendarWeek, K::reminder,
             K::systemSettings, K::finder, K::finderCompact, K::jwLibrary, K::email, K::music, K::musicCompact, K::browser,
-            K::calculator, K::clock, K::clockSeconds, K::analogClock, K::stopwatch, K::timer};
+            K::calculator, K::clock, K::clockSeconds, K::analogClock, K::stopwatch, K::timer,
+            K::terminal, K::projects, K::chatGPT};
 }
 
 std::shared_ptr<const DockWidgetView::LiveBody> make(DockWidgetKind kind, DockStore& store,
@@ -58,6 +65,9 @@ std::shared_ptr<const DockWidgetView::LiveBody> make(DockWidgetKind kind, DockSt
     case DockWidgetKind::analogClock: return std::make_shared<AnalogClockTile>();
     case DockWidgetKind::stopwatch: return StopwatchTile::make(store);
     case DockWidgetKind::timer: return TimerTile::make(store);
+    case DockWidgetKind::terminal: return TerminalTile::make(store, application);
+    case DockWidgetKind::projects: return EditorProjectsTile::make(store, application);
+    case DockWidgetKind::chatGPT: return ChatGPTTile::make(store, application);
     default: return nullptr;
     }
 }
@@ -85,7 +95,8 @@ void appeared(DockWidgetKind kind, DockStore& store)
 QList<Observable*> sources(DockStore& store)
 {
     return {&store.claudeCode(), &store.calendar(), &store.reminders(), &CalendarTileJoinFeedback::of(store),
-        &store.jwLibrary(), &store.mail(), &store.notificationBadges(), &store.media(), &store.browsers(), &store.appActions()};
+        &store.jwLibrary(), &store.mail(), &store.notificationBadges(), &store.media(), &store.browsers(), &store.appActions(),
+            &store.terminal(), &store.editorProjects(), &store.chatGPT()};
 }
 
 } // namespace morvick::DockWidgetLiveBodies

@@ -1,0 +1,164 @@
+#include "integrations/developer/ui/DeveloperCardParts.h"
+
+#include "widgets/framework/ui/DockCardAnchor.h"
+#include "widgets/framework/ui/DockCardControls.h"
+
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cmath>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace morvick::DeveloperCardParts {
+
+namespace {
+
+// A label that cuts its text in the middle to the width it is given.
+class MiddleCutLabel final : public QLabel {
+public:
+    MiddleCutLabel(QString text, int lines, QWidget* parent)
+        : QLabel(parent), m_full(std::move(text)), m_lines(lines)
+    {
+        setTextInteractionFlags(Qt::TextSelectableByMouse);
+        setWordWrap(lines > 1);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setAccessibleName(m_full);
+        setToolTip(m_full);
+        QLabel::setText(m_full);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        const QFontMetrics metrics(font());
+        QLabel::setText(metrics.elidedText(m_full, Qt::ElideMiddle, std::max(width(), 1) * m_lines));
+    }
+
+private:
+    QString m_full;
+    int m_lines;
+};
+
+} // namespace
+
+void setSymbol(QLabel* label, const QString& symbol, double points, const QColor& colour)
+{
+    label->setPixmap(dockCardSymbolPixmap(symbol, points, colour, label));
+}
+
+Header header(const QString& title, QWidget* parent)
+{
+    Header made;
+    made.widget = new QWidget(parent);
+    auto* row = new QHBoxLayout(made.widget);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    auto* heading = new QLabel(title, made.widget);
+    heading->setFont(dockCardFont(13, QFont::DemiBold));
+    made.caption = new QLabel(made.widget);
+    made.caption->setFont(dockCardFont(11, QFont::Normal));
+    made.caption->setWordWrap(true);
+    const DockCardEnvironment environment = DockCardEnvironment::of(parent);
+    QPalette palette = made.caption->palette();
+    palette.setColor(QPalette::WindowText, environment.secondary());
+    made.caption->setPalette(palette);
+    texts->addWidget(heading);
+    texts->addWidget(made.caption);
+    row->addLayout(texts, 1);
+    made.refresh = new QToolButton(made.widget);
+    made.refresh->setAutoRaise(true);
+    made.refresh->setFixedSize(28, 28);
+    made.refresh->setIcon(QIcon(dockCardSymbolPixmap(QStringLiteral("arrow.clockwise"), 14, environment.primary(), parent)));
+    const QString refresh = QCoreApplication::translate("DeveloperCard", "Refresh");
+    made.refresh->setToolTip(refresh);
+    made.refresh->setAccessibleName(refresh);
+    row->addWidget(made.refresh, 0, Qt::AlignTop);
+    return made;
+}
+
+QWidget* activityRow(const QString& symbol, const QString& text, bool monospaced, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    row->setMinimumHeight(34);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(10, 6, 10, 6);
+    layout->setSpacing(10);
+    auto* icon = new QLabel(row);
+    icon->setFixedWidth(16);
+    icon->setAlignment(Qt::AlignCenter);
+    setSymbol(icon, symbol, 11, DockCardEnvironment::of(parent).secondary());
+    icon->setAccessibleName(QString()); // decorative
+    layout->addWidget(icon);
+    auto* label = new MiddleCutLabel(text, monospaced ? 1 : 2, row);
+    QFont font = dockCardFont(12, QFont::Normal);
+    if (monospaced)
+        font.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    label->setFont(font);
+    layout->addWidget(label, 1);
+    return row;
+}
+
+QWidget* footer(const QString& title, std::function<void()> action, QWidget* parent, QPushButton** made)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* button = new QPushButton(title, row);
+    button->setFlat(true);
+    button->setFont(dockCardFont(11, QFont::Medium));
+    button->setCursor(Qt::PointingHandCursor);
+    QObject::connect(button, &QPushButton::clicked, row, [action = std::move(action)] {
+        if (action)
+            action();
+    });
+    layout->addWidget(button);
+    layout->addStretch(1);
+    if (made)
+        *made = button;
+    return row;
+}
+
+QLabel* failureLabel(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setWordWrap(true);
+    label->setFont(dockCardFont(11));
+    label->setStyleSheet(QStringLiteral("color: rgb(230, 126, 34);"));
+    label->hide();
+    return label;
+}
+
+} // namespace morvick::DeveloperCardParts
+
+namespace morvick::DeveloperTilePaint {
+
+QColor primary(bool dark) { return dark ? QColor(255, 255, 255, 235) : QColor(0x1d, 0x1d, 0x1f); }
+QColor secondary(bool dark) { return dark ? QColor(255, 255, 255, 150) : QColor(0, 0, 0, 140); }
+
+void drawLine(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const QColor& colour)
+{
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     QFontMetricsF(font).elidedText(text, Qt::ElideRight, std::max(rect.width(), 0.0)));
+}
+
+void drawSymbol(QPainter& painter, const QString& name, const QRectF& box, const QColor& colour, double displayScale)
+{
+    const double side = std::min(box.width(), box.height());
+    if (side <= 0)
+        return;
+    QRectF square(0, 0, side, side);
+    square.moveCenter(box.center());
+    painter.drawImage(square, dockCardSymbol(name, int(std::lround(side * displayScale)), colour));
+}
+
+} // namespace morvick::DeveloperTilePaint

@@ -1,0 +1,172 @@
+#include "integrations/chatgpt/ChatGPTConversation.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace morvick {
+namespace {
+
+using namespace ChatText;
+
+TEST(ChatGPTTitles, NormalizedTitlesAndNavigationLabels)
+{
+    const QString em = QString::fromUtf8(" \u2014 ChatGPT");
+    const QList<std::pair<QString, QString>> titles = {
+        {"Planning" + em, "Planning"},
+        {"Planning - ChatGPT", "Planning"},
+        {"Planning - ChatGPT" + em, "Planning"},
+        {"Planning" + em + " - ChatGPT", "Planning" + em},
+        {QString::fromUtf8("Trip to Lisbon, Thinking…"), "Trip to Lisbon"},
+        {"Salt, Pepper", "Salt, Pepper"},
+        {"Paris, Em andamento", "Paris"},
+        {QString::fromUtf8("Report, Concluído"), "Report"},
+        {"a, b, Done", "a, b"},
+        {"  spaced \n", "spaced"},
+        {QString(300, QLatin1Char('x')), QString(160, QLatin1Char('x'))},
+    };
+    for (const auto& [in, out] : titles)
+        EXPECT_EQ(normalizedTitle(in), out) << in.toStdString();
+
+    for (const char* label : {"Back", "  Go Forward ", "Précédent", "Avancar"})
+        EXPECT_TRUE(isNavigationLabel(QString::fromUtf8(label))) << label;
+    EXPECT_FALSE(isNavigationLabel(QStringLiteral("Backup")));
+    EXPECT_TRUE(isApprovalTitle(QStringLiteral("Allow once.")));
+    EXPECT_FALSE(isApprovalTitle(QStringLiteral("Allow all")));
+    EXPECT_FALSE(isStopControl(QStringLiteral("Stop"), {}, false));
+    EXPECT_TRUE(isStopControl(QStringLiteral("Stop"), {}, true));
+    EXPECT_TRUE(matchesPhrase(QStringLiteral("Em andamento"), workingPhrases()));
+    EXPECT_FALSE(matchesPhrase(QStringLiteral("Thinking about it"), workingPhrases()));
+}
+
+ChatGPTConversation chat(const char* id, const char* title, std::initializer_list<const char*> flags = {})
+{
+    ChatGPTConversation c;
+    c.id = QString::fromUtf8(id);
+    c.title = QString::fromUtf8(title);
+    for (const char* flag : flags) {
+        const QByteArray f(flag);
+        c.isCurrent |= f == "current";
+        c.isGenerating |= f == "generating";
+        c.needsAttention |= f == "attention";
+        c.completed |= f == "completed";
+        c.responseReady |= f == "ready";
+        if (f == "question")
+            c.pendingInput = QStringLiteral("Run the migration now?");
+    }
+    return c;
+}
+
+// One read fed to the tracker: at a time, with or without trust in it, and
+// what it should report.
+struct Step {
+    double at;
+    QList<ChatGPTConversation> read;
+    bool allow;
+    QStringList completed;
+    QStringList tracked; // in display order
+};
+
+void play(const char* what, const QList<Step>& steps)
+{
+    ChatGPTActivityTracker tracker;
+    const QDateTime start(QDate(2026, 5, 1), QTime(9, 0), Qt::UTC);
+    int n = 0;
+    for (const Step& step : steps) {
+        const QList<ChatGPTConversation> done = tracker.merge(step.read, start.addMSecs(std::llround(step.at * 1000)), step.allow);
+        QStringList doneIds, trackedIds;
+        for (const auto& c : done) {
+            doneIds.append(c.id);
+            EXPECT_TRUE(c.completed);
+        }
+        for (const auto& c : tracker.tracked())
+            trackedIds.append(c.id);
+        EXPECT_EQ(doneIds, step.completed) << what << ", step " << n;
+        EXPECT_EQ(trackedIds, step.tracked) << what << ", step " << n;
+        ++n;
+    }
+}
+
+TEST(ChatGPTActivityTrackerTest, WritingAttentionFinishedAndDismissed)
+{
+    play("a reply written, then ready across two reads",
+         {{0, {chat("a", "A", {"current", "generating"})}, true, {}, {"a"}},
+          {1, {chat("a", "A", {"current", "ready"})}, true, {}, {"a"}},
+          {1.42, {chat("a", "A", {"current", "ready"})}, true, {"a"}, {}}});
+    play("the second ready read too soon waits for a later one",
+         {{0, {chat("a", "A", {"current", "generating"})}, true, {}, {"a"}},
+          {1, {chat("a", "A", {"current", "ready"})}, true, {}, {"a"}},
+          {1.3, {chat("a", "A", {"current", "ready"})}, true, {}, {"a"}},
+          {1.4, {chat("a", "A", {"current", "ready"})}, true, {"a"}, {}}});
+    play("an untrusted read never completes and forgets the ready time",
+         {{0, {chat("a", "A", {"current", "generating"})}, true, {}, {"a"}},
+          {1, {chat("a", "A", {"current", "ready"})}, true, {}, {"a"}},
+          {2, {chat("a", "A", {"current", "ready"})}, false, {}, {"a"}},
+          {3, {chat("a", "A", {"current", "ready"})}, true, {}, {"a"}},
+          {3.5, {chat("a", "A", {"current", "ready"})}, true, {"a"}, {}}});
+    play("completed at once when tracked, nothing when not",
+         {{0, {chat("a", "A", {"generating"})}, true, {}, {"a"}},
+          {1, {chat("a", "A", {"completed"}), chat("b", "B", {"completed"})}, true, {"a"}, {}}});
+    play("forgotten after eight seconds unseen, sixty while unsure",
+         {{0, {chat("a", "A", {"generating"}), chat("b", "B", {"generating"})}, true, {}, {"a", "b"}},
+          {5, {chat("b", "B", {"generating"})}, false, {}, {"a", "b"}},
+          {8.5, {}, true, {}, {"b"}},
+          {17, {}, true, {}, {}}});
+    play("a question waits however long it takes",
+         {{0, {chat("q", "Q", {"attention", "question"})}, true, {}, {"q"}}, {600, {}, true, {}, {"q"}}});
+    play("a request the open chat no longer shows is over",
+         {{0, {chat("q", "Q", {"current", "attention", "question"})}, true, {}, {"q"}},
+          {2, {chat("q", "Q", {"current"})}, true, {}, {}}});
+    play("waiting before the current running one before the rest",
+         {{0,
+           {chat("c", "C", {"generating"}), chat("b", "B", {"current", "generating"}), chat("z", "Z", {"attention"})},
+           true,
+           {},
+           {"z", "b", "c"}}});
+    play("the open window's placeholder hands over to its real row",
+         {{0, {chat("current:1:window:budget", "Budget", {"current", "generating"})}, true, {}, {"current:1:window:budget"}},
+          {1, {chat("123", "Budget", {"current"})}, true, {}, {"123"}}});
+}
+
+TEST(ChatGPTActivityTrackerTest, APlaceholderTakesTheOneRealIdOfItsTitle)
+{
+    ChatGPTActivityTracker tracker;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    tracker.merge({chat("123", "Budget", {"generating"})}, now, true);
+    tracker.merge({chat("current:9:window:budget", "Budget", {"current", "generating"}), chat("123", "Budget")}, now, true);
+    EXPECT_EQ(tracker.active().keys(), QList<QString>{QStringLiteral("123")});
+    ChatGPTActivityTracker two;
+    two.merge({chat("current:9:window:budget", "Budget", {"current", "generating"}), chat("123", "Budget"),
+               chat("456", "Budget")},
+              now, true);
+    EXPECT_TRUE(two.active().contains(QStringLiteral("current:9:window:budget")));
+}
+
+TEST(ChatGPTHistoryTest, RememberedAndRestored)
+{
+    const QList<ChatGPTConversation> history = {chat("c", "C"), chat("d", "D")};
+    const auto ids = [](const QList<ChatGPTConversation>& list) {
+        QStringList out;
+        for (const auto& c : list)
+            out.append(c.id);
+        return out;
+    };
+    EXPECT_EQ(ids(ChatGPTHistory::remember({chat("a", "A"), chat("b", "B", {"current", "generating"})}, history)),
+              QStringList({"b", "a", "c"}));
+    EXPECT_EQ(ids(ChatGPTHistory::remember({chat("a", "A"), chat("c", "B", {"current"})}, history)),
+              QStringList({"c", "a", "d"}));
+    EXPECT_EQ(ids(ChatGPTHistory::remember({chat("x", ""), chat("y", "Back")}, history)), QStringList({"c", "d"}));
+    for (const auto& c : ChatGPTHistory::remember({chat("b", "B", {"current", "generating", "question"})}, {}))
+        EXPECT_EQ(c, chat("b", "B"));
+
+    const QList<ChatGPTConversation> five = {chat("1", "Go back"), chat("2", "Two"), chat("3", "Three", {"current"}),
+                                             chat("4", "Four"), chat("5", "Five")};
+    EXPECT_EQ(ids(ChatGPTHistory::restore(ChatGPTConversation::encode(five))), QStringList({"2", "3", "4"}));
+    EXPECT_TRUE(ChatGPTHistory::restore(QByteArray(R"([{"id":"1","title":"T","isCurrent":false,"isGenerating":false,"needsAttention":false,"completed":false}])")).isEmpty());
+    EXPECT_TRUE(ChatGPTHistory::restore(QByteArray("not json")).isEmpty());
+    const auto round = ChatGPTConversation::decode(ChatGPTConversation::encode({chat("q", "Q", {"attention", "question"})}));
+    ASSERT_TRUE(round.has_value());
+    EXPECT_EQ(round->first().pendingInput, QStringLiteral("Run the migration now?"));
+}
+
+} // namespace
+} // namespace morvick

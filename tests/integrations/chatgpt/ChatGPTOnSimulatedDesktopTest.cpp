@@ -1,0 +1,154 @@
+#include "integrations/chatgpt/ChatGPTAsk.h"
+#include "integrations/chatgpt/ChatGPTSession.h"
+#include "integrations/chatgpt/ui/ChatGPTViews.h"
+
+#include "platform/SimPlatform.h"
+#include "platform/UserDefaults.h"
+#include "platform/sim/SimAccessibilityWorld.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimKeyEvents.h"
+#include "platform/sim/apps/SimChatGPT.h"
+#include "system/session/DesktopActivityGate.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+namespace morvick {
+namespace {
+
+// The ChatGPT application on the simulated desktop, with the session that
+// follows it.
+struct SimulatedChatGPT : ::testing::Test {
+    SimPlatform platform;
+    SimDesktop& desktop = platform.desktop();
+    ManualScheduler& scheduler = platform.manualScheduler();
+    DesktopActivityGate gate;
+    SimKeyEvents& keys = static_cast<SimKeyEvents&>(platform.keyEvents());
+    const QString id = QStringLiteral("com.openai.chat");
+    int pid = 0;
+    QString path;
+    SimChatGPT app{desktop.accessibility(), scheduler};
+    std::unique_ptr<ChatGPTSession> session;
+
+    SimulatedChatGPT()
+    {
+        SimInstalledApplication application;
+        application.bundleIdentifier = id;
+        application.name = QStringLiteral("ChatGPT");
+        path = desktop.addApplication(application).path;
+        pid = desktop.launch(id);
+        app.install(pid);
+        app.setPasteSource([] { return QGuiApplication::clipboard()->text(); });
+        keys.setReceiver([this](const SimKeyEvents::PostedEvent& event) {
+            if (event.pid == pid)
+                app.keyPressed(event.keyCode, event.keyDown, event.modifiers.testFlag(KeyModifier::command));
+        });
+        session = std::make_unique<ChatGPTSession>(ChatGPTSession::Dependencies{
+            platform.defaults().standard(), platform.workspace(), platform.accessibility(), scheduler, gate,
+            platform.keyEvents(), PromptClipboard::system()});
+        QGuiApplication::clipboard()->setText(QStringLiteral("the user's own copy"));
+    }
+    ~SimulatedChatGPT() override { keys.setReceiver({}); }
+
+    std::optional<QString> send(const QString& prompt)
+    {
+        bool finished = false;
+        std::optional<QString> result;
+        ChatGPTAsk::send(session->askDependencies(), prompt, path, [&](std::optional<QString> failure) {
+            finished = true;
+            result = failure;
+        });
+        for (int i = 0; i < 100 && !finished; ++i) {
+            scheduler.advance(0.05);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_TRUE(finished);
+        return result;
+    }
+    void settle(double seconds)
+    {
+        for (double t = 0; t < seconds; t += 0.1) {
+            scheduler.advance(0.1);
+            QCoreApplication::processEvents();
+        }
+    }
+};
+
+TEST_F(SimulatedChatGPT, APromptArrivesInANewChatAndItsReplyIsFollowed)
+{
+    const QString budget = app.addConversation(QStringLiteral("Budget"));
+    app.open(budget);
+    session->setMonitoring(true);
+    EXPECT_TRUE(session->connected());
+    EXPECT_EQ(session->recentConversations().first().title, QStringLiteral("Budget"));
+
+    EXPECT_EQ(send(QStringLiteral("  Plan a trip to Lisbon\n")), std::nullopt);
+    EXPECT_EQ(app.sentPrompts(), QStringList{QStringLiteral("Plan a trip to Lisbon")});
+    EXPECT_NE(app.openConversation(), budget); // a new chat, not the one that was open
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("the user's own copy"));
+
+    session->refresh();
+    ASSERT_EQ(session->activeConversations().size(), 1);
+    EXPECT_EQ(session->activeConversations().first().title, QStringLiteral("Plan a trip to Lisbon"));
+    const ChatGPTTileContent writing = ChatGPTTileContent::of(*session, QStringLiteral("ChatGPT"), true);
+    EXPECT_EQ(writing.status, QString::fromUtf8("Writing…"));
+    EXPECT_TRUE(writing.working);
+
+    settle(SimChatGPT::defaultReplySeconds + 2 * ChatGPTSession::fallbackInterval + 1);
+    EXPECT_EQ(session->completionCount(), 1);
+    EXPECT_TRUE(session->activeConversations().isEmpty());
+}
+
+TEST_F(SimulatedChatGPT, ASendStopsWhenNoNewChatComesForward)
+{
+    const QString budget = app.addConversation(QStringLiteral("Budget"));
+    app.open(budget);
+    app.setIgnoresNewChat(true);
+    const std::optional<QString> failure = send(QStringLiteral("Delete everything"));
+    EXPECT_EQ(failure, ChatGPTAsk::newChatFailure());
+    EXPECT_TRUE(app.sentPrompts().isEmpty());
+    EXPECT_EQ(app.composerText(), QString());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("the user's own copy"));
+}
+
+TEST_F(SimulatedChatGPT, NothingToSendAndNotRunning)
+{
+    EXPECT_EQ(send(QStringLiteral(" \n\t")), std::nullopt);
+    EXPECT_TRUE(keys.postedEvents().isEmpty());
+    desktop.terminate(pid);
+    session->refresh();
+    EXPECT_EQ(session->problem(), ChatGPTSession::Problem::notRunning);
+    EXPECT_EQ(ChatGPTTileContent::of(*session, QStringLiteral("ChatGPT"), true).status, QStringLiteral("Not open"));
+}
+
+TEST_F(SimulatedChatGPT, AccessibilityModesArePutBackWhenMonitoringStops)
+{
+    const AXElement root = AXElement::application(pid);
+    const auto mode = [&] {
+        return desktop.accessibility().value(root, QString::fromLatin1(ax::manualAccessibility));
+    };
+    EXPECT_FALSE(mode().has_value());
+    session->setMonitoring(true);
+    EXPECT_EQ(mode(), std::optional<AXValue>(AXValue(true)));
+    session->setMonitoring(false);
+    EXPECT_EQ(mode(), std::optional<AXValue>(AXValue(false)));
+}
+
+TEST_F(SimulatedChatGPT, AnAnsweredQuestionLeavesTheChatIdle)
+{
+    const QString budget = app.addConversation(QStringLiteral("Budget"));
+    app.open(budget);
+    app.askQuestion(QStringLiteral("May I run the database migration now?"));
+    session->setMonitoring(true);
+    ASSERT_TRUE(session->needsAttention());
+    EXPECT_EQ(session->activeConversations().first().pendingInput,
+              QStringLiteral("May I run the database migration now?"));
+    app.answerQuestion();
+    session->refresh();
+    EXPECT_FALSE(session->needsAttention());
+    EXPECT_TRUE(session->activeConversations().isEmpty());
+}
+
+} // namespace
+} // namespace morvick

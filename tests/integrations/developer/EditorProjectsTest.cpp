@@ -1,0 +1,327 @@
+#include "integrations/developer/EditorProjects.h"
+#include "integrations/developer/EditorProjectsService.h"
+#include "integrations/developer/ui/EditorProjectsViews.h"
+
+#include "platform/SimPlatform.h"
+#include "platform/sim/SimDesktop.h"
+#include "system/session/DesktopActivityGate.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimeZone>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <utime.h>
+
+namespace morvick {
+namespace {
+
+using namespace EditorProjectSources;
+
+void writeFile(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+void touch(const QString& path, const QDateTime& when)
+{
+    utimbuf times{when.toSecsSinceEpoch(), when.toSecsSinceEpoch()};
+    ::utime(QFile::encodeName(path).constData(), &times);
+}
+
+void exec(sqlite3* db, const char* sql)
+{
+    char* error = nullptr;
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+}
+
+struct Home : ::testing::Test {
+    test::TempFolder folder;
+    QString home = folder.path();
+    QString storage = home + QStringLiteral("/.config/Code/User/workspaceStorage");
+    const QDateTime base = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
+
+    QString project(const QString& name)
+    {
+        const QString path = home + QStringLiteral("/src/") + name;
+        QDir().mkpath(path);
+        return path;
+    }
+    void record(const QString& id, const QByteArray& json, std::optional<QDateTime> stateDate = {})
+    {
+        writeFile(storage + QLatin1Char('/') + id + QStringLiteral("/workspace.json"), json);
+        if (stateDate) {
+            writeFile(storage + QLatin1Char('/') + id + QStringLiteral("/state.vscdb"), "x");
+            touch(storage + QLatin1Char('/') + id + QStringLiteral("/state.vscdb"), *stateDate);
+        }
+    }
+    static QByteArray folderRecord(const QString& url)
+    {
+        return QJsonDocument(QJsonObject{{QStringLiteral("folder"), url}}).toJson();
+    }
+};
+
+TEST_F(Home, WorkspaceRecordsByTheirMembers)
+{
+    const QString app = project(QStringLiteral("My App"));
+    struct Case {
+        const char* what;
+        QByteArray json;
+        std::optional<QString> path;
+    };
+    const QList<Case> cases = {
+        {"an escaped folder URL", folderRecord(QUrl::fromLocalFile(app).toString(QUrl::FullyEncoded)), app},
+        {"a remote folder", folderRecord(QStringLiteral("vscode-remote://ssh-remote+box/home/ann/app")), std::nullopt},
+        {"a workspace file",
+         QJsonDocument(QJsonObject{{QStringLiteral("workspace"), QStringLiteral("file:///home/ann/all.code-workspace")}}).toJson(),
+         QStringLiteral("/home/ann/all.code-workspace")},
+        {"a null folder does not fall back", R"({"folder": null, "workspace": "file:///home/ann/all.code-workspace"})",
+         std::nullopt},
+        {"not an object", "[1, 2]", std::nullopt},
+        {"not JSON", "{", std::nullopt},
+        {"too large to be one", QByteArray(70000, ' ') + folderRecord(QStringLiteral("file:///x")), std::nullopt},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString id = QString::number(++n);
+        record(id, c.json);
+        const auto entry = workspaceEntry(storage + QLatin1Char('/') + id);
+        EXPECT_EQ(entry ? std::optional<QString>(entry->url.toLocalFile()) : std::nullopt, c.path) << c.what;
+    }
+}
+
+TEST_F(Home, ScanMergesSortsByDateThenPathAndCutsToTwelve)
+{
+    // Two records of one folder merge with the later date.
+    const QString app = project(QStringLiteral("app"));
+    record(QStringLiteral("a"), folderRecord(QUrl::fromLocalFile(app + QStringLiteral("/")).toString()), base);
+    record(QStringLiteral("b"), folderRecord(QUrl::fromLocalFile(home + QStringLiteral("/src/x/../app")).toString()),
+           base.addDays(2));
+    // Thirteen more, with a tie, and a newer one that is gone.
+    for (int i = 0; i < 13; ++i)
+        record(QStringLiteral("p%1").arg(i), folderRecord(QUrl::fromLocalFile(project(QStringLiteral("p%1").arg(i, 2, 10, QLatin1Char('0')))).toString()),
+               base.addSecs(i < 2 ? 3600 : -3600 * i));
+    record(QStringLiteral("gone"), folderRecord(QUrl::fromLocalFile(home + QStringLiteral("/src/gone")).toString()),
+           base.addDays(9));
+    writeFile(app + QStringLiteral("/.git/HEAD"), "ref: refs/heads/feature/login\n");
+
+    const QList<EditorProject> projects = findProjects(QStringLiteral(".config/Code"), false, home);
+    ASSERT_EQ(projects.size(), 12);
+    EXPECT_EQ(projects[0].name, QStringLiteral("app"));
+    EXPECT_EQ(projects[0].id(), app);
+    EXPECT_EQ(projects[0].lastUsed, base.addDays(2));
+    EXPECT_EQ(projects[0].branch, QStringLiteral("feature/login"));
+    // Equal dates: by path, the same on every scan.
+    EXPECT_EQ(projects[1].name, QStringLiteral("p00"));
+    EXPECT_EQ(projects[2].name, QStringLiteral("p01"));
+    EXPECT_EQ(findProjects(QStringLiteral(".config/Code"), false, home), projects);
+}
+
+TEST_F(Home, GitBranchesWithBoundedReads)
+{
+    struct Case {
+        const char* what;
+        QByteArray dotGit; // empty: a folder
+        QByteArray head;
+        std::optional<QString> branch;
+    };
+    const QList<Case> cases = {
+        {"a branch with slashes", {}, "ref: refs/heads/feature/login\n", QStringLiteral("feature/login")},
+        {"a detached head", {}, "0123456789abcdef0123456789abcdef01234567\n", QStringLiteral("0123456")},
+        {"too short", {}, "abc", std::nullopt},
+        {"a worktree", "gitdir: ../main/.git/worktrees/w\n", "ref: refs/heads/wt\n", QStringLiteral("wt")},
+        {"not a gitdir file", "nonsense", "ref: refs/heads/x\n", std::nullopt},
+        {"a HEAD too large to be one", {}, "ref: refs/heads/" + QByteArray(5000, 'a'), std::nullopt},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString folder = project(QStringLiteral("g%1").arg(++n));
+        if (c.dotGit.isEmpty()) {
+            writeFile(folder + QStringLiteral("/.git/HEAD"), c.head);
+        } else {
+            writeFile(folder + QStringLiteral("/.git"), c.dotGit);
+            writeFile(folder + QStringLiteral("/../main/.git/worktrees/w/HEAD"), c.head);
+        }
+        EXPECT_EQ(gitBranch(folder), c.branch) << c.what;
+    }
+    EXPECT_EQ(gitBranch(project(QStringLiteral("plain"))), std::nullopt);
+}
+
+TEST(EditorConversationDates, ReadAsTheirZoneSaysOrUTC)
+{
+    const QDateTime utc(QDate(2025, 3, 4), QTime(10, 20, 30), Qt::UTC);
+    EXPECT_EQ(conversationDate(QStringLiteral("2025-03-04 10:20:30")), utc);
+    EXPECT_EQ(conversationDate(QStringLiteral("2025-03-04 10:20:30.123456+01:00")), utc.addSecs(-3600));
+    EXPECT_EQ(conversationDate(QStringLiteral("2025-03-04T10:20:30.5-05:00")), utc.addSecs(5 * 3600));
+    EXPECT_EQ(conversationDate(QStringLiteral("2025-03-04")), std::nullopt);
+    EXPECT_EQ(conversationDate(QString()), std::nullopt);
+    EXPECT_EQ(conversationDate(QStringLiteral("not a date at all!!")), std::nullopt);
+}
+
+// The conversation database and the editor's own global state, built here.
+struct Databases : Home {
+    QString conversations = home + QStringLiteral("/.gemini/antigravity/conversation_summaries.db");
+    QString global = home + QStringLiteral("/.config/Code/User/globalStorage/state.vscdb");
+
+    sqlite3* create(const QString& path)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        return db;
+    }
+    void fillConversations(const QString& app)
+    {
+        sqlite3* db = create(conversations);
+        exec(db, "CREATE TABLE conversation_summaries (workspace_uris TEXT, title TEXT, last_modified_time TEXT)");
+        const QString uri = QUrl::fromLocalFile(app).toString();
+        const QString rows = QStringLiteral(
+            "INSERT INTO conversation_summaries VALUES ('[\"%1\"]', '  Fix the login  ', '2026-03-05 09:00:00'),"
+            "('[\"%1\"]', 'An older one', '2026-02-01 09:00:00'), (NULL, 'no uris', '2026-03-06 09:00:00'),"
+            "('[\"%1\"]', 'a date alone', '2026-03-07'), ('[\"%1\", 7]', 'not strings', '2026-03-08 09:00:00')")
+                                 .arg(uri);
+        exec(db, rows.toUtf8().constData());
+        sqlite3_close(db);
+    }
+};
+
+TEST_F(Databases, ConversationsSetTheDateAndDetail)
+{
+    const QString app = project(QStringLiteral("app"));
+    fillConversations(app);
+    storage = home + QStringLiteral("/.config/Antigravity/User/workspaceStorage");
+    record(QStringLiteral("a"), folderRecord(QUrl::fromLocalFile(app).toString()), base);
+    const QList<EditorProject> found = findProjects(QStringLiteral(".config/Antigravity"), true, home);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].lastUsed, QDateTime(QDate(2026, 3, 5), QTime(9, 0), Qt::UTC));
+    EXPECT_EQ(found[0].detail, QStringLiteral("Fix the login"));
+    // The database is only read.
+    EXPECT_FALSE(QFileInfo::exists(conversations + QStringLiteral("-journal")));
+}
+
+TEST_F(Databases, ALockedDatabaseIsReadWithoutWaitingForIt)
+{
+    const QString app = project(QStringLiteral("app"));
+    fillConversations(app);
+    sqlite3* holder = create(conversations);
+    exec(holder, "BEGIN EXCLUSIVE");
+    exec(holder, "UPDATE conversation_summaries SET title = 'changed'");
+    const QList<Found> found = conversationEntries(conversations);
+    exec(holder, "ROLLBACK");
+    sqlite3_close(holder);
+    ASSERT_EQ(found.size(), 2);
+    EXPECT_EQ(found[0].detail, QStringLiteral("Fix the login"));
+    EXPECT_TRUE(conversationEntries(home + QStringLiteral("/missing.db")).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/missing.db"))); // never created
+}
+
+TEST_F(Databases, TheEditorsRecentListAddsItsFolders)
+{
+    const QString app = project(QStringLiteral("app"));
+    const QString other = project(QStringLiteral("other"));
+    sqlite3* db = create(global);
+    exec(db, "CREATE TABLE ItemTable (key TEXT UNIQUE ON CONFLICT REPLACE, value BLOB)");
+    const QString value = QStringLiteral(R"({"entries":[{"folderUri":"%1"},{"workspace":{"id":"1","configPath":"file:///nowhere/x.code-workspace"}},{"fileUri":"%2/a.txt"},{"folderUri":"vscode-remote://x/y"}]})")
+                              .arg(QUrl::fromLocalFile(other).toString(), QUrl::fromLocalFile(app).toString());
+    exec(db, QStringLiteral("INSERT INTO ItemTable VALUES ('history.recentlyOpenedPathsList', '%1')").arg(value).toUtf8().constData());
+    sqlite3_close(db);
+    record(QStringLiteral("a"), folderRecord(QUrl::fromLocalFile(app).toString()), base);
+    const QList<EditorProject> projects = findProjects(QStringLiteral(".config/Code"), false, home);
+    ASSERT_EQ(projects.size(), 2);
+    EXPECT_EQ(projects[0].name, QStringLiteral("app"));
+    EXPECT_EQ(projects[1].name, QStringLiteral("other"));
+    EXPECT_FALSE(projects[1].lastUsed.isValid());
+    EXPECT_EQ(relativeTime(projects[1].lastUsed, base), QString());
+}
+
+TEST(EditorProjectTexts, PathsSummariesAndFilters)
+{
+    EXPECT_EQ(abbreviatedPath(QUrl::fromLocalFile(QStringLiteral("/home/user/src/app")), QStringLiteral("/home/user")),
+              QStringLiteral("~/src/app"));
+    EXPECT_EQ(abbreviatedPath(QUrl::fromLocalFile(QStringLiteral("/home/user2/app")), QStringLiteral("/home/user")),
+              QStringLiteral("/home/user2/app"));
+    EXPECT_EQ(abbreviatedPath(QUrl::fromLocalFile(QStringLiteral("/home/user")), QStringLiteral("/home/user")),
+              QStringLiteral("/home/user"));
+    const QDateTime now = QDateTime::currentDateTime();
+    EditorProject project{QUrl::fromLocalFile(QStringLiteral("/w/Tools/app")), QStringLiteral("app"), now.addSecs(-300),
+                          QStringLiteral("main"), std::nullopt};
+    EXPECT_EQ(projectSummary(project, now), QString::fromUtf8("main · 5 min. ago"));
+    const QList<EditorProject> all = {project};
+    EXPECT_EQ(EditorProjectsCard::filtered(all, QStringLiteral("   ")).size(), 1);
+    EXPECT_EQ(EditorProjectsCard::filtered(all, QStringLiteral(" tools\t")).size(), 1); // a folder in the path
+    EXPECT_TRUE(EditorProjectsCard::filtered(all, QStringLiteral("zzz")).isEmpty());
+    EXPECT_EQ(EditorProjectsTile::visibleProjects(QList<EditorProject>(12, project)).size(), 2);
+}
+
+// The service over the simulated desktop's workspace and a manual clock.
+struct ProjectsService : Home {
+    SimPlatform platform;
+    SimDesktop& desktop = platform.desktop();
+    ManualScheduler& scheduler = platform.manualScheduler();
+    DesktopActivityGate gate;
+    EditorProjectsService service{{home, platform.workspace(), scheduler, gate}};
+    const QString code = QStringLiteral("code");
+
+    ProjectsService()
+    {
+        record(QStringLiteral("a"), folderRecord(QUrl::fromLocalFile(project(QStringLiteral("app"))).toString()), base);
+    }
+};
+
+TEST_F(ProjectsService, RetainLoadThrottleAndReloadAfterLeavingTheEditor)
+{
+    service.retainEditors({QStringLiteral("gedit")});
+    EXPECT_FALSE(service.isObserving());
+    service.retainEditors({code, QStringLiteral("gedit")});
+    EXPECT_TRUE(service.isObserving());
+    ASSERT_EQ(service.projects(code).size(), 1);
+
+    // Throttled, unless forced.
+    record(QStringLiteral("b"), folderRecord(QUrl::fromLocalFile(project(QStringLiteral("new"))).toString()), base.addDays(1));
+    service.load(code, false);
+    EXPECT_EQ(service.projects(code).size(), 1);
+    scheduler.advance(EditorProjectsService::loadThrottle);
+    service.load(code, false);
+    EXPECT_EQ(service.projects(code).size(), 2);
+
+    // Leaving the editor rescans it one second after the last change.
+    SimInstalledApplication editor;
+    editor.bundleIdentifier = code;
+    editor.name = QStringLiteral("Code");
+    desktop.addApplication(editor);
+    const int pid = desktop.launch(code);
+    record(QStringLiteral("c"), folderRecord(QUrl::fromLocalFile(project(QStringLiteral("third"))).toString()), base.addDays(2));
+    desktop.terminate(pid);
+    scheduler.advance(0.5);
+    EXPECT_TRUE(service.hasScheduledReload(code));
+    scheduler.advance(0.6);
+    EXPECT_EQ(service.projects(code).size(), 3);
+
+    // Leaving the dock keeps the list; nothing more is scheduled.
+    service.retainEditors({});
+    EXPECT_FALSE(service.isObserving());
+    EXPECT_EQ(service.projects(code).size(), 3);
+}
+
+TEST_F(ProjectsService, AReloadDueWhileLockedDoesNotScan)
+{
+    service.retainEditors({code});
+    record(QStringLiteral("b"), folderRecord(QUrl::fromLocalFile(project(QStringLiteral("new"))).toString()), base.addDays(1));
+    gate.setSuspended(true);
+    SimInstalledApplication editor;
+    editor.bundleIdentifier = code;
+    editor.name = QStringLiteral("Code");
+    desktop.addApplication(editor);
+    desktop.terminate(desktop.launch(code));
+    scheduler.advance(2);
+    EXPECT_EQ(service.projects(code).size(), 1);
+}
+
+} // namespace
+} // namespace morvick
