@@ -153,6 +153,130 @@
         <source>Tab changed. Refresh and try again.</source>
         <translation>La pestaña cambió. Actualiza e inténtalo de nuevo.</translation>
     </message>
+    <message>
+        <source>This tab is no longer open.</source>
+        <translation>Esta pestaña ya no está abierta.</translation>
+    </message>
+    <message>
+        <source>The browser could not select this tab.</source>
+        <translation>El navegador no pudo seleccionar esta pestaña.</translation>
+    </message>
+</context>
+<context>
+    <name>BrowserTile</name>
+    <message>
+        <source>New Tab</source>
+        <translation>Nueva pestaña</translation>
+    </message>
+    <message>
+        <source>Reopen Closed Tab</source>
+        <translation>Reabrir pestaña cerrada</translation>
+    </message>
+    <message>
+        <source>Search Tabs</source>
+        <translation>Buscar pestañas</translation>
+    </message>
+    <message>
+        <source>Play or Pause Page Media</source>
+        <translation>Reproducir o pausar el contenido de la página</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tabs</source>
+        <extracomment>Browser tabs</extracomment>
+        <translation>
+            <numerusform>%n pestaña</numerusform>
+            <numerusform>%n pestañas</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Downloading…</source>
+        <extracomment>Chrome download</extracomment>
+        <translation>Descargando…</translation>
+    </message>
+    <message>
+        <source>Show Controls</source>
+        <translation>Mostrar controles</translation>
+    </message>
+</context>
+<context>
+    <name>Calculator</name>
+    <message>
+        <source>Calculate…</source>
+        <translation>Calcular…</translation>
+    </message>
+    <message>
+        <source>Copy result</source>
+        <translation>Copiar resultado</translation>
+    </message>
+    <message>
+        <source>Press Return to calculate in Calculator.</source>
+        <translation>Pulsa Retorno para calcular en la Calculadora.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::CalculatorApplicationCard</name>
+    <message>
+        <source>Calculate…</source>
+        <translation>Calcular…</translation>
+    </message>
+    <message>
+        <source>Expression</source>
+        <translation>Expresión</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Borrar</translation>
+    </message>
+    <message>
+        <source>Copy result</source>
+        <translation>Copiar resultado</translation>
+    </message>
+    <message>
+        <source>Equals</source>
+        <translation>Igual</translation>
+    </message>
+    <message>
+        <source>Switch Calculator to Scientific mode to use parentheses.</source>
+        <translation>Cambia la Calculadora al modo Científico para usar paréntesis.</translation>
+    </message>
+</context>
+<context>
+    <name>CalculatorClient</name>
+    <message>
+        <source>Calculator is paused while the Mac is locked.</source>
+        <translation>La Calculadora está en pausa mientras el Mac está bloqueado.</translation>
+    </message>
+    <message>
+        <source>Allow Accessibility access to sync Calculator.</source>
+        <translation>Permite el acceso de Accesibilidad para sincronizar la Calculadora.</translation>
+    </message>
+    <message>
+        <source>Calculator controls are unavailable.</source>
+        <translation>Los controles de la Calculadora no están disponibles.</translation>
+    </message>
+    <message>
+        <source>Calculator could not perform this action.</source>
+        <translation>La Calculadora no ha podido realizar esta acción.</translation>
+    </message>
+    <message>
+        <source>Calculator is no longer open.</source>
+        <translation>La Calculadora ya no está abierta.</translation>
+    </message>
+    <message>
+        <source>This expression needs controls unavailable in Calculator's current mode.</source>
+        <translation>Esta expresión necesita controles que no están disponibles en el modo actual de la Calculadora.</translation>
+    </message>
+</context>
+<context>
+    <name>CalculatorSession</name>
+    <message>
+        <source>Check the expression</source>
+        <translation>Revisa la expresión</translation>
+    </message>
 </context>
 <context>
     <name>Calendar</name>
@@ -1436,10 +1560,61 @@
     </message>
 </context>
 <context>
+    <name>MediaPlayers</name>
+    <message>
+        <source>This player keeps no favourites.</source>
+        <translation>Este reproductor no guarda favoritos.</translation>
+    </message>
+    <message>
+        <source>The player is not running.</source>
+        <translation>El reproductor no está abierto.</translation>
+    </message>
+    <message>
+        <source>The position is not a number.</source>
+        <translation>La posición no es un número.</translation>
+    </message>
+    <message>
+        <source>The volume is not a number.</source>
+        <translation>El volumen no es un número.</translation>
+    </message>
+    <message>
+        <source>Unknown loop setting.</source>
+        <translation>Modo de repetición desconocido.</translation>
+    </message>
+</context>
+<context>
     <name>MorvickUpdateService</name>
     <message>
         <source>Updates are not configured for this build.</source>
         <translation>Las actualizaciones no están configuradas en esta versión.</translation>
+    </message>
+</context>
+<context>
+    <name>MusicTile</name>
+    <message>
+        <source>Previous Track</source>
+        <translation>Pista anterior</translation>
+    </message>
+    <message>
+        <source>Play or Pause</source>
+        <translation>Reproducir o pausar</translation>
+    </message>
+    <message>
+        <source>Next Track</source>
+        <translation>Pista siguiente</translation>
+    </message>
+    <message>
+        <source>Connect Player</source>
+        <translation>Conectar reproductor</translation>
+    </message>
+    <message>
+        <source>Open App</source>
+        <translation>Abrir app</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <extracomment>The music tile read aloud: the track&apos;s title, then its artist.</extracomment>
+        <translation>%1, %2</translation>
     </message>
 </context>
 <context>
@@ -1644,6 +1819,25 @@
     </message>
 </context>
 <context>
+    <name>ShortcutsAppService</name>
+    <message>
+        <source>The shortcut did not finish.</source>
+        <translation>El atajo no ha terminado.</translation>
+    </message>
+    <message>
+        <source>Stopped.</source>
+        <translation>Detenido.</translation>
+    </message>
+    <message>
+        <source>Shortcuts did not answer in time.</source>
+        <translation>Atajos no ha respondido a tiempo.</translation>
+    </message>
+    <message>
+        <source>The shortcut did not finish in time.</source>
+        <translation>El atajo no ha terminado a tiempo.</translation>
+    </message>
+</context>
+<context>
     <name>SimConnectivity</name>
     <message>
         <source>The operation could not be completed.</source>
@@ -1706,6 +1900,25 @@
     <message>
         <source>Muted</source>
         <translation>Silenciado</translation>
+    </message>
+</context>
+<context>
+    <name>Stopwatch</name>
+    <message>
+        <source>Stopwatch</source>
+        <translation>Cronómetro</translation>
+    </message>
+    <message>
+        <source>Start stopwatch</source>
+        <translation>Iniciar cronómetro</translation>
+    </message>
+    <message>
+        <source>Pause stopwatch</source>
+        <translation>Pausar cronómetro</translation>
+    </message>
+    <message>
+        <source>Reset stopwatch</source>
+        <translation>Restablecer cronómetro</translation>
     </message>
 </context>
 <context>
@@ -1944,6 +2157,103 @@
     </message>
 </context>
 <context>
+    <name>morvick::TimerCard</name>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Restablecer</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>Temporizador</translation>
+    </message>
+    <message>
+        <source>Pomodoro</source>
+        <translation>Pomodoro</translation>
+    </message>
+    <message>
+        <source>Focus: %1 min</source>
+        <translation>Concentración: %1 min</translation>
+    </message>
+    <message>
+        <source>Short break: %1 min</source>
+        <translation>Descanso corto: %1 min</translation>
+    </message>
+    <message>
+        <source>Long break: %1 min</source>
+        <translation>Descanso largo: %1 min</translation>
+    </message>
+    <message>
+        <source>Play a sound when it ends</source>
+        <translation>Reproducir un sonido al terminar</translation>
+    </message>
+    <message>
+        <source>Run a shortcut when focus starts</source>
+        <translation>Ejecutar un atajo al empezar la concentración</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausar</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Reanudar</translation>
+    </message>
+    <message>
+        <source>Start Focus</source>
+        <translation>Empezar a concentrarse</translation>
+    </message>
+    <message>
+        <source>Focus sessions today: %1</source>
+        <translation>Sesiones de concentración hoy: %1</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Ninguno</translation>
+    </message>
+</context>
+<context>
+    <name>TimerState</name>
+    <message>
+        <source>Focus</source>
+        <translation>Concentración</translation>
+    </message>
+    <message>
+        <source>Short Break</source>
+        <translation>Descanso corto</translation>
+    </message>
+    <message>
+        <source>Long Break</source>
+        <translation>Descanso largo</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>Temporizador</translation>
+    </message>
+</context>
+<context>
+    <name>TimerTile</name>
+    <message>
+        <source>Start timer</source>
+        <translation>Iniciar temporizador</translation>
+    </message>
+    <message>
+        <source>Pause timer</source>
+        <translation>Pausar temporizador</translation>
+    </message>
+    <message>
+        <source>Reset timer</source>
+        <translation>Restablecer temporizador</translation>
+    </message>
+</context>
+<context>
     <name>Translations</name>
     <message>
         <source>The %1 translation could not be loaded.</source>
@@ -2156,6 +2466,53 @@
     <message>
         <source>Wait for Xcode to finish loading the project.</source>
         <translation>Espera a que Xcode termine de cargar el proyecto.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::BrowserCard</name>
+    <message>
+        <source>Search Tabs</source>
+        <translation>Buscar pestañas</translation>
+    </message>
+    <message>
+        <source>New Tab</source>
+        <translation>Nueva pestaña</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Recargar</translation>
+    </message>
+    <message>
+        <source>Search by title or address</source>
+        <translation>Buscar por título o dirección</translation>
+    </message>
+    <message>
+        <source>Connect Browser</source>
+        <translation>Conectar navegador</translation>
+    </message>
+    <message>
+        <source>Pause Tab Media</source>
+        <translation>Pausar el contenido de la pestaña</translation>
+    </message>
+    <message>
+        <source>Play Tab Media</source>
+        <translation>Reproducir el contenido de la pestaña</translation>
+    </message>
+    <message>
+        <source>Unmute Tab</source>
+        <translation>Activar sonido de la pestaña</translation>
+    </message>
+    <message>
+        <source>Mute Tab</source>
+        <translation>Silenciar pestaña</translation>
+    </message>
+    <message>
+        <source>Close Tab</source>
+        <translation>Cerrar pestaña</translation>
+    </message>
+    <message>
+        <source>No matching tabs</source>
+        <translation>Ninguna pestaña coincide</translation>
     </message>
 </context>
 <context>
@@ -2670,6 +3027,76 @@
     </message>
 </context>
 <context>
+    <name>morvick::MusicPlayerCard</name>
+    <message>
+        <source>Playback position</source>
+        <translation>Posición de reproducción</translation>
+    </message>
+    <message>
+        <source>Shuffle</source>
+        <translation>Aleatorio</translation>
+    </message>
+    <message>
+        <source>Previous Track</source>
+        <translation>Pista anterior</translation>
+    </message>
+    <message>
+        <source>Play or Pause</source>
+        <translation>Reproducir o pausar</translation>
+    </message>
+    <message>
+        <source>Next Track</source>
+        <translation>Pista siguiente</translation>
+    </message>
+    <message>
+        <source>Repeat</source>
+        <translation>Repetir</translation>
+    </message>
+    <message>
+        <source>Output Volume</source>
+        <extracomment>Audio</extracomment>
+        <translation>Volumen de salida</translation>
+    </message>
+    <message>
+        <source>Connect Player</source>
+        <translation>Conectar reproductor</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Reintentar</translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation>Abrir Ajustes del Sistema</translation>
+    </message>
+    <message>
+        <source>Cover unavailable. Try again.</source>
+        <extracomment>Artwork failure</extracomment>
+        <translation>Portada no disponible. Inténtalo de nuevo.</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Activado</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Desactivado</translation>
+    </message>
+    <message>
+        <source>Volume controlled by device</source>
+        <extracomment>Audio</extracomment>
+        <translation>Volumen controlado por el dispositivo</translation>
+    </message>
+    <message>
+        <source>Remove Favorite</source>
+        <translation>Quitar de favoritos</translation>
+    </message>
+    <message>
+        <source>Favorite</source>
+        <translation>Marcar como favorito</translation>
+    </message>
+</context>
+<context>
     <name>morvick::NetworkAccessWindow</name>
     <message>
         <source>Allow location access</source>
@@ -3092,6 +3519,398 @@
     <message>
         <source>Continue</source>
         <translation>Continuar</translation>
+    </message>
+</context>
+<context>
+    <name>ClipboardPaste</name>
+    <message>
+        <source>Choose a destination app before opening clipboard history.</source>
+        <comment>Paste</comment>
+        <translation>Elige una aplicación de destino antes de abrir el historial del portapapeles.</translation>
+    </message>
+    <message>
+        <source>Item copied. Allow Morvick in Accessibility, then select the item again to paste.</source>
+        <comment>Paste permission</comment>
+        <translation>Elemento copiado. Permite Morvick en Accesibilidad y vuelve a seleccionar el elemento para pegarlo.</translation>
+    </message>
+    <message>
+        <source>Could not restore the destination app. The item remains copied.</source>
+        <comment>Paste failure</comment>
+        <translation>No se ha podido restaurar la aplicación de destino. El elemento sigue copiado.</translation>
+    </message>
+</context>
+<context>
+    <name>ClipboardHistoryCard</name>
+    <message>
+        <source>Clipboard History</source>
+        <translation>Historial del portapapeles</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>En pausa</translation>
+    </message>
+    <message>
+        <source>Pause capture</source>
+        <translation>Pausar la captura</translation>
+    </message>
+    <message>
+        <source>Resume capture</source>
+        <translation>Reanudar la captura</translation>
+    </message>
+    <message>
+        <source>Clear unpinned history</source>
+        <translation>Borrar el historial no fijado</translation>
+    </message>
+    <message>
+        <source>Search clipboard</source>
+        <translation>Buscar en el portapapeles</translation>
+    </message>
+    <message>
+        <source>Reset Saved History…</source>
+        <translation>Restablecer el historial guardado…</translation>
+    </message>
+    <message>
+        <source>No copied items</source>
+        <translation>No hay elementos copiados</translation>
+    </message>
+    <message>
+        <source>Copied text, files and images appear here.</source>
+        <translation>El texto, los archivos y las imágenes copiados aparecen aquí.</translation>
+    </message>
+    <message>
+        <source>No Results for “%1”</source>
+        <translation>No hay resultados para “%1”</translation>
+    </message>
+    <message>
+        <source>Check the spelling or try a new search.</source>
+        <translation>Comprueba la ortografía o prueba una nueva búsqueda.</translation>
+    </message>
+    <message>
+        <source>Click to paste in the previous app. Alt-click to copy only.</source>
+        <translation>Haz clic para pegar en la aplicación anterior. Alt-clic para solo copiar.</translation>
+    </message>
+    <message>
+        <source>Pin item</source>
+        <translation>Fijar elemento</translation>
+    </message>
+    <message>
+        <source>Unpin item</source>
+        <translation>Desfijar elemento</translation>
+    </message>
+    <message>
+        <source>Delete item</source>
+        <translation>Eliminar elemento</translation>
+    </message>
+    <message>
+        <source>Clear unpinned history?</source>
+        <translation>¿Borrar el historial no fijado?</translation>
+    </message>
+    <message>
+        <source>Pinned items stay. This can&apos;t be undone.</source>
+        <translation>Los elementos fijados se quedan. No se puede deshacer.</translation>
+    </message>
+    <message>
+        <source>Keep</source>
+        <translation>Conservar</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Borrar</translation>
+    </message>
+    <message>
+        <source>Delete the saved history?</source>
+        <translation>¿Eliminar el historial guardado?</translation>
+    </message>
+    <message>
+        <source>The saved file and its key are deleted; what this card lists now is kept and saved afresh.</source>
+        <translation>Se eliminan el archivo guardado y su clave; lo que esta tarjeta muestra ahora se conserva y se guarda de nuevo.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+</context>
+<context>
+    <name>FoldersTile</name>
+    <message>
+        <source>Open %1</source>
+        <translation>Abrir %1</translation>
+    </message>
+</context>
+<context>
+    <name>KeyEvents</name>
+    <message>
+        <source>No keyboard can be pressed on this desktop.</source>
+        <translation>No se pueden pulsar teclas en este escritorio.</translation>
+    </message>
+    <message>
+        <source>This key does not exist on the keyboard.</source>
+        <translation>Esta tecla no existe en el teclado.</translation>
+    </message>
+    <message>
+        <source>The application is no longer in front.</source>
+        <translation>La aplicación ya no está en primer plano.</translation>
+    </message>
+</context>
+<context>
+    <name>DockApplicationCard</name>
+    <message>
+        <source>Move Up</source>
+        <translation>Subir</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Bajar</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Quitar</translation>
+    </message>
+    <message>
+        <source>Add Folder</source>
+        <translation>Añadir carpeta</translation>
+    </message>
+    <message>
+        <source>Other…</source>
+        <translation>Otra…</translation>
+    </message>
+    <message>
+        <source>Choose a Folder</source>
+        <translation>Elegir una carpeta</translation>
+    </message>
+    <message>
+        <source>Restore Default Folders</source>
+        <translation>Restaurar las carpetas predeterminadas</translation>
+    </message>
+    <message>
+        <source>Up to six folders.</source>
+        <translation>Hasta seis carpetas.</translation>
+    </message>
+</context>
+<context>
+    <name>JWLibrary</name>
+    <message>
+        <source>This passage is unavailable. Try again or open JW Library.</source>
+        <comment>JW Bible</comment>
+        <translation>Este pasaje no está disponible. Vuelve a intentarlo o abre JW Library.</translation>
+    </message>
+    <message>
+        <source>Daily text is unavailable. Try again or open the official page.</source>
+        <comment>JW reading</comment>
+        <translation>El texto diario no está disponible. Vuelve a intentarlo o abre la página oficial.</translation>
+    </message>
+    <message>
+        <source>The page could not be read.</source>
+        <translation>No se pudo leer la página.</translation>
+    </message>
+    <message>
+        <source>The server answered with an error.</source>
+        <translation>El servidor respondió con un error.</translation>
+    </message>
+    <message>
+        <source>Loading daily text…</source>
+        <translation>Cargando el texto diario…</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Leído</translation>
+    </message>
+</context>
+<context>
+    <name>JWLibraryCard</name>
+    <message>
+        <source>Daily text</source>
+        <translation>Texto diario</translation>
+    </message>
+    <message>
+        <source>Bible</source>
+        <translation>Biblia</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>Lectura</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Hoy</translation>
+    </message>
+    <message>
+        <source>Previous day</source>
+        <translation>Día anterior</translation>
+    </message>
+    <message>
+        <source>Next day</source>
+        <translation>Día siguiente</translation>
+    </message>
+    <message>
+        <source>Loading daily text…</source>
+        <translation>Cargando el texto diario…</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Reintentar</translation>
+    </message>
+    <message>
+        <source>Open online</source>
+        <translation>Abrir en línea</translation>
+    </message>
+    <message>
+        <source>Read in JW Library</source>
+        <translation>Leer en JW Library</translation>
+    </message>
+    <message>
+        <source>Book</source>
+        <translation>Libro</translation>
+    </message>
+    <message>
+        <source>Chapter</source>
+        <translation>Capítulo</translation>
+    </message>
+    <message>
+        <source>Verse</source>
+        <translation>Versículo</translation>
+    </message>
+    <message>
+        <source>Loading passage…</source>
+        <translation>Cargando el pasaje…</translation>
+    </message>
+    <message>
+        <source>Previous verse</source>
+        <translation>Versículo anterior</translation>
+    </message>
+    <message>
+        <source>Next verse</source>
+        <translation>Versículo siguiente</translation>
+    </message>
+    <message>
+        <source>Meetings</source>
+        <translation>Reuniones</translation>
+    </message>
+    <message>
+        <source>Library</source>
+        <translation>Biblioteca</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Leído</translation>
+    </message>
+    <message>
+        <source>Mark as read</source>
+        <translation>Marcar como leído</translation>
+    </message>
+    <message>
+        <source>%1 %2:%3</source>
+        <translation>%1 %2:%3</translation>
+    </message>
+</context>
+<context>
+    <name>Mail</name>
+    <message>
+        <source>Mail is unavailable.</source>
+        <translation>Mail no está disponible.</translation>
+    </message>
+    <message>
+        <source>Open Mail to connect your mailboxes.</source>
+        <comment>Mail</comment>
+        <translation>Abre Mail para conectar tus buzones.</translation>
+    </message>
+    <message>
+        <source>See messages</source>
+        <translation>Ver mensajes</translation>
+    </message>
+    <message>
+        <source>All caught up</source>
+        <translation>Todo al día</translation>
+    </message>
+    <message>
+        <source>%1 unread</source>
+        <translation>%1 sin leer</translation>
+    </message>
+    <message>
+        <source>No subject</source>
+        <comment>Mail</comment>
+        <translation>Sin asunto</translation>
+    </message>
+    <message>
+        <source>Connect Mail to view your mailboxes and recent messages.</source>
+        <comment>Mail</comment>
+        <translation>Conecta Mail para ver tus buzones y mensajes recientes.</translation>
+    </message>
+    <message>
+        <source>Mailboxes</source>
+        <comment>Mail</comment>
+        <translation>Buzones</translation>
+    </message>
+</context>
+<context>
+    <name>EmailCard</name>
+    <message>
+        <source>Review and send in your email app.</source>
+        <translation>Revisa y envía desde tu aplicación de correo.</translation>
+    </message>
+    <message>
+        <source>Mailboxes</source>
+        <translation>Buzones</translation>
+    </message>
+    <message>
+        <source>New Email</source>
+        <translation>Nuevo correo</translation>
+    </message>
+    <message>
+        <source>Mail view</source>
+        <translation>Vista de Mail</translation>
+    </message>
+    <message>
+        <source>Connect Mail</source>
+        <translation>Conectar Mail</translation>
+    </message>
+    <message>
+        <source>Open Mail</source>
+        <translation>Abrir Mail</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualizar</translation>
+    </message>
+    <message>
+        <source>No messages in this mailbox.</source>
+        <translation>No hay mensajes en este buzón.</translation>
+    </message>
+    <message>
+        <source>Open in Mail</source>
+        <translation>Abrir en Mail</translation>
+    </message>
+    <message>
+        <source>Reply in Mail</source>
+        <translation>Responder en Mail</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Para</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Asunto</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Mensaje</translation>
+    </message>
+    <message>
+        <source>Continue in Email</source>
+        <translation>Continuar en el correo</translation>
+    </message>
+    <message>
+        <source>Could not open the email: %1</source>
+        <translation>No se pudo abrir el correo: %1</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Leído</translation>
+    </message>
+    <message>
+        <source>Unread</source>
+        <translation>No leído</translation>
     </message>
 </context>
 </TS>

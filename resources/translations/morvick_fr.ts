@@ -153,6 +153,130 @@
         <source>Tab changed. Refresh and try again.</source>
         <translation>L’onglet a changé. Actualisez et réessayez.</translation>
     </message>
+    <message>
+        <source>This tab is no longer open.</source>
+        <translation>Cet onglet n’est plus ouvert.</translation>
+    </message>
+    <message>
+        <source>The browser could not select this tab.</source>
+        <translation>Le navigateur n’a pas pu sélectionner cet onglet.</translation>
+    </message>
+</context>
+<context>
+    <name>BrowserTile</name>
+    <message>
+        <source>New Tab</source>
+        <translation>Nouvel onglet</translation>
+    </message>
+    <message>
+        <source>Reopen Closed Tab</source>
+        <translation>Rouvrir l’onglet fermé</translation>
+    </message>
+    <message>
+        <source>Search Tabs</source>
+        <translation>Rechercher des onglets</translation>
+    </message>
+    <message>
+        <source>Play or Pause Page Media</source>
+        <translation>Lire ou mettre en pause le média de la page</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tabs</source>
+        <extracomment>Browser tabs</extracomment>
+        <translation>
+            <numerusform>%n onglet</numerusform>
+            <numerusform>%n onglets</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Downloading…</source>
+        <extracomment>Chrome download</extracomment>
+        <translation>Téléchargement…</translation>
+    </message>
+    <message>
+        <source>Show Controls</source>
+        <translation>Afficher les commandes</translation>
+    </message>
+</context>
+<context>
+    <name>Calculator</name>
+    <message>
+        <source>Calculate…</source>
+        <translation>Calculer…</translation>
+    </message>
+    <message>
+        <source>Copy result</source>
+        <translation>Copier le résultat</translation>
+    </message>
+    <message>
+        <source>Press Return to calculate in Calculator.</source>
+        <translation>Appuyez sur Retour pour calculer dans la Calculette.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::CalculatorApplicationCard</name>
+    <message>
+        <source>Calculate…</source>
+        <translation>Calculer…</translation>
+    </message>
+    <message>
+        <source>Expression</source>
+        <translation>Expression</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Effacer</translation>
+    </message>
+    <message>
+        <source>Copy result</source>
+        <translation>Copier le résultat</translation>
+    </message>
+    <message>
+        <source>Equals</source>
+        <translation>Égal</translation>
+    </message>
+    <message>
+        <source>Switch Calculator to Scientific mode to use parentheses.</source>
+        <translation>Passez la Calculette en mode Scientifique pour utiliser les parenthèses.</translation>
+    </message>
+</context>
+<context>
+    <name>CalculatorClient</name>
+    <message>
+        <source>Calculator is paused while the Mac is locked.</source>
+        <translation>La Calculette est en pause tant que le Mac est verrouillé.</translation>
+    </message>
+    <message>
+        <source>Allow Accessibility access to sync Calculator.</source>
+        <translation>Autorisez l’accès Accessibilité pour synchroniser la Calculette.</translation>
+    </message>
+    <message>
+        <source>Calculator controls are unavailable.</source>
+        <translation>Les commandes de la Calculette ne sont pas disponibles.</translation>
+    </message>
+    <message>
+        <source>Calculator could not perform this action.</source>
+        <translation>La Calculette n’a pas pu effectuer cette action.</translation>
+    </message>
+    <message>
+        <source>Calculator is no longer open.</source>
+        <translation>La Calculette n’est plus ouverte.</translation>
+    </message>
+    <message>
+        <source>This expression needs controls unavailable in Calculator's current mode.</source>
+        <translation>Cette expression nécessite des commandes indisponibles dans le mode actuel de la Calculette.</translation>
+    </message>
+</context>
+<context>
+    <name>CalculatorSession</name>
+    <message>
+        <source>Check the expression</source>
+        <translation>Vérifiez l’expression</translation>
+    </message>
 </context>
 <context>
     <name>Calendar</name>
@@ -1436,10 +1560,61 @@
     </message>
 </context>
 <context>
+    <name>MediaPlayers</name>
+    <message>
+        <source>This player keeps no favourites.</source>
+        <translation>Ce lecteur ne garde pas de favoris.</translation>
+    </message>
+    <message>
+        <source>The player is not running.</source>
+        <translation>Le lecteur n’est pas ouvert.</translation>
+    </message>
+    <message>
+        <source>The position is not a number.</source>
+        <translation>La position n’est pas un nombre.</translation>
+    </message>
+    <message>
+        <source>The volume is not a number.</source>
+        <translation>Le volume n’est pas un nombre.</translation>
+    </message>
+    <message>
+        <source>Unknown loop setting.</source>
+        <translation>Mode de répétition inconnu.</translation>
+    </message>
+</context>
+<context>
     <name>MorvickUpdateService</name>
     <message>
         <source>Updates are not configured for this build.</source>
         <translation>Les mises à jour ne sont pas configurées pour cette version.</translation>
+    </message>
+</context>
+<context>
+    <name>MusicTile</name>
+    <message>
+        <source>Previous Track</source>
+        <translation>Piste précédente</translation>
+    </message>
+    <message>
+        <source>Play or Pause</source>
+        <translation>Lecture ou pause</translation>
+    </message>
+    <message>
+        <source>Next Track</source>
+        <translation>Piste suivante</translation>
+    </message>
+    <message>
+        <source>Connect Player</source>
+        <translation>Connecter le lecteur</translation>
+    </message>
+    <message>
+        <source>Open App</source>
+        <translation>Ouvrir l’app</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <extracomment>The music tile read aloud: the track&apos;s title, then its artist.</extracomment>
+        <translation>%1, %2</translation>
     </message>
 </context>
 <context>
@@ -1644,6 +1819,25 @@
     </message>
 </context>
 <context>
+    <name>ShortcutsAppService</name>
+    <message>
+        <source>The shortcut did not finish.</source>
+        <translation>Le raccourci ne s’est pas terminé.</translation>
+    </message>
+    <message>
+        <source>Stopped.</source>
+        <translation>Arrêté.</translation>
+    </message>
+    <message>
+        <source>Shortcuts did not answer in time.</source>
+        <translation>Raccourcis n’a pas répondu à temps.</translation>
+    </message>
+    <message>
+        <source>The shortcut did not finish in time.</source>
+        <translation>Le raccourci ne s’est pas terminé à temps.</translation>
+    </message>
+</context>
+<context>
     <name>SimConnectivity</name>
     <message>
         <source>The operation could not be completed.</source>
@@ -1706,6 +1900,25 @@
     <message>
         <source>Muted</source>
         <translation>Muet</translation>
+    </message>
+</context>
+<context>
+    <name>Stopwatch</name>
+    <message>
+        <source>Stopwatch</source>
+        <translation>Chronomètre</translation>
+    </message>
+    <message>
+        <source>Start stopwatch</source>
+        <translation>Démarrer le chronomètre</translation>
+    </message>
+    <message>
+        <source>Pause stopwatch</source>
+        <translation>Mettre le chronomètre en pause</translation>
+    </message>
+    <message>
+        <source>Reset stopwatch</source>
+        <translation>Réinitialiser le chronomètre</translation>
     </message>
 </context>
 <context>
@@ -1944,6 +2157,103 @@
     </message>
 </context>
 <context>
+    <name>morvick::TimerCard</name>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Réinitialiser</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>Minuteur</translation>
+    </message>
+    <message>
+        <source>Pomodoro</source>
+        <translation>Pomodoro</translation>
+    </message>
+    <message>
+        <source>Focus: %1 min</source>
+        <translation>Concentration : %1 min</translation>
+    </message>
+    <message>
+        <source>Short break: %1 min</source>
+        <translation>Pause courte : %1 min</translation>
+    </message>
+    <message>
+        <source>Long break: %1 min</source>
+        <translation>Pause longue : %1 min</translation>
+    </message>
+    <message>
+        <source>Play a sound when it ends</source>
+        <translation>Émettre un son à la fin</translation>
+    </message>
+    <message>
+        <source>Run a shortcut when focus starts</source>
+        <translation>Exécuter un raccourci au début de la concentration</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Reprendre</translation>
+    </message>
+    <message>
+        <source>Start Focus</source>
+        <translation>Commencer la concentration</translation>
+    </message>
+    <message>
+        <source>Focus sessions today: %1</source>
+        <translation>Sessions de concentration aujourd’hui : %1</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucun</translation>
+    </message>
+</context>
+<context>
+    <name>TimerState</name>
+    <message>
+        <source>Focus</source>
+        <translation>Concentration</translation>
+    </message>
+    <message>
+        <source>Short Break</source>
+        <translation>Pause courte</translation>
+    </message>
+    <message>
+        <source>Long Break</source>
+        <translation>Pause longue</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>Minuteur</translation>
+    </message>
+</context>
+<context>
+    <name>TimerTile</name>
+    <message>
+        <source>Start timer</source>
+        <translation>Démarrer le minuteur</translation>
+    </message>
+    <message>
+        <source>Pause timer</source>
+        <translation>Mettre le minuteur en pause</translation>
+    </message>
+    <message>
+        <source>Reset timer</source>
+        <translation>Réinitialiser le minuteur</translation>
+    </message>
+</context>
+<context>
     <name>Translations</name>
     <message>
         <source>The %1 translation could not be loaded.</source>
@@ -2156,6 +2466,53 @@
     <message>
         <source>Wait for Xcode to finish loading the project.</source>
         <translation>Attendez que Xcode ait fini de charger le projet.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::BrowserCard</name>
+    <message>
+        <source>Search Tabs</source>
+        <translation>Rechercher des onglets</translation>
+    </message>
+    <message>
+        <source>New Tab</source>
+        <translation>Nouvel onglet</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>Search by title or address</source>
+        <translation>Rechercher par titre ou adresse</translation>
+    </message>
+    <message>
+        <source>Connect Browser</source>
+        <translation>Connecter le navigateur</translation>
+    </message>
+    <message>
+        <source>Pause Tab Media</source>
+        <translation>Mettre en pause le média de l’onglet</translation>
+    </message>
+    <message>
+        <source>Play Tab Media</source>
+        <translation>Lire le média de l’onglet</translation>
+    </message>
+    <message>
+        <source>Unmute Tab</source>
+        <translation>Réactiver le son de l’onglet</translation>
+    </message>
+    <message>
+        <source>Mute Tab</source>
+        <translation>Couper le son de l’onglet</translation>
+    </message>
+    <message>
+        <source>Close Tab</source>
+        <translation>Fermer l’onglet</translation>
+    </message>
+    <message>
+        <source>No matching tabs</source>
+        <translation>Aucun onglet correspondant</translation>
     </message>
 </context>
 <context>
@@ -2670,6 +3027,76 @@
     </message>
 </context>
 <context>
+    <name>morvick::MusicPlayerCard</name>
+    <message>
+        <source>Playback position</source>
+        <translation>Position de lecture</translation>
+    </message>
+    <message>
+        <source>Shuffle</source>
+        <translation>Aléatoire</translation>
+    </message>
+    <message>
+        <source>Previous Track</source>
+        <translation>Piste précédente</translation>
+    </message>
+    <message>
+        <source>Play or Pause</source>
+        <translation>Lecture ou pause</translation>
+    </message>
+    <message>
+        <source>Next Track</source>
+        <translation>Piste suivante</translation>
+    </message>
+    <message>
+        <source>Repeat</source>
+        <translation>Répéter</translation>
+    </message>
+    <message>
+        <source>Output Volume</source>
+        <extracomment>Audio</extracomment>
+        <translation>Volume de sortie</translation>
+    </message>
+    <message>
+        <source>Connect Player</source>
+        <translation>Connecter le lecteur</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Réessayer</translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation>Ouvrir les Réglages Système</translation>
+    </message>
+    <message>
+        <source>Cover unavailable. Try again.</source>
+        <extracomment>Artwork failure</extracomment>
+        <translation>Pochette indisponible. Réessayez.</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>Volume controlled by device</source>
+        <extracomment>Audio</extracomment>
+        <translation>Volume contrôlé par l’appareil</translation>
+    </message>
+    <message>
+        <source>Remove Favorite</source>
+        <translation>Retirer des favoris</translation>
+    </message>
+    <message>
+        <source>Favorite</source>
+        <translation>Ajouter aux favoris</translation>
+    </message>
+</context>
+<context>
     <name>morvick::NetworkAccessWindow</name>
     <message>
         <source>Allow location access</source>
@@ -3092,6 +3519,398 @@
     <message>
         <source>Continue</source>
         <translation>Continuer</translation>
+    </message>
+</context>
+<context>
+    <name>ClipboardPaste</name>
+    <message>
+        <source>Choose a destination app before opening clipboard history.</source>
+        <comment>Paste</comment>
+        <translation>Choisissez une application de destination avant d’ouvrir l’historique du presse-papiers.</translation>
+    </message>
+    <message>
+        <source>Item copied. Allow Morvick in Accessibility, then select the item again to paste.</source>
+        <comment>Paste permission</comment>
+        <translation>Élément copié. Autorisez Morvick dans Accessibilité, puis sélectionnez à nouveau l’élément pour le coller.</translation>
+    </message>
+    <message>
+        <source>Could not restore the destination app. The item remains copied.</source>
+        <comment>Paste failure</comment>
+        <translation>Impossible de rétablir l’application de destination. L’élément reste copié.</translation>
+    </message>
+</context>
+<context>
+    <name>ClipboardHistoryCard</name>
+    <message>
+        <source>Clipboard History</source>
+        <translation>Historique du presse-papiers</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>En pause</translation>
+    </message>
+    <message>
+        <source>Pause capture</source>
+        <translation>Suspendre la capture</translation>
+    </message>
+    <message>
+        <source>Resume capture</source>
+        <translation>Reprendre la capture</translation>
+    </message>
+    <message>
+        <source>Clear unpinned history</source>
+        <translation>Effacer l’historique non épinglé</translation>
+    </message>
+    <message>
+        <source>Search clipboard</source>
+        <translation>Rechercher dans le presse-papiers</translation>
+    </message>
+    <message>
+        <source>Reset Saved History…</source>
+        <translation>Réinitialiser l’historique enregistré…</translation>
+    </message>
+    <message>
+        <source>No copied items</source>
+        <translation>Aucun élément copié</translation>
+    </message>
+    <message>
+        <source>Copied text, files and images appear here.</source>
+        <translation>Le texte, les fichiers et les images copiés apparaissent ici.</translation>
+    </message>
+    <message>
+        <source>No Results for “%1”</source>
+        <translation>Aucun résultat pour « %1 »</translation>
+    </message>
+    <message>
+        <source>Check the spelling or try a new search.</source>
+        <translation>Vérifiez l’orthographe ou essayez une nouvelle recherche.</translation>
+    </message>
+    <message>
+        <source>Click to paste in the previous app. Alt-click to copy only.</source>
+        <translation>Cliquez pour coller dans l’application précédente. Alt-clic pour copier seulement.</translation>
+    </message>
+    <message>
+        <source>Pin item</source>
+        <translation>Épingler l’élément</translation>
+    </message>
+    <message>
+        <source>Unpin item</source>
+        <translation>Désépingler l’élément</translation>
+    </message>
+    <message>
+        <source>Delete item</source>
+        <translation>Supprimer l’élément</translation>
+    </message>
+    <message>
+        <source>Clear unpinned history?</source>
+        <translation>Effacer l’historique non épinglé ?</translation>
+    </message>
+    <message>
+        <source>Pinned items stay. This can&apos;t be undone.</source>
+        <translation>Les éléments épinglés restent. Cette action est irréversible.</translation>
+    </message>
+    <message>
+        <source>Keep</source>
+        <translation>Conserver</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Effacer</translation>
+    </message>
+    <message>
+        <source>Delete the saved history?</source>
+        <translation>Supprimer l’historique enregistré ?</translation>
+    </message>
+    <message>
+        <source>The saved file and its key are deleted; what this card lists now is kept and saved afresh.</source>
+        <translation>Le fichier enregistré et sa clé sont supprimés ; ce que cette carte affiche est conservé et enregistré à nouveau.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+</context>
+<context>
+    <name>FoldersTile</name>
+    <message>
+        <source>Open %1</source>
+        <translation>Ouvrir %1</translation>
+    </message>
+</context>
+<context>
+    <name>KeyEvents</name>
+    <message>
+        <source>No keyboard can be pressed on this desktop.</source>
+        <translation>Aucune touche ne peut être pressée sur ce bureau.</translation>
+    </message>
+    <message>
+        <source>This key does not exist on the keyboard.</source>
+        <translation>Cette touche n’existe pas sur le clavier.</translation>
+    </message>
+    <message>
+        <source>The application is no longer in front.</source>
+        <translation>L’application n’est plus au premier plan.</translation>
+    </message>
+</context>
+<context>
+    <name>DockApplicationCard</name>
+    <message>
+        <source>Move Up</source>
+        <translation>Monter</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Descendre</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Retirer</translation>
+    </message>
+    <message>
+        <source>Add Folder</source>
+        <translation>Ajouter un dossier</translation>
+    </message>
+    <message>
+        <source>Other…</source>
+        <translation>Autre…</translation>
+    </message>
+    <message>
+        <source>Choose a Folder</source>
+        <translation>Choisir un dossier</translation>
+    </message>
+    <message>
+        <source>Restore Default Folders</source>
+        <translation>Rétablir les dossiers par défaut</translation>
+    </message>
+    <message>
+        <source>Up to six folders.</source>
+        <translation>Jusqu’à six dossiers.</translation>
+    </message>
+</context>
+<context>
+    <name>JWLibrary</name>
+    <message>
+        <source>This passage is unavailable. Try again or open JW Library.</source>
+        <comment>JW Bible</comment>
+        <translation>Ce passage n’est pas disponible. Réessayez ou ouvrez JW Library.</translation>
+    </message>
+    <message>
+        <source>Daily text is unavailable. Try again or open the official page.</source>
+        <comment>JW reading</comment>
+        <translation>Le texte du jour n’est pas disponible. Réessayez ou ouvrez la page officielle.</translation>
+    </message>
+    <message>
+        <source>The page could not be read.</source>
+        <translation>La page n’a pas pu être lue.</translation>
+    </message>
+    <message>
+        <source>The server answered with an error.</source>
+        <translation>Le serveur a répondu par une erreur.</translation>
+    </message>
+    <message>
+        <source>Loading daily text…</source>
+        <translation>Chargement du texte du jour…</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Lu</translation>
+    </message>
+</context>
+<context>
+    <name>JWLibraryCard</name>
+    <message>
+        <source>Daily text</source>
+        <translation>Texte du jour</translation>
+    </message>
+    <message>
+        <source>Bible</source>
+        <translation>Bible</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>Lecture</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Aujourd’hui</translation>
+    </message>
+    <message>
+        <source>Previous day</source>
+        <translation>Jour précédent</translation>
+    </message>
+    <message>
+        <source>Next day</source>
+        <translation>Jour suivant</translation>
+    </message>
+    <message>
+        <source>Loading daily text…</source>
+        <translation>Chargement du texte du jour…</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Réessayer</translation>
+    </message>
+    <message>
+        <source>Open online</source>
+        <translation>Ouvrir en ligne</translation>
+    </message>
+    <message>
+        <source>Read in JW Library</source>
+        <translation>Lire dans JW Library</translation>
+    </message>
+    <message>
+        <source>Book</source>
+        <translation>Livre</translation>
+    </message>
+    <message>
+        <source>Chapter</source>
+        <translation>Chapitre</translation>
+    </message>
+    <message>
+        <source>Verse</source>
+        <translation>Verset</translation>
+    </message>
+    <message>
+        <source>Loading passage…</source>
+        <translation>Chargement du passage…</translation>
+    </message>
+    <message>
+        <source>Previous verse</source>
+        <translation>Verset précédent</translation>
+    </message>
+    <message>
+        <source>Next verse</source>
+        <translation>Verset suivant</translation>
+    </message>
+    <message>
+        <source>Meetings</source>
+        <translation>Réunions</translation>
+    </message>
+    <message>
+        <source>Library</source>
+        <translation>Bibliothèque</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Lu</translation>
+    </message>
+    <message>
+        <source>Mark as read</source>
+        <translation>Marquer comme lu</translation>
+    </message>
+    <message>
+        <source>%1 %2:%3</source>
+        <translation>%1 %2:%3</translation>
+    </message>
+</context>
+<context>
+    <name>Mail</name>
+    <message>
+        <source>Mail is unavailable.</source>
+        <translation>Mail n’est pas disponible.</translation>
+    </message>
+    <message>
+        <source>Open Mail to connect your mailboxes.</source>
+        <comment>Mail</comment>
+        <translation>Ouvrez Mail pour connecter vos boîtes aux lettres.</translation>
+    </message>
+    <message>
+        <source>See messages</source>
+        <translation>Voir les messages</translation>
+    </message>
+    <message>
+        <source>All caught up</source>
+        <translation>Tout est lu</translation>
+    </message>
+    <message>
+        <source>%1 unread</source>
+        <translation>%1 non lus</translation>
+    </message>
+    <message>
+        <source>No subject</source>
+        <comment>Mail</comment>
+        <translation>Sans objet</translation>
+    </message>
+    <message>
+        <source>Connect Mail to view your mailboxes and recent messages.</source>
+        <comment>Mail</comment>
+        <translation>Connectez Mail pour voir vos boîtes aux lettres et vos messages récents.</translation>
+    </message>
+    <message>
+        <source>Mailboxes</source>
+        <comment>Mail</comment>
+        <translation>Boîtes aux lettres</translation>
+    </message>
+</context>
+<context>
+    <name>EmailCard</name>
+    <message>
+        <source>Review and send in your email app.</source>
+        <translation>Relisez et envoyez depuis votre application de messagerie.</translation>
+    </message>
+    <message>
+        <source>Mailboxes</source>
+        <translation>Boîtes aux lettres</translation>
+    </message>
+    <message>
+        <source>New Email</source>
+        <translation>Nouvel e-mail</translation>
+    </message>
+    <message>
+        <source>Mail view</source>
+        <translation>Vue de Mail</translation>
+    </message>
+    <message>
+        <source>Connect Mail</source>
+        <translation>Connecter Mail</translation>
+    </message>
+    <message>
+        <source>Open Mail</source>
+        <translation>Ouvrir Mail</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>No messages in this mailbox.</source>
+        <translation>Aucun message dans cette boîte.</translation>
+    </message>
+    <message>
+        <source>Open in Mail</source>
+        <translation>Ouvrir dans Mail</translation>
+    </message>
+    <message>
+        <source>Reply in Mail</source>
+        <translation>Répondre dans Mail</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>À</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Objet</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Continue in Email</source>
+        <translation>Continuer dans l’e-mail</translation>
+    </message>
+    <message>
+        <source>Could not open the email: %1</source>
+        <translation>Impossible d’ouvrir l’e-mail : %1</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Lu</translation>
+    </message>
+    <message>
+        <source>Unread</source>
+        <translation>Non lu</translation>
     </message>
 </context>
 </TS>

@@ -153,6 +153,130 @@
         <source>Tab changed. Refresh and try again.</source>
         <translation>A aba mudou. Atualize e tente novamente.</translation>
     </message>
+    <message>
+        <source>This tab is no longer open.</source>
+        <translation>Esta aba já não está aberta.</translation>
+    </message>
+    <message>
+        <source>The browser could not select this tab.</source>
+        <translation>O navegador não conseguiu selecionar esta aba.</translation>
+    </message>
+</context>
+<context>
+    <name>BrowserTile</name>
+    <message>
+        <source>New Tab</source>
+        <translation>Nova aba</translation>
+    </message>
+    <message>
+        <source>Reopen Closed Tab</source>
+        <translation>Reabrir aba fechada</translation>
+    </message>
+    <message>
+        <source>Search Tabs</source>
+        <translation>Pesquisar abas</translation>
+    </message>
+    <message>
+        <source>Play or Pause Page Media</source>
+        <translation>Reproduzir ou pausar a mídia da página</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tabs</source>
+        <extracomment>Browser tabs</extracomment>
+        <translation>
+            <numerusform>%n aba</numerusform>
+            <numerusform>%n abas</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Downloading…</source>
+        <extracomment>Chrome download</extracomment>
+        <translation>Transferindo…</translation>
+    </message>
+    <message>
+        <source>Show Controls</source>
+        <translation>Mostrar controles</translation>
+    </message>
+</context>
+<context>
+    <name>Calculator</name>
+    <message>
+        <source>Calculate…</source>
+        <translation>Calcular…</translation>
+    </message>
+    <message>
+        <source>Copy result</source>
+        <translation>Copiar resultado</translation>
+    </message>
+    <message>
+        <source>Press Return to calculate in Calculator.</source>
+        <translation>Pressione Return para calcular na Calculadora.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::CalculatorApplicationCard</name>
+    <message>
+        <source>Calculate…</source>
+        <translation>Calcular…</translation>
+    </message>
+    <message>
+        <source>Expression</source>
+        <translation>Expressão</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Apagar</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Limpar</translation>
+    </message>
+    <message>
+        <source>Copy result</source>
+        <translation>Copiar resultado</translation>
+    </message>
+    <message>
+        <source>Equals</source>
+        <translation>Igual</translation>
+    </message>
+    <message>
+        <source>Switch Calculator to Scientific mode to use parentheses.</source>
+        <translation>Mude a Calculadora para o modo Científico para usar parênteses.</translation>
+    </message>
+</context>
+<context>
+    <name>CalculatorClient</name>
+    <message>
+        <source>Calculator is paused while the Mac is locked.</source>
+        <translation>A Calculadora está em pausa enquanto o Mac está bloqueado.</translation>
+    </message>
+    <message>
+        <source>Allow Accessibility access to sync Calculator.</source>
+        <translation>Permita o acesso de Acessibilidade para sincronizar a Calculadora.</translation>
+    </message>
+    <message>
+        <source>Calculator controls are unavailable.</source>
+        <translation>Os controles da Calculadora não estão disponíveis.</translation>
+    </message>
+    <message>
+        <source>Calculator could not perform this action.</source>
+        <translation>A Calculadora não pôde realizar esta ação.</translation>
+    </message>
+    <message>
+        <source>Calculator is no longer open.</source>
+        <translation>A Calculadora não está mais aberta.</translation>
+    </message>
+    <message>
+        <source>This expression needs controls unavailable in Calculator's current mode.</source>
+        <translation>Esta expressão precisa de controles indisponíveis no modo atual da Calculadora.</translation>
+    </message>
+</context>
+<context>
+    <name>CalculatorSession</name>
+    <message>
+        <source>Check the expression</source>
+        <translation>Verifique a expressão</translation>
+    </message>
 </context>
 <context>
     <name>Calendar</name>
@@ -1436,10 +1560,61 @@
     </message>
 </context>
 <context>
+    <name>MediaPlayers</name>
+    <message>
+        <source>This player keeps no favourites.</source>
+        <translation>Este reprodutor não guarda favoritos.</translation>
+    </message>
+    <message>
+        <source>The player is not running.</source>
+        <translation>O reprodutor não está aberto.</translation>
+    </message>
+    <message>
+        <source>The position is not a number.</source>
+        <translation>A posição não é um número.</translation>
+    </message>
+    <message>
+        <source>The volume is not a number.</source>
+        <translation>O volume não é um número.</translation>
+    </message>
+    <message>
+        <source>Unknown loop setting.</source>
+        <translation>Modo de repetição desconhecido.</translation>
+    </message>
+</context>
+<context>
     <name>MorvickUpdateService</name>
     <message>
         <source>Updates are not configured for this build.</source>
         <translation>As atualizações não estão configuradas nesta versão.</translation>
+    </message>
+</context>
+<context>
+    <name>MusicTile</name>
+    <message>
+        <source>Previous Track</source>
+        <translation>Faixa anterior</translation>
+    </message>
+    <message>
+        <source>Play or Pause</source>
+        <translation>Reproduzir ou pausar</translation>
+    </message>
+    <message>
+        <source>Next Track</source>
+        <translation>Próxima faixa</translation>
+    </message>
+    <message>
+        <source>Connect Player</source>
+        <translation>Conectar reprodutor</translation>
+    </message>
+    <message>
+        <source>Open App</source>
+        <translation>Abrir app</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <extracomment>The music tile read aloud: the track&apos;s title, then its artist.</extracomment>
+        <translation>%1, %2</translation>
     </message>
 </context>
 <context>
@@ -1644,6 +1819,25 @@
     </message>
 </context>
 <context>
+    <name>ShortcutsAppService</name>
+    <message>
+        <source>The shortcut did not finish.</source>
+        <translation>O atalho não terminou.</translation>
+    </message>
+    <message>
+        <source>Stopped.</source>
+        <translation>Interrompido.</translation>
+    </message>
+    <message>
+        <source>Shortcuts did not answer in time.</source>
+        <translation>Os Atalhos não responderam a tempo.</translation>
+    </message>
+    <message>
+        <source>The shortcut did not finish in time.</source>
+        <translation>O atalho não terminou a tempo.</translation>
+    </message>
+</context>
+<context>
     <name>SimConnectivity</name>
     <message>
         <source>The operation could not be completed.</source>
@@ -1706,6 +1900,25 @@
     <message>
         <source>Muted</source>
         <translation>Sem som</translation>
+    </message>
+</context>
+<context>
+    <name>Stopwatch</name>
+    <message>
+        <source>Stopwatch</source>
+        <translation>Cronômetro</translation>
+    </message>
+    <message>
+        <source>Start stopwatch</source>
+        <translation>Iniciar cronômetro</translation>
+    </message>
+    <message>
+        <source>Pause stopwatch</source>
+        <translation>Pausar cronômetro</translation>
+    </message>
+    <message>
+        <source>Reset stopwatch</source>
+        <translation>Zerar cronômetro</translation>
     </message>
 </context>
 <context>
@@ -1944,6 +2157,103 @@
     </message>
 </context>
 <context>
+    <name>morvick::TimerCard</name>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Zerar</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>Timer</translation>
+    </message>
+    <message>
+        <source>Pomodoro</source>
+        <translation>Pomodoro</translation>
+    </message>
+    <message>
+        <source>Focus: %1 min</source>
+        <translation>Foco: %1 min</translation>
+    </message>
+    <message>
+        <source>Short break: %1 min</source>
+        <translation>Pausa curta: %1 min</translation>
+    </message>
+    <message>
+        <source>Long break: %1 min</source>
+        <translation>Pausa longa: %1 min</translation>
+    </message>
+    <message>
+        <source>Play a sound when it ends</source>
+        <translation>Tocar um som ao terminar</translation>
+    </message>
+    <message>
+        <source>Run a shortcut when focus starts</source>
+        <translation>Executar um atalho ao iniciar o foco</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausar</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Retomar</translation>
+    </message>
+    <message>
+        <source>Start Focus</source>
+        <translation>Iniciar foco</translation>
+    </message>
+    <message>
+        <source>Focus sessions today: %1</source>
+        <translation>Sessões de foco hoje: %1</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Nenhum</translation>
+    </message>
+</context>
+<context>
+    <name>TimerState</name>
+    <message>
+        <source>Focus</source>
+        <translation>Foco</translation>
+    </message>
+    <message>
+        <source>Short Break</source>
+        <translation>Pausa curta</translation>
+    </message>
+    <message>
+        <source>Long Break</source>
+        <translation>Pausa longa</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>Timer</translation>
+    </message>
+</context>
+<context>
+    <name>TimerTile</name>
+    <message>
+        <source>Start timer</source>
+        <translation>Iniciar timer</translation>
+    </message>
+    <message>
+        <source>Pause timer</source>
+        <translation>Pausar timer</translation>
+    </message>
+    <message>
+        <source>Reset timer</source>
+        <translation>Zerar timer</translation>
+    </message>
+</context>
+<context>
     <name>Translations</name>
     <message>
         <source>The %1 translation could not be loaded.</source>
@@ -2156,6 +2466,53 @@
     <message>
         <source>Wait for Xcode to finish loading the project.</source>
         <translation>Aguarde o Xcode terminar de carregar o projeto.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::BrowserCard</name>
+    <message>
+        <source>Search Tabs</source>
+        <translation>Pesquisar abas</translation>
+    </message>
+    <message>
+        <source>New Tab</source>
+        <translation>Nova aba</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Recarregar</translation>
+    </message>
+    <message>
+        <source>Search by title or address</source>
+        <translation>Pesquisar por título ou endereço</translation>
+    </message>
+    <message>
+        <source>Connect Browser</source>
+        <translation>Conectar navegador</translation>
+    </message>
+    <message>
+        <source>Pause Tab Media</source>
+        <translation>Pausar mídia da aba</translation>
+    </message>
+    <message>
+        <source>Play Tab Media</source>
+        <translation>Reproduzir mídia da aba</translation>
+    </message>
+    <message>
+        <source>Unmute Tab</source>
+        <translation>Reativar som da aba</translation>
+    </message>
+    <message>
+        <source>Mute Tab</source>
+        <translation>Silenciar aba</translation>
+    </message>
+    <message>
+        <source>Close Tab</source>
+        <translation>Fechar aba</translation>
+    </message>
+    <message>
+        <source>No matching tabs</source>
+        <translation>Nenhuma aba encontrada</translation>
     </message>
 </context>
 <context>
@@ -2670,6 +3027,76 @@
     </message>
 </context>
 <context>
+    <name>morvick::MusicPlayerCard</name>
+    <message>
+        <source>Playback position</source>
+        <translation>Posição da reprodução</translation>
+    </message>
+    <message>
+        <source>Shuffle</source>
+        <translation>Aleatório</translation>
+    </message>
+    <message>
+        <source>Previous Track</source>
+        <translation>Faixa anterior</translation>
+    </message>
+    <message>
+        <source>Play or Pause</source>
+        <translation>Reproduzir ou pausar</translation>
+    </message>
+    <message>
+        <source>Next Track</source>
+        <translation>Próxima faixa</translation>
+    </message>
+    <message>
+        <source>Repeat</source>
+        <translation>Repetir</translation>
+    </message>
+    <message>
+        <source>Output Volume</source>
+        <extracomment>Audio</extracomment>
+        <translation>Volume de saída</translation>
+    </message>
+    <message>
+        <source>Connect Player</source>
+        <translation>Conectar reprodutor</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Tentar novamente</translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation>Abrir Ajustes do Sistema</translation>
+    </message>
+    <message>
+        <source>Cover unavailable. Try again.</source>
+        <extracomment>Artwork failure</extracomment>
+        <translation>Capa indisponível. Tente novamente.</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Ativado</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Desativado</translation>
+    </message>
+    <message>
+        <source>Volume controlled by device</source>
+        <extracomment>Audio</extracomment>
+        <translation>Volume controlado pelo dispositivo</translation>
+    </message>
+    <message>
+        <source>Remove Favorite</source>
+        <translation>Remover dos favoritos</translation>
+    </message>
+    <message>
+        <source>Favorite</source>
+        <translation>Favoritar</translation>
+    </message>
+</context>
+<context>
     <name>morvick::NetworkAccessWindow</name>
     <message>
         <source>Allow location access</source>
@@ -3092,6 +3519,398 @@
     <message>
         <source>Continue</source>
         <translation>Continuar</translation>
+    </message>
+</context>
+<context>
+    <name>ClipboardPaste</name>
+    <message>
+        <source>Choose a destination app before opening clipboard history.</source>
+        <comment>Paste</comment>
+        <translation>Escolha uma aplicação de destino antes de abrir o histórico da área de transferência.</translation>
+    </message>
+    <message>
+        <source>Item copied. Allow Morvick in Accessibility, then select the item again to paste.</source>
+        <comment>Paste permission</comment>
+        <translation>Item copiado. Permita o Morvick em Acessibilidade e selecione o item novamente para colar.</translation>
+    </message>
+    <message>
+        <source>Could not restore the destination app. The item remains copied.</source>
+        <comment>Paste failure</comment>
+        <translation>Não foi possível restaurar a aplicação de destino. O item continua copiado.</translation>
+    </message>
+</context>
+<context>
+    <name>ClipboardHistoryCard</name>
+    <message>
+        <source>Clipboard History</source>
+        <translation>Histórico da área de transferência</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Em pausa</translation>
+    </message>
+    <message>
+        <source>Pause capture</source>
+        <translation>Pausar a captura</translation>
+    </message>
+    <message>
+        <source>Resume capture</source>
+        <translation>Retomar a captura</translation>
+    </message>
+    <message>
+        <source>Clear unpinned history</source>
+        <translation>Limpar o histórico não fixado</translation>
+    </message>
+    <message>
+        <source>Search clipboard</source>
+        <translation>Pesquisar na área de transferência</translation>
+    </message>
+    <message>
+        <source>Reset Saved History…</source>
+        <translation>Repor o histórico guardado…</translation>
+    </message>
+    <message>
+        <source>No copied items</source>
+        <translation>Nenhum item copiado</translation>
+    </message>
+    <message>
+        <source>Copied text, files and images appear here.</source>
+        <translation>O texto, os ficheiros e as imagens copiados aparecem aqui.</translation>
+    </message>
+    <message>
+        <source>No Results for “%1”</source>
+        <translation>Sem resultados para “%1”</translation>
+    </message>
+    <message>
+        <source>Check the spelling or try a new search.</source>
+        <translation>Verifique a ortografia ou tente uma nova pesquisa.</translation>
+    </message>
+    <message>
+        <source>Click to paste in the previous app. Alt-click to copy only.</source>
+        <translation>Clique para colar na aplicação anterior. Alt-clique para apenas copiar.</translation>
+    </message>
+    <message>
+        <source>Pin item</source>
+        <translation>Fixar item</translation>
+    </message>
+    <message>
+        <source>Unpin item</source>
+        <translation>Desafixar item</translation>
+    </message>
+    <message>
+        <source>Delete item</source>
+        <translation>Apagar item</translation>
+    </message>
+    <message>
+        <source>Clear unpinned history?</source>
+        <translation>Limpar o histórico não fixado?</translation>
+    </message>
+    <message>
+        <source>Pinned items stay. This can&apos;t be undone.</source>
+        <translation>Os itens fixados ficam. Não é possível desfazer.</translation>
+    </message>
+    <message>
+        <source>Keep</source>
+        <translation>Manter</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Limpar</translation>
+    </message>
+    <message>
+        <source>Delete the saved history?</source>
+        <translation>Apagar o histórico guardado?</translation>
+    </message>
+    <message>
+        <source>The saved file and its key are deleted; what this card lists now is kept and saved afresh.</source>
+        <translation>O ficheiro guardado e a sua chave são apagados; o que este cartão mostra agora é mantido e guardado de novo.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Apagar</translation>
+    </message>
+</context>
+<context>
+    <name>FoldersTile</name>
+    <message>
+        <source>Open %1</source>
+        <translation>Abrir %1</translation>
+    </message>
+</context>
+<context>
+    <name>KeyEvents</name>
+    <message>
+        <source>No keyboard can be pressed on this desktop.</source>
+        <translation>Não é possível premir teclas neste ambiente de trabalho.</translation>
+    </message>
+    <message>
+        <source>This key does not exist on the keyboard.</source>
+        <translation>Esta tecla não existe no teclado.</translation>
+    </message>
+    <message>
+        <source>The application is no longer in front.</source>
+        <translation>A aplicação já não está em primeiro plano.</translation>
+    </message>
+</context>
+<context>
+    <name>DockApplicationCard</name>
+    <message>
+        <source>Move Up</source>
+        <translation>Mover para cima</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Mover para baixo</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remover</translation>
+    </message>
+    <message>
+        <source>Add Folder</source>
+        <translation>Adicionar pasta</translation>
+    </message>
+    <message>
+        <source>Other…</source>
+        <translation>Outra…</translation>
+    </message>
+    <message>
+        <source>Choose a Folder</source>
+        <translation>Escolher uma pasta</translation>
+    </message>
+    <message>
+        <source>Restore Default Folders</source>
+        <translation>Repor as pastas predefinidas</translation>
+    </message>
+    <message>
+        <source>Up to six folders.</source>
+        <translation>Até seis pastas.</translation>
+    </message>
+</context>
+<context>
+    <name>JWLibrary</name>
+    <message>
+        <source>This passage is unavailable. Try again or open JW Library.</source>
+        <comment>JW Bible</comment>
+        <translation>Esta passagem não está disponível. Tente de novo ou abra o JW Library.</translation>
+    </message>
+    <message>
+        <source>Daily text is unavailable. Try again or open the official page.</source>
+        <comment>JW reading</comment>
+        <translation>O texto diário não está disponível. Tente de novo ou abra a página oficial.</translation>
+    </message>
+    <message>
+        <source>The page could not be read.</source>
+        <translation>Não foi possível ler a página.</translation>
+    </message>
+    <message>
+        <source>The server answered with an error.</source>
+        <translation>O servidor respondeu com um erro.</translation>
+    </message>
+    <message>
+        <source>Loading daily text…</source>
+        <translation>Carregando o texto diário…</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Lido</translation>
+    </message>
+</context>
+<context>
+    <name>JWLibraryCard</name>
+    <message>
+        <source>Daily text</source>
+        <translation>Texto diário</translation>
+    </message>
+    <message>
+        <source>Bible</source>
+        <translation>Bíblia</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>Leitura</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Hoje</translation>
+    </message>
+    <message>
+        <source>Previous day</source>
+        <translation>Dia anterior</translation>
+    </message>
+    <message>
+        <source>Next day</source>
+        <translation>Dia seguinte</translation>
+    </message>
+    <message>
+        <source>Loading daily text…</source>
+        <translation>Carregando o texto diário…</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Tentar de novo</translation>
+    </message>
+    <message>
+        <source>Open online</source>
+        <translation>Abrir online</translation>
+    </message>
+    <message>
+        <source>Read in JW Library</source>
+        <translation>Ler no JW Library</translation>
+    </message>
+    <message>
+        <source>Book</source>
+        <translation>Livro</translation>
+    </message>
+    <message>
+        <source>Chapter</source>
+        <translation>Capítulo</translation>
+    </message>
+    <message>
+        <source>Verse</source>
+        <translation>Versículo</translation>
+    </message>
+    <message>
+        <source>Loading passage…</source>
+        <translation>Carregando a passagem…</translation>
+    </message>
+    <message>
+        <source>Previous verse</source>
+        <translation>Versículo anterior</translation>
+    </message>
+    <message>
+        <source>Next verse</source>
+        <translation>Próximo versículo</translation>
+    </message>
+    <message>
+        <source>Meetings</source>
+        <translation>Reuniões</translation>
+    </message>
+    <message>
+        <source>Library</source>
+        <translation>Biblioteca</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Lido</translation>
+    </message>
+    <message>
+        <source>Mark as read</source>
+        <translation>Marcar como lido</translation>
+    </message>
+    <message>
+        <source>%1 %2:%3</source>
+        <translation>%1 %2:%3</translation>
+    </message>
+</context>
+<context>
+    <name>Mail</name>
+    <message>
+        <source>Mail is unavailable.</source>
+        <translation>O Mail não está disponível.</translation>
+    </message>
+    <message>
+        <source>Open Mail to connect your mailboxes.</source>
+        <comment>Mail</comment>
+        <translation>Abra o Mail para conectar suas caixas de correio.</translation>
+    </message>
+    <message>
+        <source>See messages</source>
+        <translation>Ver mensagens</translation>
+    </message>
+    <message>
+        <source>All caught up</source>
+        <translation>Tudo em dia</translation>
+    </message>
+    <message>
+        <source>%1 unread</source>
+        <translation>%1 não lidas</translation>
+    </message>
+    <message>
+        <source>No subject</source>
+        <comment>Mail</comment>
+        <translation>Sem assunto</translation>
+    </message>
+    <message>
+        <source>Connect Mail to view your mailboxes and recent messages.</source>
+        <comment>Mail</comment>
+        <translation>Conecte o Mail para ver suas caixas de correio e mensagens recentes.</translation>
+    </message>
+    <message>
+        <source>Mailboxes</source>
+        <comment>Mail</comment>
+        <translation>Caixas de correio</translation>
+    </message>
+</context>
+<context>
+    <name>EmailCard</name>
+    <message>
+        <source>Review and send in your email app.</source>
+        <translation>Revise e envie no seu aplicativo de e-mail.</translation>
+    </message>
+    <message>
+        <source>Mailboxes</source>
+        <translation>Caixas de correio</translation>
+    </message>
+    <message>
+        <source>New Email</source>
+        <translation>Novo e-mail</translation>
+    </message>
+    <message>
+        <source>Mail view</source>
+        <translation>Vista do Mail</translation>
+    </message>
+    <message>
+        <source>Connect Mail</source>
+        <translation>Conectar o Mail</translation>
+    </message>
+    <message>
+        <source>Open Mail</source>
+        <translation>Abrir o Mail</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Atualizar</translation>
+    </message>
+    <message>
+        <source>No messages in this mailbox.</source>
+        <translation>Nenhuma mensagem nesta caixa.</translation>
+    </message>
+    <message>
+        <source>Open in Mail</source>
+        <translation>Abrir no Mail</translation>
+    </message>
+    <message>
+        <source>Reply in Mail</source>
+        <translation>Responder no Mail</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Para</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Assunto</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Mensagem</translation>
+    </message>
+    <message>
+        <source>Continue in Email</source>
+        <translation>Continuar no e-mail</translation>
+    </message>
+    <message>
+        <source>Could not open the email: %1</source>
+        <translation>Não foi possível abrir o e-mail: %1</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Lida</translation>
+    </message>
+    <message>
+        <source>Unread</source>
+        <translation>Não lida</translation>
     </message>
 </context>
 </TS>

@@ -86,12 +86,15 @@ AppDelegate::AppDelegate(Platform& platform, Options options, QObject* parent)
     // Creating the persistence runs the one-time migration, before the store reads.
     m_persistence = std::make_unique<UserDefaultsDockPersistence>(platform.defaults().standard(), platform.files(),
                                                                   QString::fromLatin1(bundleIdentifier));
-    m_store = std::make_unique<DockStore>(DockStore::Dependencies{
+    DockStore::Dependencies storeDependencies{
         *m_workspace, *m_persistence, platform.workspace(), platform.systemEvents(), platform.scheduler(), m_gate,
         platform.files(), platform.trash(), platform.images(), platform.sounds(), platform.defaults(),
         platform.accessibility(), platform.keyEvents(), platform.scriptHost(), platform.automationConsent(),
         platform.windowServer(), desktop.rootFolder(), nullptr, nullptr, nullptr, &platform.windowList(),
-        m_options.leftButtonDown, &platform.calendarStore(), &platform.distributedNotifications()});
+        m_options.leftButtonDown, &platform.calendarStore(), &platform.distributedNotifications(),
+        &platform.pasteboard(), &platform.secrets()};
+    storeDependencies.mediaPlayers = platform.mediaPlayers();
+    m_store = std::make_unique<DockStore>(std::move(storeDependencies));
     m_settingsNavigation = std::make_unique<SettingsNavigation>(SettingsSection::appearance);
     m_desktopSession = std::make_unique<DesktopSessionMonitor>(
         platform.workspace(), platform.distributedNotifications(),

@@ -288,6 +288,13 @@ void setOfferedWidgetKinds(std::optional<QList<DockWidgetKind>> kinds)
     widgetCatalogueState().offered = std::move(kinds);
 }
 
+bool isCatalogued(const QString& bundleIdentifier)
+{
+    WidgetCatalogueState& state = widgetCatalogueState();
+    std::lock_guard lock(state.mutex);
+    return !bundleIdentifier.isEmpty() && catalogueKinds(bundleIdentifier, QString(), state.added).has_value();
+}
+
 void addWidgetKinds(const QStringList& bundleIdentifiers, const QList<DockWidgetKind>& kinds)
 {
     std::lock_guard lock(widgetCatalogueState().mutex);

@@ -71,5 +71,7 @@ void setOfferedWidgetKinds(std::optional<QList<DockWidgetKind>> kinds);
 // Kinds for applications known only at run time (a media player that names
 // its desktop entry), looked up before any other row.
 void addWidgetKinds(const QStringList& bundleIdentifiers, const QList<DockWidgetKind>& kinds);
+// Whether any row (added ones included) names this application, offered or not.
+bool isCatalogued(const QString& bundleIdentifier);
 
 } // namespace morvick

@@ -2,10 +2,12 @@
 
 #include "foundation/Decoding.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QTimeZone>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -113,6 +115,46 @@ Result<QByteArray> TimerState::toJsonData() const
     if (!finite)
         return fail(decodingError(DecodingError::InvalidValue, QStringLiteral("The timer holds a value JSON cannot store.")));
     return QJsonDocument(toJson()).toJson(QJsonDocument::Compact);
+}
+
+double TimerState::remaining(const QDateTime& now) const
+{
+    if (endsAt)
+        return std::max(0.0, double(now.msecsTo(*endsAt)) / 1000.0);
+    if (pausedRemaining)
+        return *pausedRemaining;
+    return 0;
+}
+
+double TimerState::elapsedFraction(const QDateTime& now) const
+{
+    if (!isActive() || !(duration > 0))
+        return 0;
+    const double fraction = 1 - remaining(now) / duration;
+    if (std::isnan(fraction))
+        return 0;
+    return std::clamp(fraction, 0.0, 1.0);
+}
+
+QString TimerState::compactText(double seconds)
+{
+    // Beyond any real timer (a hand-edited record) the count stops growing.
+    const double up = std::isfinite(seconds) && seconds > 0 ? std::ceil(std::min(seconds, 1e15)) : 0;
+    const qint64 s = qint64(up);
+    if (s <= 60)
+        return QString::asprintf("%lld:%02lld", s / 60, s % 60);
+    return QString::number((s + 59) / 60);
+}
+
+QString TimerState::title(Phase phase)
+{
+    switch (phase) {
+    case Phase::focus: return QCoreApplication::translate("TimerState", "Focus");
+    case Phase::shortBreak: return QCoreApplication::translate("TimerState", "Short Break");
+    case Phase::longBreak: return QCoreApplication::translate("TimerState", "Long Break");
+    case Phase::custom: break;
+    }
+    return QCoreApplication::translate("TimerState", "Timer");
 }
 
 } // namespace morvick

@@ -29,6 +29,17 @@ struct TimerState {
 
     bool isRunning() const { return endsAt.has_value(); }
     bool isActive() const { return endsAt.has_value() || pausedRemaining.has_value(); }
+    // Seconds left at `now`: counting down while running, still while
+    // paused, 0 while idle.
+    double remaining(const QDateTime& now) const;
+    // The share of the phase gone by at `now`, 0…1; 0 while idle.
+    double elapsedFraction(const QDateTime& now) const;
+    // The short text inside the ring: "m:ss" up to a minute, then whole
+    // minutes rounded up.
+    static QString compactText(double seconds);
+    // What the tile and card call the phase while the timer is active.
+    static QString title(Phase phase);
+
     // A new day starts the count of finished focus phases again.
     void rollOverDay(const QDateTime& now);
     static QString dayKey(const QDateTime& date);

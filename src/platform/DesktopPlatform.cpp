@@ -32,6 +32,7 @@
 #include "platform/Workspace.h"
 #include "platform/linux/LinuxAppearance.h"
 #include "platform/linux/LinuxDesktopSession.h"
+#include "platform/linux/MprisPlayers.h"
 #include "platform/linux/LinuxFiles.h"
 #include "platform/linux/LinuxLoginItem.h"
 #include "platform/linux/LinuxMemoryPressure.h"
@@ -49,6 +50,7 @@
 #include "platform/linux/X11FocusedWindowWatch.h"
 #include "platform/linux/X11GlobalEventMonitor.h"
 #include "platform/linux/X11KeyEvents.h"
+#include "platform/linux/X11TestKeyPoster.h"
 #include "platform/linux/X11KeyboardState.h"
 #include "platform/linux/LinuxPowerSupply.h"
 #include "platform/linux/X11CompositorWatch.h"
@@ -68,6 +70,10 @@
 #include "platform/linux/LinuxLocationAuthorization.h"
 #include "platform/sim/SimCalendarStore.h"
 #include "platform/linux/EdsCalendarStore.h"
+#include "platform/linux/LibsecretSecretStore.h"
+#include "platform/linux/QtClipboardPasteboard.h"
+#include "platform/sim/SimPasteboard.h"
+#include "platform/sim/SimSecretStore.h"
 #include "platform/linux/LinuxRadios.h"
 #include "platform/linux/BlueZDevices.h"
 #include "platform/BluetoothDevices.h"
@@ -85,6 +91,7 @@
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/SimWorldLoader.h"
 #include "platform/sim/apps/SimApplications.h"
+#include "platform/sim/apps/SimBrowsers.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -178,6 +185,10 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
     followDesktopSession(*m_linuxSession);
     m_systemEvents = std::make_unique<LinuxSystemEvents>(QDBusConnection::systemBus());
     m_networkPath = std::make_unique<LinuxNetworkPath>(QDBusConnection::systemBus());
+    // On the desktop, what plays is read from the session's players (MPRIS);
+    // the simulated desktop keeps its scripted ones.
+    if (m_x11 && applications == Applications::Desktop)
+        m_mediaPlayers = std::make_unique<MprisPlayers>(QDBusConnection::sessionBus());
     // Our own windows are real: alerts, the system bell and the tray item.
     m_sounds = makeLinuxSounds();
     m_alerts = makeLinuxAlerts();
@@ -214,7 +225,14 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
         m_globalEvents = std::make_unique<X11GlobalEventMonitor>(x11);
         m_compositor = std::make_unique<X11CompositorWatch>(x11);
         m_windowServer = std::make_unique<X11WindowServer>(x11);
-        m_keyEvents = std::make_unique<X11KeyEvents>(x11.connection(), std::make_unique<SimKeyEvents>(desktop.faults()));
+        // Keys for the desktop's own applications are pressed on the X
+        // server; the simulated applications receive simulated ones.
+        std::unique_ptr<KeyEvents> poster;
+        if (applications == Applications::Desktop)
+            poster = std::make_unique<X11TestKeyPoster>(x11.connection());
+        else
+            poster = std::make_unique<SimKeyEvents>(desktop.faults());
+        m_keyEvents = std::make_unique<X11KeyEvents>(x11.connection(), std::move(poster));
         m_minimizeGestures = std::make_unique<X11MinimizeGestureTap>(*m_keyEvents);
         m_mediaKeyTap = std::make_unique<X11MediaKeyTap>();
     } else {
@@ -229,6 +247,8 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
     }
     m_applications = std::make_unique<SimApplications>(desktop, desktop.scripting(), desktop.accessibility());
     m_applications->install();
+    m_browsers = std::make_unique<SimBrowsers>(desktop, desktop.scripting());
+    m_browsers->install();
     makeRadios(desktop, applications == Applications::Simulated);
     // The sound server's outputs where one runs; the simulated ones otherwise
     // and on the simulated desktop.
@@ -302,6 +322,16 @@ void DesktopPlatform::makeRadios(SimDesktop& desktop, bool simulated)
         calendars->seedDemo(m_clock->now());
         m_calendarStore = std::move(calendars);
     }
+    // The X server's clipboard wherever there is one; the keyring through
+    // the Secret Service, a keyring in memory on the simulated desktop.
+    if (m_x11)
+        m_pasteboard = std::make_unique<QtClipboardPasteboard>();
+    else
+        m_pasteboard = std::make_unique<SimPasteboard>();
+    if (simulated)
+        m_secrets = std::make_unique<SimSecretStore>();
+    else
+        m_secrets = std::make_unique<LibsecretSecretStore>();
 }
 
 void DesktopPlatform::followDesktopSession(LinuxDesktopSession& session)

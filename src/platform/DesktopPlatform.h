@@ -13,6 +13,7 @@ class DesktopEntries;
 class LinuxIconTheme;
 class LinuxDesktopSession;
 class SimApplications;
+class SimBrowsers;
 class SimDesktop;
 class X11CompositorWatch;
 class X11Desktop;
@@ -62,6 +63,7 @@ private:
     QString m_root;
     // How the simulated applications answer scripts and accessibility reads.
     std::unique_ptr<SimApplications> m_applications;
+    std::unique_ptr<SimBrowsers> m_browsers;
     std::optional<Error> m_worldError;
     std::unique_ptr<X11Desktop> m_x11;
     // Whether a compositor draws our see-through windows as such.

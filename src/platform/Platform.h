@@ -49,6 +49,9 @@ class PowerSources;
 class KeyboardState;
 class Backlight;
 class CalendarStore;
+class Pasteboard;
+class SecretStore;
+class MediaPlayers;
 
 // One implementation of every outside facility. Only the composition root and
 // tests choose one; services are handed the facilities they use, never this.
@@ -110,6 +113,11 @@ public:
     Backlight& backlight() const { return *m_backlight; }
     // The user's calendars and reminders.
     CalendarStore& calendarStore() const { return *m_calendarStore; }
+    // The desktop's clipboard, and the user's keyring.
+    Pasteboard& pasteboard() const { return *m_pasteboard; }
+    SecretStore& secrets() const { return *m_secrets; }
+    // The desktop session's media players; none where the players are scripted.
+    MediaPlayers* mediaPlayers() const { return m_mediaPlayers.get(); }
 
     // The simulated world behind the simulated facilities (both bundles have one:
     // the desktop bundle simulates what only the other operating system has).
@@ -163,6 +171,9 @@ protected:
     std::unique_ptr<KeyboardState> m_keyboard;
     std::unique_ptr<Backlight> m_backlight;
     std::unique_ptr<CalendarStore> m_calendarStore;
+    std::unique_ptr<Pasteboard> m_pasteboard;
+    std::unique_ptr<SecretStore> m_secrets;
+    std::unique_ptr<MediaPlayers> m_mediaPlayers;
 };
 
 } // namespace morvick

@@ -48,6 +48,8 @@
 #include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/SimCalendarStore.h"
+#include "platform/sim/SimPasteboard.h"
+#include "platform/sim/SimSecretStore.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -75,6 +77,8 @@ SimPlatform::~SimPlatform()
     m_audio.reset();
     m_location.reset();
     m_calendarStore.reset();
+    m_secrets.reset();
+    m_pasteboard.reset();
     m_bluetoothDevices.reset();
     m_bluetooth.reset();
     m_wifi.reset();
@@ -164,6 +168,8 @@ void SimPlatform::build()
     m_keyboard = std::make_unique<SimKeyboardState>();
     m_backlight = std::make_unique<SimBacklight>();
     m_calendarStore = std::make_unique<SimCalendarStore>();
+    m_pasteboard = std::make_unique<SimPasteboard>();
+    m_secrets = std::make_unique<SimSecretStore>(&desktop.faults());
 }
 
 ManualScheduler& SimPlatform::manualScheduler() const { return static_cast<ManualScheduler&>(*m_scheduler); }
@@ -193,6 +199,8 @@ SimPanelWindows& SimPlatform::simPanelWindows() const { return static_cast<SimPa
 SimWiFi& SimPlatform::simWiFi() const { return static_cast<SimWiFi&>(*m_wifi); }
 SimBluetooth& SimPlatform::simBluetooth() const { return static_cast<SimBluetooth&>(*m_bluetooth); }
 SimLocationAuthorization& SimPlatform::simLocation() const { return static_cast<SimLocationAuthorization&>(*m_location); }
+SimPasteboard& SimPlatform::simPasteboard() const { return static_cast<SimPasteboard&>(*m_pasteboard); }
+SimSecretStore& SimPlatform::simSecrets() const { return static_cast<SimSecretStore&>(*m_secrets); }
 SimCalendarStore& SimPlatform::simCalendarStore() const { return static_cast<SimCalendarStore&>(*m_calendarStore); }
 
 } // namespace morvick

@@ -26,6 +26,8 @@ class SimWiFi;
 class SimBluetooth;
 class SimLocationAuthorization;
 class SimCalendarStore;
+class SimPasteboard;
+class SimSecretStore;
 
 // Everything simulated, for tests: time moves only through the manual
 // scheduler, and every file lives under one root folder (a temporary folder
@@ -56,6 +58,8 @@ public:
     SimBluetooth& simBluetooth() const;
     SimLocationAuthorization& simLocation() const;
     SimCalendarStore& simCalendarStore() const;
+    SimPasteboard& simPasteboard() const;
+    SimSecretStore& simSecrets() const;
 
 private:
     void build();

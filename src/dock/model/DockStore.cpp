@@ -7,6 +7,7 @@
 #include "foundation/SerialWorker.h"
 #include "integrations/browser/BrowserTabService.h"
 #include "integrations/calculator/CalculatorSession.h"
+#include "integrations/calculator/NativeCalculatorClient.h"
 #include "integrations/calendar/CalendarEventsService.h"
 #include "integrations/calendar/RemindersService.h"
 #include "integrations/chatgpt/ChatGPTSession.h"
@@ -136,24 +137,45 @@ void DockStore::createServices()
             setErrorMessage(*message);
         }
     });
-    m_mail = std::make_unique<MailService>(defaults);
-    m_clipboard = std::make_unique<ClipboardHistoryService>(defaults);
+    {
+        Workspace* workspace = &m_deps.notificationCenter;
+        m_clipboard = std::make_unique<ClipboardHistoryService>(ClipboardHistoryService::Dependencies{
+            defaults, m_deps.scheduler, m_deps.pasteboard, m_deps.secrets,
+            m_deps.pasteboard ? m_deps.files.applicationSupportFolder() : QString(),
+            QString::fromLatin1(UserDefaultsStore::ownDomainName) + QStringLiteral(".clipboard"),
+            [workspace]() -> std::optional<QString> {
+                if (auto front = workspace->frontmostApplication(); front && !front->localizedName.isEmpty())
+                    return front->localizedName;
+                return std::nullopt;
+            }});
+    }
     m_terminal = std::make_unique<TerminalActivityService>();
     m_automationPermission = std::make_unique<AutomationPermission>(m_deps.automationConsent, m_deps.gate);
+    m_mail = std::make_unique<MailService>(MailService::Dependencies{
+        defaults, m_deps.scriptHost, *m_automationPermission, m_deps.notificationCenter, m_deps.gate});
     m_permissionAnswers = std::make_unique<PermissionAnswers>(*this);
     m_permissions = std::make_unique<PermissionsCenter>(PermissionsCenter::Dependencies{
         m_deps.notificationCenter, m_deps.accessibility, m_deps.windowServer, *m_automationPermission,
         m_deps.scheduler, m_deps.gate, *m_permissionAnswers, m_deps.trash.homeFolder()});
     m_notificationBadges = std::make_unique<DockNotificationService>(m_deps.notificationCenter, m_deps.accessibility,
                                                                      m_deps.gate, m_deps.scheduler);
-    m_clipboardPaste = std::make_unique<ClipboardPasteService>();
+    m_clipboardPaste = std::make_unique<ClipboardPasteService>(ClipboardPasteService::Dependencies{
+        m_deps.notificationCenter, m_deps.accessibility, m_deps.keyEvents, m_deps.gate, m_deps.scheduler,
+        int(QCoreApplication::applicationPid())});
     if (m_deps.windowList)
         m_windowSpace = std::make_unique<WindowReservationService>(WindowReservationService::Dependencies{
             m_deps.accessibility, m_deps.notificationCenter, *m_deps.windowList, m_deps.gate, m_deps.scheduler,
             int(QCoreApplication::applicationPid()), m_deps.leftButtonDown});
     else
         m_windowSpace = std::make_unique<WindowReservationService>();
-    m_browsers = std::make_unique<BrowserTabService>();
+    {
+        const Workspace& workspace = m_deps.notificationCenter;
+        m_browsers = std::make_unique<BrowserTabService>(BrowserTabService::Dependencies{
+            m_deps.scheduler, m_deps.gate,
+            [&workspace](const QString& id) { return !id.isEmpty() && !workspace.runningApplications(id).isEmpty(); },
+            std::make_unique<AutomationService>(m_deps.scriptHost, m_deps.automationConsent, m_deps.gate),
+            std::make_unique<AutomationService>(m_deps.scriptHost, m_deps.automationConsent, m_deps.gate)});
+    }
     m_appActions = std::make_unique<ApplicationActionService>(ApplicationActionService::Dependencies{
         m_deps.notificationCenter, m_deps.accessibility, m_deps.keyEvents, m_deps.scriptHost,
         m_deps.automationConsent, m_deps.gate, m_deps.scheduler});
@@ -303,7 +325,9 @@ ClaudeCodeService& DockStore::claudeCode()
 JWLibraryService& DockStore::jwLibrary()
 {
     if (!m_jwLibrary)
-        m_jwLibrary = std::make_unique<JWLibraryService>(standardDefaults());
+        m_jwLibrary = std::make_unique<JWLibraryService>(JWLibraryService::Dependencies{
+            standardDefaults(), m_deps.scheduler, m_deps.gate, m_deps.notificationCenter,
+            JWLibrarySites::fromSettings(standardDefaults())});
     return *m_jwLibrary;
 }
 
@@ -317,14 +341,19 @@ XcodeSession& DockStore::xcode()
 CalculatorSession& DockStore::calculator()
 {
     if (!m_calculator)
-        m_calculator = std::make_unique<CalculatorSession>(m_deps.notificationCenter);
+        m_calculator = std::make_unique<CalculatorSession>(
+            CalculatorSession::Dependencies{m_deps.notificationCenter, m_deps.gate, m_deps.scheduler,
+                                            &m_deps.accessibility},
+            std::make_unique<NativeCalculatorClient>(m_deps.accessibility, m_deps.notificationCenter, m_deps.gate,
+                                                     m_deps.scheduler.clock()),
+            true);
     return *m_calculator;
 }
 
 ShortcutsAppService& DockStore::shortcutsApp()
 {
     if (!m_shortcutsApp)
-        m_shortcutsApp = std::make_unique<ShortcutsAppService>(standardDefaults(), QString::fromLatin1(shortcutsToolPath));
+        m_shortcutsApp = std::make_unique<ShortcutsAppService>(standardDefaults(), m_deps.shortcutsTool, m_deps.scheduler);
     return *m_shortcutsApp;
 }
 

@@ -43,6 +43,8 @@ class ClipboardHistoryService;
 class ClipboardPasteService;
 class DesktopActivityGate;
 class DistributedNotifications;
+class Pasteboard;
+class SecretStore;
 class DockNotificationService;
 class DockPersistence;
 class DockStoreTermination;
@@ -54,6 +56,7 @@ class JWLibraryService;
 class KeyEvents;
 class MailService;
 class MediaPlaybackService;
+class MediaPlayers;
 class MediaPlayerNotifications;
 class MeetingService;
 class PermissionsCenter;
@@ -121,6 +124,15 @@ public:
         CalendarStore* calendarStore = nullptr;            // none: no calendars
         // Where the players' own notifications come from (none: not heard).
         DistributedNotifications* distributedNotifications = nullptr;
+        // The desktop's clipboard (none: no history is recorded) and the
+        // keyring that keeps the history's key (none: kept in memory only).
+        Pasteboard* pasteboard = nullptr;
+        SecretStore* secrets = nullptr;
+        // The desktop session's media players: with them the music tiles
+        // follow these rather than the scripted players.
+        MediaPlayers* mediaPlayers = nullptr;
+        // The Shortcuts command-line tool (tests give a stand-in).
+        QString shortcutsTool = QString::fromLatin1(shortcutsToolPath);
     };
 
     static constexpr int maximumAppFolders = 12;
@@ -293,6 +305,8 @@ public:
     void setKeepActiveWhenClosed(const DockApplication& application, bool keep);
     void setNote(const DockApplication& application, const QString& text, bool save);
     QList<QUrl> finderFolders(const DockApplication& application) const;
+    // The user's home folder, as the store's file facilities know it.
+    QString homeFolder() const;
     void setFinderFolders(const DockApplication& application, const QList<QUrl>& folders);
     void setSettingsActions(const DockApplication& application, const QList<SystemSettingsAction>& actions);
     void cardDidOpen(const DockApplication& application);
@@ -366,6 +380,7 @@ signals:
 private:
     void createServices();
     void createMedia();
+    void createSessionMedia(MediaPlayers& players);
     void loadStoredDock();
     bool rewriteStoredWidgets(DockItemConfigurations& configurations) const;
     void installActionHooks();

@@ -2,6 +2,9 @@
 
 #include "integrations/media/MediaPlaybackService.h"
 #include "integrations/media/MediaPlayerNotifications.h"
+#include "integrations/media/SessionPlayers.h"
+#include "model/DockWidgetKind.h"
+#include "platform/MediaPlayers.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 #include "system/workspace/AutomationService.h"
@@ -13,6 +16,10 @@ namespace morvick {
 void DockStore::createMedia()
 {
     const Workspace& workspace = m_deps.notificationCenter;
+    if (MediaPlayers* players = m_deps.mediaPlayers) {
+        createSessionMedia(*players);
+        return;
+    }
     if (m_deps.distributedNotifications)
         m_playerNotifications = std::make_unique<DistributedPlayerNotifications>(*m_deps.distributedNotifications);
     MediaPlaybackService::Dependencies media{
@@ -26,6 +33,35 @@ void DockStore::createMedia()
     media.notifications = m_playerNotifications.get();
     m_ownedMedia = std::make_unique<MediaPlaybackService>(std::move(media));
     m_media = m_ownedMedia.get();
+}
+
+// The players of the desktop session: whatever plays names its desktop entry,
+// and a player no catalogue row knows gets the music widgets.
+void DockStore::createSessionMedia(MediaPlayers& players)
+{
+    const Workspace& workspace = m_deps.notificationCenter;
+    m_playerNotifications = std::make_unique<SessionPlayerNotifications>(players);
+    MediaPlaybackService::Dependencies media{
+        standardDefaults(), m_deps.scheduler, m_deps.gate,
+        [&workspace, &players](const QString& desktopEntry) {
+            return !desktopEntry.isEmpty()
+                && (players.isRunning(desktopEntry) || !workspace.runningApplications(desktopEntry).isEmpty());
+        },
+        std::make_unique<SessionPlayers>(players)};
+    media.notifications = m_playerNotifications.get();
+    m_ownedMedia = std::make_unique<MediaPlaybackService>(std::move(media));
+    m_media = m_ownedMedia.get();
+    const auto offer = [&players] {
+        QStringList unknown;
+        for (const QString& entry : players.desktopEntries())
+            if (!isCatalogued(entry))
+                unknown.append(entry);
+        if (!unknown.isEmpty())
+            addWidgetKinds(unknown, {DockWidgetKind::music, DockWidgetKind::musicCompact});
+    };
+    QObject::connect(&players, &MediaPlayers::playersChanged, m_ownedMedia.get(), offer);
+    players.start();
+    offer();
 }
 
 } // namespace morvick

@@ -70,7 +70,7 @@ Status DockStore::startTimer(TimerState::Phase phase, const QDateTime& now, doub
     commitTimer(timer);
     if (phase == TimerState::Phase::focus && m_preferences.focusShortcutName
         && !m_preferences.focusShortcutName->isEmpty())
-        shortcutsApp().run(*m_preferences.focusShortcutName, *m_preferences.focusShortcutName);
+        shortcutsApp().runNamed(*m_preferences.focusShortcutName);
     return {};
 }
 

@@ -1,4 +1,5 @@
 #include "dock/model/DockStore.h"
+#include "platform/Files.h"
 
 #include "integrations/browser/BrowserTab.h"
 #include "integrations/browser/BrowserTabService.h"
@@ -124,6 +125,8 @@ void DockStore::setNote(const DockApplication& application, const QString& text,
     writeBack(application, configuration, save);
 }
 
+QString DockStore::homeFolder() const { return m_deps.files.homeDirectory(); }
+
 QList<QUrl> DockStore::finderFolders(const DockApplication& application) const
 {
     const auto stored = m_itemConfigurations.constFind(application.id);
@@ -220,6 +223,10 @@ void DockStore::updateAppServices()
             && (shows(DockWidgetKind::music) || shows(DockWidgetKind::musicCompact)
                 || (cardOpen && supportedWidgetKinds(application.bundleIdentifier, application.name)
                                     .contains(DockWidgetKind::music))))
+            playerSet.insert(id);
+        // A browser playing a page's media is a player of the desktop session too.
+        if (m_deps.mediaPlayers && m_media->acceptsPlayer(id) && (shows(DockWidgetKind::browser) || cardOpen)
+            && supportedWidgetKinds(application.bundleIdentifier, application.name).contains(DockWidgetKind::browser))
             playerSet.insert(id);
         if (shows(DockWidgetKind::calendar) || shows(DockWidgetKind::meeting) || shows(DockWidgetKind::calendarWeek)
             || (id == calendarID && cardOpen))

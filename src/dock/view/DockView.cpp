@@ -10,6 +10,7 @@
 #include "dock/view/DockViewAccessible.h"
 #include "foundation/Clock.h"
 #include "integrations/clipboard/ClipboardHistoryService.h"
+#include "integrations/clipboard/ui/ClipboardDockIcon.h"
 #include "integrations/files/TrashService.h"
 #include "integrations/media/MediaPlaybackService.h"
 #include "model/DockItemURL.h"
@@ -734,14 +735,7 @@ QImage DockView::clipboardIcon() const
     auto found = m_iconCache.constFind(QStringLiteral("clipboard"));
     if (found != m_iconCache.constEnd())
         return *found;
-    QImage icon;
-    for (const char* name : {"com.github.davidmhewitt.clipped", "diodon", "copyq"}) {
-        icon = m_deps.images.themeIcon(QString::fromLatin1(name), QSize(256, 256));
-        if (!icon.isNull())
-            break;
-    }
-    if (icon.isNull())
-        icon = m_deps.images.symbol(QStringLiteral("clipboard"), QSize(256, 256), QColor(0x55, 0x55, 0x5a));
+    const QImage icon = ClipboardDockIcon::image(256);
     m_iconCache.insert(QStringLiteral("clipboard"), icon);
     return icon;
 }

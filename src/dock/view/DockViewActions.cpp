@@ -9,6 +9,7 @@
 #include "foundation/Clock.h"
 #include "integrations/clipboard/ClipboardHistoryService.h"
 #include "integrations/clipboard/ClipboardPasteService.h"
+#include "integrations/clipboard/ui/ClipboardHistoryCard.h"
 #include "integrations/files/TrashService.h"
 #include "model/DockItemURL.h"
 #include "platform/Alerts.h"
@@ -848,7 +849,12 @@ void DockView::syncCards()
 
     // The clipboard history card.
     show(*m_clipboardCard, m_showingClipboard ? std::optional(QStringLiteral("clipboard")) : std::nullopt,
-        [] { return new DockCardList(tr("Clipboard History", "Dock"), {}, tr("Nothing copied yet")); });
+        [self]() -> QWidget* {
+            if (!self)
+                return nullptr;
+            return new ClipboardHistoryCard(
+                ClipboardHistoryCard::Dependencies{self->m_deps.store.clipboard(), self->m_deps.store.clipboardPaste()});
+        });
 
     // The window previews of a running application.
     syncPreviewCard();

@@ -1,44 +1,91 @@
 #pragma once
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QImage>
+#include <QObject>
 #include <QPointer>
 #include <QUrl>
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QNetworkAccessManager;
 
 namespace morvick {
 
-// Site icons of web links, by host. For now it answers what its cache holds;
-// loading icons from the network comes with the browser widget.
-class BrowserFaviconService {
+class SerialWorker;
+
+// Site icons of web pages, by page (its address without the fragment). A
+// page's icon is looked for in the icon links of its HTML, then at the
+// site's "/favicon.ico"; a found icon is kept for 15 minutes and shared by
+// every request of the page. Pages and icons come only over https from
+// hosts on the public internet (checked after the name is resolved, and
+// again at every redirect), each at most 512 KiB within 5 seconds; the HTML
+// is scanned and the pictures decoded off the main thread, pictures larger
+// than 1024 pixels a side refused.
+class BrowserFaviconService : public QObject {
+    Q_OBJECT
 public:
     using Completion = std::function<void(std::optional<QImage>)>;
+    static constexpr qint64 byteLimit = 524'288;
+    static constexpr int timeoutMilliseconds = 5000;
+    static constexpr double lifetimeSeconds = 900;
+    static constexpr int cacheLimit = 150;
+    static constexpr int candidateLimit = 12;
+    static constexpr int maximumDimension = 1024;
+    static constexpr int maximumRedirects = 5;
 
-    static BrowserFaviconService& shared()
-    {
-        static BrowserFaviconService service;
-        return service;
-    }
+    struct Options {
+        // Whether icons are downloaded at all (else only what was inserted).
+        bool loads = false;
+        // For tests that serve on loopback over plain http.
+        bool allowsLocalHosts = false;
+    };
 
-    // `completion` runs on the main thread while `context` lives.
-    void siteIcon(const QUrl& url, QObject* context, Completion completion)
-    {
-        ++m_requestCount;
-        QPointer<QObject> guard(context);
-        const auto found = m_cache.constFind(url.host().toLower());
-        std::optional<QImage> icon;
-        if (found != m_cache.constEnd())
-            icon = *found;
-        if (guard && completion)
-            completion(icon);
-    }
-    void insert(const QString& host, const QImage& icon) { m_cache.insert(host.toLower(), icon); }
+    explicit BrowserFaviconService(QObject* parent = nullptr);
+    BrowserFaviconService(Options options, QObject* parent = nullptr);
+    ~BrowserFaviconService() override;
+
+    // The process's service, which downloads.
+    static BrowserFaviconService& shared();
+
+    // `completion` runs on the main thread while `context` lives: the icon of
+    // the page at `url`, or none.
+    void siteIcon(const QUrl& url, QObject* context, Completion completion);
+    void insert(const QString& host, const QImage& icon);
     int requestCount() const { return m_requestCount; }
+    int downloadCount() const { return m_downloads; }
+
+    // The page key: the address without its fragment.
+    static QUrl pageURL(const QUrl& url);
+    // A picture of at most 1024 pixels a side, decoded; none otherwise. Any thread.
+    static std::optional<QImage> decodeIcon(const QByteArray& data);
 
 private:
-    QHash<QString, QImage> m_cache;
+    using Fetched = std::function<void(std::optional<std::pair<QByteArray, QUrl>>)>;
+    void load(const QUrl& page);
+    void finishLoad(const QUrl& page, std::optional<QImage> icon);
+    void tryCandidates(const QUrl& page, QList<QUrl> candidates);
+    // Downloads `url` within the limits, from allowed hosts only.
+    void fetch(const QUrl& url, Fetched done);
+    void checkHost(const QUrl& url, std::function<void(bool)> done);
+    bool allowedScheme(const QUrl& url) const;
+    QNetworkAccessManager& network();
+
+    Options m_options;
+    struct Entry {
+        QImage image;
+        QDateTime date;
+    };
+    QHash<QUrl, Entry> m_cache;
+    QHash<QString, QImage> m_inserted; // by host
+    QHash<QUrl, QList<std::pair<QPointer<QObject>, Completion>>> m_waiting;
+    QNetworkAccessManager* m_network = nullptr;
+    std::unique_ptr<SerialWorker> m_worker;
     int m_requestCount = 0;
+    int m_downloads = 0;
 };
 
 } // namespace morvick

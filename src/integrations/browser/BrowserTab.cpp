@@ -3,6 +3,7 @@
 #include "system/workspace/AppleScriptLiteral.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 namespace morvick {
 
@@ -49,6 +50,10 @@ std::optional<BrowserTabMediaState> BrowserTabMediaState::parse(const QString& t
 {
     const QStringList pieces = text.split(QLatin1Char('|'), Qt::SkipEmptyParts);
     if (pieces.size() != 3)
+        return std::nullopt;
+    // A decimal integer with an optional sign, nothing around it.
+    static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!integer.match(pieces[0]).hasMatch())
         return std::nullopt;
     bool ok = false;
     const qlonglong count = pieces[0].toLongLong(&ok, 10);
@@ -101,6 +106,104 @@ std::optional<QString> BrowserTab::listScript(const QString& b)
         + QStringLiteral("}\n                if (count tabList) \u2265 150 then return tabList\n            end repeat\n        on error\n            set tabIndex to 0\n            repeat with t in tabs of w\n                set tabIndex to tabIndex + 1\n                try\n                    set end of tabList to {")
         + p + QStringLiteral(" of t as string, URL of t as string, id of w as integer, tabIndex, ") + x3
         + QStringLiteral("}\n                end try\n                if (count tabList) \u2265 150 then return tabList\n            end repeat\n        end try\n    end repeat\n    return tabList\nend tell");
+}
+
+QString BrowserTab::id() const
+{
+    if (nativeID)
+        return QString::number(windowID) + QStringLiteral(":tab:") + QString::number(*nativeID);
+    return QString::number(windowID) + QLatin1Char(':') + QString::number(index) + QLatin1Char(':')
+        + QString::fromUtf8(url.toEncoded());
+}
+
+namespace {
+
+// Whether the builders may address `tab` of browser `b` at all.
+bool addressable(const BrowserTab& tab, const QString& b)
+{
+    return BrowserTab::supportedBrowserIdentifiers().contains(b) && tab.windowID >= 1 && tab.index >= 1;
+}
+
+QString tabChanged()
+{
+    return QStringLiteral(" then error ")
+        + appleScriptStringLiteral(QCoreApplication::translate("BrowserTab", "Tab changed. Refresh and try again."));
+}
+
+QString urlLiteral(const BrowserTab& tab)
+{
+    return appleScriptStringLiteral(QString::fromUtf8(tab.url.toEncoded()));
+}
+
+} // namespace
+
+std::optional<QString> BrowserTab::selectScript(const BrowserTab& tab, const QString& b)
+{
+    if (!addressable(tab, b))
+        return std::nullopt;
+    const QString w = QString::number(tab.windowID);
+    const QString i = QString::number(tab.index);
+    if (b == arc)
+        return failingGuard(b) + QStringLiteral("\"\n    set w to window ") + w + QStringLiteral("\n    if URL of tab ") + i
+            + QStringLiteral(" of w is not ") + urlLiteral(tab) + tabChanged()
+            + QStringLiteral("\n    activate\n    tell tab ") + i + QStringLiteral(" of w to select\nend tell");
+    const bool chromium = isChromium(b);
+    if (chromium && tab.nativeID && *tab.nativeID > 0) {
+        const QString n = QString::number(*tab.nativeID);
+        return failingGuard(b)
+            + QStringLiteral("\"\n    activate\n    set targetWindow to window id ") + w
+            + QStringLiteral("\n    set minimized of targetWindow to false\n    set index of targetWindow to 1\n    -- Restoring a minimized window can restore its old selection. Select afterwards.\n    set tabIdentifiers to id of every tab of targetWindow\n    set selectedIndex to 0\n    repeat with tabNumber from 1 to count of tabIdentifiers\n        if (item tabNumber of tabIdentifiers as integer) is ")
+            + n
+            + QStringLiteral(" then\n            set selectedIndex to tabNumber as integer\n            exit repeat\n        end if\n    end repeat\n    if selectedIndex is 0 then error ")
+            + appleScriptStringLiteral(QCoreApplication::translate("BrowserTab", "This tab is no longer open."))
+            + QStringLiteral("\n    set active tab index of targetWindow to selectedIndex\n    if ((id of active tab of targetWindow) as integer) is not ")
+            + n + QStringLiteral(" then error ")
+            + appleScriptStringLiteral(QCoreApplication::translate("BrowserTab", "The browser could not select this tab."))
+            + QStringLiteral("\nend tell");
+    }
+    const bool isSafari = b == safari;
+    const QString m = isSafari ? QStringLiteral("set miniaturized of w to false") : QStringLiteral("set minimized of w to false");
+    const QString select = isSafari ? QStringLiteral("set current tab of w to tab ") + i + QStringLiteral(" of w")
+                                    : QStringLiteral("set active tab index of w to ") + i;
+    // A browser that quit meanwhile is not launched by a click on its old tab.
+    return failingGuard(b) + QStringLiteral("\"\n    set w to window id ") + w + QStringLiteral("\n    if URL of tab ") + i
+        + QStringLiteral(" of w is not ") + urlLiteral(tab) + tabChanged() + QStringLiteral("\n    activate\n    ") + m
+        + QStringLiteral("\n    set index of w to 1\n    ") + select + QStringLiteral("\nend tell");
+}
+
+std::optional<QString> BrowserTab::closeScript(const BrowserTab& tab, const QString& b)
+{
+    if (!addressable(tab, b))
+        return std::nullopt;
+    const QString w = QString::number(tab.windowID);
+    const QString i = QString::number(tab.index);
+    if (isChromium(b) && tab.nativeID && *tab.nativeID > 0)
+        return failingGuard(b) + QStringLiteral("\"\n    set t to tab id ") + QString::number(*tab.nativeID)
+            + QStringLiteral(" of window id ") + w + QStringLiteral("\n    if URL of t is not ") + urlLiteral(tab)
+            + tabChanged() + QStringLiteral("\n    close t\nend tell");
+    const QString window = b == arc ? QStringLiteral("window ") : QStringLiteral("window id ");
+    return failingGuard(b) + QStringLiteral("\"\n    set w to ") + window + w + QStringLiteral("\n    if URL of tab ") + i
+        + QStringLiteral(" of w is not ") + urlLiteral(tab) + tabChanged() + QStringLiteral("\n    close tab ") + i
+        + QStringLiteral(" of w\nend tell");
+}
+
+std::optional<QString> BrowserTab::newTabScript(const QString& b)
+{
+    if (!supportedBrowserIdentifiers().contains(b))
+        return std::nullopt;
+    const QString tell = QStringLiteral("tell application id \"") + appleScriptEscaped(b);
+    if (b == arc)
+        return tell
+            + QStringLiteral("\"\n    if (count windows) is 0 then\n        make new window\n    else\n        tell front window to make new tab with properties {URL:\"about:blank\"}\n    end if\n    activate\nend tell");
+    const bool isSafari = b == safari;
+    const QString a = isSafari ? QStringLiteral("make new document") : QStringLiteral("make new window");
+    const QString m = isChromium(b) ? QStringLiteral("set minimized of front window to false")
+                                    : QStringLiteral("set miniaturized of front window to false");
+    const QString t = isSafari ? QStringLiteral("set current tab to (make new tab)")
+                               : QStringLiteral("make new tab\nset active tab index to (count tabs)");
+    return tell + QStringLiteral("\"\n    if (count windows) is 0 then\n        ") + a + QStringLiteral("\n    else\n        ") + m
+        + QStringLiteral("\n        tell front window\n            ") + t
+        + QStringLiteral("\n        end tell\n    end if\n    activate\nend tell");
 }
 
 QString BrowserTab::mediaJavaScript(std::optional<BrowserMediaAction> action)

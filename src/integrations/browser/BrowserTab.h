@@ -34,9 +34,20 @@ struct BrowserTab {
     static const QStringList& supportedBrowserIdentifiers();
     static bool isChromium(const QString& bundleIdentifier);
 
+    // The tab's identity: "W:tab:N" with a native id, else "W:I:" and the address.
+    QString id() const;
+
     // The tab-listing script (rows of title, address, window, index, tab id; at
     // most 150); none for an unsupported browser.
     static std::optional<QString> listScript(const QString& bundleIdentifier);
+    // Brings the tab to the front; fails, without launching it, when the
+    // browser has quit. None for an unsupported browser or a tab whose window
+    // or index is below 1; the same for closing.
+    static std::optional<QString> selectScript(const BrowserTab& tab, const QString& bundleIdentifier);
+    static std::optional<QString> closeScript(const BrowserTab& tab, const QString& bundleIdentifier);
+    // Opens a new tab, or a window when none is open, and brings the browser
+    // forward (launching it); none for an unsupported browser.
+    static std::optional<QString> newTabScript(const QString& bundleIdentifier);
     // The page-media JavaScript with the action's statement (none: read only).
     static QString mediaJavaScript(std::optional<BrowserMediaAction> action);
     // The script that runs the page-media JavaScript in the tab; none for Arc,

@@ -1,26 +1,76 @@
 #pragma once
 
 #include "foundation/Observable.h"
+#include "foundation/Scheduler.h"
+#include "platform/Accessibility.h"
+
+#include <QMetaObject>
+#include <optional>
 
 namespace morvick {
 
-// Pastes a clipboard item back into the application that was in front. For
-// now only its started state; following activation comes with the widget.
+class DesktopActivityGate;
+class KeyEvents;
+class Workspace;
+struct RunningApplicationInfo;
+
+// Pastes a clipboard item back into the application the user was working in:
+// it follows the last regular application in front other than this program,
+// fixes it as the destination when the clipboard card opens, and on request
+// brings it back, raises its window, focuses its element and presses the
+// paste shortcut in it. Main thread.
 class ClipboardPasteService : public Observable {
     Q_OBJECT
 public:
-    using Observable::Observable;
+    static constexpr double settleDelay = 0.07;
+    static constexpr double activationPoll = 0.02;
+    static constexpr int activationRounds = 30;
+    // The key code of V on the US layout, when no key types "v".
+    static constexpr quint16 fallbackKeyCode = 9;
 
-    void start() { set(m_started, true); }
-    void stop() { set(m_started, false); }
-    bool isStarted() const { return m_started; }
-    // The clipboard card opens: the application in front becomes the target
-    // of a later paste. Only counted until pasting comes with the widget.
-    void captureDestination() { ++m_captures; }
+    struct Dependencies {
+        Workspace& workspace;
+        Accessibility& accessibility;
+        KeyEvents& keyEvents;
+        const DesktopActivityGate& gate;
+        Scheduler& scheduler;
+        int ownPid = 0;
+    };
+
+    explicit ClipboardPasteService(Dependencies dependencies, QObject* parent = nullptr);
+    ~ClipboardPasteService() override;
+
+    void start();
+    void stop();
+    bool isStarted() const { return bool(m_observer); }
+
+    // The card opens: the application last in front becomes the target.
+    void captureDestination();
+    // Starts the paste of what is on the clipboard now; false when it cannot
+    // (errorMessage says why, unless the desktop is inactive).
+    bool pasteIntoDestination();
+
+    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
+    std::optional<int> destinationPid() const { return m_destination; }
+    std::optional<int> previousApplicationPid() const { return m_previous; }
+    bool isPasting() const { return m_pasteStep.isActive(); }
     int destinationCaptures() const { return m_captures; }
 
 private:
-    bool m_started = false;
+    void remember(const std::optional<RunningApplicationInfo>& application);
+    bool isAlive(int pid) const;
+    bool isActive(int pid) const;
+    void waitForActivation(int pid, int round);
+    void finishPaste(int pid);
+
+    Dependencies m_deps;
+    std::optional<QString> m_errorMessage;
+    std::optional<int> m_previous;
+    std::optional<int> m_destination;
+    std::optional<AXElement> m_focusedElement;
+    std::optional<AXElement> m_focusedWindow;
+    QMetaObject::Connection m_observer;
+    ScopedTask m_pasteStep;
     int m_captures = 0;
 };
 

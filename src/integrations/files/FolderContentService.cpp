@@ -25,6 +25,10 @@ bool FolderContentService::canAccept(const QList<QUrl>& items, const QUrl& folde
         const NativePath itemPath = NativePath::fromUrl(item);
         if (itemPath.isEmpty() || !m_files.exists(itemPath))
             return false;
+        // What the item would be called there: never nothing, "." or "..".
+        const QByteArray name = itemPath.standardized().fileName();
+        if (name.isEmpty() || name == "." || name == "..")
+            return false;
         // A folder dropped into itself, or into something inside it.
         const NativePath resolved = Files::resolved(itemPath);
         if (resolved == folderPath || resolved.contains(folderPath))

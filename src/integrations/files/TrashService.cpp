@@ -128,12 +128,15 @@ QString TrashService::homeFolder() const { return m_trash.homeFolder(); }
 
 void TrashService::requestRefresh(bool force)
 {
-    Q_UNUSED(force) // the folders are read every time: there is no slower source to spare
-    ++m_requestRevision;
     if (m_refreshing) {
+        // The count under way is kept, and one more follows it; only a
+        // forced request drops what the running one finds.
         m_refreshPending = true;
+        if (force)
+            ++m_requestRevision;
         return;
     }
+    ++m_requestRevision;
     m_refreshing = true;
     const quint64 generation = m_generation;
     const qint64 revision = m_requestRevision;
@@ -183,12 +186,11 @@ void TrashService::finishRefresh(quint64 generation)
         return; // a refresh that outlived a stop
     m_refreshing = false;
     if (std::exchange(m_refreshPending, false))
-        requestRefresh(true);
+        requestRefresh(false);
 }
 
 void TrashService::scheduleRefresh()
 {
-    ++m_requestRevision; // a count under way now is dropped
     if (m_delayedRefresh.isActive())
         return;
     QPointer<TrashService> weak(this);

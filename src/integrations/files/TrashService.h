@@ -70,9 +70,9 @@ public:
     // The folder the user knows as the Trash, to open it.
     QString homeFolder() const;
 
-    // Counts the Trash again (soon, off the main thread). `force` is kept for
-    // callers that want the freshest answer; the count itself is always read
-    // from the folders.
+    // Counts the Trash again (soon, off the main thread). While a count
+    // runs, it is kept and another follows it; `force` also drops what the
+    // running one finds, for callers that need the freshest answer.
     void requestRefresh(bool force);
 
     // Moves the file URLs (each once; other URLs are ignored) into the Trash,

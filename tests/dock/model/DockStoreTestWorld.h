@@ -156,12 +156,20 @@ struct DockStoreTestWorld {
             platform.scriptHost(), platform.automationConsent(), platform.windowServer(), desktop.rootFolder(),
             &favicons, nullptr, nullptr, nullptr, {}, &platform.calendarStore()};
         dependencies.providedClaudeCode = claudeCode;
+        dependencies.mediaPlayers = mediaPlayers;
+        if (!shortcutsTool.isEmpty())
+            dependencies.shortcutsTool = shortcutsTool;
         store = std::make_unique<DockStore>(std::move(dependencies));
         return *store;
     }
     // The Claude Code service the store uses, set before makeStore (none:
     // the store makes its own).
     ClaudeCodeService* claudeCode = nullptr;
+    // The desktop session's players the store follows, set before makeStore
+    // (none: the scripted players).
+    MediaPlayers* mediaPlayers = nullptr;
+    // The Shortcuts tool the store runs, set before makeStore (none: the system's).
+    QString shortcutsTool;
 
     // Installs an application; its bundle URL.
     QUrl install(const QString& bundleIdentifier, const QString& name, bool agent = false)

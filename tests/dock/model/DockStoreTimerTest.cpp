@@ -4,6 +4,9 @@
 #include "foundation/Clock.h"
 #include "platform/SystemEvents.h"
 #include "platform/sim/SimSounds.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -115,15 +118,40 @@ TEST_F(DockStoreTimerTest, APhaseThatEndedWhileNotRunningEndsAtStart)
 
 TEST_F(DockStoreTimerTest, StartingFocusRunsTheFocusShortcut)
 {
+    // A stand-in for the Shortcuts tool that lists one shortcut and notes
+    // every run it is asked for.
+    test::TempFolder folder;
+    const QString log = folder.file(QStringLiteral("runs.log"));
+    const QString tool = folder.file(QStringLiteral("shortcuts"));
+    QFile script(tool);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\n"
+                                "if [ \"$1\" = list ]; then echo 'Focus Mode (1B4E28BA-2FA1-11D2-883F-0016D3CCA427)'; exit 0; fi\n"
+                                "echo \"$@\" >> '%1'\n").arg(log).toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    world.shortcutsTool = tool;
+
     DockStore& store = startStore();
     DockPreferences preferences = store.preferences();
     preferences.focusShortcutName = QStringLiteral("Focus Mode");
     store.setPreferences(preferences);
+    store.shortcutsApp().refresh(false);
+    ASSERT_TRUE(test::waitUntil([&] { return !store.shortcutsApp().shortcuts().isEmpty(); }));
+
     store.startTimer(Phase::focus, now(), 60);
-    store.startTimer(Phase::focus, now(), 60); // equal state: nothing saved, still runs
+    store.startTimer(Phase::focus, now(), 60); // equal state: nothing saved, still asks (the run is on)
     store.startTimer(Phase::shortBreak, now(), 60);
-    EXPECT_EQ(store.shortcutsApp().runs().size(), 2);
-    EXPECT_EQ(store.shortcutsApp().runs().first().first, QStringLiteral("Focus Mode"));
+    ASSERT_EQ(store.shortcutsApp().runs().size(), 1);
+    EXPECT_TRUE(store.shortcutsApp().runs().contains(QStringLiteral("Focus Mode"))) << "tracked under its name";
+    ASSERT_TRUE(test::waitUntil([&] {
+        return store.shortcutsApp().runs().value(QStringLiteral("Focus Mode")).kind
+            == ShortcutsAppService::RunState::Kind::succeeded;
+    }));
+    QFile runs(log);
+    ASSERT_TRUE(runs.open(QIODevice::ReadOnly));
+    // Run by its identifier, so a name is never read as an option.
+    EXPECT_EQ(runs.readAll(), "run 1B4E28BA-2FA1-11D2-883F-0016D3CCA427\n");
 }
 
 TEST_F(DockStoreTimerTest, DurationsThatMakeNoEndDateAreRefused)

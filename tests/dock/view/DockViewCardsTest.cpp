@@ -1,5 +1,6 @@
 #include "DockViewFixture.h"
 #include "foundation/Clock.h"
+#include "platform/sim/SimScriptWorld.h"
 #include "widgets/framework/DockCardHoverIntent.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 
@@ -106,6 +107,8 @@ TEST_F(DockViewFixture, CardsByClickStayAndCloseOnlyTheirOwnState)
 TEST_F(DockViewFixture, AClickOnAWidgetTileOpensItsCardAndItsIconOpensTheApplication)
 {
     populate();
+    // Mail stays unconnected, so its card is the short prompt and fits above the tile.
+    world.desktop.scripting().setConsent(QStringLiteral("com.apple.mail"), SimScriptWorld::Consent::denied);
     DockView& dock = makeView();
     dock.move(0, 400); // at the bottom of the screen, which is 800 × 600 here
     dock.show();
@@ -147,6 +150,7 @@ TEST_F(DockViewFixture, AClickOnAWidgetTileOpensItsCardAndItsIconOpensTheApplica
 TEST_F(DockViewFixture, AHoverOpenedCardClosesWhenThePointerLeavesOrTheDesktopGoesInactive)
 {
     populate();
+    world.desktop.scripting().setConsent(QStringLiteral("com.apple.mail"), SimScriptWorld::Consent::denied);
     DockView& dock = makeView();
     dock.show();
     DockStore& store = *world.store;

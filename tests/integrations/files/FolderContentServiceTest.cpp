@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -69,4 +71,47 @@ TEST(FolderContentService, ListsAFolderAsPeopleSortNames)
     for (const FolderContentItem& item : *listed)
         names << item.name;
     EXPECT_EQ(names, (QStringList{"A.txt", "a9.txt", "a09b.txt", "a10.txt", "b.txt", "Z 2", "z 10"}));
+}
+
+TEST(FolderContentService, DropsTakeFreeNamesAndAMoveOntoAnotherDiskIsACopyThenARemoval)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    auto write = [](const QString& path, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    auto read = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QString folder = root.filePath(QStringLiteral("Projects"));
+    write(folder + QStringLiteral("/plan.txt"), "kept");
+    write(root.filePath(QStringLiteral("elsewhere/plan.txt")), "moved");
+    write(root.filePath(QStringLiteral("other/plan.txt")), "copied");
+    const Files files(Files::Locations{});
+    const FolderContentService service(files);
+    const QUrl target = QUrl::fromLocalFile(folder);
+
+    ASSERT_TRUE(service.moveItems({QUrl::fromLocalFile(root.filePath(QStringLiteral("elsewhere/plan.txt")))}, target, false));
+    ASSERT_TRUE(service.moveItems({QUrl::fromLocalFile(root.filePath(QStringLiteral("other/./plan.txt")))}, target, true));
+    EXPECT_EQ(read(folder + QStringLiteral("/plan.txt")), QByteArray("kept")) << "nothing is replaced";
+    EXPECT_EQ(read(folder + QStringLiteral("/plan 2.txt")), QByteArray("moved"));
+    EXPECT_EQ(read(folder + QStringLiteral("/plan 3.txt")), QByteArray("copied"));
+    EXPECT_FALSE(QFile::exists(root.filePath(QStringLiteral("elsewhere/plan.txt"))));
+    EXPECT_TRUE(QFile::exists(root.filePath(QStringLiteral("other/plan.txt"))));
+    EXPECT_FALSE(service.canAccept({QUrl::fromLocalFile(QStringLiteral("/"))}, target));
+
+    // Another file system: the memory disk, where there is one.
+    QTemporaryDir memory(QStringLiteral("/dev/shm/morvick-test-XXXXXX"));
+    struct stat a, b;
+    if (!memory.isValid() || ::stat("/dev/shm", &a) != 0 || ::stat(QFile::encodeName(root.path()).constData(), &b) != 0
+        || a.st_dev == b.st_dev)
+        GTEST_SKIP() << "no second file system here";
+    write(memory.filePath(QStringLiteral("notes/a.txt")), "across");
+    ASSERT_TRUE(service.moveItems({QUrl::fromLocalFile(memory.filePath(QStringLiteral("notes")))}, target, false));
+    EXPECT_EQ(read(folder + QStringLiteral("/notes/a.txt")), QByteArray("across"));
+    EXPECT_FALSE(QFile::exists(memory.filePath(QStringLiteral("notes"))));
 }

@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
+#include <QThread>
 #include <atomic>
 #include <condition_variable>
 #include <gtest/gtest.h>
@@ -221,11 +223,72 @@ TEST_F(TrashServiceTest, MovesAndCountsRunOnTheirOwnThreadsAndLateCountsAreDropp
     EXPECT_EQ(service.recyclingCount(), 0);
     EXPECT_TRUE(QFile::exists(trashFolder + "/doc.txt"));
     // The folder watch may see the move first: its refresh waits on the
-    // scheduler, and the count under way then is dropped.
+    // scheduler, and follows the count under way.
     ASSERT_TRUE(test::waitUntil([&] {
         scheduler.advance(TrashService::watchDelay);
         return service.itemCount() == 2;
     }));
+}
+
+// Counts as a script says, the first one held until let go.
+class ScriptedTrash final : public Trash {
+public:
+    QString homeFolder() const override { return {}; }
+    QList<NativePath> itemFolders() const override { return {}; }
+    Result<NativePath> moveToTrash(const NativePath&) const override { return trashError(MoveFailed, {}); }
+    Contents countItems(int) const override
+    {
+        std::unique_lock lock(mutex);
+        wake.wait(lock, [this] { return !held; });
+        const qint64 count = script.size() > 1 ? script.takeFirst() : script.value(0);
+        return {count, true};
+    }
+    void run(QList<qint64> counts)
+    {
+        std::lock_guard lock(mutex);
+        script = std::move(counts);
+        held = true;
+    }
+    void release()
+    {
+        {
+            std::lock_guard lock(mutex);
+            held = false;
+        }
+        wake.notify_all();
+    }
+
+private:
+    mutable std::mutex mutex;
+    mutable std::condition_variable wake;
+    mutable QList<qint64> script;
+    bool held = false;
+};
+
+TEST(TrashRefreshTest, ACountUnderWayIsKeptForWatchEventsAndOnlyAForcedRequestDropsIt)
+{
+    test::ThreadedWorkers threads;
+    ManualScheduler scheduler;
+    ScriptedTrash trash;
+    TrashService service(trash, scheduler);
+    QList<qint64> counts;
+    QObject::connect(&service, &Observable::changed, [&] { counts.append(service.itemCount()); });
+
+    // A request while a count runs keeps that count and brings one more.
+    trash.run({3, 1});
+    service.start();
+    service.requestRefresh(false);
+    trash.release();
+    ASSERT_TRUE(test::waitUntil([&] { return service.itemCount() == 1; }));
+    EXPECT_TRUE(counts.contains(3));
+
+    // A forced one drops what the running count finds.
+    trash.run({2, 4});
+    service.requestRefresh(false);
+    service.requestRefresh(true);
+    trash.release();
+    ASSERT_TRUE(test::waitUntil([&] { return service.itemCount() == 4; }));
+    EXPECT_FALSE(counts.contains(2));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/ScriptHost.h"
 #include "platform/sim/SimAccessibilityWorld.h"
+#include "platform/sim/apps/SimCalculatorApp.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimScriptWorld.h"
 
@@ -58,6 +59,7 @@ SimApplications::SimApplications(SimDesktop& desktop, SimScriptWorld& scripts, S
     : m_desktop(desktop)
     , m_scripts(scripts)
     , m_accessibility(accessibility)
+    , m_calculator(std::make_unique<SimCalculatorApp>(desktop, accessibility))
 {
     m_players.insert(musicId, Player {});
     Player spotify;
@@ -71,6 +73,9 @@ SimApplications::~SimApplications() = default;
 
 void SimApplications::install()
 {
+    m_mail.setAccounts(SimMail::sampleAccounts());
+    m_mail.install(m_scripts);
+
     for (const QString& id : {musicId, spotifyId}) {
         m_scripts.respond(id, [this, id](const QString& source) -> Result<ScriptDescriptor> {
             return answerPlayer(id, source);
@@ -153,6 +158,7 @@ void SimApplications::install()
     QObject::connect(
         &m_desktop, &SimDesktop::dockTileBadgesChanged, &m_desktop, [this] { refreshDockTree(); });
     refreshDockTree();
+    m_calculator->install();
 }
 
 QByteArray SimApplications::artworkPicture(const QString& trackID)

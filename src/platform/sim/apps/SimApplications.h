@@ -2,6 +2,7 @@
 
 #include "foundation/Error.h"
 #include "platform/ScriptHost.h"
+#include "platform/sim/apps/SimMail.h"
 
 #include <QHash>
 #include <QMutex>
@@ -11,6 +12,7 @@
 namespace morvick {
 
 class SimAccessibilityWorld;
+class SimCalculatorApp;
 class SimDesktop;
 class SimScriptWorld;
 
@@ -53,6 +55,8 @@ public:
     // The picture Music hands over for a track (PNG).
     static QByteArray artworkPicture(const QString& trackID);
     QStringList notes() const { return m_notes; }
+    SimMail& mail() { return m_mail; }
+    SimCalculatorApp& calculator() { return *m_calculator; }
 
 private:
     Result<ScriptDescriptor> answerPlayer(const QString& bundleIdentifier, const QString& source);
@@ -64,6 +68,8 @@ private:
     QHash<QString, Player> m_players;
     QStringList m_notes;
     bool m_dockAutohide = false;
+    SimMail m_mail;
+    std::unique_ptr<SimCalculatorApp> m_calculator;
 };
 
 } // namespace morvick

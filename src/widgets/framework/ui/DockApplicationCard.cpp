@@ -1,9 +1,16 @@
 #include "widgets/framework/ui/DockApplicationCard.h"
 
+#include "integrations/calculator/ui/CalculatorCard.h"
 #include "integrations/calendar/ui/CalendarCards.h"
+#include "integrations/browser/ui/BrowserCard.h"
 #include "integrations/claude_code/ui/ClaudeCodeCard.h"
+#include "integrations/jw_library/ui/JWLibraryCard.h"
+#include "integrations/mail/ui/EmailCard.h"
+#include "integrations/media/ui/MusicPlayerCard.h"
+#include "integrations/utilities/ui/TimerCard.h"
 
 #include "dock/model/DockStore.h"
+#include "integrations/files/FinderFolders.h"
 #include "system/connectivity/ui/SystemSettingsControlPanel.h"
 #include "widgets/framework/DockApplicationCardModel.h"
 #include "widgets/framework/DockInteractionState.h"
@@ -11,6 +18,8 @@
 #include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockCardControls.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -170,8 +179,20 @@ QWidget* DockApplicationCard::makeContent()
         return makeSystemSettingsCardContent(m_application, m_store, this);
     if (content == Model::calendarEvents)
         return CalendarCard::make(m_application, m_store, this);
+    if (content == Model::timer)
+        return new TimerCard(m_store, TimerCard::defaultPresets(), this);
+    if (content == Model::calculator)
+        return new CalculatorApplicationCard(m_application, m_store, m_interaction, this);
     if (content == Model::reminders)
         return new RemindersCard(m_application, m_store, m_interaction, this);
+    if (content == Model::jwLibrary)
+        return new JWLibraryCard(m_application, m_store, this);
+    if (content == Model::email)
+        return new EmailCard(m_application, m_store, m_interaction, this);
+    if (content == Model::musicPlayer)
+        return MusicPlayerCard::make(m_application, m_store, this);
+    if (content == Model::browser)
+        return BrowserCard::make(m_application, m_store, this);
     // The kinds' own cards come with their features; until then each shows
     // the live preview of its widget tile.
     auto* box = new QWidget(this);
@@ -200,12 +221,87 @@ QWidget* DockApplicationCard::makeContent()
         heading->setFont(font);
         layout->addWidget(heading);
         auto* group = new DockCardGroup(box);
-        for (const QUrl& folder : m_store.finderFolders(m_application)) {
-            const QString name = QFileInfo(folder.toLocalFile()).fileName();
-            group->addRow(new DockCardFormRow(QStringLiteral("folder"),
-                name.isEmpty() ? folder.toLocalFile() : name, std::nullopt, nullptr, group));
+        const QList<QUrl> folders = m_store.finderFolders(m_application);
+        QPointer<DockApplicationCard> self(this);
+        // Every change goes through the store, which cleans and saves the
+        // list; the editor is then built again from it.
+        auto change = [self](QList<QUrl> list) {
+            if (!self)
+                return;
+            self->m_store.setFinderFolders(self->m_application, list);
+            QMetaObject::invokeMethod(self, [self] {
+                if (self) {
+                    self->m_built = false;
+                    self->rebuild();
+                }
+            }, Qt::QueuedConnection);
+        };
+        const QColor secondary = DockCardEnvironment::of(this).secondary();
+        for (qsizetype i = 0; i < folders.size(); ++i) {
+            const QString name = QFileInfo(QDir::cleanPath(folders[i].toLocalFile())).fileName();
+            auto* controls = new QWidget(group);
+            auto* row = new QHBoxLayout(controls);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(2);
+            auto button = [&](const char* symbol, const QString& title, bool enabled, std::function<void()> run) {
+                auto* b = new QToolButton(controls);
+                b->setAutoRaise(true);
+                b->setIcon(QIcon(dockCardSymbolPixmap(QString::fromLatin1(symbol), 12, secondary, this)));
+                b->setToolTip(title);
+                b->setAccessibleName(title);
+                b->setEnabled(enabled);
+                connect(b, &QToolButton::clicked, controls, std::move(run));
+                row->addWidget(b);
+            };
+            button("chevron.up", tr("Move Up"), i > 0, [change, folders, i] {
+                QList<QUrl> list = folders;
+                list.swapItemsAt(i, i - 1);
+                change(list);
+            });
+            button("chevron.down", tr("Move Down"), i + 1 < folders.size(), [change, folders, i] {
+                QList<QUrl> list = folders;
+                list.swapItemsAt(i, i + 1);
+                change(list);
+            });
+            button("minus.circle", tr("Remove"), folders.size() > 1, [change, folders, i] {
+                QList<QUrl> list = folders;
+                list.removeAt(i);
+                change(list);
+            });
+            group->addRow(new DockCardFormRow(QStringLiteral("folder"), name.isEmpty() ? folders[i].toLocalFile() : name,
+                                              std::nullopt, controls, group));
         }
         layout->addWidget(group);
+        // The file manager's own folders and bookmarks, then any folder.
+        auto* add = new QToolButton(box);
+        add->setText(tr("Add Folder"));
+        add->setPopupMode(QToolButton::InstantPopup);
+        add->setEnabled(folders.size() < maximumFinderFolders);
+        auto* menu = new QMenu(add);
+        const QString home = m_store.homeFolder();
+        for (const OfferedFolder& offered : offeredFinderFolders(home, userConfigFolder(home))) {
+            if (normalizedFinderFolders(folders).contains(offered.url))
+                continue;
+            menu->addAction(offered.name, add, [change, folders, url = offered.url] { change(folders + QList<QUrl>{url}); });
+        }
+        if (!menu->isEmpty())
+            menu->addSeparator();
+        menu->addAction(tr("Other…"), add, [change, folders, home, add] {
+            const QString chosen = QFileDialog::getExistingDirectory(add, tr("Choose a Folder"), home);
+            if (!chosen.isEmpty())
+                change(folders + QList<QUrl>{QUrl::fromLocalFile(chosen)});
+        });
+        menu->addSeparator();
+        menu->addAction(tr("Restore Default Folders"), add, [change, home] {
+            change({QUrl::fromLocalFile(home + QStringLiteral("/Desktop")),
+                    QUrl::fromLocalFile(home + QStringLiteral("/Documents")),
+                    QUrl::fromLocalFile(home + QStringLiteral("/Downloads"))});
+        });
+        add->setMenu(menu);
+        layout->addWidget(add, 0, Qt::AlignLeft);
+        auto* note = new QLabel(tr("Up to six folders."), box);
+        note->setFont(dockCardFont(11));
+        layout->addWidget(note);
     }
     return box;
 }

@@ -1,12 +1,27 @@
 #include "widgets/framework/ui/DockWidgetLiveBodies.h"
 
 #include "dock/model/DockStore.h"
+#include "integrations/calculator/ui/CalculatorTile.h"
 #include "integrations/claude_code/ClaudeCodeService.h"
+#include "integrations/browser/BrowserTabService.h"
+#include "integrations/browser/ui/BrowserTile.h"
+#include "system/workspace/ApplicationActionService.h"
+#include "integrations/utilities/ui/ClockTiles.h"
+#include "integrations/utilities/ui/StopwatchTile.h"
+#include "integrations/utilities/ui/TimerTile.h"
 #include "integrations/claude_code/ui/ClaudeCodeTile.h"
+#include "integrations/media/MediaPlaybackService.h"
+#include "integrations/media/ui/MusicTile.h"
 #include "system/audio_display/ui/VolumeTile.h"
 #include "integrations/calendar/CalendarEventsService.h"
 #include "integrations/calendar/RemindersService.h"
 #include "integrations/calendar/ui/CalendarTiles.h"
+#include "integrations/files/ui/FoldersTile.h"
+#include "integrations/jw_library/JWLibraryService.h"
+#include "integrations/jw_library/ui/JWLibraryTile.h"
+#include "integrations/mail/MailService.h"
+#include "integrations/mail/ui/MailTile.h"
+#include "system/workspace/DockNotificationService.h"
 
 namespace morvick::DockWidgetLiveBodies {
 
@@ -15,11 +30,12 @@ QList<DockWidgetKind> liveKinds()
     using K = DockWidgetKind;
     // The quick-settings face is drawn by the widget view itself.
     return {K::claudeCode, K::volume, K::volumeCompact, K::calendar, K::calendarWeek, K::reminder,
-            K::systemSettings};
+            K::systemSettings, K::finder, K::finderCompact, K::jwLibrary, K::email, K::music, K::musicCompact, K::browser,
+            K::calculator, K::clock, K::clockSeconds, K::analogClock, K::stopwatch, K::timer};
 }
 
 std::shared_ptr<const DockWidgetView::LiveBody> make(DockWidgetKind kind, DockStore& store,
-                                                     const DockApplication&,
+                                                     const DockApplication& application,
                                                      const std::shared_ptr<DockWidgetView::LiveState>& state)
 {
     switch (kind) {
@@ -29,12 +45,27 @@ std::shared_ptr<const DockWidgetView::LiveBody> make(DockWidgetKind kind, DockSt
     case DockWidgetKind::calendar: return CalendarTile::make(store);
     case DockWidgetKind::calendarWeek: return CalendarWeekTile::make(store);
     case DockWidgetKind::reminder: return ReminderTile::make(store);
+    case DockWidgetKind::finder:
+    case DockWidgetKind::finderCompact: return FoldersTile::make(store, application);
+    case DockWidgetKind::jwLibrary: return JWLibraryTile::make(store);
+    case DockWidgetKind::email: return MailTile::make(store, application);
+    case DockWidgetKind::music: return MusicTile::make(store, application, false);
+    case DockWidgetKind::musicCompact: return MusicTile::make(store, application, true);
+    case DockWidgetKind::browser: return BrowserTile::make(store, application);
+    case DockWidgetKind::calculator: return CalculatorTile::make(store, application, state);
+    case DockWidgetKind::clock: return std::make_shared<DigitalClockTile>(false);
+    case DockWidgetKind::clockSeconds: return std::make_shared<DigitalClockTile>(true);
+    case DockWidgetKind::analogClock: return std::make_shared<AnalogClockTile>();
+    case DockWidgetKind::stopwatch: return StopwatchTile::make(store);
+    case DockWidgetKind::timer: return TimerTile::make(store);
     default: return nullptr;
     }
 }
 
-std::shared_ptr<DockWidgetView::LiveState> tileState(DockWidgetKind kind, DockStore&)
+std::shared_ptr<DockWidgetView::LiveState> tileState(DockWidgetKind kind, DockStore& store)
 {
+    if (kind == DockWidgetKind::calculator)
+        return std::make_shared<CalculatorTileState>(store);
     if (kind == DockWidgetKind::volume || kind == DockWidgetKind::volumeCompact)
         return VolumeTile::makeState();
     return nullptr;
@@ -46,11 +77,15 @@ void appeared(DockWidgetKind kind, DockStore& store)
     // its endpoint only when they are installed and none runs.
     if (kind == DockWidgetKind::claudeCode)
         store.claudeCode().start();
+    // A mail tile coming into view reads Mail again, never asking for permission.
+    if (kind == DockWidgetKind::email && !store.mail().busy())
+        store.mail().refresh(false);
 }
 
 QList<Observable*> sources(DockStore& store)
 {
-    return {&store.claudeCode(), &store.calendar(), &store.reminders(), &CalendarTileJoinFeedback::of(store)};
+    return {&store.claudeCode(), &store.calendar(), &store.reminders(), &CalendarTileJoinFeedback::of(store),
+        &store.jwLibrary(), &store.mail(), &store.notificationBadges(), &store.media(), &store.browsers(), &store.appActions()};
 }
 
 } // namespace morvick::DockWidgetLiveBodies

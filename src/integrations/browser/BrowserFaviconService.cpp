@@ -1,0 +1,286 @@
+#include "integrations/browser/BrowserFaviconService.h"
+
+#include "foundation/SerialWorker.h"
+#include "integrations/browser/FaviconLinks.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QHostInfo>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSet>
+#include <QStringDecoder>
+
+namespace morvick {
+
+BrowserFaviconService::BrowserFaviconService(QObject* parent)
+    : BrowserFaviconService(Options{}, parent)
+{
+}
+
+BrowserFaviconService::BrowserFaviconService(Options options, QObject* parent)
+    : QObject(parent)
+    , m_options(options)
+{
+}
+
+BrowserFaviconService::~BrowserFaviconService() = default;
+
+BrowserFaviconService& BrowserFaviconService::shared()
+{
+    // Goes with the application, before the network stack does.
+    static QPointer<BrowserFaviconService> service;
+    if (!service)
+        service = new BrowserFaviconService(Options{true, false}, QCoreApplication::instance());
+    return *service;
+}
+
+QUrl BrowserFaviconService::pageURL(const QUrl& url)
+{
+    QUrl page = url;
+    page.setFragment(QString());
+    return page.isValid() ? page : url;
+}
+
+void BrowserFaviconService::insert(const QString& host, const QImage& icon)
+{
+    m_inserted.insert(host.toLower(), icon);
+}
+
+std::optional<QImage> BrowserFaviconService::decodeIcon(const QByteArray& data)
+{
+    if (data.isEmpty() || data.size() > byteLimit)
+        return std::nullopt;
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    // A size the header does not tell is refused along with a huge one.
+    if (!size.isValid() || size.width() > maximumDimension || size.height() > maximumDimension)
+        return std::nullopt;
+    QImage image = reader.read();
+    if (image.isNull())
+        return std::nullopt;
+    return image;
+}
+
+bool BrowserFaviconService::allowedScheme(const QUrl& url) const
+{
+    if (url.scheme() == QLatin1String("https"))
+        return true;
+    return m_options.allowsLocalHosts && url.scheme() == QLatin1String("http");
+}
+
+QNetworkAccessManager& BrowserFaviconService::network()
+{
+    if (!m_network) {
+        m_network = new QNetworkAccessManager(this);
+        m_network->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+        m_network->setCookieJar(nullptr);
+    }
+    return *m_network;
+}
+
+void BrowserFaviconService::siteIcon(const QUrl& url, QObject* context, Completion completion)
+{
+    ++m_requestCount;
+    if (!completion)
+        return;
+    QPointer<QObject> guard(context);
+    const auto answer = [guard, completion](std::optional<QImage> icon) {
+        if (guard)
+            completion(std::move(icon));
+    };
+    if (const auto inserted = m_inserted.constFind(url.host().toLower()); inserted != m_inserted.constEnd())
+        return answer(*inserted);
+    const QUrl page = pageURL(url);
+    if (!m_options.loads || !FaviconLinks::fallbackIconURL(page) || !allowedScheme(page))
+        return answer(std::nullopt);
+    if (const auto cached = m_cache.constFind(page);
+        cached != m_cache.constEnd() && cached->date.secsTo(QDateTime::currentDateTimeUtc()) < lifetimeSeconds)
+        return answer(cached->image);
+    // Requests of one page share one load.
+    const bool loading = m_waiting.contains(page);
+    m_waiting[page].append({guard, completion});
+    if (!loading)
+        load(page);
+}
+
+void BrowserFaviconService::finishLoad(const QUrl& page, std::optional<QImage> icon)
+{
+    if (icon) {
+        m_cache.insert(page, Entry{*icon, QDateTime::currentDateTimeUtc()});
+        if (m_cache.size() > cacheLimit) {
+            auto oldest = m_cache.begin();
+            for (auto it = m_cache.begin(); it != m_cache.end(); ++it)
+                if (it->date < oldest->date)
+                    oldest = it;
+            m_cache.erase(oldest);
+        }
+    }
+    const auto waiting = m_waiting.take(page);
+    for (const auto& [guard, completion] : waiting)
+        if (guard)
+            completion(icon);
+}
+
+void BrowserFaviconService::load(const QUrl& page)
+{
+    QPointer<BrowserFaviconService> self(this);
+    fetch(page, [self, page](std::optional<std::pair<QByteArray, QUrl>> body) {
+        if (!self)
+            return;
+        const QUrl fallback = *FaviconLinks::fallbackIconURL(page);
+        if (!body) {
+            self->tryCandidates(page, {fallback});
+            return;
+        }
+        if (!self->m_worker)
+            self->m_worker = std::make_unique<SerialWorker>(QStringLiteral("Morvick.favicons"));
+        // The scan runs off the main thread; the byte cap bounds it.
+        self->m_worker->run<QList<QUrl>>(
+            self,
+            [bytes = body->first, base = body->second]() -> QList<QUrl> {
+                QStringDecoder decoder(QStringDecoder::Utf8);
+                const QString html = decoder.decode(bytes);
+                if (decoder.hasError())
+                    return {};
+                return FaviconLinks::iconLinks(html, base);
+            },
+            [self, page, fallback](QList<QUrl> candidates) {
+                if (!self)
+                    return;
+                candidates.append(fallback);
+                self->tryCandidates(page, candidates);
+            });
+    });
+}
+
+void BrowserFaviconService::tryCandidates(const QUrl& page, QList<QUrl> candidates)
+{
+    // No address twice, at most twelve, one at a time.
+    QSet<QUrl> seen;
+    QList<QUrl> unique;
+    for (const QUrl& candidate : std::as_const(candidates))
+        if (!seen.contains(candidate) && unique.size() < candidateLimit) {
+            seen.insert(candidate);
+            unique.append(candidate);
+        }
+    if (unique.isEmpty())
+        return finishLoad(page, std::nullopt);
+    const QUrl candidate = unique.takeFirst();
+    QPointer<BrowserFaviconService> self(this);
+    const auto decode = [self, page, unique](QByteArray bytes) {
+        if (!self)
+            return;
+        if (!self->m_worker)
+            self->m_worker = std::make_unique<SerialWorker>(QStringLiteral("Morvick.favicons"));
+        self->m_worker->run<std::optional<QImage>>(
+            self, [bytes] { return decodeIcon(bytes); },
+            [self, page, unique](std::optional<QImage> icon) {
+                if (!self)
+                    return;
+                if (icon)
+                    self->finishLoad(page, icon);
+                else
+                    self->tryCandidates(page, unique);
+            });
+    };
+    if (candidate.scheme() == QLatin1String("data")) {
+        if (const std::optional<QByteArray> bytes = FaviconLinks::dataURLBytes(candidate))
+            return decode(*bytes);
+        return tryCandidates(page, unique);
+    }
+    fetch(candidate, [self, page, unique, decode](std::optional<std::pair<QByteArray, QUrl>> body) {
+        if (!self)
+            return;
+        if (body)
+            decode(body->first);
+        else
+            self->tryCandidates(page, unique);
+    });
+}
+
+void BrowserFaviconService::checkHost(const QUrl& url, std::function<void(bool)> done)
+{
+    if (!allowedScheme(url) || url.host().isEmpty() || !url.userInfo().isEmpty())
+        return done(false);
+    if (m_options.allowsLocalHosts)
+        return done(true);
+    // The name is resolved first: an address that is not public is refused
+    // whatever the name looked like.
+    QHostInfo::lookupHost(url.host(), this, [done](const QHostInfo& info) {
+        bool ok = info.error() == QHostInfo::NoError && !info.addresses().isEmpty();
+        for (const QHostAddress& address : info.addresses())
+            ok = ok && FaviconLinks::isPublicAddress(address);
+        done(ok);
+    });
+}
+
+void BrowserFaviconService::fetch(const QUrl& url, Fetched done)
+{
+    QPointer<BrowserFaviconService> self(this);
+    checkHost(url, [self, url, done](bool allowed) {
+        if (!self || !allowed)
+            return done(std::nullopt);
+        ++self->m_downloads;
+        QNetworkRequest request(url);
+        request.setTransferTimeout(timeoutMilliseconds);
+        request.setMaximumRedirectsAllowed(maximumRedirects);
+        request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+        request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+        QNetworkReply* reply = self->network().get(request);
+        auto body = std::make_shared<QByteArray>();
+        auto refused = std::make_shared<bool>(false);
+        // Every hop is checked like the first address.
+        QObject::connect(reply, &QNetworkReply::redirected, reply, [self, reply, refused](const QUrl& next) {
+            if (!self) {
+                *refused = true;
+                reply->abort();
+                return;
+            }
+            QPointer<QNetworkReply> guard(reply);
+            self->checkHost(next, [guard, refused](bool ok) {
+                if (!guard)
+                    return;
+                if (ok) {
+                    emit guard->redirectAllowed();
+                } else {
+                    *refused = true;
+                    guard->abort();
+                }
+            });
+        });
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, refused] {
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid() && length.toLongLong() > byteLimit) {
+                *refused = true;
+                reply->abort();
+            }
+        });
+        // The cap holds while the body streams.
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, body, refused] {
+            body->append(reply->read(byteLimit + 1 - body->size()));
+            if (body->size() > byteLimit) {
+                *refused = true;
+                reply->abort();
+            }
+        });
+        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, body, refused, done, url] {
+            reply->deleteLater();
+            if (*refused || reply->error() != QNetworkReply::NoError)
+                return done(std::nullopt);
+            body->append(reply->read(byteLimit + 1 - body->size()));
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (status < 200 || status > 299 || body->size() > byteLimit)
+                return done(std::nullopt);
+            const QUrl final = reply->url().isEmpty() ? url : reply->url();
+            done(std::pair{*body, final});
+        });
+    });
+}
+
+} // namespace morvick

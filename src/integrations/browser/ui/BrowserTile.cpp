@@ -1,0 +1,230 @@
+#include "integrations/browser/ui/BrowserTile.h"
+
+#include "dock/model/DockStore.h"
+#include "integrations/browser/BrowserTabService.h"
+#include "integrations/media/MediaPlaybackService.h"
+#include "integrations/media/ui/PlaybackProgress.h"
+#include "integrations/media/ui/PlayerArtwork.h"
+#include "system/workspace/DockNotificationService.h"
+#include "system/workspace/ApplicationActionService.h"
+#include "widgets/framework/DockWidgetFonts.h"
+#include "widgets/framework/ui/DockCardControls.h"
+
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPainter>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace morvick {
+
+namespace {
+
+QColor tilePrimary(bool dark) { return dark ? QColor(255, 255, 255, 235) : QColor(0x1d, 0x1d, 0x1f); }
+QColor tileSecondary(bool dark) { return dark ? QColor(255, 255, 255, 150) : QColor(0, 0, 0, 140); }
+
+const std::array<const char*, 3> buttonTitles{QT_TRANSLATE_NOOP("BrowserTile", "New Tab"),
+                                             QT_TRANSLATE_NOOP("BrowserTile", "Reopen Closed Tab"),
+                                             QT_TRANSLATE_NOOP("BrowserTile", "Search Tabs")};
+const std::array<const char*, 3> buttonSymbols{"plus", "arrow.uturn.backward", "magnifyingglass"};
+
+QString tileText(const char* text) { return QCoreApplication::translate("BrowserTile", text); }
+
+QString playPauseTitle()
+{
+    return QCoreApplication::translate("BrowserTile", "Play or Pause Page Media");
+}
+
+} // namespace
+
+QString BrowserTileContent::tabsText(int count)
+{
+    //: Browser tabs
+    return QCoreApplication::translate("BrowserTile", "%n tabs", nullptr, count);
+}
+
+std::optional<double> BrowserTileContent::downloadFromBadge(const QString& label)
+{
+    static const QRegularExpression percent(QStringLiteral("^(\\d{1,3})%$"));
+    const QRegularExpressionMatch match = percent.match(label);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const int value = match.captured(1).toInt();
+    if (value > 100)
+        return std::nullopt;
+    return value / 100.0;
+}
+
+QString BrowserTileContent::downloadText(double progress)
+{
+    //: Chrome download
+    const QString label = QCoreApplication::translate("BrowserTile", "Downloading…");
+    const int percent = int(std::clamp(progress, 0.0, 1.0) * 100);
+    return label + QLatin1Char(' ') + QLocale().toString(percent) + QLatin1Char('%');
+}
+
+BrowserTile::BrowserTile(BrowserTileContent content, Controls controls)
+    : m_content(std::move(content))
+    , m_controls(std::move(controls))
+{
+}
+
+std::shared_ptr<const DockWidgetView::LiveBody> BrowserTile::make(DockStore& store, const DockApplication& application)
+{
+    const QString id = application.bundleIdentifier.value_or(QString());
+    BrowserTabService& browsers = store.browsers();
+    MediaPlaybackService& media = store.media();
+    BrowserTileContent content;
+    if (browsers.tabs().contains(id))
+        content.title = BrowserTileContent::tabsText(int(browsers.tabs().value(id).size()));
+    else
+        //: Browser
+        content.title = tileText(buttonTitles[2]);
+    if (const std::optional<QString> badge = store.notificationBadges().badgeLabel(application))
+        content.download = BrowserTileContent::downloadFromBadge(*badge);
+    if (content.download)
+        content.title = BrowserTileContent::downloadText(*content.download);
+    content.hasError = browsers.errors().contains(id) || store.appActions().errors().contains(id);
+    // A page's media the browser publishes as a player of the desktop.
+    content.hasPageMedia = media.connected().contains(id) && !media.trackIDs().value(id).isEmpty();
+    content.pageMediaPlaying = content.hasPageMedia && media.playing().value(id, false);
+    Controls controls;
+    DockStore* owner = &store;
+    controls.newTab = [owner, &browsers, id] {
+        if (owner->willActivateExternalItem)
+            owner->willActivateExternalItem();
+        browsers.openNewTab(id);
+    };
+    controls.reopenTab = [owner, application] {
+        if (owner->willActivateExternalItem)
+            owner->willActivateExternalItem();
+        owner->appActions().perform(ApplicationActionService::Action::reopenTab, application);
+    };
+    controls.playPause = [&media, id] { media.performCommand(id, MediaPlayerCommand::playPause); };
+    return std::make_shared<BrowserTile>(std::move(content), std::move(controls));
+}
+
+BrowserTile::Layout BrowserTile::layout(const QRectF& body, const DockWidgetView::Face& face) const
+{
+    const DockWidgetMetrics m = DockWidgetView::metrics(face);
+    Layout layout;
+    const QFont titleFont = DockWidgetFont{11, QFont::DemiBold}.font(m);
+    const double titleHeight = QFontMetricsF(titleFont).height();
+    const QSizeF button = WidgetActionIcon::minimumSize(m);
+    const double spacing = m.scaled(4);
+    const double top = body.center().y() - (titleHeight + spacing + button.height()) / 2;
+    double titleRight = body.right();
+    if (m_content.hasError) {
+        layout.error = QRectF(body.right() - button.width(), top + (titleHeight - button.height()) / 2, button.width(),
+                              button.height());
+        titleRight = layout.error.left() - spacing;
+    }
+    layout.title = QRectF(body.left(), top, std::max(titleRight - body.left(), 0.0), titleHeight);
+    double x = body.left();
+    const double rowTop = top + titleHeight + spacing;
+    if (m_content.hasPageMedia) {
+        layout.playPause = QRectF(x, rowTop, button.width(), button.height());
+        x += button.width() + spacing;
+    }
+    for (QRectF& rect : layout.buttons) {
+        rect = QRectF(x, rowTop, button.width(), button.height());
+        x += button.width() + spacing;
+    }
+    return layout;
+}
+
+bool BrowserTile::sameAs(const LiveBody& other) const
+{
+    const auto* tile = dynamic_cast<const BrowserTile*>(&other);
+    return tile && tile->m_content == m_content;
+}
+
+void BrowserTile::paintBackground(QPainter& painter, const QRectF& frame, const DockWidgetView::Face& face) const
+{
+    if (!m_content.download || face.inCard)
+        return;
+    QColor accent = face.accent;
+    // The fill's own opacities come from the progress painter; the accent is
+    // drawn a little stronger than a track's.
+    accent.setAlphaF(0.8f);
+    PlaybackProgress::paint(painter, frame, *m_content.download, accent, DockWidgetView::cornerRadius(face));
+}
+
+void BrowserTile::paintBody(QPainter& painter, const QRectF& body, const DockWidgetView::Face& face) const
+{
+    const DockWidgetMetrics m = DockWidgetView::metrics(face);
+    const Layout parts = layout(body, face);
+    const QFont titleFont = DockWidgetFont{11, QFont::DemiBold}.font(m);
+    painter.setFont(titleFont);
+    painter.setPen(tilePrimary(face.dark));
+    painter.drawText(parts.title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     QFontMetricsF(titleFont).elidedText(m_content.title, Qt::ElideRight, parts.title.width()));
+    const QFont iconFont = WidgetActionIcon::font(m);
+    const double symbol = iconFont.pointSizeF() > 0 ? iconFont.pointSizeF() : iconFont.pixelSize();
+    PlayerControl::drawSymbol(painter, QStringLiteral("exclamationmark.circle"), parts.error, symbol, tileSecondary(face.dark),
+               face.displayScale);
+    PlayerControl::drawSymbol(painter, m_content.pageMediaPlaying ? QStringLiteral("pause.fill") : QStringLiteral("play.fill"),
+               parts.playPause, symbol, face.accent, face.displayScale);
+    for (size_t i = 0; i < 3; ++i)
+        PlayerControl::drawSymbol(painter, QString::fromLatin1(buttonSymbols[i]), parts.buttons[i], symbol, tilePrimary(face.dark),
+                   face.displayScale);
+}
+
+void BrowserTile::paintCompact(QPainter& painter, const QRectF& tile, const DockWidgetView::Face& face) const
+{
+    const double s = face.iconSize;
+    QRectF icon(0, 0, 0.6 * s, 0.6 * s);
+    icon.moveCenter(tile.center());
+    painter.drawImage(icon, face.icon);
+    if (m_content.hasPageMedia) {
+        QRectF badge(0, 0, 0.28 * s, 0.28 * s);
+        badge.moveBottomRight(icon.bottomRight() + QPointF(0.06 * s, 0.04 * s));
+        painter.save();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(face.dark ? QColor(40, 40, 40, 230) : QColor(245, 245, 245, 230));
+        painter.drawEllipse(badge);
+        painter.restore();
+        PlayerControl::drawSymbol(painter, m_content.pageMediaPlaying ? QStringLiteral("pause.fill") : QStringLiteral("play.fill"),
+                   badge, 0.15 * s, tilePrimary(face.dark), face.displayScale);
+    }
+}
+
+QList<DockWidgetView::LiveBody::Action> BrowserTile::actions() const
+{
+    QList<Action> list;
+    if (m_content.hasPageMedia)
+        list.append({QStringLiteral("BrowserPageMedia"), playPauseTitle(), m_controls.playPause});
+    list.append({QStringLiteral("BrowserNewTab"), tileText(buttonTitles[0]), m_controls.newTab});
+    list.append({QStringLiteral("BrowserReopenTab"), tileText(buttonTitles[1]), m_controls.reopenTab});
+    return list;
+}
+
+std::function<void()> BrowserTile::controlAt(const QRectF& body, const DockWidgetView::Face& face,
+                                             const QPointF& point) const
+{
+    const Layout parts = layout(body, face);
+    if (parts.playPause.contains(point))
+        return m_controls.playPause;
+    if (parts.buttons[0].contains(point))
+        return m_controls.newTab;
+    if (parts.buttons[1].contains(point))
+        return m_controls.reopenTab;
+    // Search and everything else open the card.
+    return {};
+}
+
+QString BrowserTile::toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const
+{
+    const Layout parts = layout(body, face);
+    if (parts.playPause.contains(point))
+        return playPauseTitle();
+    if (parts.error.contains(point))
+        return QCoreApplication::translate("BrowserTile", "Show Controls");
+    for (size_t i = 0; i < 3; ++i)
+        if (parts.buttons[i].contains(point))
+            return tileText(buttonTitles[i]);
+    return {};
+}
+
+} // namespace morvick

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "widgets/framework/ui/DockWidgetView.h"
+
+#include <array>
+#include <optional>
+#include <functional>
+#include <memory>
+
+namespace morvick {
+
+class DockStore;
+struct DockApplication;
+
+// What a browser tile shows: how many tabs the browser has open (or "Search
+// Tabs" before the first read), whether something went wrong, and, where the
+// browser plays a page's media through the desktop's players, whether it plays.
+struct BrowserTileContent {
+    QString title;
+    bool hasError = false;
+    bool hasPageMedia = false;
+    bool pageMediaPlaying = false;
+    // A download the browser reports on its launcher entry (0…1).
+    std::optional<double> download;
+    bool operator==(const BrowserTileContent&) const = default;
+
+    static QString tabsText(int count);
+    // The download a tile's badge label tells ("42%"); none for any other label.
+    static std::optional<double> downloadFromBadge(const QString& label);
+    static QString downloadText(double progress);
+};
+
+// The browser tile: its title line and the new tab, reopen closed tab and
+// search buttons (search opens the card); with page media, a play or pause
+// button in front of them.
+class BrowserTile final : public DockWidgetView::LiveBody {
+public:
+    struct Controls {
+        std::function<void()> newTab;
+        std::function<void()> reopenTab;
+        std::function<void()> playPause;
+    };
+    BrowserTile(BrowserTileContent content, Controls controls);
+    static std::shared_ptr<const DockWidgetView::LiveBody> make(DockStore& store, const DockApplication& application);
+
+    const BrowserTileContent& content() const { return m_content; }
+
+    struct Layout {
+        QRectF title;
+        QRectF error;
+        QRectF playPause; // empty without page media
+        std::array<QRectF, 3> buttons{}; // new tab, reopen, search
+    };
+    Layout layout(const QRectF& body, const DockWidgetView::Face& face) const;
+
+    bool sameAs(const LiveBody& other) const override;
+    void paintBackground(QPainter& painter, const QRectF& frame, const DockWidgetView::Face& face) const override;
+    void paintBody(QPainter& painter, const QRectF& body, const DockWidgetView::Face& face) const override;
+    void paintCompact(QPainter& painter, const QRectF& tile, const DockWidgetView::Face& face) const override;
+    QString accessibilityValue() const override { return m_content.title; }
+    QList<Action> actions() const override;
+    std::function<void()> controlAt(const QRectF& body, const DockWidgetView::Face& face,
+                                    const QPointF& point) const override;
+    QString toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
+
+private:
+    BrowserTileContent m_content;
+    Controls m_controls;
+};
+
+} // namespace morvick

@@ -1,0 +1,180 @@
+#include "integrations/calculator/ui/CalculatorTile.h"
+
+#include "dock/model/DockStore.h"
+#include "integrations/calculator/CalculatorSession.h"
+#include "widgets/framework/DockWidgetFonts.h"
+#include "widgets/framework/ui/DockCardControls.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPainter>
+
+namespace morvick {
+namespace {
+
+const QString tileEmDash = QStringLiteral("\u2014");
+
+QString tilePlaceholder() { return QCoreApplication::translate("Calculator", "Calculate…"); }
+QString tileCopyTitle() { return QCoreApplication::translate("Calculator", "Copy result"); }
+
+} // namespace
+
+void copyCalculatorResult(const QString& result)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(result);
+}
+
+CalculatorTileState::CalculatorTileState(DockStore& store)
+    : m_store(store)
+{
+    m_save.setSingleShot(true);
+    m_save.setInterval(saveDelayMs);
+    QObject::connect(&m_save, &QTimer::timeout, &m_context, [this] { m_store.saveItemConfigurations(); });
+}
+
+CalculatorTileState::~CalculatorTileState()
+{
+    if (m_application)
+        m_store.saveItemConfigurations();
+}
+
+Observable* CalculatorTileState::source() const { return &m_store.calculator(); }
+
+void CalculatorTileState::attach(const DockApplication& application)
+{
+    if (m_application)
+        return;
+    m_application = application;
+    CalculatorSession& session = m_store.calculator();
+    session.initializeLocalDraft(m_store.noteDrafts().value(application.id));
+    QObject::connect(&session, &Observable::changed, &m_context, [this, &session, last = session.expression()]() mutable {
+        if (session.expression() == last)
+            return;
+        last = session.expression();
+        m_store.setNote(*m_application, last, false);
+        m_save.start(); // a newer change restarts the wait
+    });
+    // An open Calculator is read at once rather than at the next poll.
+    QMetaObject::invokeMethod(&m_context, [&session] { session.refresh(); }, Qt::QueuedConnection);
+}
+
+CalculatorTile::CalculatorTile(CalculatorSession& session, Content content)
+    : m_session(&session)
+    , m_content(std::move(content))
+{
+}
+
+std::shared_ptr<const DockWidgetView::LiveBody> CalculatorTile::make(
+    DockStore& store, const DockApplication& application, const std::shared_ptr<DockWidgetView::LiveState>& state)
+{
+    if (auto* keeper = dynamic_cast<CalculatorTileState*>(state.get()))
+        keeper->attach(application);
+    CalculatorSession& session = store.calculator();
+    return std::make_shared<CalculatorTile>(
+        session, Content{session.expression(), session.resultText(), session.error(), session.isRunning()});
+}
+
+bool CalculatorTile::canCopy() const { return m_content.result != tileEmDash && !m_content.error; }
+
+bool CalculatorTile::sameAs(const LiveBody& other) const
+{
+    const auto* tile = dynamic_cast<const CalculatorTile*>(&other);
+    return tile && tile->m_content == m_content;
+}
+
+QRectF CalculatorTile::copyButtonRect(const QRectF& body, const DockWidgetView::Face& face)
+{
+    const DockWidgetMetrics m = DockWidgetView::metrics(face);
+    const QSizeF size = WidgetActionIcon::minimumSize(m);
+    QRectF button(QPointF(), size);
+    button.moveCenter(QPointF(body.right() - size.width() / 2, body.center().y()));
+    return button;
+}
+
+void CalculatorTile::paintBody(QPainter& painter, const QRectF& body, const DockWidgetView::Face& face) const
+{
+    const DockWidgetMetrics m = DockWidgetView::metrics(face);
+    const QColor primary = face.dark ? QColor(255, 255, 255) : QColor(0, 0, 0);
+    QColor secondary = primary;
+    secondary.setAlphaF(0.55);
+
+    const QRectF button = copyButtonRect(body, face);
+    const QRectF text(body.left(), body.top(), button.left() - m.scaled(8) - body.left(), body.height());
+    const QFont expressionFont = DockWidgetFont{11, QFont::Normal, DockFontDesign::standard, false}.font(m);
+    const QFont resultFont = DockWidgetFont{15, QFont::Medium, DockFontDesign::rounded, false}.font(m);
+    const double expressionHeight = QFontMetricsF(expressionFont).height();
+    const double resultHeight = QFontMetricsF(resultFont).height();
+    const double top = text.center().y() - (expressionHeight + m.scaled(2) + resultHeight) / 2;
+
+    painter.save();
+    painter.setFont(expressionFont);
+    painter.setPen(secondary);
+    const QRectF expressionRect(text.left(), top, text.width(), expressionHeight);
+    const QString expression = m_content.expression.isEmpty() ? tilePlaceholder() : m_content.expression;
+    painter.drawText(expressionRect, Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetricsF(expressionFont).elidedText(expression, Qt::ElideLeft, expressionRect.width()));
+    painter.setFont(resultFont);
+    painter.setPen(primary);
+    const QRectF resultRect(text.left(), expressionRect.bottom() + m.scaled(2), text.width(), resultHeight);
+    painter.setClipRect(resultRect);
+    DockTabularDigits::draw(painter, resultRect, Qt::AlignLeft | Qt::AlignVCenter, m_content.result);
+    painter.setClipping(false);
+
+    QColor tint = primary;
+    tint.setAlphaF(canCopy() ? 0.8 : 0.3);
+    const double glyph = WidgetActionIcon::font(m).pointSizeF() * 1.2;
+    QRectF symbolRect(0, 0, glyph, glyph);
+    symbolRect.moveCenter(button.center());
+    painter.drawImage(symbolRect,
+        dockCardSymbol(QStringLiteral("doc.on.doc"), int(std::lround(glyph * face.displayScale)), tint));
+    painter.restore();
+}
+
+void CalculatorTile::paintCompact(QPainter& painter, const QRectF& tile, const DockWidgetView::Face& face) const
+{
+    const DockWidgetMetrics m = DockWidgetView::metrics(face);
+    painter.save();
+    painter.setFont(DockWidgetFont{15, QFont::Medium, DockFontDesign::rounded, false}.font(m));
+    painter.setPen(face.dark ? Qt::white : Qt::black);
+    DockTabularDigits::draw(painter, tile, Qt::AlignCenter, m_content.result);
+    painter.restore();
+}
+
+QString CalculatorTile::accessibilityValue() const
+{
+    return m_content.expression.isEmpty() ? m_content.result : m_content.expression + QStringLiteral(" = ") + m_content.result;
+}
+
+QList<DockWidgetView::LiveBody::Action> CalculatorTile::actions() const
+{
+    if (!canCopy())
+        return {};
+    const QString result = m_content.result;
+    return {{QStringLiteral("copy"), tileCopyTitle(), [result] { copyCalculatorResult(result); }}};
+}
+
+std::function<void()> CalculatorTile::controlAt(
+    const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const
+{
+    if (!copyButtonRect(body, face).contains(point))
+        return {};
+    if (!canCopy())
+        return [] {}; // a disabled button still takes its click
+    const QString result = m_content.result;
+    return [result] { copyCalculatorResult(result); };
+}
+
+QString CalculatorTile::toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const
+{
+    if (copyButtonRect(body, face).contains(point))
+        return tileCopyTitle();
+    if (m_content.error)
+        return *m_content.error;
+    return m_content.running ? QCoreApplication::translate("Calculator", "Press Return to calculate in Calculator.")
+                             : tilePlaceholder();
+}
+
+} // namespace morvick

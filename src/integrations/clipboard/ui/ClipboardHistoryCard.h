@@ -1,0 +1,90 @@
+#pragma once
+
+#include "integrations/clipboard/ClipboardItem.h"
+
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+
+namespace morvick {
+
+class ClipboardHistoryService;
+class ClipboardPasteService;
+class DockCardSearchField;
+
+// The clipboard history card: search, pin, delete and clear what was
+// copied, pause recording, and paste an entry into the application that was
+// in front when the card opened (Alt-click only copies). Pinned entries come
+// first. Holds only the search text and whether a confirmation shows; the
+// rest belongs to the two services. Main thread.
+class ClipboardHistoryCard final : public QWidget {
+    Q_OBJECT
+public:
+    struct Dependencies {
+        ClipboardHistoryService& history;
+        ClipboardPasteService& paste;
+        // Whether the copy-only modifier is held now.
+        std::function<bool()> copyOnlyHeld = {};
+        // Closes the card (none: the card window it sits in).
+        std::function<void()> dismiss = {};
+    };
+
+    explicit ClipboardHistoryCard(Dependencies dependencies, QWidget* parent = nullptr);
+
+    // The entries listed for `query`: those whose title or source holds it
+    // (case-insensitive, accents kept), pinned ones first, each group newest first.
+    static QList<ClipboardItem> visibleItems(const QList<ClipboardItem>& items, const QString& query);
+
+    void setQuery(const QString& query);
+    // What a click on an entry does.
+    void chooseItem(const ClipboardItem& item);
+    bool isConfirmingClear() const { return m_confirming == Confirming::clear; }
+    bool isConfirmingReset() const { return m_confirming == Confirming::reset; }
+    void askToClear();
+    void askToReset();
+    // The confirmation's own buttons.
+    void keep();
+    void confirm();
+    // The rows shown now, for tests.
+    QList<QWidget*> rows() const;
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    enum class Confirming { none, clear, reset };
+    void refresh();
+    void rebuildRows();
+    void updateConfirmation();
+    void dismiss();
+
+    Dependencies m_deps;
+    QString m_query;
+    Confirming m_confirming = Confirming::none;
+    QLabel* m_pausedBadge;
+    QToolButton* m_pauseButton;
+    QToolButton* m_clearButton;
+    QWidget* m_confirmation;
+    QLabel* m_confirmationTitle;
+    QLabel* m_confirmationText;
+    QPushButton* m_confirmButton;
+    DockCardSearchField* m_search;
+    QLabel* m_pasteError;
+    QLabel* m_historyError;
+    QPushButton* m_resetButton;
+    QStackedWidget* m_listArea;
+    QWidget* m_rows;
+    QVBoxLayout* m_rowsLayout;
+    QLabel* m_emptyTitle;
+    QLabel* m_emptyText;
+    QList<ClipboardItem> m_shown;
+};
+
+} // namespace morvick

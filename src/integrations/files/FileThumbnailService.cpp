@@ -1,0 +1,216 @@
+#include "integrations/files/FileThumbnailService.h"
+
+#include "foundation/AtomicFile.h"
+#include "foundation/SerialWorker.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPointer>
+
+#include <sys/stat.h>
+
+namespace morvick {
+
+namespace {
+
+QByteArray fileURI(const QString& path) { return QUrl::fromLocalFile(path).toEncoded(); }
+
+std::optional<qint64> modificationSeconds(const QString& path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return qint64(st.st_mtim.tv_sec);
+}
+
+QByteArray encodedPNG(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!QImageWriter(&buffer, "png").write(image))
+        return {};
+    return bytes;
+}
+
+// The owner-only folders of the shared cache.
+bool ensureFolder(const QString& path)
+{
+    if (!QDir().mkpath(path))
+        return false;
+    ::chmod(QFile::encodeName(path).constData(), 0700);
+    return true;
+}
+
+} // namespace
+
+FileThumbnailService::FileThumbnailService(QString cacheFolder)
+    : m_cacheFolder(std::move(cacheFolder))
+    , m_cache(cacheCostLimit)
+    , m_worker(std::make_unique<SerialWorker>(QStringLiteral("thumbnails")))
+{
+}
+
+FileThumbnailService::~FileThumbnailService() = default;
+
+FileThumbnailService& FileThumbnailService::shared()
+{
+    static FileThumbnailService service(defaultCacheFolder());
+    return service;
+}
+
+QString FileThumbnailService::defaultCacheFolder()
+{
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (cache.isEmpty() || !QDir::isAbsolutePath(cache))
+        cache = QDir::homePath() + QStringLiteral("/.cache");
+    return cache + QStringLiteral("/thumbnails");
+}
+
+QString FileThumbnailService::cacheName(const QString& path)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(fileURI(path), QCryptographicHash::Md5).toHex())
+        + QStringLiteral(".png");
+}
+
+QString FileThumbnailService::fileKey(const QString& path)
+{
+    const QFileInfo info(path);
+    const double seconds = info.exists() ? double(info.lastModified().toMSecsSinceEpoch()) / 1000.0 : 0.0;
+    return path + QLatin1Char(':') + QString::number(seconds, 'g', 17) + QLatin1Char(':')
+        + QString::number(info.exists() ? info.size() : 0);
+}
+
+std::optional<QImage> FileThumbnailService::scaledPicture(QImageReader& reader, qint64 byteSize, int side)
+{
+    if (byteSize > largestSourceBytes)
+        return std::nullopt;
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty() || qint64(size.width()) * size.height() > largestSourcePixels)
+        return std::nullopt;
+    reader.setAutoTransform(true);
+    if (std::max(size.width(), size.height()) > side)
+        reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio));
+    QImage image = reader.read();
+    if (image.isNull())
+        return std::nullopt;
+    return image;
+}
+
+std::optional<QImage> FileThumbnailService::sharedThumbnail(const QString& path, const QString& cacheFolder)
+{
+    const std::optional<qint64> mtime = modificationSeconds(path);
+    if (!mtime)
+        return std::nullopt;
+    const QByteArray uri = fileURI(path);
+    const QString name = cacheName(path);
+    // The large size first, then the normal one; fresh only while the file
+    // is as it was when the thumbnail was made.
+    for (const char* kind : {"large", "normal"}) {
+        const QString cached = QDir(cacheFolder).filePath(QString::fromLatin1(kind) + QLatin1Char('/') + name);
+        QImageReader reader(cached, "png");
+        if (!reader.canRead())
+            continue;
+        // The text may follow the pixels: it is read with them.
+        const std::optional<QImage> image = scaledPicture(reader, QFileInfo(cached).size(), largestSide);
+        if (image && image->text(QStringLiteral("Thumb::URI")).toUtf8() == uri
+            && image->text(QStringLiteral("Thumb::MTime")) == QString::number(*mtime))
+            return image;
+    }
+    // None: made from the file itself when it is a picture.
+    QImageReader source(path);
+    if (!source.canRead())
+        return std::nullopt;
+    std::optional<QImage> image = scaledPicture(source, QFileInfo(path).size(), largestSide);
+    if (!image)
+        return std::nullopt;
+    image->setText(QStringLiteral("Thumb::URI"), QString::fromUtf8(uri));
+    image->setText(QStringLiteral("Thumb::MTime"), QString::number(*mtime));
+    image->setText(QStringLiteral("Thumb::Size"), QString::number(QFileInfo(path).size()));
+    image->setText(QStringLiteral("Software"), QStringLiteral("Morvick"));
+    const QString folder = QDir(cacheFolder).filePath(QStringLiteral("large"));
+    const QByteArray png = encodedPNG(*image);
+    if (!png.isEmpty() && ensureFolder(cacheFolder) && ensureFolder(folder)) {
+        AtomicWriteOptions options;
+        options.keepPermissions = false;
+        options.newFileMode = 0600;
+        (void)writeFileAtomically(QDir(folder).filePath(name), png, options);
+    }
+    return image;
+}
+
+std::optional<QByteArray> FileThumbnailService::makeImageThumbnailPNG(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    const std::optional<QImage> image = scaledPicture(reader, bytes.size(), largestSide);
+    if (!image)
+        return std::nullopt;
+    QByteArray png = encodedPNG(*image);
+    if (png.isEmpty())
+        return std::nullopt;
+    return png;
+}
+
+void FileThumbnailService::thumbnail(const QUrl& file, QObject* context, std::function<void(std::optional<QImage>)> done)
+{
+    const QString path = file.toLocalFile();
+    if (path.isEmpty() || QFileInfo(path).isDir()) {
+        done(std::nullopt);
+        return;
+    }
+    const QString key = fileKey(path);
+    if (const QImage* cached = m_cache.object(key)) {
+        done(*cached);
+        return;
+    }
+    const QString folder = m_cacheFolder;
+    QPointer<QObject> guard(context);
+    m_worker->run<std::optional<QImage>>(
+        context, [path, folder] { return sharedThumbnail(path, folder); },
+        [this, key, guard, done = std::move(done)](std::optional<QImage> image) {
+            if (image)
+                m_cache.insert(key, new QImage(*image), entryCost);
+            if (guard)
+                done(std::move(image));
+        });
+}
+
+void FileThumbnailService::clipboardThumbnail(const QUuid& id, const QByteArray& bytes, QObject* context,
+                                              std::function<void(std::optional<QImage>)> done)
+{
+    const QString key = QStringLiteral("clipboard:") + id.toString(QUuid::WithoutBraces).toUpper();
+    if (const QImage* cached = m_cache.object(key)) {
+        done(*cached);
+        return;
+    }
+    QPointer<QObject> guard(context);
+    m_worker->run<std::optional<QByteArray>>(
+        context, [bytes] { return makeImageThumbnailPNG(bytes); },
+        [this, key, guard, done = std::move(done)](std::optional<QByteArray> png) {
+            std::optional<QImage> image;
+            if (png) {
+                QImage decoded = QImage::fromData(*png, "png");
+                if (!decoded.isNull()) {
+                    m_cache.insert(key, new QImage(decoded), entryCost);
+                    image = decoded;
+                }
+            }
+            if (guard)
+                done(std::move(image));
+        });
+}
+
+std::optional<QImage> FileThumbnailService::cachedThumbnail(const QUrl& file)
+{
+    if (const QImage* cached = m_cache.object(fileKey(file.toLocalFile())))
+        return *cached;
+    return std::nullopt;
+}
+
+} // namespace morvick

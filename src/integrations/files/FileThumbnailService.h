@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCache>
+#include <QImage>
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QImageReader;
+class QObject;
+
+namespace morvick {
+
+class SerialWorker;
+
+// Small previews of files and of copied images, kept in one memory cache
+// (about 30 pictures). A file's thumbnail comes from the desktop's shared
+// thumbnail cache (`~/.cache/thumbnails`, named by the MD5 of the file's
+// URI, fresh while its recorded modification time matches), and is made and
+// stored there in the same form when missing and the file is a picture.
+// Sizes are read before anything is decoded. Main thread; the work runs on a
+// worker.
+class FileThumbnailService {
+public:
+    static constexpr int cacheCostLimit = 8'000'000;
+    static constexpr int entryCost = 262'144;
+    static constexpr int largestSide = 256;
+    // Pictures larger than these are never decoded.
+    static constexpr qint64 largestSourceBytes = 64'000'000;
+    static constexpr qint64 largestSourcePixels = 64'000'000;
+
+    // `cacheFolder`: the shared thumbnail cache ("…/thumbnails").
+    explicit FileThumbnailService(QString cacheFolder);
+    ~FileThumbnailService();
+    static FileThumbnailService& shared();
+    // $XDG_CACHE_HOME/thumbnails, else ~/.cache/thumbnails.
+    static QString defaultCacheFolder();
+
+    // The thumbnail of a file, later on the main thread while `context` lives;
+    // nothing for a folder or a file that has none.
+    void thumbnail(const QUrl& file, QObject* context, std::function<void(std::optional<QImage>)> done);
+    // The same for a copied image's bytes, under the history entry's id.
+    void clipboardThumbnail(const QUuid& id, const QByteArray& bytes, QObject* context,
+                            std::function<void(std::optional<QImage>)> done);
+    // What the memory cache holds for the file now; never makes one.
+    std::optional<QImage> cachedThumbnail(const QUrl& file);
+
+    // Blocking parts, for the worker and tests.
+    // The name of a file's entry in the shared cache: MD5 of its URI, ".png".
+    static QString cacheName(const QString& path);
+    // The shared cache's thumbnail, or a new one made and stored there.
+    static std::optional<QImage> sharedThumbnail(const QString& path, const QString& cacheFolder);
+    // A picture's bytes as a PNG at most 256 pixels on its longer side.
+    static std::optional<QByteArray> makeImageThumbnailPNG(const QByteArray& bytes);
+    // A picture at most `side` pixels on its longer side, decoded only when
+    // its stated size is within the limits.
+    static std::optional<QImage> scaledPicture(QImageReader& reader, qint64 byteSize, int side);
+
+private:
+    static QString fileKey(const QString& path);
+
+    QString m_cacheFolder;
+    QCache<QString, QImage> m_cache;
+    std::unique_ptr<SerialWorker> m_worker;
+};
+
+} // namespace morvick

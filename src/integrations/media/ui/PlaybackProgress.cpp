@@ -1,0 +1,119 @@
+#include "integrations/media/ui/PlaybackProgress.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <array>
+#include <cmath>
+
+namespace morvick::PlaybackProgress {
+
+std::optional<QColor> artworkTintColor(const QImage& image)
+{
+    if (image.isNull())
+        return std::nullopt;
+    // Premultiplied RGBA bytes in memory order, as the histogram reads them.
+    QImage small(32, 32, QImage::Format_RGBA8888_Premultiplied);
+    small.fill(Qt::transparent);
+    {
+        QPainter painter(&small);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawImage(QRectF(0, 0, 32, 32), image);
+    }
+    struct Bucket {
+        int count = 0;
+        qint64 red = 0, green = 0, blue = 0;
+    };
+    std::array<Bucket, 512> buckets {};
+    for (int y = 0; y < 32; ++y) {
+        const uchar* row = small.constScanLine(y);
+        for (int x = 0; x < 32; ++x) {
+            const uchar* pixel = row + 4 * x;
+            const int alpha = pixel[3];
+            if (alpha < 128)
+                continue;
+            const auto plain = [alpha](int c) { return std::min(255, c * 255 / alpha); };
+            const int r = plain(pixel[0]), g = plain(pixel[1]), b = plain(pixel[2]);
+            Bucket& bucket = buckets[size_t((r / 32) * 64 + (g / 32) * 8 + b / 32)];
+            ++bucket.count;
+            bucket.red += r;
+            bucket.green += g;
+            bucket.blue += b;
+        }
+    }
+    struct Candidate {
+        QColor colour;
+        int count;
+    };
+    QList<Candidate> all, vivid, colourful;
+    for (const Bucket& bucket : buckets) {
+        if (bucket.count < 3)
+            continue;
+        const double n = bucket.count * 255.0;
+        const Candidate candidate{QColor::fromRgbF(float(bucket.red / n), float(bucket.green / n), float(bucket.blue / n)),
+                                  bucket.count};
+        all.append(candidate);
+        const double saturation = candidate.colour.hsvSaturationF();
+        if (saturation >= 0.35 && candidate.colour.valueF() >= 0.25)
+            vivid.append(candidate);
+        if (saturation >= 0.22)
+            colourful.append(candidate);
+    }
+    const QList<Candidate>& pool = !vivid.isEmpty() ? vivid : !colourful.isEmpty() ? colourful : all;
+    if (pool.isEmpty())
+        return std::nullopt;
+    const Candidate* winner = nullptr;
+    double best = -1;
+    for (const Candidate& candidate : pool) {
+        const double score = (0.5 + 0.5 * candidate.colour.valueF()) * std::pow(candidate.count, 0.85)
+            * std::max(double(candidate.colour.hsvSaturationF()), 0.05);
+        // Ties keep the earlier bucket.
+        if (score > best) {
+            best = score;
+            winner = &candidate;
+        }
+    }
+    const double saturation = winner->colour.hsvSaturationF();
+    const double hue = std::max(0.0, double(winner->colour.hsvHueF()));
+    return QColor::fromHsvF(float(hue), float(saturation < 0.08 ? saturation : std::clamp(saturation, 0.62, 0.95)),
+                            float(std::clamp(double(winner->colour.valueF()), 0.72, 0.92)));
+}
+
+std::optional<double> tickInterval(double duration, double widthPoints, double backingScale)
+{
+    if (!std::isfinite(duration) || duration <= 0 || !std::isfinite(widthPoints) || widthPoints <= 0)
+        return std::nullopt;
+    const double scale = std::isfinite(backingScale) ? std::max(backingScale, 1.0) : 1.0;
+    return std::clamp(duration / (widthPoints * scale), 2.0, 5.0);
+}
+
+double cornerRadius(double radius, double height, double layoutHeight)
+{
+    if (layoutHeight > 0 && height > 0)
+        return radius * std::min(1.0, height / layoutHeight);
+    return radius;
+}
+
+void paint(QPainter& painter, const QRectF& frame, double fraction, const QColor& tint, double radius)
+{
+    if (!std::isfinite(fraction) || fraction <= 0 || frame.isEmpty())
+        return;
+    const QRectF played(frame.left(), frame.top(), frame.width() * std::min(fraction, 1.0), frame.height());
+    painter.save();
+    QPainterPath clip;
+    clip.addRoundedRect(frame, radius, radius);
+    painter.setClipPath(clip, Qt::IntersectClip);
+    painter.setClipRect(played, Qt::IntersectClip);
+    QLinearGradient gradient(frame.topLeft(), frame.topRight());
+    QColor left = tint, right = tint, line = tint;
+    left.setAlphaF(tint.alphaF() * 0.21f);
+    right.setAlphaF(tint.alphaF() * 0.1f);
+    line.setAlphaF(tint.alphaF() * 0.55f);
+    gradient.setColorAt(0, left);
+    gradient.setColorAt(1, right);
+    painter.fillRect(frame, gradient);
+    painter.fillRect(QRectF(frame.left(), frame.bottom() - 2, frame.width(), 2), line);
+    painter.restore();
+}
+
+} // namespace morvick::PlaybackProgress

@@ -1,0 +1,279 @@
+#include "dock/model/DockStore.h"
+#include "dock/model/DockStoreTestWorld.h"
+#include "integrations/browser/BrowserTab.h"
+#include "integrations/browser/BrowserTabService.h"
+#include "integrations/browser/ui/BrowserCard.h"
+#include "integrations/browser/ui/BrowserTile.h"
+#include "widgets/framework/ui/DockWidgetLiveBodies.h"
+
+#include <QToolButton>
+#include "platform/sim/apps/SimBrowsers.h"
+#include "system/workspace/AppleScriptLiteral.h"
+
+#include <gtest/gtest.h>
+
+namespace morvick::browser_tabs_test {
+
+using namespace morvick::test;
+
+const QString safari = QStringLiteral("com.apple.Safari");
+const QString chrome = QStringLiteral("com.google.Chrome");
+const QString arc = QStringLiteral("company.thebrowser.Browser");
+
+BrowserTab tab(int window, int index, const char* url, std::optional<int> nativeID = std::nullopt)
+{
+    return BrowserTab{QStringLiteral("Title"), QUrl(QString::fromUtf8(url)), window, index, nativeID};
+}
+
+TEST(BrowserTabScripts, SelectCloseAndNewTabScriptsHaveTheirExactText)
+{
+    const QString closed = QStringLiteral("\" is not running then error \"The browser is closed.\"\ntell application id \"");
+    const QString changed = QStringLiteral(" then error \"Tab changed. Refresh and try again.\"");
+    const struct {
+        std::optional<QString> script;
+        QString expected;
+    } cases[] = {
+        {BrowserTab::selectScript(tab(2, 3, "https://a.example/"), arc),
+         "if application id \"" + arc + closed + arc + "\"\n    set w to window 2\n    if URL of tab 3 of w is not \"https://a.example/\"" + changed
+             + "\n    activate\n    tell tab 3 of w to select\nend tell"},
+        {BrowserTab::selectScript(tab(7, 2, "https://a.example/", 1045), chrome),
+         "if application id \"" + chrome + closed + chrome
+             + "\"\n    activate\n    set targetWindow to window id 7\n    set minimized of targetWindow to false\n    set index of targetWindow to 1\n"
+               "    -- Restoring a minimized window can restore its old selection. Select afterwards.\n    set tabIdentifiers to id of every tab of targetWindow\n"
+               "    set selectedIndex to 0\n    repeat with tabNumber from 1 to count of tabIdentifiers\n        if (item tabNumber of tabIdentifiers as integer) is 1045 then\n"
+               "            set selectedIndex to tabNumber as integer\n            exit repeat\n        end if\n    end repeat\n"
+               "    if selectedIndex is 0 then error \"This tab is no longer open.\"\n    set active tab index of targetWindow to selectedIndex\n"
+               "    if ((id of active tab of targetWindow) as integer) is not 1045 then error \"The browser could not select this tab.\"\nend tell"},
+        // The generic form also refuses a browser that quit rather than launching it.
+        {BrowserTab::selectScript(tab(5, 1, "https://a.example/"), safari),
+         "if application id \"" + safari + closed + safari + "\"\n    set w to window id 5\n    if URL of tab 1 of w is not \"https://a.example/\"" + changed
+             + "\n    activate\n    set miniaturized of w to false\n    set index of w to 1\n    set current tab of w to tab 1 of w\nend tell"},
+        {BrowserTab::selectScript(tab(5, 4, "https://a.example/"), chrome),
+         "if application id \"" + chrome + closed + chrome + "\"\n    set w to window id 5\n    if URL of tab 4 of w is not \"https://a.example/\"" + changed
+             + "\n    activate\n    set minimized of w to false\n    set index of w to 1\n    set active tab index of w to 4\nend tell"},
+        {BrowserTab::closeScript(tab(7, 2, "https://a.example/", 1045), chrome),
+         "if application id \"" + chrome + closed + chrome + "\"\n    set t to tab id 1045 of window id 7\n    if URL of t is not \"https://a.example/\"" + changed
+             + "\n    close t\nend tell"},
+        {BrowserTab::closeScript(tab(3, 2, "https://a.example/"), safari),
+         "if application id \"" + safari + closed + safari + "\"\n    set w to window id 3\n    if URL of tab 2 of w is not \"https://a.example/\"" + changed
+             + "\n    close tab 2 of w\nend tell"},
+        {BrowserTab::closeScript(tab(1, 2, "https://a.example/"), arc),
+         "if application id \"" + arc + closed + arc + "\"\n    set w to window 1\n    if URL of tab 2 of w is not \"https://a.example/\"" + changed
+             + "\n    close tab 2 of w\nend tell"},
+        {BrowserTab::newTabScript(safari),
+         "tell application id \"" + safari + "\"\n    if (count windows) is 0 then\n        make new document\n    else\n        set miniaturized of front window to false\n"
+             "        tell front window\n            set current tab to (make new tab)\n        end tell\n    end if\n    activate\nend tell"},
+        {BrowserTab::newTabScript(chrome),
+         "tell application id \"" + chrome + "\"\n    if (count windows) is 0 then\n        make new window\n    else\n        set minimized of front window to false\n"
+             "        tell front window\n            make new tab\nset active tab index to (count tabs)\n        end tell\n    end if\n    activate\nend tell"},
+        {BrowserTab::newTabScript(arc),
+         "tell application id \"" + arc + "\"\n    if (count windows) is 0 then\n        make new window\n    else\n        tell front window to make new tab with properties {URL:\"about:blank\"}\n"
+             "    end if\n    activate\nend tell"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.script);
+        EXPECT_EQ(*c.script, c.expected);
+    }
+}
+
+TEST(BrowserTabScripts, RefusedTabsAndHostileAddressesGiveNoLooseScript)
+{
+    for (const QString& browser : {QStringLiteral("org.mozilla.firefox"), QStringLiteral("com.google.chrome"), QString()}) {
+        EXPECT_FALSE(BrowserTab::selectScript(tab(1, 1, "https://a/"), browser));
+        EXPECT_FALSE(BrowserTab::closeScript(tab(1, 1, "https://a/"), browser));
+        EXPECT_FALSE(BrowserTab::newTabScript(browser));
+    }
+    EXPECT_FALSE(BrowserTab::selectScript(tab(0, 1, "https://a/"), safari));
+    EXPECT_FALSE(BrowserTab::closeScript(tab(1, 0, "https://a/"), chrome));
+    EXPECT_FALSE(BrowserTab::javaScriptScript(tab(1, 1, "https://a/"), arc, BrowserMediaAction::pause));
+
+    // Quotes, backslashes and line breaks of an address stay inside its literal.
+    BrowserTab hostile = tab(1, 1, "https://a.example/");
+    hostile.url = QUrl::fromEncoded("https://a.example/x\"\\y", QUrl::TolerantMode);
+    hostile.url.setFragment(QStringLiteral("\" then activate\n"), QUrl::DecodedMode);
+    const QString script = *BrowserTab::closeScript(hostile, safari);
+    const QString literal = QString::fromUtf8(hostile.url.toEncoded());
+    EXPECT_TRUE(script.contains(appleScriptStringLiteral(literal)));
+    EXPECT_EQ(script.count(QLatin1Char('\n')), 5) << "no line break of the address reaches the script";
+
+    EXPECT_EQ(tab(7, 2, "https://a.example/", 1045).id(), "7:tab:1045");
+    EXPECT_EQ(tab(3, 2, "https://a.example/").id(), "3:2:https://a.example/");
+}
+
+TEST(BrowserTabScripts, MediaAnswersParseOnlyInTheirOneForm)
+{
+    const struct {
+        const char* text;
+        std::optional<BrowserTabMediaState> state;
+    } cases[] = {
+        {"2|1|0", BrowserTabMediaState{true, true, false}}, {"0|0|0", BrowserTabMediaState{false, false, false}},
+        {"|3|1|1", BrowserTabMediaState{true, true, true}}, {"-1|0|1", BrowserTabMediaState{false, false, true}},
+        {"3||0", std::nullopt},  {"3|1", std::nullopt},  {"3|2|0", std::nullopt}, {"x|1|0", std::nullopt},
+        {"", std::nullopt},      {" 1|1|0", std::nullopt}, {"+2|0|0", BrowserTabMediaState{true, false, false}},
+        {"99999999999999999999|1|0", std::nullopt}, {"1|1|0|", BrowserTabMediaState{true, true, false}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BrowserTabMediaState::parse(QString::fromLatin1(c.text)), c.state) << c.text;
+}
+
+TEST(BrowserTileText, LauncherEntryProgressReadsAsADownload)
+{
+    const struct {
+        const char* label;
+        std::optional<double> progress;
+    } cases[] = {{"42%", 0.42}, {"0%", 0.0}, {"100%", 1.0}, {"101%", std::nullopt}, {"7", std::nullopt},
+                 {"\u2022", std::nullopt}, {"-5%", std::nullopt}, {"", std::nullopt}, {"4 2%", std::nullopt}};
+    for (const auto& c : cases)
+        EXPECT_EQ(BrowserTileContent::downloadFromBadge(QString::fromUtf8(c.label)), c.progress) << c.label;
+    EXPECT_EQ(BrowserTileContent::downloadText(0.427), QString::fromUtf8("Downloading… 42%"));
+    EXPECT_EQ(BrowserTileContent::tabsText(3), "3 tabs");
+}
+
+// Safari, Chrome and Arc on the simulated desktop, followed by the store's service.
+struct BrowsersOnDock : ::testing::Test {
+    DockStoreTestWorld world;
+    SimBrowsers browsers{world.desktop, world.desktop.scripting()};
+
+    BrowsersOnDock()
+    {
+        world.pin({world.install(safari, QStringLiteral("Safari")), world.install(chrome, QStringLiteral("Google Chrome")),
+                   world.install(arc, QStringLiteral("Arc"))});
+        browsers.install();
+        for (const QString& id : {safari, chrome, arc})
+            world.desktop.launch(id);
+        world.makeStore();
+    }
+    BrowserTabService& service() { return world.store->browsers(); }
+    QList<BrowserTab> tabs(const QString& id) { return service().tabs().value(id); }
+    Status act(const std::function<void(BrowserTabService::Done)>& action)
+    {
+        std::optional<Status> result;
+        action([&](Status status) { result = std::move(status); });
+        world.scheduler.runDue();
+        EXPECT_TRUE(result);
+        return result.value_or(Status());
+    }
+};
+
+TEST_F(BrowsersOnDock, TabsOfThreeBrowsersAreListedSelectedAndClosed)
+{
+    service().setWantedBrowsers({safari, chrome, arc});
+    for (const QString& id : {safari, chrome, arc}) {
+        ASSERT_EQ(tabs(id).size(), 3) << id.toStdString();
+        EXPECT_EQ(tabs(id)[0].title, QString::fromUtf8("Morning Jazz – Video"));
+        EXPECT_EQ(tabs(id)[2].url, QUrl("https://search.example.org/?q=dock"));
+    }
+    EXPECT_EQ(tabs(chrome)[1].nativeID, 1002) << "Chrome reports its tab ids";
+    EXPECT_EQ(tabs(safari)[1].nativeID, std::nullopt);
+    EXPECT_EQ(tabs(arc)[2].windowID, 2) << "Arc counts windows by position";
+
+    for (const QString& id : {safari, chrome, arc}) {
+        const BrowserTab search = tabs(id)[2];
+        EXPECT_TRUE(act([&](auto done) { service().selectTab(search, id, done); })) << id.toStdString();
+        EXPECT_EQ(browsers.selected(id), "https://search.example.org/?q=dock");
+        // The window came forward: the search tab now lists first.
+        EXPECT_EQ(tabs(id)[0].url, search.url);
+        const BrowserTab plain = tabs(id)[2];
+        EXPECT_EQ(plain.title, "Example Domain");
+        EXPECT_TRUE(act([&](auto done) { service().closeTab(plain, id, done); }));
+        EXPECT_EQ(tabs(id).size(), 2);
+    }
+
+    // A tab that changed meanwhile is not closed in its place.
+    BrowserTab stale = tabs(chrome)[0];
+    stale.url = QUrl("https://elsewhere.example/");
+    stale.nativeID.reset();
+    const Status refused = act([&](auto done) { service().closeTab(stale, chrome, done); });
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message, "Tab changed. Refresh and try again.");
+    EXPECT_EQ(tabs(chrome).size(), 2);
+
+    EXPECT_TRUE(act([&](auto done) { service().openNewTab(safari, done); }));
+    EXPECT_EQ(tabs(safari).size(), 3);
+}
+
+TEST_F(BrowsersOnDock, PageMediaIsPausedAndAQuitBrowserIsNotLaunched)
+{
+    service().setWantedBrowsers({chrome, safari});
+    const BrowserTab video = tabs(chrome)[0];
+    EXPECT_TRUE(act([&](auto done) { service().controlMedia(video, chrome, std::nullopt, done); }));
+    const QString key = BrowserTabService::mediaKey(chrome, video);
+    EXPECT_EQ(service().mediaStates().value(key), (BrowserTabMediaState{true, true, false}));
+    EXPECT_TRUE(act([&](auto done) { service().controlMedia(video, chrome, BrowserMediaAction::pause, done); }));
+    EXPECT_EQ(service().mediaStates().value(key), (BrowserTabMediaState{true, false, false}));
+    EXPECT_FALSE(browsers.windows(chrome)[0].tabs[0].playing);
+    EXPECT_TRUE(act([&](auto done) { service().controlMedia(video, chrome, BrowserMediaAction::mute, done); }));
+    EXPECT_TRUE(service().mediaStates().value(key).muted);
+
+    // Safari quits: selecting its old tab fails and does not start it again.
+    const BrowserTab old = tabs(safari)[0];
+    world.desktop.terminate(world.desktop.applicationByBundleId(safari)->info.pid);
+    const Status refused = act([&](auto done) { service().selectTab(old, safari, done); });
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message, BrowserTabService::browserClosed().message);
+    EXPECT_EQ(world.desktop.applicationByBundleId(safari), nullptr);
+    service().refresh(safari);
+    world.scheduler.runDue();
+    EXPECT_TRUE(tabs(safari).isEmpty());
+}
+
+TEST_F(BrowsersOnDock, TileCountsTheTabsAndTheCardSearchesAndSelectsThem)
+{
+    EXPECT_TRUE(DockWidgetLiveBodies::liveKinds().contains(DockWidgetKind::browser));
+    const DockApplication application = world.application(chrome);
+    auto before = std::dynamic_pointer_cast<const BrowserTile>(
+        DockWidgetLiveBodies::make(DockWidgetKind::browser, *world.store, application, nullptr));
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->content().title, "Search Tabs");
+
+    BrowserCard card(application, *world.store);
+    world.scheduler.runDue();
+    service().setWantedBrowsers({chrome});
+    auto tile = std::dynamic_pointer_cast<const BrowserTile>(
+        DockWidgetLiveBodies::make(DockWidgetKind::browser, *world.store, application, nullptr));
+    EXPECT_EQ(tile->content().title, "3 tabs");
+    EXPECT_EQ(card.findChildren<QWidget*>("tabRow").size(), 3);
+
+    // The video page's media shows in its row, and its button pauses it.
+    const auto settle = [&] {
+        world.scheduler.runDue();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    settle();
+    ASSERT_EQ(card.findChildren<QToolButton*>("tabPlayback").size(), 1);
+    if (const QByteArray folder = qgetenv("MORVICK_SCREENSHOTS"); !folder.isEmpty()) {
+        card.setFixedWidth(340);
+        card.show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        card.adjustSize();
+        card.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/tab-card.png"));
+    }
+    card.findChildren<QToolButton*>("tabPlayback").front()->click();
+    settle();
+    EXPECT_FALSE(browsers.windows(chrome)[0].tabs[0].playing);
+    ASSERT_EQ(card.findChildren<QToolButton*>("tabPlayback").size(), 1);
+    EXPECT_EQ(card.findChildren<QToolButton*>("tabPlayback").front()->toolTip(), "Play Tab Media");
+    EXPECT_EQ(BrowserCard::filtered(tabs(chrome), "jazz").size(), 1);
+    EXPECT_EQ(BrowserCard::filtered(tabs(chrome), "SEARCH.example").size(), 1) << "by address, any case";
+    EXPECT_EQ(BrowserCard::filtered(tabs(chrome), "nothing").size(), 0);
+    BrowserTab accented = tabs(chrome)[0];
+    accented.title = QString::fromUtf8("Café Música");
+    EXPECT_EQ(BrowserCard::filtered({accented}, "cafe musica").size(), 1);
+
+    // New tab from the tile.
+    DockWidgetView::Face face;
+    face.kind = DockWidgetKind::browser;
+    face.iconSize = 60;
+    face.live = tile;
+    const QRectF rect(0, 0, 198, 74);
+    const auto parts = tile->layout(DockWidgetView::bodyRect(rect, face), face);
+    DockWidgetView::controlAt(rect, face, parts.buttons[0].center())();
+    world.scheduler.runDue();
+    EXPECT_EQ(tabs(chrome).size(), 4);
+    EXPECT_EQ(DockWidgetView::hitTest(rect, face, parts.buttons[2].center()), DockWidgetView::Hit::showCard)
+        << "search opens the card";
+}
+
+} // namespace morvick::browser_tabs_test

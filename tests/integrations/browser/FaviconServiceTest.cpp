@@ -1,0 +1,84 @@
+#include "integrations/browser/BrowserFaviconService.h"
+#include "support/LocalHttpServer.h"
+#include "support/PrivateBus.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+
+namespace morvick::favicon_service_test {
+
+using test::LocalHttpServer;
+
+QByteArray png(int side, const QColor& colour)
+{
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+struct FaviconsOnLoopback : ::testing::Test {
+    LocalHttpServer server;
+    BrowserFaviconService service{BrowserFaviconService::Options{true, true}};
+
+    std::optional<QImage> icon(const QUrl& url, BrowserFaviconService& from)
+    {
+        std::optional<std::optional<QImage>> answer;
+        from.siteIcon(url, &from, [&](std::optional<QImage> image) { answer = std::move(image); });
+        EXPECT_TRUE(test::PrivateBus::waitFor([&] { return answer.has_value(); }));
+        return answer.value_or(std::nullopt);
+    }
+};
+
+TEST_F(FaviconsOnLoopback, ThePagesLinkIsFollowedOnceAndShared)
+{
+    server.route("/page", {200, {{"Content-Type", "text/html"}},
+                           R"(<html><head><!-- <link rel=icon href=/no.png> --><link rel="icon" href="/i.png"></head></html>)"});
+    server.route("/i.png", {200, {{"Content-Type", "image/png"}}, png(16, Qt::red)});
+    server.route("/favicon.ico", {200, {}, png(16, Qt::blue)});
+    const std::optional<QImage> found = icon(server.url("/page?q=1#top"), service);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->pixelColor(1, 1), QColor(Qt::red));
+    EXPECT_EQ(service.downloadCount(), 2);
+    // The same page again, with another fragment: from the cache.
+    EXPECT_TRUE(icon(server.url("/page?q=1#other"), service));
+    EXPECT_EQ(service.downloadCount(), 2);
+}
+
+TEST_F(FaviconsOnLoopback, OversizedAnswersFallBackToTheSiteIcon)
+{
+    server.route("/big", {200, {}, QByteArray(BrowserFaviconService::byteLimit + 10, 'x')});
+    server.route("/lying", {200, {}, QByteArray(BrowserFaviconService::byteLimit + 10, 'x'), true});
+    server.route("/favicon.ico", {200, {}, png(2000, Qt::green)});
+    EXPECT_EQ(icon(server.url("/big"), service), std::nullopt) << "a picture too large to decode";
+    server.route("/favicon.ico", {200, {}, png(32, Qt::green)});
+    const std::optional<QImage> found = icon(server.url("/lying"), service);
+    ASSERT_TRUE(found) << "the streamed page stopped at the cap; the site icon still shows";
+    EXPECT_EQ(found->size(), QSize(32, 32));
+}
+
+TEST_F(FaviconsOnLoopback, LocalHostsAndPlainHttpAreRefusedWithoutADownload)
+{
+    server.route("/page", {200, {}, R"(<link rel="icon" href="/i.png">)"});
+    server.route("/i.png", {200, {}, png(16, Qt::red)});
+    BrowserFaviconService standard{BrowserFaviconService::Options{true, false}};
+    EXPECT_EQ(icon(server.url("/page"), standard), std::nullopt);
+    QUrl secure = server.url("/page");
+    secure.setScheme("https");
+    EXPECT_EQ(icon(secure, standard), std::nullopt);
+    secure.setHost("localhost");
+    EXPECT_EQ(icon(secure, standard), std::nullopt);
+    EXPECT_EQ(standard.downloadCount(), 0);
+
+    // A service that does not load answers only what it was given.
+    BrowserFaviconService cacheOnly;
+    cacheOnly.insert("example.com", QImage(4, 4, QImage::Format_ARGB32));
+    EXPECT_TRUE(icon(QUrl("https://example.com/x"), cacheOnly));
+    EXPECT_EQ(icon(server.url("/page"), cacheOnly), std::nullopt);
+}
+
+} // namespace morvick::favicon_service_test

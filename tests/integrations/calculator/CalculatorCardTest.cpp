@@ -1,0 +1,106 @@
+#include "dock/model/DockStore.h"
+#include "dock/model/DockStoreTestWorld.h"
+#include "integrations/calculator/CalculatorSession.h"
+#include "integrations/calculator/ui/CalculatorCard.h"
+#include "integrations/calculator/ui/CalculatorTile.h"
+#include "support/TestSupport.h"
+#include "widgets/framework/DockInteractionState.h"
+#include "widgets/framework/ui/DockWidgetLiveBodies.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace morvick::calculator_card_test {
+
+using test::DockStoreTestWorld;
+
+struct CalculatorCardFixture : ::testing::Test {
+    CalculatorCardFixture()
+    {
+        world.pin({world.install(QStringLiteral("org.example.calc"), QStringLiteral("Calculator"))});
+        world.makeStore();
+        application = world.application(QStringLiteral("org.example.calc"));
+    }
+    void click(CalculatorApplicationCard& card, const QStringList& keys)
+    {
+        for (const QString& key : keys) {
+            QPushButton* button = card.keyButton(key);
+            ASSERT_TRUE(button) << key.toStdString();
+            button->click();
+        }
+    }
+
+    DockStoreTestWorld world;
+    DockInteractionState interaction;
+    DockApplication application;
+};
+
+TEST_F(CalculatorCardFixture, KeypadEditsTheSharedExpressionAndKeepsItAsTheNote)
+{
+    CalculatorApplicationCard card(application, *world.store, &interaction);
+    ASSERT_EQ(CalculatorApplicationCard::keys().size(), 20);
+    EXPECT_EQ(card.keyButton(QStringLiteral("\u232B"))->accessibleName(), "Delete");
+    EXPECT_EQ(card.keyButton(QStringLiteral("AC"))->accessibleName(), "Clear");
+    EXPECT_FALSE(card.equalsButton()->isEnabled());
+    EXPECT_FALSE(card.copyButton()->isEnabled());
+    EXPECT_EQ(card.resultLabel()->text(), QStringLiteral("\u2014"));
+
+    click(card, {"7", "\u00D7", "6"});
+    EXPECT_EQ(card.resultLabel()->text(), "42");
+    EXPECT_TRUE(card.equalsButton()->isEnabled());
+    card.equalsButton()->click();
+    EXPECT_EQ(card.field()->text(), "42");
+    EXPECT_EQ(world.store->noteDrafts().value(application.id), "42");
+
+    card.copyButton()->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "42");
+
+    click(card, {"AC", "5", "0", "%", "\u2212", "1", "\u232B"});
+    EXPECT_EQ(card.field()->text(), "50%-");
+    EXPECT_FALSE(card.equalsButton()->isEnabled());
+
+    // A typed text longer than the limit is refused.
+    card.setExpression(QString(257, u'1'));
+    EXPECT_EQ(world.store->calculator().expression(), "50%-");
+    EXPECT_EQ(card.field()->text(), "50%-");
+
+    // The tile reads the same expression, and a new card starts from it.
+    auto state = DockWidgetLiveBodies::tileState(DockWidgetKind::calculator, *world.store);
+    auto body = DockWidgetLiveBodies::make(DockWidgetKind::calculator, *world.store, application, state);
+    const auto* tile = dynamic_cast<const CalculatorTile*>(body.get());
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->content().expression, "50%-");
+    EXPECT_FALSE(tile->canCopy());
+    EXPECT_TRUE(tile->actions().isEmpty());
+}
+
+TEST_F(CalculatorCardFixture, SavesOnceAfterTypingStopsAndAtOnceWhenItCloses)
+{
+    const int before = world.persistence.saves.value("configurations");
+    {
+        auto card = std::make_unique<CalculatorApplicationCard>(application, *world.store, &interaction);
+        const int opened = world.persistence.saves.value("configurations");
+        card->setExpression("1");
+        card->setExpression("1+");
+        card->setExpression("1+2");
+        ASSERT_TRUE(test::waitUntil(
+            [&] { return world.persistence.saves.value("configurations") > opened; }));
+        EXPECT_EQ(world.persistence.saves.value("configurations"), opened + 1);
+        EXPECT_EQ(world.store->itemConfiguration(application).note, "1+2");
+
+        // Focus in the field keeps the dock from sliding away.
+        card->show();
+        card->field()->setFocus();
+        QApplication::processEvents();
+        if (card->field()->hasFocus())
+            EXPECT_TRUE(interaction.isEditing());
+    }
+    EXPECT_FALSE(interaction.isEditing());
+    EXPECT_GT(world.persistence.saves.value("configurations"), before + 1);
+}
+
+} // namespace morvick::calculator_card_test

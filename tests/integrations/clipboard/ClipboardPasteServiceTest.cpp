@@ -1,0 +1,178 @@
+#include "integrations/clipboard/ClipboardPasteService.h"
+
+#include "foundation/Scheduler.h"
+#include "integrations/clipboard/ClipboardHistoryService.h"
+#include "integrations/clipboard/ui/ClipboardHistoryCard.h"
+#include "platform/KeyEvents.h"
+#include "platform/SimPlatform.h"
+#include "platform/UserDefaults.h"
+#include "platform/Workspace.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimKeyEvents.h"
+#include "platform/sim/SimPasteboard.h"
+#include "system/session/DesktopActivityGate.h"
+
+#include <gtest/gtest.h>
+
+namespace morvick {
+namespace {
+
+constexpr int ownPid = 4242;
+
+class PasteBack : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        desktop().addApplication({QStringLiteral("com.apple.TextEdit"), QStringLiteral("TextEdit")});
+        desktop().addApplication({QStringLiteral("app.morvick.Morvick"), QStringLiteral("Morvick")});
+        editor = desktop().launch(QStringLiteral("com.apple.TextEdit"));
+        desktop().attachOwnProcess(QStringLiteral("app.morvick.Morvick"), ownPid);
+        paste.start();
+        history.start();
+    }
+    SimDesktop& desktop() const { return platform.desktop(); }
+    QList<SimKeyEvents::PostedEvent> posted() const { return platform.simKeyEvents().postedEvents(); }
+
+    SimPlatform platform;
+    DesktopActivityGate gate;
+    ClipboardPasteService paste{ClipboardPasteService::Dependencies{platform.workspace(), platform.accessibility(),
+                                                                    platform.keyEvents(), gate, platform.scheduler(),
+                                                                    ownPid}};
+    ClipboardHistoryService history{ClipboardHistoryService::Dependencies{
+        platform.defaults().standard(), platform.scheduler(), &platform.pasteboard(), nullptr, {}, {},
+        [this]() -> std::optional<QString> {
+            if (auto front = platform.workspace().frontmostApplication())
+                return front->localizedName;
+            return std::nullopt;
+        }}};
+    int editor = 0;
+};
+
+TEST_F(PasteBack, ACopyAppearsInTheHistoryAndPastesBackIntoTheApplicationThatWasInFront)
+{
+    platform.simPasteboard().copyText(QStringLiteral("hello"));
+    platform.manualScheduler().advance(ClipboardHistoryService::pollInterval);
+    platform.simPasteboard().copyText(QStringLiteral("later"));
+    platform.manualScheduler().advance(ClipboardHistoryService::pollInterval);
+    ASSERT_EQ(history.items().size(), 2);
+    EXPECT_EQ(history.items().last().source, QStringLiteral("TextEdit"));
+
+    // The dock itself comes to the front; the destination stays the editor.
+    desktop().activate(ownPid);
+    bool dismissed = false;
+    ClipboardHistoryCard card({history, paste, [] { return false; }, [&] { dismissed = true; }});
+    paste.captureDestination();
+    EXPECT_EQ(paste.destinationPid(), editor);
+    ASSERT_EQ(card.rows().size(), 2);
+    card.chooseItem(history.items().last());
+    EXPECT_TRUE(dismissed);
+    EXPECT_EQ(platform.simPasteboard().written().text, QStringLiteral("hello"));
+
+    platform.manualScheduler().advance(1);
+    EXPECT_EQ(platform.workspace().frontmostApplication()->pid, editor);
+    const KeyModifiers command(KeyModifier::command);
+    EXPECT_EQ(posted(), (QList<SimKeyEvents::PostedEvent>{{editor, 9, true, command}, {editor, 9, false, command}}));
+    EXPECT_EQ(history.items().size(), 2) << "the paste itself is no copy";
+    EXPECT_EQ(paste.errorMessage(), std::nullopt);
+}
+
+TEST_F(PasteBack, APasteThatCannotHappenSaysWhyAndKeepsTheCardOpen)
+{
+    // Alt-click only copies.
+    history.capture(ClipboardChange{ClipboardChange::Text{QStringLiteral("x"), {}, {}}});
+    bool dismissed = false;
+    bool copyOnly = true;
+    ClipboardHistoryCard card({history, paste, [&] { return copyOnly; }, [&] { dismissed = true; }});
+    paste.captureDestination();
+    card.chooseItem(history.items().first());
+    EXPECT_TRUE(dismissed);
+    platform.manualScheduler().advance(1);
+    EXPECT_TRUE(posted().isEmpty());
+
+    // The destination quit.
+    copyOnly = false;
+    dismissed = false;
+    desktop().terminate(editor);
+    card.chooseItem(history.items().first());
+    EXPECT_FALSE(dismissed);
+    EXPECT_EQ(paste.errorMessage(), QStringLiteral("Choose a destination app before opening clipboard history."));
+
+    // No Accessibility: the item stays copied and the user is told.
+    const int other = desktop().launch(QStringLiteral("com.apple.TextEdit"));
+    paste.captureDestination();
+    EXPECT_EQ(paste.destinationPid(), other);
+    desktop().permissions().accessibilityTrusted = false;
+    EXPECT_FALSE(paste.pasteIntoDestination());
+    EXPECT_EQ(paste.errorMessage(),
+              QStringLiteral("Item copied. Allow Morvick in Accessibility, then select the item again to paste."));
+
+    // An inactive desktop: nothing, and no message.
+    desktop().permissions().accessibilityTrusted = true;
+    paste.captureDestination();
+    gate.setSuspended(true);
+    EXPECT_FALSE(paste.pasteIntoDestination());
+    EXPECT_EQ(paste.errorMessage(), std::nullopt);
+    gate.setSuspended(false);
+
+    // A second request replaces the first; stop ends a running one.
+    EXPECT_TRUE(paste.pasteIntoDestination());
+    EXPECT_TRUE(paste.pasteIntoDestination());
+    platform.manualScheduler().advance(1);
+    EXPECT_EQ(posted().size(), 2);
+    EXPECT_TRUE(paste.pasteIntoDestination());
+    paste.stop();
+    platform.manualScheduler().advance(1);
+    EXPECT_EQ(posted().size(), 2);
+}
+
+TEST_F(PasteBack, TheCardListsPinnedFirstAndSearchesTitlesAndSources)
+{
+    auto item = [](const QString& text, std::optional<QString> source, bool pinned) {
+        ClipboardItem entry;
+        entry.id = QUuid::createUuid();
+        entry.text = text;
+        entry.source = std::move(source);
+        entry.pinned = pinned;
+        return entry;
+    };
+    ClipboardItem image;
+    image.id = QUuid::createUuid();
+    image.image = QByteArray("png");
+    image.pinned = true;
+    ClipboardItem files;
+    files.id = QUuid::createUuid();
+    files.files = QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/Alpha Notes.txt"))};
+    const QList<ClipboardItem> items = {item(QStringLiteral("alpha"), std::nullopt, false), image, files,
+                                        item(QStringLiteral("copied"), QStringLiteral("Safari"), false),
+                                        item(QStringLiteral("café"), std::nullopt, false)};
+    auto titles = [](const QList<ClipboardItem>& shown) {
+        QStringList titles;
+        for (const ClipboardItem& entry : shown)
+            titles.append(entry.title());
+        return titles;
+    };
+    EXPECT_EQ(titles(ClipboardHistoryCard::visibleItems(items, QStringLiteral("ALPHA"))),
+              (QStringList{QStringLiteral("alpha"), QStringLiteral("Alpha Notes.txt")}));
+    EXPECT_EQ(titles(ClipboardHistoryCard::visibleItems(items, {})).first(), QStringLiteral("Image"));
+    EXPECT_EQ(titles(ClipboardHistoryCard::visibleItems(items, QStringLiteral("saf"))), QStringList{QStringLiteral("copied")});
+    EXPECT_TRUE(ClipboardHistoryCard::visibleItems(items, QStringLiteral("cafe")).isEmpty());
+
+    // Clearing asks first; the confirmation goes when the card closes.
+    history.capture(ClipboardChange{ClipboardChange::Text{QStringLiteral("pinned"), {}, {}}});
+    history.togglePin(history.items().first());
+    history.capture(ClipboardChange{ClipboardChange::Text{QStringLiteral("loose"), {}, {}}});
+    ClipboardHistoryCard card({history, paste});
+    card.setQuery(QStringLiteral("pinned"));
+    card.askToClear();
+    EXPECT_TRUE(card.isConfirmingClear());
+    card.show();
+    card.hide();
+    EXPECT_FALSE(card.isConfirmingClear());
+    card.askToClear();
+    card.confirm();
+    EXPECT_EQ(history.items().size(), 1) << "clearing reaches entries the search hides";
+    EXPECT_TRUE(history.items().first().pinned);
+}
+
+} // namespace
+} // namespace morvick

@@ -1,0 +1,123 @@
+#include "integrations/files/FileThumbnailService.h"
+
+#include "support/TestSupport.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+namespace morvick {
+namespace {
+
+void savePicture(const QString& path, QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    ASSERT_TRUE(image.save(path, "PNG"));
+}
+
+// A PNG whose header claims `width` × `height` pixels, with nothing behind it.
+QByteArray claimedPNG(quint32 width, quint32 height)
+{
+    QByteArray bytes("\x89PNG\r\n\x1a\n", 8);
+    QByteArray header("\0\0\0\x0dIHDR", 8);
+    const quint32 w = qToBigEndian(width), h = qToBigEndian(height);
+    header.append(reinterpret_cast<const char*>(&w), 4).append(reinterpret_cast<const char*>(&h), 4);
+    header.append("\x08\x02\0\0\0", 5).append("\0\0\0\0", 4);
+    return bytes + header;
+}
+
+TEST(FileThumbnailsTest, TheSharedCacheIsNamedByTheURIsMD5AndKeptFreshByTheFilesTime)
+{
+    // The freedesktop specification's own example.
+    EXPECT_EQ(FileThumbnailService::cacheName(QStringLiteral("/home/jens/photos/me.png")),
+              QStringLiteral("c6ee772d9e49320e97ec29a7eb5b1697.png"));
+
+    test::TempFolder temp;
+    const QString cache = temp.file(QStringLiteral("cache/thumbnails"));
+    const QString photo = temp.file(QStringLiteral("photo one.png"));
+    savePicture(photo, QSize(1000, 500), Qt::red);
+
+    // Made when missing, at most 256 pixels, and stored with what makes it fresh.
+    auto made = FileThumbnailService::sharedThumbnail(photo, cache);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->size(), QSize(256, 128));
+    const QString stored = cache + QStringLiteral("/large/") + FileThumbnailService::cacheName(photo);
+    ASSERT_TRUE(QFile::exists(stored)) << QDir(cache + QStringLiteral("/large")).entryList().join(QLatin1Char(' ')).toStdString();
+    QImage marked(stored);
+    EXPECT_EQ(marked.text(QStringLiteral("Thumb::URI")), QUrl::fromLocalFile(photo).toString(QUrl::FullyEncoded));
+    EXPECT_EQ(QFile::permissions(stored) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+
+    // Present and fresh: read from the cache, not from the file.
+    marked.setPixelColor(0, 0, Qt::green);
+    marked.save(stored, "PNG");
+    EXPECT_EQ(FileThumbnailService::sharedThumbnail(photo, cache)->pixelColor(0, 0), QColor(Qt::green));
+    // The file changed since: made again.
+    QFile touched(photo);
+    ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(touched.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    touched.close();
+    EXPECT_EQ(FileThumbnailService::sharedThumbnail(photo, cache)->pixelColor(0, 0), QColor(Qt::red));
+
+    // Folders, other files and pictures too large are never decoded.
+    EXPECT_FALSE(FileThumbnailService::sharedThumbnail(temp.path(), cache));
+    QFile text(temp.file(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("hello");
+    text.close();
+    EXPECT_FALSE(FileThumbnailService::sharedThumbnail(text.fileName(), cache));
+    QFile huge(temp.file(QStringLiteral("huge.png")));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    huge.write(claimedPNG(20000, 20000));
+    huge.close();
+    EXPECT_FALSE(FileThumbnailService::sharedThumbnail(huge.fileName(), cache));
+    EXPECT_FALSE(FileThumbnailService::makeImageThumbnailPNG(claimedPNG(20000, 20000)));
+    EXPECT_FALSE(FileThumbnailService::makeImageThumbnailPNG("not a picture"));
+}
+
+TEST(FileThumbnailsTest, RequestsAreAnsweredOnTheMainThreadAndCached)
+{
+    test::ThreadedWorkers threaded;
+    test::TempFolder temp;
+    FileThumbnailService service(temp.file(QStringLiteral("thumbnails")));
+    const QString photo = temp.file(QStringLiteral("a.png"));
+    savePicture(photo, QSize(64, 64), Qt::blue);
+    QObject context;
+    std::optional<QImage> answer;
+    bool answered = false;
+    EXPECT_FALSE(service.cachedThumbnail(QUrl::fromLocalFile(photo)));
+    service.thumbnail(QUrl::fromLocalFile(photo), &context, [&](std::optional<QImage> image) {
+        answer = std::move(image);
+        answered = true;
+    });
+    ASSERT_TRUE(test::waitUntil([&] { return answered; }));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->size(), QSize(64, 64));
+    EXPECT_TRUE(service.cachedThumbnail(QUrl::fromLocalFile(photo)));
+
+    answered = false;
+    service.thumbnail(QUrl::fromLocalFile(temp.path()), &context, [&](std::optional<QImage> image) {
+        answered = !image;
+    });
+    EXPECT_TRUE(answered) << "a folder gets none, at once";
+
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(600, 300, QImage::Format_RGB32).save(&buffer, "PNG");
+    answered = false;
+    service.clipboardThumbnail(QUuid::createUuid(), png, &context, [&](std::optional<QImage> image) {
+        answer = std::move(image);
+        answered = true;
+    });
+    ASSERT_TRUE(test::waitUntil([&] { return answered; }));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->size(), QSize(256, 128));
+}
+
+} // namespace
+} // namespace morvick

@@ -1,0 +1,286 @@
+#include "dock/model/DockStore.h"
+#include "dock/model/DockStoreTestWorld.h"
+#include "integrations/media/MediaPlaybackService.h"
+#include "integrations/media/ui/MusicPlayerCard.h"
+#include "integrations/media/ui/MusicTile.h"
+#include "integrations/media/ui/PlaybackProgress.h"
+#include "integrations/media/ui/PlayerArtwork.h"
+#include "platform/sim/apps/SimApplications.h"
+#include "widgets/framework/ui/DockWidgetLiveBodies.h"
+#include "widgets/framework/ui/DockWidgetView.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+#include <cmath>
+
+namespace morvick::music_tile_test {
+
+using namespace morvick::test;
+
+TEST(PlayerArtworkTurn, TurnsAwayThenSwapsEdgeOnThenTurnsIn)
+{
+    const struct {
+        double elapsed;
+        PlayerArtwork::Turn turn;
+    } cases[] = {
+        {0, {false, 0}},
+        {0.07, {false, 22.5}}, // ease-in: half the time, a quarter of the way
+        {0.1399, {false, 90 * std::pow(0.1399 / 0.14, 2)}},
+        {0.14, {true, -90}},
+        {0.155, {true, -90}},
+        {0.156 + 0.09, {true, -90 * 0.25}}, // ease-out: half the time, three quarters of the way
+        {0.336, {true, 0}},
+        {5, {true, 0}},
+        {std::nan(""), {true, 0}},
+    };
+    for (const auto& c : cases) {
+        const PlayerArtwork::Turn turn = PlayerArtwork::turn(c.elapsed);
+        EXPECT_EQ(turn.showsNew, c.turn.showsNew) << c.elapsed;
+        EXPECT_NEAR(turn.angle, c.turn.angle, 1e-9) << c.elapsed;
+    }
+}
+
+TEST(PlaybackProgressTimer, TicksAboutOncePerDevicePixelWithinTwoAndFiveSeconds)
+{
+    const struct {
+        double duration, width, scale;
+        std::optional<double> interval;
+    } cases[] = {
+        {300, 100, 2, 2.0}, // 1.5 s raised to 2
+        {3600, 100, 2, 5.0}, // 18 s lowered to 5
+        {700, 100, 2, 3.5},
+        {700, 100, 0.5, 5.0}, // a backing scale below 1 counts as 1
+        {0, 100, 2, std::nullopt},
+        {300, 0, 2, std::nullopt},
+        {std::nan(""), 100, 2, std::nullopt},
+        {INFINITY, 100, 2, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlaybackProgress::tickInterval(c.duration, c.width, c.scale), c.interval) << c.duration;
+    EXPECT_DOUBLE_EQ(PlaybackProgress::cornerRadius(16, 30, 60), 8);
+    EXPECT_DOUBLE_EQ(PlaybackProgress::cornerRadius(16, 90, 60), 16);
+    EXPECT_DOUBLE_EQ(PlaybackProgress::cornerRadius(16, 30, 0), 16);
+}
+
+QImage filled(const QColor& colour)
+{
+    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+    image.fill(colour);
+    return image;
+}
+
+TEST(PlaybackProgressTint, TakesTheArtworksTellingColourWithinReadableBrightness)
+{
+    EXPECT_EQ(PlaybackProgress::artworkTintColor(QImage()), std::nullopt);
+    EXPECT_EQ(PlaybackProgress::artworkTintColor(filled(Qt::transparent)), std::nullopt);
+
+    // A dark red is raised to a readable brightness, its saturation capped.
+    const std::optional<QColor> red = PlaybackProgress::artworkTintColor(filled(QColor(120, 0, 0)));
+    ASSERT_TRUE(red);
+    EXPECT_NEAR(red->hsvHueF(), 0, 0.01);
+    EXPECT_NEAR(red->hsvSaturationF(), 0.95, 0.01);
+    EXPECT_NEAR(red->valueF(), 0.72, 0.01);
+
+    // A grey stays grey.
+    const std::optional<QColor> grey = PlaybackProgress::artworkTintColor(filled(QColor(40, 40, 40)));
+    ASSERT_TRUE(grey);
+    EXPECT_LT(grey->hsvSaturationF(), 0.08);
+    EXPECT_NEAR(grey->valueF(), 0.72, 0.01);
+
+    // A vivid quarter beats a larger grey rest.
+    QImage mixed = filled(QColor(200, 200, 200));
+    QPainter(&mixed).fillRect(0, 0, 32, 32, QColor(20, 60, 220));
+    const std::optional<QColor> blue = PlaybackProgress::artworkTintColor(mixed);
+    ASSERT_TRUE(blue);
+    EXPECT_NEAR(blue->hsvHueF(), QColor(20, 60, 220).hsvHueF(), 0.03);
+}
+
+TEST(MusicPlayerCardText, TimeHasWholeMinutesAndNoHours)
+{
+    const struct {
+        double seconds;
+        const char* text;
+    } cases[] = {{0, "0:00"},     {59.9, "0:59"},       {60, "1:00"},         {3599, "59:59"},
+                 {3600, "60:00"}, {-4, "0:00"},         {std::nan(""), "0:00"}, {INFINITY, "0:00"},
+                 {1e300, "16666666666666:40"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(MusicPlayerCard::timeString(c.seconds), QString::fromLatin1(c.text)) << c.seconds;
+}
+
+const QString music = QStringLiteral("com.apple.Music");
+const QString spotify = QStringLiteral("com.spotify.client");
+
+// Music and Spotify on the simulated desktop, in a dock store.
+struct MusicOnDock : ::testing::Test {
+    DockStoreTestWorld world;
+    SimApplications applications{world.desktop, world.desktop.scripting(), world.desktop.accessibility()};
+
+    MusicOnDock()
+    {
+        world.pin({world.install(music, QStringLiteral("Music")), world.install(spotify, QStringLiteral("Spotify"))});
+        applications.install();
+        world.desktop.launch(music);
+        world.makeStore();
+    }
+    DockApplication app(const QString& id) const { return world.application(id); }
+    std::shared_ptr<const MusicTile> tile(const QString& id, bool compact = false)
+    {
+        return std::dynamic_pointer_cast<const MusicTile>(DockWidgetLiveBodies::make(
+            compact ? DockWidgetKind::musicCompact : DockWidgetKind::music, *world.store, app(id), nullptr));
+    }
+    static DockWidgetView::Face face(const std::shared_ptr<const MusicTile>& live)
+    {
+        DockWidgetView::Face face;
+        face.kind = DockWidgetKind::music;
+        face.iconSize = 60;
+        face.accent = QColor(0xC2, 0x96, 0x4A);
+        face.live = live;
+        return face;
+    }
+    static QRectF rect() { return QRectF(0, 0, 228, 74); }
+    void settle() { world.scheduler.advance(MediaPlaybackService::commandSettleDelay); }
+};
+
+TEST_F(MusicOnDock, MusicIsOfferedAndItsTileShowsTheTrackArtworkAndProgress)
+{
+    EXPECT_TRUE(DockWidgetLiveBodies::liveKinds().contains(DockWidgetKind::music));
+    EXPECT_TRUE(DockWidgetLiveBodies::liveKinds().contains(DockWidgetKind::musicCompact));
+
+    // Before the player is connected: its name and "Connect Player".
+    auto before = tile(music);
+    ASSERT_TRUE(before);
+    EXPECT_FALSE(before->content().connected);
+    EXPECT_EQ(before->content().title, "Music");
+    const auto beforeFace = face(before);
+    const QRectF connect = before->layout(DockWidgetView::bodyRect(rect(), beforeFace), beforeFace).connect;
+    ASSERT_FALSE(connect.isEmpty());
+    DockWidgetView::controlAt(rect(), beforeFace, connect.center())();
+    world.scheduler.runDue();
+    ASSERT_TRUE(world.store->media().connected().contains(music));
+
+    auto now = tile(music);
+    EXPECT_EQ(now->content().title, "Blue in Green");
+    EXPECT_EQ(now->content().artist, "Miles Davis");
+    EXPECT_FALSE(now->content().artwork.isNull());
+    EXPECT_TRUE(now->content().playing);
+    ASSERT_TRUE(now->content().clock);
+    EXPECT_TRUE(now->content().artworkTint) << "the artwork tints the progress";
+    EXPECT_EQ(now->accessibilityValue(), "Blue in Green, Miles Davis");
+    EXPECT_EQ(now->timelineInterval(), 2.0);
+
+    // The fill covers the played share from the leading edge.
+    DockWidgetView::Face shown = face(now);
+    shown.time = world.scheduler.clock().now();
+    QImage image(rect().size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        now->paintBackground(painter, DockWidgetView::frameRect(rect(), shown), shown);
+    }
+    const int bottom = int(DockWidgetView::frameRect(rect(), shown).bottom()) - 1;
+    EXPECT_NE(image.pixelColor(20, bottom), QColor(Qt::black)) << "played: 42 of 337 s";
+    EXPECT_EQ(image.pixelColor(200, bottom), QColor(Qt::black)) << "not yet played";
+
+    // For the documentation: the tile as the dock draws it.
+    if (const QByteArray folder = qgetenv("MORVICK_SCREENSHOTS"); !folder.isEmpty()) {
+        QImage shot(QSize(456, 148), QImage::Format_ARGB32_Premultiplied);
+        shot.setDevicePixelRatio(2);
+        shot.fill(QColor(0x30, 0x30, 0x34));
+        QPainter painter(&shot);
+        DockWidgetView::Face dark = shown;
+        dark.dark = true;
+        dark.displayScale = 2;
+        DockWidgetView::paint(painter, rect(), dark);
+        painter.end();
+        shot.save(QString::fromLocal8Bit(folder) + QStringLiteral("/music-tile.png"));
+    }
+
+    // A turning artwork when the track changes.
+    const auto click = [&](int button) {
+        auto current = tile(music);
+        const auto currentFace = face(current);
+        const auto parts = current->layout(DockWidgetView::bodyRect(rect(), currentFace), currentFace);
+        EXPECT_EQ(DockWidgetView::hitTest(rect(), currentFace, parts.buttons[size_t(button)].center()),
+                  DockWidgetView::Hit::control);
+        DockWidgetView::controlAt(rect(), currentFace, parts.buttons[size_t(button)].center())();
+        settle();
+    };
+    click(1);
+    EXPECT_FALSE(applications.player(music).playing);
+    EXPECT_FALSE(tile(music)->content().playing);
+    click(1);
+    EXPECT_TRUE(tile(music)->content().playing);
+    click(2);
+    auto next = tile(music);
+    EXPECT_EQ(next->content().title, "So What");
+    EXPECT_EQ(next->transitionFrom(*now), PlayerArtwork::turnSeconds);
+    click(0);
+    EXPECT_EQ(tile(music)->content().title, "Blue in Green");
+
+    // The track text opens the card; the artwork opens the player.
+    const auto lastFace = face(tile(music));
+    const auto parts = tile(music)->layout(DockWidgetView::bodyRect(rect(), lastFace), lastFace);
+    EXPECT_EQ(DockWidgetView::hitTest(rect(), lastFace, parts.title.center()), DockWidgetView::Hit::showCard);
+    EXPECT_EQ(DockWidgetView::hitTest(rect(), lastFace, parts.artwork.center()), DockWidgetView::Hit::control);
+}
+
+TEST_F(MusicOnDock, TooltipPrefersTheErrorAndTheRowWaitsForATrack)
+{
+    world.store->media().connect(music, false);
+    applications.player(music).trackID.clear();
+    world.store->media().refresh(music);
+    auto empty = tile(music, true);
+    EXPECT_TRUE(empty->content().connected);
+    EXPECT_FALSE(empty->content().hasTrack);
+    EXPECT_EQ(empty->content().title, "Music");
+    EXPECT_EQ(empty->content().tooltip, world.store->media().statusMessages().value(music));
+    const auto emptyFace = face(empty);
+    const auto parts = empty->layout(DockWidgetView::bodyRect(rect(), emptyFace), emptyFace);
+    EXPECT_TRUE(parts.artist.isEmpty()) << "the compact tile has no artist line";
+    const bool wasPlaying = applications.player(music).playing;
+    DockWidgetView::controlAt(rect(), emptyFace, parts.buttons[1].center())();
+    settle();
+    EXPECT_EQ(applications.player(music).playing, wasPlaying) << "the disabled row sends nothing";
+    EXPECT_EQ(empty->actions().size(), 1) << "only Open App";
+
+    // An application without a bundle identifier is never connected.
+    DockApplication unnamed = app(music);
+    unnamed.bundleIdentifier.reset();
+    const MusicTileContent none
+        = MusicTileContent::read(world.store->media(), unnamed, false, MusicProgressStyle::artwork);
+    EXPECT_FALSE(none.connected);
+    EXPECT_EQ(none.tooltip, "Music");
+}
+
+TEST_F(MusicOnDock, PlayerCardShowsTheTrackAndControlsThePlayer)
+{
+    world.store->media().connect(music, false);
+    MusicPlayerCard card(app(music), *world.store);
+    EXPECT_EQ(card.findChild<QLabel*>("trackTitle")->text(), "Blue in Green");
+    EXPECT_EQ(card.findChild<QLabel*>("trackAlbum")->text(), "Kind of Blue");
+    EXPECT_EQ(card.findChild<QLabel*>("elapsedTime")->text(), "0:42");
+    EXPECT_EQ(card.findChild<QLabel*>("remainingTime")->text(), QChar(0x2212) + QStringLiteral("4:55"));
+    EXPECT_TRUE(card.findChild<QToolButton*>("favorite")->isVisibleTo(&card));
+
+    card.findChild<QToolButton*>("shuffle")->click();
+    settle();
+    EXPECT_TRUE(applications.player(music).shuffle);
+    card.findChild<QToolButton*>("favorite")->click();
+    settle();
+    EXPECT_TRUE(applications.player(music).favorite);
+    EXPECT_EQ(card.findChild<QToolButton*>("favorite")->text(), "Remove Favorite");
+    card.findChild<QToolButton*>("next")->click();
+    settle();
+    EXPECT_EQ(card.findChild<QLabel*>("trackTitle")->text(), "So What");
+
+    // Spotify has no favourite; a player that is not connected offers to connect.
+    MusicPlayerCard other(app(spotify), *world.store);
+    EXPECT_FALSE(other.findChild<QToolButton*>("favorite")->isVisibleTo(&other));
+    EXPECT_TRUE(other.findChild<QWidget*>("connectPlayer")->isVisibleTo(&other));
+    EXPECT_EQ(MusicPlayerCard::message(world.store->media(), spotify), std::nullopt);
+}
+
+} // namespace morvick::music_tile_test

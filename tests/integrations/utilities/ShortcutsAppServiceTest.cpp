@@ -1,0 +1,144 @@
+#include "foundation/Scheduler.h"
+#include "integrations/utilities/ShortcutsAppService.h"
+#include "platform/SimPlatform.h"
+#include "platform/UserDefaults.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace morvick::shortcuts_test {
+
+using Kind = ShortcutsAppService::RunState::Kind;
+
+const QString focusId = QStringLiteral("1B4E28BA-2FA1-11D2-883F-0016D3CCA427");
+const QString mailId = QStringLiteral("6fa459ea-ee8a-3ca4-894e-db77e160355e");
+
+TEST(ShortcutsListing, ReadsOneShortcutALineByItsLastParenthesis)
+{
+    QString listing = QStringLiteral("Focus Mode (%1)\n"
+                                     "Mail (work) (%2)\r\n"
+                                     "Trailing blank (%1) \n"
+                                     "Not a uuid (12345)\n"
+                                     "   (%2)\n"
+                                     "Again (%1)\n")
+                          .arg(focusId, mailId);
+    const QList<AppShortcut> listed = ShortcutsAppService::parseListing(listing);
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed[0], (AppShortcut{focusId, "Focus Mode"}));
+    EXPECT_EQ(listed[1], (AppShortcut{mailId, "Mail (work)"})) << "the identifier stays as printed";
+
+    QString many;
+    for (int i = 0; i < 600; ++i)
+        many += QStringLiteral("S%1 (00000000-0000-0000-0000-%2)\n").arg(i).arg(i, 12, 10, QLatin1Char('0'));
+    EXPECT_EQ(ShortcutsAppService::parseListing(many).size(), 500);
+
+    EXPECT_EQ(ShortcutsAppService::failureMessage("  Error: No shortcut named x\n"), "No shortcut named x");
+    EXPECT_EQ(ShortcutsAppService::failureMessage(" \n"), "The shortcut did not finish.");
+    EXPECT_EQ(ShortcutsAppService::failureMessage(QString(300, u'e')).size(), 240);
+}
+
+// The service over a stand-in tool: it lists two shortcuts and runs them as
+// told by their identifier ("fail" and "hang" behave as named).
+struct ShortcutsTool : ::testing::Test {
+    test::TempFolder folder;
+    SimPlatform platform;
+    ManualScheduler& scheduler = platform.manualScheduler();
+    QString log = folder.file(QStringLiteral("calls.log"));
+    std::unique_ptr<ShortcutsAppService> service;
+
+    ShortcutsTool()
+    {
+        const QString tool = folder.file(QStringLiteral("shortcuts"));
+        QFile script(tool);
+        script.open(QIODevice::WriteOnly);
+        script.write(QStringLiteral("#!/bin/sh\n"
+                                    "echo \"$@\" >> '%1'\n"
+                                    "case \"$1 $2\" in\n"
+                                    "  'list --show-identifiers') printf 'Focus Mode (%2)\\nMail (%3)\\n'; exit 0;;\n"
+                                    "  'run fail') echo 'Error: It broke' >&2; exit 1;;\n"
+                                    "  'run hang') exec sleep 30;;\n"
+                                    "  run*) exit 0;;\n"
+                                    "esac\n")
+                         .arg(log, focusId, mailId)
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        service = std::make_unique<ShortcutsAppService>(platform.defaults().standard(), tool, scheduler);
+    }
+    int calls() const
+    {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : 0;
+    }
+    Kind waitForEnd(const QString& key)
+    {
+        test::waitUntil([&] { return service->runs().value(key).kind != Kind::running; });
+        return service->runs().value(key).kind;
+    }
+};
+
+TEST_F(ShortcutsTool, ListsAtMostEveryTwentySecondsUnlessForcedAndKeepsTwoPins)
+{
+    service->refresh(false);
+    EXPECT_TRUE(service->isLoading());
+    service->refresh(true); // dropped: one listing at a time
+    ASSERT_TRUE(test::waitUntil([&] { return !service->isLoading(); }));
+    EXPECT_EQ(service->shortcutNames(), QStringList({"Focus Mode", "Mail"}));
+    EXPECT_EQ(calls(), 1);
+    scheduler.advance(5);
+    service->refresh(false);
+    EXPECT_FALSE(service->isLoading());
+    service->refresh(true);
+    ASSERT_TRUE(test::waitUntil([&] { return !service->isLoading(); }));
+    EXPECT_EQ(calls(), 2);
+
+    service->togglePin(service->shortcuts()[0]);
+    service->togglePin(service->shortcuts()[1]);
+    service->togglePin({QStringLiteral("third"), QStringLiteral("Third")});
+    EXPECT_EQ(service->pinned().size(), 2);
+    service->togglePin(service->shortcuts()[0]);
+    EXPECT_EQ(service->pinned(), QList<AppShortcut>({{mailId, "Mail"}}));
+    // A new service reads the pins back.
+    ShortcutsAppService again(platform.defaults().standard(), QStringLiteral("/nonexistent"), scheduler);
+    EXPECT_EQ(again.pinned(), service->pinned());
+}
+
+TEST_F(ShortcutsTool, RunsShowTheirOutcomeForAWhileAndHangsAreEnded)
+{
+    service->run({focusId, "Focus Mode"});
+    EXPECT_EQ(service->runs().value(focusId).kind, Kind::running);
+    service->run({focusId, "Focus Mode"}); // one run a shortcut at a time
+    EXPECT_EQ(waitForEnd(focusId), Kind::succeeded);
+    EXPECT_EQ(calls(), 1);
+    scheduler.advance(2);
+    EXPECT_FALSE(service->runs().contains(focusId));
+
+    service->run({"fail", "Fail"});
+    EXPECT_EQ(waitForEnd("fail"), Kind::failed);
+    EXPECT_EQ(service->runs().value("fail").message, "It broke");
+    scheduler.advance(2);
+    EXPECT_TRUE(service->runs().contains("fail")) << "a failure stays eight seconds";
+    service->run({"fail", "Fail"}); // runs again; the earlier clearing is void
+    EXPECT_EQ(waitForEnd("fail"), Kind::failed);
+    scheduler.advance(6);
+    EXPECT_TRUE(service->runs().contains("fail"));
+    scheduler.advance(2);
+    EXPECT_FALSE(service->runs().contains("fail"));
+
+    service->run({"hang", "Hang"});
+    service->stop({"hang", "Hang"});
+    EXPECT_EQ(waitForEnd("hang"), Kind::failed);
+    EXPECT_EQ(service->runs().value("hang").message, "Stopped.");
+
+    service->setTimeLimits(5000, 200);
+    service->run({"hang", "Hang"});
+    EXPECT_EQ(waitForEnd("hang"), Kind::failed);
+    EXPECT_EQ(service->runs().value("hang").message, "The shortcut did not finish in time.");
+
+    // A name the listing does not know that looks like an option is never passed on.
+    service->runNamed(QStringLiteral("--help"));
+    EXPECT_EQ(service->runs().value("--help").kind, Kind::failed);
+}
+
+} // namespace morvick::shortcuts_test

@@ -1,0 +1,140 @@
+#include "dock/model/DockStore.h"
+#include "dock/model/DockStoreTestWorld.h"
+#include "integrations/utilities/ui/TimerTile.h"
+#include "model/TimerState.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace morvick::timer_tile_test {
+
+TEST(TimerState, CompactTextAndSharesOfTheRing)
+{
+    const std::pair<double, const char*> texts[] = {
+        {0, "0:00"}, {-5, "0:00"}, {std::numeric_limits<double>::quiet_NaN(), "0:00"}, {59, "0:59"}, {60, "1:00"},
+        {60.5, "2"}, {120, "2"}, {121, "3"}, {1500, "25"},
+    };
+    for (const auto& [seconds, text] : texts)
+        EXPECT_EQ(TimerState::compactText(seconds), text) << seconds;
+    EXPECT_FALSE(TimerState::compactText(std::numeric_limits<double>::infinity()).isEmpty());
+
+    const QDateTime now(QDate(2026, 12, 17), QTime(9, 0, 0));
+    TimerState running;
+    running.duration = 100;
+    running.endsAt = now.addSecs(25);
+    EXPECT_DOUBLE_EQ(running.remaining(now), 25);
+    EXPECT_DOUBLE_EQ(running.elapsedFraction(now), 0.75);
+    EXPECT_DOUBLE_EQ(running.remaining(now.addSecs(60)), 0);
+    TimerState paused;
+    paused.duration = 0; // a hand-edited record: no share, no failure
+    paused.pausedRemaining = 10;
+    EXPECT_DOUBLE_EQ(paused.elapsedFraction(now), 0);
+    EXPECT_DOUBLE_EQ(TimerState{}.remaining(now), 0);
+}
+
+TEST(TimerTile, PlayStartsFocusPausesAndResumesAndResetWaitsForAnActiveTimer)
+{
+    test::DockStoreTestWorld world;
+    DockStore& store = world.makeStore();
+    DockWidgetView::Face face;
+    face.kind = DockWidgetKind::timer;
+    face.iconSize = 60;
+    face.time = store.now();
+    const QRectF body(0, 0, 200, 60);
+    const auto parts = TimerTile::layout(body, face);
+
+    auto tile = TimerTile::make(store);
+    const auto* timer = dynamic_cast<const TimerTile*>(tile.get());
+    ASSERT_TRUE(timer);
+    EXPECT_EQ(timer->digits(store.now()), "25") << "idle: the focus minutes";
+    EXPECT_DOUBLE_EQ(timer->strokeEnd(store.now()), 1);
+    tile->controlAt(body, face, parts.reset.center())();
+    EXPECT_EQ(store.timer(), TimerState{}) << "reset is disabled while idle";
+    EXPECT_EQ(tile->actions().size(), 1);
+
+    tile->controlAt(body, face, parts.play.center())();
+    ASSERT_TRUE(store.timer().isRunning());
+    EXPECT_EQ(store.timer().phase, TimerState::Phase::focus);
+    EXPECT_DOUBLE_EQ(store.timer().duration, 25 * 60);
+
+    tile = TimerTile::make(store);
+    EXPECT_EQ(tile->toolTipAt(body, face, parts.play.center()), "Pause timer");
+    EXPECT_EQ(tile->timelineInterval(), 0.1);
+    world.scheduler.advance(25 * 60 - 90);
+    timer = dynamic_cast<const TimerTile*>(tile.get());
+    EXPECT_EQ(timer->digits(store.now()), "2");
+    world.scheduler.advance(30);
+    EXPECT_EQ(timer->digits(store.now()), "1:00");
+
+    tile->controlAt(body, face, parts.play.center())();
+    ASSERT_FALSE(store.timer().isRunning());
+    ASSERT_TRUE(store.timer().isActive());
+    tile = TimerTile::make(store);
+    EXPECT_FALSE(tile->timelineInterval()) << "a paused ring stands still";
+    tile->controlAt(body, face, parts.play.center())();
+    EXPECT_TRUE(store.timer().isRunning()) << "play resumes a paused timer";
+    EXPECT_DOUBLE_EQ(store.timer().remaining(store.now()), 60);
+
+    TimerTile::make(store)->controlAt(body, face, parts.reset.center())();
+    EXPECT_FALSE(store.timer().isActive());
+}
+
+} // namespace morvick::timer_tile_test
+
+#include "integrations/utilities/ui/TimerCard.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace morvick::timer_card_test {
+
+TEST(TimerCard, ClockPresetsAndFocusDots)
+{
+    EXPECT_EQ(TimerCard::clockText(25 * 60), "25:00");
+    EXPECT_EQ(TimerCard::clockText(3600), "1:00:00");
+    EXPECT_EQ(TimerCard::clockText(59.2), "1:00");
+    QStringList titles;
+    for (int minutes : TimerCard::defaultPresets())
+        titles << TimerCard::presetTitle(minutes);
+    EXPECT_EQ(titles, QStringList({"1 min", "5 min", "10 min", "15 min", "30 min", "1 h"}));
+    // Five today: one dot; four: all while the long break runs, none after.
+    EXPECT_TRUE(TimerCard::focusDotLit(0, 5, false));
+    EXPECT_FALSE(TimerCard::focusDotLit(1, 5, false));
+    for (int dot = 0; dot < 4; ++dot) {
+        EXPECT_TRUE(TimerCard::focusDotLit(dot, 4, true));
+        EXPECT_FALSE(TimerCard::focusDotLit(dot, 4, false));
+        EXPECT_FALSE(TimerCard::focusDotLit(dot, 0, true));
+    }
+}
+
+TEST(TimerCard, FollowsTheTimerAndEditsItsSettings)
+{
+    test::DockStoreTestWorld world;
+    DockStore& store = world.makeStore();
+    TimerCard card(store);
+    EXPECT_EQ(card.titleLabel()->text(), "Timer");
+    EXPECT_EQ(card.clockLabel()->text(), "25:00");
+    EXPECT_EQ(card.mainButton()->text(), "Start Focus");
+    EXPECT_FALSE(card.resetButton()->isEnabled());
+
+    card.mainButton()->click();
+    EXPECT_EQ(card.titleLabel()->text(), "Focus");
+    EXPECT_EQ(card.mainButton()->text(), "Pause");
+    card.mainButton()->click();
+    EXPECT_EQ(card.mainButton()->text(), "Resume");
+
+    // An hour's preset replaces the phase with a custom one.
+    card.presetButtons().last()->click();
+    EXPECT_EQ(store.timer().phase, TimerState::Phase::custom);
+    EXPECT_EQ(card.clockLabel()->text(), "1:00:00");
+    EXPECT_TRUE(card.resetButton()->isEnabled());
+
+    card.resetButton()->click();
+    card.focusMinutes()->setValue(30);
+    EXPECT_EQ(store.preferences().pomodoroFocusMinutes, 30);
+    EXPECT_EQ(card.clockLabel()->text(), "30:00");
+}
+
+} // namespace morvick::timer_card_test
