@@ -47,7 +47,22 @@ DISPLAY="$display" xclock -geometry 220x220+900+160 >/dev/null 2>&1 &
 apps="$apps $!"
 DISPLAY="$display" xcalc -geometry +1300+200 >/dev/null 2>&1 &
 apps="$apps $!"
-trap 'kill $apps $tray $wm $compositor $xvfb 2>/dev/null || true' EXIT
+# A runtime folder of its own: a Morvick running elsewhere for this user is
+# not the one the demo hands over to.
+runtime="$(mktemp -d)"
+chmod 700 "$runtime"
+trap 'kill $apps $tray $wm $compositor $xvfb 2>/dev/null || true; rm -rf "$runtime"' EXIT
 sleep 1
-DISPLAY="$display" QT_QPA_PLATFORM=xcb "$binary" --screenshot "$shot" --quit-after 5 "$@"
+rm -f "$shot"
+status=0
+DISPLAY="$display" XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=xcb \
+  "$binary" --screenshot "$shot" --quit-after 5 "$@" || status=$?
+if [ ! -s "$shot" ]; then
+  echo "Morvick wrote no screenshot (it exited with status $status); nothing was saved at: $shot" >&2
+  exit 1
+fi
+if [ "$status" -ne 0 ]; then
+  echo "Morvick exited with status $status on the virtual display" >&2
+  exit "$status"
+fi
 echo "Morvick ran on a virtual display; its screenshot is at: $shot"

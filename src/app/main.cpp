@@ -25,15 +25,16 @@ namespace {
 // How long the event loop may take to start the shutdown after a stop.
 constexpr double quitGraceSeconds = 10;
 
-// Saves what the primary screen shows, as a user would see it.
-void saveScreenshot(const QString& path)
+// Saves what the primary screen shows, as a user would see it; whether it did.
+bool saveScreenshot(const QString& path)
 {
     QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QPixmap shot = screen->grabWindow(0);
-    if (!shot.save(path))
+    const QPixmap shot = screen ? screen->grabWindow(0) : QPixmap();
+    if (shot.isNull() || !shot.save(path)) {
         qCWarning(lcApp) << "could not save the screenshot to" << path;
+        return false;
+    }
+    return true;
 }
 
 struct CommandLine {
@@ -122,6 +123,21 @@ struct CommandLine {
     }
 };
 
+// Help, version and the diagnoses print their answer and end: they need no
+// display, and where there is none (a terminal over SSH, a build machine)
+// Qt must not stop them for want of one.
+void answerWithoutADisplayIfNeeded(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY")
+        || qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+        return;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (CommandLine::answersAlone(arguments))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -140,6 +156,7 @@ int main(int argc, char** argv)
     // over the connection. The user's own setting wins.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
+    answerWithoutADisplayIfNeeded(argc, argv);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvick"));
@@ -226,12 +243,14 @@ int main(int argc, char** argv)
         ShellTestHooks::showApplicationCard(delegate, commandLine.parser.value(commandLine.showCard));
     if (qEnvironmentVariableIsSet("MORVICK_TEST_STDIN_COMMANDS"))
         ShellTestHooks::runStdinCommands(delegate);
+    // A screenshot asked for and not saved fails the run, so scripts see it.
+    bool screenshotFailed = false;
     if (commandLine.parser.isSet(commandLine.quitAfter)) {
         const double seconds = commandLine.parser.value(commandLine.quitAfter).toDouble();
         const QString shot = commandLine.parser.value(commandLine.screenshot);
-        QTimer::singleShot(int(std::max(0.0, seconds) * 1000), &delegate, [&delegate, shot] {
+        QTimer::singleShot(int(std::max(0.0, seconds) * 1000), &delegate, [&delegate, &screenshotFailed, shot] {
             if (!shot.isEmpty())
-                saveScreenshot(shot);
+                screenshotFailed = !saveScreenshot(shot);
             delegate.applicationShouldTerminate();
         });
     }
@@ -239,5 +258,5 @@ int main(int argc, char** argv)
     const int status = app.exec();
     delegate.applicationWillTerminate();
     platform.defaults().synchronizeAll();
-    return status;
+    return status != 0 ? status : (screenshotFailed ? 1 : 0);
 }

@@ -31,16 +31,6 @@ QString leadingCharacters(const QString& text, int count)
     return text.left(end);
 }
 
-QString trimmedPathExtension(const QString& path)
-{
-    QString trimmed = path;
-    while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/')))
-        trimmed.chop(1);
-    const QString last = trimmed.mid(trimmed.lastIndexOf(QLatin1Char('/')) + 1);
-    const qsizetype dot = last.lastIndexOf(QLatin1Char('.'));
-    return dot <= 0 ? QString() : last.mid(dot + 1);
-}
-
 } // namespace
 
 DockAppFolder DockAppFolder::create(const QString& name, const QList<QUrl>& applications)
@@ -64,7 +54,7 @@ QList<QUrl> DockAppFolder::normalizedApplications(const QList<QUrl>& application
     QList<QUrl> kept;
     QSet<QString> seen;
     for (const QUrl& url : applications) {
-        if (!url.isLocalFile() || trimmedPathExtension(url.path()).toLower() != QLatin1String("app"))
+        if (!url.isLocalFile() || !hasApplicationExtension(url))
             continue;
         const QString resolved = Files::resolved(url.toLocalFile());
         if (seen.contains(resolved))

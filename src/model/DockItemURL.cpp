@@ -17,7 +17,13 @@ QString urlPathExtension(const QUrl& url)
     return QFileInfo(path).suffix().toLower();
 }
 
-bool hasApplicationExtension(const QUrl& url) { return urlPathExtension(url) == QLatin1String("app"); }
+bool hasApplicationExtension(const QUrl& url)
+{
+    // A bundle ("Mail.app"), or on a Linux desktop the application's desktop
+    // entry ("org.gnome.Terminal.desktop"), which stands for it everywhere.
+    const QString extension = urlPathExtension(url);
+    return extension == QLatin1String("app") || extension == QLatin1String("desktop");
+}
 
 bool isSpacerURL(const QUrl& url) { return url.scheme() == QLatin1String(spacerURLScheme); }
 

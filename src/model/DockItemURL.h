@@ -12,6 +12,7 @@ namespace morvick {
 // The lower-case extension of a URL's last path component, trailing slashes
 // ignored ("Safari.app/" → "app").
 QString urlPathExtension(const QUrl& url);
+// Whether the URL names an application: a bundle or a desktop entry.
 bool hasApplicationExtension(const QUrl& url);
 bool isSpacerURL(const QUrl& url);
 

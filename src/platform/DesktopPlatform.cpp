@@ -22,6 +22,7 @@
 #include "platform/OwnApplication.h"
 #include "platform/KeyEvents.h"
 #include "platform/KeyboardFocusBroker.h"
+#include "platform/FloatingWindows.h"
 #include "platform/PanelWindows.h"
 #include "platform/ScriptHost.h"
 #include "platform/StatusItem.h"
@@ -222,6 +223,7 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
             m_windowCapture = std::make_unique<X11WindowCapture>(*m_clientWindows, std::move(m_windowCapture));
         }
         m_panelWindows = std::make_unique<X11PanelWindows>(x11);
+        FloatingWindows::shared().setPanelWindows(m_panelWindows.get());
         m_keyboardFocus = std::make_unique<X11KeyboardFocusBroker>(x11);
         m_focusedWindowWatch = std::make_unique<X11FocusedWindowWatch>(x11);
         m_globalEvents = std::make_unique<X11GlobalEventMonitor>(x11);

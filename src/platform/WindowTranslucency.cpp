@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
 #include <QPointer>
 #include <QRegion>
@@ -17,7 +18,10 @@ namespace morvick {
 struct WindowTranslucency::WatchedGlass final : QObject {
     using QObject::QObject;
     GlassRegion glass;
+    DrawnRegion drawn;
     bool clip = false;
+    // The shape last given, or the mask last set where nothing shapes.
+    std::optional<Shape> shaped;
     bool clipped = false;
     // The region last asked to be blurred; none: never asked.
     std::optional<QList<QRect>> blurred;
@@ -47,6 +51,35 @@ void WindowTranslucency::setBackdrop(Backdrop backdrop)
 
 void WindowTranslucency::notifyBackdropChanged() { emit backdropChanged(); }
 
+void WindowTranslucency::setShapeRequest(ShapeRequest request)
+{
+    m_shape = std::move(request);
+    // Given again through the new request, at each window's next paint.
+    for (WatchedGlass* holder : std::as_const(m_watched))
+        holder->shaped.reset();
+}
+
+QRegion WindowTranslucency::roundedRegion(const QRectF& rect, double radius)
+{
+    if (rect.isEmpty())
+        return {};
+    QPainterPath path;
+    path.addRoundedRect(rect, radius, radius);
+    // Grown to whole pixels: an edge pixel drawn in part is drawn.
+    return QRegion(path.toFillPolygon().toPolygon()) + QRegion(rect.adjusted(radius, 0, -radius, 0).toAlignedRect())
+        + QRegion(rect.adjusted(0, radius, 0, -radius).toAlignedRect());
+}
+
+WindowTranslucency::DrawnRegion WindowTranslucency::glassOnly(GlassRegion glass)
+{
+    return [glass = std::move(glass)] {
+        QRegion region;
+        for (const QRect& rect : glass())
+            region += rect;
+        return region;
+    };
+}
+
 QColor WindowTranslucency::desktopBackground()
 {
     QColor color = QGuiApplication::palette().color(QPalette::Window);
@@ -54,13 +87,14 @@ QColor WindowTranslucency::desktopBackground()
     return color;
 }
 
-void WindowTranslucency::watch(QWidget* window, GlassRegion glass, bool clipToGlass)
+void WindowTranslucency::watch(QWidget* window, GlassRegion glass, DrawnRegion drawn, bool clipUncomposited)
 {
     if (!window)
         return;
     auto* holder = new WatchedGlass(window);
     holder->glass = std::move(glass);
-    holder->clip = clipToGlass;
+    holder->drawn = std::move(drawn);
+    holder->clip = clipUncomposited;
     // Looked up at every paint of the window, by its address.
     if (!m_watched.contains(window)) {
         m_watched.insert(window, holder);
@@ -86,28 +120,46 @@ void WindowTranslucency::glassMoved(QWidget* window)
     if (!holder)
         return;
     const QList<QRect> glass = holder->glass ? holder->glass() : QList<QRect>{window->rect()};
-    updateClip(window, holder, glass);
+    updateShape(window, holder);
     updateBlur(window, holder, glass);
 }
 
-void WindowTranslucency::updateClip(QWidget* window, WatchedGlass* holder, const QList<QRect>& glass)
+void WindowTranslucency::updateShape(QWidget* window, WatchedGlass* holder)
 {
-    if (!holder->clip)
+    if (!holder->drawn)
         return;
-    if (m_composited || glass.isEmpty()) {
-        if (holder->clipped) {
-            holder->clipped = false;
-            window->clearMask();
+    const QRegion drawn = holder->drawn() & window->rect();
+    if (!m_shape) {
+        // Qt's mask, which shapes only what shows, and only while nothing
+        // composites.
+        if (!holder->clip || m_composited || drawn.isEmpty()) {
+            if (holder->clipped) {
+                holder->clipped = false;
+                window->clearMask();
+            }
+            return;
         }
+        if (holder->clipped && window->mask() == drawn)
+            return;
+        holder->clipped = true;
+        window->setMask(drawn);
         return;
     }
-    QRegion shape;
-    for (const QRect& rect : glass)
-        shape += rect;
-    if (holder->clipped && window->mask() == shape)
+    Shape shape;
+    // A compositor shows the clear parts as clear: only the pointer needs
+    // the shape then.
+    if (!m_composited && holder->clip && !drawn.isEmpty())
+        shape.bounding = drawn;
+    // A window that never takes the pointer keeps the empty input shape the
+    // window system gave it.
+    shape.input = window->windowFlags().testFlag(Qt::WindowTransparentForInput) ? QRegion() : drawn;
+    if (holder->shaped == shape)
         return;
-    holder->clipped = true;
-    window->setMask(shape);
+    QWindow* handle = window->windowHandle();
+    if (!handle)
+        return;
+    holder->shaped = shape;
+    m_shape(handle, shape);
 }
 
 void WindowTranslucency::updateBlur(QWidget* window, WatchedGlass* holder, const QList<QRect>& glass)

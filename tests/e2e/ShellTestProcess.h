@@ -57,7 +57,13 @@ struct ShellProcess {
         environment.insert("XDG_CONFIG_HOME", home.path() + "/.config");
         // Its own runtime folder: a program running elsewhere is not the one it hands over to.
         environment.insert("XDG_RUNTIME_DIR", home.path());
-        environment.insert("QT_QPA_PLATFORM", platform);
+        // No platform named: none at all, as on a machine without a display.
+        if (platform.isEmpty()) {
+            for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+                environment.remove(QString::fromLatin1(name));
+        } else {
+            environment.insert("QT_QPA_PLATFORM", platform);
+        }
         for (const QString& key : extra.keys())
             environment.insert(key, extra.value(key));
         process.setProcessEnvironment(environment);

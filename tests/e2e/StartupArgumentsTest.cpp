@@ -49,5 +49,28 @@ TEST(StartupArguments, HelpAndVersionStillAnswerAlone)
     }
 }
 
+TEST(StartupArguments, HelpVersionAndTheDiagnosesAnswerWhereThereIsNoDisplay)
+{
+    const struct {
+        QStringList arguments;
+        const char* printed;
+    } cases[] = {{{"--help"}, "--simulated-desktop"},
+                 {{"--version"}, "Morvick "},
+                 {{"--diagnose-wifi", "--simulated-desktop"}, "\"diagnostic\""},
+                 {{"--diagnose-badges", "--simulated-desktop"}, "\"diagnostic\""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        test::ShellProcess shell;
+        shell.channels = QProcess::SeparateChannels;
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
+        shell.start(c.arguments, QString(), environment);
+        ASSERT_TRUE(shell.process.waitForFinished(60000));
+        EXPECT_EQ(shell.process.exitStatus(), QProcess::NormalExit) << shell.process.readAllStandardError().toStdString();
+        EXPECT_EQ(shell.process.exitCode(), 0) << shell.process.readAllStandardError().toStdString();
+        EXPECT_TRUE(shell.process.readAllStandardOutput().contains(c.printed));
+    }
+}
+
 } // namespace
 } // namespace morvick

@@ -652,33 +652,6 @@ TEST_F(X11Dock, AnotherProgramActivatedWithoutAClickClosesACardOpenedByAClick)
 
 namespace {
 
-// The words of a "state" or "tiles" answer as key=value pairs.
-QMap<QString, QString> answerFields(const QByteArray& line)
-{
-    QMap<QString, QString> fields;
-    for (const QByteArray& word : line.split(' ')) {
-        const qsizetype equals = word.indexOf('=');
-        if (equals > 0)
-            fields.insert(QString::fromUtf8(word.left(equals)), QString::fromUtf8(word.mid(equals + 1)));
-    }
-    return fields;
-}
-
-QMap<QString, QString> dockState(SessionProgram& dock) { return answerFields(dock.ask("state", "state")); }
-
-// The dock's tiles as drawn, by key, on the root window.
-QMap<QString, QRect> dockTiles(SessionProgram& dock)
-{
-    QMap<QString, QRect> tiles;
-    const QMap<QString, QString> fields = answerFields(dock.ask("tiles", "tiles"));
-    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
-        const QStringList parts = it.value().split(QLatin1Char(','));
-        if (parts.size() == 4)
-            tiles.insert(it.key(), QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt()));
-    }
-    return tiles;
-}
-
 // The dock's tiles once new ones have glided into place and they stand still.
 QMap<QString, QRect> steadyTiles(SessionProgram& dock)
 {
@@ -719,12 +692,6 @@ QString makeStackFolder(const SessionProgram& dock)
     return folder;
 }
 
-// Whether the state answer has `key` at `value`, once the dock has caught up.
-bool stateReaches(SessionProgram& dock, const char* key, const QString& value, int timeoutMs = changeTimeoutMs)
-{
-    return eventually([&] { return dockState(dock).value(QLatin1String(key)) == value; }, timeoutMs);
-}
-
 // The first application tile of the dock as drawn; empty where there is none.
 QRect firstApplicationTile(SessionProgram& dock)
 {
@@ -733,30 +700,6 @@ QRect firstApplicationTile(SessionProgram& dock)
         if (it.key().startsWith(QLatin1String("app:")))
             return it.value();
     return {};
-}
-
-// The pointer comes to `at` from above, as a hand moves it.
-void approach(X11Session& session, QPoint at)
-{
-    for (int step = 8; step >= 0; --step) {
-        session.movePointer(at - QPoint(0, step * 12));
-        eventually([] { return false; }, 40);
-    }
-}
-
-// Rests the pointer at `at` (moving it a pixel to and fro, as a hand does)
-// until the dock's state answers `reached`; the last answer in `state`.
-bool restUntil(X11Session& session, SessionProgram& dock, QPoint at,
-               const std::function<bool(const QMap<QString, QString>&)>& reached, QMap<QString, QString>& state)
-{
-    int nudge = 0;
-    return eventually([&] {
-        state = dockState(dock);
-        if (reached(state))
-            return true;
-        session.movePointer(at + QPoint(++nudge % 2, 0));
-        return false;
-    }, changeTimeoutMs);
 }
 
 } // namespace

@@ -26,6 +26,13 @@ QString program(const char* name) { return QStandardPaths::findExecutable(QStrin
 
 } // namespace
 
+std::optional<QString> missingProgram(const char* name)
+{
+    if (program(name).isEmpty())
+        return QStringLiteral("%1 is not installed").arg(QString::fromLatin1(name));
+    return std::nullopt;
+}
+
 bool eventually(const std::function<bool()>& condition, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
@@ -44,8 +51,8 @@ bool eventually(const std::function<bool()>& condition, int timeoutMs)
 std::optional<QString> X11Session::unavailable()
 {
     for (const char* name : {"Xvfb", "openbox", "xrandr"}) {
-        if (program(name).isEmpty())
-            return QStringLiteral("%1 is not installed").arg(QString::fromLatin1(name));
+        if (const std::optional<QString> missing = missingProgram(name))
+            return missing;
     }
     return std::nullopt;
 }
@@ -114,7 +121,7 @@ X11Session::~X11Session()
             xcb_destroy_window(m_connection, window);
         xcb_disconnect(m_connection);
     }
-    for (QProcess* process : {m_windowManager.get(), m_server.get()}) {
+    for (QProcess* process : {m_compositor.get(), m_windowManager.get(), m_server.get()}) {
         if (process && process->state() != QProcess::NotRunning) {
             process->terminate();
             if (!process->waitForFinished(5000))
@@ -209,6 +216,24 @@ QList<xcb_window_t> X11Session::clientsOf(qint64 pid) const
     return windows;
 }
 
+QList<xcb_window_t> X11Session::shownWindowsOf(qint64 pid) const
+{
+    QList<xcb_window_t> windows;
+    for (xcb_window_t window : clientsOf(pid))
+        if (isViewable(window))
+            windows << window;
+    ReplyPtr<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr));
+    if (!tree)
+        return windows;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        const QList<quint32> owner = cardinals(children[i], "_NET_WM_PID", XCB_ATOM_CARDINAL);
+        if (!owner.isEmpty() && owner.first() == quint32(pid) && isViewable(children[i]) && !windows.contains(children[i]))
+            windows << children[i];
+    }
+    return windows;
+}
+
 std::optional<QRect> X11Session::geometry(xcb_window_t window) const
 {
     xcb_generic_error_t* error = nullptr;
@@ -247,6 +272,15 @@ xcb_window_t X11Session::activeWindow() const
 {
     const QList<quint32> active = cardinals(m_root, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
     return active.isEmpty() ? 0 : active.first();
+}
+
+xcb_window_t X11Session::topLevelAt(const QPoint& at)
+{
+    movePointer(at);
+    roundTrip();
+    ReplyPtr<xcb_query_pointer_reply_t> pointer(
+        xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr));
+    return pointer ? pointer->child : 0;
 }
 
 xcb_window_t X11Session::inputFocus() const
@@ -418,6 +452,40 @@ void X11Session::switchToWorkspace(quint32 workspace)
     sendRootMessage(m_root, "_NET_CURRENT_DESKTOP", {workspace, XCB_CURRENT_TIME, 0, 0, 0});
 }
 
+bool X11Session::startCompositor(QString* error)
+{
+    if (const std::optional<QString> missing = missingProgram("xcompmgr")) {
+        *error = *missing;
+        return false;
+    }
+    m_compositor = std::make_unique<QProcess>();
+    m_compositor->setProcessEnvironment(environment(m_home.path()));
+    m_compositor->start(program("xcompmgr"), {});
+    const bool owned = eventually([this] {
+        ReplyPtr<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+            m_connection, xcb_get_selection_owner(m_connection, atom("_NET_WM_CM_S0")), nullptr));
+        return (owner && owner->owner != XCB_NONE) || m_compositor->state() == QProcess::NotRunning;
+    }) && m_compositor->state() != QProcess::NotRunning;
+    if (!owned)
+        *error = QStringLiteral("xcompmgr did not start: ") + QString::fromLocal8Bit(m_compositor->readAllStandardError());
+    return owned;
+}
+
+std::optional<QImage> X11Session::screenImage(const QRect& area) const
+{
+    xcb_generic_error_t* error = nullptr;
+    ReplyPtr<xcb_get_image_reply_t> image(xcb_get_image_reply(
+        m_connection,
+        xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, qint16(area.x()), qint16(area.y()),
+                      quint16(area.width()), quint16(area.height()), ~0u),
+        &error));
+    std::free(error);
+    if (!image || xcb_get_image_data_length(image.get()) < area.width() * area.height() * 4)
+        return std::nullopt;
+    return QImage(xcb_get_image_data(image.get()), area.width(), area.height(), area.width() * 4, QImage::Format_RGB32)
+        .copy();
+}
+
 void X11Session::setProperty(xcb_window_t window, const char* property, xcb_atom_t type, quint8 format,
                              const QByteArray& bytes)
 {
@@ -576,6 +644,57 @@ bool writeDockPreferences(const QString& home, const QByteArray& json, const QVa
     const Result<QByteArray> bytes = serializePropertyList(PlistValue(domain), PlistFormat::Xml);
     QFile file(path);
     return bytes && file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size();
+}
+
+QMap<QString, QString> answerFields(const QByteArray& line)
+{
+    QMap<QString, QString> fields;
+    for (const QByteArray& word : line.split(' ')) {
+        const qsizetype equals = word.indexOf('=');
+        if (equals > 0)
+            fields.insert(QString::fromUtf8(word.left(equals)), QString::fromUtf8(word.mid(equals + 1)));
+    }
+    return fields;
+}
+
+QMap<QString, QString> dockState(SessionProgram& dock) { return answerFields(dock.ask("state", "state")); }
+
+QMap<QString, QRect> dockTiles(SessionProgram& dock)
+{
+    QMap<QString, QRect> tiles;
+    const QMap<QString, QString> fields = answerFields(dock.ask("tiles", "tiles"));
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        const QStringList parts = it.value().split(QLatin1Char(','));
+        if (parts.size() == 4)
+            tiles.insert(it.key(), QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt()));
+    }
+    return tiles;
+}
+
+bool stateReaches(SessionProgram& dock, const char* key, const QString& value, int timeoutMs)
+{
+    return eventually([&] { return dockState(dock).value(QLatin1String(key)) == value; }, timeoutMs);
+}
+
+void approach(X11Session& session, QPoint at)
+{
+    for (int step = 8; step >= 0; --step) {
+        session.movePointer(at - QPoint(0, step * 12));
+        eventually([] { return false; }, 40);
+    }
+}
+
+bool restUntil(X11Session& session, SessionProgram& dock, QPoint at,
+               const std::function<bool(const QMap<QString, QString>&)>& reached, QMap<QString, QString>& state)
+{
+    int nudge = 0;
+    return eventually([&] {
+        state = dockState(dock);
+        if (reached(state))
+            return true;
+        session.movePointer(at + QPoint(++nudge % 2, 0));
+        return false;
+    }, changeTimeoutMs);
 }
 
 } // namespace morvick::e2e

@@ -5,6 +5,7 @@
 #include <array>
 #include <QImage>
 #include <QList>
+#include <QMap>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -18,6 +19,9 @@
 #include <xcb/xcb.h>
 
 namespace morvick::e2e {
+
+// Why a test cannot run here: "<program> is not installed", or none.
+std::optional<QString> missingProgram(const char* program);
 
 // Polls `condition` until it holds or `timeoutMs` has passed, with a short
 // pause between tries; for state another process changes.
@@ -57,12 +61,20 @@ public:
     QList<xcb_atom_t> atoms(xcb_window_t window, const char* property) const;
     QList<xcb_window_t> clientList() const;
     QList<xcb_window_t> clientsOf(qint64 pid) const;
+    // The process's windows on screen, managed or not (menus and tooltips
+    // that the window manager never sees among them).
+    QList<xcb_window_t> shownWindowsOf(qint64 pid) const;
     // The window's rectangle on the root window, its frame excluded.
     std::optional<QRect> geometry(xcb_window_t window) const;
     // Including the frame the window manager draws around it.
     std::optional<QRect> outerGeometry(xcb_window_t window) const;
     bool isViewable(xcb_window_t window) const;
     xcb_window_t activeWindow() const;
+    // The top-level window (a managed one's frame) that takes the pointer at
+    // `at`, input shapes heeded.
+    xcb_window_t topLevelAt(const QPoint& at);
+    // The frame the window manager put around `window`, or the window itself.
+    xcb_window_t frameOf(xcb_window_t window) const;
     xcb_window_t inputFocus() const;
     // Whether `window` is, or holds, the window with the keyboard.
     bool hasKeyboard(xcb_window_t window) const;
@@ -105,6 +117,13 @@ public:
     void setMaximized(xcb_window_t window, bool maximized);
     void switchToWorkspace(quint32 workspace);
 
+    // Starts a compositor (xcompmgr) on the display and waits until it owns
+    // _NET_WM_CM_S0; false (with `error`) when it could not. It stops with
+    // the session.
+    bool startCompositor(QString* error);
+    // The screen's pixels in `area` as they show, every window included.
+    std::optional<QImage> screenImage(const QRect& area) const;
+
     // A plain top-level window of another program, managed by the window
     // manager; of the given EWMH type ("_NET_WM_WINDOW_TYPE_DESKTOP" …) when named.
     // `prepare` may set more of its properties before it is shown.
@@ -121,11 +140,11 @@ public:
 private:
     X11Session() = default;
     void sendRootMessage(xcb_window_t window, const char* type, const std::array<quint32, 5>& data);
-    xcb_window_t frameOf(xcb_window_t window) const;
 
     QTemporaryDir m_home;
     std::unique_ptr<QProcess> m_server;
     std::unique_ptr<QProcess> m_windowManager;
+    std::unique_ptr<QProcess> m_compositor;
     xcb_window_t m_syncWindow = 0;
     xcb_pixmap_t m_wallpaper = 0;
     QString m_display;
@@ -183,5 +202,20 @@ private:
 // given) where Morvick reads them at start, and marks the first run done.
 // `more` adds other keys of its domain.
 bool writeDockPreferences(const QString& home, const QByteArray& json, const QVariantMap& more = {});
+
+// The words of a "state" or "tiles" answer as key=value pairs.
+QMap<QString, QString> answerFields(const QByteArray& line);
+// What the dock's first panel shows ("state").
+QMap<QString, QString> dockState(SessionProgram& dock);
+// The dock's tiles as drawn, by key, on the root window ("tiles").
+QMap<QString, QRect> dockTiles(SessionProgram& dock);
+// Whether the state answer has `key` at `value`, once the dock has caught up.
+bool stateReaches(SessionProgram& dock, const char* key, const QString& value, int timeoutMs = changeTimeoutMs);
+// The pointer comes to `at` from above, as a hand moves it.
+void approach(X11Session& session, QPoint at);
+// Rests the pointer at `at` (moving it a pixel to and fro, as a hand does)
+// until the dock's state answers `reached`; the last answer in `state`.
+bool restUntil(X11Session& session, SessionProgram& dock, QPoint at,
+               const std::function<bool(const QMap<QString, QString>&)>& reached, QMap<QString, QString>& state);
 
 } // namespace morvick::e2e

@@ -30,6 +30,7 @@ struct Translucency : ::testing::Test {
     {
         translucency.setBlurRequest({});
         translucency.setBackdrop({});
+        translucency.setShapeRequest({});
         translucency.setComposited(true);
     }
     QRgb pixel(QPoint at) { return window->grab().toImage().pixel(at); }
@@ -58,13 +59,37 @@ TEST_F(Translucency, WithoutACompositorAWindowIsOpaqueAndItsGlassIsNotBlurred)
 
 TEST_F(Translucency, AClippedWindowShowsOnlyItsGlassWithoutACompositor)
 {
-    translucency.watch(window.get(), [] { return QList<QRect>{QRect(0, 0, 40, 30)}; }, true);
+    const WindowTranslucency::GlassRegion glass = [] { return QList<QRect>{QRect(0, 0, 40, 30)}; };
+    translucency.watch(window.get(), glass, WindowTranslucency::glassOnly(glass), true);
     translucency.setComposited(false);
     pixel({1, 1});
     EXPECT_EQ(window->mask(), QRegion(0, 0, 40, 30));
     translucency.setComposited(true);
     pixel({1, 1});
     EXPECT_TRUE(window->mask().isEmpty());
+}
+
+TEST_F(Translucency, AShapedWindowShowsWhatItDrawsAndTakesThePointerThereOnly)
+{
+    QList<WindowTranslucency::Shape> shapes;
+    translucency.setShapeRequest([&](QWindow*, const WindowTranslucency::Shape& shape) { shapes << shape; });
+    QRegion drawn(0, 20, 120, 40);
+    translucency.watch(window.get(), {}, [&] { return drawn; }, true);
+    pixel({1, 1});
+    ASSERT_EQ(shapes.size(), 1);
+    EXPECT_EQ(shapes.last().bounding, std::nullopt) << "a compositor shows the clear parts as clear";
+    EXPECT_EQ(shapes.last().input, QRegion(0, 20, 120, 40)) << "the pointer reaches what lies behind the rest";
+    pixel({1, 1});
+    EXPECT_EQ(shapes.size(), 1) << "given again only when it changes";
+
+    translucency.setComposited(false);
+    pixel({1, 1});
+    EXPECT_EQ(shapes.last().bounding, QRegion(0, 20, 120, 40)) << "without one, only what it draws shows";
+    // What it draws grows (a magnified tile), beyond the window too.
+    drawn = QRegion(0, 20, 120, 40) + QRegion(30, 0, 30, 90);
+    pixel({1, 1});
+    EXPECT_EQ(shapes.last().bounding, QRegion(0, 20, 120, 40) + QRegion(30, 0, 30, 20));
+    EXPECT_TRUE(window->mask().isEmpty()) << "the window system shapes it, not Qt's mask";
 }
 
 TEST_F(Translucency, WithoutACompositorAWindowStandsOnTheDesktopsPicture)

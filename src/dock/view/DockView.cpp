@@ -1103,6 +1103,24 @@ QRectF DockView::shelfRect() const
     return toView(m_shelfStretch->stretched(QRectF(QPointF(), m_stackSize)));
 }
 
+QRegion DockView::drawnRegion() const
+{
+    const QRectF shelf = drawnShelfRect();
+    if (m_shelfRegion.first != shelf)
+        m_shelfRegion = {shelf, WindowTranslucency::roundedRegion(shelf, shelfRadius(shelf))};
+    QRegion region = m_shelfRegion.second;
+    // A badge stands out of its tile's corner, a dot below it.
+    const double margin = std::ceil(m_content.iconSize * 0.25);
+    for (const auto& node : m_nodes) {
+        if (!node || node->slot.collapsed)
+            continue;
+        const QRectF drawn = drawnFrame(*node);
+        if (!drawn.isEmpty())
+            region += drawn.adjusted(-margin, -margin, margin, margin).toAlignedRect();
+    }
+    return region;
+}
+
 QRectF DockView::drawnShelfRect() const
 {
     // Its ends on whole device pixels: a stretch by less than a pixel

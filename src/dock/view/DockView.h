@@ -27,6 +27,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPointer>
+#include <QRegion>
 #include <QSet>
 #include <QWidget>
 #include <array>
@@ -241,6 +242,9 @@ public:
     QRectF shelfRect() const;
     // The shelf as drawn: its rectangle on whole device pixels.
     QRectF drawnShelfRect() const;
+    // All the dock draws, view coordinates: its shelf, and every tile as
+    // drawn (magnified, bouncing, sliding) with room for its badge and dot.
+    QRegion drawnRegion() const;
     // Paints the whole dock (or the part in `region`) with `painter`.
     void paintScene(QPainter& painter, const QRectF& region);
     // Where a tile draws its icon, and its notification badge (empty without one).
@@ -556,6 +560,8 @@ private:
     QHash<int, DockTileNode*> m_byIndex;
     QRectF m_shelf;
     QRectF m_drawnShelf; // as last drawn, with the wave
+    // The shelf's rounded shape, for the rectangle it was made for.
+    mutable std::pair<QRectF, QRegion> m_shelfRegion;
     int m_tilePaints = 0;
     int m_shelfPaints = 0;
     // Odd while a paint goes over its rectangles one by one.

@@ -518,8 +518,11 @@ bool DockView::performDrop(const QList<QUrl>& urls, bool fromDock, QPointF point
         } else if (const auto insertion = interaction.insertion()) {
             result = store.insertItems(urls, *insertion);
         } else {
+            // A tile of the dock dropped where no insertion shows stays what
+            // it is: it never turns into a shortcut of its own file.
             store.addApplications(urls);
-            store.addShortcuts(urls);
+            if (!fromDock)
+                store.addShortcuts(urls);
             result = !urls.isEmpty();
         }
         finishDrop();

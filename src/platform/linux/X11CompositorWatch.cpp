@@ -8,6 +8,8 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 #include <cstring>
 
 #include <xcb/xfixes.h>
@@ -29,6 +31,8 @@ X11CompositorWatch::X11CompositorWatch(X11Desktop& desktop, QObject* parent) : Q
         ReplyPtr<xcb_xfixes_query_version_reply_t> version(xcb_xfixes_query_version_reply(
             connection, xcb_xfixes_query_version(connection, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION),
             nullptr));
+        // Regions, which shape windows, came with the second version.
+        m_regions = version && version->major_version >= 2;
         if (version && version->major_version >= 1) {
             m_selectionNotify = quint8(fixes->first_event + XCB_XFIXES_SELECTION_NOTIFY);
             xcb_xfixes_select_selection_input(connection, desktop.root(), m_selection,
@@ -44,6 +48,9 @@ X11CompositorWatch::X11CompositorWatch(X11Desktop& desktop, QObject* parent) : Q
     WindowTranslucency::shared().setBlurRequest(
         [this](QWindow* window, const QList<QRect>& region) { requestBlur(window, region); });
     WindowTranslucency::shared().setBackdrop([this](const QRect& nativeRect) { return backdrop(nativeRect); });
+    if (m_regions)
+        WindowTranslucency::shared().setShapeRequest(
+            [this](QWindow* window, const WindowTranslucency::Shape& shape) { applyShape(window, shape); });
     m_blurHonoured = readBlurAnnouncement();
     refresh();
 }
@@ -52,7 +59,39 @@ X11CompositorWatch::~X11CompositorWatch()
 {
     WindowTranslucency::shared().setBlurRequest({});
     WindowTranslucency::shared().setBackdrop({});
+    WindowTranslucency::shared().setShapeRequest({});
     WindowTranslucency::shared().setComposited(true);
+}
+
+void X11CompositorWatch::applyShape(QWindow* window, const WindowTranslucency::Shape& shape)
+{
+    if (!window || !window->handle())
+        return;
+    xcb_connection_t* connection = m_desktop.connection();
+    const auto id = xcb_window_t(window->winId());
+    const double scale = window->devicePixelRatio();
+    // A region in device pixels, each rectangle grown to whole pixels; none:
+    // the window's own default shape back.
+    const auto set = [&](xcb_shape_kind_t kind, const std::optional<QRegion>& region) {
+        if (!region) {
+            xcb_xfixes_set_window_shape_region(connection, id, kind, 0, 0, XCB_NONE);
+            return;
+        }
+        std::vector<xcb_rectangle_t> rectangles;
+        for (const QRect& rect : *region) {
+            const int left = int(std::floor(rect.x() * scale)), top = int(std::floor(rect.y() * scale));
+            const int right = int(std::ceil((rect.x() + rect.width()) * scale));
+            const int bottom = int(std::ceil((rect.y() + rect.height()) * scale));
+            rectangles.push_back({qint16(left), qint16(top), quint16(right - left), quint16(bottom - top)});
+        }
+        const xcb_xfixes_region_t shaped = xcb_generate_id(connection);
+        xcb_xfixes_create_region(connection, shaped, quint32(rectangles.size()), rectangles.data());
+        xcb_xfixes_set_window_shape_region(connection, id, kind, 0, 0, shaped);
+        xcb_xfixes_destroy_region(connection, shaped);
+    };
+    set(XCB_SHAPE_SK_BOUNDING, shape.bounding);
+    set(XCB_SHAPE_SK_INPUT, shape.input);
+    m_desktop.flush();
 }
 
 void X11CompositorWatch::handle(const xcb_generic_event_t* event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WindowTranslucency.h"
+
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -22,8 +24,9 @@ class X11Desktop;
 // while one announces it on the root window: the glass changes at every
 // frame of a hover, and each write costs the server and us an event), and with the
 // desktop's wallpaper (the root pixmap desktop setters publish as
-// _XROOTPMAP_ID), which uncomposited windows paint under themselves. Main
-// thread.
+// _XROOTPMAP_ID), which uncomposited windows paint under themselves, and
+// with the shapes (XFixes regions, bounding and input) that cut each window
+// to what it draws. Main thread.
 class X11CompositorWatch final : public QObject {
     Q_OBJECT
 public:
@@ -38,6 +41,8 @@ private:
     void handle(const xcb_generic_event_t* event);
     void refresh();
     void requestBlur(QWindow* window, const QList<QRect>& region);
+    // Gives a window the shape (bounding and input) of what it draws.
+    void applyShape(QWindow* window, const WindowTranslucency::Shape& shape);
     void writeBlur(QWindow* window, const QList<QRect>& region);
     bool readBlurAnnouncement();
     QImage backdrop(const QRect& nativeRect);
@@ -46,6 +51,7 @@ private:
     X11Desktop& m_desktop;
     xcb_atom_t m_selection = 0;
     quint8 m_selectionNotify = 0; // the XFixes event code; 0 without XFixes
+    bool m_regions = false;       // whether XFixes has regions to shape windows with
     bool m_composited = false;
     bool m_blurHonoured = false;
     // What each window last asked to have blurred, written once a compositor

@@ -22,6 +22,32 @@ void X11PanelWindows::makeDockPanel(QWindow* window)
     m_desktop.flush();
 }
 
+void X11PanelWindows::makeFloatingWindow(QWindow* window, FloatingRole role)
+{
+    if (!window)
+        return;
+    // Qt's own values for these types, which it writes again with the flags.
+    struct Type {
+        int qt;
+        const char* atom;
+    };
+    const Type type = [role]() -> Type {
+        switch (role) {
+        case FloatingRole::tooltip: return {0x000400, "_NET_WM_WINDOW_TYPE_TOOLTIP"};
+        case FloatingRole::popupMenu: return {0x000200, "_NET_WM_WINDOW_TYPE_POPUP_MENU"};
+        case FloatingRole::notification: return {0x000800, "_NET_WM_WINDOW_TYPE_NOTIFICATION"};
+        case FloatingRole::utility: break;
+        }
+        return {0x000020, "_NET_WM_WINDOW_TYPE_UTILITY"};
+    }();
+    window->setProperty(qtWindowTypeProperty, type.qt);
+    const xcb_window_t id = xcb_window_t(window->winId());
+    m_desktop.setCardinals(id, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM, {m_desktop.atom(type.atom)});
+    writeWorkspaceAndState(id);
+    m_desktop.setCardinals(id, "_COMPTON_SHADOW", XCB_ATOM_CARDINAL, {0});
+    m_desktop.flush();
+}
+
 QList<quint32> X11PanelWindows::states()
 {
     return {m_desktop.atom("_NET_WM_STATE_STICKY"), m_desktop.atom("_NET_WM_STATE_SKIP_TASKBAR"),

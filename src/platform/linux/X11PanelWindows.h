@@ -10,7 +10,8 @@ namespace morvick {
 
 class X11Desktop;
 
-// Dock panels as EWMH window managers know them: window type dock, on every
+// Dock panels (and the windows floating beside them, of their own types) as
+// EWMH window managers know them: window type dock, on every
 // workspace and sticky, kept above, skipped by task bars and pagers, without
 // decorations (Qt's frameless hint) or a compositor's shadow. A hidden panel
 // is withdrawn and loses its workspace and state with the window manager:
@@ -27,6 +28,7 @@ public:
 
     explicit X11PanelWindows(X11Desktop& desktop, QObject* parent = nullptr);
     void makeDockPanel(QWindow* window) override;
+    void makeFloatingWindow(QWindow* window, FloatingRole role) override;
     void willShow(QWindow* window) override;
     void didShow(QWindow* window) override;
 

@@ -131,9 +131,11 @@ TEST(DockAppFolder, ApplicationNormalisation)
         fileURL(home.file("Mail.app")),      fileURL(home.file("MailLink.app")), // same bundle through a link
         fileURL(home.file("Mail.app")),      fileURL(home.file("Notes.APP")),    // upper-case extension counts
         fileURL(home.file("readme.txt")),    fileURL(home.file("Folder")),       QUrl("https://example.com/x.app"),
+        fileURL(home.file("org.example.Editor.desktop")), // a desktop entry stands for its application
     };
     EXPECT_EQ(DockAppFolder::normalizedApplications(given),
-              (QList<QUrl>{fileURL(home.file("Mail.app")), fileURL(home.file("Notes.APP"))}));
+              (QList<QUrl>{fileURL(home.file("Mail.app")), fileURL(home.file("Notes.APP")),
+                           fileURL(home.file("org.example.Editor.desktop"))}));
 
     QList<QUrl> twenty;
     for (int i = 0; i < 20; ++i)

@@ -50,6 +50,10 @@ TEST_F(DockViewFixture, DropsReachTheStoreOperationOfTheirDestination)
     const QPointF background(5, 150);
     EXPECT_TRUE(dock.performDrop({QUrl::fromLocalFile(document)}, false, background, DockStore::dragOperationCopy));
     EXPECT_TRUE(shortcutPaths(store).contains("Letter.txt"));
+    // A tile of the dock let go there never becomes a shortcut of its file.
+    const QString other = world.file(QStringLiteral("Other.txt"));
+    dock.performDrop({QUrl::fromLocalFile(other)}, true, background, DockStore::dragOperationMove);
+    EXPECT_FALSE(shortcutPaths(store).contains("Other.txt"));
 
     // The app folder takes application bundles only.
     const QString folderKey = QStringLiteral("folder:") + folder->id;

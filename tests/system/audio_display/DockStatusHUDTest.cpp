@@ -483,14 +483,14 @@ TEST(DockStatusHUD, NoticesChangeOnTheSpringAndABatteryGroupFadesIn)
     EXPECT_EQ(window.batteryOpacity(), 1.0);
 }
 
-TEST(DockStatusHUD, ItsWindowIsADockPanelOnEveryWorkspace)
+TEST(DockStatusHUD, ItsWindowIsANotificationOnEveryWorkspace)
 {
     SimPanelWindows panels;
     HUD h;
     h.hud.panelWindows = &panels;
     h.hud.show(DockHUDEvent::volume(0.4, false), h.anchor, h.preferences, std::nullopt);
     ASSERT_TRUE(h.hud.window());
-    EXPECT_TRUE(panels.isDockPanel(h.hud.window()->windowHandle()));
+    EXPECT_EQ(panels.floatingRole(h.hud.window()->windowHandle()), PanelWindows::FloatingRole::notification);
     EXPECT_EQ(panels.shows(), 1);
     // Shown again while up: nothing to say again; after a hide, said again.
     h.hud.show(DockHUDEvent::volume(0.5, false), h.anchor, h.preferences, std::nullopt);

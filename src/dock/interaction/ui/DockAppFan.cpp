@@ -3,6 +3,7 @@
 #include "platform/GlobalEventMonitor.h"
 #include "platform/Images.h"
 #include "platform/KeyboardFocusBroker.h"
+#include "platform/FloatingWindows.h"
 #include "platform/WindowTranslucency.h"
 #include "platform/Workspace.h"
 #include "widgets/framework/DockColors.h"
@@ -508,22 +509,22 @@ DockAppFanController::DockAppFanController() : QObject(QCoreApplication::instanc
     m_panel->setAttribute(Qt::WA_ShowWithoutActivating);
     m_panel->setAttribute(Qt::WA_NoSystemBackground);
     m_panel->setObjectName(QStringLiteral("DockAppFanPanel"));
+    FloatingWindows::shared().adopt(m_panel.get(), FloatingWindows::Role::utility);
     // The grid's surface is glass; of a fan, the area its items cover, which
     // is all that shows where nothing composites.
-    WindowTranslucency::shared().watch(
-        m_panel.get(),
-        [this]() -> QList<QRect> {
-            if (!m_root)
-                return {};
-            const DockAppFanGeometry& geometry = m_root->geometry();
-            if (geometry.mode == DockAppFanGeometry::Mode::grid)
-                return {geometry.panel.toAlignedRect()};
-            QRectF covered;
-            for (const QRectF& item : m_root->hitRects())
-                covered |= item;
-            return covered.isEmpty() ? QList<QRect>{} : QList<QRect>{covered.toAlignedRect()};
-        },
-        true);
+    const WindowTranslucency::GlassRegion glass = [this]() -> QList<QRect> {
+        if (!m_root)
+            return {};
+        const DockAppFanGeometry& geometry = m_root->geometry();
+        if (geometry.mode == DockAppFanGeometry::Mode::grid)
+            return {geometry.panel.toAlignedRect()};
+        // Every icon and pill, the empty folder's hint among them.
+        QRectF covered;
+        for (const QRectF& item : m_root->hitRects() + m_root->iconRects() + m_root->labelRects())
+            covered |= item;
+        return covered.isEmpty() ? QList<QRect>{} : QList<QRect>{covered.toAlignedRect()};
+    };
+    WindowTranslucency::shared().watch(m_panel.get(), glass, WindowTranslucency::glassOnly(glass), true);
 }
 
 void DockAppFanController::present(const DockAppFanRequest& request, DockAppFanAnchor* anchor,

@@ -4,6 +4,7 @@
 #include "dock/interaction/DockTileMenuEntries.h"
 #include "dock/model/DockStore.h"
 #include "integrations/files/TrashService.h"
+#include "platform/FloatingWindows.h"
 #include "widgets/framework/DockInteractionState.h"
 
 #include <QCoreApplication>
@@ -63,6 +64,10 @@ bool DockMenuTracking::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if ((type == QEvent::Show || type == QEvent::Hide) && qobject_cast<QMenu*>(watched)) {
+        // Before it is mapped: the window manager, task bars and compositors
+        // know it as a popup menu.
+        if (type == QEvent::Show)
+            FloatingWindows::shared().describe(static_cast<QMenu*>(watched), FloatingWindows::Role::popupMenu);
         if (type == QEvent::Show && !m_open.contains(watched)) {
             m_open.insert(watched);
             // A menu destroyed while open closes with it.

@@ -1,4 +1,5 @@
 #include "dock/interaction/ui/DockTooltipWindow.h"
+#include "platform/FloatingWindows.h"
 #include "platform/WindowTranslucency.h"
 
 #include "dock/interaction/DockMagnifier.h"
@@ -54,16 +55,15 @@ DockTooltipWindow::DockTooltipWindow()
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFont(labelFont(font()));
+    FloatingWindows::shared().adopt(this, FloatingWindows::Role::tooltip);
     // The window has room for the whole wave; only the label is glass, and
     // only the label shows where nothing composites.
-    WindowTranslucency::shared().watch(
-        this,
-        [this]() -> QList<QRect> {
-            if (!m_labelFrame || !m_shown)
-                return {};
-            return {m_coordinates.toQt(*m_labelFrame).translated(-QPointF(geometry().topLeft())).toAlignedRect()};
-        },
-        true);
+    const WindowTranslucency::GlassRegion label = [this]() -> QList<QRect> {
+        if (!m_labelFrame || !m_shown)
+            return {};
+        return {m_coordinates.toQt(*m_labelFrame).translated(-QPointF(geometry().topLeft())).toAlignedRect()};
+    };
+    WindowTranslucency::shared().watch(this, label, WindowTranslucency::glassOnly(label), true);
 }
 
 DockTooltipWindow::~DockTooltipWindow() = default;

@@ -123,13 +123,25 @@ DockPanelWidget::DockPanelWidget(Dependencies dependencies, QObject* parent)
     m_window->winId();
     // Without a compositor the shelf stands on the desktop's colour; with
     // one, what lies behind the shelf is blurred.
-    WindowTranslucency::shared().watch(m_window.get(), [this]() -> QList<QRect> {
-        if (m_view)
-            return {m_view->shelfRect().translated(m_view->pos()).toAlignedRect()};
-        if (m_host && !m_host->surface.isEmpty())
-            return {m_host->surface.translated(m_host->translation + m_host->pos()).toAlignedRect()};
-        return {};
-    });
+    // Without a compositor, and for the pointer always, the window is cut to
+    // what it draws: the desktop and other windows show and take clicks
+    // around the shelf and its tiles.
+    WindowTranslucency::shared().watch(
+        m_window.get(),
+        [this]() -> QList<QRect> {
+            if (m_view)
+                return {m_view->shelfRect().translated(m_view->pos()).toAlignedRect()};
+            if (m_host && !m_host->surface.isEmpty())
+                return {m_host->surface.translated(m_host->translation + m_host->pos()).toAlignedRect()};
+            return {};
+        },
+        [this]() -> QRegion {
+            if (m_view)
+                return m_view->drawnRegion().translated(m_view->pos());
+            if (m_host && !m_host->surface.isEmpty())
+                return QRegion(m_host->surface.translated(m_host->translation + m_host->pos()).toAlignedRect());
+            return {};
+        });
     QWindow* handle = m_window->windowHandle();
     m_deps.panelWindows.makeDockPanel(handle);
     m_deps.keyboardFocus.watch(handle);

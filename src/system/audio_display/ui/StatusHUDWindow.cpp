@@ -27,6 +27,8 @@ namespace morvick {
 
 namespace {
 
+constexpr double hudCornerRadius = 16;
+
 const Images& hudImages()
 {
     static const Images images;
@@ -152,9 +154,9 @@ StatusHUDWindow::StatusHUDWindow(PanelWindows* panelWindows)
     // what it is before it is first shown; what lies behind the glass is
     // blurred where something composites.
     winId();
-    WindowTranslucency::shared().watch(this);
+    WindowTranslucency::shared().watch(this, {}, [this] { return WindowTranslucency::roundedRegion(QRectF(rect()), hudCornerRadius); });
     if (m_panelWindows)
-        m_panelWindows->makeDockPanel(windowHandle());
+        m_panelWindows->makeFloatingWindow(windowHandle(), PanelWindows::FloatingRole::notification);
 
     m_fillAnimation = new QVariantAnimation(this);
     m_fillAnimation->setDuration(hudSpringMilliseconds());
@@ -496,8 +498,8 @@ void StatusHUDWindow::paintEvent(QPaintEvent*)
         painter.scale(scale, scale);
         painter.translate(-anchor);
     }
-    // The card surface with the widget tiles' look, corner radius 16.
-    DockWidgetGlass::paint(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16,
+    // The card surface with the widget tiles' look.
+    DockWidgetGlass::paint(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), hudCornerRadius,
                            DockWidgetGlass::Look{m_surface, hudDarkScheme(), m_reduceTransparency});
     const double p = std::clamp(m_contentProgress, 0.0, 1.0);
     if (!m_previousContent || p >= 1) {

@@ -1,6 +1,7 @@
 #include "widgets/framework/ui/DockCardAnchor.h"
 
 #include "platform/KeyboardFocusBroker.h"
+#include "platform/FloatingWindows.h"
 #include "platform/WindowTranslucency.h"
 #include "widgets/framework/DockCardEvents.h"
 #include "widgets/framework/DockCardPlacement.h"
@@ -87,8 +88,10 @@ DockCardWindow::DockCardWindow(DockCardAnchor* anchor)
     m_scroll->viewport()->setAutoFillBackground(false);
     layout->addWidget(m_scroll);
     // The native window exists from here on, for the keyboard-focus broker.
-    winId();
-    WindowTranslucency::shared().watch(this);
+    FloatingWindows::shared().adopt(this, FloatingWindows::Role::utility);
+    WindowTranslucency::shared().watch(this, {}, [this] {
+        return WindowTranslucency::roundedRegion(QRectF(rect()), DockCardAnchor::cornerRadius);
+    });
     setEnvironment({});
 }
 

@@ -1,0 +1,384 @@
+// Dragging the dock's tiles on a real desktop: the session's own applications
+// (desktop entries), openbox on Xvfb, with and without a compositor.
+
+#include "e2e/X11Harness.h"
+#include "platform/PropertyList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace morvick;
+using namespace morvick::e2e;
+
+namespace {
+
+constexpr int gestureStartTimeoutMs = 30000;
+
+// Param: whether a compositor runs.
+struct X11DockGestures : ::testing::TestWithParam<bool> {
+    std::unique_ptr<X11Session> session;
+    QTemporaryDir data;
+    std::unique_ptr<SessionProgram> clock;
+
+    void SetUp() override
+    {
+        const std::optional<QString> missing = X11Session::unavailable()
+                                                   .or_else([] { return missingProgram("xclock"); })
+                                                   .or_else([] { return missingProgram(GetParam() ? "xcompmgr" : "xclock"); });
+        if (missing)
+            GTEST_SKIP() << missing->toStdString();
+        QString error;
+        session = X11Session::start(QSize(1280, 800), {}, &error);
+        ASSERT_TRUE(session) << error.toStdString();
+        if (GetParam())
+            ASSERT_TRUE(session->startCompositor(&error)) << error.toStdString();
+        QDir().mkpath(data.filePath("applications"));
+        writeEntry("morvick.test.First", "First", "xterm -title first");
+        writeEntry("morvick.test.Second", "Second", "xterm -title second");
+        writeEntry("morvick.test.Clock", "Clock", "xclock", "XClock");
+    }
+
+    QString entryPath(const char* id) const { return data.filePath(QStringLiteral("applications/%1.desktop").arg(QLatin1String(id))); }
+    QString entryURL(const char* id) const { return QUrl::fromLocalFile(entryPath(id)).toString(); }
+
+    void writeEntry(const char* id, const char* name, const char* exec, const char* wmClass = nullptr)
+    {
+        QFile entry(entryPath(id));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write(QByteArray("[Desktop Entry]\nType=Application\nName=") + name + "\nExec=" + exec + "\n"
+                    + (wmClass ? QByteArray("StartupWMClass=") + wmClass + "\n" : QByteArray()));
+    }
+
+    // Morvick on the session's own applications with these entries pinned and
+    // these more preferences.
+    bool startDock(SessionProgram& dock, const QStringList& pinned, const QVariantMap& more = {})
+    {
+        dock.useDesktopApplications();
+        dock.setEnvironment(QStringLiteral("XDG_DATA_DIRS"), data.path() + QStringLiteral(":/usr/share"));
+        QVariantMap preferences{{"onboarding.automaticDockImportCompleted", true},
+                                {"onboarding.folderImportCompleted", true},
+                                {"dock.pinnedApps", pinned}};
+        preferences.insert(more);
+        if (!writeDockPreferences(dock.homeFolder(), R"({"magnification":false})", preferences)
+            || !dock.start(QStringLiteral(MORVICK_BINARY)))
+            return false;
+        return eventually(
+            [&] {
+                const QList<xcb_window_t> windows = session->clientsOf(dock.pid());
+                return !windows.isEmpty() && session->isViewable(windows.first());
+            },
+            gestureStartTimeoutMs);
+    }
+
+    // The clock, started by the test as the user would from elsewhere.
+    bool startClock()
+    {
+        clock = std::make_unique<SessionProgram>(*session);
+        return clock->start(QStringLiteral("xclock"));
+    }
+
+    bool settle(SessionProgram& dock)
+    {
+        session->roundTrip();
+        return session->syncWindowManager() && dock.sync() && session->syncWindowManager();
+    }
+
+    static QStringList order(SessionProgram& dock)
+    {
+        return dockState(dock).value(QStringLiteral("applications")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    }
+
+    // The id of the application whose entry is `entry`, once its tile shows.
+    static QString applicationOf(SessionProgram& dock, const char* entry)
+    {
+        QString found;
+        eventually(
+            [&] {
+                for (const QString& id : order(dock))
+                    if (id.contains(QLatin1String(entry)))
+                        found = id;
+                return !found.isEmpty();
+            },
+            gestureStartTimeoutMs);
+        return found;
+    }
+
+    static QRect tileOf(SessionProgram& dock, const QString& id)
+    {
+        return dockTiles(dock).value(QStringLiteral("app:") + id);
+    }
+
+    // A value of the dock's stored domain.
+    static PlistValue stored(const SessionProgram& dock, const char* key)
+    {
+        const Result<PlistValue> domain = readPropertyListFile(SessionProgram::preferencesFile(dock.homeFolder()));
+        return domain ? domain->toDictionary().value_or(PlistDictionary{}).value(QString::fromLatin1(key)) : PlistValue();
+    }
+    static QStringList storedList(const SessionProgram& dock, const char* key)
+    {
+        return stored(dock, key).toStringList().value_or(QStringList{});
+    }
+
+    // Presses on `from`, moves in small steps to `to`, waits there until the
+    // dock shows an insertion and lets go; the insertion shown.
+    QString dragToInsertion(SessionProgram& dock, const QPoint& from, const QPoint& to)
+    {
+        session->dragTo(from, to);
+        QString shown;
+        eventually([&] { return (shown = dockState(dock).value(QStringLiteral("insertion"))) != QLatin1String("none"); },
+                   changeTimeoutMs);
+        settle(dock);
+        session->releaseButton(1);
+        eventually([&] { return dockState(dock).value(QStringLiteral("insertion")) == QLatin1String("none"); },
+                   changeTimeoutMs);
+        settle(dock);
+        return shown;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Compositing, X11DockGestures, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithCompositor" : "WithoutCompositor";
+                         });
+
+} // namespace
+
+TEST_P(X11DockGestures, TilesReorderByDragAndARunningOneDroppedAmongThePinnedIsPinnedThere)
+{
+    SessionProgram dock(*session);
+    ASSERT_TRUE(startClock());
+    ASSERT_TRUE(startDock(dock, {entryURL("morvick.test.First"), entryURL("morvick.test.Second")}));
+    const QString first = applicationOf(dock, "morvick.test.First");
+    const QString second = applicationOf(dock, "morvick.test.Second");
+    const QString clock = applicationOf(dock, "morvick.test.Clock");
+    ASSERT_FALSE(first.isEmpty() || second.isEmpty() || clock.isEmpty()) << order(dock).join(' ').toStdString();
+    ASSERT_TRUE(settle(dock));
+    ASSERT_EQ(order(dock).mid(0, 3), (QStringList{first, second, clock}));
+
+    // The second pinned one, dragged to the first one's leading half: the gap
+    // opens before it and the drop lands there.
+    const QRect a = tileOf(dock, first), b = tileOf(dock, second);
+    ASSERT_FALSE(a.isEmpty() || b.isEmpty()) << dock.ask("tiles", "tiles").toStdString();
+    EXPECT_EQ(dragToInsertion(dock, b.center(), QPoint(a.left() + a.width() / 4, a.center().y())), first + "/before");
+    EXPECT_EQ(order(dock).mid(0, 3), (QStringList{second, first, clock}));
+    EXPECT_TRUE(eventually([&] {
+        return storedList(dock, "dock.pinnedApps") == QStringList{entryURL("morvick.test.Second"), entryURL("morvick.test.First")};
+    }, changeTimeoutMs)) << "stored: " << storedList(dock, "dock.pinnedApps").join(' ').toStdString() << " order "
+                         << storedList(dock, "dock.applicationOrder").join(' ').toStdString();
+
+    // The running clock, not pinned, dropped between the two: pinned there.
+    const QRect c = tileOf(dock, clock), now = tileOf(dock, first);
+    ASSERT_FALSE(c.isEmpty() || now.isEmpty());
+    EXPECT_NE(dragToInsertion(dock, c.center(), QPoint(now.left() + now.width() / 4, now.center().y())), "none");
+    EXPECT_EQ(order(dock).mid(0, 3), (QStringList{second, clock, first}));
+    EXPECT_TRUE(eventually([&] { return storedList(dock, "dock.pinnedApps").contains(entryURL("morvick.test.Clock")); },
+                           changeTimeoutMs));
+
+    // No drag of a tile ever became a file shortcut.
+    EXPECT_TRUE(storedList(dock, "dock.shortcuts").isEmpty()) << storedList(dock, "dock.shortcuts").join(' ').toStdString();
+    for (const QString& key : dockTiles(dock).keys())
+        EXPECT_FALSE(key.startsWith(QLatin1String("shortcut:"))) << key.toStdString();
+}
+
+TEST_P(X11DockGestures, AnApplicationDroppedOnAnAppFolderJoinsIt)
+{
+    SessionProgram dock(*session);
+    const QByteArray folders = R"([{"id":"tools","name":"Tools","applications":[]}])";
+    ASSERT_TRUE(startDock(dock, {entryURL("morvick.test.First"), entryURL("morvick.test.Second")},
+                          {{"dock.appFolders", folders}}));
+    const QString first = applicationOf(dock, "morvick.test.First");
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_TRUE(settle(dock));
+    QRect folder;
+    for (const auto& [key, rect] : dockTiles(dock).asKeyValueRange())
+        if (key.startsWith(QLatin1String("folder:")))
+            folder = rect;
+    const QRect tile = tileOf(dock, first);
+    ASSERT_FALSE(folder.isEmpty() || tile.isEmpty()) << dock.ask("tiles", "tiles").toStdString();
+
+    session->dragTo(tile.center(), folder.center());
+    const QByteArray over = dock.ask("state", "state");
+    session->releaseButton(1);
+    EXPECT_TRUE(eventually(
+        [&] {
+            const QByteArray json = stored(dock, "dock.appFolders").toData().value_or(QByteArray());
+            return json.contains(QUrl::fromLocalFile(entryPath("morvick.test.First")).toEncoded());
+        },
+        changeTimeoutMs))
+        << stored(dock, "dock.appFolders").toData().value_or(QByteArray()).toStdString() << "\n"
+        << over.toStdString() << "\n" << dock.ask("tiles", "tiles").toStdString();
+    ASSERT_TRUE(settle(dock));
+    EXPECT_TRUE(storedList(dock, "dock.shortcuts").isEmpty()) << storedList(dock, "dock.shortcuts").join(' ').toStdString();
+}
+
+TEST_P(X11DockGestures, APinnedApplicationDraggedOutAboveTheDockIsRemoved)
+{
+    SessionProgram dock(*session);
+    ASSERT_TRUE(startDock(dock, {entryURL("morvick.test.First"), entryURL("morvick.test.Second")}));
+    const QString first = applicationOf(dock, "morvick.test.First");
+    const QString second = applicationOf(dock, "morvick.test.Second");
+    ASSERT_FALSE(first.isEmpty() || second.isEmpty());
+    ASSERT_TRUE(settle(dock));
+    const QRect tile = tileOf(dock, first);
+    ASSERT_FALSE(tile.isEmpty()) << dock.ask("tiles", "tiles").toStdString();
+
+    session->dragTo(tile.center(), QPoint(tile.center().x(), 200));
+    EXPECT_TRUE(eventually([&] { return dockState(dock).value(QStringLiteral("slidesback")) == QLatin1String("0"); },
+                           changeTimeoutMs));
+    session->releaseButton(1);
+    EXPECT_TRUE(eventually([&] { return !order(dock).contains(first); }, changeTimeoutMs)) << order(dock).join(' ').toStdString();
+    EXPECT_TRUE(order(dock).contains(second));
+    EXPECT_TRUE(eventually(
+        [&] { return storedList(dock, "dock.pinnedApps") == QStringList{entryURL("morvick.test.Second")}; },
+        changeTimeoutMs))
+        << storedList(dock, "dock.pinnedApps").join(' ').toStdString();
+    EXPECT_TRUE(storedList(dock, "dock.shortcuts").isEmpty());
+}
+
+TEST_P(X11DockGestures, TooltipsAndMenusAreOfTheirTypeOnEveryWorkspaceAndOutOfTaskBars)
+{
+    SessionProgram dock(*session);
+    ASSERT_TRUE(startDock(dock, {entryURL("morvick.test.First"), entryURL("morvick.test.Second")}));
+    const QString first = applicationOf(dock, "morvick.test.First");
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_TRUE(settle(dock));
+    const QRect tile = tileOf(dock, first);
+    ASSERT_FALSE(tile.isEmpty()) << dock.ask("tiles", "tiles").toStdString();
+    const QList<xcb_window_t> panels = session->shownWindowsOf(dock.pid());
+    const QList<xcb_atom_t> supported = session->atoms(session->root(), "_NET_SUPPORTED");
+
+    // What a window beside the dock is to the window manager and to task bars.
+    auto expectFloating = [&](xcb_window_t window, const char* type) {
+        EXPECT_EQ(session->atoms(window, "_NET_WM_WINDOW_TYPE").value(0), session->atom(type)) << type;
+        const QList<xcb_atom_t> state = session->atoms(window, "_NET_WM_STATE");
+        for (const char* wanted : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+            if (supported.contains(session->atom(wanted))) {
+                EXPECT_TRUE(state.contains(session->atom(wanted))) << type << " " << wanted;
+            }
+        }
+        EXPECT_EQ(session->cardinals(window, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL), QList<quint32>{0xFFFFFFFF}) << type;
+    };
+
+    approach(*session, tile.center());
+    QMap<QString, QString> state;
+    ASSERT_TRUE(restUntil(*session, dock, tile.center(), [](const QMap<QString, QString>& answer) {
+        return answer.value(QStringLiteral("tooltip")) == "1";
+    }, state)) << dock.ask("state", "state").toStdString();
+    ASSERT_TRUE(settle(dock));
+    const xcb_window_t tooltip = xcb_window_t(dockState(dock).value(QStringLiteral("tooltipwindow")).toULongLong());
+    ASSERT_NE(tooltip, 0u);
+    expectFloating(tooltip, "_NET_WM_WINDOW_TYPE_TOOLTIP");
+
+    // The tile's menu: a popup menu, wherever it shows.
+    session->click(tile.center(), 3);
+    ASSERT_TRUE(stateReaches(dock, "menu", QStringLiteral("1")));
+    ASSERT_TRUE(settle(dock));
+    QList<xcb_window_t> menus;
+    ASSERT_TRUE(eventually([&] {
+        menus.clear();
+        for (xcb_window_t window : session->shownWindowsOf(dock.pid()))
+            if (!panels.contains(window) && window != tooltip)
+                menus << window;
+        return !menus.isEmpty();
+    }, changeTimeoutMs));
+    bool popupMenu = false;
+    QList<xcb_atom_t> types;
+    for (xcb_window_t window : std::as_const(menus)) {
+        types += session->atoms(window, "_NET_WM_WINDOW_TYPE");
+        popupMenu |= session->atoms(window, "_NET_WM_WINDOW_TYPE").value(0) == session->atom("_NET_WM_WINDOW_TYPE_POPUP_MENU");
+    }
+    EXPECT_TRUE(popupMenu) << menus.size() << " windows, types " << types.size() << " first " << types.value(0);
+    session->pressKey(0xff1b);
+    EXPECT_TRUE(stateReaches(dock, "menu", QStringLiteral("0")));
+}
+
+TEST_P(X11DockGestures, AMaximisedWindowTakesClicksThroughTheDocksSeeThroughPart)
+{
+    // Another program's window in a colour of its own, maximised.
+    const QRgb colour = qRgb(0xc0, 0x30, 0x40);
+    const xcb_window_t other = session->createWindow(QRect(100, 100, 400, 300), QStringLiteral("Behind"), nullptr,
+                                                     [&](xcb_window_t window) {
+                                                         const quint32 pixel = colour & 0xffffff;
+                                                         xcb_change_window_attributes(session->connection(), window,
+                                                                                      XCB_CW_BACK_PIXEL, &pixel);
+                                                     });
+    SessionProgram dock(*session);
+    ASSERT_TRUE(startDock(dock, {entryURL("morvick.test.First"), entryURL("morvick.test.Second")}));
+    ASSERT_TRUE(settle(dock));
+    session->setMaximized(other, true);
+    std::optional<QRect> maximised;
+    ASSERT_TRUE(eventually([&] {
+        maximised = session->outerGeometry(other);
+        return maximised && maximised->width() == 1280;
+    }, changeTimeoutMs));
+    ASSERT_TRUE(settle(dock));
+    std::optional<QRect> panel;
+    for (xcb_window_t window : session->clientsOf(dock.pid()))
+        if (session->atoms(window, "_NET_WM_WINDOW_TYPE").contains(session->atom("_NET_WM_WINDOW_TYPE_DOCK")))
+            panel = session->geometry(window);
+    const QRect shelf = dockTiles(dock).value(QStringLiteral("shelf"));
+    ASSERT_TRUE(panel && !shelf.isEmpty());
+    // Above the shelf and left of it, inside the panel's window, the dock
+    // draws nothing while no tile is magnified.
+    const QPoint clear(panel->left() + 4, panel->top() + 4);
+    ASSERT_TRUE(maximised->contains(clear) && !shelf.contains(clear))
+        << "the window reaches under the panel's see-through part";
+
+    // A compositor shows the window there; without one the dock stands on
+    // the desktop's picture, but either way the window takes the pointer.
+    if (GetParam()) {
+        EXPECT_TRUE(eventually([&] {
+            const std::optional<QImage> shown = session->screenImage(QRect(clear, QSize(1, 1)));
+            return shown && (shown->pixel(0, 0) | 0xff000000) == (colour | 0xff000000);
+        }, changeTimeoutMs)) << "the window shows there";
+    }
+    EXPECT_TRUE(eventually([&] { return session->topLevelAt(clear) == session->frameOf(other); }, changeTimeoutMs))
+        << "the window takes the pointer there";
+    // The shelf itself is the dock's.
+    const QPoint onShelf(shelf.left() + shelf.width() / 2, shelf.bottom() - 2);
+    EXPECT_NE(session->topLevelAt(onShelf), session->frameOf(other));
+}
+
+TEST_P(X11DockGestures, AnAppFolderOpensAtItsTileAndTheFirstEscapeClosesIt)
+{
+    SessionProgram dock(*session);
+    const QByteArray folders = R"([{"id":"tools","name":"Tools","applications":[]}])";
+    ASSERT_TRUE(startDock(dock, {entryURL("morvick.test.First"), entryURL("morvick.test.Second")},
+                          {{"dock.appFolders", folders}}));
+    ASSERT_FALSE(applicationOf(dock, "morvick.test.First").isEmpty());
+    ASSERT_TRUE(settle(dock));
+    QRect folder;
+    for (const auto& [key, rect] : dockTiles(dock).asKeyValueRange())
+        if (key.startsWith(QLatin1String("folder:")))
+            folder = rect;
+    ASSERT_FALSE(folder.isEmpty()) << dock.ask("tiles", "tiles").toStdString();
+    const QList<xcb_window_t> before = session->shownWindowsOf(dock.pid());
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        session->click(folder.center());
+        ASSERT_TRUE(stateReaches(dock, "fan", QStringLiteral("1"))) << dock.ask("state", "state").toStdString();
+        ASSERT_TRUE(settle(dock));
+        std::optional<QRect> fan;
+        ASSERT_TRUE(eventually([&] {
+            for (xcb_window_t window : session->shownWindowsOf(dock.pid()))
+                if (!before.contains(window) && window != xcb_window_t(dockState(dock).value("tooltipwindow").toULongLong()))
+                    fan = session->outerGeometry(window);
+            return fan.has_value();
+        }, changeTimeoutMs));
+        // It springs from its tile: over it, and flush with one of its sides.
+        EXPECT_LE(fan->left(), folder.center().x()) << fan->left() << " " << folder.left();
+        EXPECT_GE(fan->right(), folder.center().x()) << fan->right() << " " << folder.right();
+        EXPECT_TRUE(std::abs(fan->left() - folder.left()) <= 16 || std::abs(fan->right() - folder.right()) <= 16)
+            << "fan " << fan->left() << ".." << fan->right() << ", tile " << folder.left() << ".." << folder.right();
+
+        session->pressKey(0xff1b);
+        EXPECT_TRUE(stateReaches(dock, "fan", QStringLiteral("0"))) << "Escape closes it the first time";
+        // It shrinks back into its tile for a moment.
+        eventually([] { return false; }, 600);
+        ASSERT_TRUE(settle(dock));
+    }
+}
