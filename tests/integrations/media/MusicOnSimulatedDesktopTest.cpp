@@ -1,3 +1,4 @@
+#include "foundation/Clock.h"
 #include "foundation/Scheduler.h"
 #include "integrations/media/MediaPlaybackService.h"
 #include "integrations/media/MediaPlayerNotifications.h"
