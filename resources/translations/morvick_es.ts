@@ -1468,6 +1468,11 @@
 <context>
     <name>ReminderDue</name>
     <message>
+        <source>Today</source>
+        <comment>Reminder due</comment>
+        <translation>Hoy</translation>
+    </message>
+    <message>
         <source>Tomorrow</source>
         <comment>Reminder due</comment>
         <translation>Mañana</translation>
@@ -3092,6 +3097,17 @@
     <message>
         <source>Continue</source>
         <translation>Continuar</translation>
+    </message>
+</context>
+<context>
+    <name>MinimizeSettingsSection</name>
+    <message>
+        <source>Minimize windows into their Dock tile</source>
+        <translation>Minimizar las ventanas en su icono del Dock</translation>
+    </message>
+    <message>
+        <source>A window you minimize flies into its application&apos;s tile, however you minimize it.</source>
+        <translation>Una ventana que minimizas vuela al icono de su aplicación, la minimices como la minimices.</translation>
     </message>
 </context>
 </TS>

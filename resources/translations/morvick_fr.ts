@@ -1468,6 +1468,11 @@
 <context>
     <name>ReminderDue</name>
     <message>
+        <source>Today</source>
+        <comment>Reminder due</comment>
+        <translation>Aujourd’hui</translation>
+    </message>
+    <message>
         <source>Tomorrow</source>
         <comment>Reminder due</comment>
         <translation>Demain</translation>
@@ -3092,6 +3097,17 @@
     <message>
         <source>Continue</source>
         <translation>Continuer</translation>
+    </message>
+</context>
+<context>
+    <name>MinimizeSettingsSection</name>
+    <message>
+        <source>Minimize windows into their Dock tile</source>
+        <translation>Réduire les fenêtres dans leur icône du Dock</translation>
+    </message>
+    <message>
+        <source>A window you minimize flies into its application&apos;s tile, however you minimize it.</source>
+        <translation>Une fenêtre que vous réduisez s’envole vers l’icône de son application, quelle que soit la façon de la réduire.</translation>
     </message>
 </context>
 </TS>

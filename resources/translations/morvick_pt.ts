@@ -1468,6 +1468,11 @@
 <context>
     <name>ReminderDue</name>
     <message>
+        <source>Today</source>
+        <comment>Reminder due</comment>
+        <translation>Hoje</translation>
+    </message>
+    <message>
         <source>Tomorrow</source>
         <comment>Reminder due</comment>
         <translation>Amanhã</translation>
@@ -3092,6 +3097,17 @@
     <message>
         <source>Continue</source>
         <translation>Continuar</translation>
+    </message>
+</context>
+<context>
+    <name>MinimizeSettingsSection</name>
+    <message>
+        <source>Minimize windows into their Dock tile</source>
+        <translation>Minimizar as janelas para o respetivo ícone na Dock</translation>
+    </message>
+    <message>
+        <source>A window you minimize flies into its application&apos;s tile, however you minimize it.</source>
+        <translation>Uma janela que minimiza voa para o ícone da sua aplicação, seja qual for a forma como a minimiza.</translation>
     </message>
 </context>
 </TS>
