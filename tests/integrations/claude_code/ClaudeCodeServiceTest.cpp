@@ -124,6 +124,20 @@ QJsonObject permissionEvent(const QString& session = QStringLiteral("s1"), QJson
     return hookEvent("PermissionRequest", extra, session);
 }
 
+// A card's surroundings on a 1920 x 1080 screen, above a tile at the top.
+DockCardAnchor::Dependencies cardDependencies(DockInteractionState& interaction, ManualScheduler& scheduler)
+{
+    DockCardAnchor::Dependencies dependencies;
+    dependencies.interaction = &interaction;
+    dependencies.scheduler = &scheduler;
+    dependencies.frameClocks = [] { return std::make_unique<ManualFrameClock>(); };
+    dependencies.coordinates = [] { return DesktopCoordinates::forPrimary(QRectF(0, 0, 1920, 1080)); };
+    dependencies.pointer = [] { return Point {930, 40}; };
+    dependencies.anchorRect = [] { return std::optional(Rect {900, 10, 42, 42}); };
+    dependencies.usableScreen = [](const Rect&) { return std::optional(Rect {0, 70, 1920, 1010}); };
+    return dependencies;
+}
+
 struct ClaudeCodeServiceTest : ::testing::Test {
     ManualScheduler scheduler;
     MemoryUserDefaultsStore store {scheduler};
@@ -939,15 +953,7 @@ TEST_F(ClaudeCodeServiceTest, AnOpenCardStopsAndStartsItsPulseAsTheAnimationsSwi
     RecordedActions actions;
     DockInteractionState interaction;
     ManualScheduler cardScheduler;
-    DockCardAnchor::Dependencies dependencies;
-    dependencies.interaction = &interaction;
-    dependencies.scheduler = &cardScheduler;
-    dependencies.frameClocks = [] { return std::make_unique<ManualFrameClock>(); };
-    dependencies.coordinates = [] { return DesktopCoordinates::forPrimary(QRectF(0, 0, 1920, 1080)); };
-    dependencies.pointer = [] { return Point {930, 40}; };
-    dependencies.anchorRect = [] { return std::optional(Rect {900, 10, 42, 42}); };
-    dependencies.usableScreen = [](const Rect&) { return std::optional(Rect {0, 70, 1920, 1010}); };
-    DockCardAnchor anchor(dependencies);
+    DockCardAnchor anchor(cardDependencies(interaction, cardScheduler));
     QPointer<ClaudeCodeCard> card;
     anchor.content = [&] {
         return card = new ClaudeCodeCard({.service = *service, .launchApplication = [] {}, .actions = actions});
@@ -983,15 +989,7 @@ TEST_F(ClaudeCodeServiceTest, AnOpenedCardTakesTheHeightOfItsContent)
         RecordedActions actions;
         DockInteractionState interaction;
         ManualScheduler cardScheduler;
-        DockCardAnchor::Dependencies dependencies;
-        dependencies.interaction = &interaction;
-        dependencies.scheduler = &cardScheduler;
-        dependencies.frameClocks = [] { return std::make_unique<ManualFrameClock>(); };
-        dependencies.coordinates = [] { return DesktopCoordinates::forPrimary(QRectF(0, 0, 1920, 1080)); };
-        dependencies.pointer = [] { return Point {930, 40}; };
-        dependencies.anchorRect = [] { return std::optional(Rect {900, 10, 42, 42}); };
-        dependencies.usableScreen = [](const Rect&) { return std::optional(Rect {0, 70, 1920, 1010}); };
-        DockCardAnchor anchor(dependencies);
+        DockCardAnchor anchor(cardDependencies(interaction, cardScheduler));
         QPointer<ClaudeCodeCard> card;
         anchor.content = [&] {
             auto* frame = new QWidget;
