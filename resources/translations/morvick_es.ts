@@ -1647,6 +1647,11 @@
         <comment>Reminder due</comment>
         <translation>Mañana</translation>
     </message>
+    <message>
+        <source>Today</source>
+        <comment>Reminder due</comment>
+        <translation>Hoy</translation>
+    </message>
 </context>
 <context>
     <name>Reminders</name>
@@ -4152,6 +4157,17 @@
     <message>
         <source>Send as New Chat</source>
         <translation>Enviar como chat nuevo</translation>
+    </message>
+</context>
+<context>
+    <name>MinimizeSettingsSection</name>
+    <message>
+        <source>Minimize windows into their Dock tile</source>
+        <translation>Minimizar las ventanas en su icono del Dock</translation>
+    </message>
+    <message>
+        <source>A window you minimize flies into its application&apos;s tile, however you minimize it.</source>
+        <translation>Una ventana que minimizas vuela al icono de su aplicación, la minimices como la minimices.</translation>
     </message>
 </context>
 </TS>

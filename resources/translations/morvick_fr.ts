@@ -1647,6 +1647,11 @@
         <comment>Reminder due</comment>
         <translation>Demain</translation>
     </message>
+    <message>
+        <source>Today</source>
+        <comment>Reminder due</comment>
+        <translation>Aujourd’hui</translation>
+    </message>
 </context>
 <context>
     <name>Reminders</name>
@@ -4152,6 +4157,17 @@
     <message>
         <source>Send as New Chat</source>
         <translation>Envoyer comme nouvelle conversation</translation>
+    </message>
+</context>
+<context>
+    <name>MinimizeSettingsSection</name>
+    <message>
+        <source>Minimize windows into their Dock tile</source>
+        <translation>Réduire les fenêtres dans leur icône du Dock</translation>
+    </message>
+    <message>
+        <source>A window you minimize flies into its application&apos;s tile, however you minimize it.</source>
+        <translation>Une fenêtre que vous réduisez s’envole vers l’icône de son application, quelle que soit la façon de la réduire.</translation>
     </message>
 </context>
 </TS>

@@ -1647,6 +1647,11 @@
         <comment>Reminder due</comment>
         <translation>Amanhã</translation>
     </message>
+    <message>
+        <source>Today</source>
+        <comment>Reminder due</comment>
+        <translation>Hoje</translation>
+    </message>
 </context>
 <context>
     <name>Reminders</name>
@@ -4152,6 +4157,17 @@
     <message>
         <source>Send as New Chat</source>
         <translation>Enviar como nova conversa</translation>
+    </message>
+</context>
+<context>
+    <name>MinimizeSettingsSection</name>
+    <message>
+        <source>Minimize windows into their Dock tile</source>
+        <translation>Minimizar as janelas para o respetivo ícone na Dock</translation>
+    </message>
+    <message>
+        <source>A window you minimize flies into its application&apos;s tile, however you minimize it.</source>
+        <translation>Uma janela que minimiza voa para o ícone da sua aplicação, seja qual for a forma como a minimiza.</translation>
     </message>
 </context>
 </TS>

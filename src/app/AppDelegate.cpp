@@ -45,6 +45,7 @@
 #include "system/shell/MemoryRelief.h"
 #include "system/shell/NativeAlertQueue.h"
 #include "system/windows/DockWindowMinimizer.h"
+#include "system/windows/ui/MinimizeSettingsSection.h"
 #include "system/windows/WindowObserverHub.h"
 #include "system/windows/WindowPreviewService.h"
 #include "system/windows/ui/WindowMinimizeTransition.h"
@@ -111,7 +112,8 @@ AppDelegate::AppDelegate(Platform& platform, Options options, QObject* parent)
     m_minimizer = std::make_unique<DockWindowMinimizer>(
         DockWindowMinimizer::Dependencies { platform.defaults().standard(), platform.accessibility(),
             platform.windowServer(), m_gate, platform.scheduler(), &platform.screens(), &platform.minimizeGestures(),
-            &platform.workspace(), &platform.keyEvents(), int(QCoreApplication::applicationPid()) });
+            &platform.workspace(), &platform.keyEvents(), int(QCoreApplication::applicationPid()),
+            &platform.minimizeHints() });
     {
         DockWindowMinimizer* minimizer = m_minimizer.get();
         Platform* desktopPlatform = &platform;
@@ -518,6 +520,7 @@ void AppDelegate::openSettings(std::optional<SettingsSection> section)
                     self->releaseClosedWindowController(ClosedWindow::settings);
             },
             commands());
+        m_settingsController->addToPage(SettingsSection::behavior, new MinimizeSettingsSection(*m_minimizer));
         offerCommands(m_settingsController->window());
     }
     m_settingsController->show(section);

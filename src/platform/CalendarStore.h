@@ -83,6 +83,8 @@ struct StoreReminder {
     std::optional<QDateTime> due;
     std::optional<StoreCalendar> list;
     std::optional<QDateTime> created;
+    // Due on that day, at no time of day in particular.
+    bool dueIsDay = false;
 };
 
 // The user's calendars and reminders: what the calendar and reminders readers

@@ -55,6 +55,7 @@
 #include "platform/linux/LinuxPowerSupply.h"
 #include "platform/linux/X11CompositorWatch.h"
 #include "platform/linux/X11MinimizeGestureTap.h"
+#include "platform/linux/X11WindowMinimizeHints.h"
 #include "platform/linux/X11MediaKeyTap.h"
 #include "platform/linux/X11KeyboardFocusBroker.h"
 #include "platform/linux/X11PanelWindows.h"
@@ -64,6 +65,7 @@
 #include "platform/linux/LinuxProcessTable.h"
 #include "platform/linux/X11WindowServer.h"
 #include "platform/MinimizeGestureTap.h"
+#include "platform/WindowMinimizeHints.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAppearance.h"
 #include "platform/sim/SimAutomationConsent.h"
@@ -238,6 +240,8 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
             poster = std::make_unique<SimKeyEvents>(desktop.faults());
         m_keyEvents = std::make_unique<X11KeyEvents>(x11.connection(), std::move(poster));
         m_minimizeGestures = std::make_unique<X11MinimizeGestureTap>(*m_keyEvents);
+        if (m_clientWindows)
+            m_minimizeHints = std::make_unique<X11WindowMinimizeHints>(*m_clientWindows, x11, *m_workspace);
         m_mediaKeyTap = std::make_unique<X11MediaKeyTap>();
     } else {
         m_minimizeGestures = std::make_unique<SimMinimizeGestureTap>();
@@ -249,6 +253,8 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
         m_windowServer = std::make_unique<SimWindowServer>(desktop);
         m_keyEvents = std::make_unique<SimKeyEvents>(desktop.faults());
     }
+    if (!m_minimizeHints)
+        m_minimizeHints = std::make_unique<SimWindowMinimizeHints>();
     m_applications = std::make_unique<SimApplications>(desktop, desktop.scripting(), desktop.accessibility());
     m_applications->install();
     m_browsers = std::make_unique<SimBrowsers>(desktop, desktop.scripting());
@@ -375,6 +381,7 @@ DesktopPlatform::~DesktopPlatform()
     m_panelWindows.reset();
     m_windowServer.reset();
     m_minimizeGestures.reset();
+    m_minimizeHints.reset();
     m_mediaKeyTap.reset();
     m_windowCapture.reset();
     m_windowList.reset();

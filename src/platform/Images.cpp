@@ -149,6 +149,19 @@ const QHash<QString, QStringList>& symbolTable()
         add("checkmark.shield", { "security-high" });
         add("book.closed", { "accessories-dictionary" });
         add("gamecontroller.fill", { "input-gaming" });
+        // Devices a connection notice names.
+        add("airpods", { "audio-headset", "audio-headphones" });
+        add("airpodspro", { "audio-headset", "audio-headphones" });
+        add("airpodsmax", { "audio-headphones" });
+        add("iphone", { "phone" });
+        add("ipad", { "input-tablet", "computer" });
+        add("homepod.fill", { "audio-speakers" });
+        add("keyboard", { "input-keyboard" });
+        add("hand.point.up.left", { "input-touchpad", "input-mouse" });
+        add("computermouse", { "input-mouse" });
+        add("tv", { "video-display" });
+        add("laptopcomputer", { "computer-laptop", "computer" });
+        add("dot.radiowaves.left.and.right", { "bluetooth-active", "bluetooth", "network-wireless" });
         add("app", { "application-x-executable" });
         return t;
     }();

@@ -41,6 +41,7 @@
 #include "platform/Trash.h"
 #include "platform/UserDefaults.h"
 #include "platform/MinimizeGestureTap.h"
+#include "platform/WindowMinimizeHints.h"
 #include "platform/WindowCapture.h"
 #include "platform/WindowList.h"
 #include "platform/ProcessTable.h"

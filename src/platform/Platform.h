@@ -30,6 +30,7 @@ class ProcessTable;
 class WindowServer;
 class WindowCapture;
 class MinimizeGestureTap;
+class WindowMinimizeHints;
 class MediaKeyTap;
 class StatusItem;
 class Alerts;
@@ -87,6 +88,9 @@ public:
     WindowCapture& windowCapture() const { return *m_windowCapture; }
     // The minimise gestures' filter on the user's clicks and keys.
     MinimizeGestureTap& minimizeGestures() const { return *m_minimizeGestures; }
+    // Each tile's rectangle for the window manager's minimise effect, and
+    // the windows it minimised.
+    WindowMinimizeHints& minimizeHints() const { return *m_minimizeHints; }
     // The keyboard's volume, mute and brightness keys, taken from the desktop.
     MediaKeyTap& mediaKeyTap() const { return *m_mediaKeyTap; }
     StatusItem& statusItem() const { return *m_statusItem; }
@@ -155,6 +159,7 @@ protected:
     std::unique_ptr<WindowServer> m_windowServer;
     std::unique_ptr<WindowCapture> m_windowCapture;
     std::unique_ptr<MinimizeGestureTap> m_minimizeGestures;
+    std::unique_ptr<WindowMinimizeHints> m_minimizeHints;
     std::unique_ptr<MediaKeyTap> m_mediaKeyTap;
     std::unique_ptr<StatusItem> m_statusItem;
     std::unique_ptr<Alerts> m_alerts;

@@ -43,6 +43,7 @@
 #include "platform/sim/SimSystemEvents.h"
 #include "platform/sim/SimTrash.h"
 #include "platform/MinimizeGestureTap.h"
+#include "platform/WindowMinimizeHints.h"
 #include "platform/sim/SimWindowCapture.h"
 #include "platform/sim/SimWindowList.h"
 #include "platform/sim/SimProcessWorld.h"
@@ -149,6 +150,7 @@ void SimPlatform::build()
     m_processTable = std::make_unique<SimProcessTable>(desktop.processes());
     m_windowCapture = std::make_unique<SimWindowCapture>(desktop);
     m_minimizeGestures = std::make_unique<SimMinimizeGestureTap>();
+    m_minimizeHints = std::make_unique<SimWindowMinimizeHints>();
     m_mediaKeyTap = std::make_unique<SimMediaKeyTap>();
     m_windowServer = std::make_unique<SimWindowServer>(desktop);
     m_statusItem = makeSimStatusItem();
@@ -194,6 +196,10 @@ SimMinimizeGestureTap& SimPlatform::simMinimizeGestures() const
 SimBluetoothDevices& SimPlatform::simBluetoothDevices() const
 {
     return static_cast<SimBluetoothDevices&>(*m_bluetoothDevices);
+}
+SimWindowMinimizeHints& SimPlatform::simMinimizeHints() const
+{
+    return static_cast<SimWindowMinimizeHints&>(*m_minimizeHints);
 }
 SimMediaKeyTap& SimPlatform::simMediaKeyTap() const { return static_cast<SimMediaKeyTap&>(*m_mediaKeyTap); }
 

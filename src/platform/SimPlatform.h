@@ -20,6 +20,7 @@ class SimPanelWindows;
 class SimSounds;
 class SimWindowServer;
 class SimMinimizeGestureTap;
+class SimWindowMinimizeHints;
 class SimMediaKeyTap;
 class SimBluetoothDevices;
 class SimWiFi;
@@ -51,6 +52,7 @@ public:
     SimSounds& simSounds() const;
     SimWindowServer& simWindowServer() const;
     SimMinimizeGestureTap& simMinimizeGestures() const;
+    SimWindowMinimizeHints& simMinimizeHints() const;
     SimMediaKeyTap& simMediaKeyTap() const;
     SimBluetoothDevices& simBluetoothDevices() const;
     SimPanelWindows& simPanelWindows() const;

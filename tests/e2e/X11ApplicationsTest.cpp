@@ -276,13 +276,14 @@ struct X11Applications : ::testing::Test {
     {
         return startDock(dock, pinTerminal ? QStringList{entryPath} : QStringList());
     }
-    // The same with these entry files pinned.
-    bool startDock(SessionProgram& dock, const QStringList& pinnedEntries)
+    // The same with these entry files pinned, and these settings more.
+    bool startDock(SessionProgram& dock, const QStringList& pinnedEntries, const QVariantMap& more = {})
     {
         dock.useDesktopApplications();
         dock.setEnvironment(QStringLiteral("XDG_DATA_DIRS"), data.path() + QStringLiteral(":/usr/share"));
         QVariantMap preferences{{"onboarding.automaticDockImportCompleted", true},
                                 {"onboarding.folderImportCompleted", true}};
+        preferences.insert(more);
         QStringList pinned;
         for (const QString& path : pinnedEntries)
             pinned.append(QUrl::fromLocalFile(path).toString());
@@ -303,6 +304,25 @@ struct X11Applications : ::testing::Test {
                 applicationsStartTimeoutMs))
             return {};
         return windows;
+    }
+
+    // A real compositing manager on the display, once it owns the screen;
+    // null when it could not start.
+    QProcess* startCompositor()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("xcompmgr")).isEmpty())
+            return nullptr;
+        QProcess* compositor = startProgram(QStringLiteral("xcompmgr"), {});
+        const bool owns = eventually([&] {
+            xcb_connection_t* c = session->connection();
+            const xcb_atom_t selection = session->atom("_NET_WM_CM_S0");
+            xcb_get_selection_owner_reply_t* owner
+                = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
+            const bool owned = owner && owner->owner != XCB_NONE;
+            std::free(owner);
+            return owned;
+        });
+        return owns ? compositor : nullptr;
     }
 
     // The workspace shown now; -1 when the window manager does not say.
@@ -851,6 +871,146 @@ TEST_F(X11Applications, ATilesWindowsAreThoseOfEveryProcessItRunsAsAndTheOneChos
     }
     EXPECT_TRUE(dock.quit());
 }
+
+TEST_F(X11Applications, HideAndQuitReachEveryTerminalTheTileGroups)
+{
+    SessionProgram dock(*session);
+    ASSERT_TRUE(startDock(dock, true));
+    ASSERT_TRUE(waitForTile(dock, terminalId, [](const DockTile&) { return true; }, applicationsStartTimeoutMs))
+        << dock.output().toStdString();
+
+    // Three terminals, each a process of its own, under the one tile.
+    QList<xcb_window_t> terminals;
+    for (int i = 0; i < 3; ++i) {
+        const xcb_window_t window = shownWindowOf(startProgram(
+            QStringLiteral("xterm"), {QStringLiteral("-title"), QStringLiteral("grouped-%1").arg(i),
+                                      QStringLiteral("-geometry"), QStringLiteral("40x8+%1+%1").arg(40 + 120 * i)}));
+        ASSERT_NE(window, 0u);
+        terminals << window;
+    }
+    ASSERT_TRUE(eventually([&] { return windowsListed(dock, "window-menu").size() == 3; }, applicationsChangeTimeoutMs))
+        << windowsListed(dock, "window-menu").join(QLatin1Char(',')).toStdString();
+
+    dock.send(QByteArray("hide ") + terminalId);
+    for (const xcb_window_t window : std::as_const(terminals))
+        EXPECT_TRUE(eventually(
+            [&] {
+                const QList<quint32> state = session->cardinals(window, "WM_STATE", session->atom("WM_STATE"));
+                return !state.isEmpty() && state.first() == 3;
+            },
+            applicationsChangeTimeoutMs))
+            << session->title(window).toStdString() << " not iconic";
+
+    dock.send(QByteArray("quit ") + terminalId);
+    for (const xcb_window_t window : std::as_const(terminals))
+        EXPECT_TRUE(eventually([&] { return !session->clientList().contains(window); }, applicationsChangeTimeoutMs))
+            << session->title(window).toStdString() << " still open";
+    EXPECT_TRUE(waitForTile(dock, terminalId, [](const DockTile& tile) { return !tile.running; }));
+    EXPECT_EQ(dock.ask("alert", "alert").trimmed(), QByteArray("alert"));
+    EXPECT_TRUE(dock.quit());
+}
+
+// Run without and with a compositing manager: its windows tell the window
+// manager their tile, and once the user has turned the minimiser on, a
+// window the window manager iconifies flies into it.
+struct X11Minimizing : X11Applications, ::testing::WithParamInterface<bool> {};
+
+TEST_P(X11Minimizing, WindowsKnowTheirTileAndAnIconifiedOneFliesIntoIt)
+{
+    if (GetParam() && !startCompositor())
+        GTEST_SKIP() << "xcompmgr is not installed";
+    SessionProgram dock(*session);
+    ASSERT_TRUE(startDock(dock, {entryPath}, {{"minimizeIntoMorvick", true}}));
+    ASSERT_TRUE(waitForTile(dock, terminalId, [](const DockTile&) { return true; }, applicationsStartTimeoutMs))
+        << dock.output().toStdString();
+    const xcb_window_t terminal = shownWindowOf(startProgram(
+        QStringLiteral("xterm"), {QStringLiteral("-title"), QStringLiteral("to-minimise"), QStringLiteral("-geometry"),
+                                  QStringLiteral("60x16+200+120")}));
+    ASSERT_NE(terminal, 0u);
+    ASSERT_TRUE(waitForTile(dock, terminalId, [](const DockTile& tile) { return tile.running; }));
+
+    // The window carries its tile's rectangle.
+    QRect told;
+    EXPECT_TRUE(eventually(
+        [&] {
+            const QList<quint32> geometry = session->cardinals(terminal, "_NET_WM_ICON_GEOMETRY", XCB_ATOM_CARDINAL);
+            if (geometry.size() != 4)
+                return false;
+            told = QRect(int(geometry[0]), int(geometry[1]), int(geometry[2]), int(geometry[3]));
+            return told.contains(tiles(dock).value(terminalId).centre);
+        },
+        applicationsChangeTimeoutMs))
+        << "told " << told.x() << ',' << told.y() << ' ' << told.width() << 'x' << told.height();
+
+    // The window manager iconifies it (as its own button would): it flies
+    // into the tile.
+    session->iconify(terminal);
+    EXPECT_TRUE(eventually(
+        [&] {
+            const QList<quint32> state = session->cardinals(terminal, "WM_STATE", session->atom("WM_STATE"));
+            return !state.isEmpty() && state.first() == 3;
+        },
+        applicationsChangeTimeoutMs));
+    EXPECT_TRUE(eventually([&] { return dock.ask("state", "state").contains(" flights=1 "); },
+                           applicationsChangeTimeoutMs))
+        << dock.ask("state", "state").toStdString();
+    EXPECT_TRUE(dock.quit());
+}
+
+TEST_P(X11Minimizing, APreviewShowsTheClocksFaceAndKeepsItMarkedOnceMinimised)
+{
+    if (GetParam() && !startCompositor())
+        GTEST_SKIP() << "xcompmgr is not installed";
+    SessionProgram dock(*session);
+    ASSERT_TRUE(startDock(dock, false));
+    ASSERT_FALSE(shownDockWindows(dock).isEmpty()) << dock.output().toStdString();
+    const xcb_window_t clock = shownWindowOf(
+        startProgram(QStringLiteral("xclock"), {QStringLiteral("-geometry"), QStringLiteral("220x220+300+160")}));
+    ASSERT_NE(clock, 0u);
+    const QString clockId = QStringLiteral("morvick-window-xclock");
+    ASSERT_TRUE(waitForTile(dock, clockId, [](const DockTile& tile) { return tile.running; }));
+
+    // "<window>=<shown|minimised>:<w>x<h>:<dark>:<light>" of the clock's window.
+    const QByteArray key = QByteArray::number(clock) + '=';
+    auto picture = [&] {
+        for (const QByteArray& entry : dock.ask("window-preview-pictures " + clockId.toUtf8(), "window-preview-pictures")
+                                           .mid(24)
+                                           .split('|'))
+            if (entry.startsWith(key))
+                return QString::fromUtf8(entry.mid(key.size()));
+        return QString();
+    };
+    // A face: mostly the white dial, with the dark ticks and hands on it.
+    auto isFace = [](const QString& summary, const char* state) {
+        const QStringList parts = summary.split(QLatin1Char(':'));
+        return parts.size() == 4 && parts[0] == QLatin1String(state) && parts[2].toInt() >= 3
+               && parts[3].toInt() >= 400;
+    };
+    QString seen;
+    EXPECT_TRUE(eventually(
+        [&] {
+            seen = picture();
+            return isFace(seen, "shown");
+        },
+        applicationsChangeTimeoutMs))
+        << seen.toStdString();
+
+    session->iconify(clock);
+    ASSERT_TRUE(eventually([&] { return !session->isViewable(clock); }, applicationsChangeTimeoutMs));
+    EXPECT_TRUE(eventually(
+        [&] {
+            seen = picture();
+            return isFace(seen, "minimised");
+        },
+        applicationsChangeTimeoutMs))
+        << seen.toStdString();
+    EXPECT_TRUE(dock.quit());
+}
+
+INSTANTIATE_TEST_SUITE_P(Compositing, X11Minimizing, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithACompositor" : "WithoutACompositor";
+                         });
 
 TEST_F(X11Applications, AtASwitchOfWorkspaceTheWindowInFrontThereIsKeptClearOfTheDock)
 {

@@ -441,6 +441,8 @@ void X11Session::sendRootMessage(xcb_window_t window, const char* type, const st
 
 void X11Session::activate(xcb_window_t window) { sendRootMessage(window, "_NET_ACTIVE_WINDOW", {2, XCB_CURRENT_TIME, 0, 0, 0}); }
 
+void X11Session::iconify(xcb_window_t window) { sendRootMessage(window, "WM_CHANGE_STATE", {3, 0, 0, 0, 0}); }
+
 void X11Session::setMaximized(xcb_window_t window, bool maximized)
 {
     sendRootMessage(window, "_NET_WM_STATE",

@@ -114,6 +114,8 @@ public:
     // as Control+Q, or one key such as Tab.
     void pressKeys(const QList<xcb_keysym_t>& keys);
     void activate(xcb_window_t window);
+    // Asks the window manager to iconify a window, as its minimise button does.
+    void iconify(xcb_window_t window);
     void setMaximized(xcb_window_t window, bool maximized);
     void switchToWorkspace(quint32 workspace);
 

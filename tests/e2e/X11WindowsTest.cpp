@@ -2,6 +2,7 @@
 // under openbox on Xvfb, seen through the X11 client windows.
 
 #include "X11Harness.h"
+#include "support/TestSupport.h"
 
 #include "foundation/Clock.h"
 #include "foundation/Scheduler.h"
@@ -182,6 +183,52 @@ TEST_F(X11Windows, ThePreviewCardShowsTheRealWindowsPixels)
     EXPECT_GT(colours.size(), 1);
     ASSERT_EQ(card.tiles().size(), 1);
     EXPECT_FALSE(card.tiles()[0]->preview().image.isNull());
+}
+
+TEST_F(X11Windows, CapturesRunOnTheWorkerBesideTheMainThreadAndAMinimisedWindowKeepsItsLastPicture)
+{
+    test::ThreadedWorkers threads;
+    ASSERT_TRUE(capture->capturesOffMainThread());
+    auto makePreviews = [&] {
+        return std::make_unique<WindowPreviewService>(WindowPreviewService::Dependencies{
+            platform.workspace(), *windowList, platform.windowServer(), gate, accessibility.get(), capture.get(),
+            &scheduler, &platform.screens()});
+    };
+    std::unique_ptr<WindowPreviewService> previews = makePreviews();
+    ASSERT_TRUE(previews->refresh(application()));
+    previews->load(application());
+    // Other threads capture at the same time (a flight into a tile captures
+    // on the main thread): every one gets whole pictures.
+    std::vector<std::future<int>> others;
+    for (int t = 0; t < 3; ++t)
+        others.push_back(std::async(std::launch::async, [&] {
+            int whole = 0;
+            for (int i = 0; i < 10; ++i)
+                whole += capture->captureWindow(window, QSize(120, 80)).size() == QSize(120, 80);
+            return whole;
+        }));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(capture->captureWindow(window, QSize(60, 40)).size(), QSize(60, 40));
+    for (std::future<int>& other : others)
+        EXPECT_EQ(other.get(), 10);
+    ASSERT_TRUE(wait([&] { return !previews->loading(); }));
+    const QImage shown = previews->previews().value(0).image;
+    ASSERT_FALSE(shown.isNull());
+    const QSizeF box = WindowPreviewService::thumbnailSize(previews->previews().value(0).frame.size());
+    EXPECT_LE(shown.width(), int(box.width() * WindowPreviewService::fallbackScale)) << "captured at its thumbnail's size";
+    previews->end();
+
+    // Minimised: no pixels are left on the server; the card shows it as
+    // minimised, with the picture taken before.
+    session->iconify(window);
+    ASSERT_TRUE(wait([&] { return minimised(); }));
+    previews = makePreviews();
+    ASSERT_TRUE(previews->refresh(application()));
+    ASSERT_EQ(previews->previews().size(), 1);
+    EXPECT_TRUE(previews->previews()[0].minimized);
+    previews->load(application());
+    ASSERT_TRUE(wait([&] { return !previews->loading(); }));
+    EXPECT_FALSE(previews->previews().value(0).image.isNull());
 }
 
 TEST_F(X11Windows, TheClientListIsReadAgainOnceTheWindowManagerPublishesIt)

@@ -113,6 +113,15 @@ TEST(EdsCalendarStore, ReadsAndWritesTheServersCalendarsAndTasks)
     EXPECT_EQ(events[0].title, "Review moved");
     EXPECT_EQ(events[0].start, start.addSecs(1800));
 
+    // Notes and place emptied: the event keeps neither, not even empty.
+    write.notes.clear();
+    write.location.clear();
+    ASSERT_TRUE(store->saveEvent(StoreOccurrence{events[0].identifier, events[0].start}, write, CalendarSpan::thisEvent));
+    events = store->events(start.addDays(-1), start.addDays(1), std::nullopt);
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_FALSE(events[0].notes) << events[0].notes->toStdString();
+    EXPECT_FALSE(events[0].location);
+
     ASSERT_TRUE(store->removeEvent({events[0].identifier, events[0].start}, CalendarSpan::thisEvent));
     EXPECT_TRUE(store->events(start.addDays(-1), start.addDays(1), std::nullopt).isEmpty());
 

@@ -1,6 +1,7 @@
 #include "app/ui/ShellTestHooks.h"
 
 #include "app/AppDelegate.h"
+#include "system/windows/DockWindowMinimizer.h"
 #include "app/MorvickMenuBarController.h"
 #include "app/ui/MorvickMenuView.h"
 #include "dock/interaction/ui/DockAppFan.h"
@@ -320,6 +321,8 @@ QByteArray describeState(const AppDelegate& delegate)
         + " slidesback=" + slidesBack
         + " popup=" + QByteArray::number(int(QApplication::activePopupWidget() != nullptr))
         + " insertion=" + (insertion ? insertion->target.value_or(QStringLiteral("end")).toUtf8() + (insertion->after ? "/after" : "/before") : QByteArray("none"))
+        + " minimizing=" + QByteArray::number(int(delegate.minimizer().busy()))
+        + " flights=" + QByteArray::number(delegate.minimizer().flights())
         + " applications=";
     QStringList ids;
     for (const DockApplication& application : view->store().applications())
@@ -454,6 +457,26 @@ void runTileCommand(AppDelegate& delegate, const QByteArray& line)
     }
 }
 
+// "<minimised|shown>:<width>x<height>:<dark>:<light>": a preview's state and
+// how many of its thumbnail's pixels (per thousand) are darker than mid grey
+// and how many near white; "none" for the size without a thumbnail.
+QString pictureSummary(const WindowPreview& preview)
+{
+    QString summary = preview.minimized ? QStringLiteral("minimised:") : QStringLiteral("shown:");
+    const QImage& image = preview.image;
+    if (image.isNull())
+        return summary + QStringLiteral("none");
+    qint64 dark = 0, light = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int grey = qGray(image.pixel(x, y));
+            dark += grey < 128;
+            light += grey > 192;
+        }
+    const qint64 all = std::max<qint64>(1, qint64(image.width()) * image.height());
+    return summary + QStringLiteral("%1x%2:%3:%4").arg(image.width()).arg(image.height()).arg(dark * 1000 / all).arg(light * 1000 / all);
+}
+
 // The application of a tile by its identifier, as the dock has it now.
 std::optional<DockApplication> tileForIdentifier(DockStore& store, const QString& identifier)
 {
@@ -466,8 +489,9 @@ std::optional<DockApplication> tileForIdentifier(DockStore& store, const QString
 // "window-menu <identifier>": the titles of the tile menu's Windows
 // submenu, "|" between them; "window-menu-choose <identifier> <index>"
 // chooses one. "window-previews <identifier>": the windows its preview card
-// lists, "<window>=<title>"; "window-preview-focus <identifier> <window>"
-// chooses that preview.
+// lists, "<window>=<title>"; "window-preview-pictures <identifier>" captures
+// their thumbnails and says what each shows (pictureSummary);
+// "window-preview-focus <identifier> <window>" chooses that preview.
 void runWindowCommand(AppDelegate& delegate, const QByteArray& line)
 {
     const QList<QByteArray> words = line.split(' ');
@@ -504,6 +528,17 @@ void runWindowCommand(AppDelegate& delegate, const QByteArray& line)
         for (const WindowPreview& preview : previews->previews())
             listed << QString::number(preview.id) + QLatin1Char('=') + preview.title;
         TestCommandInput::say("window-previews " + listed.join(QLatin1Char('|')).toUtf8());
+    } else if (command == "window-preview-pictures") {
+        // Lists the windows afresh between passes and captures what is
+        // missing; answers with what each preview shows now.
+        if (!previews->loading()) {
+            previews->refresh(*application);
+            previews->load(*application);
+        }
+        QStringList listed;
+        for (const WindowPreview& preview : previews->previews())
+            listed << QString::number(preview.id) + QLatin1Char('=') + pictureSummary(preview);
+        TestCommandInput::say("window-preview-pictures " + listed.join(QLatin1Char('|')).toUtf8());
     } else if (command == "window-preview-focus") {
         for (const WindowPreview& preview : previews->previews())
             if (preview.id == words.value(2).toUInt())

@@ -63,7 +63,17 @@ void DockView::reportTileFrames()
                 keys.insert(*application.bundleIdentifier);
         minimizer->keepTargets(keys);
     }
-    if (!minimizer->enabled() || !isVisible())
+    if (!isVisible())
+        return;
+    // The window manager's own minimise effect aims at each tile, switch or not.
+    QHash<QString, QRect> rects;
+    for (const auto& owned : m_nodes)
+        if (owned->slot.kind == DockSlot::Kind::application)
+            if (const DockApplication* application = applicationByID(owned->face.id);
+                application && application->bundleIdentifier)
+                rects.insert(*application->bundleIdentifier, globalRect(owned->frame));
+    minimizer->setTileRects(rects);
+    if (!minimizer->enabled())
         return;
     for (const DockApplication& application : applications) {
         if (!application.bundleIdentifier)

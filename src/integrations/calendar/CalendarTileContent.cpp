@@ -158,7 +158,7 @@ ReminderTileContent ReminderTileContent::make(CalendarAuthorization status, cons
             ? QCoreApplication::translate("Reminders", "New Reminder", "Reminders")
             : first.title;
         content.dueText = first.dueText(now, calendar);
-        content.overdue = first.due && *first.due < now && !content.done;
+        content.overdue = first.isOverdue(now, calendar) && !content.done;
         return content;
     }
     if (status == CalendarAuthorization::unavailable)

@@ -21,11 +21,19 @@ QString ReminderSummary::dueText(const QDateTime& now, const CalendarSystem& cal
         return listName;
     const QDateTime when = calendar.inZone(*due);
     if (calendar.sameDay(*due, now))
-        return calendarTimeOfDay(when.time());
+        return dueIsDay ? QCoreApplication::translate("ReminderDue", "Today", "Reminder due")
+                        : calendarTimeOfDay(when.time());
     const QDateTime tomorrow = calendar.addDays(now, 1);
     if (tomorrow.isValid() && calendar.sameDay(*due, tomorrow))
         return QCoreApplication::translate("ReminderDue", "Tomorrow", "Reminder due");
     return QLocale().toString(when.date(), dayAndMonthFormat(QLocale()));
+}
+
+bool ReminderSummary::isOverdue(const QDateTime& now, const CalendarSystem& calendar) const
+{
+    if (!due)
+        return false;
+    return dueIsDay ? *due < calendar.startOfDay(now) : *due < now;
 }
 
 QString ReminderSummary::dayAndMonthFormat(const QLocale& locale)

@@ -19,12 +19,16 @@ struct ReminderSummary {
     QString listName;
     CalendarTint tint;
     std::optional<QDateTime> created;
+    // Due on a day without a time: `due` is its start.
+    bool dueIsDay = false;
 
     bool operator==(const ReminderSummary&) const = default;
 
     // The line under the title: the list's name without a due date; the time
     // when due today; "Tomorrow"; else day and abbreviated month.
     QString dueText(const QDateTime& now, const CalendarSystem& calendar) const;
+    // Past its due time; one due on a day alone once that day is over.
+    bool isOverdue(const QDateTime& now, const CalendarSystem& calendar) const;
     // The locale's day and abbreviated month, in its order and with its
     // separators, without weekday or year ("MMM d", "d. MMM", "M月d日").
     static QString dayAndMonthFormat(const QLocale& locale);

@@ -26,6 +26,7 @@ ReminderSummary RemindersReader::makeSummary(const StoreReminder& reminder)
     summary.id = reminder.id;
     summary.title = reminder.title.value_or(QString());
     summary.due = reminder.due;
+    summary.dueIsDay = reminder.due && reminder.dueIsDay;
     summary.listName = reminder.list ? reminder.list->title : QString();
     summary.tint = reminder.list ? CalendarTint::fromCalendarColor(reminder.list->color) : CalendarTint::fallback();
     summary.created = reminder.created;

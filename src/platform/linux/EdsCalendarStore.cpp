@@ -590,6 +590,19 @@ QList<StoreEvent> EdsCalendarStore::events(
 
 namespace {
 
+// Sets a text property, or removes it when the text is empty: an empty
+// property is one the server refuses to parse back.
+void setOptionalText(ICalComponent* component, ICalPropertyKind kind, const QString& value,
+                     ICalProperty* (*make)(const gchar*))
+{
+    while (ICalProperty* property = i_cal_component_get_first_property(component, kind)) {
+        i_cal_component_remove_property(component, property);
+        g_object_unref(property);
+    }
+    if (!value.isEmpty())
+        i_cal_component_take_property(component, make(value.toUtf8().constData()));
+}
+
 void writeEvent(ICalComponent* component, const StoreEventWrite& write)
 {
     i_cal_component_set_summary(component, write.title.toUtf8().constData());
@@ -600,8 +613,8 @@ void writeEvent(ICalComponent* component, const StoreEventWrite& write)
     g_object_unref(start);
     g_object_unref(end);
     // Plain text in, plain text out: the server stores what was typed.
-    i_cal_component_set_location(component, write.location.toUtf8().constData());
-    i_cal_component_set_description(component, write.notes.toUtf8().constData());
+    setOptionalText(component, I_CAL_LOCATION_PROPERTY, write.location, &i_cal_property_new_location);
+    setOptionalText(component, I_CAL_DESCRIPTION_PROPERTY, write.notes, &i_cal_property_new_description);
     while (ICalProperty* url = i_cal_component_get_first_property(component, I_CAL_URL_PROPERTY)) {
         i_cal_component_remove_property(component, url);
         g_object_unref(url);
@@ -946,9 +959,12 @@ QList<StoreReminder> EdsCalendarStore::incompleteReminders() const
                 e_cal_component_text_free(summary);
             }
             if (ECalComponentDateTime* due = e_cal_component_get_due(component)) {
-                const QDateTime when = instantOf(e_cal_component_datetime_get_value(due));
-                if (when.isValid())
+                ICalTime* value = e_cal_component_datetime_get_value(due);
+                const QDateTime when = instantOf(value);
+                if (when.isValid()) {
                     reminder.due = when;
+                    reminder.dueIsDay = i_cal_time_is_date(value);
+                }
                 e_cal_component_datetime_free(due);
             }
             if (ICalTime* created = e_cal_component_get_created(component)) {

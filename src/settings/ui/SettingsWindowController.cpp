@@ -50,4 +50,9 @@ bool SettingsWindowController::isWindowVisible() const { return m_window->isVisi
 
 QWidget* SettingsWindowController::window() const { return m_window.get(); }
 
+void SettingsWindowController::addToPage(SettingsSection section, QWidget* content)
+{
+    m_window->addToPage(section, content);
+}
+
 } // namespace morvick

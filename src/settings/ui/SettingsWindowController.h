@@ -44,6 +44,8 @@ public:
     void show(std::optional<SettingsSection> section);
     bool isWindowVisible() const;
     QWidget* window() const;
+    // Puts a section of another part of the program on one of the pages.
+    void addToPage(SettingsSection section, QWidget* content);
     SettingsWindow& settingsWindow() const { return *m_window; }
 
 private:

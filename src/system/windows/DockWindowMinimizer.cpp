@@ -4,6 +4,7 @@
 #include "platform/Screens.h"
 #include "platform/UserDefaults.h"
 #include "platform/KeyEvents.h"
+#include "platform/WindowMinimizeHints.h"
 #include "platform/WindowServer.h"
 #include "platform/Workspace.h"
 #include "system/windows/WindowManagementService.h"
@@ -17,7 +18,9 @@ namespace morvick {
 DockWindowMinimizer::DockWindowMinimizer(Dependencies dependencies, QObject* parent)
     : Observable(parent), m_deps(dependencies)
 {
-    m_deps.defaults.set(QString::fromLatin1(settingKey), PlistValue(false));
+    m_enabled = m_deps.defaults.boolValue(QString::fromLatin1(settingKey)).value_or(false);
+    if (m_deps.hints)
+        connect(m_deps.hints, &WindowMinimizeHints::windowMinimized, this, &DockWindowMinimizer::windowMinimized);
 }
 
 DockWindowMinimizer::~DockWindowMinimizer() = default;
@@ -158,6 +161,32 @@ bool DockWindowMinimizer::handleTapEvent(const TapEvent& event)
     return true;
 }
 
+void DockWindowMinimizer::setTileRects(const QHash<QString, QRect>& rects)
+{
+    if (m_deps.hints)
+        m_deps.hints->setTileRects(rects);
+}
+
+void DockWindowMinimizer::windowMinimized(const MinimizedWindowNotice& notice)
+{
+    // One of ours (a flight in progress minimises its own window) or
+    // nowhere to fly: the window manager's effect is all there is.
+    if (!m_enabled || m_busy || !m_animationsEnabled || m_deps.gate.suspended() || !m_deps.workspace
+        || notice.pid == m_deps.ownPid || !(notice.frame.width > smallestSide && notice.frame.height > smallestSide))
+        return;
+    const std::optional<RunningApplicationInfo> application = m_deps.workspace->runningApplication(notice.pid);
+    if (!application || application->bundleIdentifier.isEmpty()
+        || m_targets.value(application->bundleIdentifier).isEmpty())
+        return;
+    MinimizeRequest request;
+    request.pid = notice.pid;
+    request.bundleIdentifier = application->bundleIdentifier;
+    request.frame = notice.frame;
+    request.minimized = true;
+    request.windowNumber = notice.window;
+    takeOver(request);
+}
+
 void DockWindowMinimizer::takeOver(const MinimizeRequest& request)
 {
     m_busy = true;
@@ -177,13 +206,14 @@ void DockWindowMinimizer::takeOver(const MinimizeRequest& request)
 
 void DockWindowMinimizer::finish(const MinimizeRequest& request, MinimizeOutcome outcome)
 {
-    if (outcome == MinimizeOutcome::fellBack && !m_deps.gate.suspended()) {
+    if (outcome == MinimizeOutcome::fellBack && !request.minimized && !m_deps.gate.suspended()) {
         // The user asked for it: without the effect, the window still goes.
         if (!m_deps.accessibility.setAttributeValue(request.window, QString::fromLatin1(ax::minimized),
                                                     AXValue(true)))
             set(m_error, std::optional(QCoreApplication::translate(
                              "DockWindowMinimizer", "The app could not perform this window action.", "Minimize")));
     } else if (outcome == MinimizeOutcome::finished) {
+        ++m_flights;
         set(m_error, std::optional<QString>());
     }
     m_busy = false;

@@ -7,6 +7,7 @@
 #include "platform/MinimizeGestureTap.h"
 
 #include <QHash>
+#include <QRect>
 #include <QSet>
 #include <QString>
 #include <functional>
@@ -18,6 +19,8 @@ class DesktopActivityGate;
 class KeyEvents;
 class Screens;
 class UserDefaults;
+class WindowMinimizeHints;
+struct MinimizedWindowNotice;
 class WindowServer;
 class Workspace;
 
@@ -28,6 +31,10 @@ struct MinimizeRequest {
     int pid = 0;
     QString bundleIdentifier;
     Rect frame;
+    // Minimised already, by the window manager: only its flight is played,
+    // from the picture last taken of it.
+    bool minimized = false;
+    quint32 windowNumber = 0;
 };
 
 // How a transition into the tile ended.
@@ -63,6 +70,9 @@ public:
         Workspace* workspace = nullptr;
         const KeyEvents* keyEvents = nullptr;
         int ownPid = 0;
+        // The window manager's side: tile rectangles for its own effect, and
+        // the windows it minimised, which fly into their tile too.
+        WindowMinimizeHints* hints = nullptr;
     };
     using Transition = std::function<void(const MinimizeRequest&, std::function<void(MinimizeOutcome)> done)>;
     static constexpr double hitTestTimeout = 0.02;
@@ -81,7 +91,7 @@ public:
     // number → its tile's target frame (screen coordinates).
     using TileTargets = QHash<QString, QHash<quint32, Rect>>;
 
-    // Off at every launch: writes false under the setting.
+    // On or off as the user last left it.
     explicit DockWindowMinimizer(Dependencies dependencies, QObject* parent = nullptr);
     ~DockWindowMinimizer() override;
 
@@ -103,6 +113,13 @@ public:
     void keepTargets(const QSet<QString>& keys);
     // Drops every target recorded for a display.
     void forgetDisplay(std::optional<quint32> displayNumber);
+    // Every application tile's rectangle (Qt's global coordinates) by bundle
+    // identifier, for the window manager's own minimise effect: told whether
+    // or not the minimiser is on.
+    void setTileRects(const QHash<QString, QRect>& rects);
+    // A window the window manager minimised, whatever asked for it: flies
+    // into its tile while the minimiser is on.
+    void windowMinimized(const MinimizedWindowNotice& notice);
 
     // Runs right before a window flies into its tile (the shell reveals
     // auto-hidden docks there).
@@ -119,6 +136,8 @@ public:
         m_cancelTransition = std::move(cancel);
     }
     bool busy() const { return m_busy; }
+    // How many windows have flown into their tile since start (diagnosis).
+    int flights() const { return m_flights; }
 
     // The tap's decision on one event: true swallows it.
     bool handleTapEvent(const TapEvent& event);
@@ -138,6 +157,7 @@ private:
     bool m_animationsEnabled = true;
     TileTargets m_targets;
     bool m_busy = false;
+    int m_flights = 0;
     bool m_swallowMouseUp = false;
     bool m_swallowKeyUp = false;
     Transition m_transition;

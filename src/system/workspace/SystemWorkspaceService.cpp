@@ -606,19 +606,42 @@ void SystemWorkspaceService::openApplication(const QUrl& url, QPointer<QObject> 
         });
 }
 
+QList<RunningApplicationInfo> SystemWorkspaceService::runningInstances(const QUrl& url)
+{
+    const QString key = resolvedPath(url);
+    const std::optional<QString> identifier = identifierFor(url);
+    QList<RunningApplicationInfo> instances;
+    for (const auto& application : m_deps.workspace.runningApplications()) {
+        if (application.isTerminated)
+            continue;
+        if (identifier ? application.bundleIdentifier == *identifier
+                       : (!key.isEmpty() && !application.bundlePath.isEmpty()
+                          && resolvedBundlePath(application) == key))
+            instances.append(application);
+    }
+    return instances;
+}
+
 void SystemWorkspaceService::hide(const QUrl& url)
 {
-    if (auto instance = runningApplication(url))
-        (void)m_deps.workspace.hide(instance->pid);
+    // A tile stands for every process of its application: all of them go.
+    for (const auto& instance : runningInstances(url))
+        if (!m_terminatedProcessIDs.contains(instance.pid))
+            (void)m_deps.workspace.hide(instance.pid);
 }
 
 Status SystemWorkspaceService::quit(const QUrl& url)
 {
-    auto instance = runningApplication(url);
-    if (!instance)
-        return {};
-    if (!m_deps.workspace.mayBeEnded(instance->pid) || instance->pid == m_deps.ownProcessID
-        || !m_deps.workspace.terminate(instance->pid))
+    bool refused = false;
+    for (const auto& instance : runningInstances(url)) {
+        if (m_terminatedProcessIDs.contains(instance.pid))
+            continue;
+        // The others are still asked when one cannot be.
+        if (!m_deps.workspace.mayBeEnded(instance.pid) || instance.pid == m_deps.ownProcessID
+            || !m_deps.workspace.terminate(instance.pid))
+            refused = true;
+    }
+    if (refused)
         return fail(workspaceError(quitRefused, quitRefusedMessage()));
     return {};
 }
@@ -677,17 +700,10 @@ void SystemWorkspaceService::checkFrontmost(int pid, int check, QPointer<QObject
 
 Status SystemWorkspaceService::forceQuit(const QUrl& url)
 {
-    const QString key = resolvedPath(url);
-    const std::optional<QString> identifier = identifierFor(url);
-    QList<RunningApplicationInfo> targets;
-    for (const auto& application : m_deps.workspace.runningApplications()) {
-        if (application.isTerminated || application.pid == m_deps.ownProcessID)
-            continue;
-        if (identifier ? application.bundleIdentifier == *identifier
-                       : (!key.isEmpty() && !application.bundlePath.isEmpty()
-                          && resolvedBundlePath(application) == key))
-            targets.append(application);
-    }
+    QList<RunningApplicationInfo> targets = runningInstances(url);
+    targets.removeIf([this](const RunningApplicationInfo& application) {
+        return application.pid == m_deps.ownProcessID;
+    });
     if (targets.isEmpty())
         return {};
     int failures = 0;

@@ -122,6 +122,8 @@ private:
     QVariantMap infoDictionary(const QString& bundlePath) const;
     std::optional<QString> bundleIdentifierAt(const QString& bundlePath) const;
     std::optional<QString> identifierFor(const QUrl& url);
+    // Every process the application at `url` runs as, ended ones left out.
+    QList<RunningApplicationInfo> runningInstances(const QUrl& url);
     // The outer bundles in the application folders by the names under their
     // "Wrapper/" folder, in the order of the folders and their entries.
     QHash<QString, QStringList> wrappedApplications() const;

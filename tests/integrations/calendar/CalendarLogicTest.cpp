@@ -428,6 +428,15 @@ TEST(ReminderSummaryTest, DueTexts)
     EXPECT_EQ(item.dueText(now, berlinCalendar), calendarTimeOfDay(QTime(17, 5)));
     item.due = berlinAt(6, 3, 0, 10);
     EXPECT_EQ(item.dueText(now, berlinCalendar), "Tomorrow");
+    // Due today with no time: today, not midnight, and not overdue until the day is over.
+    item.due = berlinAt(6, 2, 0, 0);
+    item.dueIsDay = true;
+    EXPECT_EQ(item.dueText(now, berlinCalendar), "Today");
+    EXPECT_FALSE(item.isOverdue(now, berlinCalendar));
+    EXPECT_TRUE(item.isOverdue(berlinAt(6, 3, 0, 1), berlinCalendar));
+    item.dueIsDay = false;
+    EXPECT_EQ(item.dueText(now, berlinCalendar), calendarTimeOfDay(QTime(0, 0)));
+    EXPECT_TRUE(item.isOverdue(now, berlinCalendar));
     item.due = berlinAt(6, 4, 9);
     EXPECT_TRUE(item.dueText(now, berlinCalendar).contains(QLatin1String("4"))) << item.dueText(now, berlinCalendar).toStdString();
     EXPECT_FALSE(item.dueText(now, berlinCalendar).contains(QLatin1String("2026")));

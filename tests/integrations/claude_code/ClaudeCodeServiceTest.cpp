@@ -32,6 +32,7 @@
 #include <QThread>
 #include <arpa/inet.h>
 #include <future>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -121,6 +122,20 @@ QJsonObject permissionEvent(const QString& session = QStringLiteral("s1"), QJson
     if (!extra.contains("permission_suggestions"))
         extra.insert("permission_suggestions", QJsonArray {QJsonObject {{"type", "addRules"}}});
     return hookEvent("PermissionRequest", extra, session);
+}
+
+// A card's surroundings on a 1920 x 1080 screen, above a tile at the top.
+DockCardAnchor::Dependencies cardDependencies(DockInteractionState& interaction, ManualScheduler& scheduler)
+{
+    DockCardAnchor::Dependencies dependencies;
+    dependencies.interaction = &interaction;
+    dependencies.scheduler = &scheduler;
+    dependencies.frameClocks = [] { return std::make_unique<ManualFrameClock>(); };
+    dependencies.coordinates = [] { return DesktopCoordinates::forPrimary(QRectF(0, 0, 1920, 1080)); };
+    dependencies.pointer = [] { return Point {930, 40}; };
+    dependencies.anchorRect = [] { return std::optional(Rect {900, 10, 42, 42}); };
+    dependencies.usableScreen = [](const Rect&) { return std::optional(Rect {0, 70, 1920, 1010}); };
+    return dependencies;
 }
 
 struct ClaudeCodeServiceTest : ::testing::Test {
@@ -975,15 +990,7 @@ TEST_F(ClaudeCodeServiceTest, AnOpenCardStopsAndStartsItsPulseAsTheAnimationsSwi
     RecordedActions actions;
     DockInteractionState interaction;
     ManualScheduler cardScheduler;
-    DockCardAnchor::Dependencies dependencies;
-    dependencies.interaction = &interaction;
-    dependencies.scheduler = &cardScheduler;
-    dependencies.frameClocks = [] { return std::make_unique<ManualFrameClock>(); };
-    dependencies.coordinates = [] { return DesktopCoordinates::forPrimary(QRectF(0, 0, 1920, 1080)); };
-    dependencies.pointer = [] { return Point {930, 40}; };
-    dependencies.anchorRect = [] { return std::optional(Rect {900, 10, 42, 42}); };
-    dependencies.usableScreen = [](const Rect&) { return std::optional(Rect {0, 70, 1920, 1010}); };
-    DockCardAnchor anchor(dependencies);
+    DockCardAnchor anchor(cardDependencies(interaction, cardScheduler));
     QPointer<ClaudeCodeCard> card;
     anchor.content = [&] {
         return card = new ClaudeCodeCard({.service = *service, .launchApplication = [] {}, .actions = actions});
@@ -1005,6 +1012,45 @@ TEST_F(ClaudeCodeServiceTest, AnOpenCardStopsAndStartsItsPulseAsTheAnimationsSwi
     // not tick into a later test.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(card);
+}
+
+// Opened in its card (inside the application card's frame), the card is as
+// tall as what it shows, connected or not: nothing needs scrolling.
+TEST_F(ClaudeCodeServiceTest, AnOpenedCardTakesTheHeightOfItsContent)
+{
+    for (const bool connected : {false, true}) {
+        if (connected)
+            connect();
+        else
+            make();
+        RecordedActions actions;
+        DockInteractionState interaction;
+        ManualScheduler cardScheduler;
+        DockCardAnchor anchor(cardDependencies(interaction, cardScheduler));
+        QPointer<ClaudeCodeCard> card;
+        anchor.content = [&] {
+            auto* frame = new QWidget;
+            auto* column = new QVBoxLayout(frame);
+            column->setContentsMargins(14, 14, 14, 14);
+            column->addWidget(card = new ClaudeCodeCard({.service = *service, .launchApplication = [] {},
+                                                         .actions = actions, .motionAllowed = [] { return false; }}));
+            return frame;
+        };
+        anchor.setPresented(true);
+        for (int turn = 0; turn < 4; ++turn) {
+            QCoreApplication::processEvents();
+            cardScheduler.runDue();
+        }
+        ASSERT_TRUE(card && anchor.window()) << connected;
+        const int needed = card->heightForWidth(card->width()) > 0 ? card->heightForWidth(card->width())
+                                                                    : card->sizeHint().height();
+        EXPECT_GE(card->height(), needed) << "connected " << connected;
+        EXPECT_GT(anchor.window()->height(), 150) << "connected " << connected;
+        EXPECT_GE(anchor.window()->height(), anchor.contentWidget()->sizeHint().height()) << "connected " << connected;
+        anchor.setPresented(false);
+        cardScheduler.runDue();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // The answering switch is a switch that assistive technology and the keyboard

@@ -1,10 +1,12 @@
 #include "model/DockPreferences.h"
+#include "platform/Images.h"
 #include "system/audio_display/DeviceNames.h"
 #include "system/audio_display/DockDeviceNotices.h"
 #include "system/audio_display/DockHUDAnchor.h"
 #include "system/audio_display/DockHUDEvent.h"
 #include "system/audio_display/LowBatteryTracker.h"
 
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 #include <limits>
@@ -180,10 +182,16 @@ TEST(DeviceNames, Symbols)
         {"U2720Q", true, false, false, "headphones"},
         {"Tracker", false, false, false, "dot.radiowaves.left.and.right"},
     };
-    for (const Case& c : cases)
+    // Each is drawn from the desktop's icon theme, never as an empty square.
+    const Images images;
+    const bool themed = QFileInfo::exists(QStringLiteral("/usr/share/icons/Adwaita/scalable/devices"));
+    for (const Case& c : cases) {
         EXPECT_EQ(deviceSymbolName(QString::fromUtf8(c.name), c.audio, c.keyboard, c.pointer),
                   QLatin1StringView(c.symbol))
             << c.name;
+        if (themed)
+            EXPECT_TRUE(images.symbolPath(QString::fromLatin1(c.symbol))) << c.symbol;
+    }
 }
 
 TEST(DeviceNames, GaugesAndPercentages)

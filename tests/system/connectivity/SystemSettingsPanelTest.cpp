@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPainter>
 #include <QPushButton>
@@ -280,6 +281,15 @@ TEST(SystemSettingsPanel, SoundChoosesTheOutputAndTheVolume)
     QSlider* slider = panel.findChild<QSlider*>("volume");
     slider->setValue(1000);
     EXPECT_EQ(sound->level, 1.0);
+    // A click on the track puts the level where it was clicked.
+    slider->setValue(0);
+    const QPoint quarter(slider->width() / 4, slider->height() / 2);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, quarter, slider->mapToGlobal(quarter), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(slider, &click);
+    }
+    EXPECT_NEAR(sound->level, 0.25, 0.06);
     auto* menu = panel.findChild<QToolButton*>("outputMenu");
     ASSERT_TRUE(menu && menu->menu());
     menu->menu()->actions()[1]->trigger();

@@ -6,6 +6,7 @@
 #include "platform/Screens.h"
 #include "platform/SimPlatform.h"
 #include "platform/UserDefaults.h"
+#include "platform/WindowMinimizeHints.h"
 #include "platform/sim/SimAccessibilityWorld.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimKeyEvents.h"
@@ -80,13 +81,17 @@ struct Minimizer : ::testing::Test {
         screen.visibleFrame = QRectF(0, 0, 1440, 875);
         screen.backingScaleFactor = 2;
         desktop.addScreen(screen);
-        minimizer = std::make_unique<DockWindowMinimizer>(DockWindowMinimizer::Dependencies{
-            platform.defaults().standard(), platform.accessibility(), platform.windowServer(), gate,
-            platform.manualScheduler(), &platform.screens(), &tap, &platform.workspace(), &platform.keyEvents(), 1});
+        minimizer = std::make_unique<DockWindowMinimizer>(dependencies());
         minimizer->setTileFrame(QStringLiteral("com.example.editor"), Rect{500, 10, 64, 64});
         minimizer->setEnabled(true);
         ASSERT_TRUE(minimizer->active());
         ASSERT_TRUE(tap.isInstalled());
+    }
+    DockWindowMinimizer::Dependencies dependencies()
+    {
+        return {platform.defaults().standard(), platform.accessibility(), platform.windowServer(), gate,
+                platform.manualScheduler(), &platform.screens(), &tap, &platform.workspace(), &platform.keyEvents(), 1,
+                &platform.simMinimizeHints()};
     }
     quint16 m() const { return platform.keyEvents().keyCode(QStringLiteral("m")).value_or(46); }
     bool minimised() const { return desktop.window(window)->minimized; }
@@ -100,6 +105,17 @@ TEST_F(Minimizer, CommandMMinimisesTheFrontWindowAndItsKeyNeverReachesTheApplica
     EXPECT_FALSE(minimizer->busy());
     EXPECT_TRUE(tap.send({Type::keyUp, m(), command})) << "its release is dropped";
     EXPECT_FALSE(tap.send({Type::keyUp, m(), command})) << "once";
+}
+
+TEST_F(Minimizer, TheSwitchStaysAsLeftAndEveryTileIsToldToTheWindowManager)
+{
+    minimizer->setTileRects({{QStringLiteral("com.example.editor"), QRect(500, 836, 64, 64)}});
+    EXPECT_EQ(platform.simMinimizeHints().tileRects(),
+              (QHash<QString, QRect>{{QStringLiteral("com.example.editor"), QRect(500, 836, 64, 64)}}));
+    for (const bool on : {true, false}) {
+        minimizer->setEnabled(on);
+        EXPECT_EQ(DockWindowMinimizer(dependencies()).enabled(), on) << "at the next start";
+    }
 }
 
 TEST_F(Minimizer, OtherChordsAndWindowsAreLeftToTheSystem)
@@ -217,6 +233,43 @@ TEST_F(Transition, TheWindowIsMinimisedAtOnceAndItsPictureFliesIntoTheTile)
     EXPECT_FALSE(transition->overlay());
     EXPECT_FALSE(minimizer->busy());
     EXPECT_FALSE(minimizer->error());
+}
+
+TEST_F(Transition, AWindowTheWindowManagerMinimisedFliesIntoItsTileFromItsLastPicture)
+{
+    SimWindowMinimizeHints& hints = platform.simMinimizeHints();
+    const MinimizedWindowNotice notice{editor, window, Rect{100, 100, 600, 400}};
+    hints.report(notice);
+    ASSERT_TRUE(minimizer->busy());
+    WindowMinimizeOverlay* overlay = transition->overlay();
+    ASSERT_TRUE(overlay);
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_EQ(overlay->pictureRect(), QRectF(100, 100, 600, 400)) << "it starts where the window stood";
+    EXPECT_FALSE(minimised()) << "the window manager minimised it: nothing more is asked of it";
+    platform.manualScheduler().advance(0.6);
+    EXPECT_FALSE(minimizer->busy());
+    EXPECT_EQ(minimizer->flights(), 1);
+
+    // The window manager's effect alone: switched off, a small window, our
+    // own, an application without a tile.
+    const struct {
+        const char* name;
+        MinimizedWindowNotice notice;
+        std::function<void()> before;
+    } passes[] = {
+        {"switched off", notice, [this] { minimizer->setEnabled(false); }},
+        {"small", {editor, window, Rect{100, 100, 40, 400}}, [this] { minimizer->setEnabled(true); }},
+        {"our own", {1, window, Rect{100, 100, 600, 400}}, {}},
+        {"no tile", notice, [this] { minimizer->keepTargets({}); }},
+    };
+    for (const auto& row : passes) {
+        if (row.before)
+            row.before();
+        hints.report(row.notice);
+        EXPECT_FALSE(minimizer->busy()) << row.name;
+        EXPECT_FALSE(transition->overlay()) << row.name;
+    }
+    EXPECT_EQ(minimizer->flights(), 1);
 }
 
 TEST_F(Transition, WithoutAPictureOrATileOnThatScreenTheWindowIsMinimisedPlainly)

@@ -258,6 +258,31 @@ TEST_F(SystemWorkspaceServiceTest, QuitAndForceQuitReachTheApplicationAndTheInde
     EXPECT_TRUE(service->forceQuit(QUrl::fromLocalFile(notes)).has_value());
 }
 
+TEST_F(SystemWorkspaceServiceTest, HideAndQuitReachEveryProcessTheTileGroups)
+{
+    const int mailA = world.desktop.launch(QStringLiteral("com.apple.mail"));
+    const int mailB = world.desktop.launch(QStringLiteral("com.apple.mail"));
+    const int mailC = world.desktop.launch(QStringLiteral("com.apple.mail"));
+    const int notesPid = world.desktop.launch(QStringLiteral("com.apple.Notes"));
+    ASSERT_EQ(shownAfterRefresh().size(), 2);
+
+    service->hide(QUrl::fromLocalFile(mail));
+    world.scheduler.runDue();
+    for (const int pid : { mailA, mailB, mailC })
+        EXPECT_TRUE(running(pid).info.isHidden) << pid;
+    EXPECT_FALSE(running(notesPid).info.isHidden);
+
+    // One instance that refuses leaves the others asked, and says so.
+    world.desktop.faults().arm(QStringLiteral("workspace.terminate"), SimFault::refuse(Error{}, 1));
+    EXPECT_EQ(service->quit(QUrl::fromLocalFile(mail)).error().code, 1);
+    world.scheduler.runDue();
+    EXPECT_EQ(world.platform.workspace().runningApplications(QStringLiteral("com.apple.mail")).size(), 1);
+    EXPECT_TRUE(service->quit(QUrl::fromLocalFile(mail)).has_value());
+    world.scheduler.runDue();
+    EXPECT_TRUE(world.platform.workspace().runningApplications(QStringLiteral("com.apple.mail")).isEmpty());
+    EXPECT_NE(world.desktop.application(notesPid), nullptr);
+}
+
 TEST_F(SystemWorkspaceServiceTest, RefusedQuitsAndForceQuitsGiveTheirErrors)
 {
     world.desktop.launch(QStringLiteral("com.apple.Notes"));

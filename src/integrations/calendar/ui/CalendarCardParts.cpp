@@ -1593,7 +1593,7 @@ void ReminderRow::paintEvent(QPaintEvent*)
             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, lines[i]);
     const double titleHeight = lineHeight * std::max<qsizetype>(1, lines.size());
     if (m_item.due) {
-        const bool overdue = *m_item.due < m_now && !m_done;
+        const bool overdue = m_item.isOverdue(m_now, CalendarSystem::current()) && !m_done;
         painter.setFont(dockCardFont(11));
         painter.setPen(overdue ? systemRed : environment.secondary());
         painter.drawText(QRectF(left, inner.top() + titleHeight + 2, inner.right() - left, inner.height()),

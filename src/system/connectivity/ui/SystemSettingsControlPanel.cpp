@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QShortcut>
 #include <QScrollBar>
@@ -37,6 +38,20 @@
 namespace morvick {
 
 namespace {
+
+// A click on the volume track sets the level there, as volume sliders do,
+// rather than stepping a page from the knob.
+class VolumeTrackStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_Slider_AbsoluteSetButtons)
+            return Qt::LeftButton;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 const Images& panelImages(const SystemSettingsServices& services)
 {
@@ -949,6 +964,11 @@ void SystemSettingsControlPanel::buildSound(QVBoxLayout* layout)
     auto* slider = new QSlider(Qt::Horizontal, parent);
     slider->setObjectName(QStringLiteral("volume"));
     slider->setRange(0, 1000);
+    slider->setSingleStep(10);
+    slider->setPageStep(100);
+    auto* trackStyle = new VolumeTrackStyle;
+    trackStyle->setParent(slider);
+    slider->setStyle(trackStyle);
     slider->setAccessibleName(tr("Volume"));
     connect(slider, &QSlider::valueChanged, this, [this](int value) { m_sound->setVolume(value / 1000.0); });
     m_values.volume = slider;

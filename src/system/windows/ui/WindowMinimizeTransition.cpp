@@ -104,16 +104,8 @@ void WindowMinimizeTransition::finish(MinimizeOutcome outcome)
         done(outcome);
 }
 
-void WindowMinimizeTransition::run(const MinimizeRequest& request, std::function<void(MinimizeOutcome)> done)
+std::optional<WindowMinimizeTransition::Flight> WindowMinimizeTransition::flightOf(const MinimizeRequest& request) const
 {
-    cancel();
-    m_done = std::move(done);
-    if (m_deps.gate.suspended())
-        return finish(MinimizeOutcome::gaveUp);
-    // The window's application is asked with the tap's short time-out: a hung
-    // one makes the window go the plain way rather than hold the screen.
-    (void)m_deps.accessibility.setMessagingTimeout(request.window, windowTimeout);
-
     // The window's screen: the one holding most of it.
     const double primaryHeight = m_deps.screens.primaryHeight();
     std::optional<ScreenInfo> screen;
@@ -127,61 +119,48 @@ void WindowMinimizeTransition::run(const MinimizeRequest& request, std::function
         }
     }
     if (!screen)
-        return finish(MinimizeOutcome::fellBack);
+        return std::nullopt;
     const std::optional<Rect> tile = m_deps.tileFrame ? m_deps.tileFrame(request.bundleIdentifier, screen->displayNumber)
                                                       : std::nullopt;
     if (!tile || !tile->intersects(Rect::fromQRectF(screen->frame)))
-        return finish(MinimizeOutcome::fellBack);
-
-    const double scale = screen->backingScaleFactor;
-    const AXResult<quint32> number = m_deps.accessibility.windowNumber(request.window);
-    if (!number)
-        return finish(MinimizeOutcome::fellBack);
-    const QImage picture = m_deps.capture.captureWindow(
-        *number, QSize(int(request.frame.width * scale), int(request.frame.height * scale)));
-    if (picture.isNull())
-        return finish(MinimizeOutcome::fellBack);
-
-    if (m_deps.gate.suspended() || (m_deps.enabled && !m_deps.enabled())
-        || !m_deps.workspace.runningApplication(request.pid))
-        return finish(MinimizeOutcome::gaveUp);
-    const AXResult<AXValue> minimized
-        = m_deps.accessibility.copyAttributeValue(request.window, QString::fromLatin1(ax::minimized));
-    if (!minimized || !minimized->flag())
-        return finish(MinimizeOutcome::fellBack); // the gesture was taken: never lose it
-    if (*minimized->flag())
-        return finish(MinimizeOutcome::gaveUp);
-
+        return std::nullopt;
     // In the overlay's own coordinates: the screen's top-left is its origin.
     const Rect screenServer = Rect::fromQRectF(flippedRect(screen->frame, primaryHeight));
-    const QRectF from(request.frame.x - screenServer.x, request.frame.y - screenServer.y, request.frame.width,
-                      request.frame.height);
     const Rect tileServer = Rect::fromQRectF(flippedRect(QRectF(tile->x, tile->y, tile->width, tile->height),
                                                          primaryHeight));
-    const QRectF to(tileServer.x - screenServer.x, tileServer.y - screenServer.y, tileServer.width,
-                    tileServer.height);
-    const QRectF qtScreen = m_deps.screens.coordinates().toQt(Rect::fromQRectF(screen->frame));
+    Flight flight;
+    flight.scale = screen->backingScaleFactor;
+    flight.from = QRectF(request.frame.x - screenServer.x, request.frame.y - screenServer.y, request.frame.width,
+                         request.frame.height);
+    flight.to = QRectF(tileServer.x - screenServer.x, tileServer.y - screenServer.y, tileServer.width,
+                       tileServer.height);
+    flight.screen = m_deps.screens.coordinates().toQt(Rect::fromQRectF(screen->frame));
+    return flight;
+}
 
+QSize WindowMinimizeTransition::Flight::pixels() const
+{
+    return QSize(int(from.width() * scale), int(from.height() * scale));
+}
+
+void WindowMinimizeTransition::showOverlay(const Flight& flight, const QImage& picture, bool withBackground)
+{
     // Where the screen cannot show through the overlay, the overlay shows
     // the screen as it is once the window has gone.
-    const bool composited = m_deps.capture.screenIsComposited();
-    if (composited) {
-        m_overlay = new WindowMinimizeOverlay({}, picture, from, to);
-        m_overlay->setGeometry(qtScreen.toRect());
-        m_overlay->show();
-    }
-    if (!m_deps.accessibility.setAttributeValue(request.window, QString::fromLatin1(ax::minimized), AXValue(true)))
-        return finish(MinimizeOutcome::fellBack);
-    if (!composited) {
-        QImage background;
-        if (QScreen* qscreen = QGuiApplication::screenAt(qtScreen.center().toPoint()))
-            background = qscreen->grabWindow(0, qtScreen.x(), qtScreen.y(), qtScreen.width(), qtScreen.height())
+    QImage background;
+    if (withBackground)
+        if (QScreen* qscreen = QGuiApplication::screenAt(flight.screen.center().toPoint()))
+            background = qscreen
+                             ->grabWindow(0, int(flight.screen.x()), int(flight.screen.y()), int(flight.screen.width()),
+                                          int(flight.screen.height()))
                              .toImage();
-        m_overlay = new WindowMinimizeOverlay(background, picture, from, to);
-        m_overlay->setGeometry(qtScreen.toRect());
-        m_overlay->show();
-    }
+    m_overlay = new WindowMinimizeOverlay(background, picture, flight.from, flight.to);
+    m_overlay->setGeometry(flight.screen.toRect());
+    m_overlay->show();
+}
 
+void WindowMinimizeTransition::fly()
+{
     if (m_deps.reduceMotion && m_deps.reduceMotion()) {
         m_overlay->hidePicture();
     } else {
@@ -202,6 +181,73 @@ void WindowMinimizeTransition::run(const MinimizeRequest& request, std::function
         if (self)
             self->finish(MinimizeOutcome::finished);
     }));
+}
+
+QImage WindowMinimizeTransition::stillPicture(const MinimizeRequest& request, QSize pixels) const
+{
+    QImage picture = m_deps.capture.captureMinimizedWindow(request.windowNumber, pixels);
+    if (!picture.isNull())
+        return picture;
+    // No picture was taken of it while it showed: its outline flies.
+    picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double line = std::max(2.0, pixels.width() / 200.0);
+    painter.setPen(QPen(QColor(255, 255, 255, 200), line));
+    painter.setBrush(QColor(128, 128, 128, 90));
+    painter.drawRoundedRect(QRectF(picture.rect()).adjusted(line, line, -line, -line), line * 4, line * 4);
+    return picture;
+}
+
+void WindowMinimizeTransition::run(const MinimizeRequest& request, std::function<void(MinimizeOutcome)> done)
+{
+    cancel();
+    m_done = std::move(done);
+    if (m_deps.gate.suspended())
+        return finish(MinimizeOutcome::gaveUp);
+    if (request.minimized) {
+        // The window manager has minimised it already: its picture flies
+        // over the screen as it now is.
+        const std::optional<Flight> flight = flightOf(request);
+        if (!flight || flight->pixels().isEmpty())
+            return finish(MinimizeOutcome::gaveUp);
+        showOverlay(*flight, stillPicture(request, flight->pixels()), !m_deps.capture.screenIsComposited());
+        fly();
+        return;
+    }
+    // The window's application is asked with the tap's short time-out: a hung
+    // one makes the window go the plain way rather than hold the screen.
+    (void)m_deps.accessibility.setMessagingTimeout(request.window, windowTimeout);
+
+    const std::optional<Flight> flight = flightOf(request);
+    if (!flight)
+        return finish(MinimizeOutcome::fellBack);
+    const AXResult<quint32> number = m_deps.accessibility.windowNumber(request.window);
+    if (!number)
+        return finish(MinimizeOutcome::fellBack);
+    const QImage picture = m_deps.capture.captureWindow(*number, flight->pixels());
+    if (picture.isNull())
+        return finish(MinimizeOutcome::fellBack);
+
+    if (m_deps.gate.suspended() || (m_deps.enabled && !m_deps.enabled())
+        || !m_deps.workspace.runningApplication(request.pid))
+        return finish(MinimizeOutcome::gaveUp);
+    const AXResult<AXValue> minimized
+        = m_deps.accessibility.copyAttributeValue(request.window, QString::fromLatin1(ax::minimized));
+    if (!minimized || !minimized->flag())
+        return finish(MinimizeOutcome::fellBack); // the gesture was taken: never lose it
+    if (*minimized->flag())
+        return finish(MinimizeOutcome::gaveUp);
+
+    const bool composited = m_deps.capture.screenIsComposited();
+    if (composited)
+        showOverlay(*flight, picture, false);
+    if (!m_deps.accessibility.setAttributeValue(request.window, QString::fromLatin1(ax::minimized), AXValue(true)))
+        return finish(MinimizeOutcome::fellBack);
+    if (!composited)
+        showOverlay(*flight, picture, true);
+    fly();
 }
 
 } // namespace morvick

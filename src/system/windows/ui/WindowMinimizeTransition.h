@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <memory>
 
 class QVariantAnimation;
@@ -83,6 +84,20 @@ public:
     WindowMinimizeOverlay* overlay() const { return m_overlay; }
 
 private:
+    // Where a window flies on its screen: from its frame to its tile, in the
+    // overlay's coordinates, and the overlay's place in Qt's.
+    struct Flight {
+        QRectF from;
+        QRectF to;
+        QRectF screen;
+        double scale = 1;
+        QSize pixels() const;
+    };
+    std::optional<Flight> flightOf(const MinimizeRequest& request) const;
+    void showOverlay(const Flight& flight, const QImage& picture, bool withBackground);
+    void fly();
+    // The picture of a window already minimised.
+    QImage stillPicture(const MinimizeRequest& request, QSize pixels) const;
     void finish(MinimizeOutcome outcome);
 
     Dependencies m_deps;
