@@ -21,6 +21,7 @@
 #include "integrations/jw_library/JWLibraryService.h"
 #include "integrations/mail/MailService.h"
 #include "integrations/media/MediaPlaybackService.h"
+#include "integrations/media/MediaPlayerNotifications.h"
 #include "integrations/meetings/MeetingService.h"
 #include "integrations/utilities/ShortcutsAppService.h"
 #include "model/DockPersistence.h"
