@@ -14,7 +14,7 @@ packages=(
   adwaita-icon-theme papirus-icon-theme fonts-noto-core
   libglib2.0-dev libpulse-dev libxcb-composite0-dev libxcb-shm0-dev
   dbus-daemon python3-dbusmock pulseaudio xterm x11-apps xdotool curl
-  libecal2.0-dev evolution-data-server
+  libecal2.0-dev evolution-data-server gnome-calendar pavucontrol
   libsecret-1-dev gnome-keyring xclip
 )
 missing=()

@@ -15,9 +15,32 @@ fi
 
 shot="${MORVICK_SCREENSHOT:-$root/build/morvick-screenshot.png}"
 display=":$((90 + RANDOM % 100))"
+
+# A home of the demonstration's own: the run on a virtual display never
+# touches the user's own dock, and shows the widgets this desktop offers.
+demo="$(mktemp -d)"
+export HOME="$demo" XDG_CONFIG_HOME="$demo/.config" XDG_DATA_HOME="$demo/.local/share" \
+  XDG_CACHE_HOME="$demo/.cache" XDG_STATE_HOME="$demo/.local/state" XDG_RUNTIME_DIR="$demo/run"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+"$root/scripts/demo-home.sh" "$demo"
+services=""
+# The desktop's services: a session bus (the calendar server starts on it
+# when asked) and a sound server with one output.
+if command -v dbus-daemon >/dev/null; then
+  bus="$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --address="unix:path=$XDG_RUNTIME_DIR/bus")"
+  export DBUS_SESSION_BUS_ADDRESS="$(echo "$bus" | sed -n 1p)"
+  services="$(echo "$bus" | sed -n 2p)"
+fi
+if command -v pulseaudio >/dev/null; then
+  pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=yes --use-pid-file=no --log-target=stderr \
+    -L "module-null-sink sink_name=speakers sink_properties='device.description=\"Speakers\"'" \
+    -L "module-native-protocol-unix auth-anonymous=1" >/dev/null 2>&1 &
+  services="$services $!"
+fi
+trap 'kill $services 2>/dev/null || true; rm -rf "$demo"' EXIT
 Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
+trap 'kill $xvfb $services 2>/dev/null || true; rm -rf "$demo"' EXIT
 for _ in $(seq 50); do
   DISPLAY="$display" xdpyinfo >/dev/null 2>&1 && break || sleep 0.1
 done
@@ -37,7 +60,7 @@ wm=$!
 DISPLAY="$display" trayer --edge top --align right --widthtype request --height 26 \
   --transparent true --alpha 255 --SetDockType true >/dev/null 2>&1 &
 tray=$!
-trap 'kill $tray $wm $compositor $xvfb 2>/dev/null || true' EXIT
+trap 'kill $tray $wm $compositor $xvfb $services 2>/dev/null || true; rm -rf "$demo"' EXIT
 sleep 0.5
 # Real applications on the virtual desktop, as a user has: the dock shows them
 # running, with their own icons.
@@ -47,15 +70,11 @@ DISPLAY="$display" xclock -geometry 220x220+900+160 >/dev/null 2>&1 &
 apps="$apps $!"
 DISPLAY="$display" xcalc -geometry +1300+200 >/dev/null 2>&1 &
 apps="$apps $!"
-# A runtime folder of its own: a Morvick running elsewhere for this user is
-# not the one the demo hands over to.
-runtime="$(mktemp -d)"
-chmod 700 "$runtime"
-trap 'kill $apps $tray $wm $compositor $xvfb 2>/dev/null || true; rm -rf "$runtime"' EXIT
+trap 'kill $apps $tray $wm $compositor $xvfb $services 2>/dev/null || true; rm -rf "$demo"' EXIT
 sleep 1
 rm -f "$shot"
 status=0
-DISPLAY="$display" XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=xcb \
+DISPLAY="$display" QT_QPA_PLATFORM=xcb \
   "$binary" --screenshot "$shot" --quit-after 5 "$@" || status=$?
 if [ ! -s "$shot" ]; then
   echo "Morvick wrote no screenshot (it exited with status $status); nothing was saved at: $shot" >&2

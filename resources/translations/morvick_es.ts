@@ -97,6 +97,11 @@
         <comment>Language</comment>
         <translation>Igual que macOS</translation>
     </message>
+    <message>
+        <source>Same as the system</source>
+        <comment>Language</comment>
+        <translation>Igual que el sistema</translation>
+    </message>
 </context>
 <context>
     <name>AtomicFile</name>
@@ -1096,6 +1101,10 @@
         <source>Bring All Windows Here</source>
         <translation>Traer todas las ventanas aquí</translation>
     </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Mostrar en el gestor de archivos</translation>
+    </message>
 </context>
 <context>
     <name>DockPanelWidget</name>
@@ -1339,6 +1348,10 @@
     <message>
         <source>Show in Finder</source>
         <translation>Mostrar en el Finder</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Mostrar en el gestor de archivos</translation>
     </message>
 </context>
 <context>
@@ -1692,6 +1705,10 @@
         <source>Allow access to Reminders</source>
         <translation>Permitir acceso a Recordatorios</translation>
     </message>
+    <message>
+        <source>Open Settings</source>
+        <translation>Abrir Configuración</translation>
+    </message>
 </context>
 <context>
     <name>RemindersTile</name>
@@ -1821,6 +1838,18 @@
     <message>
         <source>A familiar Dock. A little more yours.</source>
         <translation>Un Dock conocido. Un poco más tuyo.</translation>
+    </message>
+    <message>
+        <source>Language, startup and your desktop’s favourites.</source>
+        <translation>Idioma, inicio y los favoritos de tu escritorio.</translation>
+    </message>
+    <message>
+        <source>Hiding, windows and animations.</source>
+        <translation>Ocultación, ventanas y animaciones.</translation>
+    </message>
+    <message>
+        <source>Calendar, players and your desktop’s services.</source>
+        <translation>Calendario, reproductores y los servicios de tu escritorio.</translation>
     </message>
 </context>
 <context>
@@ -1968,6 +1997,10 @@
     <message>
         <source>This Mac</source>
         <translation>Este Mac</translation>
+    </message>
+    <message>
+        <source>This computer</source>
+        <translation>Este ordenador</translation>
     </message>
 </context>
 <context>
@@ -2645,6 +2678,10 @@
         <source>No calendar service is running on this computer. Events appear here once Evolution Data Server runs.</source>
         <translation>No hay ningún servicio de calendario en funcionamiento en este ordenador. Los eventos aparecerán aquí cuando Evolution Data Server esté en funcionamiento.</translation>
     </message>
+    <message>
+        <source>Open Settings</source>
+        <translation>Abrir Configuración</translation>
+    </message>
 </context>
 <context>
     <name>morvick::CalendarDeleteConfirmation</name>
@@ -2915,6 +2952,10 @@
         <source>This folder is empty</source>
         <translation>Esta carpeta está vacía</translation>
     </message>
+    <message>
+        <source>Open in File Manager</source>
+        <translation>Abrir en el gestor de archivos</translation>
+    </message>
 </context>
 <context>
     <name>morvick::MonthCalendarView</name>
@@ -3033,6 +3074,10 @@
     <message>
         <source>Quit Morvick</source>
         <translation>Salir de Morvick</translation>
+    </message>
+    <message>
+        <source>Classic</source>
+        <translation>Clásico</translation>
     </message>
 </context>
 <context>
@@ -3237,6 +3282,14 @@
     <message>
         <source>Morvick&apos;s language, independent of the system&apos;s.</source>
         <translation>El idioma de Morvick, independiente del del sistema.</translation>
+    </message>
+    <message>
+        <source>Open Morvick automatically when you sign in.</source>
+        <translation>Abrir Morvick automáticamente al iniciar sesión.</translation>
+    </message>
+    <message>
+        <source>Pin the Desktop’s Favourites</source>
+        <translation>Fijar los favoritos del escritorio</translation>
     </message>
 </context>
 <context>
@@ -3446,6 +3499,14 @@
         <source>Volume controlled by device</source>
         <translation>Volumen controlado por el dispositivo</translation>
     </message>
+    <message>
+        <source>Open Settings</source>
+        <translation>Abrir Configuración</translation>
+    </message>
+    <message>
+        <source>Wi-Fi is unavailable on this computer.</source>
+        <translation>El Wi-Fi no está disponible en este ordenador.</translation>
+    </message>
 </context>
 <context>
     <name>morvick::UpdatePanelWidget</name>
@@ -3528,6 +3589,26 @@
     <message>
         <source>Continue</source>
         <translation>Continuar</translation>
+    </message>
+    <message>
+        <source>Any app in the dock can become a live widget. Shift-click a tile, or choose a widget from its menu.</source>
+        <translation>Cualquier app del dock puede convertirse en un widget en vivo. Haz clic con Mayús en un mosaico o elige un widget en su menú.</translation>
+    </message>
+    <message>
+        <source>Your desktop</source>
+        <translation>Tu escritorio</translation>
+    </message>
+    <message>
+        <source>Sound, calendars, Bluetooth and windows come from your desktop’s own services, as soon as they run. Nothing needs to be allowed first.</source>
+        <translation>El sonido, los calendarios, el Bluetooth y las ventanas vienen de los servicios de tu escritorio en cuanto se ejecutan. No hace falta permitir nada antes.</translation>
+    </message>
+    <message>
+        <source>Widgets for calendars, mail and your music players show what those apps share with the desktop.</source>
+        <translation>Los widgets de calendarios, correo y reproductores de música muestran lo que esas apps comparten con el escritorio.</translation>
+    </message>
+    <message>
+        <source>Your dock is set up. Change anything later from its tray icon or in Settings.</source>
+        <translation>Tu dock está listo. Cambia lo que quieras más tarde desde su icono en la bandeja o en Configuración.</translation>
     </message>
 </context>
 <context>

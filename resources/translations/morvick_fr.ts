@@ -97,6 +97,11 @@
         <comment>Language</comment>
         <translation>Comme macOS</translation>
     </message>
+    <message>
+        <source>Same as the system</source>
+        <comment>Language</comment>
+        <translation>Comme le système</translation>
+    </message>
 </context>
 <context>
     <name>AtomicFile</name>
@@ -1096,6 +1101,10 @@
         <source>Bring All Windows Here</source>
         <translation>Amener toutes les fenêtres ici</translation>
     </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Afficher dans le gestionnaire de fichiers</translation>
+    </message>
 </context>
 <context>
     <name>DockPanelWidget</name>
@@ -1339,6 +1348,10 @@
     <message>
         <source>Show in Finder</source>
         <translation>Afficher dans le Finder</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Afficher dans le gestionnaire de fichiers</translation>
     </message>
 </context>
 <context>
@@ -1692,6 +1705,10 @@
         <source>Allow access to Reminders</source>
         <translation>Autoriser l’accès à Rappels</translation>
     </message>
+    <message>
+        <source>Open Settings</source>
+        <translation>Ouvrir les Paramètres</translation>
+    </message>
 </context>
 <context>
     <name>RemindersTile</name>
@@ -1821,6 +1838,18 @@
     <message>
         <source>A familiar Dock. A little more yours.</source>
         <translation>Un Dock familier. Un peu plus à vous.</translation>
+    </message>
+    <message>
+        <source>Language, startup and your desktop’s favourites.</source>
+        <translation>Langue, démarrage et les favoris de votre bureau.</translation>
+    </message>
+    <message>
+        <source>Hiding, windows and animations.</source>
+        <translation>Masquage, fenêtres et animations.</translation>
+    </message>
+    <message>
+        <source>Calendar, players and your desktop’s services.</source>
+        <translation>Calendrier, lecteurs et les services de votre bureau.</translation>
     </message>
 </context>
 <context>
@@ -1968,6 +1997,10 @@
     <message>
         <source>This Mac</source>
         <translation>Ce Mac</translation>
+    </message>
+    <message>
+        <source>This computer</source>
+        <translation>Cet ordinateur</translation>
     </message>
 </context>
 <context>
@@ -2645,6 +2678,10 @@
         <source>No calendar service is running on this computer. Events appear here once Evolution Data Server runs.</source>
         <translation>Aucun service de calendrier ne fonctionne sur cet ordinateur. Les événements s’afficheront ici dès qu’Evolution Data Server fonctionnera.</translation>
     </message>
+    <message>
+        <source>Open Settings</source>
+        <translation>Ouvrir les Paramètres</translation>
+    </message>
 </context>
 <context>
     <name>morvick::CalendarDeleteConfirmation</name>
@@ -2915,6 +2952,10 @@
         <source>This folder is empty</source>
         <translation>Ce dossier est vide</translation>
     </message>
+    <message>
+        <source>Open in File Manager</source>
+        <translation>Ouvrir dans le gestionnaire de fichiers</translation>
+    </message>
 </context>
 <context>
     <name>morvick::MonthCalendarView</name>
@@ -3033,6 +3074,10 @@
     <message>
         <source>Quit Morvick</source>
         <translation>Quitter Morvick</translation>
+    </message>
+    <message>
+        <source>Classic</source>
+        <translation>Classique</translation>
     </message>
 </context>
 <context>
@@ -3237,6 +3282,14 @@
     <message>
         <source>Morvick&apos;s language, independent of the system&apos;s.</source>
         <translation>La langue de Morvick, indépendante de celle du système.</translation>
+    </message>
+    <message>
+        <source>Open Morvick automatically when you sign in.</source>
+        <translation>Ouvrir Morvick automatiquement à l’ouverture de session.</translation>
+    </message>
+    <message>
+        <source>Pin the Desktop’s Favourites</source>
+        <translation>Épingler les favoris du bureau</translation>
     </message>
 </context>
 <context>
@@ -3446,6 +3499,14 @@
         <source>Volume controlled by device</source>
         <translation>Volume contrôlé par l’appareil</translation>
     </message>
+    <message>
+        <source>Open Settings</source>
+        <translation>Ouvrir les Paramètres</translation>
+    </message>
+    <message>
+        <source>Wi-Fi is unavailable on this computer.</source>
+        <translation>Le Wi-Fi n’est pas disponible sur cet ordinateur.</translation>
+    </message>
 </context>
 <context>
     <name>morvick::UpdatePanelWidget</name>
@@ -3528,6 +3589,26 @@
     <message>
         <source>Continue</source>
         <translation>Continuer</translation>
+    </message>
+    <message>
+        <source>Any app in the dock can become a live widget. Shift-click a tile, or choose a widget from its menu.</source>
+        <translation>Toute app du dock peut devenir un widget en direct. Cliquez avec Maj sur une tuile, ou choisissez un widget dans son menu.</translation>
+    </message>
+    <message>
+        <source>Your desktop</source>
+        <translation>Votre bureau</translation>
+    </message>
+    <message>
+        <source>Sound, calendars, Bluetooth and windows come from your desktop’s own services, as soon as they run. Nothing needs to be allowed first.</source>
+        <translation>Le son, les calendriers, le Bluetooth et les fenêtres viennent des services de votre bureau dès qu’ils tournent. Rien n’est à autoriser d’abord.</translation>
+    </message>
+    <message>
+        <source>Widgets for calendars, mail and your music players show what those apps share with the desktop.</source>
+        <translation>Les widgets des calendriers, du courrier et de vos lecteurs de musique montrent ce que ces apps partagent avec le bureau.</translation>
+    </message>
+    <message>
+        <source>Your dock is set up. Change anything later from its tray icon or in Settings.</source>
+        <translation>Votre dock est prêt. Modifiez ce que vous voulez plus tard depuis son icône de la zone de notification ou dans les Paramètres.</translation>
     </message>
 </context>
 <context>

@@ -97,6 +97,11 @@
         <comment>Language</comment>
         <translation>Igual ao macOS</translation>
     </message>
+    <message>
+        <source>Same as the system</source>
+        <comment>Language</comment>
+        <translation>Igual ao sistema</translation>
+    </message>
 </context>
 <context>
     <name>AtomicFile</name>
@@ -1096,6 +1101,10 @@
         <source>Bring All Windows Here</source>
         <translation>Trazer todas as janelas para cá</translation>
     </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Mostrar no Gestor de Ficheiros</translation>
+    </message>
 </context>
 <context>
     <name>DockPanelWidget</name>
@@ -1339,6 +1348,10 @@
     <message>
         <source>Show in Finder</source>
         <translation>Mostrar no Finder</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Mostrar no Gestor de Ficheiros</translation>
     </message>
 </context>
 <context>
@@ -1692,6 +1705,10 @@
         <source>Allow access to Reminders</source>
         <translation>Permitir acesso aos Lembretes</translation>
     </message>
+    <message>
+        <source>Open Settings</source>
+        <translation>Abrir Definições</translation>
+    </message>
 </context>
 <context>
     <name>RemindersTile</name>
@@ -1821,6 +1838,18 @@
     <message>
         <source>A familiar Dock. A little more yours.</source>
         <translation>Uma Dock familiar. Um pouco mais sua.</translation>
+    </message>
+    <message>
+        <source>Language, startup and your desktop’s favourites.</source>
+        <translation>Idioma, arranque e os favoritos do seu ambiente de trabalho.</translation>
+    </message>
+    <message>
+        <source>Hiding, windows and animations.</source>
+        <translation>Ocultação, janelas e animações.</translation>
+    </message>
+    <message>
+        <source>Calendar, players and your desktop’s services.</source>
+        <translation>Calendário, leitores e os serviços do seu ambiente de trabalho.</translation>
     </message>
 </context>
 <context>
@@ -1968,6 +1997,10 @@
     <message>
         <source>This Mac</source>
         <translation>Este Mac</translation>
+    </message>
+    <message>
+        <source>This computer</source>
+        <translation>Este computador</translation>
     </message>
 </context>
 <context>
@@ -2645,6 +2678,10 @@
         <source>No calendar service is running on this computer. Events appear here once Evolution Data Server runs.</source>
         <translation>Nenhum serviço de calendário está em execução neste computador. Os eventos aparecerão aqui quando o Evolution Data Server estiver em execução.</translation>
     </message>
+    <message>
+        <source>Open Settings</source>
+        <translation>Abrir Definições</translation>
+    </message>
 </context>
 <context>
     <name>morvick::CalendarDeleteConfirmation</name>
@@ -2915,6 +2952,10 @@
         <source>This folder is empty</source>
         <translation>Esta pasta está vazia</translation>
     </message>
+    <message>
+        <source>Open in File Manager</source>
+        <translation>Abrir no Gestor de Ficheiros</translation>
+    </message>
 </context>
 <context>
     <name>morvick::MonthCalendarView</name>
@@ -3033,6 +3074,10 @@
     <message>
         <source>Quit Morvick</source>
         <translation>Sair do Morvick</translation>
+    </message>
+    <message>
+        <source>Classic</source>
+        <translation>Clássico</translation>
     </message>
 </context>
 <context>
@@ -3237,6 +3282,14 @@
     <message>
         <source>Morvick&apos;s language, independent of the system&apos;s.</source>
         <translation>O idioma do Morvick, independente do idioma do sistema.</translation>
+    </message>
+    <message>
+        <source>Open Morvick automatically when you sign in.</source>
+        <translation>Abrir o Morvick automaticamente ao iniciar sessão.</translation>
+    </message>
+    <message>
+        <source>Pin the Desktop’s Favourites</source>
+        <translation>Fixar os Favoritos do Ambiente de Trabalho</translation>
     </message>
 </context>
 <context>
@@ -3446,6 +3499,14 @@
         <source>Volume controlled by device</source>
         <translation>Volume controlado pelo dispositivo</translation>
     </message>
+    <message>
+        <source>Open Settings</source>
+        <translation>Abrir Definições</translation>
+    </message>
+    <message>
+        <source>Wi-Fi is unavailable on this computer.</source>
+        <translation>O Wi-Fi não está disponível neste computador.</translation>
+    </message>
 </context>
 <context>
     <name>morvick::UpdatePanelWidget</name>
@@ -3528,6 +3589,26 @@
     <message>
         <source>Continue</source>
         <translation>Continuar</translation>
+    </message>
+    <message>
+        <source>Any app in the dock can become a live widget. Shift-click a tile, or choose a widget from its menu.</source>
+        <translation>Qualquer app na dock pode tornar-se um widget ao vivo. Clique com Shift num mosaico, ou escolha um widget no seu menu.</translation>
+    </message>
+    <message>
+        <source>Your desktop</source>
+        <translation>O seu ambiente de trabalho</translation>
+    </message>
+    <message>
+        <source>Sound, calendars, Bluetooth and windows come from your desktop’s own services, as soon as they run. Nothing needs to be allowed first.</source>
+        <translation>O som, os calendários, o Bluetooth e as janelas vêm dos serviços do seu ambiente de trabalho, assim que estes correm. Não é preciso permitir nada antes.</translation>
+    </message>
+    <message>
+        <source>Widgets for calendars, mail and your music players show what those apps share with the desktop.</source>
+        <translation>Os widgets de calendários, correio e leitores de música mostram o que essas apps partilham com o ambiente de trabalho.</translation>
+    </message>
+    <message>
+        <source>Your dock is set up. Change anything later from its tray icon or in Settings.</source>
+        <translation>A sua dock está pronta. Altere o que quiser mais tarde a partir do ícone na bandeja ou nas Definições.</translation>
     </message>
 </context>
 <context>

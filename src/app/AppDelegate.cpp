@@ -34,7 +34,9 @@
 #include "settings/SettingsNavigation.h"
 #include "settings/SettingsRequests.h"
 #include "settings/ui/SettingsWindowController.h"
+#include "foundation/DesktopWords.h"
 #include "system/audio_display/AudioDisplayServices.h"
+#include "system/audio_display/BluetoothBatteryReader.h"
 #include "system/audio_display/AudioVolumeService.h"
 #include "system/connectivity/SystemSettingsServices.h"
 #include "system/connectivity/WiFiDiagnosis.h"
@@ -78,6 +80,8 @@ AppDelegate::AppDelegate(Platform& platform, Options options, QObject* parent)
     // The gate's first use: it starts from the session as it is now.
     m_gate.primeFromSession(platform.sessionState());
 
+    // The texts name what the desktop shown has.
+    setDesktopWords(platform.realDesktop() ? DesktopWords::thisDesktop : DesktopWords::simulated);
     // Both desktops offer the same catalogue: every kind that has a live face.
     setOfferedWidgetKinds(DockWidgetLiveBodies::liveKinds());
     SimDesktop& desktop = platform.desktop();
@@ -87,8 +91,10 @@ AppDelegate::AppDelegate(Platform& platform, Options options, QObject* parent)
         int(QCoreApplication::applicationPid()),
         {desktop.applicationsFolder(), desktop.homeFolder() + QStringLiteral("/Applications")}});
     // Creating the persistence runs the one-time migration, before the store reads.
-    m_persistence = std::make_unique<UserDefaultsDockPersistence>(platform.defaults().standard(), platform.files(),
-                                                                  QString::fromLatin1(bundleIdentifier));
+    // The other system's sandboxed preferences exist only on the simulated desktop.
+    m_persistence = std::make_unique<UserDefaultsDockPersistence>(
+        platform.defaults().standard(), platform.files(),
+        platform.realDesktop() ? std::nullopt : std::optional(QString::fromLatin1(bundleIdentifier)));
     DockStore::Dependencies storeDependencies{
         *m_workspace, *m_persistence, platform.workspace(), platform.systemEvents(), platform.scheduler(), m_gate,
         platform.files(), platform.trash(), platform.images(), platform.sounds(), platform.defaults(),
@@ -305,6 +311,9 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
     audioServices.backlight = &m_platform.backlight();
     audioServices.keyTap = &m_platform.mediaKeyTap();
     audioServices.bluetooth = &m_platform.bluetoothDevices();
+    // This desktop's accessories tell their batteries through BlueZ alone.
+    if (m_platform.realDesktop())
+        audioServices.bluetoothReport = &BluetoothBatteryReader::none();
     settingsServices.makeSoundOutput = [audio = &m_platform.audio()]() -> std::unique_ptr<SoundOutputSource> {
         return std::make_unique<AudioVolumeService>(*audio, AudioDisplayServices::shared().externalVolume);
     };
@@ -397,7 +406,8 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
     ApplicationBundles* bundles = &m_platform.bundles();
     m_importCoordinator = std::make_unique<DockImportCoordinator>(
         *m_store,
-        std::make_unique<SystemDockImportService>(m_platform.defaults(), m_platform.desktop().homeFolder(),
+        std::make_unique<SystemDockImportService>(m_platform.defaults(),
+                                                  m_platform.realDesktop() ? QString() : m_platform.desktop().homeFolder(),
                                                   [bundles] { return bundles->desktopFavourites(); }),
         m_platform.defaults().standard());
 

@@ -126,41 +126,72 @@ public:
 
 QString DesktopPlatform::defaultRootFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-           + QStringLiteral("/morvick/simulated-system");
+    return UserFolders::fromEnvironment().simulatedDesktop();
 }
 
 QString DesktopPlatform::runningWindowsFolder()
 {
-    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (base.isEmpty() || !QDir::isAbsolutePath(base))
-        base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    return base + QStringLiteral("/morvick/windows");
+    const UserFolders folders = UserFolders::fromEnvironment();
+    const QString base = folders.runtime.isEmpty() ? folders.cache() : folders.runtime + QStringLiteral("/morvick");
+    return base + QStringLiteral("/windows");
 }
 
-DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applications)
-    : m_root(QDir::cleanPath(rootFolder.isEmpty() ? defaultRootFolder() : rootFolder))
+namespace {
+// A given root keeps everything of ours inside it, apart from the user's
+// real home and its folders.
+UserFolders foldersInside(const QString& root)
 {
-    QDir().mkpath(m_root);
+    UserFolders folders = UserFolders::fromEnvironment();
+    folders.configHome = root + QStringLiteral("/config");
+    folders.dataHome = root + QStringLiteral("/data");
+    folders.stateHome = root + QStringLiteral("/state");
+    folders.cacheHome = root + QStringLiteral("/cache");
+    return folders;
+}
+} // namespace
+
+DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applications,
+                                 std::optional<UserFolders> folders)
+    : m_root(QDir::cleanPath(rootFolder.isEmpty() ? defaultRootFolder() : rootFolder))
+    , m_folders(folders ? *folders : rootFolder.isEmpty() ? UserFolders::fromEnvironment() : foldersInside(m_root))
+{
+    m_realDesktop = applications == Applications::Desktop;
+    // The desktop's own dock: an earlier Morvick's preferences come over
+    // once, before anything is made in the folders they move between.
+    if (m_realDesktop) {
+        if (Result<bool> moved = migrateEarlierPreferences(m_folders); !moved)
+            qCWarning(lcDesktopPlatform) << "The earlier preferences stay where they were:" << moved.error().message;
+        else if (*moved)
+            qCInfo(lcDesktopPlatform) << "The earlier preferences moved to" << m_folders.preferences();
+    }
     m_clock = &SystemClock::shared();
     m_scheduler = std::make_unique<QtScheduler>(*m_clock);
+    // Our windows among other programs' windows: real on an X11 desktop.
+    m_x11 = X11Desktop::open();
+    // The desktop's own dock on X11 shows only real applications: the
+    // simulated world stays in memory, empty, and writes nothing.
+    const bool worldless = m_realDesktop && m_x11;
+    if (worldless)
+        m_root.clear();
+    else
+        QDir().mkpath(m_root);
     m_desktop = std::make_unique<SimDesktop>(m_root, *m_clock);
     SimDesktop& desktop = *m_desktop;
-    if (Status loaded = SimWorldLoader::loadFile(desktop, QString::fromLatin1(SimWorldLoader::defaultWorldResource)); !loaded) {
-        m_worldError = loaded.error();
-        qCWarning(lcDesktopPlatform) << "The simulated world could not be loaded:" << loaded.error().message;
+    if (!worldless) {
+        if (Status loaded = SimWorldLoader::loadFile(desktop, QString::fromLatin1(SimWorldLoader::defaultWorldResource));
+            !loaded) {
+            m_worldError = loaded.error();
+            qCWarning(lcDesktopPlatform) << "The simulated world could not be loaded:" << loaded.error().message;
+        }
     }
-
     // Real where this machine has the same thing.
-    m_files = std::make_unique<Files>(linuxFileLocations());
+    m_files = std::make_unique<Files>(linuxFileLocations(m_folders));
     // The Trash the desktop's file managers share.
     m_trash = std::make_unique<LinuxTrash>(m_files->trashFolder(), ::getuid());
     m_loginItem = std::make_unique<LinuxLoginItem>(m_files->homeDirectory(), QCoreApplication::applicationFilePath());
     m_memoryPressure = std::make_unique<LinuxMemoryPressure>(*m_scheduler);
     m_screens = std::make_unique<LinuxScreens>();
 
-    // Our windows among other programs' windows: real on an X11 desktop.
-    m_x11 = X11Desktop::open();
     if (m_x11 && applications == Applications::Desktop) {
         // The desktop's own applications, through its window manager.
         m_entries = std::make_unique<DesktopEntries>(DesktopEntries::defaultApplicationFolders());
@@ -182,8 +213,11 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
         m_images = std::make_unique<Images>();
         m_processTable = std::make_unique<SimProcessTable>(desktop.processes());
     }
-    m_defaults = std::make_unique<FileUserDefaultsStore>(desktop.homeFolder() + QStringLiteral("/Library/Preferences"),
-                                                         *m_scheduler);
+    // The desktop's own dock keeps its preferences in the user's config
+    // folder; the simulated desktop's dock in the simulated home.
+    m_defaults = std::make_unique<FileUserDefaultsStore>(
+        m_realDesktop ? m_folders.preferences() : desktop.homeFolder() + QStringLiteral("/Library/Preferences"),
+        *m_scheduler);
     m_distributed = std::make_unique<SimDistributedNotifications>(desktop);
     // The desktop session, the clock and the network are this machine's.
     m_linuxSession = std::make_unique<LinuxDesktopSession>(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
@@ -260,15 +294,18 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
     m_browsers = std::make_unique<SimBrowsers>(desktop, desktop.scripting());
     m_browsers->install();
     makeRadios(desktop, applications == Applications::Simulated);
-    // The sound server's outputs where one runs; the simulated ones otherwise
-    // and on the simulated desktop.
+    // The sound server's outputs on this desktop, none while no server
+    // answers; the simulated ones on the simulated desktop.
     const bool simulated = applications == Applications::Simulated;
-    // The server is reached on a thread of its own: the first frame never
-    // waits for it.
-    auto audio = std::make_unique<ServerAudioHardware>(std::make_unique<SimAudioHardware>());
-    if (!simulated)
-        audio->connectInBackground([] { return PulseAudioHardware::connect(); });
-    m_audio = std::move(audio);
+    if (simulated) {
+        m_audio = std::make_unique<SimAudioHardware>();
+    } else {
+        // The server is reached on a thread of its own: the first frame never
+        // waits for it, and a server that starts or restarts later is followed.
+        auto audio = std::make_unique<ServerAudioHardware>(std::make_unique<NoAudioOutputs>());
+        audio->keepConnected([] { return PulseAudioHardware::connect(); });
+        m_audio = std::move(audio);
+    }
     // The monitors' own controls and the panel's backlight are the
     // machine's: a demonstration on the simulated desktop never changes them.
     if (simulated)

@@ -2,6 +2,7 @@
 
 #include "foundation/Error.h"
 #include "platform/Platform.h"
+#include "platform/linux/UserFolders.h"
 
 #include <QString>
 #include <optional>
@@ -34,13 +35,19 @@ public:
     // Location are simulated too.
     enum class Applications { Desktop, Simulated };
 
-    // `rootFolder` holds the simulated system (its applications, its home with
-    // the preference files); empty means defaultRootFolder().
-    explicit DesktopPlatform(const QString& rootFolder = {}, Applications applications = Applications::Simulated);
+    // `rootFolder` holds the simulated desktop's world (its applications, its
+    // home with its dock's preferences); empty means defaultRootFolder(). The
+    // desktop's own dock keeps its preferences, state and caches in the
+    // user's XDG folders (`folders`; by default the environment's, or folders
+    // inside `rootFolder` when one is given) and loads no simulated world on
+    // X11, where every application it shows is real.
+    explicit DesktopPlatform(const QString& rootFolder = {}, Applications applications = Applications::Simulated,
+                             std::optional<UserFolders> folders = std::nullopt);
     ~DesktopPlatform() override;
 
-    // <XDG data home>/morvick/simulated-system
+    // <XDG data home>/morvick/simulated-desktop
     static QString defaultRootFolder();
+    const UserFolders& userFolders() const { return m_folders; }
     const QString& rootFolder() const { return m_root; }
     // Why the built-in world could not be loaded (the desktop then starts empty).
     const std::optional<Error>& worldError() const { return m_worldError; }
@@ -61,6 +68,7 @@ private:
     void makeRadios(SimDesktop& desktop, bool simulated);
 
     QString m_root;
+    UserFolders m_folders;
     // How the simulated applications answer scripts and accessibility reads.
     std::unique_ptr<SimApplications> m_applications;
     std::unique_ptr<SimBrowsers> m_browsers;

@@ -128,11 +128,15 @@ public:
     // The simulated world behind the simulated facilities (both bundles have one:
     // the desktop bundle simulates what only the other operating system has).
     SimDesktop& desktop() const { return *m_desktop; }
+    // Whether the dock runs on this machine's own desktop: its texts name
+    // what this desktop has, and no other system's files are read.
+    bool realDesktop() const { return m_realDesktop; }
 
 protected:
     Platform();
 
     std::unique_ptr<SimDesktop> m_desktop;
+    bool m_realDesktop = false;
     std::unique_ptr<Clock> m_clockOwned;
     Clock* m_clock = nullptr;
     std::unique_ptr<Scheduler> m_scheduler;

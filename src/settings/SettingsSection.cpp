@@ -1,4 +1,5 @@
 #include "settings/SettingsSection.h"
+#include "foundation/DesktopWords.h"
 
 #include <QCoreApplication>
 #include <array>
@@ -68,7 +69,21 @@ QString title(SettingsSection section)
 
 QString subtitle(SettingsSection section)
 {
-    return QCoreApplication::translate("SettingsSection", text(section).subtitle);
+    // This desktop has no other dock to import or hide, and no system-wide permissions.
+    const char* own = text(section).subtitle;
+    switch (section) {
+    case SettingsSection::general:
+        own = forDesktop(own, QT_TRANSLATE_NOOP("SettingsSection", "Language, startup and your desktop’s favourites."));
+        break;
+    case SettingsSection::behavior:
+        own = forDesktop(own, QT_TRANSLATE_NOOP("SettingsSection", "Hiding, windows and animations."));
+        break;
+    case SettingsSection::integrations:
+        own = forDesktop(own, QT_TRANSLATE_NOOP("SettingsSection", "Calendar, players and your desktop’s services."));
+        break;
+    default: break;
+    }
+    return QCoreApplication::translate("SettingsSection", own);
 }
 
 } // namespace morvick

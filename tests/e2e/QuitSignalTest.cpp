@@ -32,9 +32,10 @@ TEST(QuitSignals, EarlySignalsEndThroughTheOrderlyShutdown)
         shell.start({});
         ASSERT_TRUE(shell.process.waitForStarted());
 
-        // The simulated system's applications appear early in start-up, well
-        // before the docks: the moment a stop used to kill the program outright.
-        const QString root = shell.home.path() + "/.local/share/morvick/simulated-system/Applications";
+        // Without an X server the simulated desktop's applications appear early
+        // in start-up, well before the docks: the moment a stop used to kill
+        // the program outright.
+        const QString root = shell.home.path() + "/.local/share/morvick/simulated-desktop/Applications";
         QElapsedTimer waited;
         waited.start();
         while (!QFileInfo::exists(root) && waited.elapsed() < 30000)

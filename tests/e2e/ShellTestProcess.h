@@ -19,9 +19,14 @@ struct ShellProcess {
     // Where the program's error output goes (forwarded unless a test reads it).
     QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel;
 
+    // Whether it shows the simulated desktop, whose dock keeps its own preferences.
+    bool simulated = false;
+
     QString preferencesFolder() const
     {
-        return home.path() + QStringLiteral("/.local/share/morvick/simulated-system/home/Library/Preferences");
+        if (simulated)
+            return home.path() + QStringLiteral("/.local/share/morvick/simulated-desktop/home/Library/Preferences");
+        return home.path() + QStringLiteral("/.config/morvick");
     }
     QString domainPath(const QString& domain) const { return preferencesFolder() + "/" + domain + ".plist"; }
 
@@ -51,6 +56,7 @@ struct ShellProcess {
     void start(const QStringList& arguments, const QString& platform = QStringLiteral("offscreen"),
                const QProcessEnvironment& extra = {})
     {
+        simulated = simulated || arguments.contains(QStringLiteral("--simulated-desktop"));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("HOME", home.path());
         environment.insert("XDG_DATA_HOME", home.path() + "/.local/share");

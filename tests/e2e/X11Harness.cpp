@@ -629,13 +629,16 @@ std::optional<int> SessionProgram::waitForExit(int timeoutMs)
 
 QString SessionProgram::preferencesFile(const QString& home)
 {
-    return home + QStringLiteral("/data/morvick/simulated-system/home/Library/Preferences/app.morvick.Morvick.plist");
+    return home + QStringLiteral("/data/morvick/simulated-desktop/home/Library/Preferences/app.morvick.Morvick.plist");
+}
+
+QString SessionProgram::desktopPreferencesFile(const QString& home)
+{
+    return home + QStringLiteral("/config/morvick/app.morvick.Morvick.plist");
 }
 
 bool writeDockPreferences(const QString& home, const QByteArray& json, const QVariantMap& more)
 {
-    const QString path = SessionProgram::preferencesFile(home);
-    QDir().mkpath(QFileInfo(path).absolutePath());
     // The first-run window would take the keyboard and cover the desktop: these
     // runs are a user's who has finished it.
     PlistDictionary domain{{QStringLiteral("onboarding.completed.v1"), PlistValue(true)}};
@@ -644,8 +647,16 @@ bool writeDockPreferences(const QString& home, const QByteArray& json, const QVa
     for (auto it = more.cbegin(); it != more.cend(); ++it)
         domain.insert(it.key(), PlistValue::fromVariant(it.value()));
     const Result<QByteArray> bytes = serializePropertyList(PlistValue(domain), PlistFormat::Xml);
-    QFile file(path);
-    return bytes && file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size();
+    if (!bytes)
+        return false;
+    // Where either desktop's dock reads them.
+    for (const QString& path : {SessionProgram::preferencesFile(home), SessionProgram::desktopPreferencesFile(home)}) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size())
+            return false;
+    }
+    return true;
 }
 
 QMap<QString, QString> answerFields(const QByteArray& line)

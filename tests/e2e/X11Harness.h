@@ -186,8 +186,10 @@ public:
     // end normally within the time.
     std::optional<int> waitForExit(int timeoutMs = 15000);
 
-    // Where Morvick keeps its preferences under this home folder.
+    // Where Morvick keeps its preferences under this home folder: on the
+    // simulated desktop, and on the session's own.
     static QString preferencesFile(const QString& home);
+    static QString desktopPreferencesFile(const QString& home);
 
 private:
     const X11Session& m_session;
@@ -201,7 +203,8 @@ private:
 };
 
 // Writes the dock's preferences (a JSON object of the fields to set, when
-// given) where Morvick reads them at start, and marks the first run done.
+// given) where Morvick reads them at start on either desktop, and marks the
+// first run done.
 // `more` adds other keys of its domain.
 bool writeDockPreferences(const QString& home, const QByteArray& json, const QVariantMap& more = {});
 

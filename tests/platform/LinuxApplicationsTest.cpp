@@ -152,6 +152,44 @@ TEST(FirstStartPins, TheTerminalThatRunsElseTheFirstInstalled)
     }
 }
 
+TEST(FirstStartPins, OneOfEachUsualKindOnceEach)
+{
+    QTemporaryDir root;
+    const QString folder = root.filePath("applications");
+    // Two entries of one program, as Debian's xterm package installs them:
+    // the wrapper sorts first, but the plain program is the one pinned, so
+    // that a running XTerm is the pinned tile.
+    const QString bin = root.filePath("bin");
+    QDir().mkpath(bin);
+    for (const char* program : {"uxterm", "xterm"}) {
+        QFile file(QDir(bin).filePath(QString::fromLatin1(program)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n");
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+    const QByteArray exec = "Exec=" + QFile::encodeName(bin);
+    writeApplicationEntry(folder, "debian-uxterm", "Name=UXTerm\n" + exec + "/uxterm\nIcon=mini.xterm\nStartupWMClass=UXTerm\nCategories=System;TerminalEmulator;\n");
+    writeApplicationEntry(folder, "debian-xterm", "Name=XTerm\n" + exec + "/xterm\nIcon=mini.xterm\nStartupWMClass=XTerm\nCategories=System;TerminalEmulator;\n");
+    writeApplicationEntry(folder, "org.example.Pad", "Name=Pad\nExec=sh\nCategories=Utility;TextEditor;\n");
+    writeApplicationEntry(folder, "org.example.Files", "Name=Files\nExec=sh\nCategories=System;FileManager;\n");
+    writeApplicationEntry(folder, "org.example.Web", "Name=Web\nExec=sh\nCategories=Network;WebBrowser;\n");
+    writeApplicationEntry(folder, "gnome-control-center", "Name=Settings\nExec=sh\nCategories=Settings;\n");
+    writeApplicationEntry(folder, "org.example.Viewer", "Name=Viewer\nExec=sh\nCategories=Graphics;\n");
+    DesktopEntries entries({folder});
+    const auto path = [&](const char* id) { return entries.entry(QString::fromLatin1(id)).value_or(DesktopEntry()).path; };
+
+    const LinuxApplicationBundles bundles(entries);
+    const QStringList pins = bundles.commonApplications();
+    // Handlers the machine names for other entries do not count here: each
+    // kind falls back to the first of its category that is installed.
+    EXPECT_EQ(pins, (QStringList{path("org.example.Web"), path("org.example.Files"), path("debian-xterm"),
+                                 path("org.example.Pad"), path("gnome-control-center")}));
+    // A running wrapper of the program is the one pinned, as its windows show it.
+    const LinuxApplicationBundles whileRunning(entries, [] { return QStringList{QStringLiteral("debian-uxterm")}; });
+    EXPECT_TRUE(whileRunning.commonApplications().contains(path("debian-uxterm")));
+    EXPECT_FALSE(whileRunning.commonApplications().contains(path("debian-xterm")));
+}
+
 TEST(FirstStartPins, TheInstalledFavouritesElseTheCommonApplications)
 {
     QTemporaryDir root;

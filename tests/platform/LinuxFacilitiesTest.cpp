@@ -16,20 +16,23 @@
 
 using namespace morvick;
 
-TEST(LinuxHome, ComesFromThePasswordDatabaseNotTheEnvironment)
+TEST(LinuxHome, IsHomeAsOtherProgramsReadIt)
 {
     const QByteArray saved = qgetenv("HOME");
-    qputenv("HOME", "/nonexistent/elsewhere");
-    const QString home = realHomeDirectory();
-    auto direct = homeFromPasswordDatabase(::getuid());
+    qputenv("HOME", "/elsewhere/./user/");
+    const QString fromEnvironment = realHomeDirectory();
+    // A relative or missing HOME names no place: the password database's.
+    qputenv("HOME", "relative");
+    const QString fromDatabase = realHomeDirectory();
+    qunsetenv("HOME");
+    const QString unset = realHomeDirectory();
     qputenv("HOME", saved);
 
-    ASSERT_TRUE(direct);
-    EXPECT_EQ(home, *direct);
-    EXPECT_NE(home, QStringLiteral("/nonexistent/elsewhere"));
+    EXPECT_EQ(fromEnvironment, QStringLiteral("/elsewhere/user"));
     const passwd* entry = ::getpwuid(::getuid());
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(home, QDir::cleanPath(QString::fromLocal8Bit(entry->pw_dir)));
+    EXPECT_EQ(fromDatabase, QDir::cleanPath(QString::fromLocal8Bit(entry->pw_dir)));
+    EXPECT_EQ(unset, fromDatabase);
 }
 
 TEST(LinuxLoginItem, WritesAndRemovesTheAutostartEntry)

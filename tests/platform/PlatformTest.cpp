@@ -65,6 +65,34 @@ TEST(PlatformTest, DesktopPlatformLoadsTheDefaultWorldAndUsesTheRealScreens)
     EXPECT_TRUE(platform.desktop().installedApplication("com.apple.finder")->path.startsWith(folder.path() + "/"));
 }
 
+// The desktop's own dock and the simulated desktop's keep their state apart:
+// the one in the user's config folder, the other in the simulated home.
+TEST(PlatformTest, EachDesktopsDockKeepsItsPreferencesInAFolderOfItsOwn)
+{
+    test::TempFolder folder;
+    const QString file = QStringLiteral("/app.morvick.Morvick.plist");
+    {
+        UserFolders user = UserFolders::fromEnvironment();
+        user.configHome = folder.file(QStringLiteral("config"));
+        user.dataHome = folder.file(QStringLiteral("data"));
+        user.stateHome = folder.file(QStringLiteral("state"));
+        user.cacheHome = folder.file(QStringLiteral("cache"));
+        DesktopPlatform own(folder.file(QStringLiteral("world")), DesktopPlatform::Applications::Desktop, user);
+        EXPECT_TRUE(own.realDesktop());
+        EXPECT_EQ(own.files().applicationSupportFolder(), user.state());
+        EXPECT_EQ(own.files().temporaryFolder(), user.cache() + QStringLiteral("/tmp"));
+        own.defaults().standard().set(QStringLiteral("dock.test"), PlistValue(true));
+        ASSERT_TRUE(own.defaults().synchronizeAll());
+        EXPECT_TRUE(QFileInfo::exists(user.preferences() + file));
+    }
+    DesktopPlatform simulated(folder.file(QStringLiteral("simulated")), DesktopPlatform::Applications::Simulated);
+    EXPECT_FALSE(simulated.realDesktop());
+    EXPECT_FALSE(simulated.defaults().standard().contains(QStringLiteral("dock.test")));
+    simulated.defaults().standard().set(QStringLiteral("dock.test"), PlistValue(false));
+    ASSERT_TRUE(simulated.defaults().synchronizeAll());
+    EXPECT_TRUE(QFileInfo::exists(folder.file(QStringLiteral("simulated/home/Library/Preferences")) + file));
+}
+
 TEST(PlatformTest, DesktopPlatformOnTheSimulatedDesktopUsesTheSimulatedRadios)
 {
     test::TempFolder folder;

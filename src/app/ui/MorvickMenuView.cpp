@@ -1,4 +1,5 @@
 #include "app/ui/MorvickMenuView.h"
+#include "foundation/DesktopWords.h"
 
 #include "app/ShellArtwork.h"
 #include "dock/model/DockStore.h"
@@ -873,7 +874,9 @@ void MorvickMenuView::retranslate()
         m_positionTiles.at(qsizetype(i))->setText(tr(positionChoices.at(i).caption));
     m_styleHeader->setText(tr("Dock style"));
     for (size_t i = 0; i < styleCaptions.size(); ++i)
-        m_styleTiles.at(qsizetype(i))->setText(tr(styleCaptions.at(i)));
+        m_styleTiles.at(qsizetype(i))->setText(
+            tr(i == 0 ? forDesktop(styleCaptions.at(i), QT_TRANSLATE_NOOP("morvick::MorvickMenuView", "Classic"))
+                      : styleCaptions.at(i)));
     m_behaviorHeader->setText(tr("Behavior"));
     m_magnificationTile->setText(tr("Magnification"));
     m_noticesTile->setText(tr("Notices"));

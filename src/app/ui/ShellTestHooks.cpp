@@ -21,6 +21,7 @@
 #include "platform/Workspace.h"
 #include "platform/linux/TestCommandInput.h"
 #include "system/audio_display/AudioDisplayServices.h"
+#include "system/audio_display/DockStatusHUD.h"
 #include "system/connectivity/SystemSettingsOverview.h"
 #include "system/connectivity/SystemSettingsServices.h"
 #include "system/windows/WindowManagementService.h"
@@ -38,6 +39,7 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenu>
 #include <QMap>
 #include <QMessageBox>
 #include <QPointer>
@@ -337,7 +339,7 @@ QByteArray describeAudio()
     QByteArray line = "audio";
     const AudioHardware* audio = AudioDisplayServices::shared().audio;
     const std::optional<quint32> device = audio ? audio->defaultOutput() : std::nullopt;
-    if (!device)
+    if (!device || *device == 0)
         return line + " none";
     for (int element = 0; element <= 2; ++element) {
         if (const std::optional<float> volume = audio->volume(*device, element)) {
@@ -351,6 +353,9 @@ QByteArray describeAudio()
             break;
         }
     }
+    // Last: a name may hold spaces.
+    if (const std::optional<QString> name = audio->name(*device))
+        line += " name=" + name->toUtf8();
     return line;
 }
 
@@ -423,6 +428,37 @@ void addTestItems(DockStore& store, const QByteArray& line)
     } else if (line.startsWith("add-folder ")) {
         store.addShortcuts({QUrl::fromLocalFile(QString::fromUtf8(line.mid(11)))});
     }
+}
+
+// "menu-items <text>;…": the entries of the open menu and of its submenus,
+// as the user reads them.
+QByteArray describeMenuItems()
+{
+    QByteArray line = "menu-items";
+    const std::function<void(const QMenu&)> walk = [&](const QMenu& menu) {
+        for (const QAction* action : menu.actions()) {
+            if (action->isSeparator())
+                continue;
+            line += ' ' + action->text().toUtf8() + ';';
+            if (const QMenu* submenu = action->menu())
+                walk(*submenu);
+        }
+    };
+    if (const auto* menu = qobject_cast<const QMenu*>(QApplication::activePopupWidget()))
+        walk(*menu);
+    return line;
+}
+
+// "hud visible=<0|1> output=<name>": the status HUD and the output it names.
+QByteArray describeHUD(const AppDelegate& delegate)
+{
+    const DockWindowController* controller = delegate.dockController();
+    if (!controller)
+        return "hud visible=0";
+    const DockStatusHUD& hud = controller->statusHUD();
+    const std::optional<DockHUDEvent>& output = hud.currentOutput();
+    return "hud visible=" + QByteArray::number(int(hud.isVisible())) + " output="
+        + (output ? output->name.toUtf8() : QByteArray());
 }
 
 // "alert <text>": the explanation of the alert on screen, empty without one.
@@ -584,6 +620,10 @@ void ShellTestHooks::runStdinCommands(AppDelegate& delegate)
                 TestCommandInput::say(describeApplicationTiles(*weak));
             else if (line == "alert")
                 TestCommandInput::say(describeAlert());
+            else if (line == "menu-items")
+                TestCommandInput::say(describeMenuItems());
+            else if (line == "hud")
+                TestCommandInput::say(describeHUD(*weak));
             else if (line == "open-settings")
                 weak->openSettings(std::nullopt);
             else

@@ -1,4 +1,5 @@
 #include "dock/interaction/DockTileMenuEntries.h"
+#include "foundation/DesktopWords.h"
 
 #include "dock/model/DockStore.h"
 #include "integrations/calendar/CalendarEventsService.h"
@@ -120,7 +121,8 @@ QList<DockMenuEntry> makeApplicationMenuEntries(const DockApplication& applicati
                 if (weak)
                     weak->togglePinned(app);
             }, application.isPinned),
-            DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Show in Finder"), [weak, app] {
+            DockMenuEntry::item(forDesktop(QT_TRANSLATE_NOOP("DockMenu", "Show in Finder"),
+                                           QT_TRANSLATE_NOOP("DockMenu", "Show in File Manager")), [weak, app] {
                 if (weak)
                     weak->revealApplication(app);
             }),
@@ -169,7 +171,8 @@ QList<DockMenuEntry> makeShortcutMenuEntries(const DockShortcut& shortcut, DockS
     }));
     // A web link has no file to show.
     if (!DockShortcut::isWebLink(shortcut.url)) {
-        entries.append(DockMenuEntry::item(QT_TRANSLATE_NOOP("DockMenu", "Show in Finder"), [weak, item] {
+        entries.append(DockMenuEntry::item(forDesktop(QT_TRANSLATE_NOOP("DockMenu", "Show in Finder"),
+                                                      QT_TRANSLATE_NOOP("DockMenu", "Show in File Manager")), [weak, item] {
             if (weak)
                 weak->revealShortcut(item);
         }));

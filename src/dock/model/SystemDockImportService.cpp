@@ -1,5 +1,6 @@
 #include "dock/model/SystemDockImportService.h"
 
+#include "platform/Files.h"
 #include "platform/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -126,6 +127,9 @@ Result<SystemDockSnapshot> SystemDockImportService::readSnapshot() const
             snapshot.pinnedURLs.append(QUrl::fromLocalFile(path));
         return snapshot;
     }
+    // A desktop of its own without favourites: nothing of another system is read.
+    if (m_home.isEmpty())
+        return fail(QString::fromLatin1(Files::errorDomain), Files::NotFound, QStringLiteral("This desktop names no favourites."));
     UserDefaults& domain = m_defaults.domain(QString::fromLatin1(systemDockDomain));
     // Pick up what the system Dock wrote since we last looked.
     (void)domain.synchronize();

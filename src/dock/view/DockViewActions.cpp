@@ -1,4 +1,5 @@
 #include "dock/interaction/DockTileMenuEntries.h"
+#include "foundation/DesktopWords.h"
 #include "dock/interaction/ui/DockAppFan.h"
 #include "dock/interaction/ui/DockDragSlideBack.h"
 #include "dock/interaction/ui/DockMenus.h"
@@ -213,7 +214,7 @@ DockView::TileControl DockView::tileControlAt(const DockTileNode& node, QPointF 
         QPointer<DockView> self(const_cast<DockView*>(this));
         const DockApplication app = *application;
         control.act = [self, app, action = *action] {
-            if (!self || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier)
+            if (!self || isOptionGesture(QGuiApplication::queryKeyboardModifiers())
                 || DesktopActivityGate::shared().suspended())
                 return;
             self->openSettingsPanel(app, action);
@@ -548,7 +549,7 @@ void DockView::openTile(int index, Qt::KeyboardModifiers modifiers, std::optiona
     case DockSlot::Kind::clipboard: toggleClipboard(); break;
     case DockSlot::Kind::application: {
         const DockApplication application = store.applications()[tile->slot.offset];
-        if (modifiers.testFlag(Qt::AltModifier)) {
+        if (isOptionGesture(modifiers)) {
             if (!supportedWidgetKinds(application.bundleIdentifier, application.name).isEmpty())
                 toggleWidget(application);
             return;

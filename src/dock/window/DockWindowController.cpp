@@ -76,7 +76,7 @@ DockWindowController::DockWindowController(Dependencies dependencies, std::funct
     m_statusMonitor = std::make_unique<SystemStatusMonitor>(
         audioServices.audio ? std::optional(SystemStatusMonitor::Dependencies{
                                   *audioServices.audio, m_deps.scheduler, m_externalVolume.get(), audioServices.bluetooth,
-                                  nullptr, audioServices.power})
+                                  audioServices.bluetoothReport, audioServices.power})
                             : std::nullopt);
     m_mediaKeys = std::make_unique<SystemMediaKeys>(SystemMediaKeys::Dependencies{
         audioServices.audio, m_externalVolume.get(), audioServices.global, audioServices.sounds,

@@ -1,4 +1,5 @@
 #include "integrations/calendar/RemindersService.h"
+#include "foundation/DesktopWords.h"
 
 #include "integrations/calendar/CalendarAccessRequest.h"
 #include "platform/Workspace.h"
@@ -169,7 +170,8 @@ QString RemindersService::accessActionTitle() const
         return QCoreApplication::translate("Reminders", "Connecting…");
     // Write-only access cannot be widened by asking again: the button opens System Settings, and says so.
     if (m_status == CalendarAuthorization::denied || m_status == CalendarAuthorization::writeOnly)
-        return QCoreApplication::translate("Reminders", "Open System Settings");
+        return desktopWords() == DesktopWords::thisDesktop ? QCoreApplication::translate("Reminders", "Open Settings")
+                                                           : QCoreApplication::translate("Reminders", "Open System Settings");
     return QCoreApplication::translate("Reminders", "Allow access to Reminders");
 }
 

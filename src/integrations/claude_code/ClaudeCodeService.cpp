@@ -27,10 +27,12 @@ QString newIdentifier()
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
-// The password database's idea of home: the agent reads its settings from
-// there whatever HOME says.
+// Home as the agent reads it: $HOME first, the password database's only
+// without one.
 QString userHomeFolder()
 {
+    if (const QString home = qEnvironmentVariable("HOME"); QDir::isAbsolutePath(home))
+        return QDir::cleanPath(home);
     if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir && *entry->pw_dir)
         return QFile::decodeName(entry->pw_dir);
     return QDir::homePath();

@@ -1,4 +1,5 @@
 #include "onboarding/ui/WelcomeWindow.h"
+#include "foundation/DesktopWords.h"
 
 #include "onboarding/WelcomeState.h"
 
@@ -31,6 +32,27 @@ constexpr std::array<StepText, welcomeStepCount> stepTexts = {{
     {QT_TRANSLATE_NOOP("morvick::WelcomeWindow", "Ready"),
      QT_TRANSLATE_NOOP("morvick::WelcomeWindow", "Your dock is set up. Change anything later from the menu bar or in Settings.")},
 }};
+
+// The same steps on this machine's desktop, where they differ: window
+// managers keep Alt+click, and nothing is granted system-wide first.
+constexpr std::array<StepText, welcomeStepCount> desktopStepTexts = {{
+    {nullptr, nullptr},
+    {nullptr,
+     QT_TRANSLATE_NOOP("morvick::WelcomeWindow", "Any app in the dock can become a live widget. Shift-click a tile, or choose a widget from its menu.")},
+    {QT_TRANSLATE_NOOP("morvick::WelcomeWindow", "Your desktop"),
+     QT_TRANSLATE_NOOP("morvick::WelcomeWindow", "Sound, calendars, Bluetooth and windows come from your desktop’s own services, as soon as they run. Nothing needs to be allowed first.")},
+    {nullptr,
+     QT_TRANSLATE_NOOP("morvick::WelcomeWindow", "Widgets for calendars, mail and your music players show what those apps share with the desktop.")},
+    {nullptr,
+     QT_TRANSLATE_NOOP("morvick::WelcomeWindow", "Your dock is set up. Change anything later from its tray icon or in Settings.")},
+}};
+
+const char* stepText(int step, const char* StepText::*field)
+{
+    const char* own = desktopStepTexts.at(size_t(step)).*field;
+    const char* simulated = stepTexts.at(size_t(step)).*field;
+    return own ? forDesktop(simulated, own) : simulated;
+}
 
 } // namespace
 
@@ -82,8 +104,8 @@ void WelcomeWindow::retranslate()
     setWindowTitle(tr("Welcome to Morvick", "Welcome window"));
     const int step = std::clamp(m_state.step(), 0, welcomeStepCount - 1);
     m_counter->setText(tr("Step %1 of %2").arg(step + 1).arg(welcomeStepCount));
-    m_title->setText(tr(stepTexts.at(size_t(step)).title));
-    m_text->setText(tr(stepTexts.at(size_t(step)).text));
+    m_title->setText(tr(stepText(int(step), &StepText::title)));
+    m_text->setText(tr(stepText(int(step), &StepText::text)));
     const bool last = step == welcomeStepCount - 1;
     m_later->setText(tr("Set up later"));
     m_later->setVisible(!last);

@@ -82,33 +82,75 @@ const DesktopEntry& LinuxApplicationBundles::preferRunning(const DesktopEntry& c
     return chosen;
 }
 
+namespace {
+
+// The desktop's settings applications, by desktop-file id: no category names them alone.
+const QStringList& settingsApplicationIds()
+{
+    static const QStringList ids = {
+        QStringLiteral("org.gnome.Settings"), QStringLiteral("gnome-control-center"),
+        QStringLiteral("org.kde.systemsettings"), QStringLiteral("systemsettings"),
+        QStringLiteral("kdesystemsettings"), QStringLiteral("xfce-settings-manager"),
+        QStringLiteral("org.xfce.settings.manager"), QStringLiteral("cinnamon-settings"),
+        QStringLiteral("mate-control-center"), QStringLiteral("lxqt-config"),
+        QStringLiteral("budgie-control-center")};
+    return ids;
+}
+
+QString programName(const DesktopEntry& entry)
+{
+    return entry.executable.mid(entry.executable.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+} // namespace
+
+QString LinuxApplicationBundles::firstOfKind(const std::function<bool(const DesktopEntry&)>& ofKind,
+                                             const QList<DesktopEntry>& running) const
+{
+    for (const DesktopEntry& entry : running)
+        if (ofKind(entry))
+            return entry.id;
+    const DesktopEntry* first = nullptr;
+    for (const DesktopEntry& entry : m_entries.all()) {
+        if (!entry.shown || !ofKind(entry))
+            continue;
+        // Entries of one program share its icon ("XTerm" and "UXTerm"): the
+        // plain program rather than a wrapper of it, whose name is longer.
+        if (!first)
+            first = &entry;
+        else if (!first->icon.isEmpty() && entry.icon == first->icon && !programName(entry).isEmpty()
+                 && programName(entry).size() < programName(*first).size())
+            first = &entry;
+    }
+    return first ? first->id : QString();
+}
+
 QStringList LinuxApplicationBundles::commonApplications() const
 {
     QList<DesktopEntry> running;
     for (const QString& id : m_running ? m_running() : QStringList())
         if (const auto entry = m_entries.entry(id); entry && entry->shown)
             running.append(*entry);
-    const QString terminalCategory = QStringLiteral("TerminalEmulator");
+    const auto inCategory = [](const char* category) {
+        return [category = QString::fromLatin1(category)](const DesktopEntry& entry) {
+            return entry.categories.contains(category);
+        };
+    };
+    // The default handler where the desktop names one, else the first of its kind.
+    const auto handlerOr = [&](GAppInfo* handler, const char* category) {
+        ObjectPointer<GAppInfo> owned(handler);
+        const QString id = linuxBundlesHandlerId(owned.get());
+        const auto entry = id.isEmpty() ? std::nullopt : m_entries.entry(id);
+        return entry && entry->shown ? id : firstOfKind(inCategory(category), running);
+    };
     QStringList ids;
-    ObjectPointer<GAppInfo> browser(g_app_info_get_default_for_uri_scheme("https"));
-    ids.append(linuxBundlesHandlerId(browser.get()));
-    ObjectPointer<GAppInfo> files(g_app_info_get_default_for_type("inode/directory", FALSE));
-    ids.append(linuxBundlesHandlerId(files.get()));
+    ids.append(handlerOr(g_app_info_get_default_for_uri_scheme("https"), "WebBrowser"));
+    ids.append(handlerOr(g_app_info_get_default_for_type("inode/directory", FALSE), "FileManager"));
     // Terminals have no default handler: one that runs, else the first one installed.
-    QString terminal;
-    for (const DesktopEntry& entry : std::as_const(running))
-        if (entry.categories.contains(terminalCategory)) {
-            terminal = entry.id;
-            break;
-        }
-    for (qsizetype i = 0; i < m_entries.all().size() && terminal.isEmpty(); ++i) {
-        const DesktopEntry& entry = m_entries.all().at(i);
-        if (entry.shown && entry.categories.contains(terminalCategory))
-            terminal = entry.id;
-    }
-    ids.append(terminal);
-    ObjectPointer<GAppInfo> editor(g_app_info_get_default_for_type("text/plain", FALSE));
-    ids.append(linuxBundlesHandlerId(editor.get()));
+    ids.append(firstOfKind(inCategory("TerminalEmulator"), running));
+    ids.append(handlerOr(g_app_info_get_default_for_type("text/plain", FALSE), "TextEditor"));
+    ids.append(firstOfKind([](const DesktopEntry& entry) { return settingsApplicationIds().contains(entry.id); },
+                           running));
     QStringList paths;
     for (const QString& id : std::as_const(ids)) {
         const auto entry = id.isEmpty() ? std::nullopt : m_entries.entry(id);

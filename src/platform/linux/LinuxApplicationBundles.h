@@ -26,8 +26,8 @@ public:
     QStringList installedApplications() const override;
     std::optional<QString> applicationForBundleIdentifier(const QString& bundleIdentifier) const override;
     // The desktop's favourite applications (GNOME's "favorite-apps", on a
-    // GNOME-like desktop), else the installed default web browser, file
-    // manager, terminal and text editor.
+    // GNOME-like desktop), else one installed application of each usual
+    // kind: web browser, file manager, terminal, text editor, settings.
     std::optional<QStringList> desktopFavourites() const override;
     // What the first start pins for the desktop's favourites: those
     // installed, else (none listed, none installed) the common applications.
@@ -46,6 +46,11 @@ public:
     static const DesktopEntry& preferRunning(const DesktopEntry& chosen, const QList<DesktopEntry>& running);
 
 private:
+    // A running entry of the kind, else the first installed one (the plain
+    // program of several entries sharing an icon); empty when there is none.
+    QString firstOfKind(const std::function<bool(const DesktopEntry&)>& ofKind,
+                        const QList<DesktopEntry>& running) const;
+
     DesktopEntries& m_entries;
     RunningIds m_running;
 };

@@ -37,11 +37,14 @@ Result<QString> homeFromPasswordDatabase(uid_t uid)
 
 QString realHomeDirectory()
 {
+    const QString environment = qEnvironmentVariable("HOME");
+    if (QDir::isAbsolutePath(environment))
+        return QDir::cleanPath(environment);
     auto home = homeFromPasswordDatabase(::getuid());
     if (home)
         return *home;
-    qCWarning(lcFiles) << "Falling back to the environment's home folder:" << home.error().message;
-    return QDir::homePath();
+    qCWarning(lcFiles) << "No home folder is known:" << home.error().message;
+    return QDir::rootPath();
 }
 
 } // namespace morvick

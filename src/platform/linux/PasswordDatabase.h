@@ -7,13 +7,12 @@
 
 namespace morvick {
 
-// The home folder recorded for a user in the password database. The
-// environment (HOME) is deliberately not consulted: another program's files
-// are read from where that user's home really is.
+// The home folder recorded for a user in the password database.
 Result<QString> homeFromPasswordDatabase(uid_t uid);
 
-// The current user's home from the password database; when the database has
-// no entry, Qt's idea of the home folder.
+// The current user's home as every program on this desktop reads it: $HOME
+// when it names an absolute path (other programs, the coding agent among
+// them, keep their files there), else the password database's.
 QString realHomeDirectory();
 
 } // namespace morvick

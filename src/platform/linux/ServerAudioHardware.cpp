@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QThread>
+#include <QTimer>
+#include <algorithm>
 #include <mutex>
 #include <thread>
 
@@ -72,14 +74,39 @@ void ServerAudioHardware::connectInBackground(Connect connectToServer)
     }).detach();
 }
 
+void ServerAudioHardware::keepConnected(Connect connectToServer)
+{
+    m_reconnect = std::move(connectToServer);
+    m_retryDelayMs = firstRetryDelayMs;
+    connectInBackground(m_reconnect);
+}
+
+void ServerAudioHardware::retryLater()
+{
+    if (!m_reconnect)
+        return;
+    QTimer::singleShot(m_retryDelayMs, this, [this] {
+        if (!m_server && !m_connecting && m_reconnect)
+            connectInBackground(m_reconnect);
+    });
+    m_retryDelayMs = std::min(m_retryDelayMs * 2, maximumRetryDelayMs);
+}
+
 void ServerAudioHardware::adopt(std::shared_ptr<PulseAudioHardware> server)
 {
     m_connecting = false;
     m_pending.reset();
     if (!server || !server->isConnected()) {
-        qCInfo(lcServerAudio) << "No sound server answered; the simulated outputs stay.";
+        // Said once, not at every try while none runs.
+        if (!m_toldMissing)
+            qCInfo(lcServerAudio) << "No sound server answers; its outputs appear once one does.";
+        m_toldMissing = true;
+        retryLater();
         return;
     }
+    qCInfo(lcServerAudio) << "The sound server answered.";
+    m_toldMissing = false;
+    m_retryDelayMs = firstRetryDelayMs;
     m_server = std::move(server);
     follow(*m_server);
     switched();
@@ -88,13 +115,16 @@ void ServerAudioHardware::adopt(std::shared_ptr<PulseAudioHardware> server)
 void ServerAudioHardware::serverDevicesChanged()
 {
     if (m_server && !m_server->isConnected()) {
-        // The server went away: its outputs are gone, the fallback's serve again.
-        qCWarning(lcServerAudio) << "The sound server went away; using the simulated outputs.";
+        // The server went away: its outputs are gone, the fallback's serve
+        // again until it (or another) answers.
+        qCWarning(lcServerAudio) << "The sound server went away.";
         follow(*m_fallback);
         // Destroyed later: this runs inside one of its own signals.
         std::shared_ptr<PulseAudioHardware> gone = std::move(m_server);
         QMetaObject::invokeMethod(this, [gone] {}, Qt::QueuedConnection);
         switched();
+        m_retryDelayMs = firstRetryDelayMs;
+        retryLater();
         return;
     }
     emit devicesChanged();

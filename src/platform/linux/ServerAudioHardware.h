@@ -10,6 +10,25 @@ namespace morvick {
 class PulseAudioHardware;
 struct ServerAudioConnect;
 
+// No sound output at all: what a desktop has while no sound server answers.
+class NoAudioOutputs final : public AudioHardware {
+    Q_OBJECT
+public:
+    using AudioHardware::AudioHardware;
+    std::optional<quint32> defaultOutput() const override { return quint32(0); }
+    bool setDefaultOutput(quint32) override { return false; }
+    QList<quint32> devices() const override { return {}; }
+    std::optional<QString> name(quint32) const override { return std::nullopt; }
+    std::optional<int> outputChannels(quint32) const override { return std::nullopt; }
+    std::optional<Transport> transport(quint32) const override { return std::nullopt; }
+    bool hasProperty(quint32, Property, int) const override { return false; }
+    std::optional<bool> isSettable(quint32, Property, int) const override { return std::nullopt; }
+    std::optional<float> volume(quint32, int) const override { return std::nullopt; }
+    bool setVolume(quint32, int, float) override { return false; }
+    std::optional<bool> mute(quint32, int) const override { return std::nullopt; }
+    bool setMute(quint32, int, bool) override { return false; }
+};
+
 // The sound server's outputs once it has answered, the fallback's until then
 // and again after the server went away. The server is reached on a thread of
 // its own, so a server that is slow, or one that accepts and never answers,
@@ -22,8 +41,15 @@ public:
     explicit ServerAudioHardware(std::unique_ptr<AudioHardware> fallback, QObject* parent = nullptr);
     ~ServerAudioHardware() override;
 
-    // Starts reaching the server in the background; returns at once.
+    // Starts reaching the server in the background, once; returns at once.
     void connectInBackground(Connect connect);
+    // Reaches the server in the background and stays with it: while none
+    // answers, and after one went away, it is tried again, soon at first and
+    // then at most `maximumRetryDelayMs` apart, so a server that starts or
+    // restarts later is followed within about a second.
+    void keepConnected(Connect connect);
+    static constexpr int firstRetryDelayMs = 100;
+    static constexpr int maximumRetryDelayMs = 600;
     bool isConnecting() const { return m_connecting; }
     bool usesServer() const { return m_server != nullptr; }
 
@@ -57,12 +83,16 @@ private:
     void serverDevicesChanged();
     void follow(AudioHardware& source);
     void switched();
+    void retryLater();
 
     std::unique_ptr<AudioHardware> m_fallback;
     std::shared_ptr<PulseAudioHardware> m_server;
     std::shared_ptr<ServerAudioConnect> m_pending;
     QList<QMetaObject::Connection> m_following;
     bool m_connecting = false;
+    Connect m_reconnect; // set while the server is to be kept
+    int m_retryDelayMs = firstRetryDelayMs;
+    bool m_toldMissing = false;
 };
 
 } // namespace morvick

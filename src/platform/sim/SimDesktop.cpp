@@ -114,6 +114,9 @@ SimDesktop::SimDesktop(QString rootFolder, const Clock& clock, QObject* parent)
         return SimScriptWorld::ApplicationState{installed->bundleIdentifier, installed->name,
                                                 applicationByBundleId(installed->bundleIdentifier) != nullptr};
     });
+    // Without a root the world lives in memory only and touches no disk.
+    if (m_root.isEmpty())
+        return;
     QDir().mkpath(applicationsFolder());
     QDir().mkpath(trashFolder());
 }

@@ -1,4 +1,5 @@
 #include "settings/ui/SettingsWindow.h"
+#include "foundation/DesktopWords.h"
 
 #include "settings/SettingsNavigation.h"
 #include "system/shell/AppLocalization.h"
@@ -147,10 +148,13 @@ void SettingsWindow::retranslate()
         m_sidebar->item(i)->setText(title(allSettingsSections().at(i)));
     m_startupHeader->setText(tr("Startup"));
     m_login->setText(tr("Start Morvick at login"));
-    m_loginDetail->setText(tr("Open Morvick automatically when you sign in to your Mac."));
+    m_loginDetail->setText(desktopText("morvick::SettingsWindow",
+        QT_TRANSLATE_NOOP("morvick::SettingsWindow", "Open Morvick automatically when you sign in to your Mac."),
+        QT_TRANSLATE_NOOP("morvick::SettingsWindow", "Open Morvick automatically when you sign in.")));
     m_languageTitle->setText(tr("Language"));
     m_languageDetail->setText(tr("Morvick's language, independent of the system's."));
-    m_import->setText(tr("Import macOS Dock"));
+    m_import->setText(desktopText("morvick::SettingsWindow", QT_TRANSLATE_NOOP("morvick::SettingsWindow", "Import macOS Dock"),
+                                  QT_TRANSLATE_NOOP("morvick::SettingsWindow", "Pin the Desktop’s Favourites")));
     showLanguage();
     showSelection();
 }

@@ -12,6 +12,7 @@ class KeyboardState;
 class Backlight;
 class MediaKeyTap;
 class BluetoothDevices;
+class BluetoothBatteryReader;
 class UserDefaults;
 
 // What the sound and display controls reach of the platform. The composition
@@ -28,6 +29,8 @@ struct AudioDisplayServices {
     Backlight* backlight = nullptr;
     MediaKeyTap* keyTap = nullptr; // the volume and brightness keys
     BluetoothDevices* bluetooth = nullptr; // connection notices and their batteries
+    // The system's Bluetooth report; none: the shared one.
+    BluetoothBatteryReader* bluetoothReport = nullptr;
     // The one external display volume of the process, once made.
     ExternalDisplayVolume* externalVolume = nullptr;
 

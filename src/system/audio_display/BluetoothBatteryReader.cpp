@@ -41,6 +41,12 @@ BluetoothBatteryReader& BluetoothBatteryReader::shared()
     return reader;
 }
 
+BluetoothBatteryReader& BluetoothBatteryReader::none()
+{
+    static BluetoothBatteryReader reader(Command{QString(), {}, 0});
+    return reader;
+}
+
 int BluetoothBatteryReader::runCount() const
 {
     std::lock_guard lock(m_mutex);
@@ -74,6 +80,8 @@ QHash<QString, int> BluetoothBatteryReader::percentages()
 
 QHash<QString, int> BluetoothBatteryReader::readReport(const Command& command)
 {
+    if (command.program.isEmpty())
+        return {};
     QProcess process;
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start(command.program, command.arguments, QIODevice::ReadOnly);

@@ -27,6 +27,8 @@ public:
     explicit BluetoothBatteryReader(Command command, std::function<double()> now = {});
 
     static BluetoothBatteryReader& shared();
+    // Where the system has no such report: never runs anything, gives no batteries.
+    static BluetoothBatteryReader& none();
 
     // Blocks while the report runs: call it off the main thread.
     QHash<QString, int> percentages();

@@ -1,4 +1,5 @@
 #include "system/audio_display/SystemNoticeMonitor.h"
+#include "foundation/DesktopWords.h"
 
 #include "platform/PowerSources.h"
 #include "system/audio_display/DeviceNames.h"
@@ -118,7 +119,8 @@ void SystemNoticeMonitor::checkThisComputer()
         return; // a desktop computer
     if (const std::optional<LowBatteryTracker::Warning> warning =
             m_batteries.evaluate(QStringLiteral("mac"), battery->percent, battery->charging))
-        send(DockHUDEvent::lowBattery(QCoreApplication::translate("SystemNoticeMonitor", "This Mac"),
+        send(DockHUDEvent::lowBattery(desktopText("SystemNoticeMonitor", QT_TRANSLATE_NOOP("SystemNoticeMonitor", "This Mac"),
+                                                  QT_TRANSLATE_NOOP("SystemNoticeMonitor", "This computer")),
                                       QStringLiteral("laptopcomputer"), battery->percent,
                                       *warning == LowBatteryTracker::Warning::critical));
 }

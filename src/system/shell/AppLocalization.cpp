@@ -1,4 +1,5 @@
 #include "system/shell/AppLocalization.h"
+#include "foundation/DesktopWords.h"
 
 #include "foundation/Logging.h"
 #include "platform/UserDefaults.h"
@@ -38,7 +39,10 @@ std::optional<AppLanguage> appLanguageFromRawValue(const QString& raw)
 QString label(AppLanguage language)
 {
     switch (language) {
-    case AppLanguage::system: return QCoreApplication::translate("AppLanguage", "Same as macOS", "Language");
+    case AppLanguage::system:
+        return desktopWords() == DesktopWords::thisDesktop
+                   ? QCoreApplication::translate("AppLanguage", "Same as the system", "Language")
+                   : QCoreApplication::translate("AppLanguage", "Same as macOS", "Language");
     case AppLanguage::en: return QStringLiteral("English");
     case AppLanguage::pt: return QStringLiteral("Português");
     case AppLanguage::es: return QStringLiteral("Español");

@@ -23,13 +23,21 @@ namespace {
 // runtime folder and socket, stopped at the end.
 class PrivateSoundServer {
 public:
-    PrivateSoundServer()
+    // Started at once unless asked to wait for start().
+    explicit PrivateSoundServer(bool startNow = true)
+    {
+        server = QStringLiteral("unix:") + m_folder.file(QStringLiteral("native"));
+        if (startNow)
+            start();
+    }
+    // Starts it (again, after kill()) on the same socket.
+    bool start()
     {
         const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
         if (program.isEmpty())
-            return;
+            return false;
         const QString socket = m_folder.file(QStringLiteral("native"));
-        server = QStringLiteral("unix:") + socket;
+        QFile::remove(socket);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_folder.path());
         environment.insert(QStringLiteral("HOME"), m_folder.path());
@@ -43,8 +51,9 @@ public:
                                   QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=desk sink_properties=device.description=Desk"),
                                   QStringLiteral("-L"), QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket});
         if (!m_process.waitForStarted(10000))
-            return;
+            return false;
         m_ready = test::waitUntil([&] { return QFile::exists(socket); }, 15000);
+        return m_ready;
     }
     ~PrivateSoundServer()
     {
@@ -249,6 +258,45 @@ TEST(ServerAudioHardware, AServerThatGoesAwayFallsBackQuietly)
     test::waitUntil([] { return false; }, 300);
     EXPECT_TRUE(notices.isEmpty()) << notices.size();
     monitor.stop();
+}
+
+// The desktop's sound outputs, with the server starting after the dock, then
+// dying and starting again: no output while none answers, the server's own
+// outputs again after each start.
+TEST(ServerAudioHardware, FollowsAServerThatStartsLateAndRestarts)
+{
+    PrivateSoundServer sound(false);
+    if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty())
+        GTEST_SKIP() << "pulseaudio is not installed";
+    ServerAudioHardware audio(std::make_unique<NoAudioOutputs>());
+    QSignalSpy switches(&audio, &AudioHardware::serverChanged);
+    audio.keepConnected([server = sound.server] { return PulseAudioHardware::connect(server, 5000); });
+    // Nothing answers: no output at all, and nothing simulated.
+    test::waitUntil([] { return false; }, 400);
+    EXPECT_FALSE(audio.usesServer());
+    EXPECT_TRUE(audio.devices().isEmpty());
+    EXPECT_EQ(audio.defaultOutput(), quint32(0));
+    EXPECT_FALSE(audio.setVolume(1, 0, 0.5f));
+
+    const auto follows = [&] {
+        return test::waitUntil([&] { return audio.usesServer() && deviceNamed(audio, QStringLiteral("Desk")); }, 15000);
+    };
+    // A server that starts later is followed, by its own names.
+    ASSERT_TRUE(sound.start());
+    EXPECT_TRUE(follows());
+    const std::optional<quint32> desk = deviceNamed(audio, QStringLiteral("Desk"));
+    ASSERT_TRUE(desk);
+    EXPECT_EQ(audio.defaultOutput(), desk);
+    EXPECT_TRUE(audio.setVolume(*desk, 0, 0.25f));
+    EXPECT_TRUE(test::waitUntil([&] { return sound.control({QStringLiteral("get-sink-volume"), QStringLiteral("desk")}).contains(QStringLiteral("25%")); }, 5000));
+
+    // It dies: no output again; it starts again: followed again.
+    sound.kill();
+    ASSERT_TRUE(test::waitUntil([&] { return !audio.usesServer(); }, 10000));
+    EXPECT_TRUE(audio.devices().isEmpty());
+    ASSERT_TRUE(sound.start());
+    EXPECT_TRUE(follows());
+    EXPECT_EQ(switches.count(), 3);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "dock/interaction/ui/DockClickTarget.h"
+#include "foundation/DesktopWords.h"
 
 #include "dock/interaction/DockMagnifiedClickRouter.h"
 
@@ -113,7 +114,7 @@ void DockClickTarget::mouseUp(QPointF point, Qt::KeyboardModifiers modifiers)
     if (!acts)
         return;
     // Option on a tile without a widget does nothing, not even open it.
-    if (modifiers.testFlag(Qt::AltModifier)) {
+    if (isOptionGesture(modifiers)) {
         if (m_tile.supportsWidget && m_tile.toggleWidget)
             run(m_tile.toggleWidget);
         return;
@@ -126,7 +127,7 @@ void DockClickTarget::mouseDragged(QPointF point, Qt::KeyboardModifiers modifier
 
 void DockClickTarget::beginDragIfNeeded(QPointF point, Qt::KeyboardModifiers modifiers)
 {
-    if (!m_pressedInside || m_didDrag || modifiers.testFlag(Qt::AltModifier)
+    if (!m_pressedInside || m_didDrag || isOptionGesture(modifiers)
         || modifiers.testFlag(Qt::ControlModifier) || !m_tile.dragURL || !m_place.sessions)
         return;
     const QPointF travel = point - m_dragOrigin;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dock/interaction/DockDragSession.h"
+#include "foundation/DesktopWords.h"
 #include "foundation/Geometry.h"
 #include "model/DockPreferences.h"
 
@@ -160,7 +161,7 @@ public:
     void dragEnded() { m_modifierPressedInside = false; }
 
     // Option, Control and Command of the dock, on this desktop's keyboard.
-    static bool option(Qt::KeyboardModifiers modifiers) { return modifiers.testFlag(Qt::AltModifier); }
+    static bool option(Qt::KeyboardModifiers modifiers) { return isOptionGesture(modifiers); }
     static bool control(Qt::KeyboardModifiers modifiers) { return modifiers.testFlag(Qt::ControlModifier); }
     static bool command(Qt::KeyboardModifiers modifiers) { return modifiers.testFlag(Qt::MetaModifier); }
 

@@ -1,4 +1,5 @@
 #include "dock/interaction/ui/FolderStackView.h"
+#include "foundation/DesktopWords.h"
 
 #include "dock/interaction/ui/DockMenus.h"
 #include "foundation/SerialWorker.h"
@@ -146,7 +147,8 @@ FolderStackView::FolderStackView(DockShortcut shortcut, bool animationsEnabled, 
     name->setFont(headline);
     header->addWidget(name);
     header->addStretch(1);
-    auto* openButton = new QPushButton(tr("Open in Finder"), this);
+    auto* openButton = new QPushButton(desktopText("morvick::FolderStackView", QT_TRANSLATE_NOOP("morvick::FolderStackView", "Open in Finder"),
+                                                  QT_TRANSLATE_NOOP("morvick::FolderStackView", "Open in File Manager")), this);
     openButton->setFlat(true);
     openButton->setFocusPolicy(Qt::NoFocus);
     QFont caption = openButton->font();
@@ -534,7 +536,8 @@ QMenu* FolderStackView::itemMenu(const FolderContentItem& item)
         if (self)
             self->quickLook(item);
     });
-    add(QT_TRANSLATE_NOOP("FileMenu", "Show in Finder"), [self, item] {
+    add(forDesktop(QT_TRANSLATE_NOOP("FileMenu", "Show in Finder"), QT_TRANSLATE_NOOP("FileMenu", "Show in File Manager")),
+        [self, item] {
         if (self)
             self->reveal(item);
     });

@@ -1,4 +1,5 @@
 #include "integrations/calendar/ui/CalendarCards.h"
+#include "foundation/DesktopWords.h"
 
 #include "dock/model/DockStore.h"
 #include "integrations/calendar/CalendarDayAgenda.h"
@@ -424,7 +425,7 @@ QString CalendarCard::accessButtonTitle() const
     if (m_deps.service.requesting())
         return tr("Connecting…");
     if (m_deps.service.authorization() == CalendarAuthorization::denied)
-        return tr("Open System Settings");
+        return desktopWords() == DesktopWords::thisDesktop ? tr("Open Settings") : tr("Open System Settings");
     return tr("Connect Calendar");
 }
 

@@ -1,4 +1,5 @@
 #include "system/connectivity/ui/SystemSettingsControlPanel.h"
+#include "foundation/DesktopWords.h"
 
 #include "dock/model/DockStore.h"
 #include "model/DockItemConfiguration.h"
@@ -149,7 +150,9 @@ QString settingsRowText(SystemSettingsAction action)
     case SystemSettingsAction::wifi: return SystemSettingsControlPanel::tr("Wi-Fi Settings…");
     case SystemSettingsAction::bluetooth: return SystemSettingsControlPanel::tr("Bluetooth Settings…");
     case SystemSettingsAction::sound: return SystemSettingsControlPanel::tr("Sound Settings…");
-    default: return SystemSettingsControlPanel::tr("Open System Settings");
+    default:
+        return desktopWords() == DesktopWords::thisDesktop ? SystemSettingsControlPanel::tr("Open Settings")
+                                                           : SystemSettingsControlPanel::tr("Open System Settings");
     }
 }
 
@@ -612,7 +615,10 @@ void SystemSettingsControlPanel::buildWiFi(QVBoxLayout* layout)
         h->addStretch(1);
         layout->addWidget(status);
     } else {
-        const QString text = !s.wifiAvailable ? tr("Wi-Fi is unavailable on this Mac.")
+        const QString unavailable = desktopWords() == DesktopWords::thisDesktop
+                                        ? tr("Wi-Fi is unavailable on this computer.")
+                                        : tr("Wi-Fi is unavailable on this Mac.");
+        const QString text = !s.wifiAvailable ? unavailable
                              : s.wifiEnabled  ? tr("Wi-Fi is on")
                                               : tr("Wi-Fi is off");
         QLabel* status = plainLabel(text, parent, 13, QFont::Normal, environment.secondary());
