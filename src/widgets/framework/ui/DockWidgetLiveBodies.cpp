@@ -7,6 +7,7 @@
 #include "integrations/browser/ui/BrowserTile.h"
 #include "system/workspace/ApplicationActionService.h"
 #include "integrations/utilities/ui/ClockTiles.h"
+#include "integrations/utilities/ui/ShortcutsTile.h"
 #include "integrations/utilities/ui/StopwatchTile.h"
 #include "integrations/utilities/ui/TimerTile.h"
 #include "integrations/claude_code/ui/ClaudeCodeTile.h"
@@ -31,7 +32,7 @@ QList<DockWidgetKind> liveKinds()
     // The quick-settings face is drawn by the widget view itself.
     return {K::claudeCode, K::volume, K::volumeCompact, K::calendar, K::calendarWeek, K::reminder,
             K::systemSettings, K::finder, K::finderCompact, K::jwLibrary, K::email, K::music, K::musicCompact, K::browser,
-            K::calculator, K::clock, K::clockSeconds, K::analogClock, K::stopwatch, K::timer};
+            K::calculator, K::clock, K::clockSeconds, K::analogClock, K::stopwatch, K::timer, K::shortcuts};
 }
 
 std::shared_ptr<const DockWidgetView::LiveBody> make(DockWidgetKind kind, DockStore& store,
@@ -58,6 +59,7 @@ std::shared_ptr<const DockWidgetView::LiveBody> make(DockWidgetKind kind, DockSt
     case DockWidgetKind::analogClock: return std::make_shared<AnalogClockTile>();
     case DockWidgetKind::stopwatch: return StopwatchTile::make(store);
     case DockWidgetKind::timer: return TimerTile::make(store);
+    case DockWidgetKind::shortcuts: return ShortcutsTile::make(store);
     default: return nullptr;
     }
 }
@@ -85,7 +87,7 @@ void appeared(DockWidgetKind kind, DockStore& store)
 QList<Observable*> sources(DockStore& store)
 {
     return {&store.claudeCode(), &store.calendar(), &store.reminders(), &CalendarTileJoinFeedback::of(store),
-        &store.jwLibrary(), &store.mail(), &store.notificationBadges(), &store.media(), &store.browsers(), &store.appActions()};
+        &store.jwLibrary(), &store.mail(), &store.notificationBadges(), &store.media(), &store.browsers(), &store.appActions(), &store.shortcutsApp()};
 }
 
 } // namespace morvick::DockWidgetLiveBodies
