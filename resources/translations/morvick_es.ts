@@ -219,6 +219,37 @@
     </message>
 </context>
 <context>
+    <name>ShortcutsTile</name>
+    <message>
+        <source>Click to run</source>
+        <translation>Haz clic para ejecutar</translation>
+    </message>
+    <message>
+        <source>Running…</source>
+        <translation>Ejecutando…</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Hecho</translation>
+    </message>
+    <message>
+        <source>Did not finish</source>
+        <translation>No ha terminado</translation>
+    </message>
+    <message>
+        <source>Run “%1”</source>
+        <translation>Ejecutar «%1»</translation>
+    </message>
+    <message>
+        <source>Shortcuts</source>
+        <translation>Atajos</translation>
+    </message>
+    <message>
+        <source>Pin shortcuts to run them here</source>
+        <translation>Fija atajos para ejecutarlos aquí</translation>
+    </message>
+</context>
+<context>
     <name>morvick::CalculatorApplicationCard</name>
     <message>
         <source>Calculate…</source>
@@ -2192,6 +2223,73 @@
         <source>The system refused to force quit the app.</source>
         <comment>Force quit failure</comment>
         <translation>El sistema se negó a forzar la salida de la app.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::ShortcutsCard</name>
+    <message>
+        <source>Your shortcuts</source>
+        <translation>Tus atajos</translation>
+    </message>
+    <message>
+        <source>Click one to run it. Pin up to two to the Dock widget.</source>
+        <translation>Haz clic en uno para ejecutarlo. Fija hasta dos en el widget del Dock.</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualizar</translation>
+    </message>
+    <message>
+        <source>Search Shortcuts</source>
+        <translation>Buscar atajos</translation>
+    </message>
+    <message>
+        <source>Open Shortcuts</source>
+        <translation>Abrir Atajos</translation>
+    </message>
+    <message>
+        <source>New Shortcut</source>
+        <translation>Nuevo atajo</translation>
+    </message>
+    <message>
+        <source>Loading shortcuts…</source>
+        <translation>Cargando atajos…</translation>
+    </message>
+    <message>
+        <source>No shortcuts yet. Create one in Shortcuts.</source>
+        <translation>Aún no hay atajos. Crea uno en Atajos.</translation>
+    </message>
+    <message>
+        <source>No shortcuts match.</source>
+        <translation>Ningún atajo coincide.</translation>
+    </message>
+    <message>
+        <source>Runs the shortcut</source>
+        <translation>Ejecuta el atajo</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Detener</translation>
+    </message>
+    <message>
+        <source>Remove from the Dock widget</source>
+        <translation>Quitar del widget del Dock</translation>
+    </message>
+    <message>
+        <source>Pin to the Dock widget</source>
+        <translation>Fijar en el widget del Dock</translation>
+    </message>
+    <message>
+        <source>Two shortcuts are pinned. Unpin one first.</source>
+        <translation>Hay dos atajos fijados. Quita uno primero.</translation>
+    </message>
+    <message>
+        <source>Run Shortcut</source>
+        <translation>Ejecutar atajo</translation>
+    </message>
+    <message>
+        <source>Edit in Shortcuts</source>
+        <translation>Editar en Atajos</translation>
     </message>
 </context>
 <context>

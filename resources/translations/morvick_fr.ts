@@ -219,6 +219,37 @@
     </message>
 </context>
 <context>
+    <name>ShortcutsTile</name>
+    <message>
+        <source>Click to run</source>
+        <translation>Cliquez pour exécuter</translation>
+    </message>
+    <message>
+        <source>Running…</source>
+        <translation>Exécution…</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Terminé</translation>
+    </message>
+    <message>
+        <source>Did not finish</source>
+        <translation>Non terminé</translation>
+    </message>
+    <message>
+        <source>Run “%1”</source>
+        <translation>Exécuter « %1 »</translation>
+    </message>
+    <message>
+        <source>Shortcuts</source>
+        <translation>Raccourcis</translation>
+    </message>
+    <message>
+        <source>Pin shortcuts to run them here</source>
+        <translation>Épinglez des raccourcis pour les exécuter ici</translation>
+    </message>
+</context>
+<context>
     <name>morvick::CalculatorApplicationCard</name>
     <message>
         <source>Calculate…</source>
@@ -2192,6 +2223,73 @@
         <source>The system refused to force quit the app.</source>
         <comment>Force quit failure</comment>
         <translation>Le système a refusé de forcer la fermeture de l’app.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::ShortcutsCard</name>
+    <message>
+        <source>Your shortcuts</source>
+        <translation>Vos raccourcis</translation>
+    </message>
+    <message>
+        <source>Click one to run it. Pin up to two to the Dock widget.</source>
+        <translation>Cliquez sur l’un d’eux pour l’exécuter. Épinglez-en jusqu’à deux au widget du Dock.</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>Search Shortcuts</source>
+        <translation>Rechercher des raccourcis</translation>
+    </message>
+    <message>
+        <source>Open Shortcuts</source>
+        <translation>Ouvrir Raccourcis</translation>
+    </message>
+    <message>
+        <source>New Shortcut</source>
+        <translation>Nouveau raccourci</translation>
+    </message>
+    <message>
+        <source>Loading shortcuts…</source>
+        <translation>Chargement des raccourcis…</translation>
+    </message>
+    <message>
+        <source>No shortcuts yet. Create one in Shortcuts.</source>
+        <translation>Aucun raccourci pour l’instant. Créez-en un dans Raccourcis.</translation>
+    </message>
+    <message>
+        <source>No shortcuts match.</source>
+        <translation>Aucun raccourci ne correspond.</translation>
+    </message>
+    <message>
+        <source>Runs the shortcut</source>
+        <translation>Exécute le raccourci</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>Remove from the Dock widget</source>
+        <translation>Retirer du widget du Dock</translation>
+    </message>
+    <message>
+        <source>Pin to the Dock widget</source>
+        <translation>Épingler au widget du Dock</translation>
+    </message>
+    <message>
+        <source>Two shortcuts are pinned. Unpin one first.</source>
+        <translation>Deux raccourcis sont épinglés. Désépinglez-en un d’abord.</translation>
+    </message>
+    <message>
+        <source>Run Shortcut</source>
+        <translation>Exécuter le raccourci</translation>
+    </message>
+    <message>
+        <source>Edit in Shortcuts</source>
+        <translation>Modifier dans Raccourcis</translation>
     </message>
 </context>
 <context>

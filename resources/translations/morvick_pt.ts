@@ -219,6 +219,37 @@
     </message>
 </context>
 <context>
+    <name>ShortcutsTile</name>
+    <message>
+        <source>Click to run</source>
+        <translation>Clique para executar</translation>
+    </message>
+    <message>
+        <source>Running…</source>
+        <translation>Executando…</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Concluído</translation>
+    </message>
+    <message>
+        <source>Did not finish</source>
+        <translation>Não terminou</translation>
+    </message>
+    <message>
+        <source>Run “%1”</source>
+        <translation>Executar “%1”</translation>
+    </message>
+    <message>
+        <source>Shortcuts</source>
+        <translation>Atalhos</translation>
+    </message>
+    <message>
+        <source>Pin shortcuts to run them here</source>
+        <translation>Fixe atalhos para executá-los aqui</translation>
+    </message>
+</context>
+<context>
     <name>morvick::CalculatorApplicationCard</name>
     <message>
         <source>Calculate…</source>
@@ -2192,6 +2223,73 @@
         <source>The system refused to force quit the app.</source>
         <comment>Force quit failure</comment>
         <translation>O sistema recusou forçar o encerramento do app.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::ShortcutsCard</name>
+    <message>
+        <source>Your shortcuts</source>
+        <translation>Seus atalhos</translation>
+    </message>
+    <message>
+        <source>Click one to run it. Pin up to two to the Dock widget.</source>
+        <translation>Clique em um para executá-lo. Fixe até dois no widget da Dock.</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Atualizar</translation>
+    </message>
+    <message>
+        <source>Search Shortcuts</source>
+        <translation>Buscar atalhos</translation>
+    </message>
+    <message>
+        <source>Open Shortcuts</source>
+        <translation>Abrir Atalhos</translation>
+    </message>
+    <message>
+        <source>New Shortcut</source>
+        <translation>Novo atalho</translation>
+    </message>
+    <message>
+        <source>Loading shortcuts…</source>
+        <translation>Carregando atalhos…</translation>
+    </message>
+    <message>
+        <source>No shortcuts yet. Create one in Shortcuts.</source>
+        <translation>Ainda não há atalhos. Crie um em Atalhos.</translation>
+    </message>
+    <message>
+        <source>No shortcuts match.</source>
+        <translation>Nenhum atalho corresponde.</translation>
+    </message>
+    <message>
+        <source>Runs the shortcut</source>
+        <translation>Executa o atalho</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Parar</translation>
+    </message>
+    <message>
+        <source>Remove from the Dock widget</source>
+        <translation>Remover do widget da Dock</translation>
+    </message>
+    <message>
+        <source>Pin to the Dock widget</source>
+        <translation>Fixar no widget da Dock</translation>
+    </message>
+    <message>
+        <source>Two shortcuts are pinned. Unpin one first.</source>
+        <translation>Dois atalhos estão fixados. Desafixe um primeiro.</translation>
+    </message>
+    <message>
+        <source>Run Shortcut</source>
+        <translation>Executar atalho</translation>
+    </message>
+    <message>
+        <source>Edit in Shortcuts</source>
+        <translation>Editar em Atalhos</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "foundation/Scheduler.h"
 #include "integrations/utilities/ShortcutsAppService.h"
+#include "integrations/utilities/ui/ShortcutsTile.h"
 #include "platform/SimPlatform.h"
 #include "platform/UserDefaults.h"
 #include "support/TestSupport.h"
@@ -139,6 +140,79 @@ TEST_F(ShortcutsTool, RunsShowTheirOutcomeForAWhileAndHangsAreEnded)
     // A name the listing does not know that looks like an option is never passed on.
     service->runNamed(QStringLiteral("--help"));
     EXPECT_EQ(service->runs().value("--help").kind, Kind::failed);
+}
+
+} // namespace morvick::shortcuts_test
+
+
+namespace morvick::shortcuts_test {
+
+TEST_F(ShortcutsTool, TheTileRunsItsPinsAndInvitesPinningWithoutThem)
+{
+    DockWidgetView::Face face;
+    face.kind = DockWidgetKind::shortcuts;
+    face.iconSize = 60;
+    const QRectF body(0, 0, 180, 60);
+    const ShortcutsTile empty(*service, {});
+    EXPECT_FALSE(empty.controlAt(body, face, body.center())) << "a click opens the card";
+
+    const ShortcutsTile one(*service, {{{focusId, "Focus Mode"}, std::nullopt}});
+    ASSERT_EQ(one.rowRects(body, face).size(), 1);
+    EXPECT_EQ(one.toolTipAt(body, face, body.center()), "Run “Focus Mode”");
+    one.controlAt(body, face, body.center())();
+    EXPECT_EQ(service->runs().value(focusId).kind, Kind::running);
+    EXPECT_EQ(waitForEnd(focusId), Kind::succeeded);
+
+    const ShortcutsTile two(*service, {{{focusId, "Focus Mode"}, ShortcutsAppService::RunState{Kind::failed, "Stopped."}},
+                                       {{mailId, "Mail"}, std::nullopt}});
+    const QList<QRectF> rows = two.rowRects(body, face);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_LT(rows[0].bottom(), rows[1].top());
+    EXPECT_EQ(two.toolTipAt(body, face, rows[0].center()), "Stopped.") << "a failure explains itself";
+    EXPECT_EQ(shortcutStatusText(ShortcutsAppService::RunState{Kind::failed, "Stopped."}), "Did not finish");
+    EXPECT_EQ(shortcutStatusText(std::nullopt), "Click to run");
+    EXPECT_EQ(two.actions().size(), 2);
+}
+
+} // namespace morvick::shortcuts_test
+
+#include "integrations/utilities/ui/ShortcutsCard.h"
+
+namespace morvick::shortcuts_card_test {
+
+TEST(ShortcutsCardRows, PinsFirstAndASearchThatIgnoresCaseAndAccents)
+{
+    SimPlatform platform;
+    ShortcutsAppService service(platform.defaults().standard(), QStringLiteral("/nonexistent"),
+                                platform.manualScheduler());
+    EXPECT_TRUE(ShortcutsCard::visibleShortcuts(service, QString()).isEmpty());
+    service.togglePin({QStringLiteral("gone"), QStringLiteral("Gone")});
+    EXPECT_TRUE(ShortcutsCard::visibleShortcuts(service, QString()).isEmpty())
+        << "a pin the listing lacks shows only after a listing";
+
+    EXPECT_EQ(ShortcutsCard::editAddress(QStringLiteral("Send Mail")).toString(QUrl::FullyEncoded),
+              "shortcuts://open-shortcut?name=Send%20Mail");
+}
+
+} // namespace morvick::shortcuts_card_test
+
+namespace morvick::shortcuts_test {
+
+TEST_F(ShortcutsTool, TheCardListsPinsFirstAndFiltersByName)
+{
+    service->togglePin({QStringLiteral("gone"), QStringLiteral("Gone")});
+    service->refresh(true);
+    ASSERT_TRUE(test::waitUntil([&] { return !service->isLoading(); }));
+    service->togglePin({mailId, QStringLiteral("Mail")});
+    const auto names = [](const QList<AppShortcut>& list) {
+        QStringList result;
+        for (const AppShortcut& s : list)
+            result << s.name;
+        return result;
+    };
+    EXPECT_EQ(names(ShortcutsCard::visibleShortcuts(*service, QString())), QStringList({"Gone", "Mail", "Focus Mode"}));
+    EXPECT_EQ(names(ShortcutsCard::visibleShortcuts(*service, QStringLiteral(" MAÍL\t"))), QStringList({"Mail"}));
+    EXPECT_TRUE(ShortcutsCard::visibleShortcuts(*service, focusId).isEmpty()) << "identifiers are not searched";
 }
 
 } // namespace morvick::shortcuts_test

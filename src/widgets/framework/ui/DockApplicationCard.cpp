@@ -7,6 +7,7 @@
 #include "integrations/jw_library/ui/JWLibraryCard.h"
 #include "integrations/mail/ui/EmailCard.h"
 #include "integrations/media/ui/MusicPlayerCard.h"
+#include "integrations/utilities/ui/ShortcutsCard.h"
 #include "integrations/utilities/ui/TimerCard.h"
 #include "integrations/chatgpt/ui/ChatGPTViews.h"
 #include "integrations/claude_code/ui/ClaudeCodeCard.h"
@@ -183,6 +184,8 @@ QWidget* DockApplicationCard::makeContent()
         return makeSystemSettingsCardContent(m_application, m_store, this);
     if (content == Model::calendarEvents)
         return CalendarCard::make(m_application, m_store, this);
+    if (content == Model::shortcuts)
+        return new ShortcutsCard(m_application, m_store, this);
     if (content == Model::timer)
         return new TimerCard(m_store, TimerCard::defaultPresets(), this);
     if (content == Model::calculator)

@@ -9,6 +9,7 @@
 #include "integrations/browser/ui/BrowserTile.h"
 #include "system/workspace/ApplicationActionService.h"
 #include "integrations/utilities/ui/ClockTiles.h"
+#include "integrations/utilities/ui/ShortcutsTile.h"
 #include "integrations/utilities/ui/StopwatchTile.h"
 #include "integrations/utilities/ui/TimerTile.h"
 #include "integrations/claude_code/ui/ClaudeCodeTile.h"
@@ -38,7 +39,7 @@ QList<DockWidgetKind> liveKinds()
     return {K::claudeCode, K::volume, K::volumeCompact, K::calendar, K::calendarWeek, K::reminder,
             K::systemSettings, K::finder, K::finderCompact, K::jwLibrary, K::email, K::music, K::musicCompact, K::browser,
             K::calculator, K::clock, K::clockSeconds, K::analogClock, K::stopwatch, K::timer,
-            K::terminal, K::projects, K::chatGPT};
+            K::terminal, K::projects, K::chatGPT, K::shortcuts};
 }
 
 std::shared_ptr<const DockWidgetView::LiveBody> make(DockWidgetKind kind, DockStore& store,
@@ -68,6 +69,7 @@ std::shared_ptr<const DockWidgetView::LiveBody> make(DockWidgetKind kind, DockSt
     case DockWidgetKind::terminal: return TerminalTile::make(store, application);
     case DockWidgetKind::projects: return EditorProjectsTile::make(store, application);
     case DockWidgetKind::chatGPT: return ChatGPTTile::make(store, application);
+    case DockWidgetKind::shortcuts: return ShortcutsTile::make(store);
     default: return nullptr;
     }
 }
@@ -96,7 +98,7 @@ QList<Observable*> sources(DockStore& store)
 {
     return {&store.claudeCode(), &store.calendar(), &store.reminders(), &CalendarTileJoinFeedback::of(store),
         &store.jwLibrary(), &store.mail(), &store.notificationBadges(), &store.media(), &store.browsers(), &store.appActions(),
-            &store.terminal(), &store.editorProjects(), &store.chatGPT()};
+            &store.terminal(), &store.editorProjects(), &store.chatGPT(), &store.shortcutsApp()};
 }
 
 } // namespace morvick::DockWidgetLiveBodies

@@ -1,0 +1,303 @@
+#include "integrations/utilities/ui/ShortcutsCard.h"
+
+#include "dock/model/DockStore.h"
+#include "integrations/utilities/ui/ShortcutsTile.h"
+#include "platform/Workspace.h"
+#include "widgets/framework/ui/DockCardAnchor.h"
+#include "widgets/framework/ui/DockCardControls.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QToolButton>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+
+namespace morvick {
+namespace {
+
+using RunKind = ShortcutsAppService::RunState::Kind;
+
+// Letters without their accents and case, for a search that finds "Maíl" by "mail".
+QString searchFold(const QString& text)
+{
+    QString folded;
+    for (QChar c : text.normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing)
+            folded += c;
+    return folded.toCaseFolded();
+}
+
+QString shortcutsColour(const QColor& c) { return c.name(QColor::HexArgb); }
+
+} // namespace
+
+QList<AppShortcut> ShortcutsCard::visibleShortcuts(const ShortcutsAppService& service, const QString& query)
+{
+    QList<AppShortcut> list;
+    const QList<AppShortcut>& listed = service.shortcuts();
+    if (!service.loadError() && !listed.isEmpty())
+        for (const AppShortcut& pin : service.pinned())
+            if (std::none_of(listed.cbegin(), listed.cend(), [&pin](const AppShortcut& s) { return s.id == pin.id; }))
+                list.append(pin);
+    list += listed;
+    static const QRegularExpression blanks(QStringLiteral("^[ \\t]+|[ \\t]+$"));
+    const QString trimmed = QString(query).remove(blanks);
+    if (!trimmed.isEmpty()) {
+        const QString needle = searchFold(trimmed);
+        list.removeIf([&needle](const AppShortcut& s) { return !searchFold(s.name).contains(needle); });
+    }
+    QList<AppShortcut> pinnedFirst, rest;
+    for (const AppShortcut& s : std::as_const(list))
+        (service.isPinned(s.id) ? pinnedFirst : rest).append(s);
+    return pinnedFirst + rest;
+}
+
+QUrl ShortcutsCard::editAddress(const QString& name)
+{
+    QUrl address(QStringLiteral("shortcuts://open-shortcut"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("name"), name);
+    address.setQuery(query);
+    return address;
+}
+
+ShortcutsCard::ShortcutsCard(const DockApplication& application, DockStore& store, QWidget* parent)
+    : QWidget(parent)
+    , m_application(application)
+    , m_store(store)
+    , m_service(store.shortcutsApp())
+{
+    setObjectName(QStringLiteral("shortcutsCard"));
+    const DockCardEnvironment environment = DockCardEnvironment::of(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(14);
+
+    auto* header = new QHBoxLayout;
+    auto* heading = new QVBoxLayout;
+    heading->setSpacing(3);
+    auto* title = new QLabel(tr("Your shortcuts"), this);
+    QFont headline = title->font();
+    headline.setPointSizeF(13 * 0.75);
+    headline.setWeight(QFont::DemiBold);
+    title->setFont(headline);
+    heading->addWidget(title);
+    auto* caption = new QLabel(tr("Click one to run it. Pin up to two to the Dock widget."), this);
+    caption->setWordWrap(true);
+    caption->setStyleSheet(QStringLiteral("color: %1;").arg(shortcutsColour(environment.secondary())));
+    heading->addWidget(caption);
+    header->addLayout(heading, 1);
+    m_refresh = new QToolButton(this);
+    m_refresh->setObjectName(QStringLiteral("refresh"));
+    m_refresh->setAutoRaise(true);
+    m_refresh->setFixedSize(28, 28);
+    m_refresh->setIcon(QIcon(dockCardSymbolPixmap(QStringLiteral("arrow.clockwise"), 13, environment.primary(), this)));
+    m_refresh->setToolTip(tr("Refresh"));
+    m_refresh->setAccessibleName(tr("Refresh"));
+    connect(m_refresh, &QToolButton::clicked, this, [this] { m_service.refresh(true); });
+    header->addWidget(m_refresh, 0, Qt::AlignTop);
+    layout->addLayout(header);
+
+    m_search = new DockCardSearchField(tr("Search Shortcuts"), this);
+    connect(m_search->lineEdit(), &QLineEdit::textChanged, this, &ShortcutsCard::setQuery);
+    layout->addWidget(m_search);
+
+    m_contentLayout = new QVBoxLayout;
+    m_contentLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(m_contentLayout);
+    layout->addWidget(new DockCardRowDivider(this));
+
+    auto* footer = new QHBoxLayout;
+    QFont small = font();
+    small.setPointSizeF(11 * 0.75);
+    small.setWeight(QFont::Medium);
+    auto* open = new QToolButton(this);
+    open->setText(tr("Open Shortcuts"));
+    open->setAutoRaise(true);
+    open->setFont(small);
+    connect(open, &QToolButton::clicked, this, [this] {
+        DockCardWindow::dismiss(this);
+        m_store.launchApplication(m_application);
+    });
+    footer->addWidget(open);
+    footer->addStretch(1);
+    auto* create = new QToolButton(this);
+    create->setText(tr("New Shortcut"));
+    create->setAutoRaise(true);
+    create->setFont(small);
+    connect(create, &QToolButton::clicked, this,
+            [this] { openAddress(QUrl(QStringLiteral("shortcuts://create-shortcut"))); });
+    footer->addWidget(create);
+    layout->addLayout(footer);
+
+    connect(&m_service, &Observable::changed, this, &ShortcutsCard::rebuild);
+    rebuild();
+    // Each showing asks for the list; the service decides whether one is due.
+    QMetaObject::invokeMethod(this, [this] { m_service.refresh(false); }, Qt::QueuedConnection);
+}
+
+void ShortcutsCard::setQuery(const QString& query)
+{
+    if (query == m_query)
+        return;
+    m_query = query;
+    if (m_search->text() != query)
+        m_search->setText(query);
+    rebuild();
+}
+
+void ShortcutsCard::openAddress(const QUrl& address)
+{
+    if (!address.isValid())
+        return;
+    DockCardWindow::dismiss(this);
+    if (m_store.willActivateExternalItem)
+        m_store.willActivateExternalItem();
+    m_store.applicationEvents().openURLs({address}, QString(), OpenConfiguration{}, &m_store, [](const auto&) {});
+}
+
+void ShortcutsCard::rebuild()
+{
+    const DockCardEnvironment environment = DockCardEnvironment::of(this);
+    m_refresh->setEnabled(!m_service.isLoading());
+    m_search->setVisible(m_service.shortcuts().size() >= searchThreshold);
+    if (m_content) {
+        m_contentLayout->removeWidget(m_content);
+        m_content->deleteLater();
+    }
+    const auto captionLabel = [&](const QString& text) {
+        auto* label = new QLabel(text, this);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignCenter);
+        label->setMinimumHeight(72);
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(shortcutsColour(environment.secondary())));
+        return label;
+    };
+    const QList<AppShortcut> visible = visibleShortcuts(m_service, m_query);
+    if (m_service.shortcuts().isEmpty() && m_service.loadError()) {
+        auto* label = captionLabel(*m_service.loadError());
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setMinimumHeight(0);
+        m_content = label;
+    } else if (m_service.shortcuts().isEmpty() && m_service.isLoading()) {
+        m_content = captionLabel(tr("Loading shortcuts…"));
+    } else if (!visible.isEmpty()) {
+        auto* group = new DockCardGroup;
+        for (qsizetype i = 0; i < visible.size(); ++i) {
+            if (i > 0)
+                group->addRow(new DockCardRowDivider(group));
+            group->addRow(makeRow(visible[i], group));
+        }
+        m_content = new ContentSizedScrollView(300, group, this);
+    } else {
+        m_content = captionLabel(m_query.isEmpty() ? tr("No shortcuts yet. Create one in Shortcuts.")
+                                                   : tr("No shortcuts match."));
+    }
+    m_content->setObjectName(QStringLiteral("shortcutsContent"));
+    m_contentLayout->addWidget(m_content);
+}
+
+QWidget* ShortcutsCard::makeRow(const AppShortcut& shortcut, QWidget* parent)
+{
+    const DockCardEnvironment environment = DockCardEnvironment::of(this);
+    const auto found = m_service.runs().constFind(shortcut.id);
+    const std::optional<ShortcutsAppService::RunState> state
+        = found == m_service.runs().constEnd() ? std::nullopt : std::optional(*found);
+    const bool running = state && state->kind == RunKind::running;
+    const bool pinned = m_service.isPinned(shortcut.id);
+    const bool pinFull = !pinned && m_service.pinned().size() >= ShortcutsAppService::maximumPinned;
+
+    auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("shortcutRow"));
+    row->setProperty("shortcutId", shortcut.id);
+    row->setMinimumHeight(36);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(10, 4, 6, 4);
+    layout->setSpacing(6);
+
+    auto* run = new QToolButton(row);
+    run->setObjectName(QStringLiteral("run"));
+    run->setAutoRaise(true);
+    run->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    run->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    QString symbol = QStringLiteral("play.fill");
+    QColor tint = environment.accent;
+    if (state && state->kind == RunKind::succeeded) {
+        symbol = QStringLiteral("checkmark");
+        tint = QColor(52, 199, 89);
+    } else if (state && state->kind == RunKind::failed) {
+        symbol = QStringLiteral("exclamationmark.circle.fill");
+        tint = QColor(255, 149, 0);
+    }
+    run->setIcon(QIcon(dockCardSymbolPixmap(symbol, 10, running ? environment.secondary() : tint, this)));
+    QString text = shortcut.name;
+    if (state)
+        text += QLatin1Char('\n')
+            + (state->kind == RunKind::failed ? state->message : shortcutStatusText(state));
+    run->setText(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    run->setEnabled(!running);
+    run->setToolTip(shortcutRunHelp(shortcut.name, state));
+    run->setAccessibleName(shortcut.name);
+    run->setAccessibleDescription(tr("Runs the shortcut"));
+    QPointer<ShortcutsAppService> service(&m_service);
+    connect(run, &QToolButton::clicked, this, [service, shortcut] {
+        if (service)
+            service->run(shortcut);
+    });
+    layout->addWidget(run, 1);
+
+    if (running) {
+        auto* stop = new QToolButton(row);
+        stop->setObjectName(QStringLiteral("stop"));
+        stop->setAutoRaise(true);
+        stop->setFixedSize(26, 26);
+        stop->setIcon(QIcon(dockCardSymbolPixmap(QStringLiteral("stop.fill"), 10, environment.secondary(), this)));
+        stop->setToolTip(tr("Stop"));
+        stop->setAccessibleName(tr("Stop"));
+        connect(stop, &QToolButton::clicked, this, [service, shortcut] {
+            if (service)
+                service->stop(shortcut);
+        });
+        layout->addWidget(stop);
+    }
+
+    auto* pin = new QToolButton(row);
+    pin->setObjectName(QStringLiteral("pin"));
+    pin->setAutoRaise(true);
+    pin->setFixedSize(26, 26);
+    pin->setIcon(QIcon(dockCardSymbolPixmap(pinned ? QStringLiteral("pin.fill") : QStringLiteral("pin"), 11,
+                                            pinned ? environment.accent : environment.secondary(), this)));
+    pin->setEnabled(!pinFull);
+    const QString pinTitle = pinned ? tr("Remove from the Dock widget") : tr("Pin to the Dock widget");
+    pin->setToolTip(pinFull ? tr("Two shortcuts are pinned. Unpin one first.") : pinTitle);
+    pin->setAccessibleName(pinTitle);
+    connect(pin, &QToolButton::clicked, this, [service, shortcut] {
+        if (service)
+            service->togglePin(shortcut);
+    });
+    layout->addWidget(pin);
+
+    row->setContextMenuPolicy(Qt::CustomContextMenu);
+    QPointer<ShortcutsCard> self(this);
+    connect(row, &QWidget::customContextMenuRequested, this, [self, row, shortcut, running, pinFull, pinTitle](QPoint at) {
+        if (!self)
+            return;
+        QMenu menu(row);
+        QAction* runAction = menu.addAction(tr("Run Shortcut"), self, [self, shortcut] { self->m_service.run(shortcut); });
+        runAction->setEnabled(!running);
+        menu.addAction(tr("Edit in Shortcuts"), self, [self, shortcut] { self->openAddress(editAddress(shortcut.name)); });
+        menu.addSeparator();
+        QAction* pinAction
+            = menu.addAction(pinTitle, self, [self, shortcut] { self->m_service.togglePin(shortcut); });
+        pinAction->setEnabled(!pinFull);
+        menu.exec(row->mapToGlobal(at));
+    });
+    return row;
+}
+
+} // namespace morvick

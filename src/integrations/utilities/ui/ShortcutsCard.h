@@ -1,0 +1,54 @@
+#pragma once
+
+#include "integrations/utilities/ShortcutsAppService.h"
+#include "model/DockApplication.h"
+
+#include <QWidget>
+
+class QLabel;
+class QToolButton;
+class QVBoxLayout;
+
+namespace morvick {
+
+class DockCardSearchField;
+class DockStore;
+
+// The Shortcuts card: the user's shortcuts to run, stop and pin (up to two
+// for the tile), a search once the list is long, a reload, and ways into the
+// Shortcuts application. Everything it shows is the service's; it keeps only
+// the search text.
+class ShortcutsCard final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int searchThreshold = 7;
+
+    ShortcutsCard(const DockApplication& application, DockStore& store, QWidget* parent = nullptr);
+
+    // The rows to show for `query`: pins the listing lacks, then the listing,
+    // filtered by name (ignoring case and accents), pinned rows first.
+    static QList<AppShortcut> visibleShortcuts(const ShortcutsAppService& service, const QString& query);
+    // "shortcuts://open-shortcut?name=…" for editing a shortcut in Shortcuts.
+    static QUrl editAddress(const QString& name);
+
+    QToolButton* refreshButton() const { return m_refresh; }
+    DockCardSearchField* searchField() const { return m_search; }
+    QWidget* content() const { return m_content; }
+    void setQuery(const QString& query);
+
+private:
+    void rebuild();
+    QWidget* makeRow(const AppShortcut& shortcut, QWidget* parent);
+    void openAddress(const QUrl& address);
+
+    DockApplication m_application;
+    DockStore& m_store;
+    ShortcutsAppService& m_service;
+    QString m_query;
+    QToolButton* m_refresh = nullptr;
+    DockCardSearchField* m_search = nullptr;
+    QVBoxLayout* m_contentLayout = nullptr;
+    QWidget* m_content = nullptr;
+};
+
+} // namespace morvick

@@ -1,0 +1,240 @@
+#include "integrations/utilities/ui/ShortcutsTile.h"
+
+#include "dock/model/DockStore.h"
+#include "widgets/framework/DockWidgetFonts.h"
+#include "widgets/framework/IndeterminateShimmer.h"
+#include "widgets/framework/ui/DockCardControls.h"
+
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+namespace morvick {
+namespace {
+
+using Kind = ShortcutsAppService::RunState::Kind;
+
+QColor shortcutsLabel(bool dark, double alpha = 1)
+{
+    QColor colour = dark ? QColor(255, 255, 255) : QColor(0, 0, 0);
+    colour.setAlphaF(alpha);
+    return colour;
+}
+
+void drawStatusGlyph(QPainter& painter, const QRectF& box, const std::optional<ShortcutsAppService::RunState>& state,
+                     const DockWidgetView::Face& face)
+{
+    if (state && state->kind == Kind::running) {
+        // Three dots: the run is under way.
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(shortcutsLabel(face.dark, 0.55));
+        const double dot = box.height() * 0.22;
+        for (int i = -1; i <= 1; ++i)
+            painter.drawEllipse(QPointF(box.center().x() + i * dot * 1.8, box.center().y()), dot / 2, dot / 2);
+        painter.restore();
+        return;
+    }
+    QString name = QStringLiteral("play.fill");
+    QColor colour = face.accent;
+    if (state && state->kind == Kind::succeeded) {
+        name = QStringLiteral("checkmark");
+        colour = QColor(52, 199, 89);
+    } else if (state && state->kind == Kind::failed) {
+        name = QStringLiteral("exclamationmark.circle.fill");
+        colour = QColor(255, 149, 0);
+    }
+    const double side = box.height();
+    QRectF symbol(0, 0, side, side);
+    symbol.moveCenter(box.center());
+    painter.drawImage(symbol, dockCardSymbol(name, int(std::lround(side * face.displayScale)), colour));
+}
+
+} // namespace
+
+QString shortcutStatusText(const std::optional<ShortcutsAppService::RunState>& state)
+{
+    if (!state)
+        return QCoreApplication::translate("ShortcutsTile", "Click to run");
+    switch (state->kind) {
+    case Kind::running: return QCoreApplication::translate("ShortcutsTile", "Running…");
+    case Kind::succeeded: return QCoreApplication::translate("ShortcutsTile", "Done");
+    case Kind::failed: break;
+    }
+    return QCoreApplication::translate("ShortcutsTile", "Did not finish");
+}
+
+QString shortcutRunHelp(const QString& name, const std::optional<ShortcutsAppService::RunState>& state)
+{
+    if (state && state->kind == Kind::failed)
+        return state->message;
+    return QCoreApplication::translate("ShortcutsTile", "Run “%1”").arg(name);
+}
+
+ShortcutsTile::ShortcutsTile(ShortcutsAppService& service, QList<Row> rows)
+    : m_service(&service)
+    , m_rows(std::move(rows))
+{
+}
+
+std::shared_ptr<const DockWidgetView::LiveBody> ShortcutsTile::make(DockStore& store)
+{
+    ShortcutsAppService& service = store.shortcutsApp();
+    QList<Row> rows;
+    for (const AppShortcut& pin : service.pinned()) {
+        const auto state = service.runs().constFind(pin.id);
+        rows.append({pin, state == service.runs().constEnd() ? std::nullopt : std::optional(*state)});
+    }
+    return std::make_shared<ShortcutsTile>(service, std::move(rows));
+}
+
+QList<QRectF> ShortcutsTile::rowRects(const QRectF& body, const DockWidgetView::Face& face) const
+{
+    const DockWidgetMetrics m = DockWidgetView::metrics(face);
+    const bool tall = m_rows.size() == 1;
+    const double padding = m.scaled(tall ? 6 : 4);
+    const double spacing = m.scaled(4);
+    const QRectF area = body.adjusted(0, padding, 0, -padding);
+    QList<QRectF> rects;
+    const qsizetype count = m_rows.size();
+    if (count == 0)
+        return rects;
+    const double height = (area.height() - spacing * double(count - 1)) / double(count);
+    for (qsizetype i = 0; i < count; ++i)
+        rects.append(QRectF(area.left(), area.top() + double(i) * (height + spacing), area.width(), height));
+    return rects;
+}
+
+bool ShortcutsTile::sameAs(const LiveBody& other) const
+{
+    const auto* tile = dynamic_cast<const ShortcutsTile*>(&other);
+    return tile && tile->m_rows == m_rows;
+}
+
+void ShortcutsTile::paintBody(QPainter& painter, const QRectF& body, const DockWidgetView::Face& face) const
+{
+    const DockWidgetMetrics m = DockWidgetView::metrics(face);
+    painter.save();
+    if (m_rows.isEmpty()) {
+        const QFont title = DockWidgetFont{12, QFont::DemiBold, DockFontDesign::standard, false}.font(m);
+        const QFont hint = DockWidgetFont{10, QFont::Normal, DockFontDesign::standard, false}.font(m);
+        const double titleHeight = QFontMetricsF(title).height();
+        const double hintHeight = 2 * QFontMetricsF(hint).lineSpacing();
+        const double top = body.center().y() - (titleHeight + m.scaled(2) + hintHeight) / 2;
+        painter.setFont(title);
+        painter.setPen(shortcutsLabel(face.dark));
+        painter.drawText(QRectF(body.left(), top, body.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                         QCoreApplication::translate("ShortcutsTile", "Shortcuts"));
+        painter.setFont(hint);
+        painter.setPen(shortcutsLabel(face.dark, 0.55));
+        painter.drawText(QRectF(body.left(), top + titleHeight + m.scaled(2), body.width(), hintHeight),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                         QCoreApplication::translate("ShortcutsTile", "Pin shortcuts to run them here"));
+        painter.restore();
+        return;
+    }
+    const bool tall = m_rows.size() == 1;
+    const QList<QRectF> rects = rowRects(body, face);
+    const double radius = m.scaled(tall ? 10 : 8);
+    const double glyph = std::max(m.rounded((tall ? 11 : 9) * m.textScale * m.scale), 9 * m.textScale) * m.zoom;
+    const QFont nameFont = DockWidgetFont{tall ? 12.0 : 11.0, QFont::DemiBold, DockFontDesign::standard, false}.font(m);
+    const QFont stateFont = DockWidgetFont{10, QFont::Normal, DockFontDesign::standard, false}.font(m);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        const Row& row = m_rows[i];
+        const QRectF rect = rects[i];
+        QPainterPath shape;
+        shape.addRoundedRect(rect, radius, radius);
+        painter.fillPath(shape, shortcutsLabel(face.dark, face.highlighted ? 0.11 : 0.065));
+        if (row.state && row.state->kind == Kind::running) {
+            painter.save();
+            painter.setClipPath(shape);
+            QColor accent = face.accent;
+            accent.setAlphaF(0.35);
+            IndeterminateShimmer{accent, true}.paint(painter, rect, face.time.time().msecsSinceStartOfDay() / 1000.0);
+            painter.restore();
+        }
+        const QRectF inner = rect.adjusted(m.scaled(8), 0, -m.scaled(8), 0);
+        const QRectF glyphBox(inner.left(), rect.center().y() - glyph / 2, 1.5 * glyph, glyph);
+        drawStatusGlyph(painter, glyphBox, row.state, face);
+        const QRectF text(glyphBox.right() + m.scaled(6), rect.top(), inner.right() - glyphBox.right() - m.scaled(6),
+                          rect.height());
+        const double nameHeight = QFontMetricsF(nameFont).height();
+        const double stateHeight = tall ? QFontMetricsF(stateFont).height() + m.scaled(1) : 0;
+        const double top = text.center().y() - (nameHeight + stateHeight) / 2;
+        painter.setFont(nameFont);
+        painter.setPen(shortcutsLabel(face.dark));
+        painter.drawText(QRectF(text.left(), top, text.width(), nameHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                         QFontMetricsF(nameFont).elidedText(row.shortcut.name, Qt::ElideRight, text.width()));
+        if (tall) {
+            painter.setFont(stateFont);
+            painter.setPen(shortcutsLabel(face.dark, 0.55));
+            painter.drawText(QRectF(text.left(), top + nameHeight + m.scaled(1), text.width(), stateHeight),
+                             Qt::AlignLeft | Qt::AlignVCenter, shortcutStatusText(row.state));
+        }
+    }
+    painter.restore();
+}
+
+void ShortcutsTile::paintCompact(QPainter& painter, const QRectF& tile, const DockWidgetView::Face& face) const
+{
+    QRectF glyph(0, 0, tile.width() * 0.45, tile.height() * 0.45);
+    glyph.moveCenter(tile.center());
+    drawStatusGlyph(painter, glyph, m_rows.isEmpty() ? std::nullopt : m_rows.first().state, face);
+}
+
+QString ShortcutsTile::accessibilityValue() const
+{
+    QStringList parts;
+    for (const Row& row : m_rows)
+        parts << row.shortcut.name + QStringLiteral(": ") + shortcutStatusText(row.state);
+    return parts.join(QStringLiteral(", "));
+}
+
+QList<DockWidgetView::LiveBody::Action> ShortcutsTile::actions() const
+{
+    QList<Action> list;
+    ShortcutsAppService* service = m_service;
+    for (const Row& row : m_rows) {
+        const AppShortcut shortcut = row.shortcut;
+        list.append({QStringLiteral("run:") + shortcut.id, shortcutRunHelp(shortcut.name, std::nullopt),
+                     [service, shortcut] { service->run(shortcut); }});
+    }
+    return list;
+}
+
+std::function<void()> ShortcutsTile::controlAt(
+    const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const
+{
+    const QList<QRectF> rects = rowRects(body, face);
+    ShortcutsAppService* service = m_service;
+    for (qsizetype i = 0; i < rects.size(); ++i)
+        if (rects[i].contains(point)) {
+            const AppShortcut shortcut = m_rows[i].shortcut;
+            return [service, shortcut] { service->run(shortcut); };
+        }
+    return {}; // the empty tile (and the gaps) open the card
+}
+
+QString ShortcutsTile::toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const
+{
+    const QList<QRectF> rects = rowRects(body, face);
+    for (qsizetype i = 0; i < rects.size(); ++i)
+        if (rects[i].contains(point))
+            return shortcutRunHelp(m_rows[i].shortcut.name, m_rows[i].state);
+    return {};
+}
+
+std::optional<double> ShortcutsTile::timelineInterval() const
+{
+    // The shimmer sweeps while a run is under way.
+    for (const Row& row : m_rows)
+        if (row.state && row.state->kind == Kind::running)
+            return 1.0 / 30;
+    return std::nullopt;
+}
+
+} // namespace morvick

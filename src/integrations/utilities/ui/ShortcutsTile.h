@@ -1,0 +1,47 @@
+#pragma once
+
+#include "integrations/utilities/ShortcutsAppService.h"
+#include "widgets/framework/ui/DockWidgetView.h"
+
+namespace morvick {
+
+class DockStore;
+
+// The texts a shortcut's run shows in the tile and the card.
+QString shortcutStatusText(const std::optional<ShortcutsAppService::RunState>& state);
+QString shortcutRunHelp(const QString& name, const std::optional<ShortcutsAppService::RunState>& state);
+
+// The Shortcuts tile: the pinned shortcuts (at most two) as rows that run on
+// a click and show their last run; with none pinned, an invitation whose
+// click opens the card.
+class ShortcutsTile final : public DockWidgetView::LiveBody {
+public:
+    struct Row {
+        AppShortcut shortcut;
+        std::optional<ShortcutsAppService::RunState> state;
+        bool operator==(const Row&) const = default;
+    };
+
+    ShortcutsTile(ShortcutsAppService& service, QList<Row> rows);
+    static std::shared_ptr<const DockWidgetView::LiveBody> make(DockStore& store);
+
+    const QList<Row>& rows() const { return m_rows; }
+    // Where each row stands in the body.
+    QList<QRectF> rowRects(const QRectF& body, const DockWidgetView::Face& face) const;
+
+    bool sameAs(const LiveBody& other) const override;
+    void paintBody(QPainter& painter, const QRectF& body, const DockWidgetView::Face& face) const override;
+    void paintCompact(QPainter& painter, const QRectF& tile, const DockWidgetView::Face& face) const override;
+    QString accessibilityValue() const override;
+    QList<Action> actions() const override;
+    std::function<void()> controlAt(
+        const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
+    QString toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
+    std::optional<double> timelineInterval() const override;
+
+private:
+    ShortcutsAppService* m_service;
+    QList<Row> m_rows;
+};
+
+} // namespace morvick
