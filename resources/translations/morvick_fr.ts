@@ -1591,8 +1591,8 @@
         <translation>Comportement</translation>
     </message>
     <message>
-        <source>Hiding, the macOS Dock, windows and animations.</source>
-        <translation>Masquage, le Dock de macOS, fenêtres et animations.</translation>
+        <source>Hiding, the desktop&apos;s dock, windows and animations.</source>
+        <translation>Masquage, le dock du bureau, fenêtres et animations.</translation>
     </message>
     <message>
         <source>Notices</source>
@@ -1631,8 +1631,8 @@
         <translation>Intégrations</translation>
     </message>
     <message>
-        <source>Calendar, players and macOS permissions.</source>
-        <translation>Calendrier, lecteurs et autorisations de macOS.</translation>
+        <source>Calendar, players and desktop permissions.</source>
+        <translation>Calendrier, lecteurs et autorisations du bureau.</translation>
     </message>
     <message>
         <source>About Morvick</source>
@@ -2779,8 +2779,8 @@
         <translation>Réglages du Dock</translation>
     </message>
     <message>
-        <source>Import macOS Dock</source>
-        <translation>Importer le Dock de macOS</translation>
+        <source>Import Desktop Dock</source>
+        <translation>Importer le dock du bureau</translation>
     </message>
     <message>
         <source>Startup</source>
@@ -2791,8 +2791,8 @@
         <translation>Ouvrir Morvick à l’ouverture de session</translation>
     </message>
     <message>
-        <source>Open Morvick automatically when you sign in to your Mac.</source>
-        <translation>Ouvre Morvick automatiquement lorsque vous ouvrez une session sur votre Mac.</translation>
+        <source>Open Morvick automatically when you log in.</source>
+        <translation>Ouvre Morvick automatiquement lorsque vous ouvrez une session.</translation>
     </message>
     <message>
         <source>Language</source>
@@ -3092,6 +3092,290 @@
     <message>
         <source>Continue</source>
         <translation>Continuer</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::AppearanceSettingsPage</name>
+    <message>
+        <source>Left</source>
+        <translation>Gauche</translation>
+    </message>
+    <message>
+        <source>Bottom</source>
+        <translation>Bas</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Droite</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>Haut</translation>
+    </message>
+    <message>
+        <source>Display %1</source>
+        <translation>Écran %1</translation>
+    </message>
+    <message>
+        <source>Uses the desktop&apos;s own colors and follows its accessibility settings.</source>
+        <translation>Utilise les couleurs du bureau et suit ses réglages d’accessibilité.</translation>
+    </message>
+    <message>
+        <source>Applies to the Dock, widgets and their panels.</source>
+        <translation>S’applique au Dock, aux widgets et à leurs panneaux.</translation>
+    </message>
+    <message>
+        <source>Default position</source>
+        <translation>Position par défaut</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <source>Icon size</source>
+        <translation>Taille des icônes</translation>
+    </message>
+    <message>
+        <source>Magnification</source>
+        <translation>Agrandissement</translation>
+    </message>
+    <message>
+        <source>Icons and widgets grow as the pointer passes over them.</source>
+        <translation>Les icônes et widgets grandissent au passage du pointeur.</translation>
+    </message>
+    <message>
+        <source>Magnification amount</source>
+        <translation>Niveau d’agrandissement</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Style</translation>
+    </message>
+    <message>
+        <source>Dock style</source>
+        <translation>Style du Dock</translation>
+    </message>
+    <message>
+        <source>Desktop</source>
+        <comment>Dock style that follows the desktop</comment>
+        <translation>Bureau</translation>
+    </message>
+    <message>
+        <source>Tonal</source>
+        <translation>Tonal</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>Contraste</translation>
+    </message>
+    <message>
+        <source>Dock color</source>
+        <translation>Couleur du Dock</translation>
+    </message>
+    <message>
+        <source>Highlights in widgets and cards. Settings and the tray icon use Morvick colors.</source>
+        <translation>Accents des widgets et des cartes. Les réglages et l’icône de la zone de notification utilisent les couleurs de Morvick.</translation>
+    </message>
+    <message>
+        <source>Desktop accent</source>
+        <translation>Accent du bureau</translation>
+    </message>
+    <message>
+        <source>Custom color</source>
+        <translation>Couleur personnalisée</translation>
+    </message>
+    <message>
+        <source>Position on screen</source>
+        <translation>Position à l’écran</translation>
+    </message>
+    <message>
+        <source>Its own position, or the default.</source>
+        <translation>Sa propre position, ou celle par défaut.</translation>
+    </message>
+    <message>
+        <source>Use default</source>
+        <translation>Par défaut</translation>
+    </message>
+    <message>
+        <source>Screen inset</source>
+        <translation>Marge de l’écran</translation>
+    </message>
+    <message>
+        <source>Distance between the Dock and the edge of the screen.</source>
+        <translation>Distance entre le Dock et le bord de l’écran.</translation>
+    </message>
+    <message>
+        <source>Displays</source>
+        <translation>Écrans</translation>
+    </message>
+    <message>
+        <source>Show Morvick on %1</source>
+        <comment>Display toggle</comment>
+        <translation>Afficher Morvick sur %1</translation>
+    </message>
+    <message>
+        <source>Morvick leaves the displays you turn off, and reserves no space there.</source>
+        <translation>Morvick quitte les écrans que vous désactivez et n’y réserve aucun espace.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::BehaviorSettingsPage</name>
+    <message>
+        <source>Like a desktop panel: maximized and tiled windows stop at Morvick. Full-screen windows are unaffected.</source>
+        <translation>Comme un panneau du bureau : les fenêtres agrandies et juxtaposées s’arrêtent à Morvick. Les fenêtres en plein écran ne sont pas concernées.</translation>
+    </message>
+    <message>
+        <source>The Dock hides while the window in front touches it, and in full screen. It returns when the pointer reaches the edge.</source>
+        <translation>Le Dock se masque quand la fenêtre au premier plan le touche, et en plein écran. Il revient quand le pointeur atteint le bord.</translation>
+    </message>
+    <message>
+        <source>Windows can go under the Dock.</source>
+        <translation>Les fenêtres peuvent passer sous le Dock.</translation>
+    </message>
+    <message>
+        <source>Dock</source>
+        <translation>Dock</translation>
+    </message>
+    <message>
+        <source>Automatically hide and show the Dock</source>
+        <translation>Masquer et afficher automatiquement le Dock</translation>
+    </message>
+    <message>
+        <source>The Dock slides away and returns when the pointer reaches the screen edge.</source>
+        <translation>Le Dock glisse hors de l’écran et revient quand le pointeur atteint le bord.</translation>
+    </message>
+    <message>
+        <source>Show indicators for open applications</source>
+        <translation>Afficher les indicateurs des applications ouvertes</translation>
+    </message>
+    <message>
+        <source>A dot under each app that is running.</source>
+        <translation>Un point sous chaque app en cours d’exécution.</translation>
+    </message>
+    <message>
+        <source>Show window previews</source>
+        <translation>Afficher les aperçus des fenêtres</translation>
+    </message>
+    <message>
+        <source>Resting the pointer on an open app shows its windows on this desktop; click one to bring it forward. Morvick captures them only while the preview is open.</source>
+        <translation>Laisser le pointeur sur une app ouverte affiche ses fenêtres sur ce bureau ; cliquez sur l’une d’elles pour la mettre au premier plan. Morvick ne les capture que pendant que l’aperçu est ouvert.</translation>
+    </message>
+    <message>
+        <source>Screen recording needed</source>
+        <translation>Enregistrement de l’écran requis</translation>
+    </message>
+    <message>
+        <source>Allow Morvick to record the screen in Settings → Privacy.</source>
+        <translation>Autorisez Morvick à enregistrer l’écran dans Paramètres → Confidentialité.</translation>
+    </message>
+    <message>
+        <source>Allow window previews</source>
+        <translation>Autoriser les aperçus</translation>
+    </message>
+    <message>
+        <source>Desktop dock</source>
+        <translation>Dock du bureau</translation>
+    </message>
+    <message>
+        <source>Show the desktop&apos;s own dock alongside Morvick</source>
+        <translation>Afficher le dock du bureau à côté de Morvick</translation>
+    </message>
+    <message>
+        <source>Restore the desktop&apos;s dock when quitting</source>
+        <translation>Rétablir le dock du bureau en quittant</translation>
+    </message>
+    <message>
+        <source>Turn off to keep the desktop&apos;s dock hiding after quitting. It can still appear at the screen edge.</source>
+        <translation>Désactivez pour que le dock du bureau reste masqué après avoir quitté. Il peut encore apparaître au bord de l’écran.</translation>
+    </message>
+    <message>
+        <source>Desktop settings</source>
+        <translation>Réglages du bureau</translation>
+    </message>
+    <message>
+        <source>Window minimizing effects are managed by the desktop. These settings apply to Morvick only.</source>
+        <translation>Les effets de réduction des fenêtres sont gérés par le bureau. Ces réglages ne s’appliquent qu’à Morvick.</translation>
+    </message>
+    <message>
+        <source>Open…</source>
+        <translation>Ouvrir…</translation>
+    </message>
+    <message>
+        <source>Window Management</source>
+        <translation>Gestion des fenêtres</translation>
+    </message>
+    <message>
+        <source>When a window reaches the Dock</source>
+        <translation>Quand une fenêtre atteint le Dock</translation>
+    </message>
+    <message>
+        <source>Reserve space</source>
+        <translation>Réserver l’espace</translation>
+    </message>
+    <message>
+        <source>Hide the Dock</source>
+        <translation>Masquer le Dock</translation>
+    </message>
+    <message>
+        <source>Do nothing</source>
+        <translation>Ne rien faire</translation>
+    </message>
+    <message>
+        <source>Paused while the Dock automatically hides.</source>
+        <translation>En pause tant que le Dock se masque automatiquement.</translation>
+    </message>
+    <message>
+        <source>Accessibility needed</source>
+        <translation>Accessibilité requise</translation>
+    </message>
+    <message>
+        <source>Allow Morvick to move windows in Settings → Accessibility.</source>
+        <translation>Autorisez Morvick à déplacer les fenêtres dans Paramètres → Accessibilité.</translation>
+    </message>
+    <message>
+        <source>Allow window management</source>
+        <translation>Autoriser la gestion des fenêtres</translation>
+    </message>
+    <message>
+        <source>Apps Morvick never resizes</source>
+        <translation>Apps que Morvick ne redimensionne jamais</translation>
+    </message>
+    <message>
+        <source>For apps that undo the adjustment. Their windows can still go under the Dock.</source>
+        <translation>Pour les apps qui annulent l’ajustement. Leurs fenêtres peuvent encore passer sous le Dock.</translation>
+    </message>
+    <message>
+        <source>Add App…</source>
+        <translation>Ajouter une app…</translation>
+    </message>
+    <message>
+        <source>Enable animations</source>
+        <translation>Activer les animations</translation>
+    </message>
+    <message>
+        <source>Disabling animations keeps magnification instant. Reduced motion is always respected.</source>
+        <translation>Désactiver les animations rend l’agrandissement instantané. La réduction des animations est toujours respectée.</translation>
+    </message>
+    <message>
+        <source>Animate opening applications</source>
+        <translation>Animer l’ouverture des applications</translation>
+    </message>
+    <message>
+        <source>An app&apos;s icon bounces while it opens.</source>
+        <translation>L’icône d’une app rebondit pendant son ouverture.</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Applications (*.desktop)</source>
+        <translation>Applications (*.desktop)</translation>
+    </message>
+    <message>
+        <source>Animations</source>
+        <translation>Animations</translation>
     </message>
 </context>
 </TS>

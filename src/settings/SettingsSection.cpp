@@ -20,7 +20,7 @@ constexpr std::array<SectionText, 9> sectionTexts = {{
     {SettingsSection::appearance, "appearance", QT_TRANSLATE_NOOP("SettingsSection", "Appearance"),
      QT_TRANSLATE_NOOP("SettingsSection", "Size, magnification, style and screen position.")},
     {SettingsSection::behavior, "behavior", QT_TRANSLATE_NOOP("SettingsSection", "Behavior"),
-     QT_TRANSLATE_NOOP("SettingsSection", "Hiding, the macOS Dock, windows and animations.")},
+     QT_TRANSLATE_NOOP("SettingsSection", "Hiding, the desktop's dock, windows and animations.")},
     {SettingsSection::notices, "notices", QT_TRANSLATE_NOOP("SettingsSection", "Notices"),
      QT_TRANSLATE_NOOP("SettingsSection", "Volume, brightness, keyboard and battery above the Dock.")},
     {SettingsSection::applications, "applications", QT_TRANSLATE_NOOP("SettingsSection", "Applications"),
@@ -30,7 +30,7 @@ constexpr std::array<SectionText, 9> sectionTexts = {{
     {SettingsSection::clipboard, "clipboard", QT_TRANSLATE_NOOP("SettingsSection", "Clipboard History"),
      QT_TRANSLATE_NOOP("SettingsSection", "Capture, privacy and pasting.")},
     {SettingsSection::integrations, "integrations", QT_TRANSLATE_NOOP("SettingsSection", "Integrations"),
-     QT_TRANSLATE_NOOP("SettingsSection", "Calendar, players and macOS permissions.")},
+     QT_TRANSLATE_NOOP("SettingsSection", "Calendar, players and desktop permissions.")},
     {SettingsSection::about, "about", QT_TRANSLATE_NOOP("SettingsSection", "About Morvick"),
      QT_TRANSLATE_NOOP("SettingsSection", "A familiar Dock. A little more yours.")},
 }};

@@ -65,8 +65,8 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
     page->addWidget(m_general);
     m_pages = new QVBoxLayout;
     m_pages->setSpacing(16);
-    page->addLayout(m_pages);
-    page->addStretch(1);
+    // A page's own scroll area takes the height below the title.
+    page->addLayout(m_pages, 1);
     layout->addLayout(page, 1);
 
     connect(m_sidebar, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -147,10 +147,10 @@ void SettingsWindow::retranslate()
         m_sidebar->item(i)->setText(title(allSettingsSections().at(i)));
     m_startupHeader->setText(tr("Startup"));
     m_login->setText(tr("Start Morvick at login"));
-    m_loginDetail->setText(tr("Open Morvick automatically when you sign in to your Mac."));
+    m_loginDetail->setText(tr("Open Morvick automatically when you log in."));
     m_languageTitle->setText(tr("Language"));
     m_languageDetail->setText(tr("Morvick's language, independent of the system's."));
-    m_import->setText(tr("Import macOS Dock"));
+    m_import->setText(tr("Import Desktop Dock"));
     showLanguage();
     showSelection();
 }
