@@ -1642,6 +1642,356 @@
         <source>A familiar Dock. A little more yours.</source>
         <translation>Un Dock conocido. Un poco más tuyo.</translation>
     </message>
+    <message>
+        <source>Language</source>
+        <comment>Settings search</comment>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Start Morvick at login</source>
+        <comment>Settings search</comment>
+        <translation>Abrir Morvick al iniciar sesión</translation>
+    </message>
+    <message>
+        <source>Import Desktop Dock</source>
+        <comment>Settings search</comment>
+        <translation>Importar el dock del escritorio</translation>
+    </message>
+    <message>
+        <source>Show Morvick in the tray</source>
+        <comment>Settings search</comment>
+        <translation>Mostrar Morvick en la bandeja</translation>
+    </message>
+    <message>
+        <source>Tray</source>
+        <comment>Settings search</comment>
+        <translation>Bandeja</translation>
+    </message>
+    <message>
+        <source>Icon size</source>
+        <comment>Settings search</comment>
+        <translation>Tamaño de los iconos</translation>
+    </message>
+    <message>
+        <source>Magnification</source>
+        <comment>Settings search</comment>
+        <translation>Ampliación</translation>
+    </message>
+    <message>
+        <source>Position on screen</source>
+        <comment>Settings search</comment>
+        <translation>Posición en la pantalla</translation>
+    </message>
+    <message>
+        <source>Dock style</source>
+        <comment>Settings search</comment>
+        <translation>Estilo del Dock</translation>
+    </message>
+    <message>
+        <source>Dock color</source>
+        <comment>Settings search</comment>
+        <translation>Color del Dock</translation>
+    </message>
+    <message>
+        <source>Custom color</source>
+        <comment>Settings search</comment>
+        <translation>Color personalizado</translation>
+    </message>
+    <message>
+        <source>Displays</source>
+        <comment>Settings search</comment>
+        <translation>Pantallas</translation>
+    </message>
+    <message>
+        <source>Screen inset</source>
+        <comment>Settings search</comment>
+        <translation>Margen de la pantalla</translation>
+    </message>
+    <message>
+        <source>Animations</source>
+        <comment>Settings search</comment>
+        <translation>Animaciones</translation>
+    </message>
+    <message>
+        <source>Window Management</source>
+        <comment>Settings search</comment>
+        <translation>Gestión de ventanas</translation>
+    </message>
+    <message>
+        <source>Desktop dock</source>
+        <comment>Settings search</comment>
+        <translation>Dock del escritorio</translation>
+    </message>
+    <message>
+        <source>System Dock</source>
+        <comment>Settings search</comment>
+        <translation>Dock del sistema</translation>
+    </message>
+    <message>
+        <source>Automatically hide and show the Dock</source>
+        <comment>Settings search</comment>
+        <translation>Ocultar y mostrar el Dock automáticamente</translation>
+    </message>
+    <message>
+        <source>When a window reaches the Dock</source>
+        <comment>Settings search</comment>
+        <translation>Cuando una ventana llega al Dock</translation>
+    </message>
+    <message>
+        <source>Reserve space</source>
+        <comment>Settings search</comment>
+        <translation>Reservar espacio</translation>
+    </message>
+    <message>
+        <source>Apps Morvick never resizes</source>
+        <comment>Settings search</comment>
+        <translation>Apps que Morvick nunca redimensiona</translation>
+    </message>
+    <message>
+        <source>Show window previews</source>
+        <comment>Settings search</comment>
+        <translation>Mostrar vistas previas de ventanas</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <comment>Settings search</comment>
+        <translation>Estado</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <comment>Settings search</comment>
+        <translation>Sonido</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <comment>Settings search</comment>
+        <translation>Volumen</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <comment>Settings search</comment>
+        <translation>Dispositivos</translation>
+    </message>
+    <message>
+        <source>Display brightness</source>
+        <comment>Settings search</comment>
+        <translation>Brillo de la pantalla</translation>
+    </message>
+    <message>
+        <source>Caps Lock</source>
+        <comment>Settings search</comment>
+        <translation>Bloq Mayús</translation>
+    </message>
+    <message>
+        <source>Input source</source>
+        <comment>Settings search</comment>
+        <translation>Fuente de entrada</translation>
+    </message>
+    <message>
+        <source>Low battery</source>
+        <comment>Settings search</comment>
+        <translation>Batería baja</translation>
+    </message>
+    <message>
+        <source>Control the volume of external displays</source>
+        <comment>Settings search</comment>
+        <translation>Controlar el volumen de las pantallas externas</translation>
+    </message>
+    <message>
+        <source>Control the brightness of external displays</source>
+        <comment>Settings search</comment>
+        <translation>Controlar el brillo de las pantallas externas</translation>
+    </message>
+    <message>
+        <source>Folders and files</source>
+        <comment>Settings search</comment>
+        <translation>Carpetas y archivos</translation>
+    </message>
+    <message>
+        <source>Pinned applications</source>
+        <comment>Settings search</comment>
+        <translation>Aplicaciones fijadas</translation>
+    </message>
+    <message>
+        <source>App folders</source>
+        <comment>Settings search</comment>
+        <translation>Carpetas de apps</translation>
+    </message>
+    <message>
+        <source>Show running applications</source>
+        <comment>Settings search</comment>
+        <translation>Mostrar aplicaciones en ejecución</translation>
+    </message>
+    <message>
+        <source>Show recent apps</source>
+        <comment>Settings search</comment>
+        <translation>Mostrar apps recientes</translation>
+    </message>
+    <message>
+        <source>Add applications…</source>
+        <comment>Settings search</comment>
+        <translation>Añadir aplicaciones…</translation>
+    </message>
+    <message>
+        <source>Live Widgets</source>
+        <comment>Settings search</comment>
+        <translation>Widgets en vivo</translation>
+    </message>
+    <message>
+        <source>Widget Type</source>
+        <comment>Settings search</comment>
+        <translation>Tipo de widget</translation>
+    </message>
+    <message>
+        <source>Open cards on hover</source>
+        <comment>Settings search</comment>
+        <translation>Abrir tarjetas al pasar el puntero</translation>
+    </message>
+    <message>
+        <source>Music widgets</source>
+        <comment>Settings search</comment>
+        <translation>Widgets de música</translation>
+    </message>
+    <message>
+        <source>Playback progress</source>
+        <comment>Settings search</comment>
+        <translation>Progreso de la reproducción</translation>
+    </message>
+    <message>
+        <source>Spotify</source>
+        <comment>Settings search</comment>
+        <translation>Spotify</translation>
+    </message>
+    <message>
+        <source>Dominant Cover Color</source>
+        <comment>Settings search</comment>
+        <translation>Color dominante de la portada</translation>
+    </message>
+    <message>
+        <source>Dock Accent Color</source>
+        <comment>Settings search</comment>
+        <translation>Color de acento del Dock</translation>
+    </message>
+    <message>
+        <source>Clock Widget</source>
+        <comment>Settings search</comment>
+        <translation>Widget de reloj</translation>
+    </message>
+    <message>
+        <source>Music Widget</source>
+        <comment>Settings search</comment>
+        <translation>Widget de música</translation>
+    </message>
+    <message>
+        <source>Wi-Fi</source>
+        <comment>Settings search</comment>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Bluetooth</source>
+        <comment>Settings search</comment>
+        <translation>Bluetooth</translation>
+    </message>
+    <message>
+        <source>Quick settings</source>
+        <comment>Settings search</comment>
+        <translation>Ajustes rápidos</translation>
+    </message>
+    <message>
+        <source>Terminal activity</source>
+        <comment>Settings search</comment>
+        <translation>Actividad del terminal</translation>
+    </message>
+    <message>
+        <source>Show calendars</source>
+        <comment>Settings search</comment>
+        <translation>Mostrar calendarios</translation>
+    </message>
+    <message>
+        <source>Hide all-day events</source>
+        <comment>Settings search</comment>
+        <translation>Ocultar eventos de todo el día</translation>
+    </message>
+    <message>
+        <source>Choose folders</source>
+        <comment>Settings search</comment>
+        <translation>Elegir carpetas</translation>
+    </message>
+    <message>
+        <source>Pause capture</source>
+        <comment>Settings search</comment>
+        <translation>Pausar la captura</translation>
+    </message>
+    <message>
+        <source>Paste in other apps</source>
+        <comment>Settings search</comment>
+        <translation>Pegar en otras apps</translation>
+    </message>
+    <message>
+        <source>Privacy &amp; storage</source>
+        <comment>Settings search</comment>
+        <translation>Privacidad y almacenamiento</translation>
+    </message>
+    <message>
+        <source>Clear unpinned history</source>
+        <comment>Settings search</comment>
+        <translation>Borrar el historial no fijado</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <comment>Settings search</comment>
+        <translation>Calendario</translation>
+    </message>
+    <message>
+        <source>ChatGPT</source>
+        <comment>Settings search</comment>
+        <translation>ChatGPT</translation>
+    </message>
+    <message>
+        <source>Claude Code</source>
+        <comment>Settings search</comment>
+        <translation>Claude Code</translation>
+    </message>
+    <message>
+        <source>Accessibility</source>
+        <comment>Settings search</comment>
+        <translation>Accesibilidad</translation>
+    </message>
+    <message>
+        <source>Connect Player</source>
+        <comment>Settings search</comment>
+        <translation>Conectar reproductor</translation>
+    </message>
+    <message>
+        <source>Screen Recording</source>
+        <comment>Settings search</comment>
+        <translation>Grabación de pantalla</translation>
+    </message>
+    <message>
+        <source>Calculator</source>
+        <comment>Settings search</comment>
+        <translation>Calculadora</translation>
+    </message>
+    <message>
+        <source>Terminal</source>
+        <comment>Settings search</comment>
+        <translation>Terminal</translation>
+    </message>
+    <message>
+        <source>Mail</source>
+        <comment>Settings search</comment>
+        <translation>Correo</translation>
+    </message>
+    <message>
+        <source>Software Updates</source>
+        <comment>Settings search</comment>
+        <translation>Actualizaciones de software</translation>
+    </message>
+    <message>
+        <source>Automatically check for updates</source>
+        <comment>Settings search</comment>
+        <translation>Buscar actualizaciones automáticamente</translation>
+    </message>
 </context>
 <context>
     <name>SimConnectivity</name>
@@ -2801,6 +3151,10 @@
     <message>
         <source>Morvick&apos;s language, independent of the system&apos;s.</source>
         <translation>El idioma de Morvick, independiente del del sistema.</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Buscar</translation>
     </message>
 </context>
 <context>

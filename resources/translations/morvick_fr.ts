@@ -1642,6 +1642,356 @@
         <source>A familiar Dock. A little more yours.</source>
         <translation>Un Dock familier. Un peu plus à vous.</translation>
     </message>
+    <message>
+        <source>Language</source>
+        <comment>Settings search</comment>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>Start Morvick at login</source>
+        <comment>Settings search</comment>
+        <translation>Ouvrir Morvick à l’ouverture de session</translation>
+    </message>
+    <message>
+        <source>Import Desktop Dock</source>
+        <comment>Settings search</comment>
+        <translation>Importer le dock du bureau</translation>
+    </message>
+    <message>
+        <source>Show Morvick in the tray</source>
+        <comment>Settings search</comment>
+        <translation>Afficher Morvick dans la zone de notification</translation>
+    </message>
+    <message>
+        <source>Tray</source>
+        <comment>Settings search</comment>
+        <translation>Zone de notification</translation>
+    </message>
+    <message>
+        <source>Icon size</source>
+        <comment>Settings search</comment>
+        <translation>Taille des icônes</translation>
+    </message>
+    <message>
+        <source>Magnification</source>
+        <comment>Settings search</comment>
+        <translation>Agrandissement</translation>
+    </message>
+    <message>
+        <source>Position on screen</source>
+        <comment>Settings search</comment>
+        <translation>Position à l’écran</translation>
+    </message>
+    <message>
+        <source>Dock style</source>
+        <comment>Settings search</comment>
+        <translation>Style du Dock</translation>
+    </message>
+    <message>
+        <source>Dock color</source>
+        <comment>Settings search</comment>
+        <translation>Couleur du Dock</translation>
+    </message>
+    <message>
+        <source>Custom color</source>
+        <comment>Settings search</comment>
+        <translation>Couleur personnalisée</translation>
+    </message>
+    <message>
+        <source>Displays</source>
+        <comment>Settings search</comment>
+        <translation>Écrans</translation>
+    </message>
+    <message>
+        <source>Screen inset</source>
+        <comment>Settings search</comment>
+        <translation>Marge de l’écran</translation>
+    </message>
+    <message>
+        <source>Animations</source>
+        <comment>Settings search</comment>
+        <translation>Animations</translation>
+    </message>
+    <message>
+        <source>Window Management</source>
+        <comment>Settings search</comment>
+        <translation>Gestion des fenêtres</translation>
+    </message>
+    <message>
+        <source>Desktop dock</source>
+        <comment>Settings search</comment>
+        <translation>Dock du bureau</translation>
+    </message>
+    <message>
+        <source>System Dock</source>
+        <comment>Settings search</comment>
+        <translation>Dock du système</translation>
+    </message>
+    <message>
+        <source>Automatically hide and show the Dock</source>
+        <comment>Settings search</comment>
+        <translation>Masquer et afficher automatiquement le Dock</translation>
+    </message>
+    <message>
+        <source>When a window reaches the Dock</source>
+        <comment>Settings search</comment>
+        <translation>Quand une fenêtre atteint le Dock</translation>
+    </message>
+    <message>
+        <source>Reserve space</source>
+        <comment>Settings search</comment>
+        <translation>Réserver l’espace</translation>
+    </message>
+    <message>
+        <source>Apps Morvick never resizes</source>
+        <comment>Settings search</comment>
+        <translation>Apps que Morvick ne redimensionne jamais</translation>
+    </message>
+    <message>
+        <source>Show window previews</source>
+        <comment>Settings search</comment>
+        <translation>Afficher les aperçus des fenêtres</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <comment>Settings search</comment>
+        <translation>État</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <comment>Settings search</comment>
+        <translation>Son</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <comment>Settings search</comment>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <comment>Settings search</comment>
+        <translation>Appareils</translation>
+    </message>
+    <message>
+        <source>Display brightness</source>
+        <comment>Settings search</comment>
+        <translation>Luminosité de l’écran</translation>
+    </message>
+    <message>
+        <source>Caps Lock</source>
+        <comment>Settings search</comment>
+        <translation>Verr Maj</translation>
+    </message>
+    <message>
+        <source>Input source</source>
+        <comment>Settings search</comment>
+        <translation>Source de saisie</translation>
+    </message>
+    <message>
+        <source>Low battery</source>
+        <comment>Settings search</comment>
+        <translation>Batterie faible</translation>
+    </message>
+    <message>
+        <source>Control the volume of external displays</source>
+        <comment>Settings search</comment>
+        <translation>Régler le volume des écrans externes</translation>
+    </message>
+    <message>
+        <source>Control the brightness of external displays</source>
+        <comment>Settings search</comment>
+        <translation>Régler la luminosité des écrans externes</translation>
+    </message>
+    <message>
+        <source>Folders and files</source>
+        <comment>Settings search</comment>
+        <translation>Dossiers et fichiers</translation>
+    </message>
+    <message>
+        <source>Pinned applications</source>
+        <comment>Settings search</comment>
+        <translation>Applications épinglées</translation>
+    </message>
+    <message>
+        <source>App folders</source>
+        <comment>Settings search</comment>
+        <translation>Dossiers d’apps</translation>
+    </message>
+    <message>
+        <source>Show running applications</source>
+        <comment>Settings search</comment>
+        <translation>Afficher les applications ouvertes</translation>
+    </message>
+    <message>
+        <source>Show recent apps</source>
+        <comment>Settings search</comment>
+        <translation>Afficher les apps récentes</translation>
+    </message>
+    <message>
+        <source>Add applications…</source>
+        <comment>Settings search</comment>
+        <translation>Ajouter des applications…</translation>
+    </message>
+    <message>
+        <source>Live Widgets</source>
+        <comment>Settings search</comment>
+        <translation>Widgets en direct</translation>
+    </message>
+    <message>
+        <source>Widget Type</source>
+        <comment>Settings search</comment>
+        <translation>Type de widget</translation>
+    </message>
+    <message>
+        <source>Open cards on hover</source>
+        <comment>Settings search</comment>
+        <translation>Ouvrir les cartes au survol</translation>
+    </message>
+    <message>
+        <source>Music widgets</source>
+        <comment>Settings search</comment>
+        <translation>Widgets de musique</translation>
+    </message>
+    <message>
+        <source>Playback progress</source>
+        <comment>Settings search</comment>
+        <translation>Progression de la lecture</translation>
+    </message>
+    <message>
+        <source>Spotify</source>
+        <comment>Settings search</comment>
+        <translation>Spotify</translation>
+    </message>
+    <message>
+        <source>Dominant Cover Color</source>
+        <comment>Settings search</comment>
+        <translation>Couleur dominante de la pochette</translation>
+    </message>
+    <message>
+        <source>Dock Accent Color</source>
+        <comment>Settings search</comment>
+        <translation>Couleur d’accent du Dock</translation>
+    </message>
+    <message>
+        <source>Clock Widget</source>
+        <comment>Settings search</comment>
+        <translation>Widget horloge</translation>
+    </message>
+    <message>
+        <source>Music Widget</source>
+        <comment>Settings search</comment>
+        <translation>Widget musique</translation>
+    </message>
+    <message>
+        <source>Wi-Fi</source>
+        <comment>Settings search</comment>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Bluetooth</source>
+        <comment>Settings search</comment>
+        <translation>Bluetooth</translation>
+    </message>
+    <message>
+        <source>Quick settings</source>
+        <comment>Settings search</comment>
+        <translation>Réglages rapides</translation>
+    </message>
+    <message>
+        <source>Terminal activity</source>
+        <comment>Settings search</comment>
+        <translation>Activité du terminal</translation>
+    </message>
+    <message>
+        <source>Show calendars</source>
+        <comment>Settings search</comment>
+        <translation>Afficher les calendriers</translation>
+    </message>
+    <message>
+        <source>Hide all-day events</source>
+        <comment>Settings search</comment>
+        <translation>Masquer les évènements sur la journée</translation>
+    </message>
+    <message>
+        <source>Choose folders</source>
+        <comment>Settings search</comment>
+        <translation>Choisir des dossiers</translation>
+    </message>
+    <message>
+        <source>Pause capture</source>
+        <comment>Settings search</comment>
+        <translation>Suspendre la capture</translation>
+    </message>
+    <message>
+        <source>Paste in other apps</source>
+        <comment>Settings search</comment>
+        <translation>Coller dans d’autres apps</translation>
+    </message>
+    <message>
+        <source>Privacy &amp; storage</source>
+        <comment>Settings search</comment>
+        <translation>Confidentialité et stockage</translation>
+    </message>
+    <message>
+        <source>Clear unpinned history</source>
+        <comment>Settings search</comment>
+        <translation>Effacer l’historique non épinglé</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <comment>Settings search</comment>
+        <translation>Calendrier</translation>
+    </message>
+    <message>
+        <source>ChatGPT</source>
+        <comment>Settings search</comment>
+        <translation>ChatGPT</translation>
+    </message>
+    <message>
+        <source>Claude Code</source>
+        <comment>Settings search</comment>
+        <translation>Claude Code</translation>
+    </message>
+    <message>
+        <source>Accessibility</source>
+        <comment>Settings search</comment>
+        <translation>Accessibilité</translation>
+    </message>
+    <message>
+        <source>Connect Player</source>
+        <comment>Settings search</comment>
+        <translation>Connecter un lecteur</translation>
+    </message>
+    <message>
+        <source>Screen Recording</source>
+        <comment>Settings search</comment>
+        <translation>Enregistrement de l’écran</translation>
+    </message>
+    <message>
+        <source>Calculator</source>
+        <comment>Settings search</comment>
+        <translation>Calculatrice</translation>
+    </message>
+    <message>
+        <source>Terminal</source>
+        <comment>Settings search</comment>
+        <translation>Terminal</translation>
+    </message>
+    <message>
+        <source>Mail</source>
+        <comment>Settings search</comment>
+        <translation>Courrier</translation>
+    </message>
+    <message>
+        <source>Software Updates</source>
+        <comment>Settings search</comment>
+        <translation>Mises à jour logicielles</translation>
+    </message>
+    <message>
+        <source>Automatically check for updates</source>
+        <comment>Settings search</comment>
+        <translation>Rechercher automatiquement les mises à jour</translation>
+    </message>
 </context>
 <context>
     <name>SimConnectivity</name>
@@ -2801,6 +3151,10 @@
     <message>
         <source>Morvick&apos;s language, independent of the system&apos;s.</source>
         <translation>La langue de Morvick, indépendante de celle du système.</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Rechercher</translation>
     </message>
 </context>
 <context>

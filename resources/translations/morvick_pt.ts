@@ -1642,6 +1642,356 @@
         <source>A familiar Dock. A little more yours.</source>
         <translation>Uma Dock familiar. Um pouco mais sua.</translation>
     </message>
+    <message>
+        <source>Language</source>
+        <comment>Settings search</comment>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Start Morvick at login</source>
+        <comment>Settings search</comment>
+        <translation>Iniciar o Morvick ao iniciar sessão</translation>
+    </message>
+    <message>
+        <source>Import Desktop Dock</source>
+        <comment>Settings search</comment>
+        <translation>Importar a dock do ambiente de trabalho</translation>
+    </message>
+    <message>
+        <source>Show Morvick in the tray</source>
+        <comment>Settings search</comment>
+        <translation>Mostrar o Morvick na bandeja</translation>
+    </message>
+    <message>
+        <source>Tray</source>
+        <comment>Settings search</comment>
+        <translation>Bandeja</translation>
+    </message>
+    <message>
+        <source>Icon size</source>
+        <comment>Settings search</comment>
+        <translation>Tamanho dos ícones</translation>
+    </message>
+    <message>
+        <source>Magnification</source>
+        <comment>Settings search</comment>
+        <translation>Ampliação</translation>
+    </message>
+    <message>
+        <source>Position on screen</source>
+        <comment>Settings search</comment>
+        <translation>Posição no ecrã</translation>
+    </message>
+    <message>
+        <source>Dock style</source>
+        <comment>Settings search</comment>
+        <translation>Estilo da Dock</translation>
+    </message>
+    <message>
+        <source>Dock color</source>
+        <comment>Settings search</comment>
+        <translation>Cor da Dock</translation>
+    </message>
+    <message>
+        <source>Custom color</source>
+        <comment>Settings search</comment>
+        <translation>Cor personalizada</translation>
+    </message>
+    <message>
+        <source>Displays</source>
+        <comment>Settings search</comment>
+        <translation>Ecrãs</translation>
+    </message>
+    <message>
+        <source>Screen inset</source>
+        <comment>Settings search</comment>
+        <translation>Margem do ecrã</translation>
+    </message>
+    <message>
+        <source>Animations</source>
+        <comment>Settings search</comment>
+        <translation>Animações</translation>
+    </message>
+    <message>
+        <source>Window Management</source>
+        <comment>Settings search</comment>
+        <translation>Gestão de janelas</translation>
+    </message>
+    <message>
+        <source>Desktop dock</source>
+        <comment>Settings search</comment>
+        <translation>Dock do ambiente de trabalho</translation>
+    </message>
+    <message>
+        <source>System Dock</source>
+        <comment>Settings search</comment>
+        <translation>Dock do sistema</translation>
+    </message>
+    <message>
+        <source>Automatically hide and show the Dock</source>
+        <comment>Settings search</comment>
+        <translation>Ocultar e mostrar a Dock automaticamente</translation>
+    </message>
+    <message>
+        <source>When a window reaches the Dock</source>
+        <comment>Settings search</comment>
+        <translation>Quando uma janela chega à Dock</translation>
+    </message>
+    <message>
+        <source>Reserve space</source>
+        <comment>Settings search</comment>
+        <translation>Reservar espaço</translation>
+    </message>
+    <message>
+        <source>Apps Morvick never resizes</source>
+        <comment>Settings search</comment>
+        <translation>Apps que o Morvick nunca redimensiona</translation>
+    </message>
+    <message>
+        <source>Show window previews</source>
+        <comment>Settings search</comment>
+        <translation>Mostrar pré-visualizações de janelas</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <comment>Settings search</comment>
+        <translation>Estado</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <comment>Settings search</comment>
+        <translation>Som</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <comment>Settings search</comment>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <comment>Settings search</comment>
+        <translation>Dispositivos</translation>
+    </message>
+    <message>
+        <source>Display brightness</source>
+        <comment>Settings search</comment>
+        <translation>Brilho do ecrã</translation>
+    </message>
+    <message>
+        <source>Caps Lock</source>
+        <comment>Settings search</comment>
+        <translation>Caps Lock</translation>
+    </message>
+    <message>
+        <source>Input source</source>
+        <comment>Settings search</comment>
+        <translation>Fonte de introdução</translation>
+    </message>
+    <message>
+        <source>Low battery</source>
+        <comment>Settings search</comment>
+        <translation>Bateria fraca</translation>
+    </message>
+    <message>
+        <source>Control the volume of external displays</source>
+        <comment>Settings search</comment>
+        <translation>Controlar o volume dos ecrãs externos</translation>
+    </message>
+    <message>
+        <source>Control the brightness of external displays</source>
+        <comment>Settings search</comment>
+        <translation>Controlar o brilho dos ecrãs externos</translation>
+    </message>
+    <message>
+        <source>Folders and files</source>
+        <comment>Settings search</comment>
+        <translation>Pastas e ficheiros</translation>
+    </message>
+    <message>
+        <source>Pinned applications</source>
+        <comment>Settings search</comment>
+        <translation>Aplicações fixadas</translation>
+    </message>
+    <message>
+        <source>App folders</source>
+        <comment>Settings search</comment>
+        <translation>Pastas de apps</translation>
+    </message>
+    <message>
+        <source>Show running applications</source>
+        <comment>Settings search</comment>
+        <translation>Mostrar aplicações em execução</translation>
+    </message>
+    <message>
+        <source>Show recent apps</source>
+        <comment>Settings search</comment>
+        <translation>Mostrar apps recentes</translation>
+    </message>
+    <message>
+        <source>Add applications…</source>
+        <comment>Settings search</comment>
+        <translation>Adicionar aplicações…</translation>
+    </message>
+    <message>
+        <source>Live Widgets</source>
+        <comment>Settings search</comment>
+        <translation>Widgets ao vivo</translation>
+    </message>
+    <message>
+        <source>Widget Type</source>
+        <comment>Settings search</comment>
+        <translation>Tipo de widget</translation>
+    </message>
+    <message>
+        <source>Open cards on hover</source>
+        <comment>Settings search</comment>
+        <translation>Abrir cartões ao passar o ponteiro</translation>
+    </message>
+    <message>
+        <source>Music widgets</source>
+        <comment>Settings search</comment>
+        <translation>Widgets de música</translation>
+    </message>
+    <message>
+        <source>Playback progress</source>
+        <comment>Settings search</comment>
+        <translation>Progresso da reprodução</translation>
+    </message>
+    <message>
+        <source>Spotify</source>
+        <comment>Settings search</comment>
+        <translation>Spotify</translation>
+    </message>
+    <message>
+        <source>Dominant Cover Color</source>
+        <comment>Settings search</comment>
+        <translation>Cor dominante da capa</translation>
+    </message>
+    <message>
+        <source>Dock Accent Color</source>
+        <comment>Settings search</comment>
+        <translation>Cor de destaque da Dock</translation>
+    </message>
+    <message>
+        <source>Clock Widget</source>
+        <comment>Settings search</comment>
+        <translation>Widget de relógio</translation>
+    </message>
+    <message>
+        <source>Music Widget</source>
+        <comment>Settings search</comment>
+        <translation>Widget de música</translation>
+    </message>
+    <message>
+        <source>Wi-Fi</source>
+        <comment>Settings search</comment>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Bluetooth</source>
+        <comment>Settings search</comment>
+        <translation>Bluetooth</translation>
+    </message>
+    <message>
+        <source>Quick settings</source>
+        <comment>Settings search</comment>
+        <translation>Definições rápidas</translation>
+    </message>
+    <message>
+        <source>Terminal activity</source>
+        <comment>Settings search</comment>
+        <translation>Atividade do terminal</translation>
+    </message>
+    <message>
+        <source>Show calendars</source>
+        <comment>Settings search</comment>
+        <translation>Mostrar calendários</translation>
+    </message>
+    <message>
+        <source>Hide all-day events</source>
+        <comment>Settings search</comment>
+        <translation>Ocultar eventos de dia inteiro</translation>
+    </message>
+    <message>
+        <source>Choose folders</source>
+        <comment>Settings search</comment>
+        <translation>Escolher pastas</translation>
+    </message>
+    <message>
+        <source>Pause capture</source>
+        <comment>Settings search</comment>
+        <translation>Pausar a captura</translation>
+    </message>
+    <message>
+        <source>Paste in other apps</source>
+        <comment>Settings search</comment>
+        <translation>Colar noutras apps</translation>
+    </message>
+    <message>
+        <source>Privacy &amp; storage</source>
+        <comment>Settings search</comment>
+        <translation>Privacidade e armazenamento</translation>
+    </message>
+    <message>
+        <source>Clear unpinned history</source>
+        <comment>Settings search</comment>
+        <translation>Limpar o histórico não fixado</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <comment>Settings search</comment>
+        <translation>Calendário</translation>
+    </message>
+    <message>
+        <source>ChatGPT</source>
+        <comment>Settings search</comment>
+        <translation>ChatGPT</translation>
+    </message>
+    <message>
+        <source>Claude Code</source>
+        <comment>Settings search</comment>
+        <translation>Claude Code</translation>
+    </message>
+    <message>
+        <source>Accessibility</source>
+        <comment>Settings search</comment>
+        <translation>Acessibilidade</translation>
+    </message>
+    <message>
+        <source>Connect Player</source>
+        <comment>Settings search</comment>
+        <translation>Ligar leitor</translation>
+    </message>
+    <message>
+        <source>Screen Recording</source>
+        <comment>Settings search</comment>
+        <translation>Gravação do ecrã</translation>
+    </message>
+    <message>
+        <source>Calculator</source>
+        <comment>Settings search</comment>
+        <translation>Calculadora</translation>
+    </message>
+    <message>
+        <source>Terminal</source>
+        <comment>Settings search</comment>
+        <translation>Terminal</translation>
+    </message>
+    <message>
+        <source>Mail</source>
+        <comment>Settings search</comment>
+        <translation>Correio</translation>
+    </message>
+    <message>
+        <source>Software Updates</source>
+        <comment>Settings search</comment>
+        <translation>Atualizações de software</translation>
+    </message>
+    <message>
+        <source>Automatically check for updates</source>
+        <comment>Settings search</comment>
+        <translation>Procurar atualizações automaticamente</translation>
+    </message>
 </context>
 <context>
     <name>SimConnectivity</name>
@@ -2801,6 +3151,10 @@
     <message>
         <source>Morvick&apos;s language, independent of the system&apos;s.</source>
         <translation>O idioma do Morvick, independente do idioma do sistema.</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Procurar</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QShortcut>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -40,11 +42,25 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
 {
     setObjectName(QStringLiteral("MorvickSettingsWindow"));
     auto* layout = new QHBoxLayout(this);
+    auto* side = new QVBoxLayout;
+    m_search = new QLineEdit(this);
+    m_search->setClearButtonEnabled(true);
+    m_search->setFixedWidth(220);
     m_sidebar = new QListWidget(this);
     m_sidebar->setFixedWidth(220);
     for (int i = 0; i < allSettingsSections().size(); ++i)
         m_sidebar->addItem(QString());
-    layout->addWidget(m_sidebar);
+    side->addWidget(m_search);
+    side->addWidget(m_sidebar, 1);
+    layout->addLayout(side);
+    connect(m_search, &QLineEdit::textChanged, this, [this] { filterSections(); });
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] {
+        m_search->setFocus(Qt::ShortcutFocusReason);
+        m_search->selectAll();
+    });
+    auto* clear = new QShortcut(QKeySequence(Qt::Key_Escape), m_search, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(clear, &QShortcut::activated, m_search, &QLineEdit::clear);
 
     auto* page = new QVBoxLayout;
     m_title = new QLabel(this);
@@ -151,8 +167,27 @@ void SettingsWindow::retranslate()
     m_languageTitle->setText(tr("Language"));
     m_languageDetail->setText(tr("Morvick's language, independent of the system's."));
     m_import->setText(tr("Import Desktop Dock"));
+    m_search->setPlaceholderText(tr("Search"));
+    filterSections();
     showLanguage();
     showSelection();
+}
+
+void SettingsWindow::filterSections()
+{
+    const QString query = m_search->text();
+    std::optional<SettingsSection> first;
+    for (int i = 0; i < allSettingsSections().size(); ++i) {
+        const SettingsSection section = allSettingsSections().at(i);
+        const bool found = matches(section, query);
+        m_sidebar->item(i)->setHidden(!found);
+        if (found && !first)
+            first = section;
+    }
+    // The page shown stays while the search still finds it; otherwise the
+    // first page found is shown.
+    if (first && !matches(m_navigation.selection(), query))
+        m_navigation.setSelection(*first);
 }
 
 void SettingsWindow::showSelection()
