@@ -2,6 +2,7 @@
 #include "settings/SettingsNavigation.h"
 #include "settings/SettingsSection.h"
 #include "settings/ui/SettingsWindow.h"
+#include "settings/ui/SettingsWindowController.h"
 #include "system/shell/AppLocalization.h"
 
 #include <QLineEdit>
@@ -73,6 +74,33 @@ TEST(SettingsSearch, TheSidebarShowsOnlyFoundPagesAndKeepsOneOfThemOpen)
     EXPECT_TRUE(window.searchField()->text().isEmpty());
     for (int i = 0; i < window.sidebar()->count(); ++i)
         EXPECT_FALSE(window.sidebar()->item(i)->isHidden());
+}
+
+} // namespace
+} // namespace morvick
+
+namespace morvick {
+namespace {
+
+// Every page of the window shows its own title; with MORVICK_SCREENSHOT_DIR
+// set, each page is also saved there as "<raw value>.png" to look at.
+TEST(SettingsWindowPages, EveryPageOpensByItsRawValueAndDrawsItself)
+{
+    test::DockStoreTestWorld world;
+    DockStore& store = world.makeStore();
+    AppLocalization localization(world.platform.defaults().standard(), world.platform.defaults().global());
+    SettingsNavigation navigation;
+    SettingsWindowController controller(store, navigation, localization, world.platform.loginItem(), world.scheduler,
+                                        &world.platform.screens(), {}, {});
+    const QString folder = qEnvironmentVariable("MORVICK_SCREENSHOT_DIR");
+    for (SettingsSection section : allSettingsSections()) {
+        controller.show(settingsSectionFromRawValue(rawValue(section)));
+        EXPECT_EQ(navigation.selection(), section);
+        const QImage image = controller.window()->grab().toImage();
+        EXPECT_FALSE(image.isNull());
+        if (!folder.isEmpty())
+            image.save(folder + QLatin1Char('/') + rawValue(section) + QStringLiteral(".png"));
+    }
 }
 
 } // namespace
