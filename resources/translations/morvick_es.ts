@@ -1882,6 +1882,364 @@
         <source>Calendar, players and your desktop’s services.</source>
         <translation>Calendario, reproductores y los servicios de tu escritorio.</translation>
     </message>
+    <message>
+        <source>Hiding, the desktop&apos;s dock, windows and animations.</source>
+        <translation>Ocultación, el dock del escritorio, ventanas y animaciones.</translation>
+    </message>
+    <message>
+        <source>Calendar, players and desktop permissions.</source>
+        <translation>Calendario, reproductores y permisos del escritorio.</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <comment>Settings search</comment>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Start Morvick at login</source>
+        <comment>Settings search</comment>
+        <translation>Abrir Morvick al iniciar sesión</translation>
+    </message>
+    <message>
+        <source>Import Desktop Dock</source>
+        <comment>Settings search</comment>
+        <translation>Importar el dock del escritorio</translation>
+    </message>
+    <message>
+        <source>Show Morvick in the tray</source>
+        <comment>Settings search</comment>
+        <translation>Mostrar Morvick en la bandeja</translation>
+    </message>
+    <message>
+        <source>Tray</source>
+        <comment>Settings search</comment>
+        <translation>Bandeja</translation>
+    </message>
+    <message>
+        <source>Icon size</source>
+        <comment>Settings search</comment>
+        <translation>Tamaño de los iconos</translation>
+    </message>
+    <message>
+        <source>Magnification</source>
+        <comment>Settings search</comment>
+        <translation>Ampliación</translation>
+    </message>
+    <message>
+        <source>Position on screen</source>
+        <comment>Settings search</comment>
+        <translation>Posición en la pantalla</translation>
+    </message>
+    <message>
+        <source>Dock style</source>
+        <comment>Settings search</comment>
+        <translation>Estilo del Dock</translation>
+    </message>
+    <message>
+        <source>Dock color</source>
+        <comment>Settings search</comment>
+        <translation>Color del Dock</translation>
+    </message>
+    <message>
+        <source>Custom color</source>
+        <comment>Settings search</comment>
+        <translation>Color personalizado</translation>
+    </message>
+    <message>
+        <source>Displays</source>
+        <comment>Settings search</comment>
+        <translation>Pantallas</translation>
+    </message>
+    <message>
+        <source>Screen inset</source>
+        <comment>Settings search</comment>
+        <translation>Margen de la pantalla</translation>
+    </message>
+    <message>
+        <source>Animations</source>
+        <comment>Settings search</comment>
+        <translation>Animaciones</translation>
+    </message>
+    <message>
+        <source>Window Management</source>
+        <comment>Settings search</comment>
+        <translation>Gestión de ventanas</translation>
+    </message>
+    <message>
+        <source>Desktop dock</source>
+        <comment>Settings search</comment>
+        <translation>Dock del escritorio</translation>
+    </message>
+    <message>
+        <source>System Dock</source>
+        <comment>Settings search</comment>
+        <translation>Dock del sistema</translation>
+    </message>
+    <message>
+        <source>Automatically hide and show the Dock</source>
+        <comment>Settings search</comment>
+        <translation>Ocultar y mostrar el Dock automáticamente</translation>
+    </message>
+    <message>
+        <source>When a window reaches the Dock</source>
+        <comment>Settings search</comment>
+        <translation>Cuando una ventana llega al Dock</translation>
+    </message>
+    <message>
+        <source>Reserve space</source>
+        <comment>Settings search</comment>
+        <translation>Reservar espacio</translation>
+    </message>
+    <message>
+        <source>Apps Morvick never resizes</source>
+        <comment>Settings search</comment>
+        <translation>Apps que Morvick nunca redimensiona</translation>
+    </message>
+    <message>
+        <source>Show window previews</source>
+        <comment>Settings search</comment>
+        <translation>Mostrar vistas previas de ventanas</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <comment>Settings search</comment>
+        <translation>Estado</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <comment>Settings search</comment>
+        <translation>Sonido</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <comment>Settings search</comment>
+        <translation>Volumen</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <comment>Settings search</comment>
+        <translation>Dispositivos</translation>
+    </message>
+    <message>
+        <source>Display brightness</source>
+        <comment>Settings search</comment>
+        <translation>Brillo de la pantalla</translation>
+    </message>
+    <message>
+        <source>Caps Lock</source>
+        <comment>Settings search</comment>
+        <translation>Bloq Mayús</translation>
+    </message>
+    <message>
+        <source>Input source</source>
+        <comment>Settings search</comment>
+        <translation>Fuente de entrada</translation>
+    </message>
+    <message>
+        <source>Low battery</source>
+        <comment>Settings search</comment>
+        <translation>Batería baja</translation>
+    </message>
+    <message>
+        <source>Control the volume of external displays</source>
+        <comment>Settings search</comment>
+        <translation>Controlar el volumen de las pantallas externas</translation>
+    </message>
+    <message>
+        <source>Control the brightness of external displays</source>
+        <comment>Settings search</comment>
+        <translation>Controlar el brillo de las pantallas externas</translation>
+    </message>
+    <message>
+        <source>Folders and files</source>
+        <comment>Settings search</comment>
+        <translation>Carpetas y archivos</translation>
+    </message>
+    <message>
+        <source>Pinned applications</source>
+        <comment>Settings search</comment>
+        <translation>Aplicaciones fijadas</translation>
+    </message>
+    <message>
+        <source>App folders</source>
+        <comment>Settings search</comment>
+        <translation>Carpetas de apps</translation>
+    </message>
+    <message>
+        <source>Show running applications</source>
+        <comment>Settings search</comment>
+        <translation>Mostrar aplicaciones en ejecución</translation>
+    </message>
+    <message>
+        <source>Show recent apps</source>
+        <comment>Settings search</comment>
+        <translation>Mostrar apps recientes</translation>
+    </message>
+    <message>
+        <source>Add applications…</source>
+        <comment>Settings search</comment>
+        <translation>Añadir aplicaciones…</translation>
+    </message>
+    <message>
+        <source>Live Widgets</source>
+        <comment>Settings search</comment>
+        <translation>Widgets en vivo</translation>
+    </message>
+    <message>
+        <source>Widget Type</source>
+        <comment>Settings search</comment>
+        <translation>Tipo de widget</translation>
+    </message>
+    <message>
+        <source>Open cards on hover</source>
+        <comment>Settings search</comment>
+        <translation>Abrir tarjetas al pasar el puntero</translation>
+    </message>
+    <message>
+        <source>Music widgets</source>
+        <comment>Settings search</comment>
+        <translation>Widgets de música</translation>
+    </message>
+    <message>
+        <source>Playback progress</source>
+        <comment>Settings search</comment>
+        <translation>Progreso de la reproducción</translation>
+    </message>
+    <message>
+        <source>Spotify</source>
+        <comment>Settings search</comment>
+        <translation>Spotify</translation>
+    </message>
+    <message>
+        <source>Dominant Cover Color</source>
+        <comment>Settings search</comment>
+        <translation>Color dominante de la portada</translation>
+    </message>
+    <message>
+        <source>Dock Accent Color</source>
+        <comment>Settings search</comment>
+        <translation>Color de acento del Dock</translation>
+    </message>
+    <message>
+        <source>Clock Widget</source>
+        <comment>Settings search</comment>
+        <translation>Widget de reloj</translation>
+    </message>
+    <message>
+        <source>Music Widget</source>
+        <comment>Settings search</comment>
+        <translation>Widget de música</translation>
+    </message>
+    <message>
+        <source>Wi-Fi</source>
+        <comment>Settings search</comment>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Bluetooth</source>
+        <comment>Settings search</comment>
+        <translation>Bluetooth</translation>
+    </message>
+    <message>
+        <source>Quick settings</source>
+        <comment>Settings search</comment>
+        <translation>Ajustes rápidos</translation>
+    </message>
+    <message>
+        <source>Terminal activity</source>
+        <comment>Settings search</comment>
+        <translation>Actividad del terminal</translation>
+    </message>
+    <message>
+        <source>Show calendars</source>
+        <comment>Settings search</comment>
+        <translation>Mostrar calendarios</translation>
+    </message>
+    <message>
+        <source>Hide all-day events</source>
+        <comment>Settings search</comment>
+        <translation>Ocultar eventos de todo el día</translation>
+    </message>
+    <message>
+        <source>Choose folders</source>
+        <comment>Settings search</comment>
+        <translation>Elegir carpetas</translation>
+    </message>
+    <message>
+        <source>Pause capture</source>
+        <comment>Settings search</comment>
+        <translation>Pausar la captura</translation>
+    </message>
+    <message>
+        <source>Paste in other apps</source>
+        <comment>Settings search</comment>
+        <translation>Pegar en otras apps</translation>
+    </message>
+    <message>
+        <source>Privacy &amp; storage</source>
+        <comment>Settings search</comment>
+        <translation>Privacidad y almacenamiento</translation>
+    </message>
+    <message>
+        <source>Clear unpinned history</source>
+        <comment>Settings search</comment>
+        <translation>Borrar el historial no fijado</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <comment>Settings search</comment>
+        <translation>Calendario</translation>
+    </message>
+    <message>
+        <source>ChatGPT</source>
+        <comment>Settings search</comment>
+        <translation>ChatGPT</translation>
+    </message>
+    <message>
+        <source>Claude Code</source>
+        <comment>Settings search</comment>
+        <translation>Claude Code</translation>
+    </message>
+    <message>
+        <source>Accessibility</source>
+        <comment>Settings search</comment>
+        <translation>Accesibilidad</translation>
+    </message>
+    <message>
+        <source>Connect Player</source>
+        <comment>Settings search</comment>
+        <translation>Conectar reproductor</translation>
+    </message>
+    <message>
+        <source>Screen Recording</source>
+        <comment>Settings search</comment>
+        <translation>Grabación de pantalla</translation>
+    </message>
+    <message>
+        <source>Calculator</source>
+        <comment>Settings search</comment>
+        <translation>Calculadora</translation>
+    </message>
+    <message>
+        <source>Terminal</source>
+        <comment>Settings search</comment>
+        <translation>Terminal</translation>
+    </message>
+    <message>
+        <source>Mail</source>
+        <comment>Settings search</comment>
+        <translation>Correo</translation>
+    </message>
+    <message>
+        <source>Software Updates</source>
+        <comment>Settings search</comment>
+        <translation>Actualizaciones de software</translation>
+    </message>
+    <message>
+        <source>Automatically check for updates</source>
+        <comment>Settings search</comment>
+        <translation>Buscar actualizaciones automáticamente</translation>
+    </message>
 </context>
 <context>
     <name>ShortcutsAppService</name>
@@ -3389,6 +3747,18 @@
         <source>Pin the Desktop’s Favourites</source>
         <translation>Fijar los favoritos del escritorio</translation>
     </message>
+    <message>
+        <source>Import Desktop Dock</source>
+        <translation>Importar el dock del escritorio</translation>
+    </message>
+    <message>
+        <source>Open Morvick automatically when you log in.</source>
+        <translation>Abre Morvick automáticamente cuando inicias sesión.</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Buscar</translation>
+    </message>
 </context>
 <context>
     <name>morvick::SystemSettingsActionsCard</name>
@@ -4347,6 +4717,290 @@
     <message>
         <source>A window you minimize flies into its application&apos;s tile, however you minimize it.</source>
         <translation>Una ventana que minimizas vuela al icono de su aplicación, la minimices como la minimices.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::AppearanceSettingsPage</name>
+    <message>
+        <source>Left</source>
+        <translation>Izquierda</translation>
+    </message>
+    <message>
+        <source>Bottom</source>
+        <translation>Abajo</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Derecha</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>Arriba</translation>
+    </message>
+    <message>
+        <source>Display %1</source>
+        <translation>Pantalla %1</translation>
+    </message>
+    <message>
+        <source>Uses the desktop&apos;s own colors and follows its accessibility settings.</source>
+        <translation>Usa los colores del propio escritorio y sigue sus ajustes de accesibilidad.</translation>
+    </message>
+    <message>
+        <source>Applies to the Dock, widgets and their panels.</source>
+        <translation>Se aplica al Dock, los widgets y sus paneles.</translation>
+    </message>
+    <message>
+        <source>Default position</source>
+        <translation>Posición predeterminada</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Tamaño</translation>
+    </message>
+    <message>
+        <source>Icon size</source>
+        <translation>Tamaño de los iconos</translation>
+    </message>
+    <message>
+        <source>Magnification</source>
+        <translation>Ampliación</translation>
+    </message>
+    <message>
+        <source>Icons and widgets grow as the pointer passes over them.</source>
+        <translation>Los iconos y widgets crecen cuando el puntero pasa sobre ellos.</translation>
+    </message>
+    <message>
+        <source>Magnification amount</source>
+        <translation>Nivel de ampliación</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Estilo</translation>
+    </message>
+    <message>
+        <source>Dock style</source>
+        <translation>Estilo del Dock</translation>
+    </message>
+    <message>
+        <source>Desktop</source>
+        <comment>Dock style that follows the desktop</comment>
+        <translation>Escritorio</translation>
+    </message>
+    <message>
+        <source>Tonal</source>
+        <translation>Tonal</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>Contraste</translation>
+    </message>
+    <message>
+        <source>Dock color</source>
+        <translation>Color del Dock</translation>
+    </message>
+    <message>
+        <source>Highlights in widgets and cards. Settings and the tray icon use Morvick colors.</source>
+        <translation>Resaltados en widgets y tarjetas. Los ajustes y el icono de la bandeja usan los colores de Morvick.</translation>
+    </message>
+    <message>
+        <source>Desktop accent</source>
+        <translation>Acento del escritorio</translation>
+    </message>
+    <message>
+        <source>Custom color</source>
+        <translation>Color personalizado</translation>
+    </message>
+    <message>
+        <source>Position on screen</source>
+        <translation>Posición en la pantalla</translation>
+    </message>
+    <message>
+        <source>Its own position, or the default.</source>
+        <translation>Su propia posición, o la predeterminada.</translation>
+    </message>
+    <message>
+        <source>Use default</source>
+        <translation>Usar predeterminada</translation>
+    </message>
+    <message>
+        <source>Screen inset</source>
+        <translation>Margen de la pantalla</translation>
+    </message>
+    <message>
+        <source>Distance between the Dock and the edge of the screen.</source>
+        <translation>Distancia entre el Dock y el borde de la pantalla.</translation>
+    </message>
+    <message>
+        <source>Displays</source>
+        <translation>Pantallas</translation>
+    </message>
+    <message>
+        <source>Show Morvick on %1</source>
+        <comment>Display toggle</comment>
+        <translation>Mostrar Morvick en %1</translation>
+    </message>
+    <message>
+        <source>Morvick leaves the displays you turn off, and reserves no space there.</source>
+        <translation>Morvick deja las pantallas que desactives y no reserva espacio en ellas.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::BehaviorSettingsPage</name>
+    <message>
+        <source>Like a desktop panel: maximized and tiled windows stop at Morvick. Full-screen windows are unaffected.</source>
+        <translation>Como un panel del escritorio: las ventanas maximizadas y en mosaico se detienen en Morvick. Las ventanas a pantalla completa no se ven afectadas.</translation>
+    </message>
+    <message>
+        <source>The Dock hides while the window in front touches it, and in full screen. It returns when the pointer reaches the edge.</source>
+        <translation>El Dock se oculta mientras la ventana de delante lo toca y a pantalla completa. Vuelve cuando el puntero llega al borde.</translation>
+    </message>
+    <message>
+        <source>Windows can go under the Dock.</source>
+        <translation>Las ventanas pueden quedar bajo el Dock.</translation>
+    </message>
+    <message>
+        <source>Dock</source>
+        <translation>Dock</translation>
+    </message>
+    <message>
+        <source>Automatically hide and show the Dock</source>
+        <translation>Ocultar y mostrar el Dock automáticamente</translation>
+    </message>
+    <message>
+        <source>The Dock slides away and returns when the pointer reaches the screen edge.</source>
+        <translation>El Dock se desliza fuera y vuelve cuando el puntero llega al borde de la pantalla.</translation>
+    </message>
+    <message>
+        <source>Show indicators for open applications</source>
+        <translation>Mostrar indicadores de las aplicaciones abiertas</translation>
+    </message>
+    <message>
+        <source>A dot under each app that is running.</source>
+        <translation>Un punto bajo cada app en ejecución.</translation>
+    </message>
+    <message>
+        <source>Show window previews</source>
+        <translation>Mostrar vistas previas de ventanas</translation>
+    </message>
+    <message>
+        <source>Resting the pointer on an open app shows its windows on this desktop; click one to bring it forward. Morvick captures them only while the preview is open.</source>
+        <translation>Dejar el puntero sobre una app abierta muestra sus ventanas en este escritorio; haz clic en una para traerla al frente. Morvick solo las captura mientras la vista previa está abierta.</translation>
+    </message>
+    <message>
+        <source>Screen recording needed</source>
+        <translation>Se necesita grabación de pantalla</translation>
+    </message>
+    <message>
+        <source>Allow Morvick to record the screen in Settings → Privacy.</source>
+        <translation>Permite que Morvick grabe la pantalla en Configuración → Privacidad.</translation>
+    </message>
+    <message>
+        <source>Allow window previews</source>
+        <translation>Permitir vistas previas</translation>
+    </message>
+    <message>
+        <source>Desktop dock</source>
+        <translation>Dock del escritorio</translation>
+    </message>
+    <message>
+        <source>Show the desktop&apos;s own dock alongside Morvick</source>
+        <translation>Mostrar el dock del escritorio junto a Morvick</translation>
+    </message>
+    <message>
+        <source>Restore the desktop&apos;s dock when quitting</source>
+        <translation>Restaurar el dock del escritorio al salir</translation>
+    </message>
+    <message>
+        <source>Turn off to keep the desktop&apos;s dock hiding after quitting. It can still appear at the screen edge.</source>
+        <translation>Desactívalo para que el dock del escritorio siga oculto al salir. Aún puede aparecer en el borde de la pantalla.</translation>
+    </message>
+    <message>
+        <source>Desktop settings</source>
+        <translation>Ajustes del escritorio</translation>
+    </message>
+    <message>
+        <source>Window minimizing effects are managed by the desktop. These settings apply to Morvick only.</source>
+        <translation>Los efectos al minimizar ventanas los gestiona el escritorio. Estos ajustes solo se aplican a Morvick.</translation>
+    </message>
+    <message>
+        <source>Open…</source>
+        <translation>Abrir…</translation>
+    </message>
+    <message>
+        <source>Window Management</source>
+        <translation>Gestión de ventanas</translation>
+    </message>
+    <message>
+        <source>When a window reaches the Dock</source>
+        <translation>Cuando una ventana llega al Dock</translation>
+    </message>
+    <message>
+        <source>Reserve space</source>
+        <translation>Reservar espacio</translation>
+    </message>
+    <message>
+        <source>Hide the Dock</source>
+        <translation>Ocultar el Dock</translation>
+    </message>
+    <message>
+        <source>Do nothing</source>
+        <translation>No hacer nada</translation>
+    </message>
+    <message>
+        <source>Paused while the Dock automatically hides.</source>
+        <translation>En pausa mientras el Dock se oculta automáticamente.</translation>
+    </message>
+    <message>
+        <source>Accessibility needed</source>
+        <translation>Se necesita accesibilidad</translation>
+    </message>
+    <message>
+        <source>Allow Morvick to move windows in Settings → Accessibility.</source>
+        <translation>Permite que Morvick mueva ventanas en Configuración → Accesibilidad.</translation>
+    </message>
+    <message>
+        <source>Allow window management</source>
+        <translation>Permitir gestión de ventanas</translation>
+    </message>
+    <message>
+        <source>Apps Morvick never resizes</source>
+        <translation>Apps que Morvick nunca redimensiona</translation>
+    </message>
+    <message>
+        <source>For apps that undo the adjustment. Their windows can still go under the Dock.</source>
+        <translation>Para apps que deshacen el ajuste. Sus ventanas aún pueden quedar bajo el Dock.</translation>
+    </message>
+    <message>
+        <source>Add App…</source>
+        <translation>Añadir app…</translation>
+    </message>
+    <message>
+        <source>Enable animations</source>
+        <translation>Activar animaciones</translation>
+    </message>
+    <message>
+        <source>Disabling animations keeps magnification instant. Reduced motion is always respected.</source>
+        <translation>Desactivar las animaciones mantiene la ampliación instantánea. Siempre se respeta la reducción de movimiento.</translation>
+    </message>
+    <message>
+        <source>Animate opening applications</source>
+        <translation>Animar la apertura de aplicaciones</translation>
+    </message>
+    <message>
+        <source>An app&apos;s icon bounces while it opens.</source>
+        <translation>El icono de una app rebota mientras se abre.</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Applications (*.desktop)</source>
+        <translation>Aplicaciones (*.desktop)</translation>
+    </message>
+    <message>
+        <source>Animations</source>
+        <translation>Animaciones</translation>
     </message>
 </context>
 </TS>

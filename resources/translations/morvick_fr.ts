@@ -1882,6 +1882,364 @@
         <source>Calendar, players and your desktop’s services.</source>
         <translation>Calendrier, lecteurs et les services de votre bureau.</translation>
     </message>
+    <message>
+        <source>Hiding, the desktop&apos;s dock, windows and animations.</source>
+        <translation>Masquage, le dock du bureau, fenêtres et animations.</translation>
+    </message>
+    <message>
+        <source>Calendar, players and desktop permissions.</source>
+        <translation>Calendrier, lecteurs et autorisations du bureau.</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <comment>Settings search</comment>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>Start Morvick at login</source>
+        <comment>Settings search</comment>
+        <translation>Ouvrir Morvick à l’ouverture de session</translation>
+    </message>
+    <message>
+        <source>Import Desktop Dock</source>
+        <comment>Settings search</comment>
+        <translation>Importer le dock du bureau</translation>
+    </message>
+    <message>
+        <source>Show Morvick in the tray</source>
+        <comment>Settings search</comment>
+        <translation>Afficher Morvick dans la zone de notification</translation>
+    </message>
+    <message>
+        <source>Tray</source>
+        <comment>Settings search</comment>
+        <translation>Zone de notification</translation>
+    </message>
+    <message>
+        <source>Icon size</source>
+        <comment>Settings search</comment>
+        <translation>Taille des icônes</translation>
+    </message>
+    <message>
+        <source>Magnification</source>
+        <comment>Settings search</comment>
+        <translation>Agrandissement</translation>
+    </message>
+    <message>
+        <source>Position on screen</source>
+        <comment>Settings search</comment>
+        <translation>Position à l’écran</translation>
+    </message>
+    <message>
+        <source>Dock style</source>
+        <comment>Settings search</comment>
+        <translation>Style du Dock</translation>
+    </message>
+    <message>
+        <source>Dock color</source>
+        <comment>Settings search</comment>
+        <translation>Couleur du Dock</translation>
+    </message>
+    <message>
+        <source>Custom color</source>
+        <comment>Settings search</comment>
+        <translation>Couleur personnalisée</translation>
+    </message>
+    <message>
+        <source>Displays</source>
+        <comment>Settings search</comment>
+        <translation>Écrans</translation>
+    </message>
+    <message>
+        <source>Screen inset</source>
+        <comment>Settings search</comment>
+        <translation>Marge de l’écran</translation>
+    </message>
+    <message>
+        <source>Animations</source>
+        <comment>Settings search</comment>
+        <translation>Animations</translation>
+    </message>
+    <message>
+        <source>Window Management</source>
+        <comment>Settings search</comment>
+        <translation>Gestion des fenêtres</translation>
+    </message>
+    <message>
+        <source>Desktop dock</source>
+        <comment>Settings search</comment>
+        <translation>Dock du bureau</translation>
+    </message>
+    <message>
+        <source>System Dock</source>
+        <comment>Settings search</comment>
+        <translation>Dock du système</translation>
+    </message>
+    <message>
+        <source>Automatically hide and show the Dock</source>
+        <comment>Settings search</comment>
+        <translation>Masquer et afficher automatiquement le Dock</translation>
+    </message>
+    <message>
+        <source>When a window reaches the Dock</source>
+        <comment>Settings search</comment>
+        <translation>Quand une fenêtre atteint le Dock</translation>
+    </message>
+    <message>
+        <source>Reserve space</source>
+        <comment>Settings search</comment>
+        <translation>Réserver l’espace</translation>
+    </message>
+    <message>
+        <source>Apps Morvick never resizes</source>
+        <comment>Settings search</comment>
+        <translation>Apps que Morvick ne redimensionne jamais</translation>
+    </message>
+    <message>
+        <source>Show window previews</source>
+        <comment>Settings search</comment>
+        <translation>Afficher les aperçus des fenêtres</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <comment>Settings search</comment>
+        <translation>État</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <comment>Settings search</comment>
+        <translation>Son</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <comment>Settings search</comment>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <comment>Settings search</comment>
+        <translation>Appareils</translation>
+    </message>
+    <message>
+        <source>Display brightness</source>
+        <comment>Settings search</comment>
+        <translation>Luminosité de l’écran</translation>
+    </message>
+    <message>
+        <source>Caps Lock</source>
+        <comment>Settings search</comment>
+        <translation>Verr Maj</translation>
+    </message>
+    <message>
+        <source>Input source</source>
+        <comment>Settings search</comment>
+        <translation>Source de saisie</translation>
+    </message>
+    <message>
+        <source>Low battery</source>
+        <comment>Settings search</comment>
+        <translation>Batterie faible</translation>
+    </message>
+    <message>
+        <source>Control the volume of external displays</source>
+        <comment>Settings search</comment>
+        <translation>Régler le volume des écrans externes</translation>
+    </message>
+    <message>
+        <source>Control the brightness of external displays</source>
+        <comment>Settings search</comment>
+        <translation>Régler la luminosité des écrans externes</translation>
+    </message>
+    <message>
+        <source>Folders and files</source>
+        <comment>Settings search</comment>
+        <translation>Dossiers et fichiers</translation>
+    </message>
+    <message>
+        <source>Pinned applications</source>
+        <comment>Settings search</comment>
+        <translation>Applications épinglées</translation>
+    </message>
+    <message>
+        <source>App folders</source>
+        <comment>Settings search</comment>
+        <translation>Dossiers d’apps</translation>
+    </message>
+    <message>
+        <source>Show running applications</source>
+        <comment>Settings search</comment>
+        <translation>Afficher les applications ouvertes</translation>
+    </message>
+    <message>
+        <source>Show recent apps</source>
+        <comment>Settings search</comment>
+        <translation>Afficher les apps récentes</translation>
+    </message>
+    <message>
+        <source>Add applications…</source>
+        <comment>Settings search</comment>
+        <translation>Ajouter des applications…</translation>
+    </message>
+    <message>
+        <source>Live Widgets</source>
+        <comment>Settings search</comment>
+        <translation>Widgets en direct</translation>
+    </message>
+    <message>
+        <source>Widget Type</source>
+        <comment>Settings search</comment>
+        <translation>Type de widget</translation>
+    </message>
+    <message>
+        <source>Open cards on hover</source>
+        <comment>Settings search</comment>
+        <translation>Ouvrir les cartes au survol</translation>
+    </message>
+    <message>
+        <source>Music widgets</source>
+        <comment>Settings search</comment>
+        <translation>Widgets de musique</translation>
+    </message>
+    <message>
+        <source>Playback progress</source>
+        <comment>Settings search</comment>
+        <translation>Progression de la lecture</translation>
+    </message>
+    <message>
+        <source>Spotify</source>
+        <comment>Settings search</comment>
+        <translation>Spotify</translation>
+    </message>
+    <message>
+        <source>Dominant Cover Color</source>
+        <comment>Settings search</comment>
+        <translation>Couleur dominante de la pochette</translation>
+    </message>
+    <message>
+        <source>Dock Accent Color</source>
+        <comment>Settings search</comment>
+        <translation>Couleur d’accent du Dock</translation>
+    </message>
+    <message>
+        <source>Clock Widget</source>
+        <comment>Settings search</comment>
+        <translation>Widget horloge</translation>
+    </message>
+    <message>
+        <source>Music Widget</source>
+        <comment>Settings search</comment>
+        <translation>Widget musique</translation>
+    </message>
+    <message>
+        <source>Wi-Fi</source>
+        <comment>Settings search</comment>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Bluetooth</source>
+        <comment>Settings search</comment>
+        <translation>Bluetooth</translation>
+    </message>
+    <message>
+        <source>Quick settings</source>
+        <comment>Settings search</comment>
+        <translation>Réglages rapides</translation>
+    </message>
+    <message>
+        <source>Terminal activity</source>
+        <comment>Settings search</comment>
+        <translation>Activité du terminal</translation>
+    </message>
+    <message>
+        <source>Show calendars</source>
+        <comment>Settings search</comment>
+        <translation>Afficher les calendriers</translation>
+    </message>
+    <message>
+        <source>Hide all-day events</source>
+        <comment>Settings search</comment>
+        <translation>Masquer les évènements sur la journée</translation>
+    </message>
+    <message>
+        <source>Choose folders</source>
+        <comment>Settings search</comment>
+        <translation>Choisir des dossiers</translation>
+    </message>
+    <message>
+        <source>Pause capture</source>
+        <comment>Settings search</comment>
+        <translation>Suspendre la capture</translation>
+    </message>
+    <message>
+        <source>Paste in other apps</source>
+        <comment>Settings search</comment>
+        <translation>Coller dans d’autres apps</translation>
+    </message>
+    <message>
+        <source>Privacy &amp; storage</source>
+        <comment>Settings search</comment>
+        <translation>Confidentialité et stockage</translation>
+    </message>
+    <message>
+        <source>Clear unpinned history</source>
+        <comment>Settings search</comment>
+        <translation>Effacer l’historique non épinglé</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <comment>Settings search</comment>
+        <translation>Calendrier</translation>
+    </message>
+    <message>
+        <source>ChatGPT</source>
+        <comment>Settings search</comment>
+        <translation>ChatGPT</translation>
+    </message>
+    <message>
+        <source>Claude Code</source>
+        <comment>Settings search</comment>
+        <translation>Claude Code</translation>
+    </message>
+    <message>
+        <source>Accessibility</source>
+        <comment>Settings search</comment>
+        <translation>Accessibilité</translation>
+    </message>
+    <message>
+        <source>Connect Player</source>
+        <comment>Settings search</comment>
+        <translation>Connecter un lecteur</translation>
+    </message>
+    <message>
+        <source>Screen Recording</source>
+        <comment>Settings search</comment>
+        <translation>Enregistrement de l’écran</translation>
+    </message>
+    <message>
+        <source>Calculator</source>
+        <comment>Settings search</comment>
+        <translation>Calculatrice</translation>
+    </message>
+    <message>
+        <source>Terminal</source>
+        <comment>Settings search</comment>
+        <translation>Terminal</translation>
+    </message>
+    <message>
+        <source>Mail</source>
+        <comment>Settings search</comment>
+        <translation>Courrier</translation>
+    </message>
+    <message>
+        <source>Software Updates</source>
+        <comment>Settings search</comment>
+        <translation>Mises à jour logicielles</translation>
+    </message>
+    <message>
+        <source>Automatically check for updates</source>
+        <comment>Settings search</comment>
+        <translation>Rechercher automatiquement les mises à jour</translation>
+    </message>
 </context>
 <context>
     <name>ShortcutsAppService</name>
@@ -3389,6 +3747,18 @@
         <source>Pin the Desktop’s Favourites</source>
         <translation>Épingler les favoris du bureau</translation>
     </message>
+    <message>
+        <source>Import Desktop Dock</source>
+        <translation>Importer le dock du bureau</translation>
+    </message>
+    <message>
+        <source>Open Morvick automatically when you log in.</source>
+        <translation>Ouvre Morvick automatiquement lorsque vous ouvrez une session.</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Rechercher</translation>
+    </message>
 </context>
 <context>
     <name>morvick::SystemSettingsActionsCard</name>
@@ -4347,6 +4717,290 @@
     <message>
         <source>A window you minimize flies into its application&apos;s tile, however you minimize it.</source>
         <translation>Une fenêtre que vous réduisez s’envole vers l’icône de son application, quelle que soit la façon de la réduire.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::AppearanceSettingsPage</name>
+    <message>
+        <source>Left</source>
+        <translation>Gauche</translation>
+    </message>
+    <message>
+        <source>Bottom</source>
+        <translation>Bas</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Droite</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>Haut</translation>
+    </message>
+    <message>
+        <source>Display %1</source>
+        <translation>Écran %1</translation>
+    </message>
+    <message>
+        <source>Uses the desktop&apos;s own colors and follows its accessibility settings.</source>
+        <translation>Utilise les couleurs du bureau et suit ses réglages d’accessibilité.</translation>
+    </message>
+    <message>
+        <source>Applies to the Dock, widgets and their panels.</source>
+        <translation>S’applique au Dock, aux widgets et à leurs panneaux.</translation>
+    </message>
+    <message>
+        <source>Default position</source>
+        <translation>Position par défaut</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <source>Icon size</source>
+        <translation>Taille des icônes</translation>
+    </message>
+    <message>
+        <source>Magnification</source>
+        <translation>Agrandissement</translation>
+    </message>
+    <message>
+        <source>Icons and widgets grow as the pointer passes over them.</source>
+        <translation>Les icônes et widgets grandissent au passage du pointeur.</translation>
+    </message>
+    <message>
+        <source>Magnification amount</source>
+        <translation>Niveau d’agrandissement</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Style</translation>
+    </message>
+    <message>
+        <source>Dock style</source>
+        <translation>Style du Dock</translation>
+    </message>
+    <message>
+        <source>Desktop</source>
+        <comment>Dock style that follows the desktop</comment>
+        <translation>Bureau</translation>
+    </message>
+    <message>
+        <source>Tonal</source>
+        <translation>Tonal</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>Contraste</translation>
+    </message>
+    <message>
+        <source>Dock color</source>
+        <translation>Couleur du Dock</translation>
+    </message>
+    <message>
+        <source>Highlights in widgets and cards. Settings and the tray icon use Morvick colors.</source>
+        <translation>Accents des widgets et des cartes. Les réglages et l’icône de la zone de notification utilisent les couleurs de Morvick.</translation>
+    </message>
+    <message>
+        <source>Desktop accent</source>
+        <translation>Accent du bureau</translation>
+    </message>
+    <message>
+        <source>Custom color</source>
+        <translation>Couleur personnalisée</translation>
+    </message>
+    <message>
+        <source>Position on screen</source>
+        <translation>Position à l’écran</translation>
+    </message>
+    <message>
+        <source>Its own position, or the default.</source>
+        <translation>Sa propre position, ou celle par défaut.</translation>
+    </message>
+    <message>
+        <source>Use default</source>
+        <translation>Par défaut</translation>
+    </message>
+    <message>
+        <source>Screen inset</source>
+        <translation>Marge de l’écran</translation>
+    </message>
+    <message>
+        <source>Distance between the Dock and the edge of the screen.</source>
+        <translation>Distance entre le Dock et le bord de l’écran.</translation>
+    </message>
+    <message>
+        <source>Displays</source>
+        <translation>Écrans</translation>
+    </message>
+    <message>
+        <source>Show Morvick on %1</source>
+        <comment>Display toggle</comment>
+        <translation>Afficher Morvick sur %1</translation>
+    </message>
+    <message>
+        <source>Morvick leaves the displays you turn off, and reserves no space there.</source>
+        <translation>Morvick quitte les écrans que vous désactivez et n’y réserve aucun espace.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::BehaviorSettingsPage</name>
+    <message>
+        <source>Like a desktop panel: maximized and tiled windows stop at Morvick. Full-screen windows are unaffected.</source>
+        <translation>Comme un panneau du bureau : les fenêtres agrandies et juxtaposées s’arrêtent à Morvick. Les fenêtres en plein écran ne sont pas concernées.</translation>
+    </message>
+    <message>
+        <source>The Dock hides while the window in front touches it, and in full screen. It returns when the pointer reaches the edge.</source>
+        <translation>Le Dock se masque quand la fenêtre au premier plan le touche, et en plein écran. Il revient quand le pointeur atteint le bord.</translation>
+    </message>
+    <message>
+        <source>Windows can go under the Dock.</source>
+        <translation>Les fenêtres peuvent passer sous le Dock.</translation>
+    </message>
+    <message>
+        <source>Dock</source>
+        <translation>Dock</translation>
+    </message>
+    <message>
+        <source>Automatically hide and show the Dock</source>
+        <translation>Masquer et afficher automatiquement le Dock</translation>
+    </message>
+    <message>
+        <source>The Dock slides away and returns when the pointer reaches the screen edge.</source>
+        <translation>Le Dock glisse hors de l’écran et revient quand le pointeur atteint le bord.</translation>
+    </message>
+    <message>
+        <source>Show indicators for open applications</source>
+        <translation>Afficher les indicateurs des applications ouvertes</translation>
+    </message>
+    <message>
+        <source>A dot under each app that is running.</source>
+        <translation>Un point sous chaque app en cours d’exécution.</translation>
+    </message>
+    <message>
+        <source>Show window previews</source>
+        <translation>Afficher les aperçus des fenêtres</translation>
+    </message>
+    <message>
+        <source>Resting the pointer on an open app shows its windows on this desktop; click one to bring it forward. Morvick captures them only while the preview is open.</source>
+        <translation>Laisser le pointeur sur une app ouverte affiche ses fenêtres sur ce bureau ; cliquez sur l’une d’elles pour la mettre au premier plan. Morvick ne les capture que pendant que l’aperçu est ouvert.</translation>
+    </message>
+    <message>
+        <source>Screen recording needed</source>
+        <translation>Enregistrement de l’écran requis</translation>
+    </message>
+    <message>
+        <source>Allow Morvick to record the screen in Settings → Privacy.</source>
+        <translation>Autorisez Morvick à enregistrer l’écran dans Paramètres → Confidentialité.</translation>
+    </message>
+    <message>
+        <source>Allow window previews</source>
+        <translation>Autoriser les aperçus</translation>
+    </message>
+    <message>
+        <source>Desktop dock</source>
+        <translation>Dock du bureau</translation>
+    </message>
+    <message>
+        <source>Show the desktop&apos;s own dock alongside Morvick</source>
+        <translation>Afficher le dock du bureau à côté de Morvick</translation>
+    </message>
+    <message>
+        <source>Restore the desktop&apos;s dock when quitting</source>
+        <translation>Rétablir le dock du bureau en quittant</translation>
+    </message>
+    <message>
+        <source>Turn off to keep the desktop&apos;s dock hiding after quitting. It can still appear at the screen edge.</source>
+        <translation>Désactivez pour que le dock du bureau reste masqué après avoir quitté. Il peut encore apparaître au bord de l’écran.</translation>
+    </message>
+    <message>
+        <source>Desktop settings</source>
+        <translation>Réglages du bureau</translation>
+    </message>
+    <message>
+        <source>Window minimizing effects are managed by the desktop. These settings apply to Morvick only.</source>
+        <translation>Les effets de réduction des fenêtres sont gérés par le bureau. Ces réglages ne s’appliquent qu’à Morvick.</translation>
+    </message>
+    <message>
+        <source>Open…</source>
+        <translation>Ouvrir…</translation>
+    </message>
+    <message>
+        <source>Window Management</source>
+        <translation>Gestion des fenêtres</translation>
+    </message>
+    <message>
+        <source>When a window reaches the Dock</source>
+        <translation>Quand une fenêtre atteint le Dock</translation>
+    </message>
+    <message>
+        <source>Reserve space</source>
+        <translation>Réserver l’espace</translation>
+    </message>
+    <message>
+        <source>Hide the Dock</source>
+        <translation>Masquer le Dock</translation>
+    </message>
+    <message>
+        <source>Do nothing</source>
+        <translation>Ne rien faire</translation>
+    </message>
+    <message>
+        <source>Paused while the Dock automatically hides.</source>
+        <translation>En pause tant que le Dock se masque automatiquement.</translation>
+    </message>
+    <message>
+        <source>Accessibility needed</source>
+        <translation>Accessibilité requise</translation>
+    </message>
+    <message>
+        <source>Allow Morvick to move windows in Settings → Accessibility.</source>
+        <translation>Autorisez Morvick à déplacer les fenêtres dans Paramètres → Accessibilité.</translation>
+    </message>
+    <message>
+        <source>Allow window management</source>
+        <translation>Autoriser la gestion des fenêtres</translation>
+    </message>
+    <message>
+        <source>Apps Morvick never resizes</source>
+        <translation>Apps que Morvick ne redimensionne jamais</translation>
+    </message>
+    <message>
+        <source>For apps that undo the adjustment. Their windows can still go under the Dock.</source>
+        <translation>Pour les apps qui annulent l’ajustement. Leurs fenêtres peuvent encore passer sous le Dock.</translation>
+    </message>
+    <message>
+        <source>Add App…</source>
+        <translation>Ajouter une app…</translation>
+    </message>
+    <message>
+        <source>Enable animations</source>
+        <translation>Activer les animations</translation>
+    </message>
+    <message>
+        <source>Disabling animations keeps magnification instant. Reduced motion is always respected.</source>
+        <translation>Désactiver les animations rend l’agrandissement instantané. La réduction des animations est toujours respectée.</translation>
+    </message>
+    <message>
+        <source>Animate opening applications</source>
+        <translation>Animer l’ouverture des applications</translation>
+    </message>
+    <message>
+        <source>An app&apos;s icon bounces while it opens.</source>
+        <translation>L’icône d’une app rebondit pendant son ouverture.</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Applications (*.desktop)</source>
+        <translation>Applications (*.desktop)</translation>
+    </message>
+    <message>
+        <source>Animations</source>
+        <translation>Animations</translation>
     </message>
 </context>
 </TS>

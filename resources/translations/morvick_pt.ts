@@ -1882,6 +1882,364 @@
         <source>Calendar, players and your desktop’s services.</source>
         <translation>Calendário, leitores e os serviços do seu ambiente de trabalho.</translation>
     </message>
+    <message>
+        <source>Hiding, the desktop&apos;s dock, windows and animations.</source>
+        <translation>Ocultação, a dock do ambiente de trabalho, janelas e animações.</translation>
+    </message>
+    <message>
+        <source>Calendar, players and desktop permissions.</source>
+        <translation>Calendário, leitores e permissões do ambiente de trabalho.</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <comment>Settings search</comment>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Start Morvick at login</source>
+        <comment>Settings search</comment>
+        <translation>Iniciar o Morvick ao iniciar sessão</translation>
+    </message>
+    <message>
+        <source>Import Desktop Dock</source>
+        <comment>Settings search</comment>
+        <translation>Importar a dock do ambiente de trabalho</translation>
+    </message>
+    <message>
+        <source>Show Morvick in the tray</source>
+        <comment>Settings search</comment>
+        <translation>Mostrar o Morvick na bandeja</translation>
+    </message>
+    <message>
+        <source>Tray</source>
+        <comment>Settings search</comment>
+        <translation>Bandeja</translation>
+    </message>
+    <message>
+        <source>Icon size</source>
+        <comment>Settings search</comment>
+        <translation>Tamanho dos ícones</translation>
+    </message>
+    <message>
+        <source>Magnification</source>
+        <comment>Settings search</comment>
+        <translation>Ampliação</translation>
+    </message>
+    <message>
+        <source>Position on screen</source>
+        <comment>Settings search</comment>
+        <translation>Posição no ecrã</translation>
+    </message>
+    <message>
+        <source>Dock style</source>
+        <comment>Settings search</comment>
+        <translation>Estilo da Dock</translation>
+    </message>
+    <message>
+        <source>Dock color</source>
+        <comment>Settings search</comment>
+        <translation>Cor da Dock</translation>
+    </message>
+    <message>
+        <source>Custom color</source>
+        <comment>Settings search</comment>
+        <translation>Cor personalizada</translation>
+    </message>
+    <message>
+        <source>Displays</source>
+        <comment>Settings search</comment>
+        <translation>Ecrãs</translation>
+    </message>
+    <message>
+        <source>Screen inset</source>
+        <comment>Settings search</comment>
+        <translation>Margem do ecrã</translation>
+    </message>
+    <message>
+        <source>Animations</source>
+        <comment>Settings search</comment>
+        <translation>Animações</translation>
+    </message>
+    <message>
+        <source>Window Management</source>
+        <comment>Settings search</comment>
+        <translation>Gestão de janelas</translation>
+    </message>
+    <message>
+        <source>Desktop dock</source>
+        <comment>Settings search</comment>
+        <translation>Dock do ambiente de trabalho</translation>
+    </message>
+    <message>
+        <source>System Dock</source>
+        <comment>Settings search</comment>
+        <translation>Dock do sistema</translation>
+    </message>
+    <message>
+        <source>Automatically hide and show the Dock</source>
+        <comment>Settings search</comment>
+        <translation>Ocultar e mostrar a Dock automaticamente</translation>
+    </message>
+    <message>
+        <source>When a window reaches the Dock</source>
+        <comment>Settings search</comment>
+        <translation>Quando uma janela chega à Dock</translation>
+    </message>
+    <message>
+        <source>Reserve space</source>
+        <comment>Settings search</comment>
+        <translation>Reservar espaço</translation>
+    </message>
+    <message>
+        <source>Apps Morvick never resizes</source>
+        <comment>Settings search</comment>
+        <translation>Apps que o Morvick nunca redimensiona</translation>
+    </message>
+    <message>
+        <source>Show window previews</source>
+        <comment>Settings search</comment>
+        <translation>Mostrar pré-visualizações de janelas</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <comment>Settings search</comment>
+        <translation>Estado</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <comment>Settings search</comment>
+        <translation>Som</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <comment>Settings search</comment>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <comment>Settings search</comment>
+        <translation>Dispositivos</translation>
+    </message>
+    <message>
+        <source>Display brightness</source>
+        <comment>Settings search</comment>
+        <translation>Brilho do ecrã</translation>
+    </message>
+    <message>
+        <source>Caps Lock</source>
+        <comment>Settings search</comment>
+        <translation>Caps Lock</translation>
+    </message>
+    <message>
+        <source>Input source</source>
+        <comment>Settings search</comment>
+        <translation>Fonte de introdução</translation>
+    </message>
+    <message>
+        <source>Low battery</source>
+        <comment>Settings search</comment>
+        <translation>Bateria fraca</translation>
+    </message>
+    <message>
+        <source>Control the volume of external displays</source>
+        <comment>Settings search</comment>
+        <translation>Controlar o volume dos ecrãs externos</translation>
+    </message>
+    <message>
+        <source>Control the brightness of external displays</source>
+        <comment>Settings search</comment>
+        <translation>Controlar o brilho dos ecrãs externos</translation>
+    </message>
+    <message>
+        <source>Folders and files</source>
+        <comment>Settings search</comment>
+        <translation>Pastas e ficheiros</translation>
+    </message>
+    <message>
+        <source>Pinned applications</source>
+        <comment>Settings search</comment>
+        <translation>Aplicações fixadas</translation>
+    </message>
+    <message>
+        <source>App folders</source>
+        <comment>Settings search</comment>
+        <translation>Pastas de apps</translation>
+    </message>
+    <message>
+        <source>Show running applications</source>
+        <comment>Settings search</comment>
+        <translation>Mostrar aplicações em execução</translation>
+    </message>
+    <message>
+        <source>Show recent apps</source>
+        <comment>Settings search</comment>
+        <translation>Mostrar apps recentes</translation>
+    </message>
+    <message>
+        <source>Add applications…</source>
+        <comment>Settings search</comment>
+        <translation>Adicionar aplicações…</translation>
+    </message>
+    <message>
+        <source>Live Widgets</source>
+        <comment>Settings search</comment>
+        <translation>Widgets ao vivo</translation>
+    </message>
+    <message>
+        <source>Widget Type</source>
+        <comment>Settings search</comment>
+        <translation>Tipo de widget</translation>
+    </message>
+    <message>
+        <source>Open cards on hover</source>
+        <comment>Settings search</comment>
+        <translation>Abrir cartões ao passar o ponteiro</translation>
+    </message>
+    <message>
+        <source>Music widgets</source>
+        <comment>Settings search</comment>
+        <translation>Widgets de música</translation>
+    </message>
+    <message>
+        <source>Playback progress</source>
+        <comment>Settings search</comment>
+        <translation>Progresso da reprodução</translation>
+    </message>
+    <message>
+        <source>Spotify</source>
+        <comment>Settings search</comment>
+        <translation>Spotify</translation>
+    </message>
+    <message>
+        <source>Dominant Cover Color</source>
+        <comment>Settings search</comment>
+        <translation>Cor dominante da capa</translation>
+    </message>
+    <message>
+        <source>Dock Accent Color</source>
+        <comment>Settings search</comment>
+        <translation>Cor de destaque da Dock</translation>
+    </message>
+    <message>
+        <source>Clock Widget</source>
+        <comment>Settings search</comment>
+        <translation>Widget de relógio</translation>
+    </message>
+    <message>
+        <source>Music Widget</source>
+        <comment>Settings search</comment>
+        <translation>Widget de música</translation>
+    </message>
+    <message>
+        <source>Wi-Fi</source>
+        <comment>Settings search</comment>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Bluetooth</source>
+        <comment>Settings search</comment>
+        <translation>Bluetooth</translation>
+    </message>
+    <message>
+        <source>Quick settings</source>
+        <comment>Settings search</comment>
+        <translation>Definições rápidas</translation>
+    </message>
+    <message>
+        <source>Terminal activity</source>
+        <comment>Settings search</comment>
+        <translation>Atividade do terminal</translation>
+    </message>
+    <message>
+        <source>Show calendars</source>
+        <comment>Settings search</comment>
+        <translation>Mostrar calendários</translation>
+    </message>
+    <message>
+        <source>Hide all-day events</source>
+        <comment>Settings search</comment>
+        <translation>Ocultar eventos de dia inteiro</translation>
+    </message>
+    <message>
+        <source>Choose folders</source>
+        <comment>Settings search</comment>
+        <translation>Escolher pastas</translation>
+    </message>
+    <message>
+        <source>Pause capture</source>
+        <comment>Settings search</comment>
+        <translation>Pausar a captura</translation>
+    </message>
+    <message>
+        <source>Paste in other apps</source>
+        <comment>Settings search</comment>
+        <translation>Colar noutras apps</translation>
+    </message>
+    <message>
+        <source>Privacy &amp; storage</source>
+        <comment>Settings search</comment>
+        <translation>Privacidade e armazenamento</translation>
+    </message>
+    <message>
+        <source>Clear unpinned history</source>
+        <comment>Settings search</comment>
+        <translation>Limpar o histórico não fixado</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <comment>Settings search</comment>
+        <translation>Calendário</translation>
+    </message>
+    <message>
+        <source>ChatGPT</source>
+        <comment>Settings search</comment>
+        <translation>ChatGPT</translation>
+    </message>
+    <message>
+        <source>Claude Code</source>
+        <comment>Settings search</comment>
+        <translation>Claude Code</translation>
+    </message>
+    <message>
+        <source>Accessibility</source>
+        <comment>Settings search</comment>
+        <translation>Acessibilidade</translation>
+    </message>
+    <message>
+        <source>Connect Player</source>
+        <comment>Settings search</comment>
+        <translation>Ligar leitor</translation>
+    </message>
+    <message>
+        <source>Screen Recording</source>
+        <comment>Settings search</comment>
+        <translation>Gravação do ecrã</translation>
+    </message>
+    <message>
+        <source>Calculator</source>
+        <comment>Settings search</comment>
+        <translation>Calculadora</translation>
+    </message>
+    <message>
+        <source>Terminal</source>
+        <comment>Settings search</comment>
+        <translation>Terminal</translation>
+    </message>
+    <message>
+        <source>Mail</source>
+        <comment>Settings search</comment>
+        <translation>Correio</translation>
+    </message>
+    <message>
+        <source>Software Updates</source>
+        <comment>Settings search</comment>
+        <translation>Atualizações de software</translation>
+    </message>
+    <message>
+        <source>Automatically check for updates</source>
+        <comment>Settings search</comment>
+        <translation>Procurar atualizações automaticamente</translation>
+    </message>
 </context>
 <context>
     <name>ShortcutsAppService</name>
@@ -3389,6 +3747,18 @@
         <source>Pin the Desktop’s Favourites</source>
         <translation>Fixar os Favoritos do Ambiente de Trabalho</translation>
     </message>
+    <message>
+        <source>Import Desktop Dock</source>
+        <translation>Importar a dock do ambiente de trabalho</translation>
+    </message>
+    <message>
+        <source>Open Morvick automatically when you log in.</source>
+        <translation>Abre o Morvick automaticamente quando inicia sessão.</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Procurar</translation>
+    </message>
 </context>
 <context>
     <name>morvick::SystemSettingsActionsCard</name>
@@ -4347,6 +4717,290 @@
     <message>
         <source>A window you minimize flies into its application&apos;s tile, however you minimize it.</source>
         <translation>Uma janela que minimiza voa para o ícone da sua aplicação, seja qual for a forma como a minimiza.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::AppearanceSettingsPage</name>
+    <message>
+        <source>Left</source>
+        <translation>Esquerda</translation>
+    </message>
+    <message>
+        <source>Bottom</source>
+        <translation>Em baixo</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Direita</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>Em cima</translation>
+    </message>
+    <message>
+        <source>Display %1</source>
+        <translation>Ecrã %1</translation>
+    </message>
+    <message>
+        <source>Uses the desktop&apos;s own colors and follows its accessibility settings.</source>
+        <translation>Usa as cores do próprio ambiente de trabalho e segue as suas definições de acessibilidade.</translation>
+    </message>
+    <message>
+        <source>Applies to the Dock, widgets and their panels.</source>
+        <translation>Aplica-se à Dock, aos widgets e aos seus painéis.</translation>
+    </message>
+    <message>
+        <source>Default position</source>
+        <translation>Posição predefinida</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Tamanho</translation>
+    </message>
+    <message>
+        <source>Icon size</source>
+        <translation>Tamanho dos ícones</translation>
+    </message>
+    <message>
+        <source>Magnification</source>
+        <translation>Ampliação</translation>
+    </message>
+    <message>
+        <source>Icons and widgets grow as the pointer passes over them.</source>
+        <translation>Os ícones e widgets crescem quando o ponteiro passa por cima.</translation>
+    </message>
+    <message>
+        <source>Magnification amount</source>
+        <translation>Nível de ampliação</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Estilo</translation>
+    </message>
+    <message>
+        <source>Dock style</source>
+        <translation>Estilo da Dock</translation>
+    </message>
+    <message>
+        <source>Desktop</source>
+        <comment>Dock style that follows the desktop</comment>
+        <translation>Ambiente de trabalho</translation>
+    </message>
+    <message>
+        <source>Tonal</source>
+        <translation>Tonal</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>Contraste</translation>
+    </message>
+    <message>
+        <source>Dock color</source>
+        <translation>Cor da Dock</translation>
+    </message>
+    <message>
+        <source>Highlights in widgets and cards. Settings and the tray icon use Morvick colors.</source>
+        <translation>Destaques nos widgets e cartões. As definições e o ícone da bandeja usam as cores do Morvick.</translation>
+    </message>
+    <message>
+        <source>Desktop accent</source>
+        <translation>Destaque do ambiente de trabalho</translation>
+    </message>
+    <message>
+        <source>Custom color</source>
+        <translation>Cor personalizada</translation>
+    </message>
+    <message>
+        <source>Position on screen</source>
+        <translation>Posição no ecrã</translation>
+    </message>
+    <message>
+        <source>Its own position, or the default.</source>
+        <translation>A sua própria posição, ou a predefinida.</translation>
+    </message>
+    <message>
+        <source>Use default</source>
+        <translation>Usar predefinição</translation>
+    </message>
+    <message>
+        <source>Screen inset</source>
+        <translation>Margem do ecrã</translation>
+    </message>
+    <message>
+        <source>Distance between the Dock and the edge of the screen.</source>
+        <translation>Distância entre a Dock e a margem do ecrã.</translation>
+    </message>
+    <message>
+        <source>Displays</source>
+        <translation>Ecrãs</translation>
+    </message>
+    <message>
+        <source>Show Morvick on %1</source>
+        <comment>Display toggle</comment>
+        <translation>Mostrar o Morvick em %1</translation>
+    </message>
+    <message>
+        <source>Morvick leaves the displays you turn off, and reserves no space there.</source>
+        <translation>O Morvick sai dos ecrãs que desativar e não reserva espaço neles.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::BehaviorSettingsPage</name>
+    <message>
+        <source>Like a desktop panel: maximized and tiled windows stop at Morvick. Full-screen windows are unaffected.</source>
+        <translation>Como um painel do ambiente de trabalho: as janelas maximizadas e lado a lado param no Morvick. As janelas em ecrã completo não são afetadas.</translation>
+    </message>
+    <message>
+        <source>The Dock hides while the window in front touches it, and in full screen. It returns when the pointer reaches the edge.</source>
+        <translation>A Dock esconde-se enquanto a janela da frente lhe toca e em ecrã completo. Volta quando o ponteiro chega à margem.</translation>
+    </message>
+    <message>
+        <source>Windows can go under the Dock.</source>
+        <translation>As janelas podem ficar por baixo da Dock.</translation>
+    </message>
+    <message>
+        <source>Dock</source>
+        <translation>Dock</translation>
+    </message>
+    <message>
+        <source>Automatically hide and show the Dock</source>
+        <translation>Ocultar e mostrar a Dock automaticamente</translation>
+    </message>
+    <message>
+        <source>The Dock slides away and returns when the pointer reaches the screen edge.</source>
+        <translation>A Dock desliza para fora e volta quando o ponteiro chega à margem do ecrã.</translation>
+    </message>
+    <message>
+        <source>Show indicators for open applications</source>
+        <translation>Mostrar indicadores das aplicações abertas</translation>
+    </message>
+    <message>
+        <source>A dot under each app that is running.</source>
+        <translation>Um ponto por baixo de cada app em execução.</translation>
+    </message>
+    <message>
+        <source>Show window previews</source>
+        <translation>Mostrar pré-visualizações de janelas</translation>
+    </message>
+    <message>
+        <source>Resting the pointer on an open app shows its windows on this desktop; click one to bring it forward. Morvick captures them only while the preview is open.</source>
+        <translation>Deixar o ponteiro sobre uma app aberta mostra as suas janelas nesta área de trabalho; clique numa para a trazer para a frente. O Morvick só as captura enquanto a pré-visualização está aberta.</translation>
+    </message>
+    <message>
+        <source>Screen recording needed</source>
+        <translation>É necessária a gravação do ecrã</translation>
+    </message>
+    <message>
+        <source>Allow Morvick to record the screen in Settings → Privacy.</source>
+        <translation>Permita que o Morvick grave o ecrã em Definições → Privacidade.</translation>
+    </message>
+    <message>
+        <source>Allow window previews</source>
+        <translation>Permitir pré-visualizações</translation>
+    </message>
+    <message>
+        <source>Desktop dock</source>
+        <translation>Dock do ambiente de trabalho</translation>
+    </message>
+    <message>
+        <source>Show the desktop&apos;s own dock alongside Morvick</source>
+        <translation>Mostrar a dock do ambiente de trabalho ao lado do Morvick</translation>
+    </message>
+    <message>
+        <source>Restore the desktop&apos;s dock when quitting</source>
+        <translation>Repor a dock do ambiente de trabalho ao sair</translation>
+    </message>
+    <message>
+        <source>Turn off to keep the desktop&apos;s dock hiding after quitting. It can still appear at the screen edge.</source>
+        <translation>Desative para manter a dock do ambiente de trabalho oculta depois de sair. Pode ainda aparecer na margem do ecrã.</translation>
+    </message>
+    <message>
+        <source>Desktop settings</source>
+        <translation>Definições do ambiente de trabalho</translation>
+    </message>
+    <message>
+        <source>Window minimizing effects are managed by the desktop. These settings apply to Morvick only.</source>
+        <translation>Os efeitos de minimização das janelas são geridos pelo ambiente de trabalho. Estas definições aplicam-se só ao Morvick.</translation>
+    </message>
+    <message>
+        <source>Open…</source>
+        <translation>Abrir…</translation>
+    </message>
+    <message>
+        <source>Window Management</source>
+        <translation>Gestão de janelas</translation>
+    </message>
+    <message>
+        <source>When a window reaches the Dock</source>
+        <translation>Quando uma janela chega à Dock</translation>
+    </message>
+    <message>
+        <source>Reserve space</source>
+        <translation>Reservar espaço</translation>
+    </message>
+    <message>
+        <source>Hide the Dock</source>
+        <translation>Ocultar a Dock</translation>
+    </message>
+    <message>
+        <source>Do nothing</source>
+        <translation>Não fazer nada</translation>
+    </message>
+    <message>
+        <source>Paused while the Dock automatically hides.</source>
+        <translation>Em pausa enquanto a Dock se oculta automaticamente.</translation>
+    </message>
+    <message>
+        <source>Accessibility needed</source>
+        <translation>É necessária a acessibilidade</translation>
+    </message>
+    <message>
+        <source>Allow Morvick to move windows in Settings → Accessibility.</source>
+        <translation>Permita que o Morvick mova janelas em Definições → Acessibilidade.</translation>
+    </message>
+    <message>
+        <source>Allow window management</source>
+        <translation>Permitir gestão de janelas</translation>
+    </message>
+    <message>
+        <source>Apps Morvick never resizes</source>
+        <translation>Apps que o Morvick nunca redimensiona</translation>
+    </message>
+    <message>
+        <source>For apps that undo the adjustment. Their windows can still go under the Dock.</source>
+        <translation>Para apps que desfazem o ajuste. As suas janelas podem ainda ficar por baixo da Dock.</translation>
+    </message>
+    <message>
+        <source>Add App…</source>
+        <translation>Adicionar app…</translation>
+    </message>
+    <message>
+        <source>Enable animations</source>
+        <translation>Ativar animações</translation>
+    </message>
+    <message>
+        <source>Disabling animations keeps magnification instant. Reduced motion is always respected.</source>
+        <translation>Desativar as animações mantém a ampliação instantânea. A redução de movimento é sempre respeitada.</translation>
+    </message>
+    <message>
+        <source>Animate opening applications</source>
+        <translation>Animar a abertura de aplicações</translation>
+    </message>
+    <message>
+        <source>An app&apos;s icon bounces while it opens.</source>
+        <translation>O ícone de uma app salta enquanto ela abre.</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remover</translation>
+    </message>
+    <message>
+        <source>Applications (*.desktop)</source>
+        <translation>Aplicações (*.desktop)</translation>
+    </message>
+    <message>
+        <source>Animations</source>
+        <translation>Animações</translation>
     </message>
 </context>
 </TS>

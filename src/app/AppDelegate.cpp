@@ -521,6 +521,7 @@ void AppDelegate::openSettings(std::optional<SettingsSection> section)
         QPointer<AppDelegate> self(this);
         m_settingsController = std::make_unique<SettingsWindowController>(
             *m_store, *m_settingsNavigation, localization(), m_platform.loginItem(), m_platform.scheduler(),
+            &m_platform.screens(),
             [self] {
                 if (self)
                     self->importSettings();

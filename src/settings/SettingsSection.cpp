@@ -2,6 +2,7 @@
 #include "foundation/DesktopWords.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <array>
 
 namespace morvick {
@@ -21,7 +22,7 @@ constexpr std::array<SectionText, 9> sectionTexts = {{
     {SettingsSection::appearance, "appearance", QT_TRANSLATE_NOOP("SettingsSection", "Appearance"),
      QT_TRANSLATE_NOOP("SettingsSection", "Size, magnification, style and screen position.")},
     {SettingsSection::behavior, "behavior", QT_TRANSLATE_NOOP("SettingsSection", "Behavior"),
-     QT_TRANSLATE_NOOP("SettingsSection", "Hiding, the macOS Dock, windows and animations.")},
+     QT_TRANSLATE_NOOP("SettingsSection", "Hiding, the desktop's dock, windows and animations.")},
     {SettingsSection::notices, "notices", QT_TRANSLATE_NOOP("SettingsSection", "Notices"),
      QT_TRANSLATE_NOOP("SettingsSection", "Volume, brightness, keyboard and battery above the Dock.")},
     {SettingsSection::applications, "applications", QT_TRANSLATE_NOOP("SettingsSection", "Applications"),
@@ -31,7 +32,7 @@ constexpr std::array<SectionText, 9> sectionTexts = {{
     {SettingsSection::clipboard, "clipboard", QT_TRANSLATE_NOOP("SettingsSection", "Clipboard History"),
      QT_TRANSLATE_NOOP("SettingsSection", "Capture, privacy and pasting.")},
     {SettingsSection::integrations, "integrations", QT_TRANSLATE_NOOP("SettingsSection", "Integrations"),
-     QT_TRANSLATE_NOOP("SettingsSection", "Calendar, players and macOS permissions.")},
+     QT_TRANSLATE_NOOP("SettingsSection", "Calendar, players and desktop permissions.")},
     {SettingsSection::about, "about", QT_TRANSLATE_NOOP("SettingsSection", "About Morvick"),
      QT_TRANSLATE_NOOP("SettingsSection", "A familiar Dock. A little more yours.")},
 }};
@@ -84,6 +85,73 @@ QString subtitle(SettingsSection section)
     default: break;
     }
     return QCoreApplication::translate("SettingsSection", own);
+}
+
+} // namespace morvick
+
+namespace morvick {
+
+namespace {
+
+struct SearchTerm {
+    const char* source;
+    const char* comment;
+};
+
+#define SEARCH(text) QT_TRANSLATE_NOOP3("SettingsSection", text, "Settings search")
+
+// What each page offers, as a user would type it; constant, held once.
+const QList<SearchTerm>& searchTermsOf(SettingsSection section)
+{
+    static const std::array<QList<SearchTerm>, 9> terms = {{
+        {SEARCH("Language"), SEARCH("Start Morvick at login"), SEARCH("Import Desktop Dock"),
+         SEARCH("Show Morvick in the tray"), SEARCH("Tray")},
+        {SEARCH("Icon size"), SEARCH("Magnification"), SEARCH("Position on screen"), SEARCH("Dock style"),
+         SEARCH("Dock color"), SEARCH("Custom color"), SEARCH("Displays"), SEARCH("Screen inset")},
+        {SEARCH("Animations"), SEARCH("Window Management"), SEARCH("Desktop dock"), SEARCH("System Dock"),
+         SEARCH("Automatically hide and show the Dock"), SEARCH("When a window reaches the Dock"),
+         SEARCH("Reserve space"), SEARCH("Apps Morvick never resizes"), SEARCH("Show window previews")},
+        {SEARCH("Status"), SEARCH("Sound"), SEARCH("Volume"), SEARCH("Devices"), SEARCH("Display brightness"),
+         SEARCH("Caps Lock"), SEARCH("Input source"), SEARCH("Low battery"),
+         SEARCH("Control the volume of external displays"), SEARCH("Control the brightness of external displays")},
+        {SEARCH("Folders and files"), SEARCH("Pinned applications"), SEARCH("App folders"),
+         SEARCH("Show running applications"), SEARCH("Show recent apps"), SEARCH("Add applications…")},
+        {SEARCH("Live Widgets"), SEARCH("Widget Type"), SEARCH("Open cards on hover"), SEARCH("Music widgets"),
+         SEARCH("Playback progress"), SEARCH("Spotify"), SEARCH("Dominant Cover Color"), SEARCH("Dock Accent Color"),
+         SEARCH("Clock Widget"), SEARCH("Music Widget"), SEARCH("Wi-Fi"), SEARCH("Bluetooth"),
+         SEARCH("Quick settings"), SEARCH("Terminal activity"), SEARCH("Show calendars"),
+         SEARCH("Hide all-day events"), SEARCH("Choose folders")},
+        {SEARCH("Pause capture"), SEARCH("Paste in other apps"), SEARCH("Privacy & storage"),
+         SEARCH("Clear unpinned history")},
+        {SEARCH("Calendar"), SEARCH("Spotify"), SEARCH("ChatGPT"), SEARCH("Claude Code"), SEARCH("Accessibility"),
+         SEARCH("Connect Player"), SEARCH("Screen Recording"), SEARCH("Calculator"), SEARCH("Terminal"),
+         SEARCH("Mail")},
+        {SEARCH("Software Updates"), SEARCH("Automatically check for updates")},
+    }};
+    return terms.at(size_t(section));
+}
+
+#undef SEARCH
+
+} // namespace
+
+QStringList searchTerms(SettingsSection section)
+{
+    QStringList terms;
+    for (const SearchTerm& term : searchTermsOf(section))
+        terms << QCoreApplication::translate("SettingsSection", term.source, term.comment);
+    return terms;
+}
+
+bool matches(SettingsSection section, const QString& query)
+{
+    // Taken as typed: a lone space is a query, and only the shown texts count.
+    if (query.isEmpty())
+        return true;
+    if (title(section).contains(query, Qt::CaseInsensitive))
+        return true;
+    const QStringList terms = searchTerms(section);
+    return std::ranges::any_of(terms, [&](const QString& term) { return term.contains(query, Qt::CaseInsensitive); });
 }
 
 } // namespace morvick

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace morvick {
@@ -17,5 +18,11 @@ std::optional<SettingsSection> settingsSectionFromRawValue(const QString& raw);
 // In the current interface language.
 QString title(SettingsSection section);
 QString subtitle(SettingsSection section);
+// The words a page is found by, in the current interface language.
+QStringList searchTerms(SettingsSection section);
+// Whether the settings search `query` finds the page: empty finds every page,
+// otherwise its shown title or one of its shown words contains the query,
+// ignoring case.
+bool matches(SettingsSection section, const QString& query);
 
 } // namespace morvick

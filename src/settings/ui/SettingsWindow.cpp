@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QShortcut>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -41,11 +43,25 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
 {
     setObjectName(QStringLiteral("MorvickSettingsWindow"));
     auto* layout = new QHBoxLayout(this);
+    auto* side = new QVBoxLayout;
+    m_search = new QLineEdit(this);
+    m_search->setClearButtonEnabled(true);
+    m_search->setFixedWidth(220);
     m_sidebar = new QListWidget(this);
     m_sidebar->setFixedWidth(220);
     for (int i = 0; i < allSettingsSections().size(); ++i)
         m_sidebar->addItem(QString());
-    layout->addWidget(m_sidebar);
+    side->addWidget(m_search);
+    side->addWidget(m_sidebar, 1);
+    layout->addLayout(side);
+    connect(m_search, &QLineEdit::textChanged, this, [this] { filterSections(); });
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] {
+        m_search->setFocus(Qt::ShortcutFocusReason);
+        m_search->selectAll();
+    });
+    auto* clear = new QShortcut(QKeySequence(Qt::Key_Escape), m_search, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(clear, &QShortcut::activated, m_search, &QLineEdit::clear);
 
     auto* page = new QVBoxLayout;
     m_title = new QLabel(this);
@@ -66,8 +82,8 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
     page->addWidget(m_general);
     m_pages = new QVBoxLayout;
     m_pages->setSpacing(16);
-    page->addLayout(m_pages);
-    page->addStretch(1);
+    // A page's own scroll area takes the height below the title.
+    page->addLayout(m_pages, 1);
     layout->addLayout(page, 1);
 
     connect(m_sidebar, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -155,8 +171,27 @@ void SettingsWindow::retranslate()
     m_languageDetail->setText(tr("Morvick's language, independent of the system's."));
     m_import->setText(desktopText("morvick::SettingsWindow", QT_TRANSLATE_NOOP("morvick::SettingsWindow", "Import macOS Dock"),
                                   QT_TRANSLATE_NOOP("morvick::SettingsWindow", "Pin the Desktop’s Favourites")));
+    m_search->setPlaceholderText(tr("Search"));
+    filterSections();
     showLanguage();
     showSelection();
+}
+
+void SettingsWindow::filterSections()
+{
+    const QString query = m_search->text();
+    std::optional<SettingsSection> first;
+    for (int i = 0; i < allSettingsSections().size(); ++i) {
+        const SettingsSection section = allSettingsSections().at(i);
+        const bool found = matches(section, query);
+        m_sidebar->item(i)->setHidden(!found);
+        if (found && !first)
+            first = section;
+    }
+    // The page shown stays while the search still finds it; otherwise the
+    // first page found is shown.
+    if (first && !matches(m_navigation.selection(), query))
+        m_navigation.setSelection(*first);
 }
 
 void SettingsWindow::showSelection()

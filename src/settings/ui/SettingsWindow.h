@@ -9,6 +9,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QVBoxLayout;
@@ -42,6 +43,9 @@ public:
     QLabel* loginNote() const { return m_loginNote; }
     QPushButton* importButton() const { return m_import; }
     LoginItemService& loginItemService() const { return *m_loginItem; }
+    // The sidebar and the search that filters it.
+    QListWidget* sidebar() const { return m_sidebar; }
+    QLineEdit* searchField() const { return m_search; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -52,6 +56,7 @@ private:
     QWidget* buildGeneralPage();
     void retranslate();
     void showSelection();
+    void filterSections();
     void showLanguage();
     void showLoginItem();
 
@@ -59,6 +64,7 @@ private:
     AppLocalization& m_localization;
     std::unique_ptr<LoginItemService> m_loginItem;
     QListWidget* m_sidebar = nullptr;
+    QLineEdit* m_search = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_subtitle = nullptr;
     QWidget* m_general = nullptr;

@@ -4,6 +4,8 @@
 #include "foundation/Scheduler.h"
 #include "integrations/claude_code/ui/ClaudeCodeSettingsSection.h"
 #include "settings/SettingsNavigation.h"
+#include "settings/ui/AppearanceSettingsPage.h"
+#include "settings/ui/BehaviorSettingsPage.h"
 #include "settings/ui/SettingsWindow.h"
 
 #include <QPointer>
@@ -12,12 +14,15 @@ namespace morvick {
 
 SettingsWindowController::SettingsWindowController(DockStore& store, SettingsNavigation& navigation,
                                                    AppLocalization& localization, LoginItem& loginItem,
-                                                   Scheduler& scheduler, std::function<void()> importSettings,
+                                                   Scheduler& scheduler, Screens* screens,
+                                                   std::function<void()> importSettings,
                                                    std::function<void()> closed, const QList<QAction*>& commands,
                                                    QObject* parent)
     : QObject(parent), m_navigation(navigation)
 {
     m_window = std::make_unique<SettingsWindow>(navigation, localization, loginItem, std::move(importSettings));
+    m_window->addToPage(SettingsSection::appearance, new AppearanceSettingsPage(store, screens));
+    m_window->addToPage(SettingsSection::behavior, new BehaviorSettingsPage(store));
     // The coding agent's hooks: connect, update or remove them.
     m_window->addToPage(SettingsSection::integrations, new ClaudeCodeSettingsSection(store.claudeCode()));
     m_window->setMinimumSize(minimumWidth, minimumHeight);

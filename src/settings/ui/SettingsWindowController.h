@@ -17,6 +17,7 @@ class AppLocalization;
 class DockStore;
 class LoginItem;
 class Scheduler;
+class Screens;
 class SettingsNavigation;
 class SettingsWindow;
 
@@ -31,10 +32,12 @@ public:
     // `localization` is the interface language the General page's picker
     // switches, `loginItem` what its start-at-login switch registers.
     // `importSettings` imports the system Dock on demand; `closed` runs after
-    // the window closed. `commands` are the application's own commands,
+    // the window closed. `screens` (may be null) are the displays the
+    // Appearance page lists. `commands` are the application's own commands,
     // reachable by their shortcuts while the window is in front.
     SettingsWindowController(DockStore& store, SettingsNavigation& navigation, AppLocalization& localization,
-                             LoginItem& loginItem, Scheduler& scheduler, std::function<void()> importSettings,
+                             LoginItem& loginItem, Scheduler& scheduler, Screens* screens,
+                             std::function<void()> importSettings,
                              std::function<void()> closed, const QList<QAction*>& commands = {},
                              QObject* parent = nullptr);
     ~SettingsWindowController() override;

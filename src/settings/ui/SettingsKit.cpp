@@ -1,0 +1,354 @@
+#include "settings/ui/SettingsKit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace morvick {
+
+namespace {
+
+QColor rgb(int r, int g, int b) { return QColor(r, g, b); }
+
+void setSecondary(QWidget* widget, double alpha = 0.6)
+{
+    QPalette palette = widget->palette();
+    QColor text = palette.color(QPalette::WindowText);
+    text.setAlphaF(float(alpha));
+    palette.setColor(QPalette::WindowText, text);
+    widget->setPalette(palette);
+}
+
+QFont sizedFont(const QWidget* widget, double points, QFont::Weight weight = QFont::Normal)
+{
+    QFont font = widget->font();
+    font.setPointSizeF(points);
+    font.setWeight(weight);
+    return font;
+}
+
+QLabel* wrappingLabel(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+SettingsPalette SettingsPalette::forDark(bool dark)
+{
+    if (dark)
+        return {rgb(39, 40, 43), rgb(35, 36, 39), rgb(48, 49, 52), rgb(54, 55, 58),
+                rgb(56, 57, 60), rgb(61, 62, 66), rgb(92, 95, 100)};
+    return {rgb(243, 243, 245), rgb(236, 237, 240), rgb(255, 255, 255), rgb(234, 235, 238),
+            rgb(227, 228, 231), rgb(236, 237, 240), rgb(198, 201, 206)};
+}
+
+SettingsPalette SettingsPalette::of(const QWidget* widget)
+{
+    // Dark when the window's text is lighter than its background.
+    const QPalette& palette = widget->palette();
+    return forDark(palette.color(QPalette::WindowText).lightness() > palette.color(QPalette::Window).lightness());
+}
+
+QColor settingsBrandColor() { return QColor::fromRgbF(0.76f, 0.59f, 0.29f); }
+QColor settingsBrandInk() { return QColor::fromRgbF(0.12f, 0.09f, 0.035f); }
+
+SettingsPage::SettingsPage(QWidget* parent) : QScrollArea(parent)
+{
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* canvas = new QWidget;
+    auto* outer = new QHBoxLayout(canvas);
+    outer->setContentsMargins(24, 24, 24, 24);
+    auto* column = new QWidget(canvas);
+    column->setMaximumWidth(700);
+    m_column = new QVBoxLayout(column);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(16);
+    m_column->addStretch(1);
+    outer->addStretch(0);
+    outer->addWidget(column, 1);
+    outer->addStretch(0);
+    setWidget(canvas);
+}
+
+void SettingsPage::add(QWidget* block) { m_column->insertWidget(m_column->count() - 1, block); }
+
+SettingsGroup::SettingsGroup(QWidget* parent) : QFrame(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 18, 18, 18);
+    layout->setSpacing(12);
+    m_header = new QLabel(this);
+    m_header->setFont(sizedFont(this, 13, QFont::DemiBold));
+    m_header->setAccessibleDescription(QStringLiteral("heading"));
+    m_headerDetail = wrappingLabel(this);
+    m_headerDetail->setFont(sizedFont(this, 11));
+    setSecondary(m_headerDetail);
+    auto* header = new QVBoxLayout;
+    header->setSpacing(3);
+    header->addWidget(m_header);
+    header->addWidget(m_headerDetail);
+    m_header->hide();
+    m_headerDetail->hide();
+    layout->addLayout(header);
+    m_rows = new QVBoxLayout;
+    m_rows->setSpacing(14);
+    layout->addLayout(m_rows);
+    // A card without a header has no header line and no spacing for it.
+    header->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+}
+
+void SettingsGroup::setHeader(const QString& title, const QString& detail)
+{
+    m_header->setText(title);
+    m_header->setVisible(!title.isEmpty());
+    m_headerDetail->setText(detail);
+    m_headerDetail->setVisible(!detail.isEmpty());
+    static_cast<QVBoxLayout*>(layout())->setSpacing(title.isEmpty() ? 0 : 12);
+}
+
+QWidget* SettingsGroup::add(QWidget* row, int indent)
+{
+    row->setParent(this);
+    if (indent == 0) {
+        m_rows->addWidget(row);
+        return row;
+    }
+    auto* holder = new QWidget(this);
+    auto* layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(indent, 0, 0, 0);
+    layout->addWidget(row);
+    m_rows->addWidget(holder);
+    return holder;
+}
+
+QWidget* SettingsGroup::addDivider() { return add(new SettingsDivider(this)); }
+
+void SettingsGroup::paintEvent(QPaintEvent*)
+{
+    const SettingsPalette colours = SettingsPalette::of(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 18, 18);
+    painter.fillPath(card, colours.card);
+    painter.setPen(QPen(colours.cardBorder, 0.5));
+    painter.drawPath(card);
+}
+
+SettingsDivider::SettingsDivider(QWidget* parent) : QWidget(parent)
+{
+    setFixedHeight(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void SettingsDivider::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), SettingsPalette::of(this).divider);
+}
+
+SettingsSymbolTile::SettingsSymbolTile(const QString& symbol, QWidget* parent) : QWidget(parent), m_symbol(symbol)
+{
+    setFixedSize(28, 28);
+    setAccessibleName(QString());
+}
+
+void SettingsSymbolTile::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor tint = settingsBrandColor();
+    tint.setAlphaF(0.12f);
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(rect()), 8, 8);
+    painter.fillPath(tile, tint);
+    const QIcon icon = QIcon::fromTheme(m_symbol);
+    if (!icon.isNull())
+        icon.paint(&painter, rect().adjusted(6, 6, -6, -6));
+}
+
+SettingsRow::SettingsRow(const QString& title, const QString& detail, const QString& symbol, QWidget* parent)
+    : QWidget(parent)
+{
+    m_layout = new QHBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(12);
+    setMinimumHeight(28);
+    m_hasSymbol = !symbol.isEmpty();
+    if (m_hasSymbol) {
+        m_tile = new SettingsSymbolTile(symbol, this);
+        m_layout->addWidget(m_tile);
+    }
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    m_title = wrappingLabel(this);
+    m_title->setFont(sizedFont(this, 13));
+    m_detail = wrappingLabel(this);
+    m_detail->setFont(sizedFont(this, 11));
+    setSecondary(m_detail);
+    texts->addWidget(m_title);
+    texts->addWidget(m_detail);
+    m_layout->addLayout(texts, 1);
+    setTitle(title);
+    setDetail(detail);
+}
+
+void SettingsRow::setTitle(const QString& title) { m_title->setText(title); }
+
+void SettingsRow::setDetail(const QString& detail)
+{
+    m_detail->setText(detail);
+    m_detail->setVisible(!detail.isEmpty());
+}
+
+QString SettingsRow::title() const { return m_title->text(); }
+QString SettingsRow::detail() const { return m_detail->text(); }
+
+void SettingsRow::setAccessory(QWidget* accessory)
+{
+    accessory->setParent(this);
+    // The row's title names the control for assistive technology.
+    accessory->setAccessibleName(m_title->text());
+    m_layout->addWidget(accessory, 0, Qt::AlignVCenter);
+}
+
+void SettingsRow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        showEnabled();
+    QWidget::changeEvent(event);
+}
+
+void SettingsRow::showEnabled()
+{
+    const double alpha = isEnabled() ? 1.0 : 0.5;
+    setSecondary(m_title, alpha);
+    setSecondary(m_detail, 0.6 * alpha);
+}
+
+SettingsToggleRow::SettingsToggleRow(const QString& title, const QString& detail, const QString& symbol,
+                                     QWidget* parent)
+    : SettingsRow(title, detail, symbol, parent)
+{
+    m_toggle = new QCheckBox(this);
+    setAccessory(m_toggle);
+    connect(m_toggle, &QCheckBox::toggled, this, &SettingsToggleRow::toggled);
+}
+
+void SettingsToggleRow::showValue(bool on)
+{
+    const QSignalBlocker quiet(m_toggle);
+    m_toggle->setChecked(on);
+}
+
+SettingsPickerRow::SettingsPickerRow(const QString& title, const QString& detail, const QString& symbol,
+                                     QWidget* parent)
+    : SettingsRow(title, detail, symbol, parent)
+{
+    m_picker = new QComboBox(this);
+    m_picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    setAccessory(m_picker);
+    connect(m_picker, &QComboBox::activated, this, [this](int index) { emit picked(m_picker->itemData(index)); });
+}
+
+void SettingsPickerRow::addOption(const QString& label, const QVariant& value) { m_picker->addItem(label, value); }
+
+void SettingsPickerRow::showValue(const QVariant& value)
+{
+    const QSignalBlocker quiet(m_picker);
+    m_picker->setCurrentIndex(m_picker->findData(value));
+}
+
+SettingsSliderRow::SettingsSliderRow(const QString& title, const QString& detail, const QString& symbol, double low,
+                                     double high, std::optional<double> step, QWidget* parent)
+    : QWidget(parent), m_low(low), m_unit(step.value_or(0.01))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    m_row = new SettingsRow(title, detail, symbol, this);
+    m_pill = new QLabel(m_row);
+    m_pill->setFont(sizedFont(this, 11, QFont::Medium));
+    m_pill->setContentsMargins(8, 3, 8, 3);
+    m_pill->setAutoFillBackground(true);
+    QPalette pill = m_pill->palette();
+    pill.setColor(QPalette::Window, SettingsPalette::of(this).action);
+    m_pill->setPalette(pill);
+    m_row->setAccessory(m_pill);
+    column->addWidget(m_row);
+
+    auto* line = new QHBoxLayout;
+    line->setSpacing(10);
+    // The slider starts under the title when the row has a symbol.
+    line->setContentsMargins(m_row->hasSymbol() ? 40 : 0, 0, 0, 0);
+    m_slider = new QSlider(Qt::Horizontal, this);
+    m_slider->setRange(0, int(std::lround((high - low) / m_unit)));
+    m_slider->setPageStep(std::max(1, m_slider->maximum() / 8));
+    m_slider->setAccessibleName(title);
+    line->addWidget(m_slider, 1);
+    column->addLayout(line);
+    connect(m_slider, &QSlider::valueChanged, this, [this] { emit amountChanged(amount()); });
+}
+
+double SettingsSliderRow::amount() const { return m_low + m_slider->value() * m_unit; }
+
+void SettingsSliderRow::showValue(double amount, const QString& valueText)
+{
+    const QSignalBlocker quiet(m_slider);
+    m_slider->setValue(int(std::lround((amount - m_low) / m_unit)));
+    m_pill->setText(valueText);
+}
+
+void SettingsSliderRow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        showEnabled();
+    QWidget::changeEvent(event);
+}
+
+void SettingsSliderRow::showEnabled() { setSecondary(m_pill, isEnabled() ? 1.0 : 0.6); }
+
+SettingsNote::SettingsNote(const QString& text, const QString& symbol, QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    auto* icon = new QLabel(this);
+    const QIcon themed = QIcon::fromTheme(symbol);
+    if (!themed.isNull())
+        icon->setPixmap(themed.pixmap(12, 12));
+    m_text = wrappingLabel(this);
+    m_text->setFont(sizedFont(this, 11));
+    m_text->setText(text);
+    setSecondary(m_text);
+    layout->addWidget(icon, 0, Qt::AlignTop);
+    layout->addWidget(m_text, 1);
+}
+
+QString SettingsNote::text() const { return m_text->text(); }
+
+void makeProminent(QPushButton* button)
+{
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, settingsBrandColor());
+    palette.setColor(QPalette::ButtonText, settingsBrandInk());
+    button->setPalette(palette);
+    button->setDefault(true);
+}
+
+} // namespace morvick

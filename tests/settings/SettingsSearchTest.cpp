@@ -1,0 +1,107 @@
+#include "dock/model/DockStoreTestWorld.h"
+#include "settings/SettingsNavigation.h"
+#include "settings/SettingsSection.h"
+#include "settings/ui/SettingsWindow.h"
+#include "settings/ui/SettingsWindowController.h"
+#include "system/shell/AppLocalization.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace morvick {
+namespace {
+
+QStringList found(const QString& query)
+{
+    QStringList sections;
+    for (SettingsSection section : allSettingsSections())
+        if (matches(section, query))
+            sections << rawValue(section);
+    return sections;
+}
+
+TEST(SettingsSearch, FindsPagesByTheirShownTitleAndWordsIgnoringCase)
+{
+    using L = QStringList;
+    const struct {
+        QString query;
+        QStringList sections;
+    } cases[] = {
+        {QString(), found(QString())},
+        {QStringLiteral("lock"), L{QStringLiteral("notices"), QStringLiteral("widgets")}},
+        {QStringLiteral("DOCK"),
+         L{QStringLiteral("general"), QStringLiteral("appearance"), QStringLiteral("behavior"), QStringLiteral("widgets")}},
+        {QStringLiteral("wifi"), L{}},
+        {QStringLiteral("Wi-Fi"), L{QStringLiteral("widgets")}},
+        {QStringLiteral("update"), L{QStringLiteral("about")}},
+        {QStringLiteral("apps"), L{QStringLiteral("behavior"), QStringLiteral("applications"), QStringLiteral("clipboard")}},
+        // Never the raw value, never the subtitle.
+        {QStringLiteral("integrations"), L{QStringLiteral("integrations")}},
+        {QStringLiteral("familiar"), L{}},
+    };
+    EXPECT_EQ(found(QString()).size(), allSettingsSections().size());
+    EXPECT_EQ(found(QStringLiteral(" ")).size(), allSettingsSections().size());
+    for (const auto& entry : cases)
+        EXPECT_EQ(found(entry.query), entry.sections) << entry.query.toStdString();
+}
+
+TEST(SettingsSearch, TheSidebarShowsOnlyFoundPagesAndKeepsOneOfThemOpen)
+{
+    test::DockStoreTestWorld world;
+    AppLocalization localization(world.platform.defaults().standard(), world.platform.defaults().global());
+    SettingsNavigation navigation(SettingsSection::appearance);
+    SettingsWindow window(navigation, localization, world.platform.loginItem(), {});
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(window.searchField()->hasFocus());
+    QTest::keyClicks(window.searchField(), QStringLiteral("magnif"));
+    QStringList shown;
+    for (int i = 0; i < window.sidebar()->count(); ++i)
+        if (!window.sidebar()->item(i)->isHidden())
+            shown << window.sidebar()->item(i)->text();
+    EXPECT_EQ(shown, QStringList{title(SettingsSection::appearance)});
+    EXPECT_EQ(navigation.selection(), SettingsSection::appearance);
+
+    window.searchField()->setText(QStringLiteral("Caps"));
+    EXPECT_EQ(navigation.selection(), SettingsSection::notices);
+
+    QTest::keyClick(window.searchField(), Qt::Key_Escape);
+    EXPECT_TRUE(window.searchField()->text().isEmpty());
+    for (int i = 0; i < window.sidebar()->count(); ++i)
+        EXPECT_FALSE(window.sidebar()->item(i)->isHidden());
+}
+
+} // namespace
+} // namespace morvick
+
+namespace morvick {
+namespace {
+
+// Every page of the window shows its own title; with MORVICK_SCREENSHOT_DIR
+// set, each page is also saved there as "<raw value>.png" to look at.
+TEST(SettingsWindowPages, EveryPageOpensByItsRawValueAndDrawsItself)
+{
+    test::DockStoreTestWorld world;
+    DockStore& store = world.makeStore();
+    AppLocalization localization(world.platform.defaults().standard(), world.platform.defaults().global());
+    SettingsNavigation navigation;
+    SettingsWindowController controller(store, navigation, localization, world.platform.loginItem(), world.scheduler,
+                                        &world.platform.screens(), {}, {});
+    const QString folder = qEnvironmentVariable("MORVICK_SCREENSHOT_DIR");
+    for (SettingsSection section : allSettingsSections()) {
+        controller.show(settingsSectionFromRawValue(rawValue(section)));
+        EXPECT_EQ(navigation.selection(), section);
+        const QImage image = controller.window()->grab().toImage();
+        EXPECT_FALSE(image.isNull());
+        if (!folder.isEmpty())
+            image.save(folder + QLatin1Char('/') + rawValue(section) + QStringLiteral(".png"));
+    }
+}
+
+} // namespace
+} // namespace morvick
