@@ -18,9 +18,9 @@ using namespace morvick::e2e;
 namespace {
 
 // Starting under the sanitizers on a loaded machine takes a while.
-constexpr int startTimeoutMs = 30000;
+constexpr int ownDesktopStartTimeoutMs = 30000;
 // The server starts its outputs at full volume: the key that lowers it.
-constexpr quint32 lowerVolumeSym = 0x1008FF11;
+constexpr quint32 ownDesktopLowerVolumeSym = 0x1008FF11;
 
 // The dock on this session's own desktop, as a new user starts it: a home of
 // its own with every XDG folder in it, and the test's applications installed.
@@ -81,7 +81,7 @@ struct X11OwnDesktop : ::testing::Test {
             const QStringList keys = tileKeys(dock, part);
             key = keys.value(0);
             return !key.isEmpty();
-        }, startTimeoutMs);
+        }, ownDesktopStartTimeoutMs);
         return key;
     }
 
@@ -197,7 +197,7 @@ TEST_F(X11OwnDesktop, ASoundServerStartedAfterTheDockAndRestartedIsFollowed)
                                      {{"onboarding.automaticDockImportCompleted", true},
                                       {"onboarding.folderImportCompleted", true}}));
     ASSERT_TRUE(startDock(dock));
-    ASSERT_TRUE(dock.sync(startTimeoutMs));
+    ASSERT_TRUE(dock.sync(ownDesktopStartTimeoutMs));
     // No server: no output at all, nothing simulated.
     EXPECT_EQ(dock.ask("audio", "audio").trimmed(), QByteArray("audio none"));
 
@@ -229,13 +229,13 @@ TEST_F(X11OwnDesktop, ASoundServerStartedAfterTheDockAndRestartedIsFollowed)
         return pactl.readAllStandardOutput().simplified();
     };
     const auto followed = [&] {
-        return eventually([&] { return dock.ask("audio", "audio").contains("name=Desk Speakers"); }, startTimeoutMs);
+        return eventually([&] { return dock.ask("audio", "audio").contains("name=Desk Speakers"); }, ownDesktopStartTimeoutMs);
     };
     // A volume key moves the server's own sink.
     const auto keyMovesTheSink = [&] {
         const QByteArray before = sinkVolume();
         return eventually([&] {
-            session->pressKey(lowerVolumeSym);
+            session->pressKey(ownDesktopLowerVolumeSym);
             return sinkVolume() != before && !sinkVolume().isEmpty();
         }, changeTimeoutMs);
     };
