@@ -4130,97 +4130,6 @@
     </message>
 </context>
 <context>
-    <name>ClipboardHistoryCard</name>
-    <message>
-        <source>Clipboard History</source>
-        <translation>Historial del portapapeles</translation>
-    </message>
-    <message>
-        <source>Paused</source>
-        <translation>En pausa</translation>
-    </message>
-    <message>
-        <source>Pause capture</source>
-        <translation>Pausar la captura</translation>
-    </message>
-    <message>
-        <source>Resume capture</source>
-        <translation>Reanudar la captura</translation>
-    </message>
-    <message>
-        <source>Clear unpinned history</source>
-        <translation>Borrar el historial no fijado</translation>
-    </message>
-    <message>
-        <source>Search clipboard</source>
-        <translation>Buscar en el portapapeles</translation>
-    </message>
-    <message>
-        <source>Reset Saved History…</source>
-        <translation>Restablecer el historial guardado…</translation>
-    </message>
-    <message>
-        <source>No copied items</source>
-        <translation>No hay elementos copiados</translation>
-    </message>
-    <message>
-        <source>Copied text, files and images appear here.</source>
-        <translation>El texto, los archivos y las imágenes copiados aparecen aquí.</translation>
-    </message>
-    <message>
-        <source>No Results for “%1”</source>
-        <translation>No hay resultados para “%1”</translation>
-    </message>
-    <message>
-        <source>Check the spelling or try a new search.</source>
-        <translation>Comprueba la ortografía o prueba una nueva búsqueda.</translation>
-    </message>
-    <message>
-        <source>Click to paste in the previous app. Alt-click to copy only.</source>
-        <translation>Haz clic para pegar en la aplicación anterior. Alt-clic para solo copiar.</translation>
-    </message>
-    <message>
-        <source>Pin item</source>
-        <translation>Fijar elemento</translation>
-    </message>
-    <message>
-        <source>Unpin item</source>
-        <translation>Desfijar elemento</translation>
-    </message>
-    <message>
-        <source>Delete item</source>
-        <translation>Eliminar elemento</translation>
-    </message>
-    <message>
-        <source>Clear unpinned history?</source>
-        <translation>¿Borrar el historial no fijado?</translation>
-    </message>
-    <message>
-        <source>Pinned items stay. This can&apos;t be undone.</source>
-        <translation>Los elementos fijados se quedan. No se puede deshacer.</translation>
-    </message>
-    <message>
-        <source>Keep</source>
-        <translation>Conservar</translation>
-    </message>
-    <message>
-        <source>Clear</source>
-        <translation>Borrar</translation>
-    </message>
-    <message>
-        <source>Delete the saved history?</source>
-        <translation>¿Eliminar el historial guardado?</translation>
-    </message>
-    <message>
-        <source>The saved file and its key are deleted; what this card lists now is kept and saved afresh.</source>
-        <translation>Se eliminan el archivo guardado y su clave; lo que esta tarjeta muestra ahora se conserva y se guarda de nuevo.</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Eliminar</translation>
-    </message>
-</context>
-<context>
     <name>morvick::ClipboardHistoryCard</name>
     <message>
         <source>Unpin item</source>
@@ -4334,41 +4243,6 @@
     </message>
 </context>
 <context>
-    <name>DockApplicationCard</name>
-    <message>
-        <source>Move Up</source>
-        <translation>Subir</translation>
-    </message>
-    <message>
-        <source>Move Down</source>
-        <translation>Bajar</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Quitar</translation>
-    </message>
-    <message>
-        <source>Add Folder</source>
-        <translation>Añadir carpeta</translation>
-    </message>
-    <message>
-        <source>Other…</source>
-        <translation>Otra…</translation>
-    </message>
-    <message>
-        <source>Choose a Folder</source>
-        <translation>Elegir una carpeta</translation>
-    </message>
-    <message>
-        <source>Restore Default Folders</source>
-        <translation>Restaurar las carpetas predeterminadas</translation>
-    </message>
-    <message>
-        <source>Up to six folders.</source>
-        <translation>Hasta seis carpetas.</translation>
-    </message>
-</context>
-<context>
     <name>JWLibrary</name>
     <message>
         <source>This passage is unavailable. Try again or open JW Library.</source>
@@ -4395,93 +4269,6 @@
     <message>
         <source>Read</source>
         <translation>Leído</translation>
-    </message>
-</context>
-<context>
-    <name>JWLibraryCard</name>
-    <message>
-        <source>Daily text</source>
-        <translation>Texto diario</translation>
-    </message>
-    <message>
-        <source>Bible</source>
-        <translation>Biblia</translation>
-    </message>
-    <message>
-        <source>Reading</source>
-        <translation>Lectura</translation>
-    </message>
-    <message>
-        <source>Today</source>
-        <translation>Hoy</translation>
-    </message>
-    <message>
-        <source>Previous day</source>
-        <translation>Día anterior</translation>
-    </message>
-    <message>
-        <source>Next day</source>
-        <translation>Día siguiente</translation>
-    </message>
-    <message>
-        <source>Loading daily text…</source>
-        <translation>Cargando el texto diario…</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>Reintentar</translation>
-    </message>
-    <message>
-        <source>Open online</source>
-        <translation>Abrir en línea</translation>
-    </message>
-    <message>
-        <source>Read in JW Library</source>
-        <translation>Leer en JW Library</translation>
-    </message>
-    <message>
-        <source>Book</source>
-        <translation>Libro</translation>
-    </message>
-    <message>
-        <source>Chapter</source>
-        <translation>Capítulo</translation>
-    </message>
-    <message>
-        <source>Verse</source>
-        <translation>Versículo</translation>
-    </message>
-    <message>
-        <source>Loading passage…</source>
-        <translation>Cargando el pasaje…</translation>
-    </message>
-    <message>
-        <source>Previous verse</source>
-        <translation>Versículo anterior</translation>
-    </message>
-    <message>
-        <source>Next verse</source>
-        <translation>Versículo siguiente</translation>
-    </message>
-    <message>
-        <source>Meetings</source>
-        <translation>Reuniones</translation>
-    </message>
-    <message>
-        <source>Library</source>
-        <translation>Biblioteca</translation>
-    </message>
-    <message>
-        <source>Read</source>
-        <translation>Leído</translation>
-    </message>
-    <message>
-        <source>Mark as read</source>
-        <translation>Marcar como leído</translation>
-    </message>
-    <message>
-        <source>%1 %2:%3</source>
-        <translation>%1 %2:%3</translation>
     </message>
 </context>
 <context>
@@ -4608,77 +4395,6 @@
         <source>Mailboxes</source>
         <comment>Mail</comment>
         <translation>Buzones</translation>
-    </message>
-</context>
-<context>
-    <name>EmailCard</name>
-    <message>
-        <source>Review and send in your email app.</source>
-        <translation>Revisa y envía desde tu aplicación de correo.</translation>
-    </message>
-    <message>
-        <source>Mailboxes</source>
-        <translation>Buzones</translation>
-    </message>
-    <message>
-        <source>New Email</source>
-        <translation>Nuevo correo</translation>
-    </message>
-    <message>
-        <source>Mail view</source>
-        <translation>Vista de Mail</translation>
-    </message>
-    <message>
-        <source>Connect Mail</source>
-        <translation>Conectar Mail</translation>
-    </message>
-    <message>
-        <source>Open Mail</source>
-        <translation>Abrir Mail</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>Actualizar</translation>
-    </message>
-    <message>
-        <source>No messages in this mailbox.</source>
-        <translation>No hay mensajes en este buzón.</translation>
-    </message>
-    <message>
-        <source>Open in Mail</source>
-        <translation>Abrir en Mail</translation>
-    </message>
-    <message>
-        <source>Reply in Mail</source>
-        <translation>Responder en Mail</translation>
-    </message>
-    <message>
-        <source>To</source>
-        <translation>Para</translation>
-    </message>
-    <message>
-        <source>Subject</source>
-        <translation>Asunto</translation>
-    </message>
-    <message>
-        <source>Message</source>
-        <translation>Mensaje</translation>
-    </message>
-    <message>
-        <source>Continue in Email</source>
-        <translation>Continuar en el correo</translation>
-    </message>
-    <message>
-        <source>Could not open the email: %1</source>
-        <translation>No se pudo abrir el correo: %1</translation>
-    </message>
-    <message>
-        <source>Read</source>
-        <translation>Leído</translation>
-    </message>
-    <message>
-        <source>Unread</source>
-        <translation>No leído</translation>
     </message>
 </context>
 <context>
@@ -4987,17 +4703,6 @@
     <message>
         <source>Send as New Chat</source>
         <translation>Enviar como chat nuevo</translation>
-    </message>
-</context>
-<context>
-    <name>MinimizeSettingsSection</name>
-    <message>
-        <source>Minimize windows into their Dock tile</source>
-        <translation>Minimizar las ventanas en su icono del Dock</translation>
-    </message>
-    <message>
-        <source>A window you minimize flies into its application&apos;s tile, however you minimize it.</source>
-        <translation>Una ventana que minimizas vuela al icono de su aplicación, la minimices como la minimices.</translation>
     </message>
 </context>
 <context>

@@ -4130,97 +4130,6 @@
     </message>
 </context>
 <context>
-    <name>ClipboardHistoryCard</name>
-    <message>
-        <source>Clipboard History</source>
-        <translation>Historique du presse-papiers</translation>
-    </message>
-    <message>
-        <source>Paused</source>
-        <translation>En pause</translation>
-    </message>
-    <message>
-        <source>Pause capture</source>
-        <translation>Suspendre la capture</translation>
-    </message>
-    <message>
-        <source>Resume capture</source>
-        <translation>Reprendre la capture</translation>
-    </message>
-    <message>
-        <source>Clear unpinned history</source>
-        <translation>Effacer l’historique non épinglé</translation>
-    </message>
-    <message>
-        <source>Search clipboard</source>
-        <translation>Rechercher dans le presse-papiers</translation>
-    </message>
-    <message>
-        <source>Reset Saved History…</source>
-        <translation>Réinitialiser l’historique enregistré…</translation>
-    </message>
-    <message>
-        <source>No copied items</source>
-        <translation>Aucun élément copié</translation>
-    </message>
-    <message>
-        <source>Copied text, files and images appear here.</source>
-        <translation>Le texte, les fichiers et les images copiés apparaissent ici.</translation>
-    </message>
-    <message>
-        <source>No Results for “%1”</source>
-        <translation>Aucun résultat pour « %1 »</translation>
-    </message>
-    <message>
-        <source>Check the spelling or try a new search.</source>
-        <translation>Vérifiez l’orthographe ou essayez une nouvelle recherche.</translation>
-    </message>
-    <message>
-        <source>Click to paste in the previous app. Alt-click to copy only.</source>
-        <translation>Cliquez pour coller dans l’application précédente. Alt-clic pour copier seulement.</translation>
-    </message>
-    <message>
-        <source>Pin item</source>
-        <translation>Épingler l’élément</translation>
-    </message>
-    <message>
-        <source>Unpin item</source>
-        <translation>Désépingler l’élément</translation>
-    </message>
-    <message>
-        <source>Delete item</source>
-        <translation>Supprimer l’élément</translation>
-    </message>
-    <message>
-        <source>Clear unpinned history?</source>
-        <translation>Effacer l’historique non épinglé ?</translation>
-    </message>
-    <message>
-        <source>Pinned items stay. This can&apos;t be undone.</source>
-        <translation>Les éléments épinglés restent. Cette action est irréversible.</translation>
-    </message>
-    <message>
-        <source>Keep</source>
-        <translation>Conserver</translation>
-    </message>
-    <message>
-        <source>Clear</source>
-        <translation>Effacer</translation>
-    </message>
-    <message>
-        <source>Delete the saved history?</source>
-        <translation>Supprimer l’historique enregistré ?</translation>
-    </message>
-    <message>
-        <source>The saved file and its key are deleted; what this card lists now is kept and saved afresh.</source>
-        <translation>Le fichier enregistré et sa clé sont supprimés ; ce que cette carte affiche est conservé et enregistré à nouveau.</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Supprimer</translation>
-    </message>
-</context>
-<context>
     <name>morvick::ClipboardHistoryCard</name>
     <message>
         <source>Unpin item</source>
@@ -4334,41 +4243,6 @@
     </message>
 </context>
 <context>
-    <name>DockApplicationCard</name>
-    <message>
-        <source>Move Up</source>
-        <translation>Monter</translation>
-    </message>
-    <message>
-        <source>Move Down</source>
-        <translation>Descendre</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Retirer</translation>
-    </message>
-    <message>
-        <source>Add Folder</source>
-        <translation>Ajouter un dossier</translation>
-    </message>
-    <message>
-        <source>Other…</source>
-        <translation>Autre…</translation>
-    </message>
-    <message>
-        <source>Choose a Folder</source>
-        <translation>Choisir un dossier</translation>
-    </message>
-    <message>
-        <source>Restore Default Folders</source>
-        <translation>Rétablir les dossiers par défaut</translation>
-    </message>
-    <message>
-        <source>Up to six folders.</source>
-        <translation>Jusqu’à six dossiers.</translation>
-    </message>
-</context>
-<context>
     <name>JWLibrary</name>
     <message>
         <source>This passage is unavailable. Try again or open JW Library.</source>
@@ -4395,93 +4269,6 @@
     <message>
         <source>Read</source>
         <translation>Lu</translation>
-    </message>
-</context>
-<context>
-    <name>JWLibraryCard</name>
-    <message>
-        <source>Daily text</source>
-        <translation>Texte du jour</translation>
-    </message>
-    <message>
-        <source>Bible</source>
-        <translation>Bible</translation>
-    </message>
-    <message>
-        <source>Reading</source>
-        <translation>Lecture</translation>
-    </message>
-    <message>
-        <source>Today</source>
-        <translation>Aujourd’hui</translation>
-    </message>
-    <message>
-        <source>Previous day</source>
-        <translation>Jour précédent</translation>
-    </message>
-    <message>
-        <source>Next day</source>
-        <translation>Jour suivant</translation>
-    </message>
-    <message>
-        <source>Loading daily text…</source>
-        <translation>Chargement du texte du jour…</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>Réessayer</translation>
-    </message>
-    <message>
-        <source>Open online</source>
-        <translation>Ouvrir en ligne</translation>
-    </message>
-    <message>
-        <source>Read in JW Library</source>
-        <translation>Lire dans JW Library</translation>
-    </message>
-    <message>
-        <source>Book</source>
-        <translation>Livre</translation>
-    </message>
-    <message>
-        <source>Chapter</source>
-        <translation>Chapitre</translation>
-    </message>
-    <message>
-        <source>Verse</source>
-        <translation>Verset</translation>
-    </message>
-    <message>
-        <source>Loading passage…</source>
-        <translation>Chargement du passage…</translation>
-    </message>
-    <message>
-        <source>Previous verse</source>
-        <translation>Verset précédent</translation>
-    </message>
-    <message>
-        <source>Next verse</source>
-        <translation>Verset suivant</translation>
-    </message>
-    <message>
-        <source>Meetings</source>
-        <translation>Réunions</translation>
-    </message>
-    <message>
-        <source>Library</source>
-        <translation>Bibliothèque</translation>
-    </message>
-    <message>
-        <source>Read</source>
-        <translation>Lu</translation>
-    </message>
-    <message>
-        <source>Mark as read</source>
-        <translation>Marquer comme lu</translation>
-    </message>
-    <message>
-        <source>%1 %2:%3</source>
-        <translation>%1 %2:%3</translation>
     </message>
 </context>
 <context>
@@ -4608,77 +4395,6 @@
         <source>Mailboxes</source>
         <comment>Mail</comment>
         <translation>Boîtes aux lettres</translation>
-    </message>
-</context>
-<context>
-    <name>EmailCard</name>
-    <message>
-        <source>Review and send in your email app.</source>
-        <translation>Relisez et envoyez depuis votre application de messagerie.</translation>
-    </message>
-    <message>
-        <source>Mailboxes</source>
-        <translation>Boîtes aux lettres</translation>
-    </message>
-    <message>
-        <source>New Email</source>
-        <translation>Nouvel e-mail</translation>
-    </message>
-    <message>
-        <source>Mail view</source>
-        <translation>Vue de Mail</translation>
-    </message>
-    <message>
-        <source>Connect Mail</source>
-        <translation>Connecter Mail</translation>
-    </message>
-    <message>
-        <source>Open Mail</source>
-        <translation>Ouvrir Mail</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>Actualiser</translation>
-    </message>
-    <message>
-        <source>No messages in this mailbox.</source>
-        <translation>Aucun message dans cette boîte.</translation>
-    </message>
-    <message>
-        <source>Open in Mail</source>
-        <translation>Ouvrir dans Mail</translation>
-    </message>
-    <message>
-        <source>Reply in Mail</source>
-        <translation>Répondre dans Mail</translation>
-    </message>
-    <message>
-        <source>To</source>
-        <translation>À</translation>
-    </message>
-    <message>
-        <source>Subject</source>
-        <translation>Objet</translation>
-    </message>
-    <message>
-        <source>Message</source>
-        <translation>Message</translation>
-    </message>
-    <message>
-        <source>Continue in Email</source>
-        <translation>Continuer dans l’e-mail</translation>
-    </message>
-    <message>
-        <source>Could not open the email: %1</source>
-        <translation>Impossible d’ouvrir l’e-mail : %1</translation>
-    </message>
-    <message>
-        <source>Read</source>
-        <translation>Lu</translation>
-    </message>
-    <message>
-        <source>Unread</source>
-        <translation>Non lu</translation>
     </message>
 </context>
 <context>
@@ -4987,17 +4703,6 @@
     <message>
         <source>Send as New Chat</source>
         <translation>Envoyer comme nouvelle conversation</translation>
-    </message>
-</context>
-<context>
-    <name>MinimizeSettingsSection</name>
-    <message>
-        <source>Minimize windows into their Dock tile</source>
-        <translation>Réduire les fenêtres dans leur icône du Dock</translation>
-    </message>
-    <message>
-        <source>A window you minimize flies into its application&apos;s tile, however you minimize it.</source>
-        <translation>Une fenêtre que vous réduisez s’envole vers l’icône de son application, quelle que soit la façon de la réduire.</translation>
     </message>
 </context>
 <context>

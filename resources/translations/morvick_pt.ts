@@ -4130,97 +4130,6 @@
     </message>
 </context>
 <context>
-    <name>ClipboardHistoryCard</name>
-    <message>
-        <source>Clipboard History</source>
-        <translation>Histórico da área de transferência</translation>
-    </message>
-    <message>
-        <source>Paused</source>
-        <translation>Em pausa</translation>
-    </message>
-    <message>
-        <source>Pause capture</source>
-        <translation>Pausar a captura</translation>
-    </message>
-    <message>
-        <source>Resume capture</source>
-        <translation>Retomar a captura</translation>
-    </message>
-    <message>
-        <source>Clear unpinned history</source>
-        <translation>Limpar o histórico não fixado</translation>
-    </message>
-    <message>
-        <source>Search clipboard</source>
-        <translation>Pesquisar na área de transferência</translation>
-    </message>
-    <message>
-        <source>Reset Saved History…</source>
-        <translation>Repor o histórico guardado…</translation>
-    </message>
-    <message>
-        <source>No copied items</source>
-        <translation>Nenhum item copiado</translation>
-    </message>
-    <message>
-        <source>Copied text, files and images appear here.</source>
-        <translation>O texto, os ficheiros e as imagens copiados aparecem aqui.</translation>
-    </message>
-    <message>
-        <source>No Results for “%1”</source>
-        <translation>Sem resultados para “%1”</translation>
-    </message>
-    <message>
-        <source>Check the spelling or try a new search.</source>
-        <translation>Verifique a ortografia ou tente uma nova pesquisa.</translation>
-    </message>
-    <message>
-        <source>Click to paste in the previous app. Alt-click to copy only.</source>
-        <translation>Clique para colar na aplicação anterior. Alt-clique para apenas copiar.</translation>
-    </message>
-    <message>
-        <source>Pin item</source>
-        <translation>Fixar item</translation>
-    </message>
-    <message>
-        <source>Unpin item</source>
-        <translation>Desafixar item</translation>
-    </message>
-    <message>
-        <source>Delete item</source>
-        <translation>Apagar item</translation>
-    </message>
-    <message>
-        <source>Clear unpinned history?</source>
-        <translation>Limpar o histórico não fixado?</translation>
-    </message>
-    <message>
-        <source>Pinned items stay. This can&apos;t be undone.</source>
-        <translation>Os itens fixados ficam. Não é possível desfazer.</translation>
-    </message>
-    <message>
-        <source>Keep</source>
-        <translation>Manter</translation>
-    </message>
-    <message>
-        <source>Clear</source>
-        <translation>Limpar</translation>
-    </message>
-    <message>
-        <source>Delete the saved history?</source>
-        <translation>Apagar o histórico guardado?</translation>
-    </message>
-    <message>
-        <source>The saved file and its key are deleted; what this card lists now is kept and saved afresh.</source>
-        <translation>O ficheiro guardado e a sua chave são apagados; o que este cartão mostra agora é mantido e guardado de novo.</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Apagar</translation>
-    </message>
-</context>
-<context>
     <name>morvick::ClipboardHistoryCard</name>
     <message>
         <source>Unpin item</source>
@@ -4334,41 +4243,6 @@
     </message>
 </context>
 <context>
-    <name>DockApplicationCard</name>
-    <message>
-        <source>Move Up</source>
-        <translation>Mover para cima</translation>
-    </message>
-    <message>
-        <source>Move Down</source>
-        <translation>Mover para baixo</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Remover</translation>
-    </message>
-    <message>
-        <source>Add Folder</source>
-        <translation>Adicionar pasta</translation>
-    </message>
-    <message>
-        <source>Other…</source>
-        <translation>Outra…</translation>
-    </message>
-    <message>
-        <source>Choose a Folder</source>
-        <translation>Escolher uma pasta</translation>
-    </message>
-    <message>
-        <source>Restore Default Folders</source>
-        <translation>Repor as pastas predefinidas</translation>
-    </message>
-    <message>
-        <source>Up to six folders.</source>
-        <translation>Até seis pastas.</translation>
-    </message>
-</context>
-<context>
     <name>JWLibrary</name>
     <message>
         <source>This passage is unavailable. Try again or open JW Library.</source>
@@ -4395,93 +4269,6 @@
     <message>
         <source>Read</source>
         <translation>Lido</translation>
-    </message>
-</context>
-<context>
-    <name>JWLibraryCard</name>
-    <message>
-        <source>Daily text</source>
-        <translation>Texto diário</translation>
-    </message>
-    <message>
-        <source>Bible</source>
-        <translation>Bíblia</translation>
-    </message>
-    <message>
-        <source>Reading</source>
-        <translation>Leitura</translation>
-    </message>
-    <message>
-        <source>Today</source>
-        <translation>Hoje</translation>
-    </message>
-    <message>
-        <source>Previous day</source>
-        <translation>Dia anterior</translation>
-    </message>
-    <message>
-        <source>Next day</source>
-        <translation>Dia seguinte</translation>
-    </message>
-    <message>
-        <source>Loading daily text…</source>
-        <translation>Carregando o texto diário…</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>Tentar de novo</translation>
-    </message>
-    <message>
-        <source>Open online</source>
-        <translation>Abrir online</translation>
-    </message>
-    <message>
-        <source>Read in JW Library</source>
-        <translation>Ler no JW Library</translation>
-    </message>
-    <message>
-        <source>Book</source>
-        <translation>Livro</translation>
-    </message>
-    <message>
-        <source>Chapter</source>
-        <translation>Capítulo</translation>
-    </message>
-    <message>
-        <source>Verse</source>
-        <translation>Versículo</translation>
-    </message>
-    <message>
-        <source>Loading passage…</source>
-        <translation>Carregando a passagem…</translation>
-    </message>
-    <message>
-        <source>Previous verse</source>
-        <translation>Versículo anterior</translation>
-    </message>
-    <message>
-        <source>Next verse</source>
-        <translation>Próximo versículo</translation>
-    </message>
-    <message>
-        <source>Meetings</source>
-        <translation>Reuniões</translation>
-    </message>
-    <message>
-        <source>Library</source>
-        <translation>Biblioteca</translation>
-    </message>
-    <message>
-        <source>Read</source>
-        <translation>Lido</translation>
-    </message>
-    <message>
-        <source>Mark as read</source>
-        <translation>Marcar como lido</translation>
-    </message>
-    <message>
-        <source>%1 %2:%3</source>
-        <translation>%1 %2:%3</translation>
     </message>
 </context>
 <context>
@@ -4608,77 +4395,6 @@
         <source>Mailboxes</source>
         <comment>Mail</comment>
         <translation>Caixas de correio</translation>
-    </message>
-</context>
-<context>
-    <name>EmailCard</name>
-    <message>
-        <source>Review and send in your email app.</source>
-        <translation>Revise e envie no seu aplicativo de e-mail.</translation>
-    </message>
-    <message>
-        <source>Mailboxes</source>
-        <translation>Caixas de correio</translation>
-    </message>
-    <message>
-        <source>New Email</source>
-        <translation>Novo e-mail</translation>
-    </message>
-    <message>
-        <source>Mail view</source>
-        <translation>Vista do Mail</translation>
-    </message>
-    <message>
-        <source>Connect Mail</source>
-        <translation>Conectar o Mail</translation>
-    </message>
-    <message>
-        <source>Open Mail</source>
-        <translation>Abrir o Mail</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>Atualizar</translation>
-    </message>
-    <message>
-        <source>No messages in this mailbox.</source>
-        <translation>Nenhuma mensagem nesta caixa.</translation>
-    </message>
-    <message>
-        <source>Open in Mail</source>
-        <translation>Abrir no Mail</translation>
-    </message>
-    <message>
-        <source>Reply in Mail</source>
-        <translation>Responder no Mail</translation>
-    </message>
-    <message>
-        <source>To</source>
-        <translation>Para</translation>
-    </message>
-    <message>
-        <source>Subject</source>
-        <translation>Assunto</translation>
-    </message>
-    <message>
-        <source>Message</source>
-        <translation>Mensagem</translation>
-    </message>
-    <message>
-        <source>Continue in Email</source>
-        <translation>Continuar no e-mail</translation>
-    </message>
-    <message>
-        <source>Could not open the email: %1</source>
-        <translation>Não foi possível abrir o e-mail: %1</translation>
-    </message>
-    <message>
-        <source>Read</source>
-        <translation>Lida</translation>
-    </message>
-    <message>
-        <source>Unread</source>
-        <translation>Não lida</translation>
     </message>
 </context>
 <context>
@@ -4987,17 +4703,6 @@
     <message>
         <source>Send as New Chat</source>
         <translation>Enviar como nova conversa</translation>
-    </message>
-</context>
-<context>
-    <name>MinimizeSettingsSection</name>
-    <message>
-        <source>Minimize windows into their Dock tile</source>
-        <translation>Minimizar as janelas para o respetivo ícone na Dock</translation>
-    </message>
-    <message>
-        <source>A window you minimize flies into its application&apos;s tile, however you minimize it.</source>
-        <translation>Uma janela que minimiza voa para o ícone da sua aplicação, seja qual for a forma como a minimiza.</translation>
     </message>
 </context>
 <context>

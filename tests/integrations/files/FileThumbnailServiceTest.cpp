@@ -33,7 +33,7 @@ QByteArray claimedPNG(quint32 width, quint32 height)
 
 TEST(FileThumbnailsTest, TheSharedCacheIsNamedByTheURIsMD5AndKeptFreshByTheFilesTime)
 {
-    // The freedesktop specification's own example.
+    // The example the thumbnail cache itself documents.
     EXPECT_EQ(FileThumbnailService::cacheName(QStringLiteral("/home/jens/photos/me.png")),
               QStringLiteral("c6ee772d9e49320e97ec29a7eb5b1697.png"));
 

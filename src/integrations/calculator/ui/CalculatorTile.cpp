@@ -97,9 +97,8 @@ QRectF CalculatorTile::copyButtonRect(const QRectF& body, const DockWidgetView::
 void CalculatorTile::paintBody(QPainter& painter, const QRectF& body, const DockWidgetView::Face& face) const
 {
     const DockWidgetMetrics m = DockWidgetView::metrics(face);
-    const QColor primary = face.dark ? QColor(255, 255, 255) : QColor(0, 0, 0);
-    QColor secondary = primary;
-    secondary.setAlphaF(0.55);
+    const QColor primary = DockWidgetView::primaryText(face.dark);
+    const QColor secondary = DockWidgetView::secondaryText(face.dark);
 
     const QRectF button = copyButtonRect(body, face);
     const QRectF text(body.left(), body.top(), button.left() - m.scaled(8) - body.left(), body.height());
@@ -125,11 +124,7 @@ void CalculatorTile::paintBody(QPainter& painter, const QRectF& body, const Dock
 
     QColor tint = primary;
     tint.setAlphaF(canCopy() ? 0.8 : 0.3);
-    const double glyph = WidgetActionIcon::font(m).pointSizeF() * 1.2;
-    QRectF symbolRect(0, 0, glyph, glyph);
-    symbolRect.moveCenter(button.center());
-    painter.drawImage(symbolRect,
-        dockCardSymbol(QStringLiteral("doc.on.doc"), int(std::lround(glyph * face.displayScale)), tint));
+    DockWidgetView::drawActionSymbol(painter, button, QStringLiteral("doc.on.doc"), face, tint);
     painter.restore();
 }
 
@@ -138,7 +133,7 @@ void CalculatorTile::paintCompact(QPainter& painter, const QRectF& tile, const D
     const DockWidgetMetrics m = DockWidgetView::metrics(face);
     painter.save();
     painter.setFont(DockWidgetFont{15, QFont::Medium, DockFontDesign::rounded, false}.font(m));
-    painter.setPen(face.dark ? Qt::white : Qt::black);
+    painter.setPen(DockWidgetView::primaryText(face.dark));
     DockTabularDigits::draw(painter, tile, Qt::AlignCenter, m_content.result);
     painter.restore();
 }

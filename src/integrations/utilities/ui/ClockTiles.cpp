@@ -12,15 +12,6 @@
 namespace morvick {
 namespace {
 
-QColor clockPrimary(bool dark) { return dark ? QColor(255, 255, 255) : QColor(0, 0, 0); }
-
-QColor clockSecondary(bool dark)
-{
-    QColor colour = clockPrimary(dark);
-    colour.setAlphaF(0.55);
-    return colour;
-}
-
 // Draws the time on one line, its designator in the smaller rounded font;
 // the whole shrinks down to 0.6 of its size to fit, and only then is cut.
 void drawTime(QPainter& painter, const QRectF& line, const ClockFormat::TimeText& time, QFont font, QFont designator)
@@ -96,10 +87,10 @@ void DigitalClockTile::paintBody(QPainter& painter, const QRectF& body, const Do
 
     painter.save();
     painter.setFont(weekdayFont);
-    painter.setPen(clockSecondary(face.dark));
+    painter.setPen(DockWidgetView::secondaryText(face.dark));
     painter.drawText(QRectF(body.left(), top, body.width(), weekdayHeight), Qt::AlignCenter,
                      ClockFormat::weekday(face.time));
-    painter.setPen(clockPrimary(face.dark));
+    painter.setPen(DockWidgetView::primaryText(face.dark));
     drawTime(painter, QRectF(body.left(), top + weekdayHeight + spacing, body.width(), timeHeight),
              ClockFormat::time(face.time, m_seconds), timeFont, designatorFont);
     painter.restore();
@@ -112,7 +103,7 @@ void DigitalClockTile::paintCompact(QPainter& painter, const QRectF& tile, const
     QFont designator = font;
     designator.setPointSizeF(font.pointSizeF() * 0.6);
     painter.save();
-    painter.setPen(clockPrimary(face.dark));
+    painter.setPen(DockWidgetView::primaryText(face.dark));
     drawTime(painter, tile, ClockFormat::time(face.time, false), font, designator);
     painter.restore();
 }

@@ -31,7 +31,7 @@ void drawStatusGlyph(QPainter& painter, const QRectF& box, const std::optional<S
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(shortcutsLabel(face.dark, 0.55));
+        painter.setBrush(DockWidgetView::secondaryText(face.dark));
         const double dot = box.height() * 0.22;
         for (int i = -1; i <= 1; ++i)
             painter.drawEllipse(QPointF(box.center().x() + i * dot * 1.8, box.center().y()), dot / 2, dot / 2);
@@ -125,11 +125,11 @@ void ShortcutsTile::paintBody(QPainter& painter, const QRectF& body, const DockW
         const double hintHeight = 2 * QFontMetricsF(hint).lineSpacing();
         const double top = body.center().y() - (titleHeight + m.scaled(2) + hintHeight) / 2;
         painter.setFont(title);
-        painter.setPen(shortcutsLabel(face.dark));
+        painter.setPen(DockWidgetView::primaryText(face.dark));
         painter.drawText(QRectF(body.left(), top, body.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
                          QCoreApplication::translate("ShortcutsTile", "Shortcuts"));
         painter.setFont(hint);
-        painter.setPen(shortcutsLabel(face.dark, 0.55));
+        painter.setPen(DockWidgetView::secondaryText(face.dark));
         painter.drawText(QRectF(body.left(), top + titleHeight + m.scaled(2), body.width(), hintHeight),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                          QCoreApplication::translate("ShortcutsTile", "Pin shortcuts to run them here"));
@@ -166,12 +166,12 @@ void ShortcutsTile::paintBody(QPainter& painter, const QRectF& body, const DockW
         const double stateHeight = tall ? QFontMetricsF(stateFont).height() + m.scaled(1) : 0;
         const double top = text.center().y() - (nameHeight + stateHeight) / 2;
         painter.setFont(nameFont);
-        painter.setPen(shortcutsLabel(face.dark));
+        painter.setPen(DockWidgetView::primaryText(face.dark));
         painter.drawText(QRectF(text.left(), top, text.width(), nameHeight), Qt::AlignLeft | Qt::AlignVCenter,
                          QFontMetricsF(nameFont).elidedText(row.shortcut.name, Qt::ElideRight, text.width()));
         if (tall) {
             painter.setFont(stateFont);
-            painter.setPen(shortcutsLabel(face.dark, 0.55));
+            painter.setPen(DockWidgetView::secondaryText(face.dark));
             painter.drawText(QRectF(text.left(), top + nameHeight + m.scaled(1), text.width(), stateHeight),
                              Qt::AlignLeft | Qt::AlignVCenter, shortcutStatusText(row.state));
         }

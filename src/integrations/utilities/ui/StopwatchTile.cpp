@@ -24,13 +24,7 @@ QFont digitsFont(const DockWidgetMetrics& m)
 
 void drawSymbol(QPainter& painter, const QRectF& button, const QString& name, const DockWidgetView::Face& face)
 {
-    const DockWidgetMetrics m = DockWidgetView::metrics(face);
-    const double glyph = WidgetActionIcon::font(m).pointSizeF() * 1.2;
-    QRectF symbol(0, 0, glyph, glyph);
-    symbol.moveCenter(button.center());
-    QColor tint = face.dark ? QColor(255, 255, 255) : QColor(0, 0, 0);
-    tint.setAlphaF(0.8);
-    painter.drawImage(symbol, dockCardSymbol(name, int(std::lround(glyph * face.displayScale)), tint));
+    DockWidgetView::drawActionSymbol(painter, button, name, face, DockWidgetView::primaryText(face.dark));
 }
 
 } // namespace
@@ -85,9 +79,8 @@ void StopwatchTile::paintBody(QPainter& painter, const QRectF& body, const DockW
 {
     const DockWidgetMetrics m = DockWidgetView::metrics(face);
     const Layout parts = layout(body, face);
-    const QColor primary = face.dark ? QColor(255, 255, 255) : QColor(0, 0, 0);
-    QColor secondary = primary;
-    secondary.setAlphaF(0.55);
+    const QColor primary = DockWidgetView::primaryText(face.dark);
+    const QColor secondary = DockWidgetView::secondaryText(face.dark);
     painter.save();
     painter.setFont(DockWidgetFont{9, QFont::Medium, DockFontDesign::standard, false}.font(m));
     painter.setPen(secondary);
@@ -112,7 +105,7 @@ void StopwatchTile::paintCompact(QPainter& painter, const QRectF& tile, const Do
     QFont font = digitsFont(m);
     font.setPointSizeF(font.pointSizeF() * 0.7);
     painter.setFont(font);
-    painter.setPen(face.dark ? Qt::white : Qt::black);
+    painter.setPen(DockWidgetView::primaryText(face.dark));
     DockTabularDigits::draw(painter, tile, Qt::AlignCenter, StopwatchState::format(m_state.elapsed(face.time)));
     painter.restore();
 }

@@ -25,12 +25,7 @@ QColor timerLabel(bool dark, double alpha = 1)
 void drawTimerSymbol(QPainter& painter, const QRectF& button, const QString& name, const DockWidgetView::Face& face,
                      bool enabled)
 {
-    const DockWidgetMetrics m = DockWidgetView::metrics(face);
-    const double glyph = WidgetActionIcon::font(m).pointSizeF() * 1.2;
-    QRectF symbol(0, 0, glyph, glyph);
-    symbol.moveCenter(button.center());
-    painter.drawImage(symbol, dockCardSymbol(name, int(std::lround(glyph * face.displayScale)),
-                                             timerLabel(face.dark, enabled ? 0.8 : 0.3)));
+    DockWidgetView::drawActionSymbol(painter, button, name, face, timerLabel(face.dark, enabled ? 0.8 : 0.3));
 }
 
 std::function<void()> resetTimerAction(DockStore* store)
@@ -109,7 +104,7 @@ void TimerTile::paintRing(QPainter& painter, const QRectF& ring, double share, c
         painter.drawArc(arc, 90 * 16, -int(std::lround(std::clamp(share, 0.0, 1.0) * 360 * 16)));
     }
     painter.setFont(font);
-    painter.setPen(active ? timerLabel(dark) : timerLabel(dark, 0.55));
+    painter.setPen(active ? DockWidgetView::primaryText(dark) : DockWidgetView::secondaryText(dark));
     const double height = std::ceil(1.3 * font.pointSizeF());
     DockTabularDigits::draw(painter, QRectF(ring.left(), ring.center().y() - height / 2, ring.width(), height),
                             Qt::AlignCenter, text);
@@ -132,7 +127,7 @@ void TimerTile::paintBody(QPainter& painter, const QRectF& body, const DockWidge
               digitsFont);
     painter.save();
     painter.setFont(DockWidgetFont{9, QFont::Medium, DockFontDesign::standard, false}.font(m));
-    painter.setPen(timerLabel(face.dark, 0.55));
+    painter.setPen(DockWidgetView::secondaryText(face.dark));
     painter.drawText(parts.title, Qt::AlignLeft | Qt::AlignVCenter,
                      m_state.isActive() ? TimerState::title(m_state.phase) : TimerState::title(TimerState::Phase::custom));
     painter.restore();

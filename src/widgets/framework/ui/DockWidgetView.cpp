@@ -7,13 +7,13 @@
 
 #include <QFontMetricsF>
 #include <QLocale>
+#include "widgets/framework/ui/DockCardControls.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
 
 namespace morvick::DockWidgetView {
-
-namespace {
 
 QColor primaryText(bool dark)
 {
@@ -23,6 +23,17 @@ QColor secondaryText(bool dark)
 {
     return dark ? QColor(255, 255, 255, 150) : QColor(0, 0, 0, 140);
 }
+
+void drawActionSymbol(QPainter& painter, const QRectF& button, const QString& name, const Face& face,
+                      const QColor& tint)
+{
+    const double glyph = WidgetActionIcon::font(metrics(face)).pointSizeF() * 1.2;
+    QRectF symbol(0, 0, glyph, glyph);
+    symbol.moveCenter(button.center());
+    painter.drawImage(symbol, dockCardSymbol(name, int(std::lround(glyph * face.displayScale)), tint));
+}
+
+namespace {
 
 QFont pixelFont(double size, QFont::Weight weight, DockFontDesign design = DockFontDesign::standard)
 {

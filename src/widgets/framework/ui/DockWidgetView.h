@@ -171,6 +171,13 @@ QString toolTipAt(const QRectF& rect, const Face& face, const QPointF& point);
 // The setting whose icon a press at `point` hits on a system-settings tile.
 std::optional<SystemSettingsAction> settingsActionAt(const QRectF& rect, const Face& face, const QPointF& point);
 
+// The text colours of every tile, in its light or dark appearance.
+QColor primaryText(bool dark);
+QColor secondaryText(bool dark);
+// A widget action button's symbol, centred in `button` at the action-icon size.
+void drawActionSymbol(QPainter& painter, const QRectF& button, const QString& name, const Face& face,
+                      const QColor& tint);
+
 // The compact face's text: the time without date, the weekday and day.
 QString compactTimeText(const QDateTime& time);
 QString compactWeekdayText(const QDateTime& time);
