@@ -11,7 +11,8 @@ jobs="$(nproc)"
 # same in every clone, so the compiler cache still serves a fresh clone.
 # MORVICK_UNITY=OFF builds one source a unit, as a quick edit loop wants.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVICK_SANITIZE=ON \
-  -DMORVICK_TESTS=ON -DMORVICK_BENCH=ON -DMORVICK_UNITY="${MORVICK_UNITY:-ON}" >/dev/null
+  -DMORVICK_TESTS=ON -DMORVICK_BENCH=ON -DMORVICK_UNITY="${MORVICK_UNITY:-ON}" \
+  -DMORVICK_LINE_TABLES_ONLY=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}"
