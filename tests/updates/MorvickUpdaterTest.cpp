@@ -5,6 +5,8 @@
 #include "support/LocalHttpServer.h"
 #include "support/TestSupport.h"
 #include "updates/UpdateTestSupport.h"
+#include "system/session/DesktopActivityGate.h"
+#include "updates/MorvickUpdateService.h"
 #include "updates/engine/MorvickUpdater.h"
 
 #include <QDir>
@@ -306,6 +308,77 @@ TEST(MorvickUpdater, OnlyHttpsAddressesOrLoopbackUnderTheTestSwitchAreUsed)
     MorvickUpdater plain({{QUrl("http://127.0.0.1/feed.json"), QByteArray(32, 'k'), false}, QVersionNumber(1),
                           installation, scheduler, platform.defaults().standard(), driver, delegate, {}, {}});
     EXPECT_FALSE(plain.start());
+}
+
+
+class QuietPanel final : public UpdatePanel {
+public:
+    void present(bool) override { visible = true; }
+    void orderOut() override { visible = false; }
+    bool isVisible() const override { return visible; }
+    bool visible = false;
+};
+
+TEST(MorvickUpdateService, AWholeUpdateRunsThroughThePanelAgainstALoopbackFeed)
+{
+    test::ThreadedWorkers threads;
+    test::TempFolder temp;
+    test::LocalHttpServer server;
+    SimPlatform platform;
+    ManualScheduler scheduler;
+    DesktopActivityGate gate;
+    test::makeInstallation(temp.file("Morvick"), "1.0.0");
+    RecordingInstallation installation(temp.file("Morvick/bin/morvick"));
+    const test::SigningKey key;
+    const QByteArray archive = test::tarGz(test::installationMembers("1.2.0"));
+    server.route("/a.tar.gz", {200, {}, archive});
+    server.route("/notes", {200, {}, "Quicker tiles.\n# Fixes\n- Cards close on Escape"});
+    server.route("/feed.json",
+                 {200, {}, QJsonDocument(QJsonObject{{"items", QJsonArray{QJsonObject{
+                               {"version", "1.2.0"},
+                               {"releaseNotesURL", server.url("/notes").toString()},
+                               {"archive", QJsonObject{{"url", server.url("/a.tar.gz").toString()},
+                                                       {"length", archive.size()},
+                                                       {"edSignature", QString(key.sign(archive).toBase64())}}}}}}})
+                               .toJson()});
+    QuietPanel* panel = nullptr;
+    int terminations = 0;
+    MorvickUpdateService service({platform.defaults().standard(), gate,
+                                  {server.url("/feed.json").toString(), QString(key.publicKey().toBase64()), true},
+                                  [&panel](MorvickUpdateModel&) {
+                                      auto made = std::make_unique<QuietPanel>();
+                                      panel = made.get();
+                                      return made;
+                                  },
+                                  installation, scheduler, "1.0.0", {}, [&terminations] { ++terminations; }, {}});
+    MorvickUpdateModel& model = service.model();
+    const auto waitForPhase = [&model](MorvickUpdateModel::Phase phase) {
+        return test::waitUntil([&] { return model.phase() == phase; }, 10000);
+    };
+
+    service.checkForUpdates();
+    EXPECT_EQ(model.phase(), MorvickUpdateModel::Phase::Checking);
+    ASSERT_TRUE(panel && panel->visible);
+    ASSERT_TRUE(waitForPhase(MorvickUpdateModel::Phase::Available));
+    EXPECT_EQ(model.version(), QString("1.0.0 \u2192 1.2.0"));
+    ASSERT_TRUE(test::waitUntil([&] { return !model.releaseNotes().sections.isEmpty(); }));
+    EXPECT_EQ(model.releaseNotes().summary, "Quicker tiles.");
+
+    model.runPrimaryAction(); // Download Update
+    ASSERT_TRUE(waitForPhase(MorvickUpdateModel::Phase::Ready));
+    EXPECT_EQ(model.receivedBytes(), quint64(archive.size()));
+    model.runPrimaryAction(); // Install and Restart
+    ASSERT_TRUE(test::waitUntil([&] { return terminations == 1; }, 10000));
+    EXPECT_FALSE(panel->visible);
+    EXPECT_EQ(test::installedVersionMarker(temp.file("Morvick")), "{\"version\": \"1.2.0\"}");
+
+    // Still running long after: the restart failed, and the panel offers another try.
+    scheduler.advance(MorvickUpdater::Limits{}.quitGraceSeconds);
+    EXPECT_TRUE(panel->visible);
+    EXPECT_EQ(model.phase(), MorvickUpdateModel::Phase::Installing);
+    EXPECT_EQ(model.primaryTitle(), "Retry Restart");
+    model.runPrimaryAction();
+    EXPECT_EQ(installation.relaunched.size(), 2);
 }
 
 } // namespace

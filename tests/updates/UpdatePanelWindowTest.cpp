@@ -1,3 +1,4 @@
+#include "app/ShellArtwork.h"
 #include "platform/Images.h"
 #include "platform/SimPlatform.h"
 #include "updates/ui/ReleaseNotesView.h"
@@ -50,7 +51,7 @@ TEST(UpdatePanelWindow, ShowsTheNotesWhileAnUpdateIsOfferedAndTheStatusOtherwise
     model.setNotesURL(QUrl("https://example.org/notes"));
     model.present({Phase::Available, {}, std::nullopt, "Download Update", "Later", [&] { ++installs; },
                    [&] { ++laters; }, nullptr});
-    const std::unique_ptr<UpdatePanel> panel = makeUpdatePanelWindow(model, platform.images(), QImage());
+    const std::unique_ptr<UpdatePanel> panel = makeUpdatePanelWindow(model, platform.images(), brandIcon(76, 1.0));
     panel->present(true);
     QWidget* window = updatePanelWidget();
     ASSERT_TRUE(window);

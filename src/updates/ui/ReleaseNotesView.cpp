@@ -173,10 +173,11 @@ void ReleaseNotesView::rebuild()
         QColor badge = text;
         badge.setAlphaF(0.06f);
         count->setAlignment(Qt::AlignCenter);
-        count->setMinimumSize(20, 18);
+        count->setMinimumWidth(20);
+        count->setFixedHeight(18);
         count->setContentsMargins(2, 0, 2, 0);
         count->setStyleSheet(QStringLiteral("background: %1; border-radius: 9px;").arg(badge.name(QColor::HexArgb)));
-        row->addWidget(count);
+        row->addWidget(count, 0, Qt::AlignVCenter);
         row->addStretch(1);
         auto* chevron = new QLabel(header);
         chevron->setPixmap(releaseSymbolPixmap(m_images, collapsed ? QStringLiteral("chevron.right")
