@@ -175,10 +175,18 @@ TEST(MorvickUpdater, AChecksFindsNothingNewerThanTheRunningVersion)
     ASSERT_TRUE(test::waitUntil([&] { return rig.server.hits("/feed.json") == 3 && rig.updater->state() == State::Idle; }));
     EXPECT_TRUE(rig.driver.calls.isEmpty());
 
+    // A redirect away from the allowed addresses is not followed.
+    rig.server.redirect("/feed.json", "http://example.org/feed.json");
+    rig.updater->checkForUpdates();
+    ASSERT_TRUE(rig.waitFor(State::Failed));
+    ASSERT_TRUE(rig.driver.error);
+    EXPECT_EQ(rig.driver.error->code, 4);
+    rig.driver.calls.clear();
+
     // Refused checks never start.
     rig.delegate.allowed = false;
     rig.updater->checkForUpdates();
-    EXPECT_EQ(rig.updater->state(), State::Idle);
+    EXPECT_EQ(rig.updater->state(), State::Failed);
     EXPECT_TRUE(rig.driver.calls.isEmpty());
 }
 

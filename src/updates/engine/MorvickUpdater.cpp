@@ -242,17 +242,8 @@ void MorvickUpdater::download(quint64 id)
         return;
     m_deps.driver.showDownloadExpectedLength(quint64(item.archiveLength));
 
-    QNetworkRequest request(item.archiveURL);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(5);
-    QNetworkReply* reply = m_network->get(request);
+    QNetworkReply* reply = startTransfer(item.archiveURL);
     m_session->transfer = reply;
-    connect(reply, &QNetworkReply::redirected, reply, [this, reply](const QUrl& to) {
-        if (isAllowedAddress(to))
-            emit reply->redirectAllowed();
-        else
-            reply->abort();
-    });
     connect(reply, &QNetworkReply::readyRead, this, [this, reply, id] {
         if (!current(id, State::Downloading) || m_session->transfer != reply)
             return;
@@ -462,20 +453,28 @@ void MorvickUpdater::watchForStall(QNetworkReply* reply)
     }));
 }
 
-QNetworkReply* MorvickUpdater::get(const QUrl& url, qint64 cap, std::function<void(Result<QByteArray>)> done)
+QNetworkReply* MorvickUpdater::startTransfer(const QUrl& url)
 {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
+    request.setTransferTimeout(int(m_deps.limits.stallSeconds * 1000));
     QNetworkReply* reply = m_network->get(request);
-    auto body = std::make_shared<QByteArray>();
-    auto tooLarge = std::make_shared<bool>(false);
+    // A redirect is followed only to an address the feed itself could name.
     connect(reply, &QNetworkReply::redirected, reply, [this, reply](const QUrl& to) {
         if (isAllowedAddress(to))
             emit reply->redirectAllowed();
         else
             reply->abort();
     });
+    return reply;
+}
+
+QNetworkReply* MorvickUpdater::get(const QUrl& url, qint64 cap, std::function<void(Result<QByteArray>)> done)
+{
+    QNetworkReply* reply = startTransfer(url);
+    auto body = std::make_shared<QByteArray>();
+    auto tooLarge = std::make_shared<bool>(false);
     connect(reply, &QNetworkReply::readyRead, reply, [reply, body, tooLarge, cap] {
         body->append(reply->readAll());
         if (body->size() > cap) {

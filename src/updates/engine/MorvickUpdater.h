@@ -108,6 +108,7 @@ private:
     void fail(quint64 id, const Error& error);
     void endSession(State state);
     bool current(quint64 id, State state) const;
+    QNetworkReply* startTransfer(const QUrl& url);
     // A bounded GET into memory.
     QNetworkReply* get(const QUrl& url, qint64 cap, std::function<void(Result<QByteArray>)> done);
     void watchForStall(QNetworkReply* reply);
