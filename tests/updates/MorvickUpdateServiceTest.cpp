@@ -6,6 +6,7 @@
 #include "updates/MorvickUpdateService.h"
 
 #include <cmath>
+#include <limits>
 #include <gtest/gtest.h>
 
 namespace morvick {
@@ -235,6 +236,38 @@ TEST(MorvickUpdateService, EachStageOffersItsButtonsAndHandles)
     EXPECT_EQ(answers, QList<UpdateChoice>({UpdateChoice::Dismiss}));
     EXPECT_EQ(others, 0);
     EXPECT_FALSE(rig.panel->visible);
+}
+
+
+TEST(MorvickUpdateModel, EqualWritesWakeNobodyAndOnlyWebAddressesAreKept)
+{
+    MorvickUpdateModel model;
+    int notices = 0;
+    QObject::connect(&model, &MorvickUpdateModel::changed, [&] { ++notices; });
+    int runs = 0;
+    model.present({Phase::Checking, {}, std::nullopt, {}, "Cancel", nullptr, [&] { ++runs; }, nullptr});
+    EXPECT_EQ(notices, 1);
+    model.present({Phase::Checking, {}, std::nullopt, {}, "Cancel", nullptr, [&] { runs += 10; }, nullptr});
+    EXPECT_EQ(notices, 1); // the same presentation: only its actions were replaced
+    model.runSecondaryAction();
+    EXPECT_EQ(runs, 10);
+    model.runPrimaryAction(); // none: nothing happens
+
+    for (const char* address : {"http://example.org/notes", "https:///notes", "file:///etc/passwd"}) {
+        model.setNotesURL(QUrl(address));
+        EXPECT_EQ(model.notesURL(), std::nullopt) << address;
+    }
+    model.setNotesURL(QUrl("https://example.org/notes"));
+    EXPECT_EQ(model.notesURL(), std::optional(QUrl("https://example.org/notes")));
+
+    // The received count saturates instead of wrapping.
+    model.setExpectedBytes(10);
+    model.addReceivedBytes(std::numeric_limits<quint64>::max() - 1);
+    model.addReceivedBytes(5);
+    EXPECT_EQ(model.receivedBytes(), std::numeric_limits<quint64>::max());
+    model.updateDownloadProgress();
+    EXPECT_EQ(model.progress(), std::optional(1.0));
+    EXPECT_EQ(MorvickUpdateModel::title(Phase::Failure), "Unable to update Morvick");
 }
 
 } // namespace
