@@ -197,6 +197,8 @@ TEST(MorvickUpdater, AnAcceptedUpdateIsDownloadedVerifiedUnpackedSwappedInAndRes
     UpdaterRig rig(key.publicKey());
     const QByteArray archive = test::tarGz(test::installationMembers("1.2.0"));
     rig.offer(archive, key.sign(archive));
+    // Left by an update that was cut short.
+    ASSERT_TRUE(QDir().mkpath(rig.temp.file(".morvick-update-a1b2c3/bin")));
 
     rig.updater->checkForUpdatesInBackground();
     ASSERT_TRUE(rig.waitFor(State::Found));

@@ -85,6 +85,12 @@ ProgramInstallation::Copy LinuxProgramInstallation::runningCopy() const
 
 Result<QString> LinuxProgramInstallation::makeStagingFolder(const QString& root)
 {
+    // What an update cut short by a crash or a power cut left beside the copy.
+    const QDir parent = QFileInfo(root).dir();
+    for (const QString& stale : parent.entryList({QStringLiteral(".morvick-update-??????"),
+                                                  QStringLiteral(".morvick-update-??????.previous")},
+                                                 QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot))
+        QDir(parent.filePath(stale)).removeRecursively();
     QByteArray pattern = QFile::encodeName(QFileInfo(root).absolutePath() + QStringLiteral("/.morvick-update-XXXXXX"));
     if (!::mkdtemp(pattern.data()))
         return fail(installationError(1, QCoreApplication::translate("LinuxProgramInstallation",
