@@ -323,10 +323,15 @@ TEST(MorvickUpdater, OnlyHttpsAddressesOrLoopbackUnderTheTestSwitchAreUsed)
 
 class QuietPanel final : public UpdatePanel {
 public:
-    void present(bool) override { visible = true; }
+    void present(bool activate) override
+    {
+        visible = true;
+        activated = activate;
+    }
     void orderOut() override { visible = false; }
     bool isVisible() const override { return visible; }
     bool visible = false;
+    bool activated = false;
 };
 
 TEST(MorvickUpdateService, AWholeUpdateRunsThroughThePanelAgainstALoopbackFeed)
@@ -373,6 +378,14 @@ TEST(MorvickUpdateService, AWholeUpdateRunsThroughThePanelAgainstALoopbackFeed)
     EXPECT_EQ(model.version(), QString("1.0.0 \u2192 1.2.0"));
     ASSERT_TRUE(test::waitUntil([&] { return !model.releaseNotes().sections.isEmpty(); }));
     EXPECT_EQ(model.releaseNotes().summary, "Quicker tiles.");
+
+    // Asking again while the update waits brings its panel forward; no second check starts.
+    panel->orderOut();
+    panel->activated = false;
+    service.checkForUpdates();
+    EXPECT_TRUE(panel->visible && panel->activated);
+    EXPECT_EQ(server.hits("/feed.json"), 1);
+    EXPECT_EQ(model.phase(), MorvickUpdateModel::Phase::Available);
 
     model.runPrimaryAction(); // Download Update
     ASSERT_TRUE(waitForPhase(MorvickUpdateModel::Phase::Ready));

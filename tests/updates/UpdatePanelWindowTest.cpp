@@ -1,11 +1,14 @@
 #include "app/ShellArtwork.h"
 #include "platform/Images.h"
 #include "platform/SimPlatform.h"
+#include "support/TestSupport.h"
 #include "updates/ui/ReleaseNotesView.h"
 #include "updates/ui/UpdatePanelWindow.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFrame>
+#include <algorithm>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -88,6 +91,34 @@ TEST(UpdatePanelWindow, ShowsTheNotesWhileAnUpdateIsOfferedAndTheStatusOtherwise
     EXPECT_TRUE(notesView->isCollapsed(MorvickReleaseSection::Kind::Fixes));
     saveUpdatePanelShot(window, "update-panel-downloading.png");
     panel->orderOut();
+}
+
+
+TEST(UpdatePanelWindow, TheNotesComeInOnceUnlessMotionIsOff)
+{
+    SimPlatform platform;
+    for (const bool reduceMotion : {true, false}) {
+        MorvickUpdateModel model;
+        model.setNotes("x", MorvickReleaseNotes("# Fixes\n- One\n# New\n- Two"));
+        model.present({Phase::Available, {}, std::nullopt, "Download Update", "Later", nullptr, nullptr, nullptr});
+        const std::unique_ptr<UpdatePanel> panel =
+            makeUpdatePanelWindow(model, platform.images(), QImage(), [reduceMotion] { return reduceMotion; });
+        panel->present(false);
+        QWidget* window = updatePanelWidget();
+        ASSERT_TRUE(window);
+        const QList<QFrame*> cards = window->findChildren<QFrame*>("ReleaseSectionCard");
+        ASSERT_EQ(cards.size(), 2);
+        const auto fading = [&cards] {
+            return std::count_if(cards.begin(), cards.end(), [](QFrame* card) { return card->graphicsEffect() != nullptr; });
+        };
+        EXPECT_EQ(fading(), reduceMotion ? 0 : 2);
+        EXPECT_TRUE(test::waitUntil([&] { return fading() == 0; }));
+        // Shown again: nothing replays.
+        panel->orderOut();
+        panel->present(false);
+        EXPECT_EQ(fading(), 0);
+        panel->orderOut();
+    }
 }
 
 } // namespace

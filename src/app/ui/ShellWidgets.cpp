@@ -2,6 +2,7 @@
 
 #include "app/ShellArtwork.h"
 #include "app/ui/MorvickMenuView.h"
+#include "platform/Appearance.h"
 #include "platform/Platform.h"
 #include "updates/ui/UpdatePanelWindow.h"
 
@@ -21,7 +22,9 @@ std::unique_ptr<UpdatePanel> makeUpdatePanel(MorvickUpdateModel& model, Platform
 {
     const double scale = qApp ? qApp->devicePixelRatio() : 1.0;
     QImage mark = brandIcon(76, scale);
-    return makeUpdatePanelWindow(model, platform.images(), mark);
+    Platform* motionSource = &platform;
+    return makeUpdatePanelWindow(model, platform.images(), mark,
+                                 [motionSource] { return motionSource->appearance().current().reduceMotion; });
 }
 
 } // namespace morvick

@@ -4,6 +4,10 @@
 #include "settings/ui/SettingsKit.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QPauseAnimation>
+#include <QPropertyAnimation>
+#include <QSequentialAnimationGroup>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -105,6 +109,30 @@ void ReleaseNotesView::toggle(MorvickReleaseSection::Kind kind)
     if (!m_collapsed.remove(id))
         m_collapsed.insert(id);
     rebuild();
+}
+
+void ReleaseNotesView::playEntrance()
+{
+    if (std::exchange(m_appeared, true))
+        return;
+    int index = 0;
+    for (QFrame* card : findChildren<QFrame*>(QStringLiteral("ReleaseSectionCard"), Qt::FindDirectChildrenOnly)) {
+        auto* effect = new QGraphicsOpacityEffect(card);
+        effect->setOpacity(0.0);
+        card->setGraphicsEffect(effect);
+        auto* sequence = new QSequentialAnimationGroup(card);
+        sequence->addPause((index + 1) * 50);
+        auto* fade = new QPropertyAnimation(effect, "opacity", sequence);
+        fade->setDuration(350);
+        fade->setStartValue(0.0);
+        fade->setEndValue(1.0);
+        fade->setEasingCurve(QEasingCurve::OutCubic);
+        sequence->addAnimation(fade);
+        // Drawn plainly again once in place.
+        connect(sequence, &QAbstractAnimation::finished, card, [card] { card->setGraphicsEffect(nullptr); });
+        sequence->start(QAbstractAnimation::DeleteWhenStopped);
+        ++index;
+    }
 }
 
 void ReleaseNotesView::changeEvent(QEvent* event)

@@ -27,6 +27,9 @@ public:
     void toggle(MorvickReleaseSection::Kind kind);
 
     static QString title(MorvickReleaseSection::Kind kind);
+    // The cards fade in one after another, once, on the panel's first
+    // appearance; cards that come later show at once.
+    void playEntrance();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -39,6 +42,7 @@ private:
     MorvickReleaseNotes m_notes;
     std::optional<QUrl> m_notesURL;
     QSet<QString> m_collapsed;
+    bool m_appeared = false;
     QVBoxLayout* m_column = nullptr;
 };
 

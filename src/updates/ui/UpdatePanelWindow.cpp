@@ -141,6 +141,13 @@ public:
 
     std::function<void()> closeRequested;
 
+    // The first appearance lets the release notes come in, unless motion is off.
+    void appear(bool reduceMotion)
+    {
+        if (!reduceMotion && showsReleaseNotes())
+            m_notes->playEntrance();
+    }
+
     bool showsReleaseNotes() const
     {
         using Phase = MorvickUpdateModel::Phase;
@@ -315,8 +322,10 @@ namespace {
 
 class UpdatePanelWindow final : public UpdatePanel {
 public:
-    UpdatePanelWindow(MorvickUpdateModel& model, const Images& images, QImage brandMark)
+    UpdatePanelWindow(MorvickUpdateModel& model, const Images& images, QImage brandMark,
+                      std::function<bool()> reduceMotion)
         : m_widget(std::make_unique<UpdatePanelWidget>(model, images, std::move(brandMark)))
+        , m_reduceMotion(std::move(reduceMotion))
     {
         m_widget->closeRequested = [this] {
             if (closeRequested)
@@ -330,6 +339,8 @@ public:
 
     void present(bool activate) override
     {
+        if (!std::exchange(m_presented, true))
+            m_widget->appear(!m_reduceMotion || m_reduceMotion());
         m_widget->show();
         m_widget->raise();
         if (activate)
@@ -340,13 +351,16 @@ public:
 
 private:
     std::unique_ptr<UpdatePanelWidget> m_widget;
+    std::function<bool()> m_reduceMotion;
+    bool m_presented = false;
 };
 
 } // namespace
 
-std::unique_ptr<UpdatePanel> makeUpdatePanelWindow(MorvickUpdateModel& model, const Images& images, QImage brandMark)
+std::unique_ptr<UpdatePanel> makeUpdatePanelWindow(MorvickUpdateModel& model, const Images& images, QImage brandMark,
+                                                   std::function<bool()> reduceMotion)
 {
-    return std::make_unique<UpdatePanelWindow>(model, images, std::move(brandMark));
+    return std::make_unique<UpdatePanelWindow>(model, images, std::move(brandMark), std::move(reduceMotion));
 }
 
 } // namespace morvick

@@ -3,6 +3,7 @@
 #include "updates/MorvickUpdateService.h"
 
 #include <QImage>
+#include <functional>
 #include <memory>
 
 namespace morvick {
@@ -10,8 +11,9 @@ namespace morvick {
 class Images;
 
 // The update panel as a window of its own, showing `model`. `brandMark` is
-// the product's mark for the header.
+// the product's mark for the header; `reduceMotion` says whether the
+// desktop asks for no motion (none: no motion).
 std::unique_ptr<UpdatePanel> makeUpdatePanelWindow(MorvickUpdateModel& model, const Images& images,
-                                                   QImage brandMark);
+                                                   QImage brandMark, std::function<bool()> reduceMotion = {});
 
 } // namespace morvick
