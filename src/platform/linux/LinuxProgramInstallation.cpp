@@ -77,7 +77,8 @@ ProgramInstallation::Copy LinuxProgramInstallation::runningCopy() const
             return copy;
         }
     }
-    if (resolved.ownerId() == 0 || executable.startsWith(QLatin1String("/usr/"))
+    // Another user's program (the administrator's), or one in the system's folders.
+    if ((resolved.ownerId() != ::getuid() && resolved.ownerId() == 0) || executable.startsWith(QLatin1String("/usr/"))
         || executable.startsWith(QLatin1String("/opt/")) || executable.startsWith(QLatin1String("/snap/")))
         copy.kind = Kind::System;
     return copy;
