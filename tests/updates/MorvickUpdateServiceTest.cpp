@@ -144,6 +144,12 @@ TEST(MorvickUpdateService, AnUpdateFoundIsShownAndAnsweredOnce)
     EXPECT_EQ(rig.model().primaryTitle(), "Download Update");
     EXPECT_EQ(rig.model().releaseNotes().summary, "Better.");
     EXPECT_EQ(rig.model().notesURL(), std::nullopt);
+    // Downloaded notes replace the item's own, unless they are not UTF-8.
+    rig.driver().showReleaseNotes("<h2>Fixes</h2><li>Two</li>");
+    EXPECT_EQ(rig.model().releaseNotes().sections.value(0).items, QStringList({"Two"}));
+    EXPECT_EQ(rig.model().notes(), "Fixes\nTwo");
+    rig.driver().showReleaseNotes("\xff\xfe broken");
+    EXPECT_EQ(rig.model().notes(), "Fixes\nTwo");
 
     // A new question answers the one still open before it takes its place.
     rig.found([&](UpdateChoice choice) { second.append(choice); });
