@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace morvick {
@@ -60,6 +61,28 @@ TEST(LinuxProgramInstallation, ReplacingSwapsTheWholeFolderAndLeavesNothingBehin
     // A staging folder that is gone cannot replace anything: the copy stays.
     EXPECT_FALSE(installation.replace(temp.file("Morvick"), temp.file(".morvick-update-gone00")));
     EXPECT_TRUE(QFileInfo::exists(temp.file("Morvick/bin/morvick")));
+}
+
+
+TEST(LinuxProgramInstallation, TheRestartStartsTheProgramOnceTheOldProcessHasEnded)
+{
+    test::TempFolder temp;
+    // The "new program" notes its arguments; a quote or a space in them stays one argument.
+    writeInstallationFile(temp.file("Morvick/bin/morvick"),
+                          "#!/bin/sh\nprintf '%s|' \"$@\" > \"$(dirname \"$0\")/../started\"\n", true);
+    QProcess old;
+    old.start(QStringLiteral("/bin/sleep"), {QStringLiteral("1")});
+    ASSERT_TRUE(old.waitForStarted());
+    LinuxProgramInstallation installation(temp.file("Morvick/bin/morvick"), old.processId());
+    ASSERT_TRUE(installation.relaunch(temp.file("Morvick/bin/morvick"), {"--a b", "it's; $(true)"}));
+    EXPECT_FALSE(QFileInfo::exists(temp.file("Morvick/started"))) << "not while the old process runs";
+    ASSERT_TRUE(old.waitForFinished(5000));
+    ASSERT_TRUE(test::waitUntil([&] { return QFileInfo(temp.file("Morvick/started")).size() > 0; }, 10000));
+    QFile started(temp.file("Morvick/started"));
+    ASSERT_TRUE(started.open(QIODevice::ReadOnly));
+    EXPECT_EQ(started.readAll(), "--a b|it's; $(true)|");
+
+    EXPECT_FALSE(installation.relaunch(temp.file("Morvick/bin/missing"), {}));
 }
 
 } // namespace

@@ -54,8 +54,9 @@ void syncInstallationParent(const QString& path)
 
 } // namespace
 
-LinuxProgramInstallation::LinuxProgramInstallation(QString executable)
+LinuxProgramInstallation::LinuxProgramInstallation(QString executable, qint64 process)
     : m_executable(executable.isEmpty() ? QCoreApplication::applicationFilePath() : std::move(executable))
+    , m_process(process > 0 ? process : QCoreApplication::applicationPid())
 {
 }
 
@@ -150,7 +151,7 @@ Status LinuxProgramInstallation::relaunch(const QString& executable, const QStri
         "pid=$1; shift; n=0; while kill -0 \"$pid\" 2>/dev/null && [ $n -lt 300 ]; do sleep 0.1; n=$((n+1)); done; "
         "exec \"$@\"");
     QStringList shellArguments{QStringLiteral("-c"), wait, QStringLiteral("morvick-restart"),
-                               QString::number(QCoreApplication::applicationPid()), executable};
+                               QString::number(m_process), executable};
     shellArguments += arguments;
     if (!QProcess::startDetached(QStringLiteral("/bin/sh"), shellArguments))
         return fail(installationError(4, QCoreApplication::translate("LinuxProgramInstallation",

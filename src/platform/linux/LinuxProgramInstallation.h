@@ -8,8 +8,9 @@ namespace morvick {
 // bin/ when it carries the installation marker and belongs to the user.
 class LinuxProgramInstallation : public ProgramInstallation {
 public:
-    // `executable` is the running program; the process's own by default.
-    explicit LinuxProgramInstallation(QString executable = QString());
+    // `executable` is the running program; the process's own by default. A
+    // restart waits for `process` to end: this one unless told otherwise.
+    explicit LinuxProgramInstallation(QString executable = QString(), qint64 process = 0);
 
     Copy runningCopy() const override;
     Result<QString> makeStagingFolder(const QString& root) override;
@@ -19,6 +20,7 @@ public:
 
 private:
     QString m_executable;
+    qint64 m_process = 0;
 };
 
 } // namespace morvick
