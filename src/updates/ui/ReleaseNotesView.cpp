@@ -145,8 +145,10 @@ void ReleaseNotesView::changeEvent(QEvent* event)
 void ReleaseNotesView::rebuild()
 {
     while (QLayoutItem* item = m_column->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            widget->hide(); // gone from the view now, deleted once its events are done
             widget->deleteLater();
+        }
         delete item;
     }
     const SettingsPalette colors = SettingsPalette::of(this);
@@ -287,6 +289,12 @@ void ReleaseNotesView::rebuild()
         m_column->addWidget(link, 0, Qt::AlignLeft);
     }
     m_column->addStretch(1);
+    // Shown now rather than on the next turn of the event loop, so the view
+    // is never caught between its old and new contents.
+    for (int i = 0; i < m_column->count(); ++i) {
+        if (QWidget* widget = m_column->itemAt(i)->widget(); widget && isVisible())
+            widget->show();
+    }
 }
 
 } // namespace morvick

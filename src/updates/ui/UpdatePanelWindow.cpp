@@ -124,6 +124,9 @@ public:
         m_capsule = new QProgressBar(this);
         m_capsule->setObjectName(QStringLiteral("UpdateProgress"));
         m_capsule->setFixedSize(200, 24);
+        m_capsule->setStyleSheet(QStringLiteral("#UpdateProgress { border-radius: 12px; text-align: center; }"
+                                                "#UpdateProgress::chunk { background: %1; border-radius: 12px; }")
+                                     .arg(settingsBrandColor().name()));
         footer->addWidget(m_capsule);
         m_primary = new QPushButton(this);
         m_primary->setObjectName(QStringLiteral("UpdatePrimaryButton"));
