@@ -241,6 +241,29 @@ TEST(MorvickUpdater, AnAcceptedUpdateIsDownloadedVerifiedUnpackedSwappedInAndRes
     EXPECT_EQ(rig.driver.calls.last(), "restartFailed");
 }
 
+TEST(MorvickUpdater, AnUpdateTheUserPutsOffAtTheRestartIsRemovedUninstalled)
+{
+    test::ThreadedWorkers threads;
+    test::SigningKey key;
+    UpdaterRig rig(key.publicKey());
+    const QByteArray archive = test::tarGz(test::installationMembers("1.2.0"));
+    rig.offer(archive, key.sign(archive));
+    rig.updater->checkForUpdates();
+    ASSERT_TRUE(rig.waitFor(State::Found));
+    rig.driver.reply(UpdateChoice::Install);
+    ASSERT_TRUE(rig.waitFor(State::Ready));
+    rig.driver.reply(UpdateChoice::Dismiss);
+    EXPECT_EQ(rig.updater->state(), State::Idle);
+    EXPECT_TRUE(test::waitUntil([&] {
+        return QDir(rig.temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+               == QStringList({"Morvick"});
+    }));
+    EXPECT_EQ(test::installedVersionMarker(rig.root()), "{\"version\": \"1.0.0\"}");
+    // An answer that comes again later finds nothing to do.
+    rig.driver.reply(UpdateChoice::Install);
+    EXPECT_EQ(rig.updater->state(), State::Idle);
+}
+
 TEST(MorvickUpdater, ForgedDamagedOrOlderArchivesAreNeverInstalled)
 {
     test::ThreadedWorkers threads;

@@ -335,7 +335,7 @@ void MorvickUpdater::verifyAndUnpack(quint64 id)
         [this, id](Result<QString> staging) {
             if (!current(id, State::Verifying)) {
                 if (staging)
-                    m_deps.installation.discard(*staging);
+                    discardLater(*staging);
                 return;
             }
             m_session->archive.reset();
@@ -360,7 +360,7 @@ void MorvickUpdater::answerReady(quint64 id, UpdateChoice choice)
         install(id);
         return;
     }
-    m_deps.installation.discard(std::exchange(m_session->staging, QString()));
+    discardLater(std::exchange(m_session->staging, QString()));
     endSession(State::Idle);
 }
 
@@ -377,7 +377,7 @@ void MorvickUpdater::install(quint64 id)
             if (!current(id, State::Installing))
                 return;
             if (!installed) {
-                m_deps.installation.discard(std::exchange(m_session->staging, QString()));
+                discardLater(std::exchange(m_session->staging, QString()));
                 fail(id, installed.error());
                 return;
             }
@@ -429,7 +429,7 @@ void MorvickUpdater::endSession(State state)
         m_session->id = 0;
         m_session->stall.cancel();
         if (!m_session->staging.isEmpty())
-            m_deps.installation.discard(std::exchange(m_session->staging, QString()));
+            discardLater(std::exchange(m_session->staging, QString()));
         m_session->archive.reset();
         const QPointer<QNetworkReply> transfer = std::exchange(m_session->transfer, nullptr);
         const QPointer<QNetworkReply> notes = std::exchange(m_session->notes, nullptr);
@@ -441,6 +441,13 @@ void MorvickUpdater::endSession(State state)
         return;
     }
     setState(state);
+}
+
+void MorvickUpdater::discardLater(const QString& staging)
+{
+    // Removing an unpacked copy can take a while: not on the main thread.
+    ProgramInstallation& installation = m_deps.installation;
+    m_worker.post([&installation, staging] { installation.discard(staging); });
 }
 
 void MorvickUpdater::watchForStall(QNetworkReply* reply)

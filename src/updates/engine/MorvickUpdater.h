@@ -112,6 +112,7 @@ private:
     // A bounded GET into memory.
     QNetworkReply* get(const QUrl& url, qint64 cap, std::function<void(Result<QByteArray>)> done);
     void watchForStall(QNetworkReply* reply);
+    void discardLater(const QString& staging);
 
     Dependencies m_deps;
     ProgramInstallation::Copy m_copy;
