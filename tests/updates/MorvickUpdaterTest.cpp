@@ -140,6 +140,13 @@ struct UpdaterRig {
         server.route("/feed.json",
                      {200, {}, QJsonDocument(QJsonObject{{"items", QJsonArray{older, item, otherProcessor}}}).toJson()});
     }
+    // A good 1.2.0 signed with `key`; its archive.
+    QByteArray offerRelease(const test::SigningKey& key)
+    {
+        const QByteArray archive = test::tarGz(test::installationMembers("1.2.0"));
+        offer(archive, key.sign(archive));
+        return archive;
+    }
     bool waitFor(State state) { return test::waitUntil([&] { return updater->state() == state; }, 10000); }
 
     test::TempFolder temp;
@@ -195,8 +202,7 @@ TEST(MorvickUpdater, AnAcceptedUpdateIsDownloadedVerifiedUnpackedSwappedInAndRes
     test::ThreadedWorkers threads;
     test::SigningKey key;
     UpdaterRig rig(key.publicKey());
-    const QByteArray archive = test::tarGz(test::installationMembers("1.2.0"));
-    rig.offer(archive, key.sign(archive));
+    const QByteArray archive = rig.offerRelease(key);
     // Left by an update that was cut short.
     ASSERT_TRUE(QDir().mkpath(rig.temp.file(".morvick-update-a1b2c3/bin")));
 
@@ -246,8 +252,7 @@ TEST(MorvickUpdater, AnUpdateTheUserPutsOffAtTheRestartIsRemovedUninstalled)
     test::ThreadedWorkers threads;
     test::SigningKey key;
     UpdaterRig rig(key.publicKey());
-    const QByteArray archive = test::tarGz(test::installationMembers("1.2.0"));
-    rig.offer(archive, key.sign(archive));
+    const QByteArray archive = rig.offerRelease(key);
     rig.updater->checkForUpdates();
     ASSERT_TRUE(rig.waitFor(State::Found));
     rig.driver.reply(UpdateChoice::Install);
