@@ -63,6 +63,7 @@
 #include "platform/linux/X11WindowCapture.h"
 #include "platform/linux/X11WindowList.h"
 #include "platform/linux/LinuxProcessTable.h"
+#include "platform/linux/LinuxProgramInstallation.h"
 #include "platform/linux/X11WindowServer.h"
 #include "platform/MinimizeGestureTap.h"
 #include "platform/WindowMinimizeHints.h"
@@ -245,6 +246,7 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
     m_windowList = std::make_unique<SimWindowList>(desktop);
     m_windowCapture = std::make_unique<SimWindowCapture>(desktop);
     m_ownApplication = std::make_unique<SimOwnApplication>(desktop);
+    m_installation = std::make_unique<LinuxProgramInstallation>();
 
     if (m_x11) {
         X11Desktop& x11 = *m_x11;

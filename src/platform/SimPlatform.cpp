@@ -35,6 +35,7 @@
 #include "platform/sim/SimKeyEvents.h"
 #include "platform/sim/SimNetworkPath.h"
 #include "platform/sim/SimOwnApplication.h"
+#include "platform/sim/SimProgramInstallation.h"
 #include "platform/sim/SimPanelWindows.h"
 #include "platform/sim/SimScriptHost.h"
 #include "platform/sim/SimScreens.h"
@@ -157,6 +158,7 @@ void SimPlatform::build()
     m_alerts = std::make_unique<SimAlerts>();
     m_images = std::make_unique<Images>();
     m_ownApplication = std::make_unique<SimOwnApplication>(desktop);
+    m_installation = std::make_unique<SimProgramInstallation>();
     m_panelWindows = std::make_unique<SimPanelWindows>();
     m_keyboardFocus = std::make_unique<KeyboardFocusBroker>();
     m_focusedWindowWatch = std::make_unique<SimFocusedWindowWatch>(desktop);
