@@ -1,4 +1,5 @@
 #include "integrations/chatgpt/ChatGPTAsk.h"
+#include "integrations/chatgpt/ChatGPTNavigation.h"
 #include "integrations/chatgpt/ChatGPTSession.h"
 #include "integrations/chatgpt/ui/ChatGPTViews.h"
 
@@ -148,6 +149,31 @@ TEST_F(SimulatedChatGPT, AnAnsweredQuestionLeavesTheChatIdle)
     session->refresh();
     EXPECT_FALSE(session->needsAttention());
     EXPECT_TRUE(session->activeConversations().isEmpty());
+}
+
+TEST_F(SimulatedChatGPT, AConversationPickedOnTheCardOpensInTheApplication)
+{
+    const QString budget = app.addConversation(QStringLiteral("Budget"));
+    const QString trip = app.addConversation(QStringLiteral("Trip"));
+    app.open(budget);
+    session->setMonitoring(true);
+    ChatGPTConversation wanted;
+    wanted.id = trip;
+    wanted.title = QStringLiteral("Trip");
+    ASSERT_TRUE(session->select(wanted));
+    settle(1);
+    EXPECT_EQ(app.openConversation(), trip);
+    EXPECT_EQ(session->error(), std::nullopt);
+
+    // A conversation the sidebar no longer lists: three tries, then a word.
+    wanted.id = QStringLiteral("gone");
+    ASSERT_TRUE(session->select(wanted));
+    settle(ChatGPTNavigation::firstWait + 2 * ChatGPTNavigation::retryWait + 0.05);
+    EXPECT_EQ(app.openConversation(), trip);
+    EXPECT_EQ(session->error(), ChatGPTNavigation::unavailableMessage());
+
+    desktop.terminate(pid);
+    EXPECT_FALSE(session->select(wanted));
 }
 
 } // namespace

@@ -13,6 +13,8 @@ namespace morvick {
 
 class SimAccessibilityWorld;
 class SimCalculatorApp;
+class SimChatGPT;
+class SimXcode;
 class SimDesktop;
 class SimScriptWorld;
 
@@ -57,6 +59,7 @@ public:
     QStringList notes() const { return m_notes; }
     SimMail& mail() { return m_mail; }
     SimCalculatorApp& calculator() { return *m_calculator; }
+    SimXcode& xcode() { return *m_xcode; }
 
 private:
     Result<ScriptDescriptor> answerPlayer(const QString& bundleIdentifier, const QString& source);
@@ -70,6 +73,10 @@ private:
     bool m_dockAutohide = false;
     SimMail m_mail;
     std::unique_ptr<SimCalculatorApp> m_calculator;
+    std::unique_ptr<SimXcode> m_xcode;
+    int m_xcodePid = 0;
+    std::unique_ptr<SimChatGPT> m_chatGPT;
+    int m_chatGPTPid = 0;
 };
 
 } // namespace morvick
