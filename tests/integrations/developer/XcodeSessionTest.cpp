@@ -11,6 +11,7 @@
 #include "system/session/DesktopActivityGate.h"
 #include "system/workspace/ApplicationActionService.h"
 #include "support/TestSupport.h"
+#include "widgets/framework/ui/DockWidgetLiveBodies.h"
 
 #include <QImage>
 #include <QMenu>
@@ -302,6 +303,17 @@ TEST_F(SimulatedXcode, RefreshesRunOnTheirWorkers)
     EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
     EXPECT_TRUE(threadedSession->connected());
     EXPECT_EQ(threadedSession->snapshot().workspaces.size(), 2);
+}
+
+TEST(XcodeWidget, IsOfferedWhereXcodeCanBeRead)
+{
+    // This machine's own desktop has no Xcode or ChatGPT window to read:
+    // their applications keep plain tiles there.
+    for (const DockWidgetKind kind : {DockWidgetKind::xcode, DockWidgetKind::chatGPT}) {
+        EXPECT_TRUE(DockWidgetLiveBodies::liveKinds(false).contains(kind));
+        EXPECT_FALSE(DockWidgetLiveBodies::liveKinds(true).contains(kind));
+    }
+    EXPECT_TRUE(DockWidgetLiveBodies::liveKinds(true).contains(DockWidgetKind::terminal));
 }
 
 } // namespace

@@ -786,7 +786,7 @@ void XcodeApplicationCard::rebuild()
         p.badge->setToolTip({});
     }
 
-    p.picker->setText(XcodeTargetPicker::title(session) + QStringLiteral("  \u25be"));
+    p.picker->setText(XcodeTargetPicker::title(session));
 
     const XcodeSession::Activity activity = session.activity();
     p.activityBlock->setVisible(activity != XcodeSession::Activity::idle);
