@@ -316,5 +316,26 @@ TEST(XcodeWidget, IsOfferedWhereXcodeCanBeRead)
     EXPECT_TRUE(DockWidgetLiveBodies::liveKinds(true).contains(DockWidgetKind::terminal));
 }
 
+TEST_F(SimulatedXcode, ButtonsFollowTheRunStateAndFeedbackLeadsToTheMissingPermission)
+{
+    using A = XcodeSession::Action;
+    EXPECT_EQ(tileActions(*session), (QList<A>{A::build, A::archive, A::organizer, A::run}));
+    EXPECT_EQ(cardActions(*session), (QList<A>{A::build, A::run, A::archive, A::organizer}));
+    XcodeToolbarReading paused;
+    paused.paused = true;
+    session->applyReading(paused);
+    EXPECT_EQ(tileActions(*session), (QList<A>{A::build, A::stop, A::resume}));
+    EXPECT_EQ(cardActions(*session), (QList<A>{A::build, A::resume, A::stop, A::organizer}));
+
+    ApplicationActionService actions({platform.workspace(), platform.accessibility(), platform.keyEvents(),
+                                      platform.scriptHost(), platform.automationConsent(), gate, scheduler});
+    const QString pane = QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_");
+    EXPECT_EQ(ApplicationActionFeedback::settingsAddress(actions, id), std::nullopt);
+    actions.setAutomationRequired({id});
+    EXPECT_EQ(ApplicationActionFeedback::settingsAddress(actions, id), QUrl(pane + QStringLiteral("Automation")));
+    actions.setAccessibilityRequired({id});
+    EXPECT_EQ(ApplicationActionFeedback::settingsAddress(actions, id), QUrl(pane + QStringLiteral("Accessibility")));
+}
+
 } // namespace
 } // namespace morvick
