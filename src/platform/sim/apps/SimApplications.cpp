@@ -3,12 +3,16 @@
 #include "platform/ScriptHost.h"
 #include "platform/sim/SimAccessibilityWorld.h"
 #include "platform/sim/apps/SimCalculatorApp.h"
+#include "platform/sim/SimKeyEvents.h"
 #include "platform/sim/apps/SimChatGPT.h"
 #include "platform/sim/apps/SimXcode.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimScriptWorld.h"
 
 #include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -133,6 +137,7 @@ void SimApplications::install()
             return;
         m_chatGPT = std::make_unique<SimChatGPT>(m_accessibility, QtScheduler::shared());
         m_chatGPT->install(pid);
+        m_chatGPT->setPasteSource([] { return QGuiApplication::clipboard()->text(); });
         m_chatGPT->open(m_chatGPT->addConversation(QStringLiteral("Trip to Lisbon")));
         m_chatGPT->addConversation(QStringLiteral("Weekly report draft"));
         m_chatGPT->addConversation(QStringLiteral("SQL index question"));
@@ -188,6 +193,20 @@ void SimApplications::install()
         &m_desktop, &SimDesktop::dockTileBadgesChanged, &m_desktop, [this] { refreshDockTree(); });
     refreshDockTree();
     m_calculator->install();
+}
+
+void SimApplications::receiveKeys(SimKeyEvents& keys)
+{
+    keys.setReceiver([this](const SimKeyEvents::PostedEvent& event) {
+        if (!m_chatGPT || event.pid != m_chatGPTPid)
+            return;
+        // The application handles its keys on its own (the main) thread.
+        QPointer<SimChatGPT> app(m_chatGPT.get());
+        QMetaObject::invokeMethod(app, [app, event] {
+            if (app)
+                app->keyPressed(event.keyCode, event.keyDown, event.modifiers.testFlag(KeyModifier::command));
+        });
+    });
 }
 
 QByteArray SimApplications::artworkPicture(const QString& trackID)

@@ -14,6 +14,7 @@ namespace morvick {
 class SimAccessibilityWorld;
 class SimCalculatorApp;
 class SimChatGPT;
+class SimKeyEvents;
 class SimXcode;
 class SimDesktop;
 class SimScriptWorld;
@@ -60,6 +61,11 @@ public:
     SimMail& mail() { return m_mail; }
     SimCalculatorApp& calculator() { return *m_calculator; }
     SimXcode& xcode() { return *m_xcode; }
+    // Keys posted to a simulated application reach it (the ChatGPT one types,
+    // pastes and sends).
+    void receiveKeys(SimKeyEvents& keys);
+    // The running ChatGPT application, if any.
+    SimChatGPT* chatGPT() const { return m_chatGPT.get(); }
 
 private:
     Result<ScriptDescriptor> answerPlayer(const QString& bundleIdentifier, const QString& source);
