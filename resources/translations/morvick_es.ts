@@ -3192,6 +3192,30 @@
         <source>The Xcode project changed. Refresh targets.</source>
         <translation>El proyecto de Xcode cambió. Actualiza los destinos.</translation>
     </message>
+    <message>
+        <source>Building…</source>
+        <translation>Compilando…</translation>
+    </message>
+    <message>
+        <source>Archiving…</source>
+        <translation>Archivando…</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>En ejecución</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>En pausa</translation>
+    </message>
+    <message>
+        <source>Working…</source>
+        <translation>Trabajando…</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Listo</translation>
+    </message>
 </context>
 <context>
     <name>morvick::BrowserCard</name>
@@ -4858,6 +4882,10 @@
         <source>ChatGPT did not expose a readable window. Show its main window and try again.</source>
         <translation>ChatGPT no mostró una ventana legible. Muestra su ventana principal y vuelve a intentarlo.</translation>
     </message>
+    <message>
+        <source>This conversation is unavailable. Refresh the ChatGPT sidebar.</source>
+        <translation>Esta conversación no está disponible. Actualiza la barra lateral de ChatGPT.</translation>
+    </message>
 </context>
 <context>
     <name>AskChatGPT</name>
@@ -5217,6 +5245,61 @@
     <message>
         <source>Animations</source>
         <translation>Animaciones</translation>
+    </message>
+</context>
+<context>
+    <name>XcodeViews</name>
+    <message>
+        <source>Select Target</source>
+        <translation>Seleccionar destino</translation>
+    </message>
+    <message>
+        <source>Connect Xcode</source>
+        <translation>Conectar Xcode</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Proyecto</translation>
+    </message>
+    <message>
+        <source>Follow Xcode&apos;s active project</source>
+        <translation>Seguir el proyecto activo de Xcode</translation>
+    </message>
+    <message>
+        <source>Scheme</source>
+        <translation>Esquema</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualizar</translation>
+    </message>
+    <message>
+        <source>Build succeeded</source>
+        <translation>Compilación correcta</translation>
+    </message>
+    <message>
+        <source>Build failed</source>
+        <translation>La compilación falló</translation>
+    </message>
+    <message>
+        <source>Show Controls</source>
+        <translation>Mostrar controles</translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation>Abrir Ajustes del Sistema</translation>
+    </message>
+    <message>
+        <source>Developer Actions</source>
+        <translation>Acciones de desarrollo</translation>
+    </message>
+    <message>
+        <source>Uses the active project, scheme and destination in Xcode.</source>
+        <translation>Usa el proyecto, el esquema y el destino activos en Xcode.</translation>
+    </message>
+    <message>
+        <source>Uses the project chosen above, with its active scheme and destination.</source>
+        <translation>Usa el proyecto elegido arriba, con su esquema y destino activos.</translation>
     </message>
 </context>
 </TS>

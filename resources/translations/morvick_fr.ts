@@ -3192,6 +3192,30 @@
         <source>The Xcode project changed. Refresh targets.</source>
         <translation>Le projet Xcode a changé. Actualisez les cibles.</translation>
     </message>
+    <message>
+        <source>Building…</source>
+        <translation>Compilation…</translation>
+    </message>
+    <message>
+        <source>Archiving…</source>
+        <translation>Archivage…</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>En cours d’exécution</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>En pause</translation>
+    </message>
+    <message>
+        <source>Working…</source>
+        <translation>En cours…</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Prêt</translation>
+    </message>
 </context>
 <context>
     <name>morvick::BrowserCard</name>
@@ -4858,6 +4882,10 @@
         <source>ChatGPT did not expose a readable window. Show its main window and try again.</source>
         <translation>ChatGPT n’a exposé aucune fenêtre lisible. Affichez sa fenêtre principale et réessayez.</translation>
     </message>
+    <message>
+        <source>This conversation is unavailable. Refresh the ChatGPT sidebar.</source>
+        <translation>Cette conversation n’est pas disponible. Actualisez la barre latérale de ChatGPT.</translation>
+    </message>
 </context>
 <context>
     <name>AskChatGPT</name>
@@ -5217,6 +5245,61 @@
     <message>
         <source>Animations</source>
         <translation>Animations</translation>
+    </message>
+</context>
+<context>
+    <name>XcodeViews</name>
+    <message>
+        <source>Select Target</source>
+        <translation>Choisir la cible</translation>
+    </message>
+    <message>
+        <source>Connect Xcode</source>
+        <translation>Connecter Xcode</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Projet</translation>
+    </message>
+    <message>
+        <source>Follow Xcode&apos;s active project</source>
+        <translation>Suivre le projet actif de Xcode</translation>
+    </message>
+    <message>
+        <source>Scheme</source>
+        <translation>Schéma</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>Build succeeded</source>
+        <translation>Compilation réussie</translation>
+    </message>
+    <message>
+        <source>Build failed</source>
+        <translation>La compilation a échoué</translation>
+    </message>
+    <message>
+        <source>Show Controls</source>
+        <translation>Afficher les commandes</translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation>Ouvrir Réglages Système</translation>
+    </message>
+    <message>
+        <source>Developer Actions</source>
+        <translation>Actions de développement</translation>
+    </message>
+    <message>
+        <source>Uses the active project, scheme and destination in Xcode.</source>
+        <translation>Utilise le projet, le schéma et la destination actifs dans Xcode.</translation>
+    </message>
+    <message>
+        <source>Uses the project chosen above, with its active scheme and destination.</source>
+        <translation>Utilise le projet choisi ci-dessus, avec son schéma et sa destination actifs.</translation>
     </message>
 </context>
 </TS>

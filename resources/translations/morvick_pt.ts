@@ -3192,6 +3192,30 @@
         <source>The Xcode project changed. Refresh targets.</source>
         <translation>O projeto do Xcode mudou. Atualize os alvos.</translation>
     </message>
+    <message>
+        <source>Building…</source>
+        <translation>Compilando…</translation>
+    </message>
+    <message>
+        <source>Archiving…</source>
+        <translation>Arquivando…</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>Em execução</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Em pausa</translation>
+    </message>
+    <message>
+        <source>Working…</source>
+        <translation>Trabalhando…</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Pronto</translation>
+    </message>
 </context>
 <context>
     <name>morvick::BrowserCard</name>
@@ -4858,6 +4882,10 @@
         <source>ChatGPT did not expose a readable window. Show its main window and try again.</source>
         <translation>O ChatGPT não expôs uma janela legível. Mostre a janela principal e tente novamente.</translation>
     </message>
+    <message>
+        <source>This conversation is unavailable. Refresh the ChatGPT sidebar.</source>
+        <translation>Esta conversa não está disponível. Atualize a barra lateral do ChatGPT.</translation>
+    </message>
 </context>
 <context>
     <name>AskChatGPT</name>
@@ -5217,6 +5245,61 @@
     <message>
         <source>Animations</source>
         <translation>Animações</translation>
+    </message>
+</context>
+<context>
+    <name>XcodeViews</name>
+    <message>
+        <source>Select Target</source>
+        <translation>Selecionar alvo</translation>
+    </message>
+    <message>
+        <source>Connect Xcode</source>
+        <translation>Conectar o Xcode</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Projeto</translation>
+    </message>
+    <message>
+        <source>Follow Xcode&apos;s active project</source>
+        <translation>Seguir o projeto ativo do Xcode</translation>
+    </message>
+    <message>
+        <source>Scheme</source>
+        <translation>Esquema</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Atualizar</translation>
+    </message>
+    <message>
+        <source>Build succeeded</source>
+        <translation>Compilação concluída</translation>
+    </message>
+    <message>
+        <source>Build failed</source>
+        <translation>A compilação falhou</translation>
+    </message>
+    <message>
+        <source>Show Controls</source>
+        <translation>Mostrar controles</translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation>Abrir Ajustes do Sistema</translation>
+    </message>
+    <message>
+        <source>Developer Actions</source>
+        <translation>Ações de desenvolvimento</translation>
+    </message>
+    <message>
+        <source>Uses the active project, scheme and destination in Xcode.</source>
+        <translation>Usa o projeto, o esquema e o destino ativos no Xcode.</translation>
+    </message>
+    <message>
+        <source>Uses the project chosen above, with its active scheme and destination.</source>
+        <translation>Usa o projeto escolhido acima, com o esquema e o destino ativos.</translation>
     </message>
 </context>
 </TS>

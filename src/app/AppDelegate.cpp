@@ -84,8 +84,8 @@ AppDelegate::AppDelegate(Platform& platform, Options options, QObject* parent)
 
     // The texts name what the desktop shown has.
     setDesktopWords(platform.realDesktop() ? DesktopWords::thisDesktop : DesktopWords::simulated);
-    // Both desktops offer the same catalogue: every kind that has a live face.
-    setOfferedWidgetKinds(DockWidgetLiveBodies::liveKinds());
+    // Every kind that has a live face on this desktop.
+    setOfferedWidgetKinds(DockWidgetLiveBodies::liveKinds(platform.realDesktop()));
     SimDesktop& desktop = platform.desktop();
     m_workspace = std::make_unique<SystemWorkspaceService>(SystemWorkspaceService::Dependencies{
         platform.workspace(), platform.bundles(), platform.images(), platform.windowList(), platform.accessibility(),

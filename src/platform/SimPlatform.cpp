@@ -130,7 +130,7 @@ void SimPlatform::build()
     m_workspace = std::make_unique<SimWorkspace>(desktop, *m_scheduler);
     m_bundles = std::make_unique<ApplicationBundles>(
         QStringList{desktop.applicationsFolder(), desktop.homeFolder() + QStringLiteral("/Applications")});
-    m_files = std::make_unique<Files>(Files::Locations{desktop.homeFolder(), desktop.trashFolder(), {}, {}});
+    m_files = std::make_unique<Files>(Files::Locations{desktop.homeFolder(), desktop.trashFolder(), {}, {}, {}});
     m_trash = std::make_unique<SimTrash>(desktop.trashFolder());
     m_defaults = std::make_unique<FileUserDefaultsStore>(desktop.homeFolder() + QStringLiteral("/Library/Preferences"),
                                                          *m_scheduler);
