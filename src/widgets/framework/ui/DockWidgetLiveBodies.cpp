@@ -9,6 +9,7 @@
 #include "integrations/browser/ui/BrowserTile.h"
 #include "system/workspace/ApplicationActionService.h"
 #include "integrations/utilities/ui/ClockTiles.h"
+#include "integrations/utilities/ui/NoteDockWidget.h"
 #include "integrations/utilities/ui/ShortcutsTile.h"
 #include "integrations/utilities/ui/StopwatchTile.h"
 #include "integrations/utilities/ui/TimerTile.h"
@@ -39,7 +40,7 @@ QList<DockWidgetKind> liveKinds()
     return {K::claudeCode, K::volume, K::volumeCompact, K::calendar, K::calendarWeek, K::reminder,
             K::systemSettings, K::finder, K::finderCompact, K::jwLibrary, K::email, K::music, K::musicCompact, K::browser,
             K::calculator, K::clock, K::clockSeconds, K::analogClock, K::stopwatch, K::timer,
-            K::terminal, K::projects, K::chatGPT, K::shortcuts};
+            K::terminal, K::projects, K::chatGPT, K::shortcuts, K::note};
 }
 
 std::shared_ptr<const DockWidgetView::LiveBody> make(DockWidgetKind kind, DockStore& store,
@@ -70,6 +71,7 @@ std::shared_ptr<const DockWidgetView::LiveBody> make(DockWidgetKind kind, DockSt
     case DockWidgetKind::projects: return EditorProjectsTile::make(store, application);
     case DockWidgetKind::chatGPT: return ChatGPTTile::make(store, application);
     case DockWidgetKind::shortcuts: return ShortcutsTile::make(store);
+    case DockWidgetKind::note: return NoteDockWidget::make(store, application, state);
     default: return nullptr;
     }
 }
@@ -80,6 +82,8 @@ std::shared_ptr<DockWidgetView::LiveState> tileState(DockWidgetKind kind, DockSt
         return std::make_shared<CalculatorTileState>(store);
     if (kind == DockWidgetKind::volume || kind == DockWidgetKind::volumeCompact)
         return VolumeTile::makeState();
+    if (kind == DockWidgetKind::note)
+        return std::make_shared<NoteDockWidgetState>(store);
     return nullptr;
 }
 
