@@ -49,6 +49,9 @@ bool LinuxSounds::play(const QString& name)
         m_output = std::make_unique<QAudioOutput>();
         m_player = std::make_unique<QMediaPlayer>();
         m_player->setAudioOutput(m_output.get());
+        // A file the media backend cannot play still makes a sound.
+        QObject::connect(m_player.get(), &QMediaPlayer::errorOccurred, m_player.get(),
+                         [](QMediaPlayer::Error, const QString&) { QApplication::beep(); });
     }
     m_player->stop();
     m_player->setSource(QUrl::fromLocalFile(file));
