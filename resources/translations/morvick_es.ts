@@ -4265,6 +4265,14 @@
         <source>Morvick Updates</source>
         <translation>Actualizaciones de Morvick</translation>
     </message>
+    <message>
+        <source>Software Update</source>
+        <translation>Actualización de software</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Listo</translation>
+    </message>
 </context>
 <context>
     <name>morvick::WelcomeWindow</name>
@@ -5300,6 +5308,57 @@
     <message>
         <source>Uses the project chosen above, with its active scheme and destination.</source>
         <translation>Usa el proyecto elegido arriba, con su esquema y destino activos.</translation>
+    </message>
+</context>
+<context>
+    <name>QuickNote</name>
+    <message>
+        <source>Quick Note</source>
+        <translation>Nota rápida</translation>
+    </message>
+    <message>
+        <source>Continue in Notes</source>
+        <translation>Continuar en Notas</translation>
+    </message>
+    <message>
+        <source>Save in Morvick&apos;s Notes</source>
+        <translation>Guardar en las notas de Morvick</translation>
+    </message>
+    <message>
+        <source>Morvick&apos;s notes file could not be read, so the note was not added.</source>
+        <translation>No se pudo leer el archivo de notas de Morvick, así que la nota no se añadió.</translation>
+    </message>
+    <message>
+        <source>The note could not be saved in Morvick&apos;s notes file.</source>
+        <translation>No se pudo guardar la nota en el archivo de notas de Morvick.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::DraftApplicationCard</name>
+    <message>
+        <source>Quick Note</source>
+        <translation>Nota rápida</translation>
+    </message>
+    <message>
+        <source>Capture an idea. The first line becomes the title.</source>
+        <translation>Apunta una idea. La primera línea será el título.</translation>
+    </message>
+    <message>
+        <source>Notes are kept in Morvick&apos;s own notes file.</source>
+        <translation>Las notas se guardan en el archivo de notas propio de Morvick.</translation>
+    </message>
+    <message>
+        <source>Note saved</source>
+        <comment>Draft saved</comment>
+        <translation>Nota guardada</translation>
+    </message>
+    <message>
+        <source>Saving…</source>
+        <translation>Guardando…</translation>
+    </message>
+    <message>
+        <source>Save Note</source>
+        <translation>Guardar nota</translation>
     </message>
 </context>
 </TS>

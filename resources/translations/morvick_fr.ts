@@ -4265,6 +4265,14 @@
         <source>Morvick Updates</source>
         <translation>Mises à jour de Morvick</translation>
     </message>
+    <message>
+        <source>Software Update</source>
+        <translation>Mise à jour de logiciels</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Terminé</translation>
+    </message>
 </context>
 <context>
     <name>morvick::WelcomeWindow</name>
@@ -5300,6 +5308,57 @@
     <message>
         <source>Uses the project chosen above, with its active scheme and destination.</source>
         <translation>Utilise le projet choisi ci-dessus, avec son schéma et sa destination actifs.</translation>
+    </message>
+</context>
+<context>
+    <name>QuickNote</name>
+    <message>
+        <source>Quick Note</source>
+        <translation>Note rapide</translation>
+    </message>
+    <message>
+        <source>Continue in Notes</source>
+        <translation>Continuer dans Notes</translation>
+    </message>
+    <message>
+        <source>Save in Morvick&apos;s Notes</source>
+        <translation>Enregistrer dans les notes de Morvick</translation>
+    </message>
+    <message>
+        <source>Morvick&apos;s notes file could not be read, so the note was not added.</source>
+        <translation>Le fichier de notes de Morvick n’a pas pu être lu ; la note n’a donc pas été ajoutée.</translation>
+    </message>
+    <message>
+        <source>The note could not be saved in Morvick&apos;s notes file.</source>
+        <translation>La note n’a pas pu être enregistrée dans le fichier de notes de Morvick.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::DraftApplicationCard</name>
+    <message>
+        <source>Quick Note</source>
+        <translation>Note rapide</translation>
+    </message>
+    <message>
+        <source>Capture an idea. The first line becomes the title.</source>
+        <translation>Notez une idée. La première ligne devient le titre.</translation>
+    </message>
+    <message>
+        <source>Notes are kept in Morvick&apos;s own notes file.</source>
+        <translation>Les notes sont conservées dans le fichier de notes de Morvick.</translation>
+    </message>
+    <message>
+        <source>Note saved</source>
+        <comment>Draft saved</comment>
+        <translation>Note enregistrée</translation>
+    </message>
+    <message>
+        <source>Saving…</source>
+        <translation>Enregistrement…</translation>
+    </message>
+    <message>
+        <source>Save Note</source>
+        <translation>Enregistrer la note</translation>
     </message>
 </context>
 </TS>

@@ -4265,6 +4265,14 @@
         <source>Morvick Updates</source>
         <translation>Atualizações do Morvick</translation>
     </message>
+    <message>
+        <source>Software Update</source>
+        <translation>Atualização de software</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Concluído</translation>
+    </message>
 </context>
 <context>
     <name>morvick::WelcomeWindow</name>
@@ -5300,6 +5308,57 @@
     <message>
         <source>Uses the project chosen above, with its active scheme and destination.</source>
         <translation>Usa o projeto escolhido acima, com o esquema e o destino ativos.</translation>
+    </message>
+</context>
+<context>
+    <name>QuickNote</name>
+    <message>
+        <source>Quick Note</source>
+        <translation>Nota rápida</translation>
+    </message>
+    <message>
+        <source>Continue in Notes</source>
+        <translation>Continuar no Notas</translation>
+    </message>
+    <message>
+        <source>Save in Morvick&apos;s Notes</source>
+        <translation>Guardar nas notas do Morvick</translation>
+    </message>
+    <message>
+        <source>Morvick&apos;s notes file could not be read, so the note was not added.</source>
+        <translation>Não foi possível ler o ficheiro de notas do Morvick, por isso a nota não foi adicionada.</translation>
+    </message>
+    <message>
+        <source>The note could not be saved in Morvick&apos;s notes file.</source>
+        <translation>Não foi possível guardar a nota no ficheiro de notas do Morvick.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::DraftApplicationCard</name>
+    <message>
+        <source>Quick Note</source>
+        <translation>Nota rápida</translation>
+    </message>
+    <message>
+        <source>Capture an idea. The first line becomes the title.</source>
+        <translation>Registe uma ideia. A primeira linha torna-se o título.</translation>
+    </message>
+    <message>
+        <source>Notes are kept in Morvick&apos;s own notes file.</source>
+        <translation>As notas ficam no ficheiro de notas do próprio Morvick.</translation>
+    </message>
+    <message>
+        <source>Note saved</source>
+        <comment>Draft saved</comment>
+        <translation>Nota guardada</translation>
+    </message>
+    <message>
+        <source>Saving…</source>
+        <translation>A guardar…</translation>
+    </message>
+    <message>
+        <source>Save Note</source>
+        <translation>Guardar nota</translation>
     </message>
 </context>
 </TS>

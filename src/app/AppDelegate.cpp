@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "platform/linux/UserFolders.h"
 #include "platform/ProcessTable.h"
 
 #include "system/windows/WindowManagementService.h"
@@ -106,6 +107,10 @@ AppDelegate::AppDelegate(Platform& platform, Options options, QObject* parent)
         &platform.pasteboard(), &platform.secrets()};
     storeDependencies.mediaPlayers = platform.mediaPlayers();
     storeDependencies.processTable = &platform.processTable();
+    // No notes application of this desktop takes notes from other programs:
+    // quick notes stay in Morvick's own notes file.
+    if (platform.realDesktop())
+        storeDependencies.quickNotesFile = UserFolders::fromEnvironment().dataHome + QStringLiteral("/morvick/notes.json");
     m_store = std::make_unique<DockStore>(std::move(storeDependencies));
     m_settingsNavigation = std::make_unique<SettingsNavigation>(SettingsSection::appearance);
     m_desktopSession = std::make_unique<DesktopSessionMonitor>(

@@ -7,6 +7,7 @@
 #include "integrations/jw_library/ui/JWLibraryCard.h"
 #include "integrations/mail/ui/EmailCard.h"
 #include "integrations/media/ui/MusicPlayerCard.h"
+#include "integrations/utilities/ui/DraftApplicationCard.h"
 #include "integrations/utilities/ui/ShortcutsCard.h"
 #include "integrations/utilities/ui/TimerCard.h"
 #include "integrations/chatgpt/ui/ChatGPTViews.h"
@@ -191,6 +192,8 @@ QWidget* DockApplicationCard::makeContent()
         return new TimerCard(m_store, TimerCard::defaultPresets(), this);
     if (content == Model::calculator)
         return new CalculatorApplicationCard(m_application, m_store, m_interaction, this);
+    if (content == Model::draft)
+        return new DraftApplicationCard(m_application, m_store, m_interaction, this);
     if (content == Model::reminders)
         return new RemindersCard(m_application, m_store, m_interaction, this);
     if (content == Model::jwLibrary)

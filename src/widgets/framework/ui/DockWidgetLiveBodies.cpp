@@ -9,6 +9,7 @@
 #include "integrations/browser/ui/BrowserTile.h"
 #include "system/workspace/ApplicationActionService.h"
 #include "integrations/utilities/ui/ClockTiles.h"
+#include "integrations/utilities/ui/NoteDockWidget.h"
 #include "integrations/utilities/ui/ShortcutsTile.h"
 #include "integrations/utilities/ui/StopwatchTile.h"
 #include "integrations/utilities/ui/TimerTile.h"
@@ -47,7 +48,7 @@ QList<DockWidgetKind> liveKinds(bool realDesktop)
     return {K::claudeCode, K::volume, K::volumeCompact, K::calendar, K::calendarWeek, K::reminder,
             K::systemSettings, K::finder, K::finderCompact, K::jwLibrary, K::email, K::music, K::musicCompact, K::browser,
             K::calculator, K::clock, K::clockSeconds, K::analogClock, K::stopwatch, K::timer,
-            K::terminal, K::projects, K::chatGPT, K::xcode, K::shortcuts};
+            K::terminal, K::projects, K::chatGPT, K::xcode, K::shortcuts, K::note};
 }
 
 std::shared_ptr<const DockWidgetView::LiveBody> make(DockWidgetKind kind, DockStore& store,
@@ -79,6 +80,7 @@ std::shared_ptr<const DockWidgetView::LiveBody> make(DockWidgetKind kind, DockSt
     case DockWidgetKind::chatGPT: return ChatGPTTile::make(store, application);
     case DockWidgetKind::xcode: return XcodeTile::make(store, application);
     case DockWidgetKind::shortcuts: return ShortcutsTile::make(store);
+    case DockWidgetKind::note: return NoteDockWidget::make(store, application, state);
     default: return nullptr;
     }
 }
@@ -89,6 +91,8 @@ std::shared_ptr<DockWidgetView::LiveState> tileState(DockWidgetKind kind, DockSt
         return std::make_shared<CalculatorTileState>(store);
     if (kind == DockWidgetKind::volume || kind == DockWidgetKind::volumeCompact)
         return VolumeTile::makeState();
+    if (kind == DockWidgetKind::note)
+        return std::make_shared<NoteDockWidgetState>(store);
     return nullptr;
 }
 
