@@ -16,6 +16,10 @@
 #include "integrations/files/ui/FileDragSource.h"
 #include "model/DockApplication.h"
 #include "model/DockPreferences.h"
+#include "onboarding/WelcomeState.h"
+#include "onboarding/ui/WelcomeKit.h"
+#include "onboarding/ui/WelcomeWindow.h"
+#include "onboarding/ui/WelcomeWindowController.h"
 #include "platform/AudioHardware.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
@@ -40,6 +44,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
+#include <QPushButton>
 #include <QMap>
 #include <QMessageBox>
 #include <QPointer>
@@ -449,6 +454,31 @@ QByteArray describeMenuItems()
     return line;
 }
 
+// "welcome visible=<0|1> step=<n> primary=<x,y> back=<x,y> later=<x,y> pill<i>=<x,y>":
+// the first-run window and the centres of its buttons on the screen (those
+// shown), or "welcome none" when no such window exists.
+QByteArray describeWelcome(const AppDelegate& delegate)
+{
+    WelcomeWindowController* controller = delegate.welcomeController();
+    if (!controller)
+        return "welcome none";
+    WelcomeWindow& view = controller->view();
+    QByteArray line = "welcome visible=" + QByteArray(controller->isWindowVisible() ? "1" : "0")
+                      + " step=" + QByteArray::number(controller->state().step());
+    auto centre = [&line](const char* name, const QWidget* widget) {
+        if (!widget || !widget->isVisible())
+            return;
+        const QPoint at = widget->mapToGlobal(widget->rect().center());
+        line += ' ' + QByteArray(name) + '=' + QByteArray::number(at.x()) + ',' + QByteArray::number(at.y());
+    };
+    centre("primary", view.primaryButton());
+    centre("back", view.backButton());
+    centre("later", view.laterButton());
+    for (int i = 0; i < welcomeStepCount; ++i)
+        centre(QByteArray("pill" + QByteArray::number(i)).constData(), view.progress()->pill(i));
+    return line;
+}
+
 // "hud visible=<0|1> output=<name>": the status HUD and the output it names.
 QByteArray describeHUD(const AppDelegate& delegate)
 {
@@ -622,6 +652,8 @@ void ShellTestHooks::runStdinCommands(AppDelegate& delegate)
                 TestCommandInput::say(describeAlert());
             else if (line == "menu-items")
                 TestCommandInput::say(describeMenuItems());
+            else if (line == "welcome")
+                TestCommandInput::say(describeWelcome(*weak));
             else if (line == "hud")
                 TestCommandInput::say(describeHUD(*weak));
             else if (line == "open-settings")
