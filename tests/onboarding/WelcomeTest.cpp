@@ -1,5 +1,6 @@
 #include "app/ShellArtwork.h"
 #include "dock/model/DockStoreTestWorld.h"
+#include "foundation/DesktopWords.h"
 #include "foundation/Scheduler.h"
 #include "onboarding/WelcomeShowcase.h"
 #include "onboarding/WelcomeState.h"
@@ -138,6 +139,8 @@ struct WelcomeWorld : ::testing::Test {
     int closed = 0;
     std::unique_ptr<WelcomeWindowController> controller;
 
+    bool realDesktop = false;
+
     // A start of the program: a new controller over the same defaults.
     WelcomeWindowController& launch()
     {
@@ -147,7 +150,7 @@ struct WelcomeWorld : ::testing::Test {
         controller = std::make_unique<WelcomeWindowController>(
             WelcomeWindowController::Dependencies{*store, defaults, gate, scheduler, platform.loginItem(),
                                                   &platform.locationAuthorization(), &platform.workspace(),
-                                                  &platform.bundles(), &platform.appearance(), false, brandIcon(104, 2.0), {}},
+                                                  &platform.bundles(), &platform.appearance(), realDesktop, brandIcon(104, 2.0), {}},
             [this] { ++docksShown; }, [this] { ++closed; });
         return *controller;
     }
@@ -316,6 +319,54 @@ TEST_F(WelcomeWorld, EveryStepDrawsItselfAndThePracticeDockShowsALiveWidget)
         if (!folder.isEmpty())
             image.save(folder + QStringLiteral("/onboarding-%1-%2.png").arg(step + 1).arg(QLatin1String(names[step])));
     }
+}
+
+} // namespace
+} // namespace morvick
+
+namespace morvick {
+namespace {
+
+// On this machine's desktop the access step names what the desktop has, in
+// its own words, and the try-out dock offers the installed applications by
+// the widgets the catalogue gives them.
+TEST_F(WelcomeWorld, TheDesktopShowsItsOwnAccessAndItsOwnApplications)
+{
+    realDesktop = true;
+    setDesktopWords(DesktopWords::thisDesktop);
+    struct Restore {
+        ~Restore() { setDesktopWords(DesktopWords::simulated); }
+    } restore;
+    world.install(QStringLiteral("com.apple.calculator"), QStringLiteral("Calculator"));
+    world.install(QStringLiteral("com.apple.iCal"), QStringLiteral("Calendar"));
+    world.install(QStringLiteral("com.apple.mail"), QStringLiteral("Mail"));
+    defaults.set(WelcomeState::stepKey, PlistValue(qint64(1)));
+    WelcomeWindowController& welcome = launch();
+    DockPreferences still = store->preferences();
+    still.animationsEnabled = false;
+    store->setPreferences(still);
+    welcome.show();
+    auto* showcase = welcome.view().stepContent()->findChild<WelcomeAppShowcase*>();
+    ASSERT_TRUE(showcase);
+    QStringList row;
+    for (QToolButton* tile : showcase->tiles())
+        row.append(tile->text());
+    // The calendar and the calculator take their places; the rest follow in order.
+    EXPECT_EQ(row, (QStringList{"Calendar", "Calculator", "Mail"}));
+
+    welcome.view().goToStep(2);
+    scheduler.runDue();
+    QCoreApplication::processEvents();
+    QStringList titles;
+    for (WelcomePermissionCard* card : welcome.view().stepContent()->findChildren<WelcomePermissionCard*>(
+             QStringLiteral("welcomePermissionCard")))
+        titles.append(card->title());
+    EXPECT_EQ(titles, (QStringList{"Window control", "Window pictures", "Calendar", "Start at login"}));
+    const QString count
+        = welcome.view().stepContent()->findChild<QLabel*>(QStringLiteral("welcomeAccessCount"))->text();
+    EXPECT_TRUE(count.endsWith(QStringLiteral(" of 4 enabled"))) << count.toStdString();
+    if (const QString folder = qEnvironmentVariable("MORVICK_SCREENSHOT_DIR"); !folder.isEmpty())
+        welcome.window()->grab().toImage().save(folder + QStringLiteral("/onboarding-3-access-linux-desktop.png"));
 }
 
 } // namespace

@@ -128,7 +128,8 @@ WelcomePill::WelcomePill(const QString& name, const QString& symbol, QWidget* pa
     setAccessibleName(name);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
-    setFixedHeight(24);
+    // Always its full size: the current pill's name is never cut.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 void WelcomePill::setPhase(Phase phase)
@@ -148,7 +149,7 @@ QSize WelcomePill::sizeHint() const
     const int inset = m_phase == Phase::current ? 10 : 7;
     int width = 2 * inset + 12;
     if (m_phase == Phase::current)
-        width += 5 + QFontMetrics(bold).horizontalAdvance(m_name);
+        width += 5 + QFontMetrics(bold).horizontalAdvance(m_name) + 1;
     return {width, 24};
 }
 
