@@ -6,6 +6,7 @@
 #include "onboarding/WelcomeState.h"
 #include "onboarding/WelcomeSummary.h"
 #include "onboarding/ui/WelcomeAppShowcase.h"
+#include "onboarding/ui/WelcomeConnectionList.h"
 #include "onboarding/ui/WelcomeKit.h"
 #include "onboarding/ui/WelcomeWindow.h"
 #include "onboarding/ui/WelcomeWindowController.h"
@@ -13,6 +14,7 @@
 #include "platform/SimPlatform.h"
 #include "platform/UserDefaults.h"
 #include "system/session/DesktopActivityGate.h"
+#include "system/workspace/PermissionsCenter.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -274,12 +276,6 @@ TEST_F(WelcomeWorld, TheDesktopSessionHidesAndBringsTheWindowBack)
     EXPECT_FALSE(welcome.isWindowVisible());
 }
 
-} // namespace
-} // namespace morvick
-
-namespace morvick {
-namespace {
-
 // Every step draws itself; with MORVICK_SCREENSHOT_DIR set each is saved
 // there as "onboarding-<step>.png" for the documentation.
 TEST_F(WelcomeWorld, EveryStepDrawsItselfAndThePracticeDockShowsALiveWidget)
@@ -321,12 +317,6 @@ TEST_F(WelcomeWorld, EveryStepDrawsItselfAndThePracticeDockShowsALiveWidget)
     }
 }
 
-} // namespace
-} // namespace morvick
-
-namespace morvick {
-namespace {
-
 // On this machine's desktop the access step names what the desktop has, in
 // its own words, and the try-out dock offers the installed applications by
 // the widgets the catalogue gives them.
@@ -367,6 +357,35 @@ TEST_F(WelcomeWorld, TheDesktopShowsItsOwnAccessAndItsOwnApplications)
     EXPECT_TRUE(count.endsWith(QStringLiteral(" of 4 enabled"))) << count.toStdString();
     if (const QString folder = qEnvironmentVariable("MORVICK_SCREENSHOT_DIR"); !folder.isEmpty())
         welcome.window()->grab().toImage().save(folder + QStringLiteral("/onboarding-3-access-linux-desktop.png"));
+}
+
+
+TEST_F(WelcomeWorld, TheConnectionListShowsLocatedAppsAndTheCodingAgentButNeverExcludedOnes)
+{
+    world.install(QStringLiteral("com.apple.Music"), QStringLiteral("Music"));
+    world.install(QStringLiteral("org.jw.jwlibrary"), QStringLiteral("JW Library"));
+    store = &world.makeStore();
+    WelcomeConnectionList list(*store, {IntegrationPermission::jwLibrary});
+    using I = IntegrationPermission;
+    // Before the first refresh nothing is located: the coding agent only.
+    EXPECT_EQ(list.visibleIntegrations(), (QList<IntegrationPermission>{I::claude}));
+    bool refreshed = false;
+    store->permissions().refresh([&] { refreshed = true; });
+    for (int turn = 0; turn < 50 && !refreshed; ++turn) {
+        scheduler.runDue();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(refreshed);
+    EXPECT_EQ(list.visibleIntegrations(), (QList<IntegrationPermission>{I::claude, I::music}));
+    list.setShowAll(true);
+    const QList<IntegrationPermission> all = list.visibleIntegrations();
+    EXPECT_EQ(all.size(), IntegrationPermission::caseCount - 1);
+    EXPECT_FALSE(all.contains(I::jwLibrary));
+    // It reads the states again every two seconds only while it is shown.
+    list.show();
+    EXPECT_TRUE(list.isPolling());
+    list.hide();
+    EXPECT_FALSE(list.isPolling());
 }
 
 } // namespace
