@@ -318,16 +318,43 @@ void WelcomeWindow::rebuild(bool animate)
     centring->addStretch(0);
     centring->addWidget(content, 1, Qt::AlignTop);
     centring->addStretch(0);
+    // A refresh of the same step keeps the place the user scrolled to.
+    const bool sameStep = int(step) == m_shownStep;
+    const int scrolled = sameStep ? m_scroll->verticalScrollBar()->value() : 0;
+    const bool moving = animate && !sameStep && m_shownStep >= 0 && motionAllowed();
+    // The step that leaves fades out as a picture while the new one comes in.
+    const QPixmap leaving = moving && m_scroll->widget() ? m_scroll->viewport()->grab() : QPixmap();
+    m_shownStep = int(step);
     // Old content goes once the event that changed the step has finished.
     if (QWidget* old = m_scroll->takeWidget()) {
         old->hide();
         old->deleteLater();
     }
-    // A refresh of the same step keeps the place the user scrolled to.
-    const int scrolled = int(step) == m_shownStep ? m_scroll->verticalScrollBar()->value() : 0;
-    m_shownStep = int(step);
     m_scroll->setWidget(page);
     m_content = content;
+    if (!leaving.isNull()) {
+        auto* ghost = new QLabel(m_scroll->viewport());
+        ghost->setAttribute(Qt::WA_TransparentForMouseEvents);
+        ghost->setPixmap(leaving);
+        ghost->setGeometry(m_scroll->viewport()->rect());
+        auto* fade = new QGraphicsOpacityEffect(ghost);
+        ghost->setGraphicsEffect(fade);
+        ghost->show();
+        ghost->raise();
+        auto* out = new QVariantAnimation(ghost);
+        out->setDuration(240);
+        out->setEasingCurve(QEasingCurve::OutCubic);
+        out->setStartValue(0.0);
+        out->setEndValue(1.0);
+        const int away = m_forward ? -18 : 18;
+        connect(out, &QVariantAnimation::valueChanged, ghost, [ghost, fade, away](const QVariant& value) {
+            const double progress = value.toDouble();
+            fade->setOpacity(1 - progress);
+            ghost->move(int(std::lround(away * progress)), 0);
+        });
+        connect(out, &QVariantAnimation::finished, ghost, &QObject::deleteLater);
+        out->start(QAbstractAnimation::DeleteWhenStopped);
+    }
     if (scrolled > 0) {
         QPointer<QScrollArea> area(m_scroll);
         QTimer::singleShot(0, m_scroll, [area, scrolled] {
@@ -336,7 +363,7 @@ void WelcomeWindow::rebuild(bool animate)
         });
     }
 
-    if (animate && motionAllowed()) {
+    if (moving) {
         auto* fade = new QGraphicsOpacityEffect(content);
         fade->setOpacity(0);
         content->setGraphicsEffect(fade);
@@ -346,17 +373,14 @@ void WelcomeWindow::rebuild(bool animate)
         motion->setStartValue(0.0);
         motion->setEndValue(1.0);
         const int offset = m_forward ? 28 : -28;
-        QPointer<QWidget> moving(content);
         connect(motion, &QVariantAnimation::valueChanged, content, [fade, centring, offset](const QVariant& value) {
             const double progress = value.toDouble();
             fade->setOpacity(progress);
             const int shift = int(std::lround(offset * (1 - progress)));
             centring->setContentsMargins(32 + shift, 8, 32 - shift, 28);
         });
-        connect(motion, &QVariantAnimation::finished, content, [moving] {
-            if (moving)
-                moving->setGraphicsEffect(nullptr);
-        });
+        // The animation belongs to the content: it ends with it.
+        connect(motion, &QVariantAnimation::finished, content, [content] { content->setGraphicsEffect(nullptr); });
         motion->start(QAbstractAnimation::DeleteWhenStopped);
     }
     m_progress->setCurrent(int(step));
