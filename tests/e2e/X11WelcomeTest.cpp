@@ -26,13 +26,18 @@ struct X11Welcome : ::testing::Test {
 
     static QMap<QString, QString> welcome(SessionProgram& dock) { return answerFields(dock.ask("welcome", "welcome")); }
 
-    // Waits until the window shows `step` and answers with its buttons.
+    // Waits until the window shows `step` and its buttons stand still (the
+    // pills settle into their sizes), and answers with them.
     static bool reaches(SessionProgram& dock, int step, QMap<QString, QString>& fields)
     {
+        QMap<QString, QString> before;
         return eventually([&] {
             fields = welcome(dock);
-            return fields.value(QStringLiteral("visible")) == QLatin1String("1")
-                   && fields.value(QStringLiteral("step")) == QString::number(step);
+            const bool shown = fields.value(QStringLiteral("visible")) == QLatin1String("1")
+                               && fields.value(QStringLiteral("step")) == QString::number(step);
+            const bool still = fields == before;
+            before = fields;
+            return shown && still;
         }, changeTimeoutMs);
     }
 

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace morvick {
 
@@ -221,13 +222,30 @@ WelcomeProgress::WelcomeProgress(const QList<Step>& steps, std::function<void(in
     }
 }
 
-void WelcomeProgress::setCurrent(int current)
+void WelcomeProgress::setCurrent(int current, bool animate)
 {
     m_current = current;
-    for (int i = 0; i < int(m_pills.size()); ++i)
-        m_pills[i]->setPhase(i < current   ? WelcomePill::Phase::done
-                             : i == current ? WelcomePill::Phase::current
-                                            : WelcomePill::Phase::later);
+    for (int i = 0; i < int(m_pills.size()); ++i) {
+        WelcomePill* pill = m_pills[i];
+        const int from = pill->width();
+        pill->setPhase(i < current   ? WelcomePill::Phase::done
+                       : i == current ? WelcomePill::Phase::current
+                                      : WelcomePill::Phase::later);
+        const int to = pill->sizeHint().width();
+        if (!animate || from == to || !pill->isVisible()) {
+            pill->setFixedWidth(to);
+            continue;
+        }
+        // A spring-like settle: quick at first, without overshoot.
+        auto* grow = new QVariantAnimation(pill);
+        grow->setDuration(340);
+        grow->setEasingCurve(QEasingCurve::OutCubic);
+        grow->setStartValue(from);
+        grow->setEndValue(to);
+        connect(grow, &QVariantAnimation::valueChanged, pill,
+                [pill](const QVariant& value) { pill->setFixedWidth(value.toInt()); });
+        grow->start(QAbstractAnimation::DeleteWhenStopped);
+    }
     setAccessibleName(tr("Step %1 of %2", "Welcome progress").arg(current + 1).arg(m_pills.size()));
 }
 

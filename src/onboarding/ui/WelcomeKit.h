@@ -58,7 +58,8 @@ public:
         QString symbol;
     };
     WelcomeProgress(const QList<Step>& steps, std::function<void(int)> select, QWidget* parent = nullptr);
-    void setCurrent(int current);
+    // With `animate` the pills grow and shrink to their new sizes.
+    void setCurrent(int current, bool animate = false);
     int current() const { return m_current; }
     WelcomePill* pill(int step) const { return m_pills.value(step); }
 

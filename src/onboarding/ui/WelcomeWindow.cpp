@@ -383,7 +383,7 @@ void WelcomeWindow::rebuild(bool animate)
         connect(motion, &QVariantAnimation::finished, content, [content] { content->setGraphicsEffect(nullptr); });
         motion->start(QAbstractAnimation::DeleteWhenStopped);
     }
-    m_progress->setCurrent(int(step));
+    m_progress->setCurrent(int(step), moving);
     updateFooter();
     updatePolling();
 }
