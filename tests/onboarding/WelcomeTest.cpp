@@ -1,6 +1,7 @@
 #include "app/ShellArtwork.h"
 #include "dock/model/DockStoreTestWorld.h"
 #include "foundation/DesktopWords.h"
+#include "foundation/Localization.h"
 #include "foundation/Scheduler.h"
 #include "onboarding/WelcomeShowcase.h"
 #include "onboarding/WelcomeState.h"
@@ -386,6 +387,21 @@ TEST_F(WelcomeWorld, TheConnectionListShowsLocatedAppsAndTheCodingAgentButNeverE
     EXPECT_TRUE(list.isPolling());
     list.hide();
     EXPECT_FALSE(list.isPolling());
+}
+
+// The window follows the interface language while it is open.
+TEST_F(WelcomeWorld, FollowsTheInterfaceLanguage)
+{
+    defaults.set(WelcomeState::stepKey, PlistValue(qint64(4)));
+    WelcomeWindowController& welcome = launch();
+    welcome.show();
+    Translations translations;
+    ASSERT_TRUE(translations.setLanguage(QStringLiteral("fr")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(welcome.view().progress()->pill(0)->accessibleName(), QStringLiteral("Bienvenue"));
+    EXPECT_EQ(welcome.view().primaryButton()->text(), QStringLiteral("Commencer à utiliser Morvick"));
+    EXPECT_EQ(welcome.window()->windowTitle(), QStringLiteral("Bienvenue dans Morvick"));
+    ASSERT_TRUE(translations.setLanguage(QStringLiteral("en")));
 }
 
 } // namespace

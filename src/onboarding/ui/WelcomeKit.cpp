@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <algorithm>
 
 namespace morvick {
 
@@ -143,6 +144,15 @@ void WelcomePill::setPhase(Phase phase)
     update();
 }
 
+void WelcomePill::setName(const QString& name)
+{
+    m_name = name;
+    setToolTip(name);
+    setAccessibleName(name);
+    updateGeometry();
+    update();
+}
+
 QSize WelcomePill::sizeHint() const
 {
     QFont bold = font();
@@ -247,6 +257,14 @@ void WelcomeProgress::setCurrent(int current, bool animate)
         grow->start(QAbstractAnimation::DeleteWhenStopped);
     }
     setAccessibleName(tr("Step %1 of %2", "Welcome progress").arg(current + 1).arg(m_pills.size()));
+}
+
+void WelcomeProgress::setNames(const QStringList& names)
+{
+    for (int i = 0; i < int(std::min(names.size(), m_pills.size())); ++i)
+        m_pills[i]->setName(names[i]);
+    if (m_current >= 0)
+        setCurrent(m_current);
 }
 
 // --- Tiles ---

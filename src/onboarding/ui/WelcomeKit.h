@@ -37,6 +37,7 @@ public:
     WelcomePill(const QString& name, const QString& symbol, QWidget* parent = nullptr);
     void setPhase(Phase phase);
     Phase phase() const { return m_phase; }
+    void setName(const QString& name);
     QSize sizeHint() const override;
 
 protected:
@@ -62,6 +63,8 @@ public:
     void setCurrent(int current, bool animate = false);
     int current() const { return m_current; }
     WelcomePill* pill(int step) const { return m_pills.value(step); }
+    // The pills' names again, in the interface language now.
+    void setNames(const QStringList& names);
 
 private:
     QList<WelcomePill*> m_pills;

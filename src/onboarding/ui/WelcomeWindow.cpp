@@ -198,15 +198,14 @@ WelcomeWindow::WelcomeWindow(Dependencies dependencies, std::function<void()> fi
     header->addWidget(m_brandName);
     header->addSpacing(16);
     header->addStretch(1);
-    const QString practice = welcomeWords(QT_TRANSLATE_NOOP("morvick::WelcomeWindow", "Mac access"),
-                                          QT_TRANSLATE_NOOP("morvick::WelcomeWindow", "Access"));
-    m_progress = new WelcomeProgress(
-        {{tr("Welcome"), QStringLiteral("hand.wave")},
-         {tr("Try it"), QStringLiteral("cursorarrow.click.2")},
-         {practice, QStringLiteral("lock.shield")},
-         {tr("Apps"), QStringLiteral("square.grid.2x2")},
-         {tr("Ready"), QStringLiteral("checkmark.seal")}},
-        [this](int step) { goToStep(step); }, this);
+    const QStringList names = stepNames();
+    const QStringList symbols = {QStringLiteral("hand.wave"), QStringLiteral("cursorarrow.click.2"),
+                                 QStringLiteral("lock.shield"), QStringLiteral("square.grid.2x2"),
+                                 QStringLiteral("checkmark.seal")};
+    QList<WelcomeProgress::Step> steps;
+    for (int i = 0; i < welcomeStepCount; ++i)
+        steps.append({names[i], symbols[i]});
+    m_progress = new WelcomeProgress(steps, [this](int step) { goToStep(step); }, this);
     header->addWidget(m_progress);
     frame->addLayout(header);
 
@@ -265,6 +264,14 @@ WelcomeWindow::WelcomeWindow(Dependencies dependencies, std::function<void()> fi
 }
 
 WelcomeWindow::~WelcomeWindow() = default;
+
+QStringList WelcomeWindow::stepNames() const
+{
+    return {tr("Welcome"), tr("Try it"),
+            welcomeWords(QT_TRANSLATE_NOOP("morvick::WelcomeWindow", "Mac access"),
+                         QT_TRANSLATE_NOOP("morvick::WelcomeWindow", "Access")),
+            tr("Apps"), tr("Ready")};
+}
 
 bool WelcomeWindow::motionAllowed() const
 {
@@ -326,8 +333,10 @@ void WelcomeWindow::rebuild(bool animate)
     const QPixmap leaving = moving && m_scroll->widget() ? m_scroll->viewport()->grab() : QPixmap();
     m_shownStep = int(step);
     // Old content goes once the event that changed the step has finished.
+    // It stays the window's meanwhile, so it never outlives the window.
     if (QWidget* old = m_scroll->takeWidget()) {
         old->hide();
+        old->setParent(this);
         old->deleteLater();
     }
     m_scroll->setWidget(page);
@@ -451,6 +460,7 @@ void WelcomeWindow::hideEvent(QHideEvent* event)
 void WelcomeWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
+        m_progress->setNames(stepNames());
         updateFooter();
         rebuild(false);
     } else if (event->type() == QEvent::PaletteChange) {

@@ -74,6 +74,7 @@ protected:
 
 private:
     bool motionAllowed() const;
+    QStringList stepNames() const;
     void rebuild(bool animate);
     void updateFooter();
     void updatePolling();
