@@ -4,6 +4,9 @@
 
 #include "e2e/X11Harness.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QVariantMap>
 #include <gtest/gtest.h>
 
@@ -14,6 +17,7 @@ namespace {
 
 struct X11Welcome : ::testing::Test {
     std::unique_ptr<X11Session> session;
+    QTemporaryDir systemData; // in place of the machine's own applications
 
     void SetUp() override
     {
@@ -72,6 +76,13 @@ TEST_F(X11Welcome, WalksTheStepsResumesAfterARestartAndFinishesOnce)
 {
     SessionProgram dock(*session);
     dock.useDesktopApplications();
+    // This desktop's applications: one calculator and nothing of the machine's own.
+    dock.setEnvironment(QStringLiteral("XDG_DATA_DIRS"), systemData.path());
+    ASSERT_TRUE(QDir().mkpath(dock.homeFolder() + QStringLiteral("/data/applications")));
+    QFile entry(dock.homeFolder() + QStringLiteral("/data/applications/org.gnome.Calculator.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Calculator\nExec=true\n");
+    entry.close();
     // A first start: the onboarding is not completed yet.
     ASSERT_TRUE(writeDockPreferences(dock.homeFolder(), {}, {{QStringLiteral("onboarding.completed.v1"), false}}));
     ASSERT_TRUE(dock.start(QStringLiteral(MORVICK_BINARY)));
@@ -88,6 +99,9 @@ TEST_F(X11Welcome, WalksTheStepsResumesAfterARestartAndFinishesOnce)
     ASSERT_TRUE(eventually([&] { return session->hasKeyboard(window); }, changeTimeoutMs));
     session->pressKey(0xff0d); // Return
     ASSERT_TRUE(reaches(dock, 1, fields));
+    // The try-out dock offers the desktop's calculator, its live widget showing.
+    EXPECT_EQ(fields.value(QStringLiteral("samples")), QStringLiteral("org.gnome.Calculator"));
+    EXPECT_EQ(fields.value(QStringLiteral("preview")), QStringLiteral("calculator"));
     click(dock, fields, "primary");
     ASSERT_TRUE(reaches(dock, 2, fields));
     click(dock, fields, "back");

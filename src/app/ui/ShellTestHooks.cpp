@@ -17,6 +17,7 @@
 #include "model/DockApplication.h"
 #include "model/DockPreferences.h"
 #include "onboarding/WelcomeState.h"
+#include "onboarding/ui/WelcomeAppShowcase.h"
 #include "onboarding/ui/WelcomeKit.h"
 #include "onboarding/ui/WelcomeWindow.h"
 #include "onboarding/ui/WelcomeWindowController.h"
@@ -45,6 +46,7 @@
 #include <QJsonObject>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QMap>
 #include <QMessageBox>
 #include <QPointer>
@@ -454,9 +456,10 @@ QByteArray describeMenuItems()
     return line;
 }
 
-// "welcome visible=<0|1> step=<n> primary=<x,y> back=<x,y> later=<x,y> pill<i>=<x,y>":
-// the first-run window and the centres of its buttons on the screen (those
-// shown), or "welcome none" when no such window exists.
+// "welcome visible=<0|1> step=<n> primary=<x,y> back=<x,y> later=<x,y> pill<i>=<x,y>
+// [samples=<id,…> preview=<kind|icon>]": the first-run window, the centres of
+// its buttons on the screen (those shown) and, on the try-out step, its
+// samples and what the preview shows; "welcome none" when no such window exists.
 QByteArray describeWelcome(const AppDelegate& delegate)
 {
     WelcomeWindowController* controller = delegate.welcomeController();
@@ -476,6 +479,15 @@ QByteArray describeWelcome(const AppDelegate& delegate)
     centre("later", view.laterButton());
     for (int i = 0; i < welcomeStepCount; ++i)
         centre(QByteArray("pill" + QByteArray::number(i)).constData(), view.progress()->pill(i));
+    // On the try-out step: the samples of the row and what the preview shows.
+    if (const auto* showcase = view.stepContent() ? view.stepContent()->findChild<WelcomeAppShowcase*>() : nullptr) {
+        QStringList samples;
+        for (const QToolButton* tile : showcase->tiles())
+            samples.append(tile->objectName().section(u'_', 1));
+        line += " samples=" + samples.join(u',').toUtf8();
+        const std::optional<DockWidgetKind> kind = showcase->previewDock()->kind();
+        line += " preview=" + (kind ? rawValue(*kind).toUtf8() : QByteArray("icon"));
+    }
     return line;
 }
 
