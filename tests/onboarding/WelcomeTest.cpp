@@ -13,6 +13,7 @@
 #include "onboarding/ui/WelcomeWindowController.h"
 #include "platform/LoginItem.h"
 #include "platform/SimPlatform.h"
+#include "platform/sim/SimCalendarStore.h"
 #include "platform/UserDefaults.h"
 #include "system/session/DesktopActivityGate.h"
 #include "system/workspace/PermissionsCenter.h"
@@ -402,6 +403,47 @@ TEST_F(WelcomeWorld, FollowsTheInterfaceLanguage)
     EXPECT_EQ(welcome.view().primaryButton()->text(), QStringLiteral("Commencer à utiliser Morvick"));
     EXPECT_EQ(welcome.window()->windowTitle(), QStringLiteral("Bienvenue dans Morvick"));
     ASSERT_TRUE(translations.setLanguage(QStringLiteral("en")));
+}
+
+// The calendar card follows the permissions centre once it has read the
+// calendar: a refusal leads to the settings, anything else not yet allowed
+// asks, and an allowed one shows so.
+TEST_F(WelcomeWorld, TheCalendarCardOffersTheActionItsStateCallsFor)
+{
+    world.install(QStringLiteral("com.apple.iCal"), QStringLiteral("Calendar"));
+    defaults.set(WelcomeState::stepKey, PlistValue(qint64(2)));
+    WelcomeWindowController& welcome = launch();
+    welcome.show();
+    const struct {
+        CalendarAuthorization authorization;
+        const char* action; // none: granted
+    } cases[] = {
+        {CalendarAuthorization::denied, "Open Settings…"},
+        {CalendarAuthorization::notDetermined, "Allow Calendar"},
+        {CalendarAuthorization::fullAccess, nullptr},
+    };
+    for (const auto& c : cases) {
+        platform.simCalendarStore().setAuthorization(CalendarEntity::event, c.authorization);
+        bool refreshed = false;
+        store->permissions().refresh([&] { refreshed = true; });
+        for (int turn = 0; turn < 50 && !refreshed; ++turn) {
+            scheduler.runDue();
+            QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(refreshed);
+        QCoreApplication::processEvents(); // the step is built again after the change
+        WelcomePermissionCard* calendar = nullptr;
+        for (WelcomePermissionCard* card : welcome.view().stepContent()->findChildren<WelcomePermissionCard*>(
+                 QStringLiteral("welcomePermissionCard")))
+            if (card->title() == QLatin1String("Calendar"))
+                calendar = card;
+        ASSERT_TRUE(calendar);
+        EXPECT_EQ(calendar->granted(), c.action == nullptr) << int(c.authorization);
+        if (c.action) {
+            ASSERT_TRUE(calendar->findChild<QPushButton*>());
+            EXPECT_EQ(calendar->findChild<QPushButton*>()->text(), QString::fromUtf8(c.action));
+        }
+    }
 }
 
 } // namespace
