@@ -18,6 +18,7 @@
 #include "system/session/DesktopActivityGate.h"
 #include "system/workspace/PermissionsCenter.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -311,6 +312,15 @@ TEST_F(WelcomeWorld, EveryStepDrawsItselfAndThePracticeDockShowsALiveWidget)
             EXPECT_EQ(showcase->previewDock()->kind(), std::optional(DockWidgetKind::calendar));
             ASSERT_TRUE(showcase->previewDock()->face());
             EXPECT_TRUE(showcase->previewDock()->face()->live);
+            // The switch shows the plain icon and then the first widget again.
+            QTest::mouseClick(showcase->toggleButton(), Qt::LeftButton);
+            EXPECT_EQ(showcase->previewDock()->kind(), std::nullopt);
+            EXPECT_EQ(showcase->toggleButton()->text(), QStringLiteral("Show widget"));
+            EXPECT_TRUE(showcase->kindPicker()->isHidden());
+            QTest::mouseClick(showcase->toggleButton(), Qt::LeftButton);
+            EXPECT_EQ(showcase->previewDock()->kind(), std::optional(DockWidgetKind::calendar));
+            // Nothing of this reaches the user's dock.
+            EXPECT_TRUE(store->widgetModes().isEmpty());
         }
         const QImage image = welcome.window()->grab().toImage();
         EXPECT_FALSE(image.isNull());
@@ -444,6 +454,26 @@ TEST_F(WelcomeWorld, TheCalendarCardOffersTheActionItsStateCallsFor)
             EXPECT_EQ(calendar->findChild<QPushButton*>()->text(), QString::fromUtf8(c.action));
         }
     }
+}
+
+// With motion allowed the preview's tile crossfades when it switches.
+TEST_F(WelcomeWorld, ThePreviewSwitchesWithMotionAllowed)
+{
+    world.install(QStringLiteral("com.apple.calculator"), QStringLiteral("Calculator"));
+    defaults.set(WelcomeState::stepKey, PlistValue(qint64(1)));
+    WelcomeWindowController& welcome = launch();
+    welcome.show();
+    QCoreApplication::processEvents(); // laid out
+    auto* showcase = welcome.view().stepContent()->findChild<WelcomeAppShowcase*>();
+    ASSERT_TRUE(showcase);
+    EXPECT_EQ(showcase->previewDock()->kind(), std::optional(DockWidgetKind::calculator));
+    QTest::mouseClick(showcase->toggleButton(), Qt::LeftButton);
+    QTest::qWait(60); // mid-fade
+    EXPECT_EQ(showcase->previewDock()->kind(), std::nullopt);
+    EXPECT_FALSE(showcase->previewDock()->grab().isNull());
+    QTest::mouseClick(showcase->toggleButton(), Qt::LeftButton);
+    QTest::qWait(250); // settled
+    EXPECT_EQ(showcase->previewDock()->kind(), std::optional(DockWidgetKind::calculator));
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include <QSet>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace morvick {
 
@@ -49,8 +50,27 @@ WelcomePreviewDock::WelcomePreviewDock(DockStore& store, double iconSize, QWidge
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void WelcomePreviewDock::showApplication(const std::optional<DockApplication>& application, std::optional<DockWidgetKind> kind)
+void WelcomePreviewDock::showApplication(const std::optional<DockApplication>& application,
+                                         std::optional<DockWidgetKind> kind, bool animate)
 {
+    const bool changes = kind != m_kind || (application && m_application && application->id != m_application->id);
+    if (animate && changes && m_application && isVisible()) {
+        m_leaving = grab();
+        auto* fade = new QVariantAnimation(this);
+        fade->setDuration(180);
+        fade->setEasingCurve(QEasingCurve::OutCubic);
+        fade->setStartValue(1.0);
+        fade->setEndValue(0.0);
+        connect(fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            m_leavingOpacity = value.toDouble();
+            update();
+        });
+        connect(fade, &QVariantAnimation::finished, this, [this] {
+            m_leaving = QPixmap();
+            update();
+        });
+        fade->start(QAbstractAnimation::DeleteWhenStopped);
+    }
     if (kind != m_kind) {
         m_liveState.reset();
         if (kind) {
@@ -124,6 +144,11 @@ void WelcomePreviewDock::paintEvent(QPaintEvent*)
         painter.drawImage(icon, m_application->icon);
     }
     painter.restore();
+    if (!m_leaving.isNull() && m_leavingOpacity > 0) {
+        painter.setOpacity(m_leavingOpacity);
+        painter.drawPixmap(QPointF(0, 0), m_leaving);
+        painter.setOpacity(1);
+    }
     if (m_application->isRunning && preferences.showIndicators) {
         const double side = DockTileMetrics::runningDotSide(devicePixelRatioF());
         const double white = DockTileMetrics::runningDotWhite(dark);
@@ -137,8 +162,12 @@ void WelcomePreviewDock::paintEvent(QPaintEvent*)
 // --- Panel ---
 
 WelcomeAppShowcase::WelcomeAppShowcase(DockStore& store, std::function<QList<WelcomePreviewApp>()> samples,
-                                       double iconSize, QWidget* parent)
-    : QWidget(parent), m_store(store), m_samples(std::move(samples)), m_iconSize(iconSize)
+                                       double iconSize, std::function<bool()> motionAllowed, QWidget* parent)
+    : QWidget(parent)
+    , m_store(store)
+    , m_samples(std::move(samples))
+    , m_iconSize(iconSize)
+    , m_motionAllowed(std::move(motionAllowed))
 {
     setObjectName(QStringLiteral("welcomeAppShowcase"));
     auto* column = new QVBoxLayout(this);
@@ -337,7 +366,8 @@ void WelcomeAppShowcase::updatePreview()
     std::optional<DockApplication> application;
     if (selected)
         application = previewApplication(*selected);
-    m_preview->showApplication(application, application ? m_model.kind() : std::nullopt);
+    m_preview->showApplication(application, application ? m_model.kind() : std::nullopt,
+                               m_motionAllowed && m_motionAllowed());
 }
 
 } // namespace morvick

@@ -5,6 +5,7 @@
 #include "widgets/framework/ui/DockWidgetView.h"
 
 #include <QHash>
+#include <QPixmap>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -27,7 +28,9 @@ class WelcomePreviewDock final : public QWidget {
     Q_OBJECT
 public:
     WelcomePreviewDock(DockStore& store, double iconSize, QWidget* parent = nullptr);
-    void showApplication(const std::optional<DockApplication>& application, std::optional<DockWidgetKind> kind);
+    // With `animate` the tile shown before fades out over the new one.
+    void showApplication(const std::optional<DockApplication>& application, std::optional<DockWidgetKind> kind,
+                         bool animate = false);
     const std::optional<DockWidgetKind>& kind() const { return m_kind; }
     // The tile's face while a widget shows.
     std::optional<DockWidgetView::Face> face() const;
@@ -45,6 +48,8 @@ private:
     std::optional<DockApplication> m_application;
     std::optional<DockWidgetKind> m_kind;
     std::shared_ptr<DockWidgetView::LiveState> m_liveState;
+    QPixmap m_leaving; // the tile shown before, while it fades
+    double m_leavingOpacity = 0;
 };
 
 // The practice step's panel: a row of sample applications found on this
@@ -54,9 +59,10 @@ private:
 class WelcomeAppShowcase final : public QWidget {
     Q_OBJECT
 public:
-    // `samples` finds the samples once, the first time the panel shows.
+    // `samples` finds the samples once, the first time the panel shows;
+    // `motionAllowed` says whether changes may animate.
     WelcomeAppShowcase(DockStore& store, std::function<QList<WelcomePreviewApp>()> samples, double iconSize,
-                       QWidget* parent = nullptr);
+                       std::function<bool()> motionAllowed, QWidget* parent = nullptr);
 
     WelcomeShowcase& model() { return m_model; }
     WelcomePreviewDock* previewDock() const { return m_preview; }
@@ -77,6 +83,7 @@ private:
     DockStore& m_store;
     std::function<QList<WelcomePreviewApp>()> m_samples;
     double m_iconSize;
+    std::function<bool()> m_motionAllowed;
     WelcomeShowcase m_model;
     bool m_loaded = false;
     QHash<QString, DockApplication> m_made; // icons rendered once per sample

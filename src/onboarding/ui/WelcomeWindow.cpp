@@ -604,7 +604,9 @@ QWidget* WelcomeWindow::practiceStep()
         return WelcomeShowcase::simulatedSamples(
             [workspace](const QString& identifier) { return workspace->urlForApplication(identifier); });
     };
-    column->addWidget(new WelcomeAppShowcase(m_deps.store, samples, 56, step));
+    QPointer<WelcomeWindow> self(this);
+    column->addWidget(new WelcomeAppShowcase(
+        m_deps.store, samples, 56, [self] { return self && self->motionAllowed(); }, step));
     auto* tips = new QHBoxLayout;
     tips->setSpacing(10);
     tips->addWidget(new WelcomeTip(
