@@ -476,5 +476,30 @@ TEST_F(WelcomeWorld, ThePreviewSwitchesWithMotionAllowed)
     EXPECT_EQ(showcase->previewDock()->kind(), std::optional(DockWidgetKind::calculator));
 }
 
+// While another application's request runs, the calendar cannot be asked for.
+TEST_F(WelcomeWorld, AllowCalendarWaitsForAnotherRequest)
+{
+    world.install(QStringLiteral("com.apple.iCal"), QStringLiteral("Calendar"));
+    world.install(QStringLiteral("com.apple.mail"), QStringLiteral("Mail"));
+    defaults.set(WelcomeState::stepKey, PlistValue(qint64(2)));
+    WelcomeWindowController& welcome = launch();
+    welcome.show();
+    auto allowCalendar = [&]() -> QPushButton* {
+        for (QPushButton* button : welcome.view().stepContent()->findChildren<QPushButton*>())
+            if (button->text() == QLatin1String("Allow Calendar"))
+                return button;
+        return nullptr;
+    };
+    ASSERT_TRUE(allowCalendar());
+    EXPECT_TRUE(allowCalendar()->isEnabled());
+    bool answered = false;
+    store->permissions().request(IntegrationPermission::mail, [&] { answered = true; });
+    if (answered)
+        GTEST_SKIP() << "the request ended at once";
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(allowCalendar());
+    EXPECT_FALSE(allowCalendar()->isEnabled()); // Mail's consent is still being asked for
+}
+
 } // namespace
 } // namespace morvick
