@@ -4361,6 +4361,333 @@
         <source>Your dock is set up. Change anything later from its tray icon or in Settings.</source>
         <translation>Tu dock está listo. Cambia lo que quieras más tarde desde su icono en la bandeja o en Configuración.</translation>
     </message>
+    <message>
+        <source>Access</source>
+        <translation>Acceso</translation>
+    </message>
+    <message>
+        <source>Try it</source>
+        <translation>Probar</translation>
+    </message>
+    <message>
+        <source>Apps</source>
+        <translation>Apps</translation>
+    </message>
+    <message>
+        <source>Get started</source>
+        <translation>Empezar</translation>
+    </message>
+    <message>
+        <source>Choose Mac access</source>
+        <translation>Elegir acceso al Mac</translation>
+    </message>
+    <message>
+        <source>Review access</source>
+        <translation>Revisar acceso</translation>
+    </message>
+    <message>
+        <source>Connect apps</source>
+        <translation>Conectar apps</translation>
+    </message>
+    <message>
+        <source>A familiar Dock with live widgets for the apps you use every day.</source>
+        <translation>Un Dock familiar con widgets en vivo para las apps que usas a diario.</translation>
+    </message>
+    <message>
+        <source>A dock with live widgets for the apps you use every day.</source>
+        <translation>Un dock con widgets en vivo para las apps que usas a diario.</translation>
+    </message>
+    <message>
+        <source>Live widgets</source>
+        <translation>Widgets en vivo</translation>
+    </message>
+    <message>
+        <source>Music, Calendar, browser tabs, Xcode builds and more, right in your Dock.</source>
+        <translation>Música, Calendario, pestañas del navegador, compilaciones de Xcode y más, en tu Dock.</translation>
+    </message>
+    <message>
+        <source>Music, calendars, browser tabs, terminals and more, right in your dock.</source>
+        <translation>Música, calendarios, pestañas del navegador, terminales y más, en tu dock.</translation>
+    </message>
+    <message>
+        <source>Any edge, any display</source>
+        <translation>Cualquier borde, cualquier pantalla</translation>
+    </message>
+    <message>
+        <source>Bottom, top or sides, with its own position on every monitor.</source>
+        <translation>Abajo, arriba o a los lados, con su propia posición en cada monitor.</translation>
+    </message>
+    <message>
+        <source>Private by design</source>
+        <translation>Privado por diseño</translation>
+    </message>
+    <message>
+        <source>Access is optional, granted per app and checked without prompts.</source>
+        <translation>El acceso es opcional, se concede por app y se comprueba sin avisos.</translation>
+    </message>
+    <message>
+        <source>Setup takes about a minute. You can change everything later in Settings.</source>
+        <translation>La configuración lleva un minuto. Puedes cambiarlo todo después en Ajustes.</translation>
+    </message>
+    <message>
+        <source>Try a live widget</source>
+        <translation>Prueba un widget en vivo</translation>
+    </message>
+    <message>
+        <source>This is exactly how it looks in your Dock, with your style. The preview never changes your apps.</source>
+        <translation>Así es exactamente como se ve en tu Dock, con tu estilo. La vista previa nunca cambia tus apps.</translation>
+    </message>
+    <message>
+        <source>This is exactly how it looks in your dock, with your style. The preview never changes your apps.</source>
+        <translation>Así es exactamente como se ve en tu dock, con tu estilo. La vista previa nunca cambia tus apps.</translation>
+    </message>
+    <message>
+        <source>Option-click an app to switch between its icon and widgets.</source>
+        <translation>Haz clic con Opción en una app para alternar entre su icono y sus widgets.</translation>
+    </message>
+    <message>
+        <source>Shift-click an app to switch between its icon and widgets.</source>
+        <translation>Haz clic con Mayús en una app para alternar entre su icono y sus widgets.</translation>
+    </message>
+    <message>
+        <source>Click a widget to open its card with full controls.</source>
+        <translation>Haz clic en un widget para abrir su tarjeta con todos los controles.</translation>
+    </message>
+    <message>
+        <source>What Morvick uses on this desktop</source>
+        <translation>Lo que Morvick usa en este escritorio</translation>
+    </message>
+    <message>
+        <source>Your desktop asks no permission for most of what the dock does. Here is what Morvick reads and how it stands now; change it later in Settings.</source>
+        <translation>Tu escritorio no pide permiso para casi nada de lo que hace el dock. Esto es lo que Morvick lee y cómo está ahora; cámbialo después en Ajustes.</translation>
+    </message>
+    <message>
+        <source>Choose your Mac access</source>
+        <translation>Elige el acceso al Mac</translation>
+    </message>
+    <message>
+        <source>Morvick asks only for what a feature uses. Each item is optional and can be changed later in Settings → Integrations.</source>
+        <translation>Morvick solo pide lo que usa una función. Cada elemento es opcional y puede cambiarse después en Ajustes → Integraciones.</translation>
+    </message>
+    <message>
+        <source>Window control</source>
+        <translation>Control de ventanas</translation>
+    </message>
+    <message>
+        <source>The window manager lets Morvick list, raise, minimise and arrange windows; your desktop asks no permission for it.</source>
+        <translation>El gestor de ventanas permite a Morvick listar, traer al frente, minimizar y ordenar ventanas; tu escritorio no pide permiso para ello.</translation>
+    </message>
+    <message>
+        <source>The window manager does not answer Morvick&apos;s window requests.</source>
+        <translation>El gestor de ventanas no responde a las peticiones de ventanas de Morvick.</translation>
+    </message>
+    <message>
+        <source>Check again</source>
+        <translation>Comprobar de nuevo</translation>
+    </message>
+    <message>
+        <source>Window pictures</source>
+        <translation>Imágenes de ventanas</translation>
+    </message>
+    <message>
+        <source>Optional</source>
+        <translation>Opcional</translation>
+    </message>
+    <message>
+        <source>Window previews and the minimise animation read window pictures from the X server.</source>
+        <translation>Las vistas previas de ventanas y la animación de minimizar leen las imágenes de las ventanas del servidor X.</translation>
+    </message>
+    <message>
+        <source>The X server refuses window pictures to Morvick, so previews show window titles only.</source>
+        <translation>El servidor X niega a Morvick las imágenes de las ventanas, así que las vistas previas solo muestran los títulos.</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Calendario</translation>
+    </message>
+    <message>
+        <source>Shows your events from the desktop&apos;s calendar server (Evolution Data Server) and creates or edits events only when you ask.</source>
+        <translation>Muestra tus eventos del servidor de calendarios del escritorio (Evolution Data Server) y solo crea o edita eventos cuando lo pides.</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s calendar server (Evolution Data Server) is not running. It starts with your calendar app; then your events show here.</source>
+        <translation>El servidor de calendarios del escritorio (Evolution Data Server) no está en marcha. Se inicia con tu app de calendario; luego tus eventos aparecen aquí.</translation>
+    </message>
+    <message>
+        <source>Accessibility</source>
+        <translation>Accesibilidad</translation>
+    </message>
+    <message>
+        <source>Recommended</source>
+        <translation>Recomendado</translation>
+    </message>
+    <message>
+        <source>Manages windows, mirrors notification badges, pastes from Clipboard History and reads ChatGPT, Calculator and terminal windows.</source>
+        <translation>Gestiona ventanas, refleja las insignias de notificaciones, pega desde el Historial del portapapeles y lee ventanas de ChatGPT, Calculadora y terminales.</translation>
+    </message>
+    <message>
+        <source>Open Accessibility</source>
+        <translation>Abrir Accesibilidad</translation>
+    </message>
+    <message>
+        <source>In System Settings, turn on Morvick, then come back here.</source>
+        <translation>En Ajustes del Sistema, activa Morvick y vuelve aquí.</translation>
+    </message>
+    <message>
+        <source>Open Settings…</source>
+        <translation>Abrir Ajustes…</translation>
+    </message>
+    <message>
+        <source>Allow Calendar</source>
+        <translation>Permitir Calendario</translation>
+    </message>
+    <message>
+        <source>Shows your events in the Calendar widget and creates or edits events only when you ask.</source>
+        <translation>Muestra tus eventos en el widget Calendario y solo crea o edita eventos cuando lo pides.</translation>
+    </message>
+    <message>
+        <source>Location for Wi-Fi</source>
+        <translation>Ubicación para Wi-Fi</translation>
+    </message>
+    <message>
+        <source>macOS shows nearby Wi-Fi names only to apps with location access. Morvick never reads your coordinates.</source>
+        <translation>macOS solo muestra los nombres de las redes Wi-Fi cercanas a las apps con acceso a la ubicación. Morvick nunca lee tus coordenadas.</translation>
+    </message>
+    <message>
+        <source>Allow location</source>
+        <translation>Permitir ubicación</translation>
+    </message>
+    <message>
+        <source>Full Disk Access</source>
+        <translation>Acceso total al disco</translation>
+    </message>
+    <message>
+        <source>macOS keeps the Trash folder private. With access, the Trash fills and empties the instant you move something, like the native Dock; without it, Morvick asks Finder every second.</source>
+        <translation>macOS mantiene privada la carpeta de la Papelera. Con acceso, la Papelera se llena y se vacía al instante, como en el Dock nativo; sin él, Morvick pregunta al Finder cada segundo.</translation>
+    </message>
+    <message>
+        <source>Open Full Disk Access…</source>
+        <translation>Abrir Acceso total al disco…</translation>
+    </message>
+    <message>
+        <source>Turn on Morvick in the list. macOS may ask to reopen Morvick to apply it.</source>
+        <translation>Activa Morvick en la lista. macOS puede pedir que vuelvas a abrir Morvick para aplicarlo.</translation>
+    </message>
+    <message>
+        <source>Open Login Items…</source>
+        <translation>Abrir Ítems de inicio…</translation>
+    </message>
+    <message>
+        <source>Turn on</source>
+        <translation>Activar</translation>
+    </message>
+    <message>
+        <source>Start at login</source>
+        <translation>Abrir al iniciar sesión</translation>
+    </message>
+    <message>
+        <source>Allow Morvick in Login Items to finish enabling startup.</source>
+        <translation>Permite Morvick en Ítems de inicio para terminar de activar el arranque.</translation>
+    </message>
+    <message>
+        <source>Keeps your Dock ready every time you sign in.</source>
+        <translation>Mantiene tu Dock listo cada vez que inicias sesión.</translation>
+    </message>
+    <message>
+        <source>Keeps your dock ready every time you sign in.</source>
+        <translation>Mantiene tu dock listo cada vez que inicias sesión.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 enabled</source>
+        <comment>Welcome access progress</comment>
+        <translation>%1 de %2 activados</translation>
+    </message>
+    <message>
+        <source>Updates automatically</source>
+        <translation>Se actualiza automáticamente</translation>
+    </message>
+    <message>
+        <source>Location and Full Disk Access are not needed here: this desktop shows Wi-Fi names and the Trash to Morvick without asking. Checking access never shows a dialog.</source>
+        <translation>La ubicación y el acceso total al disco no hacen falta aquí: este escritorio muestra a Morvick los nombres de las redes Wi-Fi y la Papelera sin pedirlo. Comprobar el acceso nunca muestra un diálogo.</translation>
+    </message>
+    <message>
+        <source>Bluetooth is requested only when you open the Bluetooth panel. Checking access never shows a dialog.</source>
+        <translation>El Bluetooth solo se pide cuando abres el panel Bluetooth. Comprobar el acceso nunca muestra un diálogo.</translation>
+    </message>
+    <message>
+        <source>Connect the apps you use</source>
+        <translation>Conecta las apps que usas</translation>
+    </message>
+    <message>
+        <source>Music players, calendars and mail share what their widgets show with the desktop on their own, so they need nothing here. The coding agent connects through hooks on this computer.</source>
+        <translation>Los reproductores de música, los calendarios y el correo comparten por sí solos con el escritorio lo que muestran sus widgets, así que aquí no necesitan nada. El agente de programación se conecta mediante hooks en este ordenador.</translation>
+    </message>
+    <message>
+        <source>Automation lets a widget talk to its app — play music, read tabs or create notes. macOS asks once per app, and only when you click Enable.</source>
+        <translation>La automatización permite que un widget hable con su app: reproducir música, leer pestañas o crear notas. macOS pregunta una vez por app, y solo cuando haces clic en Activar.</translation>
+    </message>
+    <message>
+        <source>You&apos;re all set</source>
+        <translation>Todo listo</translation>
+    </message>
+    <message>
+        <source>Morvick is in your Dock. A few things worth knowing:</source>
+        <translation>Morvick está en tu Dock. Algunas cosas que conviene saber:</translation>
+    </message>
+    <message>
+        <source>Morvick is on your desktop. A few things worth knowing:</source>
+        <translation>Morvick está en tu escritorio. Algunas cosas que conviene saber:</translation>
+    </message>
+    <message>
+        <source>%1 apps connected</source>
+        <comment>Welcome summary</comment>
+        <translation>%1 apps conectadas</translation>
+    </message>
+    <message>
+        <source>1 app connected</source>
+        <comment>Welcome summary</comment>
+        <translation>1 app conectada</translation>
+    </message>
+    <message>
+        <source>No apps connected yet</source>
+        <translation>Aún no hay apps conectadas</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Activado</translation>
+    </message>
+    <message>
+        <source>Not enabled</source>
+        <translation>No activado</translation>
+    </message>
+    <message>
+        <source>Option-click an app to cycle its widgets.</source>
+        <translation>Haz clic con Opción en una app para recorrer sus widgets.</translation>
+    </message>
+    <message>
+        <source>Shift-click an app to cycle its widgets.</source>
+        <translation>Haz clic con Mayús en una app para recorrer sus widgets.</translation>
+    </message>
+    <message>
+        <source>Right-click the Dock for position and settings.</source>
+        <translation>Haz clic derecho en el Dock para la posición y los ajustes.</translation>
+    </message>
+    <message>
+        <source>Right-click the dock for position and settings.</source>
+        <translation>Haz clic derecho en el dock para la posición y los ajustes.</translation>
+    </message>
+    <message>
+        <source>Drag apps, folders and files to pin them.</source>
+        <translation>Arrastra apps, carpetas y archivos para fijarlos.</translation>
+    </message>
+    <message>
+        <source>Open Settings anytime from the menu bar icon.</source>
+        <translation>Abre Ajustes en cualquier momento desde el icono de la barra de menús.</translation>
+    </message>
+    <message>
+        <source>Open Settings anytime from the tray icon.</source>
+        <translation>Abre Ajustes en cualquier momento desde el icono de la bandeja.</translation>
+    </message>
 </context>
 <context>
     <name>ClipboardPaste</name>
@@ -5359,6 +5686,103 @@
     <message>
         <source>Save Note</source>
         <translation>Guardar nota</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::WelcomeAppShowcase</name>
+    <message>
+        <source>Pick an app</source>
+        <translation>Elige una app</translation>
+    </message>
+    <message>
+        <source>Preview %1</source>
+        <comment>Welcome app preview</comment>
+        <translation>Vista previa de %1</translation>
+    </message>
+    <message>
+        <source>More apps</source>
+        <translation>Más apps</translation>
+    </message>
+    <message>
+        <source>Widget Type</source>
+        <translation>Tipo de widget</translation>
+    </message>
+    <message>
+        <source>Show app icon</source>
+        <translation>Mostrar icono de la app</translation>
+    </message>
+    <message>
+        <source>Show widget</source>
+        <translation>Mostrar widget</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::WelcomePermissionCard</name>
+    <message>
+        <source>Allowed</source>
+        <translation>Permitido</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::WelcomeProgress</name>
+    <message>
+        <source>Step %1 of %2</source>
+        <comment>Welcome progress</comment>
+        <translation>Paso %1 de %2</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::WelcomePreviewDock</name>
+    <message>
+        <source>App icon</source>
+        <translation>Icono de la app</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::WelcomeConnectionList</name>
+    <message>
+        <source>Beta</source>
+        <translation>Beta</translation>
+    </message>
+    <message>
+        <source>Allowed</source>
+        <translation>Permitido</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Desconectar</translation>
+    </message>
+    <message>
+        <source>Not installed</source>
+        <translation>No instalada</translation>
+    </message>
+    <message>
+        <source>Review access</source>
+        <translation>Revisar acceso</translation>
+    </message>
+    <message>
+        <source>Open &amp; enable</source>
+        <translation>Abrir y activar</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Conectar</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Activar</translation>
+    </message>
+    <message>
+        <source>App connections</source>
+        <translation>Conexiones de apps</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualizar</translation>
+    </message>
+    <message>
+        <source>Show apps not installed</source>
+        <translation>Mostrar apps no instaladas</translation>
     </message>
 </context>
 </TS>

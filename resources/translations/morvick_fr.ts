@@ -4361,6 +4361,333 @@
         <source>Your dock is set up. Change anything later from its tray icon or in Settings.</source>
         <translation>Votre dock est prêt. Modifiez ce que vous voulez plus tard depuis son icône de la zone de notification ou dans les Paramètres.</translation>
     </message>
+    <message>
+        <source>Access</source>
+        <translation>Accès</translation>
+    </message>
+    <message>
+        <source>Try it</source>
+        <translation>Essayer</translation>
+    </message>
+    <message>
+        <source>Apps</source>
+        <translation>Apps</translation>
+    </message>
+    <message>
+        <source>Get started</source>
+        <translation>Commencer</translation>
+    </message>
+    <message>
+        <source>Choose Mac access</source>
+        <translation>Choisir l’accès au Mac</translation>
+    </message>
+    <message>
+        <source>Review access</source>
+        <translation>Vérifier l’accès</translation>
+    </message>
+    <message>
+        <source>Connect apps</source>
+        <translation>Connecter des apps</translation>
+    </message>
+    <message>
+        <source>A familiar Dock with live widgets for the apps you use every day.</source>
+        <translation>Un Dock familier avec des widgets en direct pour les apps que vous utilisez chaque jour.</translation>
+    </message>
+    <message>
+        <source>A dock with live widgets for the apps you use every day.</source>
+        <translation>Un dock avec des widgets en direct pour les apps que vous utilisez chaque jour.</translation>
+    </message>
+    <message>
+        <source>Live widgets</source>
+        <translation>Widgets en direct</translation>
+    </message>
+    <message>
+        <source>Music, Calendar, browser tabs, Xcode builds and more, right in your Dock.</source>
+        <translation>Musique, Calendrier, onglets du navigateur, compilations Xcode et plus, dans votre Dock.</translation>
+    </message>
+    <message>
+        <source>Music, calendars, browser tabs, terminals and more, right in your dock.</source>
+        <translation>Musique, calendriers, onglets du navigateur, terminaux et plus, dans votre dock.</translation>
+    </message>
+    <message>
+        <source>Any edge, any display</source>
+        <translation>Tout bord, tout écran</translation>
+    </message>
+    <message>
+        <source>Bottom, top or sides, with its own position on every monitor.</source>
+        <translation>En bas, en haut ou sur les côtés, avec sa propre position sur chaque moniteur.</translation>
+    </message>
+    <message>
+        <source>Private by design</source>
+        <translation>Privé par conception</translation>
+    </message>
+    <message>
+        <source>Access is optional, granted per app and checked without prompts.</source>
+        <translation>L’accès est facultatif, accordé par app et vérifié sans demande.</translation>
+    </message>
+    <message>
+        <source>Setup takes about a minute. You can change everything later in Settings.</source>
+        <translation>La configuration prend environ une minute. Vous pourrez tout modifier plus tard dans Réglages.</translation>
+    </message>
+    <message>
+        <source>Try a live widget</source>
+        <translation>Essayez un widget en direct</translation>
+    </message>
+    <message>
+        <source>This is exactly how it looks in your Dock, with your style. The preview never changes your apps.</source>
+        <translation>Voici exactement son apparence dans votre Dock, avec votre style. L’aperçu ne modifie jamais vos apps.</translation>
+    </message>
+    <message>
+        <source>This is exactly how it looks in your dock, with your style. The preview never changes your apps.</source>
+        <translation>Voici exactement son apparence dans votre dock, avec votre style. L’aperçu ne modifie jamais vos apps.</translation>
+    </message>
+    <message>
+        <source>Option-click an app to switch between its icon and widgets.</source>
+        <translation>Cliquez sur une app avec Option pour passer de son icône à ses widgets.</translation>
+    </message>
+    <message>
+        <source>Shift-click an app to switch between its icon and widgets.</source>
+        <translation>Cliquez sur une app avec Maj pour passer de son icône à ses widgets.</translation>
+    </message>
+    <message>
+        <source>Click a widget to open its card with full controls.</source>
+        <translation>Cliquez sur un widget pour ouvrir sa carte avec toutes les commandes.</translation>
+    </message>
+    <message>
+        <source>What Morvick uses on this desktop</source>
+        <translation>Ce que Morvick utilise sur ce bureau</translation>
+    </message>
+    <message>
+        <source>Your desktop asks no permission for most of what the dock does. Here is what Morvick reads and how it stands now; change it later in Settings.</source>
+        <translation>Votre bureau ne demande aucune autorisation pour l’essentiel de ce que fait le dock. Voici ce que Morvick lit et où cela en est ; modifiez-le plus tard dans Réglages.</translation>
+    </message>
+    <message>
+        <source>Choose your Mac access</source>
+        <translation>Choisissez l’accès au Mac</translation>
+    </message>
+    <message>
+        <source>Morvick asks only for what a feature uses. Each item is optional and can be changed later in Settings → Integrations.</source>
+        <translation>Morvick ne demande que ce qu’une fonction utilise. Chaque élément est facultatif et modifiable plus tard dans Réglages → Intégrations.</translation>
+    </message>
+    <message>
+        <source>Window control</source>
+        <translation>Contrôle des fenêtres</translation>
+    </message>
+    <message>
+        <source>The window manager lets Morvick list, raise, minimise and arrange windows; your desktop asks no permission for it.</source>
+        <translation>Le gestionnaire de fenêtres permet à Morvick de lister, afficher, réduire et organiser les fenêtres ; votre bureau ne demande aucune autorisation pour cela.</translation>
+    </message>
+    <message>
+        <source>The window manager does not answer Morvick&apos;s window requests.</source>
+        <translation>Le gestionnaire de fenêtres ne répond pas aux demandes de fenêtres de Morvick.</translation>
+    </message>
+    <message>
+        <source>Check again</source>
+        <translation>Vérifier à nouveau</translation>
+    </message>
+    <message>
+        <source>Window pictures</source>
+        <translation>Images des fenêtres</translation>
+    </message>
+    <message>
+        <source>Optional</source>
+        <translation>Facultatif</translation>
+    </message>
+    <message>
+        <source>Window previews and the minimise animation read window pictures from the X server.</source>
+        <translation>Les aperçus de fenêtres et l’animation de réduction lisent les images des fenêtres depuis le serveur X.</translation>
+    </message>
+    <message>
+        <source>The X server refuses window pictures to Morvick, so previews show window titles only.</source>
+        <translation>Le serveur X refuse les images des fenêtres à Morvick ; les aperçus n’affichent donc que les titres.</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Calendrier</translation>
+    </message>
+    <message>
+        <source>Shows your events from the desktop&apos;s calendar server (Evolution Data Server) and creates or edits events only when you ask.</source>
+        <translation>Affiche vos événements depuis le serveur de calendriers du bureau (Evolution Data Server) et ne crée ou modifie des événements que sur demande.</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s calendar server (Evolution Data Server) is not running. It starts with your calendar app; then your events show here.</source>
+        <translation>Le serveur de calendriers du bureau (Evolution Data Server) ne fonctionne pas. Il démarre avec votre app de calendrier ; vos événements s’affichent alors ici.</translation>
+    </message>
+    <message>
+        <source>Accessibility</source>
+        <translation>Accessibilité</translation>
+    </message>
+    <message>
+        <source>Recommended</source>
+        <translation>Recommandé</translation>
+    </message>
+    <message>
+        <source>Manages windows, mirrors notification badges, pastes from Clipboard History and reads ChatGPT, Calculator and terminal windows.</source>
+        <translation>Gère les fenêtres, reflète les pastilles de notification, colle depuis l’Historique du presse-papiers et lit les fenêtres de ChatGPT, Calculette et des terminaux.</translation>
+    </message>
+    <message>
+        <source>Open Accessibility</source>
+        <translation>Ouvrir Accessibilité</translation>
+    </message>
+    <message>
+        <source>In System Settings, turn on Morvick, then come back here.</source>
+        <translation>Dans Réglages Système, activez Morvick, puis revenez ici.</translation>
+    </message>
+    <message>
+        <source>Open Settings…</source>
+        <translation>Ouvrir Réglages…</translation>
+    </message>
+    <message>
+        <source>Allow Calendar</source>
+        <translation>Autoriser Calendrier</translation>
+    </message>
+    <message>
+        <source>Shows your events in the Calendar widget and creates or edits events only when you ask.</source>
+        <translation>Affiche vos événements dans le widget Calendrier et ne crée ou modifie des événements que sur demande.</translation>
+    </message>
+    <message>
+        <source>Location for Wi-Fi</source>
+        <translation>Localisation pour le Wi-Fi</translation>
+    </message>
+    <message>
+        <source>macOS shows nearby Wi-Fi names only to apps with location access. Morvick never reads your coordinates.</source>
+        <translation>macOS n’affiche les noms des réseaux Wi-Fi proches qu’aux apps ayant accès à la localisation. Morvick ne lit jamais vos coordonnées.</translation>
+    </message>
+    <message>
+        <source>Allow location</source>
+        <translation>Autoriser la localisation</translation>
+    </message>
+    <message>
+        <source>Full Disk Access</source>
+        <translation>Accès complet au disque</translation>
+    </message>
+    <message>
+        <source>macOS keeps the Trash folder private. With access, the Trash fills and empties the instant you move something, like the native Dock; without it, Morvick asks Finder every second.</source>
+        <translation>macOS garde le dossier de la Corbeille privé. Avec l’accès, la Corbeille se remplit et se vide instantanément, comme dans le Dock natif ; sans lui, Morvick interroge le Finder chaque seconde.</translation>
+    </message>
+    <message>
+        <source>Open Full Disk Access…</source>
+        <translation>Ouvrir Accès complet au disque…</translation>
+    </message>
+    <message>
+        <source>Turn on Morvick in the list. macOS may ask to reopen Morvick to apply it.</source>
+        <translation>Activez Morvick dans la liste. macOS peut demander de rouvrir Morvick pour l’appliquer.</translation>
+    </message>
+    <message>
+        <source>Open Login Items…</source>
+        <translation>Ouvrir Ouverture…</translation>
+    </message>
+    <message>
+        <source>Turn on</source>
+        <translation>Activer</translation>
+    </message>
+    <message>
+        <source>Start at login</source>
+        <translation>Ouvrir à la connexion</translation>
+    </message>
+    <message>
+        <source>Allow Morvick in Login Items to finish enabling startup.</source>
+        <translation>Autorisez Morvick dans Ouverture pour terminer l’activation au démarrage.</translation>
+    </message>
+    <message>
+        <source>Keeps your Dock ready every time you sign in.</source>
+        <translation>Garde votre Dock prêt à chaque connexion.</translation>
+    </message>
+    <message>
+        <source>Keeps your dock ready every time you sign in.</source>
+        <translation>Garde votre dock prêt à chaque connexion.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 enabled</source>
+        <comment>Welcome access progress</comment>
+        <translation>%1 sur %2 activés</translation>
+    </message>
+    <message>
+        <source>Updates automatically</source>
+        <translation>Mise à jour automatique</translation>
+    </message>
+    <message>
+        <source>Location and Full Disk Access are not needed here: this desktop shows Wi-Fi names and the Trash to Morvick without asking. Checking access never shows a dialog.</source>
+        <translation>La localisation et l’accès complet au disque ne sont pas nécessaires ici : ce bureau montre à Morvick les noms des réseaux Wi-Fi et la Corbeille sans rien demander. Vérifier l’accès n’affiche jamais de dialogue.</translation>
+    </message>
+    <message>
+        <source>Bluetooth is requested only when you open the Bluetooth panel. Checking access never shows a dialog.</source>
+        <translation>Le Bluetooth n’est demandé qu’à l’ouverture du panneau Bluetooth. Vérifier l’accès n’affiche jamais de dialogue.</translation>
+    </message>
+    <message>
+        <source>Connect the apps you use</source>
+        <translation>Connectez les apps que vous utilisez</translation>
+    </message>
+    <message>
+        <source>Music players, calendars and mail share what their widgets show with the desktop on their own, so they need nothing here. The coding agent connects through hooks on this computer.</source>
+        <translation>Les lecteurs de musique, les calendriers et la messagerie partagent d’eux-mêmes avec le bureau ce que montrent leurs widgets : ils n’ont besoin de rien ici. L’agent de programmation se connecte par des hooks sur cet ordinateur.</translation>
+    </message>
+    <message>
+        <source>Automation lets a widget talk to its app — play music, read tabs or create notes. macOS asks once per app, and only when you click Enable.</source>
+        <translation>L’automatisation permet à un widget de parler à son app — lire de la musique, lire des onglets ou créer des notes. macOS demande une fois par app, et seulement quand vous cliquez sur Activer.</translation>
+    </message>
+    <message>
+        <source>You&apos;re all set</source>
+        <translation>Tout est prêt</translation>
+    </message>
+    <message>
+        <source>Morvick is in your Dock. A few things worth knowing:</source>
+        <translation>Morvick est dans votre Dock. Quelques points utiles :</translation>
+    </message>
+    <message>
+        <source>Morvick is on your desktop. A few things worth knowing:</source>
+        <translation>Morvick est sur votre bureau. Quelques points utiles :</translation>
+    </message>
+    <message>
+        <source>%1 apps connected</source>
+        <comment>Welcome summary</comment>
+        <translation>%1 apps connectées</translation>
+    </message>
+    <message>
+        <source>1 app connected</source>
+        <comment>Welcome summary</comment>
+        <translation>1 app connectée</translation>
+    </message>
+    <message>
+        <source>No apps connected yet</source>
+        <translation>Aucune app connectée pour l’instant</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Not enabled</source>
+        <translation>Non activé</translation>
+    </message>
+    <message>
+        <source>Option-click an app to cycle its widgets.</source>
+        <translation>Cliquez sur une app avec Option pour parcourir ses widgets.</translation>
+    </message>
+    <message>
+        <source>Shift-click an app to cycle its widgets.</source>
+        <translation>Cliquez sur une app avec Maj pour parcourir ses widgets.</translation>
+    </message>
+    <message>
+        <source>Right-click the Dock for position and settings.</source>
+        <translation>Cliquez avec le bouton droit sur le Dock pour la position et les réglages.</translation>
+    </message>
+    <message>
+        <source>Right-click the dock for position and settings.</source>
+        <translation>Cliquez avec le bouton droit sur le dock pour la position et les réglages.</translation>
+    </message>
+    <message>
+        <source>Drag apps, folders and files to pin them.</source>
+        <translation>Faites glisser des apps, dossiers et fichiers pour les épingler.</translation>
+    </message>
+    <message>
+        <source>Open Settings anytime from the menu bar icon.</source>
+        <translation>Ouvrez Réglages à tout moment depuis l’icône de la barre des menus.</translation>
+    </message>
+    <message>
+        <source>Open Settings anytime from the tray icon.</source>
+        <translation>Ouvrez Réglages à tout moment depuis l’icône de la zone de notification.</translation>
+    </message>
 </context>
 <context>
     <name>ClipboardPaste</name>
@@ -5359,6 +5686,103 @@
     <message>
         <source>Save Note</source>
         <translation>Enregistrer la note</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::WelcomeAppShowcase</name>
+    <message>
+        <source>Pick an app</source>
+        <translation>Choisissez une app</translation>
+    </message>
+    <message>
+        <source>Preview %1</source>
+        <comment>Welcome app preview</comment>
+        <translation>Aperçu de %1</translation>
+    </message>
+    <message>
+        <source>More apps</source>
+        <translation>Plus d’apps</translation>
+    </message>
+    <message>
+        <source>Widget Type</source>
+        <translation>Type de widget</translation>
+    </message>
+    <message>
+        <source>Show app icon</source>
+        <translation>Afficher l’icône de l’app</translation>
+    </message>
+    <message>
+        <source>Show widget</source>
+        <translation>Afficher le widget</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::WelcomePermissionCard</name>
+    <message>
+        <source>Allowed</source>
+        <translation>Autorisé</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::WelcomeProgress</name>
+    <message>
+        <source>Step %1 of %2</source>
+        <comment>Welcome progress</comment>
+        <translation>Étape %1 sur %2</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::WelcomePreviewDock</name>
+    <message>
+        <source>App icon</source>
+        <translation>Icône de l’app</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::WelcomeConnectionList</name>
+    <message>
+        <source>Beta</source>
+        <translation>Bêta</translation>
+    </message>
+    <message>
+        <source>Allowed</source>
+        <translation>Autorisé</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Déconnecter</translation>
+    </message>
+    <message>
+        <source>Not installed</source>
+        <translation>Non installée</translation>
+    </message>
+    <message>
+        <source>Review access</source>
+        <translation>Vérifier l’accès</translation>
+    </message>
+    <message>
+        <source>Open &amp; enable</source>
+        <translation>Ouvrir et activer</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connecter</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Activer</translation>
+    </message>
+    <message>
+        <source>App connections</source>
+        <translation>Connexions aux apps</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>Show apps not installed</source>
+        <translation>Afficher les apps non installées</translation>
     </message>
 </context>
 </TS>

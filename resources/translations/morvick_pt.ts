@@ -4361,6 +4361,333 @@
         <source>Your dock is set up. Change anything later from its tray icon or in Settings.</source>
         <translation>A sua dock está pronta. Altere o que quiser mais tarde a partir do ícone na bandeja ou nas Definições.</translation>
     </message>
+    <message>
+        <source>Access</source>
+        <translation>Acesso</translation>
+    </message>
+    <message>
+        <source>Try it</source>
+        <translation>Experimentar</translation>
+    </message>
+    <message>
+        <source>Apps</source>
+        <translation>Apps</translation>
+    </message>
+    <message>
+        <source>Get started</source>
+        <translation>Começar</translation>
+    </message>
+    <message>
+        <source>Choose Mac access</source>
+        <translation>Escolher acesso ao Mac</translation>
+    </message>
+    <message>
+        <source>Review access</source>
+        <translation>Rever acesso</translation>
+    </message>
+    <message>
+        <source>Connect apps</source>
+        <translation>Ligar apps</translation>
+    </message>
+    <message>
+        <source>A familiar Dock with live widgets for the apps you use every day.</source>
+        <translation>Uma Dock familiar com widgets ao vivo para as apps que usa todos os dias.</translation>
+    </message>
+    <message>
+        <source>A dock with live widgets for the apps you use every day.</source>
+        <translation>Uma dock com widgets ao vivo para as apps que usa todos os dias.</translation>
+    </message>
+    <message>
+        <source>Live widgets</source>
+        <translation>Widgets ao vivo</translation>
+    </message>
+    <message>
+        <source>Music, Calendar, browser tabs, Xcode builds and more, right in your Dock.</source>
+        <translation>Música, Calendário, separadores do navegador, compilações do Xcode e mais, na sua Dock.</translation>
+    </message>
+    <message>
+        <source>Music, calendars, browser tabs, terminals and more, right in your dock.</source>
+        <translation>Música, calendários, separadores do navegador, terminais e mais, na sua dock.</translation>
+    </message>
+    <message>
+        <source>Any edge, any display</source>
+        <translation>Qualquer margem, qualquer ecrã</translation>
+    </message>
+    <message>
+        <source>Bottom, top or sides, with its own position on every monitor.</source>
+        <translation>Em baixo, em cima ou nos lados, com a sua posição em cada monitor.</translation>
+    </message>
+    <message>
+        <source>Private by design</source>
+        <translation>Privado por natureza</translation>
+    </message>
+    <message>
+        <source>Access is optional, granted per app and checked without prompts.</source>
+        <translation>O acesso é opcional, concedido por app e verificado sem pedidos.</translation>
+    </message>
+    <message>
+        <source>Setup takes about a minute. You can change everything later in Settings.</source>
+        <translation>A configuração demora cerca de um minuto. Pode alterar tudo mais tarde nas Definições.</translation>
+    </message>
+    <message>
+        <source>Try a live widget</source>
+        <translation>Experimente um widget ao vivo</translation>
+    </message>
+    <message>
+        <source>This is exactly how it looks in your Dock, with your style. The preview never changes your apps.</source>
+        <translation>É exatamente assim que aparece na sua Dock, com o seu estilo. A pré-visualização nunca altera as suas apps.</translation>
+    </message>
+    <message>
+        <source>This is exactly how it looks in your dock, with your style. The preview never changes your apps.</source>
+        <translation>É exatamente assim que aparece na sua dock, com o seu estilo. A pré-visualização nunca altera as suas apps.</translation>
+    </message>
+    <message>
+        <source>Option-click an app to switch between its icon and widgets.</source>
+        <translation>Clique numa app com Option para alternar entre o ícone e os widgets.</translation>
+    </message>
+    <message>
+        <source>Shift-click an app to switch between its icon and widgets.</source>
+        <translation>Clique numa app com Shift para alternar entre o ícone e os widgets.</translation>
+    </message>
+    <message>
+        <source>Click a widget to open its card with full controls.</source>
+        <translation>Clique num widget para abrir o seu cartão com todos os controlos.</translation>
+    </message>
+    <message>
+        <source>What Morvick uses on this desktop</source>
+        <translation>O que o Morvick usa neste ambiente de trabalho</translation>
+    </message>
+    <message>
+        <source>Your desktop asks no permission for most of what the dock does. Here is what Morvick reads and how it stands now; change it later in Settings.</source>
+        <translation>O seu ambiente de trabalho não pede autorização para quase nada do que a dock faz. Eis o que o Morvick lê e o estado atual; altere-o mais tarde nas Definições.</translation>
+    </message>
+    <message>
+        <source>Choose your Mac access</source>
+        <translation>Escolha o acesso ao Mac</translation>
+    </message>
+    <message>
+        <source>Morvick asks only for what a feature uses. Each item is optional and can be changed later in Settings → Integrations.</source>
+        <translation>O Morvick só pede o que uma funcionalidade usa. Cada item é opcional e pode ser alterado mais tarde em Definições → Integrações.</translation>
+    </message>
+    <message>
+        <source>Window control</source>
+        <translation>Controlo de janelas</translation>
+    </message>
+    <message>
+        <source>The window manager lets Morvick list, raise, minimise and arrange windows; your desktop asks no permission for it.</source>
+        <translation>O gestor de janelas permite ao Morvick listar, trazer para a frente, minimizar e organizar janelas; o seu ambiente de trabalho não pede autorização para isso.</translation>
+    </message>
+    <message>
+        <source>The window manager does not answer Morvick&apos;s window requests.</source>
+        <translation>O gestor de janelas não responde aos pedidos de janelas do Morvick.</translation>
+    </message>
+    <message>
+        <source>Check again</source>
+        <translation>Verificar de novo</translation>
+    </message>
+    <message>
+        <source>Window pictures</source>
+        <translation>Imagens das janelas</translation>
+    </message>
+    <message>
+        <source>Optional</source>
+        <translation>Opcional</translation>
+    </message>
+    <message>
+        <source>Window previews and the minimise animation read window pictures from the X server.</source>
+        <translation>As pré-visualizações de janelas e a animação de minimizar leem as imagens das janelas do servidor X.</translation>
+    </message>
+    <message>
+        <source>The X server refuses window pictures to Morvick, so previews show window titles only.</source>
+        <translation>O servidor X recusa as imagens das janelas ao Morvick, por isso as pré-visualizações mostram só os títulos.</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Calendário</translation>
+    </message>
+    <message>
+        <source>Shows your events from the desktop&apos;s calendar server (Evolution Data Server) and creates or edits events only when you ask.</source>
+        <translation>Mostra os seus eventos do servidor de calendários do ambiente de trabalho (Evolution Data Server) e só cria ou edita eventos quando pede.</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s calendar server (Evolution Data Server) is not running. It starts with your calendar app; then your events show here.</source>
+        <translation>O servidor de calendários do ambiente de trabalho (Evolution Data Server) não está a correr. Arranca com a sua app de calendário; depois os seus eventos aparecem aqui.</translation>
+    </message>
+    <message>
+        <source>Accessibility</source>
+        <translation>Acessibilidade</translation>
+    </message>
+    <message>
+        <source>Recommended</source>
+        <translation>Recomendado</translation>
+    </message>
+    <message>
+        <source>Manages windows, mirrors notification badges, pastes from Clipboard History and reads ChatGPT, Calculator and terminal windows.</source>
+        <translation>Gere janelas, espelha os emblemas de notificações, cola do Histórico da área de transferência e lê janelas do ChatGPT, da Calculadora e de terminais.</translation>
+    </message>
+    <message>
+        <source>Open Accessibility</source>
+        <translation>Abrir Acessibilidade</translation>
+    </message>
+    <message>
+        <source>In System Settings, turn on Morvick, then come back here.</source>
+        <translation>Nas Definições do Sistema, ative o Morvick e depois volte aqui.</translation>
+    </message>
+    <message>
+        <source>Open Settings…</source>
+        <translation>Abrir Definições…</translation>
+    </message>
+    <message>
+        <source>Allow Calendar</source>
+        <translation>Permitir Calendário</translation>
+    </message>
+    <message>
+        <source>Shows your events in the Calendar widget and creates or edits events only when you ask.</source>
+        <translation>Mostra os seus eventos no widget Calendário e só cria ou edita eventos quando pede.</translation>
+    </message>
+    <message>
+        <source>Location for Wi-Fi</source>
+        <translation>Localização para Wi-Fi</translation>
+    </message>
+    <message>
+        <source>macOS shows nearby Wi-Fi names only to apps with location access. Morvick never reads your coordinates.</source>
+        <translation>O macOS só mostra os nomes das redes Wi-Fi próximas a apps com acesso à localização. O Morvick nunca lê as suas coordenadas.</translation>
+    </message>
+    <message>
+        <source>Allow location</source>
+        <translation>Permitir localização</translation>
+    </message>
+    <message>
+        <source>Full Disk Access</source>
+        <translation>Acesso total ao disco</translation>
+    </message>
+    <message>
+        <source>macOS keeps the Trash folder private. With access, the Trash fills and empties the instant you move something, like the native Dock; without it, Morvick asks Finder every second.</source>
+        <translation>O macOS mantém a pasta do Lixo privada. Com acesso, o Lixo enche e esvazia no instante em que move algo, como na Dock nativa; sem ele, o Morvick pergunta ao Finder a cada segundo.</translation>
+    </message>
+    <message>
+        <source>Open Full Disk Access…</source>
+        <translation>Abrir Acesso total ao disco…</translation>
+    </message>
+    <message>
+        <source>Turn on Morvick in the list. macOS may ask to reopen Morvick to apply it.</source>
+        <translation>Ative o Morvick na lista. O macOS pode pedir para reabrir o Morvick para o aplicar.</translation>
+    </message>
+    <message>
+        <source>Open Login Items…</source>
+        <translation>Abrir Itens de início de sessão…</translation>
+    </message>
+    <message>
+        <source>Turn on</source>
+        <translation>Ativar</translation>
+    </message>
+    <message>
+        <source>Start at login</source>
+        <translation>Iniciar com a sessão</translation>
+    </message>
+    <message>
+        <source>Allow Morvick in Login Items to finish enabling startup.</source>
+        <translation>Permita o Morvick nos Itens de início de sessão para concluir a ativação.</translation>
+    </message>
+    <message>
+        <source>Keeps your Dock ready every time you sign in.</source>
+        <translation>Mantém a sua Dock pronta sempre que inicia sessão.</translation>
+    </message>
+    <message>
+        <source>Keeps your dock ready every time you sign in.</source>
+        <translation>Mantém a sua dock pronta sempre que inicia sessão.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 enabled</source>
+        <comment>Welcome access progress</comment>
+        <translation>%1 de %2 ativados</translation>
+    </message>
+    <message>
+        <source>Updates automatically</source>
+        <translation>Atualiza-se automaticamente</translation>
+    </message>
+    <message>
+        <source>Location and Full Disk Access are not needed here: this desktop shows Wi-Fi names and the Trash to Morvick without asking. Checking access never shows a dialog.</source>
+        <translation>A localização e o acesso total ao disco não são precisos aqui: este ambiente de trabalho mostra os nomes das redes Wi-Fi e o Lixo ao Morvick sem pedir. Verificar o acesso nunca mostra um diálogo.</translation>
+    </message>
+    <message>
+        <source>Bluetooth is requested only when you open the Bluetooth panel. Checking access never shows a dialog.</source>
+        <translation>O Bluetooth só é pedido quando abre o painel Bluetooth. Verificar o acesso nunca mostra um diálogo.</translation>
+    </message>
+    <message>
+        <source>Connect the apps you use</source>
+        <translation>Ligue as apps que usa</translation>
+    </message>
+    <message>
+        <source>Music players, calendars and mail share what their widgets show with the desktop on their own, so they need nothing here. The coding agent connects through hooks on this computer.</source>
+        <translation>Os leitores de música, os calendários e o correio partilham sozinhos com o ambiente de trabalho o que os widgets mostram, por isso não precisam de nada aqui. O agente de programação liga-se através de hooks neste computador.</translation>
+    </message>
+    <message>
+        <source>Automation lets a widget talk to its app — play music, read tabs or create notes. macOS asks once per app, and only when you click Enable.</source>
+        <translation>A automação permite a um widget falar com a sua app — tocar música, ler separadores ou criar notas. O macOS pergunta uma vez por app, e só quando clica em Ativar.</translation>
+    </message>
+    <message>
+        <source>You&apos;re all set</source>
+        <translation>Está tudo pronto</translation>
+    </message>
+    <message>
+        <source>Morvick is in your Dock. A few things worth knowing:</source>
+        <translation>O Morvick está na sua Dock. Algumas coisas a saber:</translation>
+    </message>
+    <message>
+        <source>Morvick is on your desktop. A few things worth knowing:</source>
+        <translation>O Morvick está no seu ambiente de trabalho. Algumas coisas a saber:</translation>
+    </message>
+    <message>
+        <source>%1 apps connected</source>
+        <comment>Welcome summary</comment>
+        <translation>%1 apps ligadas</translation>
+    </message>
+    <message>
+        <source>1 app connected</source>
+        <comment>Welcome summary</comment>
+        <translation>1 app ligada</translation>
+    </message>
+    <message>
+        <source>No apps connected yet</source>
+        <translation>Ainda não há apps ligadas</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Ativado</translation>
+    </message>
+    <message>
+        <source>Not enabled</source>
+        <translation>Não ativado</translation>
+    </message>
+    <message>
+        <source>Option-click an app to cycle its widgets.</source>
+        <translation>Clique numa app com Option para percorrer os widgets.</translation>
+    </message>
+    <message>
+        <source>Shift-click an app to cycle its widgets.</source>
+        <translation>Clique numa app com Shift para percorrer os widgets.</translation>
+    </message>
+    <message>
+        <source>Right-click the Dock for position and settings.</source>
+        <translation>Clique com o botão direito na Dock para a posição e as definições.</translation>
+    </message>
+    <message>
+        <source>Right-click the dock for position and settings.</source>
+        <translation>Clique com o botão direito na dock para a posição e as definições.</translation>
+    </message>
+    <message>
+        <source>Drag apps, folders and files to pin them.</source>
+        <translation>Arraste apps, pastas e ficheiros para os fixar.</translation>
+    </message>
+    <message>
+        <source>Open Settings anytime from the menu bar icon.</source>
+        <translation>Abra as Definições a qualquer momento no ícone da barra de menus.</translation>
+    </message>
+    <message>
+        <source>Open Settings anytime from the tray icon.</source>
+        <translation>Abra as Definições a qualquer momento no ícone da área de notificação.</translation>
+    </message>
 </context>
 <context>
     <name>ClipboardPaste</name>
@@ -5359,6 +5686,103 @@
     <message>
         <source>Save Note</source>
         <translation>Guardar nota</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::WelcomeAppShowcase</name>
+    <message>
+        <source>Pick an app</source>
+        <translation>Escolha uma app</translation>
+    </message>
+    <message>
+        <source>Preview %1</source>
+        <comment>Welcome app preview</comment>
+        <translation>Pré-visualizar %1</translation>
+    </message>
+    <message>
+        <source>More apps</source>
+        <translation>Mais apps</translation>
+    </message>
+    <message>
+        <source>Widget Type</source>
+        <translation>Tipo de widget</translation>
+    </message>
+    <message>
+        <source>Show app icon</source>
+        <translation>Mostrar ícone da app</translation>
+    </message>
+    <message>
+        <source>Show widget</source>
+        <translation>Mostrar widget</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::WelcomePermissionCard</name>
+    <message>
+        <source>Allowed</source>
+        <translation>Permitido</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::WelcomeProgress</name>
+    <message>
+        <source>Step %1 of %2</source>
+        <comment>Welcome progress</comment>
+        <translation>Passo %1 de %2</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::WelcomePreviewDock</name>
+    <message>
+        <source>App icon</source>
+        <translation>Ícone da app</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::WelcomeConnectionList</name>
+    <message>
+        <source>Beta</source>
+        <translation>Beta</translation>
+    </message>
+    <message>
+        <source>Allowed</source>
+        <translation>Permitido</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Desligar</translation>
+    </message>
+    <message>
+        <source>Not installed</source>
+        <translation>Não instalada</translation>
+    </message>
+    <message>
+        <source>Review access</source>
+        <translation>Rever acesso</translation>
+    </message>
+    <message>
+        <source>Open &amp; enable</source>
+        <translation>Abrir e ativar</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Ligar</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Ativar</translation>
+    </message>
+    <message>
+        <source>App connections</source>
+        <translation>Ligações a apps</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Atualizar</translation>
+    </message>
+    <message>
+        <source>Show apps not installed</source>
+        <translation>Mostrar apps não instaladas</translation>
     </message>
 </context>
 </TS>

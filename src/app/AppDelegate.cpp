@@ -21,6 +21,7 @@
 #include "foundation/Logging.h"
 #include "foundation/Scheduler.h"
 #include "model/UserDefaultsDockPersistence.h"
+#include "app/ShellArtwork.h"
 #include "onboarding/WelcomeState.h"
 #include "onboarding/ui/WelcomeWindowController.h"
 #include "platform/Files.h"
@@ -489,7 +490,11 @@ void AppDelegate::startOnboardingIfNeeded()
     QPointer<AppDelegate> self(this);
     m_welcomeController.reset();
     m_welcomeController = std::make_unique<WelcomeWindowController>(
-        *m_store, defaults, m_gate, m_platform.scheduler(),
+        WelcomeWindowController::Dependencies{*m_store, defaults, m_gate, m_platform.scheduler(),
+                                              m_platform.loginItem(), &m_platform.locationAuthorization(),
+                                              &m_platform.workspace(), &m_platform.bundles(),
+                                              &m_platform.appearance(), m_platform.realDesktop(),
+                                              brandIcon(104, 2.0), commands()},
         [self] {
             if (self)
                 self->showDocks();
@@ -497,11 +502,10 @@ void AppDelegate::startOnboardingIfNeeded()
         [self] {
             if (self)
                 self->releaseClosedWindowController(ClosedWindow::welcome);
-        },
-        commands());
+        });
     offerCommands(m_welcomeController->window());
     if (!m_welcomeController->state().isCompleted())
-        m_welcomeController->show(false);
+        m_welcomeController->show();
 }
 
 void AppDelegate::showDocks()

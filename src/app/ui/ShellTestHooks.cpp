@@ -16,6 +16,11 @@
 #include "integrations/files/ui/FileDragSource.h"
 #include "model/DockApplication.h"
 #include "model/DockPreferences.h"
+#include "onboarding/WelcomeState.h"
+#include "onboarding/ui/WelcomeAppShowcase.h"
+#include "onboarding/ui/WelcomeKit.h"
+#include "onboarding/ui/WelcomeWindow.h"
+#include "onboarding/ui/WelcomeWindowController.h"
 #include "platform/AudioHardware.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
@@ -41,6 +46,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
 #include <QMap>
 #include <QMessageBox>
 #include <QPointer>
@@ -450,6 +457,41 @@ QByteArray describeMenuItems()
     return line;
 }
 
+// "welcome visible=<0|1> step=<n> primary=<x,y> back=<x,y> later=<x,y> pill<i>=<x,y>
+// [samples=<id,…> preview=<kind|icon>]": the first-run window, the centres of
+// its buttons on the screen (those shown) and, on the try-out step, its
+// samples and what the preview shows; "welcome none" when no such window exists.
+QByteArray describeWelcome(const AppDelegate& delegate)
+{
+    WelcomeWindowController* controller = delegate.welcomeController();
+    if (!controller)
+        return "welcome none";
+    WelcomeWindow& view = controller->view();
+    QByteArray line = "welcome visible=" + QByteArray(controller->isWindowVisible() ? "1" : "0")
+                      + " step=" + QByteArray::number(controller->state().step());
+    auto centre = [&line](const char* name, const QWidget* widget) {
+        if (!widget || !widget->isVisible())
+            return;
+        const QPoint at = widget->mapToGlobal(widget->rect().center());
+        line += ' ' + QByteArray(name) + '=' + QByteArray::number(at.x()) + ',' + QByteArray::number(at.y());
+    };
+    centre("primary", view.primaryButton());
+    centre("back", view.backButton());
+    centre("later", view.laterButton());
+    for (int i = 0; i < welcomeStepCount; ++i)
+        centre(QByteArray("pill" + QByteArray::number(i)).constData(), view.progress()->pill(i));
+    // On the try-out step: the samples of the row and what the preview shows.
+    if (const auto* showcase = view.stepContent() ? view.stepContent()->findChild<WelcomeAppShowcase*>() : nullptr) {
+        QStringList samples;
+        for (const QToolButton* tile : showcase->tiles())
+            samples.append(tile->objectName().section(u'_', 1));
+        line += " samples=" + samples.join(u',').toUtf8();
+        const std::optional<DockWidgetKind> kind = showcase->previewDock()->kind();
+        line += " preview=" + (kind ? rawValue(*kind).toUtf8() : QByteArray("icon"));
+    }
+    return line;
+}
+
 // "hud visible=<0|1> output=<name>": the status HUD and the output it names.
 QByteArray describeHUD(const AppDelegate& delegate)
 {
@@ -623,6 +665,8 @@ void ShellTestHooks::runStdinCommands(AppDelegate& delegate)
                 TestCommandInput::say(describeAlert());
             else if (line == "menu-items")
                 TestCommandInput::say(describeMenuItems());
+            else if (line == "welcome")
+                TestCommandInput::say(describeWelcome(*weak));
             else if (line == "hud")
                 TestCommandInput::say(describeHUD(*weak));
             else if (line == "open-settings")
