@@ -560,3 +560,40 @@ TEST_P(X11DockGestures, HideInATilesMenuHidesItsWindowForGood)
     ASSERT_TRUE(settle(dock));
     EXPECT_FALSE(session->isViewable(terminal)) << "the window came back";
 }
+
+TEST_P(X11DockGestures, ADraggedTileShowsItsPictureAndNoSquareAroundIt)
+{
+    const QRgb colour = qRgb(0x30, 0x60, 0xb0);
+    const xcb_window_t other = colouredWindow(colour);
+    SessionProgram dock(*session);
+    ASSERT_TRUE(startDock(dock, {entryURL("morvick.test.First"), entryURL("morvick.test.Second")}));
+    const QString first = applicationOf(dock, "morvick.test.First");
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_TRUE(maximise(other));
+    ASSERT_TRUE(settle(dock));
+    const QRect tile = tileOf(dock, first);
+    ASSERT_FALSE(tile.isEmpty());
+
+    // Held up over the other window: the picture's corners, which its
+    // rounded shape leaves clear, show that window.
+    const QPoint at(640, 300);
+    session->dragTo(tile.center(), at);
+    session->movePointer(at + QPoint(1, 0));
+    session->movePointer(at);
+    const int half = std::min(tile.width(), tile.height()) / 2;
+    const QRect around(at - QPoint(half, half), QSize(2 * half, 2 * half));
+    std::optional<QImage> shown;
+    const bool clearCorners = eventually([&] {
+        shown = session->screenImage(around);
+        if (!shown)
+            return false;
+        for (const QPoint corner : {QPoint(1, 1), QPoint(shown->width() - 2, 1), QPoint(1, shown->height() - 2),
+                                    QPoint(shown->width() - 2, shown->height() - 2)})
+            if ((shown->pixel(corner) | 0xff000000) != (colour | 0xff000000))
+                return false;
+        return true;
+    }, changeTimeoutMs);
+    session->pressKey(0xff1b);
+    session->releaseButton(1);
+    EXPECT_TRUE(clearCorners) << "corner " << std::hex << (shown ? shown->pixel(1, 1) : 0);
+}
