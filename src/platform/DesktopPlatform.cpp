@@ -314,7 +314,7 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
         // The server is reached on a thread of its own: the first frame never
         // waits for it, and a server that starts or restarts later is followed.
         auto audio = std::make_unique<ServerAudioHardware>(std::make_unique<NoAudioOutputs>());
-        audio->keepConnected([] { return PulseAudioHardware::connect(); });
+        audio->keepConnected([] { return PulseAudioHardware::connect(); }, ServerAudioHardware::defaultSocketPath());
         m_audio = std::move(audio);
     }
     // The monitors' own controls and the panel's backlight are the

@@ -1121,6 +1121,13 @@ QRegion DockView::drawnRegion() const
     return region;
 }
 
+QColor DockView::groundColor() const
+{
+    QColor ground = shelfLook().fill;
+    ground.setAlpha(255);
+    return ground;
+}
+
 QRectF DockView::drawnShelfRect() const
 {
     // Its ends on whole device pixels: a stretch by less than a pixel

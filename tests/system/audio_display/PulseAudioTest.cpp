@@ -270,9 +270,11 @@ TEST(ServerAudioHardware, FollowsAServerThatStartsLateAndRestarts)
         GTEST_SKIP() << "pulseaudio is not installed";
     ServerAudioHardware audio(std::make_unique<NoAudioOutputs>());
     QSignalSpy switches(&audio, &AudioHardware::serverChanged);
-    audio.keepConnected([server = sound.server] { return PulseAudioHardware::connect(server, 5000); });
-    // Nothing answers: no output at all, and nothing simulated.
-    test::waitUntil([] { return false; }, 400);
+    audio.keepConnected([server = sound.server] { return PulseAudioHardware::connect(server, 5000); },
+                        sound.server.mid(5));
+    // Nothing answers: no output at all, and nothing simulated. By now the
+    // tries have grown some seconds apart.
+    test::waitUntil([] { return false; }, 6500);
     EXPECT_FALSE(audio.usesServer());
     EXPECT_TRUE(audio.devices().isEmpty());
     EXPECT_EQ(audio.defaultOutput(), quint32(0));
@@ -281,9 +283,10 @@ TEST(ServerAudioHardware, FollowsAServerThatStartsLateAndRestarts)
     const auto follows = [&] {
         return test::waitUntil([&] { return audio.usesServer() && deviceNamed(audio, QStringLiteral("Desk")); }, 15000);
     };
-    // A server that starts later is followed, by its own names.
+    // A server that starts later is followed, by its own names, as soon as
+    // its socket appears rather than at the next try.
     ASSERT_TRUE(sound.start());
-    EXPECT_TRUE(follows());
+    EXPECT_TRUE(test::waitUntil([&] { return audio.usesServer() && deviceNamed(audio, QStringLiteral("Desk")); }, 4000));
     const std::optional<quint32> desk = deviceNamed(audio, QStringLiteral("Desk"));
     ASSERT_TRUE(desk);
     EXPECT_EQ(audio.defaultOutput(), desk);
