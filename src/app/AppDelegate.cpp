@@ -103,6 +103,9 @@ AppDelegate::AppDelegate(Platform& platform, Options options, QObject* parent)
         m_options.leftButtonDown, &platform.calendarStore(), &platform.distributedNotifications(),
         &platform.pasteboard(), &platform.secrets()};
     storeDependencies.mediaPlayers = platform.mediaPlayers();
+    storeDependencies.mediaStreamPlayers = &platform.mediaStreamPlayers();
+    storeDependencies.nowPlaying = &platform.nowPlaying();
+    storeDependencies.applicationAudio = &platform.applicationAudio();
     storeDependencies.processTable = &platform.processTable();
     m_store = std::make_unique<DockStore>(std::move(storeDependencies));
     m_settingsNavigation = std::make_unique<SettingsNavigation>(SettingsSection::appearance);

@@ -30,6 +30,7 @@
 #include "widgets/framework/DockInteractionState.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 
+#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QAccessible>
@@ -186,6 +187,28 @@ void runPopoverAction(AppDelegate& delegate, const QString& action)
                 tile->click();
         }
     }
+}
+
+// Where a shown widget of ours stands on the screen, found by its object
+// name or a button's text: "widget <name> <x> <y> <width> <height>", or
+// "widget <name> none". Tests press and type there as a user would.
+QByteArray describeWidget(const QString& name)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        QList<QWidget*> candidates = window->findChildren<QWidget*>();
+        candidates.prepend(window);
+        for (QWidget* widget : std::as_const(candidates)) {
+            const auto* button = qobject_cast<QAbstractButton*>(widget);
+            if (!widget->isVisible() || (widget->objectName() != name && !(button && button->text() == name)))
+                continue;
+            const QRect area(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+            return "widget " + name.toUtf8() + ' ' + QByteArray::number(area.x()) + ' ' + QByteArray::number(area.y())
+                + ' ' + QByteArray::number(area.width()) + ' ' + QByteArray::number(area.height());
+        }
+    }
+    return "widget " + name.toUtf8() + " none";
 }
 
 // Sets the given fields of the dock preferences, keeping the others.
@@ -626,6 +649,8 @@ void ShellTestHooks::runStdinCommands(AppDelegate& delegate)
                 TestCommandInput::say(describeHUD(*weak));
             else if (line == "open-settings")
                 weak->openSettings(std::nullopt);
+            else if (line.startsWith("widget "))
+                TestCommandInput::say(describeWidget(QString::fromUtf8(line.mid(7))));
             else
                 runPopoverAction(*weak, QString::fromUtf8(line));
         },

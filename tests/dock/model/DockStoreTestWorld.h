@@ -160,6 +160,9 @@ struct DockStoreTestWorld {
         if (!shortcutsTool.isEmpty())
             dependencies.shortcutsTool = shortcutsTool;
         dependencies.processTable = &platform.processTable();
+        dependencies.mediaStreamPlayers = &platform.mediaStreamPlayers();
+        dependencies.nowPlaying = &platform.nowPlaying();
+        dependencies.applicationAudio = &platform.applicationAudio();
         store = std::make_unique<DockStore>(std::move(dependencies));
         return *store;
     }
