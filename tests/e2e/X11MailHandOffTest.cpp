@@ -14,25 +14,50 @@ namespace {
 
 constexpr int mailStartTimeoutMs = 30000;
 
-// "widget <name> <x> <y> <width> <height>": the centre of a widget of the
-// dock's open card on the screen, once it shows.
-std::optional<QPoint> widgetCentre(SessionProgram& dock, const QByteArray& name)
+struct ShownWidget {
+    QPoint centre;
+    bool focused = false;
+};
+
+// "widget <name> <x> <y> <width> <height> <focused|unfocused>": a widget of
+// the dock's open card on the screen, once it shows.
+std::optional<ShownWidget> shownWidget(SessionProgram& dock, const QByteArray& name)
 {
-    std::optional<QPoint> centre;
+    std::optional<ShownWidget> shown;
     eventually(
         [&] {
             const QList<QByteArray> words = dock.ask("widget " + name, "widget " + name).trimmed().split(' ');
-            if (words.size() != 6)
+            if (words.size() != 7)
                 return false;
             const QRect area(words[2].toInt(), words[3].toInt(), words[4].toInt(), words[5].toInt());
             if (area.isEmpty())
                 return false;
-            centre = area.center();
+            shown = ShownWidget{area.center(), words[6] == "focused"};
             return true;
         },
         mailStartTimeoutMs);
-    return centre;
+    return shown;
 }
+
+// Clicks into a field until it has the keyboard, as a user clicks again when
+// the first click came before the card was ready.
+bool clickIntoField(X11Session& session, SessionProgram& dock, const QByteArray& name)
+{
+    return eventually(
+        [&] {
+            const std::optional<ShownWidget> field = shownWidget(dock, name);
+            if (!field)
+                return false;
+            if (field->focused)
+                return true;
+            session.click(field->centre);
+            eventually([] { return false; }, 300);
+            return false;
+        },
+        mailStartTimeoutMs);
+}
+
+constexpr xcb_keysym_t shiftKey = 0xffe1;
 
 } // namespace
 
@@ -83,17 +108,15 @@ TEST(X11MailHandOff, TheComposeFormHandsItsDraftToTheDefaultMailHandler)
     ASSERT_TRUE(dock.start(QStringLiteral(MORVICK_BINARY), {QStringLiteral("--show-card"), QStringLiteral("org.mozilla.Thunderbird")}));
 
     // The user clicks into each field of the open card and types.
-    const std::optional<QPoint> recipient = widgetCentre(dock, "recipient");
-    ASSERT_TRUE(recipient) << dock.output().toStdString();
-    session->click(*recipient);
-    session->typeText(QStringLiteral("ana@example.org"));
-    const std::optional<QPoint> subject = widgetCentre(dock, "subject");
-    ASSERT_TRUE(subject);
-    session->click(*subject);
-    session->typeText(QStringLiteral("Hello there"));
-    const std::optional<QPoint> send = widgetCentre(dock, "continueInEmail");
+    ASSERT_TRUE(clickIntoField(*session, dock, "recipient")) << dock.output().toStdString();
+    session->typeText(QStringLiteral("ana"));
+    session->pressKeys({shiftKey, xcb_keysym_t('2')}); // "@" on the test server's keyboard
+    session->typeText(QStringLiteral("example.org"));
+    ASSERT_TRUE(clickIntoField(*session, dock, "subject"));
+    session->typeText(QStringLiteral("hello there"));
+    const std::optional<ShownWidget> send = shownWidget(dock, "continueInEmail");
     ASSERT_TRUE(send);
-    session->click(*send);
+    session->click(send->centre);
 
     QByteArray address;
     EXPECT_TRUE(eventually(
@@ -110,5 +133,5 @@ TEST(X11MailHandOff, TheComposeFormHandsItsDraftToTheDefaultMailHandler)
     EXPECT_EQ(url.scheme(), QStringLiteral("mailto"));
     const QUrlQuery query(url);
     EXPECT_EQ(query.queryItemValue(QStringLiteral("to"), QUrl::FullyDecoded), QStringLiteral("ana@example.org"));
-    EXPECT_EQ(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), QStringLiteral("Hello there"));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), QStringLiteral("hello there"));
 }

@@ -190,7 +190,8 @@ void runPopoverAction(AppDelegate& delegate, const QString& action)
 }
 
 // Where a shown widget of ours stands on the screen, found by its object
-// name or a button's text: "widget <name> <x> <y> <width> <height>", or
+// name or a button's text, and whether it (or a child) has the keyboard:
+// "widget <name> <x> <y> <width> <height> <focused|unfocused>", or
 // "widget <name> none". Tests press and type there as a user would.
 QByteArray describeWidget(const QString& name)
 {
@@ -204,8 +205,11 @@ QByteArray describeWidget(const QString& name)
             if (!widget->isVisible() || (widget->objectName() != name && !(button && button->text() == name)))
                 continue;
             const QRect area(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+            QWidget* focus = QApplication::focusWidget();
+            const bool focused = focus && (focus == widget || widget->isAncestorOf(focus));
             return "widget " + name.toUtf8() + ' ' + QByteArray::number(area.x()) + ' ' + QByteArray::number(area.y())
-                + ' ' + QByteArray::number(area.width()) + ' ' + QByteArray::number(area.height());
+                + ' ' + QByteArray::number(area.width()) + ' ' + QByteArray::number(area.height())
+                + (focused ? " focused" : " unfocused");
         }
     }
     return "widget " + name.toUtf8() + " none";
