@@ -1,5 +1,6 @@
 #include "platform/linux/MprisNowPlayingCenter.h"
 
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <cmath>
 
@@ -55,7 +56,7 @@ void MprisPlayerAdaptor::announce()
     changed.insert(QStringLiteral("PlaybackStatus"), playbackStatus());
     changed.insert(QStringLiteral("Metadata"), metadata());
     signal << QStringLiteral("org.mpris.MediaPlayer2.Player") << changed << QStringList();
-    QDBusConnection::sessionBus().send(signal);
+    m_center.bus().send(signal);
 }
 
 void MprisPlayerAdaptor::Play() { m_center.emitCommand(NowPlayingCenter::Command::play); }
@@ -75,6 +76,11 @@ void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& track, qlonglong tar
 {
     if (track.path() == trackPath)
         m_center.emitCommand(NowPlayingCenter::Command::changePosition, double(target) / 1e6);
+}
+
+QString MprisNowPlayingCenter::busName()
+{
+    return QString::fromLatin1(serviceName) + QStringLiteral(".instance") + QString::number(QCoreApplication::applicationPid());
 }
 
 MprisNowPlayingCenter::MprisNowPlayingCenter(QDBusConnection bus, QObject* parent)
@@ -100,12 +106,12 @@ void MprisNowPlayingCenter::setCommandsEnabled(bool enabled)
         return;
     if (enabled) {
         m_registered = m_bus.registerObject(QString::fromLatin1(objectPath), m_object, QDBusConnection::ExportAdaptors)
-            && m_bus.registerService(QString::fromLatin1(serviceName));
+            && m_bus.registerService(busName());
         if (!m_registered)
             m_bus.unregisterObject(QString::fromLatin1(objectPath));
         return;
     }
-    m_bus.unregisterService(QString::fromLatin1(serviceName));
+    m_bus.unregisterService(busName());
     m_bus.unregisterObject(QString::fromLatin1(objectPath));
     m_registered = false;
 }

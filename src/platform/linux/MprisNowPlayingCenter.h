@@ -83,7 +83,10 @@ private:
 class MprisNowPlayingCenter final : public NowPlayingCenter {
     Q_OBJECT
 public:
+    // The bus name: this prefix and ".instance<pid>", so that two running
+    // copies never take each other's name.
     static constexpr const char* serviceName = "org.mpris.MediaPlayer2.morvick";
+    static QString busName();
     static constexpr const char* objectPath = "/org/mpris/MediaPlayer2";
 
     explicit MprisNowPlayingCenter(QDBusConnection bus, QObject* parent = nullptr);
@@ -93,6 +96,8 @@ public:
     void setCommandsEnabled(bool enabled) override;
 
     const std::optional<Information>& information() const { return m_information; }
+    QDBusConnection bus() const { return m_bus; }
+    bool isRegistered() const { return m_registered; }
     State state() const { return m_state; }
     void emitCommand(Command which, double position = 0) { emit command(which, position); }
 
