@@ -20,6 +20,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QJsonArray>
+#include <QPainter>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
@@ -389,6 +390,52 @@ TEST(JWMusicVideoTexts, TimesAndSearch)
     EXPECT_EQ(JWMusicVideoSection::listHeight(10, false), 280);
     EXPECT_EQ(JWMusicVideoSection::listHeight(10, true), 200);
     EXPECT_EQ(JWMusicVideoSection::listHeight(3, false), 132);
+}
+
+TEST(JWLibraryTileFaces, TheTransportActsOnItsOwnAndEveryOtherClickOpensTheCard)
+{
+    JWLibraryTile::Content content;
+    content.shows = JWLibraryTile::Shows::video;
+    content.videoTitle = QStringLiteral("Song");
+    content.clock = PlaybackClock{67, QDateTime::fromSecsSinceEpoch(1'000'000), 222, true};
+    content.playing = true;
+    QList<int> pressed;
+    const JWLibraryTile tile(content, [&pressed](int index) { pressed.append(index); });
+    DockWidgetView::Face face;
+    face.kind = DockWidgetKind::jwLibrary;
+    face.time = QDateTime::fromSecsSinceEpoch(1'000'010);
+    const QRectF body(0, 0, 220, 64);
+    const JWLibraryTile::VideoLayout parts = tile.videoLayout(body, face);
+    for (int index = 0; index < 3; ++index) {
+        const std::function<void()> control = tile.controlAt(body, face, parts.buttons[size_t(index)].center());
+        ASSERT_TRUE(control);
+        control();
+        EXPECT_EQ(tile.toolTipAt(body, face, parts.buttons[size_t(index)].center()), JWLibraryTile::transportTitle(index));
+    }
+    EXPECT_EQ(pressed, (QList<int>{0, 1, 2}));
+    EXPECT_FALSE(tile.controlAt(body, face, parts.artwork.center())) << "the artwork opens the card";
+    EXPECT_FALSE(tile.controlAt(body, face, parts.title.center())) << "the title opens the card";
+    EXPECT_EQ(tile.timelineInterval(), 1.0) << "a playing video's time moves each second";
+    EXPECT_EQ(tile.accessibilityValue(), QStringLiteral("Song"));
+
+    // Every face draws; the paused sound's face says so in words.
+    QImage canvas(220, 64, QImage::Format_ARGB32_Premultiplied);
+    QImage blank(220, 64, QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::transparent);
+    for (JWLibraryTile::Shows shows : {JWLibraryTile::Shows::video, JWLibraryTile::Shows::audio, JWLibraryTile::Shows::reading}) {
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        JWLibraryTile::Content drawn = content;
+        drawn.shows = shows;
+        JWLibraryTile(drawn).paintBackground(painter, body, face);
+        JWLibraryTile(drawn).paintBody(painter, body, face);
+        painter.end();
+        EXPECT_NE(canvas, blank) << int(shows);
+    }
+    JWLibraryTile::Content paused;
+    paused.shows = JWLibraryTile::Shows::audio;
+    EXPECT_EQ(JWLibraryTile(paused).accessibilityValue(), QStringLiteral("JW Library, Idle"));
+    EXPECT_FALSE(JWLibraryTile(paused, [](int) {}).controlAt(body, face, QPointF(100, 30)));
 }
 
 // The store's player behind the tile and the card, over a catalogue served on loopback.
