@@ -6,6 +6,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QUuid>
 #include <gtest/gtest.h>
 
 namespace morvick::mpris_center_test {
@@ -34,7 +35,8 @@ TEST(MprisNowPlayingCenter, OffersThePlayerOnlyWhilePlayingAndPassesCommandsOn)
     test::PrivateBus bus;
     if (!bus.available())
         GTEST_SKIP() << "dbus-daemon or python-dbusmock is not installed";
-    const QDBusConnection client = QDBusConnection::connectToBus(bus.address(), QStringLiteral("mpris-center-client"));
+    const QString clientName = QStringLiteral("mpris-center-client-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QDBusConnection client = QDBusConnection::connectToBus(bus.address(), clientName);
     MprisNowPlayingCenter center(bus.connection());
     QList<std::pair<NowPlayingCenter::Command, double>> commands;
     QObject::connect(&center, &NowPlayingCenter::command,
@@ -67,6 +69,7 @@ TEST(MprisNowPlayingCenter, OffersThePlayerOnlyWhilePlayingAndPassesCommandsOn)
     EXPECT_EQ(callPlayer(client, QStringLiteral("org.mpris.MediaPlayer2.Player"), QStringLiteral("Next")).type(),
         QDBusMessage::ErrorMessage);
     EXPECT_EQ(commands.size(), 3);
+    QDBusConnection::disconnectFromBus(clientName);
 }
 
 } // namespace morvick::mpris_center_test
