@@ -4848,6 +4848,45 @@
         <source>Read</source>
         <translation>Leído</translation>
     </message>
+    <message>
+        <source>Music videos are unavailable. Try again later.</source>
+        <comment>JW music videos</comment>
+        <translation>Los videos musicales no están disponibles. Inténtelo de nuevo más tarde.</translation>
+    </message>
+    <message>
+        <source>Music videos</source>
+        <comment>JW music videos</comment>
+        <translation>Videos musicales</translation>
+    </message>
+    <message>
+        <source>“%1” could not be played.</source>
+        <comment>JW music videos</comment>
+        <translation>No se pudo reproducir «%1».</translation>
+    </message>
+    <message>
+        <source>Previous Track</source>
+        <translation>Pista anterior</translation>
+    </message>
+    <message>
+        <source>Play or Pause</source>
+        <translation>Reproducir o pausar</translation>
+    </message>
+    <message>
+        <source>Next Track</source>
+        <translation>Pista siguiente</translation>
+    </message>
+    <message>
+        <source>JW Library</source>
+        <translation>JW Library</translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>Reproduciendo</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>Inactivo</translation>
+    </message>
 </context>
 <context>
     <name>morvick::JWLibraryCard</name>
@@ -4934,6 +4973,10 @@
     <message>
         <source>%1 %2:%3</source>
         <translation>%1 %2:%3</translation>
+    </message>
+    <message>
+        <source>Music videos</source>
+        <translation>Videos musicales</translation>
     </message>
 </context>
 <context>
@@ -5783,6 +5826,49 @@
     <message>
         <source>Show apps not installed</source>
         <translation>Mostrar apps no instaladas</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::JWMusicVideoSection</name>
+    <message>
+        <source>Playback position</source>
+        <translation>Posición de reproducción</translation>
+    </message>
+    <message>
+        <source>Shuffle</source>
+        <translation>Aleatorio</translation>
+    </message>
+    <message>
+        <source>Previous Track</source>
+        <translation>Pista anterior</translation>
+    </message>
+    <message>
+        <source>Play or Pause</source>
+        <translation>Reproducir o pausar</translation>
+    </message>
+    <message>
+        <source>Next Track</source>
+        <translation>Pista siguiente</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Detener</translation>
+    </message>
+    <message>
+        <source>Search music videos</source>
+        <translation>Buscar videos musicales</translation>
+    </message>
+    <message>
+        <source>No music videos match your search.</source>
+        <translation>Ningún video musical coincide con su búsqueda.</translation>
+    </message>
+    <message>
+        <source>Loading music videos…</source>
+        <translation>Cargando videos musicales…</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Reintentar</translation>
     </message>
 </context>
 </TS>

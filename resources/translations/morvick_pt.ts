@@ -4848,6 +4848,45 @@
         <source>Read</source>
         <translation>Lido</translation>
     </message>
+    <message>
+        <source>Music videos are unavailable. Try again later.</source>
+        <comment>JW music videos</comment>
+        <translation>Os vídeos musicais não estão disponíveis. Tente de novo mais tarde.</translation>
+    </message>
+    <message>
+        <source>Music videos</source>
+        <comment>JW music videos</comment>
+        <translation>Vídeos musicais</translation>
+    </message>
+    <message>
+        <source>“%1” could not be played.</source>
+        <comment>JW music videos</comment>
+        <translation>Não foi possível reproduzir “%1”.</translation>
+    </message>
+    <message>
+        <source>Previous Track</source>
+        <translation>Faixa anterior</translation>
+    </message>
+    <message>
+        <source>Play or Pause</source>
+        <translation>Reproduzir ou pausar</translation>
+    </message>
+    <message>
+        <source>Next Track</source>
+        <translation>Próxima faixa</translation>
+    </message>
+    <message>
+        <source>JW Library</source>
+        <translation>JW Library</translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>Tocando</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>Inativo</translation>
+    </message>
 </context>
 <context>
     <name>morvick::JWLibraryCard</name>
@@ -4934,6 +4973,10 @@
     <message>
         <source>%1 %2:%3</source>
         <translation>%1 %2:%3</translation>
+    </message>
+    <message>
+        <source>Music videos</source>
+        <translation>Vídeos musicais</translation>
     </message>
 </context>
 <context>
@@ -5783,6 +5826,49 @@
     <message>
         <source>Show apps not installed</source>
         <translation>Mostrar apps não instaladas</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::JWMusicVideoSection</name>
+    <message>
+        <source>Playback position</source>
+        <translation>Posição da reprodução</translation>
+    </message>
+    <message>
+        <source>Shuffle</source>
+        <translation>Aleatório</translation>
+    </message>
+    <message>
+        <source>Previous Track</source>
+        <translation>Faixa anterior</translation>
+    </message>
+    <message>
+        <source>Play or Pause</source>
+        <translation>Reproduzir ou pausar</translation>
+    </message>
+    <message>
+        <source>Next Track</source>
+        <translation>Próxima faixa</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Parar</translation>
+    </message>
+    <message>
+        <source>Search music videos</source>
+        <translation>Buscar vídeos musicais</translation>
+    </message>
+    <message>
+        <source>No music videos match your search.</source>
+        <translation>Nenhum vídeo musical corresponde à sua busca.</translation>
+    </message>
+    <message>
+        <source>Loading music videos…</source>
+        <translation>Carregando vídeos musicais…</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Tentar de novo</translation>
     </message>
 </context>
 </TS>

@@ -107,6 +107,9 @@ AppDelegate::AppDelegate(Platform& platform, Options options, QObject* parent)
         m_options.leftButtonDown, &platform.calendarStore(), &platform.distributedNotifications(),
         &platform.pasteboard(), &platform.secrets()};
     storeDependencies.mediaPlayers = platform.mediaPlayers();
+    storeDependencies.mediaStreamPlayers = &platform.mediaStreamPlayers();
+    storeDependencies.nowPlaying = &platform.nowPlaying();
+    storeDependencies.applicationAudio = &platform.applicationAudio();
     storeDependencies.processTable = &platform.processTable();
     // No notes application of this desktop takes notes from other programs:
     // quick notes stay in Morvick's own notes file.

@@ -32,7 +32,11 @@
 #include "platform/Workspace.h"
 #include "platform/linux/LinuxAppearance.h"
 #include "platform/linux/LinuxDesktopSession.h"
+#include "platform/linux/MprisNowPlayingCenter.h"
 #include "platform/linux/MprisPlayers.h"
+#include "platform/linux/PulseApplicationAudio.h"
+#include "platform/linux/QtMediaStreamPlayer.h"
+#include "platform/sim/SimMediaStreams.h"
 #include "platform/linux/LinuxFiles.h"
 #include "platform/linux/LinuxLoginItem.h"
 #include "platform/linux/LinuxMemoryPressure.h"
@@ -230,6 +234,10 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
     // the simulated desktop keeps its scripted ones.
     if (m_x11 && applications == Applications::Desktop)
         m_mediaPlayers = std::make_unique<MprisPlayers>(QDBusConnection::sessionBus());
+    // What the dock plays itself goes through Qt Multimedia; the desktop's
+    // media keys reach it over MPRIS.
+    m_mediaStreamPlayers = std::make_unique<QtMediaStreamPlayers>();
+    m_nowPlaying = std::make_unique<MprisNowPlayingCenter>(QDBusConnection::sessionBus());
     // Our own windows are real: alerts, the system bell and the tray item.
     m_sounds = makeLinuxSounds();
     m_alerts = makeLinuxAlerts();
@@ -310,7 +318,9 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
     const bool simulated = applications == Applications::Simulated;
     if (simulated) {
         m_audio = std::make_unique<SimAudioHardware>();
+        m_applicationAudio = std::make_unique<SimApplicationAudio>();
     } else {
+        m_applicationAudio = std::make_unique<PulseApplicationAudio>();
         // The server is reached on a thread of its own: the first frame never
         // waits for it, and a server that starts or restarts later is followed.
         auto audio = std::make_unique<ServerAudioHardware>(std::make_unique<NoAudioOutputs>());

@@ -35,6 +35,8 @@
 #include "platform/PanelWindows.h"
 #include "platform/Screens.h"
 #include "platform/ScriptHost.h"
+#include "platform/ApplicationAudio.h"
+#include "platform/MediaStreamPlayer.h"
 #include "platform/SessionState.h"
 #include "platform/Sounds.h"
 #include "platform/StatusItem.h"

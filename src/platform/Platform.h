@@ -55,6 +55,9 @@ class Pasteboard;
 class SecretStore;
 class MediaPlayers;
 class ProgramInstallation;
+class MediaStreamPlayers;
+class NowPlayingCenter;
+class ApplicationAudio;
 
 // One implementation of every outside facility. Only the composition root and
 // tests choose one; services are handed the facilities they use, never this.
@@ -127,6 +130,12 @@ public:
     SecretStore& secrets() const { return *m_secrets; }
     // The desktop session's media players; none where the players are scripted.
     MediaPlayers* mediaPlayers() const { return m_mediaPlayers.get(); }
+    // Players for media addresses that this program plays itself, the
+    // desktop's media controls it offers them to, and which other processes
+    // are sending sound.
+    MediaStreamPlayers& mediaStreamPlayers() const { return *m_mediaStreamPlayers; }
+    NowPlayingCenter& nowPlaying() const { return *m_nowPlaying; }
+    ApplicationAudio& applicationAudio() const { return *m_applicationAudio; }
 
     // The simulated world behind the simulated facilities (both bundles have one:
     // the desktop bundle simulates what only the other operating system has).
@@ -190,6 +199,9 @@ protected:
     std::unique_ptr<Pasteboard> m_pasteboard;
     std::unique_ptr<SecretStore> m_secrets;
     std::unique_ptr<MediaPlayers> m_mediaPlayers;
+    std::unique_ptr<MediaStreamPlayers> m_mediaStreamPlayers;
+    std::unique_ptr<NowPlayingCenter> m_nowPlaying;
+    std::unique_ptr<ApplicationAudio> m_applicationAudio;
 };
 
 } // namespace morvick

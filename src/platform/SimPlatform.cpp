@@ -4,6 +4,7 @@
 #include "platform/BluetoothDevices.h"
 
 #include "platform/sim/SimAudioHardware.h"
+#include "platform/sim/SimMediaStreams.h"
 #include "platform/sim/SimDDCMonitor.h"
 #include "platform/sim/SimPowerSources.h"
 #include "platform/Backlight.h"
@@ -168,6 +169,9 @@ void SimPlatform::build()
     m_bluetoothDevices = std::make_unique<SimBluetoothDevices>();
     m_location = std::make_unique<SimLocationAuthorization>();
     m_audio = std::make_unique<SimAudioHardware>();
+    m_mediaStreamPlayers = std::make_unique<SimMediaStreamPlayers>();
+    m_nowPlaying = std::make_unique<SimNowPlayingCenter>();
+    m_applicationAudio = std::make_unique<SimApplicationAudio>();
     auto ddc = std::make_unique<SimDDCBus>();
     ddc->displays << SimDDCBus::Display{QStringLiteral("HDMI Display"), 0x10AC, 0xA0C4, 0, std::make_shared<SimDDCMonitor>()};
     m_ddc = std::move(ddc);

@@ -35,6 +35,7 @@
 #include "widgets/framework/DockInteractionState.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 
+#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QAccessible>
@@ -194,6 +195,32 @@ void runPopoverAction(AppDelegate& delegate, const QString& action)
                 tile->click();
         }
     }
+}
+
+// Where a shown widget of ours stands on the screen, found by its object
+// name or a button's text, and whether it (or a child) has the keyboard:
+// "widget <name> <x> <y> <width> <height> <focused|unfocused>", or
+// "widget <name> none". Tests press and type there as a user would.
+QByteArray describeWidget(const QString& name)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        QList<QWidget*> candidates = window->findChildren<QWidget*>();
+        candidates.prepend(window);
+        for (QWidget* widget : std::as_const(candidates)) {
+            const auto* button = qobject_cast<QAbstractButton*>(widget);
+            if (!widget->isVisible() || (widget->objectName() != name && !(button && button->text() == name)))
+                continue;
+            const QRect area(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+            QWidget* focus = QApplication::focusWidget();
+            const bool focused = focus && (focus == widget || widget->isAncestorOf(focus));
+            return "widget " + name.toUtf8() + ' ' + QByteArray::number(area.x()) + ' ' + QByteArray::number(area.y())
+                + ' ' + QByteArray::number(area.width()) + ' ' + QByteArray::number(area.height())
+                + (focused ? " focused" : " unfocused");
+        }
+    }
+    return "widget " + name.toUtf8() + " none";
 }
 
 // Sets the given fields of the dock preferences, keeping the others.
@@ -673,6 +700,8 @@ void ShellTestHooks::runStdinCommands(AppDelegate& delegate)
                 weak->openSettings(std::nullopt);
             else if (line == "check-for-updates")
                 weak->checkForUpdatesAction()->trigger();
+            else if (line.startsWith("widget "))
+                TestCommandInput::say(describeWidget(QString::fromUtf8(line.mid(7))));
             else
                 runPopoverAction(*weak, QString::fromUtf8(line));
         },

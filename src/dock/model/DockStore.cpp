@@ -327,7 +327,8 @@ JWLibraryService& DockStore::jwLibrary()
     if (!m_jwLibrary)
         m_jwLibrary = std::make_unique<JWLibraryService>(JWLibraryService::Dependencies{
             standardDefaults(), m_deps.scheduler, m_deps.gate, m_deps.notificationCenter,
-            JWLibrarySites::fromSettings(standardDefaults())});
+            JWLibrarySites::fromSettings(standardDefaults()), nullptr, nullptr, nullptr, m_deps.mediaStreamPlayers,
+            m_deps.nowPlaying, m_deps.applicationAudio});
     return *m_jwLibrary;
 }
 

@@ -54,6 +54,9 @@ class Files;
 class FolderContentService;
 class Images;
 class JWLibraryService;
+class MediaStreamPlayers;
+class NowPlayingCenter;
+class ApplicationAudio;
 class KeyEvents;
 class MailService;
 class MediaPlaybackService;
@@ -133,6 +136,11 @@ public:
         // The desktop session's media players: with them the music tiles
         // follow these rather than the scripted players.
         MediaPlayers* mediaPlayers = nullptr;
+        // The JW Library tile's own player, the media controls it is offered
+        // to and the sound server's processes (none: nothing plays or is heard).
+        MediaStreamPlayers* mediaStreamPlayers = nullptr;
+        NowPlayingCenter* nowPlaying = nullptr;
+        ApplicationAudio* applicationAudio = nullptr;
         // The Shortcuts command-line tool (tests give a stand-in).
         QString shortcutsTool = QString::fromLatin1(shortcutsToolPath);
         // The system's process table: terminals' running commands are read from it.

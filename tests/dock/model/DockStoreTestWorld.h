@@ -161,6 +161,9 @@ struct DockStoreTestWorld {
             dependencies.shortcutsTool = shortcutsTool;
         dependencies.processTable = &platform.processTable();
         dependencies.quickNotesFile = quickNotesFile;
+        dependencies.mediaStreamPlayers = &platform.mediaStreamPlayers();
+        dependencies.nowPlaying = &platform.nowPlaying();
+        dependencies.applicationAudio = &platform.applicationAudio();
         store = std::make_unique<DockStore>(std::move(dependencies));
         return *store;
     }
