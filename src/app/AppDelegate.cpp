@@ -104,6 +104,7 @@ AppDelegate::AppDelegate(Platform& platform, Options options, QObject* parent)
         &platform.pasteboard(), &platform.secrets()};
     storeDependencies.mediaPlayers = platform.mediaPlayers();
     storeDependencies.processTable = &platform.processTable();
+    storeDependencies.audioProcesses = &platform.audioProcesses();
     m_store = std::make_unique<DockStore>(std::move(storeDependencies));
     m_settingsNavigation = std::make_unique<SettingsNavigation>(SettingsSection::appearance);
     m_desktopSession = std::make_unique<DesktopSessionMonitor>(

@@ -59,6 +59,7 @@ class MediaPlaybackService;
 class MediaPlayers;
 class MediaPlayerNotifications;
 class MeetingService;
+class AudioProcesses;
 class PermissionsCenter;
 class RemindersService;
 class ScriptHost;
@@ -136,6 +137,9 @@ public:
         QString shortcutsTool = QString::fromLatin1(shortcutsToolPath);
         // The system's process table: terminals' running commands are read from it.
         const ProcessTable* processTable = nullptr;
+        // The sound server's processes: live meeting calls are seen there
+        // (none: no call is ever seen).
+        AudioProcesses* audioProcesses = nullptr;
     };
 
     static constexpr int maximumAppFolders = 12;
@@ -379,6 +383,8 @@ public:
 signals:
     // "MorvickFolderContentsChanged": files were moved or copied into `folder`.
     void folderContentsChanged(const QUrl& folder);
+    // A tile asks for its application's card (by the item's id).
+    void applicationCardRequested(const QString& applicationID);
 
 private:
     void createServices();
@@ -452,6 +458,7 @@ private:
     std::unique_ptr<CalculatorSession> m_calculator;
     std::unique_ptr<ShortcutsAppService> m_shortcutsApp;
     std::unique_ptr<EditorProjectsService> m_editorProjects;
+    std::unique_ptr<AudioProcesses> m_noAudioProcesses;
     std::unique_ptr<MeetingService> m_meetings;
     std::unique_ptr<WindowManagementService> m_windows;
     std::unique_ptr<FolderContentService> m_folderContent;

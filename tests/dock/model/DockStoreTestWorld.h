@@ -160,6 +160,7 @@ struct DockStoreTestWorld {
         if (!shortcutsTool.isEmpty())
             dependencies.shortcutsTool = shortcutsTool;
         dependencies.processTable = &platform.processTable();
+        dependencies.audioProcesses = &platform.audioProcesses();
         store = std::make_unique<DockStore>(std::move(dependencies));
         return *store;
     }
