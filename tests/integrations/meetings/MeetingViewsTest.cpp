@@ -3,12 +3,14 @@
 #include "integrations/meetings/ui/MeetingTile.h"
 
 #include "dock/model/DockStoreTestWorld.h"
+#include "integrations/calendar/CalendarFormatting.h"
 #include "integrations/meetings/MeetingService.h"
 #include "platform/sim/SimAudioProcesses.h"
 #include "platform/sim/apps/SimMeetingApps.h"
 #include "widgets/framework/DockInteractionState.h"
 
 #include <QLocale>
+#include <QPainter>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -118,7 +120,7 @@ TEST(MeetingTileFace, ShowsTheNextMeetingOfItsOwnServiceWithinTwelveHours)
     ASSERT_TRUE(soon.meeting);
     EXPECT_EQ(soon.meeting->title, QStringLiteral("Review"));
     EXPECT_EQ(soon.meeting->countdown, QStringLiteral("in 15 min · ")
-            + QLocale().toString(now.addSecs(15 * 60).toLocalTime().time(), QLocale::ShortFormat));
+            + calendarTimeOfDay(now.addSecs(15 * 60).toLocalTime().time()));
     EXPECT_FALSE(soon.meeting->join);
     const auto close = face(zoomBundle, {meetingEvent(QString(), now.addSecs(10 * 60), 30, S::zoom)});
     EXPECT_TRUE(close.meeting->join);
@@ -231,6 +233,18 @@ TEST_F(MeetingWidgets, TheTilesMicrophoneTogglesALiveSimulatedCall)
     body = std::dynamic_pointer_cast<const MeetingTile>(MeetingTile::make(*world.store, app, state));
     EXPECT_EQ(body->content().duration, QStringLiteral("Just started · Muted"));
     EXPECT_EQ(body->actions().value(0).name, QStringLiteral("toggleMicrophone"));
+
+    // The face draws the call beside a red microphone.
+    QImage image(220, 60, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        body->paintBody(painter, bodyRect, face);
+    }
+    const QPointF mic = body->microphoneRect(bodyRect, face).center();
+    const QColor centre = image.pixelColor(mic.toPoint() + QPoint(0, int(body->microphoneRect(bodyRect, face).height() / 2) - 3));
+    EXPECT_GT(centre.red(), 200);
+    EXPECT_LT(centre.green(), 100);
 }
 
 TEST_F(MeetingWidgets, AFailureSoonAfterTheTilesOwnClickOpensTheCard)

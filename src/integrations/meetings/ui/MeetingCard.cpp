@@ -11,6 +11,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -132,6 +134,26 @@ MeetingCard::MeetingCard(const DockApplication& application, DockStore& store, Q
     refresh();
 }
 
+QPixmap MeetingCard::callIcon(bool inCall, const QColor& colour) const
+{
+    // The symbol on a faint disc of the text colour.
+    const qreal ratio = devicePixelRatioF();
+    QPixmap pixmap(QSize(34, 34) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor disc = palette().color(QPalette::WindowText);
+    disc.setAlphaF(0.06f);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(disc);
+    painter.drawEllipse(QRectF(0, 0, 34, 34));
+    const QPixmap symbol
+        = dockCardSymbolPixmap(inCall ? QStringLiteral("video.fill") : QStringLiteral("video.slash"), 15, colour, this);
+    painter.drawPixmap(QPointF((34 - 15) / 2.0, (34 - 15) / 2.0), symbol);
+    return pixmap;
+}
+
 MeetingCard::~MeetingCard()
 {
     if (m_reported && m_service)
@@ -176,8 +198,7 @@ void MeetingCard::refresh()
     m_subtitle->setText(subtitle(m_application, call.has_value(), call && call->muted.has_value()));
     const QColor accent = palette().color(QPalette::Highlight);
     const QColor secondary = palette().color(QPalette::PlaceholderText);
-    m_icon->setPixmap(dockCardSymbolPixmap(call ? QStringLiteral("video.fill") : QStringLiteral("video.slash"), 15,
-        call ? accent : secondary, this));
+    m_icon->setPixmap(callIcon(call.has_value(), call ? accent : secondary));
     m_status->setText(call ? cardText("On a call") : cardText("No meeting right now"));
     const QDateTime now = m_store ? m_store->now() : QDateTime::currentDateTime();
     if (call) {

@@ -49,6 +49,7 @@ protected:
 private:
     void refresh();
     void openApplication();
+    QPixmap callIcon(bool inCall, const QColor& colour) const;
 
     DockApplication m_application;
     QPointer<DockStore> m_store;

@@ -2,6 +2,7 @@
 
 #include "dock/model/DockStore.h"
 #include "integrations/calendar/CalendarEventsService.h"
+#include "integrations/calendar/CalendarFormatting.h"
 #include "integrations/calendar/CalendarUpcoming.h"
 #include "integrations/calendar/ui/CalendarTiles.h"
 #include "integrations/meetings/ui/MeetingControls.h"
@@ -146,7 +147,7 @@ MeetingTile::Meeting MeetingTile::meetingRow(const CalendarUpcoming& upcoming)
         meeting.countdown = QCoreApplication::translate("MeetingTile", "%1 min left", "Calendar countdown").arg(upcoming.minutes);
     else
         meeting.countdown = CalendarUpcoming::countdownText(upcoming.minutes) + QStringLiteral(" · ")
-            + QLocale().toString(upcoming.event.start.toLocalTime().time(), QLocale::ShortFormat);
+            + calendarTimeOfDay(upcoming.event.start.toLocalTime().time());
     if (upcoming.showsJoinButton() && upcoming.event.meeting)
         meeting.join = upcoming.event.meeting;
     return meeting;
@@ -264,7 +265,13 @@ void MeetingTile::paintBody(QPainter& painter, const QRectF& body, const DockWid
     const QRectF area = layout.content;
     const QColor primary = meetingPrimaryInk(face.dark);
     const QColor secondary = meetingSecondaryInk(face.dark);
+    // Every font and box the lines use lives as long as the lines are drawn.
     const QFont messagesFont = DockWidgetFont{10, QFont::Medium}.font(m);
+    const QFont headlineFont = DockWidgetFont{12, QFont::DemiBold}.font(m);
+    const QFont smallFont = DockWidgetFont{10}.font(m);
+    const QFont meetingTitleFont = DockWidgetFont{11, QFont::DemiBold}.font(m);
+    const QFont buttonFont = joinFont(m);
+    const QRectF join = joinRect(body, face);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
 
@@ -286,17 +293,17 @@ void MeetingTile::paintBody(QPainter& painter, const QRectF& body, const DockWid
     };
     if (m_content.call) {
         spacing = m.scaled(2);
-        const QFont titleFont = DockWidgetFont{12, QFont::DemiBold}.font(m);
-        const QFont durationFont = DockWidgetFont{10}.font(m);
+        const QFont& titleFont = headlineFont;
+        const QFont& durationFont = smallFont;
         lines.append({QFontMetricsF(titleFont).height(), [&](const QRectF& row) {
             const double dot = m.scaled(6);
             painter.setPen(Qt::NoPen);
             painter.setBrush(meetingGreen);
             painter.drawEllipse(QRectF(row.left(), row.center().y() - dot / 2, dot, dot));
-            drawMeetingLine(painter, row.adjusted(dot + m.scaled(4), 0, 0, 0), tileText("On a call"), titleFont, primary);
+            drawMeetingLine(painter, row.adjusted(dot + m.scaled(4), 0, 0, 0), tileText("On a call"), headlineFont, primary);
         }});
         lines.append({QFontMetricsF(durationFont).height(), [&](const QRectF& row) {
-            QFont font = durationFont;
+            QFont font = smallFont;
             // Shrinks to 0.8 of its size before it is cut.
             const double natural = QFontMetricsF(font).horizontalAdvance(m_content.duration);
             if (natural > row.width() && natural > 0)
@@ -307,22 +314,18 @@ void MeetingTile::paintBody(QPainter& painter, const QRectF& body, const DockWid
             messagesLine();
     } else {
         if (m_content.meeting) {
-            const Meeting& meeting = *m_content.meeting;
-            const QFont titleFont = DockWidgetFont{11, QFont::DemiBold}.font(m);
-            const QFont countdownFont = DockWidgetFont{10}.font(m);
-            const QFont buttonFont = joinFont(m);
+            const QFont& titleFont = meetingTitleFont;
             const double rowHeight = std::max(QFontMetricsF(buttonFont).height() + m.scaled(2.5) * 2,
-                QFontMetricsF(countdownFont).height());
+                QFontMetricsF(smallFont).height());
             const double height = QFontMetricsF(titleFont).height() + m.scaled(2) + rowHeight;
-            const QRectF join = joinRect(body, face);
             lines.append({height, [&, rowHeight](const QRectF& row) {
                 const QRectF bar(row.left(), row.center().y() - m.scaled(13), m.scaled(3), m.scaled(26));
                 painter.setPen(Qt::NoPen);
-                painter.setBrush(readableColor(meeting.tint.color(), face.dark));
+                painter.setBrush(readableColor(m_content.meeting->tint.color(), face.dark));
                 painter.drawRoundedRect(bar, bar.width() / 2, bar.width() / 2);
                 const double textLeft = bar.right() + m.scaled(6);
-                const QRectF title(textLeft, row.top(), row.right() - textLeft, QFontMetricsF(titleFont).height());
-                drawMeetingLine(painter, title, meeting.title, titleFont, primary);
+                const QRectF title(textLeft, row.top(), row.right() - textLeft, QFontMetricsF(meetingTitleFont).height());
+                drawMeetingLine(painter, title, m_content.meeting->title, meetingTitleFont, primary);
                 double x = textLeft;
                 const double second = title.bottom() + m.scaled(2);
                 if (!join.isEmpty()) {
@@ -335,24 +338,23 @@ void MeetingTile::paintBody(QPainter& painter, const QRectF& body, const DockWid
                     painter.drawText(join, Qt::AlignCenter, joinTitle());
                     x = join.right() + m.scaled(5);
                 }
-                QFont font = countdownFont;
+                QFont font = smallFont;
+                const QString& countdown = m_content.meeting->countdown;
                 const double available = row.right() - x;
-                const double natural = QFontMetricsF(font).horizontalAdvance(meeting.countdown);
+                const double natural = QFontMetricsF(font).horizontalAdvance(countdown);
                 if (natural > available && natural > 0)
                     font.setPointSizeF(font.pointSizeF() * std::max(0.85, available / natural));
-                drawMeetingLine(painter, QRectF(x, second, available, rowHeight), meeting.countdown, font, secondary);
+                drawMeetingLine(painter, QRectF(x, second, available, rowHeight), countdown, font, secondary);
             }});
         }
         if (m_content.messages)
             messagesLine();
         if (!m_content.meeting && !m_content.messages) {
-            const QFont titleFont = DockWidgetFont{12, QFont::DemiBold}.font(m);
-            const QFont subtitleFont = DockWidgetFont{10}.font(m);
-            lines.append({QFontMetricsF(titleFont).height(), [&](const QRectF& row) {
-                drawMeetingLine(painter, row, tileText("No meeting"), titleFont, primary);
+            lines.append({QFontMetricsF(headlineFont).height(), [&](const QRectF& row) {
+                drawMeetingLine(painter, row, tileText("No meeting"), headlineFont, primary);
             }});
-            lines.append({QFontMetricsF(subtitleFont).height(), [&](const QRectF& row) {
-                drawMeetingLine(painter, row, tileText("No upcoming meetings"), subtitleFont, secondary);
+            lines.append({QFontMetricsF(smallFont).height(), [&](const QRectF& row) {
+                drawMeetingLine(painter, row, tileText("No upcoming meetings"), smallFont, secondary);
             }});
         }
     }
