@@ -33,6 +33,7 @@
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <algorithm>
 #include <QFile>
@@ -626,6 +627,8 @@ void ShellTestHooks::runStdinCommands(AppDelegate& delegate)
                 TestCommandInput::say(describeHUD(*weak));
             else if (line == "open-settings")
                 weak->openSettings(std::nullopt);
+            else if (line == "check-for-updates")
+                weak->checkForUpdatesAction()->trigger();
             else
                 runPopoverAction(*weak, QString::fromUtf8(line));
         },

@@ -12,6 +12,7 @@ class QLabel;
 class QSlider;
 class QVBoxLayout;
 class QHBoxLayout;
+class QPushButton;
 
 namespace morvick {
 
@@ -181,6 +182,6 @@ private:
 };
 
 // A filled button for the one action a row asks for.
-void makeProminent(class QPushButton* button);
+void makeProminent(QPushButton* button);
 
 } // namespace morvick

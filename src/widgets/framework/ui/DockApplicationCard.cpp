@@ -14,6 +14,7 @@
 #include "integrations/claude_code/ui/ClaudeCodeCard.h"
 #include "integrations/developer/ui/EditorProjectsViews.h"
 #include "integrations/developer/ui/TerminalTile.h"
+#include "integrations/developer/ui/XcodeViews.h"
 
 #include "dock/model/DockStore.h"
 #include "integrations/files/FinderFolders.h"
@@ -207,6 +208,8 @@ QWidget* DockApplicationCard::makeContent()
         return new EditorProjectsCard(m_application, m_store, this);
     if (content == Model::chatGPT)
         return new ChatGPTCard(m_application, m_store, this);
+    if (content == Model::xcode)
+        return new XcodeApplicationCard(m_application, m_store, this);
     if (content == Model::meeting)
         return new MeetingCard(m_application, m_store, this);
     // The kinds' own cards come with their features; until then each shows
