@@ -5871,4 +5871,191 @@
         <translation>Réessayer</translation>
     </message>
 </context>
+<context>
+    <name>MeetingService</name>
+    <message>
+        <source>Muted</source>
+        <comment>Microphone state</comment>
+        <translation>Coupé</translation>
+    </message>
+    <message>
+        <source>Mic on</source>
+        <comment>Meeting widget</comment>
+        <translation>Micro activé</translation>
+    </message>
+    <message>
+        <source>Muted (estimated)</source>
+        <comment>Meeting widget</comment>
+        <translation>Coupé (estimé)</translation>
+    </message>
+    <message>
+        <source>Mic on (estimated)</source>
+        <comment>Meeting widget</comment>
+        <translation>Micro activé (estimé)</translation>
+    </message>
+    <message>
+        <source>Allow Morvick in Accessibility to control the microphone in %1.</source>
+        <comment>Meeting widget</comment>
+        <translation>Autorisez Morvick dans Accessibilité pour contrôler le micro dans %1.</translation>
+    </message>
+    <message>
+        <source>Zoom's microphone control was not found. Is a meeting open?</source>
+        <comment>Meeting widget</comment>
+        <translation>La commande du micro de Zoom est introuvable. Une réunion est-elle ouverte ?</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingControls</name>
+    <message>
+        <source>Mute or unmute</source>
+        <translation>Couper ou réactiver</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Réactiver le micro</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Couper le micro</translation>
+    </message>
+    <message>
+        <source>Muted</source>
+        <comment>Microphone state</comment>
+        <translation>Coupé</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <comment>Microphone state</comment>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation>Micro</translation>
+    </message>
+    <message>
+        <source>Mutes or unmutes the call</source>
+        <translation>Coupe ou réactive le micro de l’appel</translation>
+    </message>
+    <message>
+        <source>Just started</source>
+        <comment>Meeting duration</comment>
+        <translation>Vient de commencer</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <comment>Meeting duration</comment>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 hr</source>
+        <comment>Meeting duration</comment>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>%1 hr, %2 min</source>
+        <comment>Meeting duration</comment>
+        <translation>%1 h %2 min</translation>
+    </message>
+    <message>
+        <source>New messages</source>
+        <comment>Meeting widget</comment>
+        <translation>Nouveaux messages</translation>
+    </message>
+    <message>
+        <source>1 new message</source>
+        <comment>Meeting widget</comment>
+        <translation>1 nouveau message</translation>
+    </message>
+    <message>
+        <source>%1 new messages</source>
+        <comment>Meeting widget</comment>
+        <translation>%1 nouveaux messages</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingTile</name>
+    <message>
+        <source>Join</source>
+        <comment>Join a meeting; short, on a small button</comment>
+        <translation>Rejoindre</translation>
+    </message>
+    <message>
+        <source>On a call</source>
+        <translation>En appel</translation>
+    </message>
+    <message>
+        <source>No meeting</source>
+        <translation>Aucune réunion</translation>
+    </message>
+    <message>
+        <source>No upcoming meetings</source>
+        <translation>Aucune réunion à venir</translation>
+    </message>
+    <message>
+        <source>Untitled event</source>
+        <comment>Event</comment>
+        <translation>Événement sans titre</translation>
+    </message>
+    <message>
+        <source>%1 min left</source>
+        <comment>Calendar countdown</comment>
+        <translation>encore %1 min</translation>
+    </message>
+    <message>
+        <source>Join on %1</source>
+        <comment>Join a meeting</comment>
+        <translation>Rejoindre sur %1</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingCard</name>
+    <message>
+        <source>Meeting</source>
+        <translation>Réunion</translation>
+    </message>
+    <message>
+        <source>The microphone uses Zoom's Meeting menu, so Morvick needs Accessibility.</source>
+        <translation>Le micro passe par le menu Réunion de Zoom : Morvick a donc besoin d’Accessibilité.</translation>
+    </message>
+    <message>
+        <source>The microphone brings Zoom forward and uses its Alt+A shortcut.</source>
+        <translation>Le micro met Zoom au premier plan et utilise son raccourci Alt+A.</translation>
+    </message>
+    <message>
+        <source>Morvick sees when Teams opens or closes the microphone, as it does when muting.</source>
+        <translation>Morvick voit quand Teams ouvre ou ferme le micro, comme lorsqu’il le coupe.</translation>
+    </message>
+    <message>
+        <source>The microphone brings Teams forward and uses its ⌘⇧M shortcut.</source>
+        <translation>Le micro met Teams au premier plan et utilise son raccourci ⌘⇧M.</translation>
+    </message>
+    <message>
+        <source>The microphone brings Teams forward and uses its Ctrl+Shift+M shortcut.</source>
+        <translation>Le micro met Teams au premier plan et utilise son raccourci Ctrl+Maj+M.</translation>
+    </message>
+    <message>
+        <source>Morvick can’t see whether Teams is muted.</source>
+        <translation>Morvick ne peut pas voir si Teams est coupé.</translation>
+    </message>
+    <message>
+        <source>On a call</source>
+        <translation>En appel</translation>
+    </message>
+    <message>
+        <source>No meeting right now</source>
+        <translation>Aucune réunion en ce moment</translation>
+    </message>
+    <message>
+        <source>Join a call in %1 and its controls show up here.</source>
+        <translation>Rejoignez un appel dans %1 et ses commandes s’afficheront ici.</translation>
+    </message>
+    <message>
+        <source>Show Meeting</source>
+        <translation>Afficher la réunion</translation>
+    </message>
+    <message>
+        <source>Open %1</source>
+        <translation>Ouvrir %1</translation>
+    </message>
+</context>
 </TS>

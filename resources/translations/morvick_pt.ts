@@ -5871,4 +5871,191 @@
         <translation>Tentar de novo</translation>
     </message>
 </context>
+<context>
+    <name>MeetingService</name>
+    <message>
+        <source>Muted</source>
+        <comment>Microphone state</comment>
+        <translation>Silenciado</translation>
+    </message>
+    <message>
+        <source>Mic on</source>
+        <comment>Meeting widget</comment>
+        <translation>Microfone ligado</translation>
+    </message>
+    <message>
+        <source>Muted (estimated)</source>
+        <comment>Meeting widget</comment>
+        <translation>Silenciado (estimado)</translation>
+    </message>
+    <message>
+        <source>Mic on (estimated)</source>
+        <comment>Meeting widget</comment>
+        <translation>Microfone ligado (estimado)</translation>
+    </message>
+    <message>
+        <source>Allow Morvick in Accessibility to control the microphone in %1.</source>
+        <comment>Meeting widget</comment>
+        <translation>Permita o Morvick em Acessibilidade para controlar o microfone no %1.</translation>
+    </message>
+    <message>
+        <source>Zoom's microphone control was not found. Is a meeting open?</source>
+        <comment>Meeting widget</comment>
+        <translation>O controlo do microfone do Zoom não foi encontrado. Há uma reunião aberta?</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingControls</name>
+    <message>
+        <source>Mute or unmute</source>
+        <translation>Silenciar ou reativar</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Reativar som</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Silenciar</translation>
+    </message>
+    <message>
+        <source>Muted</source>
+        <comment>Microphone state</comment>
+        <translation>Silenciado</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <comment>Microphone state</comment>
+        <translation>Ligado</translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation>Microfone</translation>
+    </message>
+    <message>
+        <source>Mutes or unmutes the call</source>
+        <translation>Silencia ou reativa a chamada</translation>
+    </message>
+    <message>
+        <source>Just started</source>
+        <comment>Meeting duration</comment>
+        <translation>Acabou de começar</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <comment>Meeting duration</comment>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 hr</source>
+        <comment>Meeting duration</comment>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>%1 hr, %2 min</source>
+        <comment>Meeting duration</comment>
+        <translation>%1 h e %2 min</translation>
+    </message>
+    <message>
+        <source>New messages</source>
+        <comment>Meeting widget</comment>
+        <translation>Novas mensagens</translation>
+    </message>
+    <message>
+        <source>1 new message</source>
+        <comment>Meeting widget</comment>
+        <translation>1 mensagem nova</translation>
+    </message>
+    <message>
+        <source>%1 new messages</source>
+        <comment>Meeting widget</comment>
+        <translation>%1 mensagens novas</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingTile</name>
+    <message>
+        <source>Join</source>
+        <comment>Join a meeting; short, on a small button</comment>
+        <translation>Entrar</translation>
+    </message>
+    <message>
+        <source>On a call</source>
+        <translation>Em chamada</translation>
+    </message>
+    <message>
+        <source>No meeting</source>
+        <translation>Sem reunião</translation>
+    </message>
+    <message>
+        <source>No upcoming meetings</source>
+        <translation>Sem reuniões próximas</translation>
+    </message>
+    <message>
+        <source>Untitled event</source>
+        <comment>Event</comment>
+        <translation>Evento sem título</translation>
+    </message>
+    <message>
+        <source>%1 min left</source>
+        <comment>Calendar countdown</comment>
+        <translation>faltam %1 min</translation>
+    </message>
+    <message>
+        <source>Join on %1</source>
+        <comment>Join a meeting</comment>
+        <translation>Entrar no %1</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingCard</name>
+    <message>
+        <source>Meeting</source>
+        <translation>Reunião</translation>
+    </message>
+    <message>
+        <source>The microphone uses Zoom's Meeting menu, so Morvick needs Accessibility.</source>
+        <translation>O microfone usa o menu Reunião do Zoom, por isso o Morvick precisa de Acessibilidade.</translation>
+    </message>
+    <message>
+        <source>The microphone brings Zoom forward and uses its Alt+A shortcut.</source>
+        <translation>O microfone traz o Zoom para a frente e usa o atalho Alt+A.</translation>
+    </message>
+    <message>
+        <source>Morvick sees when Teams opens or closes the microphone, as it does when muting.</source>
+        <translation>O Morvick vê quando o Teams abre ou fecha o microfone, como faz ao silenciar.</translation>
+    </message>
+    <message>
+        <source>The microphone brings Teams forward and uses its ⌘⇧M shortcut.</source>
+        <translation>O microfone traz o Teams para a frente e usa o atalho ⌘⇧M.</translation>
+    </message>
+    <message>
+        <source>The microphone brings Teams forward and uses its Ctrl+Shift+M shortcut.</source>
+        <translation>O microfone traz o Teams para a frente e usa o atalho Ctrl+Shift+M.</translation>
+    </message>
+    <message>
+        <source>Morvick can’t see whether Teams is muted.</source>
+        <translation>O Morvick não consegue ver se o Teams está silenciado.</translation>
+    </message>
+    <message>
+        <source>On a call</source>
+        <translation>Em chamada</translation>
+    </message>
+    <message>
+        <source>No meeting right now</source>
+        <translation>Nenhuma reunião agora</translation>
+    </message>
+    <message>
+        <source>Join a call in %1 and its controls show up here.</source>
+        <translation>Entre numa chamada no %1 e os controlos aparecem aqui.</translation>
+    </message>
+    <message>
+        <source>Show Meeting</source>
+        <translation>Mostrar reunião</translation>
+    </message>
+    <message>
+        <source>Open %1</source>
+        <translation>Abrir %1</translation>
+    </message>
+</context>
 </TS>

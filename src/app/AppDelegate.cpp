@@ -115,6 +115,7 @@ AppDelegate::AppDelegate(Platform& platform, Options options, QObject* parent)
     // quick notes stay in Morvick's own notes file.
     if (platform.realDesktop())
         storeDependencies.quickNotesFile = UserFolders::fromEnvironment().dataHome + QStringLiteral("/morvick/notes.json");
+    storeDependencies.audioProcesses = &platform.audioProcesses();
     m_store = std::make_unique<DockStore>(std::move(storeDependencies));
     m_settingsNavigation = std::make_unique<SettingsNavigation>(SettingsSection::appearance);
     m_desktopSession = std::make_unique<DesktopSessionMonitor>(

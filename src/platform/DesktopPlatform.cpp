@@ -4,6 +4,8 @@
 #include "platform/linux/LinuxBacklight.h"
 #include "platform/linux/LinuxPowerSources.h"
 #include "platform/linux/PulseAudioHardware.h"
+#include "platform/linux/PulseAudioProcesses.h"
+#include "platform/sim/SimAudioProcesses.h"
 #include "platform/linux/ServerAudioHardware.h"
 #include "platform/sim/SimDDCMonitor.h"
 #include "platform/sim/SimPowerSources.h"
@@ -327,6 +329,14 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
         audio->keepConnected([] { return PulseAudioHardware::connect(); }, ServerAudioHardware::defaultSocketPath());
         m_audio = std::move(audio);
     }
+    // Who records or plays: the sound server's streams, followed without
+    // waiting for the server; the simulated meeting applications' otherwise.
+    if (simulated)
+        m_audioProcesses = std::make_unique<SimAudioProcesses>();
+    else if (auto processes = PulseAudioProcesses::connect({}, 0))
+        m_audioProcesses = std::move(processes);
+    else
+        m_audioProcesses = std::make_unique<NoAudioProcesses>();
     // The monitors' own controls and the panel's backlight are the
     // machine's: a demonstration on the simulated desktop never changes them.
     if (simulated)

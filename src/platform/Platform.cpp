@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include "platform/AudioHardware.h"
+#include "platform/AudioProcesses.h"
 #include "platform/DDCBus.h"
 #include "platform/MediaKeyTap.h"
 #include "platform/MediaPlayers.h"

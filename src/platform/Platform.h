@@ -46,6 +46,7 @@ class Bluetooth;
 class BluetoothDevices;
 class LocationAuthorization;
 class AudioHardware;
+class AudioProcesses;
 class DDCBus;
 class PowerSources;
 class KeyboardState;
@@ -117,6 +118,8 @@ public:
     LocationAuthorization& locationAuthorization() const { return *m_location; }
     // Sound outputs and their volume; external displays' DDC/CI links.
     AudioHardware& audio() const { return *m_audio; }
+    // Which processes record or play sound now.
+    AudioProcesses& audioProcesses() const { return *m_audioProcesses; }
     DDCBus& ddc() const { return *m_ddc; }
     // Batteries, and the keyboard's Caps Lock and input source.
     PowerSources& powerSources() const { return *m_power; }
@@ -191,6 +194,7 @@ protected:
     std::unique_ptr<BluetoothDevices> m_bluetoothDevices;
     std::unique_ptr<LocationAuthorization> m_location;
     std::unique_ptr<AudioHardware> m_audio;
+    std::unique_ptr<AudioProcesses> m_audioProcesses;
     std::unique_ptr<DDCBus> m_ddc;
     std::unique_ptr<PowerSources> m_power;
     std::unique_ptr<KeyboardState> m_keyboard;

@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QString>
+#include <QStringList>
 
 namespace morvick::test {
 

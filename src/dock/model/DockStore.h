@@ -63,6 +63,7 @@ class MediaPlaybackService;
 class MediaPlayers;
 class MediaPlayerNotifications;
 class MeetingService;
+class AudioProcesses;
 class PermissionsCenter;
 class RemindersService;
 class ScriptHost;
@@ -149,6 +150,9 @@ public:
         // notes applications take none from other programs; empty: the Notes
         // application.
         QString quickNotesFile = {};
+        // The sound server's processes: live meeting calls are seen there
+        // (none: no call is ever seen).
+        AudioProcesses* audioProcesses = nullptr;
     };
 
     static constexpr int maximumAppFolders = 12;
@@ -394,6 +398,8 @@ public:
 signals:
     // "MorvickFolderContentsChanged": files were moved or copied into `folder`.
     void folderContentsChanged(const QUrl& folder);
+    // A tile asks for its application's card (by the item's id).
+    void applicationCardRequested(const QString& applicationID);
 
 private:
     void createServices();
@@ -467,6 +473,7 @@ private:
     std::unique_ptr<CalculatorSession> m_calculator;
     std::unique_ptr<ShortcutsAppService> m_shortcutsApp;
     std::unique_ptr<EditorProjectsService> m_editorProjects;
+    std::unique_ptr<AudioProcesses> m_noAudioProcesses;
     std::unique_ptr<MeetingService> m_meetings;
     std::unique_ptr<WindowManagementService> m_windows;
     std::unique_ptr<FolderContentService> m_folderContent;

@@ -164,6 +164,7 @@ struct DockStoreTestWorld {
         dependencies.mediaStreamPlayers = &platform.mediaStreamPlayers();
         dependencies.nowPlaying = &platform.nowPlaying();
         dependencies.applicationAudio = &platform.applicationAudio();
+        dependencies.audioProcesses = &platform.audioProcesses();
         store = std::make_unique<DockStore>(std::move(dependencies));
         return *store;
     }

@@ -39,7 +39,7 @@ TEST(PulseAudioHardware, NoServerMeansNoBackend)
 
 TEST(PulseAudioHardware, VolumeMuteAndOutputsOfARealServer)
 {
-    PrivateSoundServer sound;
+    test::PrivateSoundServer sound;
     if (!sound.ready())
         GTEST_SKIP() << "pulseaudio is not installed or did not start";
     std::unique_ptr<PulseAudioHardware> hardware = PulseAudioHardware::connect(sound.server, 15000);
@@ -99,7 +99,7 @@ TEST(PulseAudioHardware, VolumeMuteAndOutputsOfARealServer)
 // server's own) gives no notice.
 TEST(PulseAudioHardware, OutputsComingAndGoingShowTheirNotices)
 {
-    PrivateSoundServer sound;
+    test::PrivateSoundServer sound;
     if (!sound.ready())
         GTEST_SKIP() << "pulseaudio is not installed or did not start";
     std::unique_ptr<PulseAudioHardware> hardware = PulseAudioHardware::connect(sound.server, 15000);
@@ -158,7 +158,7 @@ TEST(ServerAudioHardware, AServerThatNeverAnswersHoldsNothingUp)
 
 TEST(ServerAudioHardware, AServerThatGoesAwayFallsBackQuietly)
 {
-    PrivateSoundServer sound;
+    test::PrivateSoundServer sound;
     if (!sound.ready())
         GTEST_SKIP() << "pulseaudio is not installed or did not start";
     ServerAudioHardware audio(std::make_unique<SimAudioHardware>());
@@ -194,7 +194,7 @@ TEST(ServerAudioHardware, AServerThatGoesAwayFallsBackQuietly)
 // outputs again after each start.
 TEST(ServerAudioHardware, FollowsAServerThatStartsLateAndRestarts)
 {
-    PrivateSoundServer sound(false);
+    test::PrivateSoundServer sound(false);
     if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty())
         GTEST_SKIP() << "pulseaudio is not installed";
     ServerAudioHardware audio(std::make_unique<NoAudioOutputs>());

@@ -1,5 +1,6 @@
 #include "widgets/framework/ui/DockApplicationCard.h"
 
+#include "integrations/meetings/ui/MeetingCard.h"
 #include "integrations/calculator/ui/CalculatorCard.h"
 #include "integrations/calendar/ui/CalendarCards.h"
 #include "integrations/browser/ui/BrowserCard.h"
@@ -212,6 +213,8 @@ QWidget* DockApplicationCard::makeContent()
         return new ChatGPTCard(m_application, m_store, this);
     if (content == Model::xcode)
         return new XcodeApplicationCard(m_application, m_store, this);
+    if (content == Model::meeting)
+        return new MeetingCard(m_application, m_store, this);
     // The kinds' own cards come with their features; until then each shows
     // the live preview of its widget tile.
     auto* box = new QWidget(this);
