@@ -1,4 +1,6 @@
 #include "app/AppDelegate.h"
+#include "app/ShellArtwork.h"
+#include "platform/DDCBus.h"
 
 #include "platform/ProcessTable.h"
 
@@ -530,7 +532,8 @@ void AppDelegate::openSettings(std::optional<SettingsSection> section)
                 if (self)
                     self->releaseClosedWindowController(ClosedWindow::settings);
             },
-            commands());
+            commands(),
+            SettingsFacilities{m_updates.get(), m_platform.ddc().isAvailable(), brandIcon(96, 2.0)});
         m_settingsController->addToPage(SettingsSection::behavior, new MinimizeSettingsSection(*m_minimizer));
         offerCommands(m_settingsController->window());
     }

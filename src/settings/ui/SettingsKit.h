@@ -42,6 +42,7 @@ class SettingsGroup : public QFrame {
 public:
     explicit SettingsGroup(QWidget* parent = nullptr);
     void setHeader(const QString& title, const QString& detail = {});
+    QString headerText() const;
     // `indent` moves the row right, under the titles of rows with a symbol.
     QWidget* add(QWidget* row, int indent = 0);
     QWidget* addDivider();
@@ -182,5 +183,9 @@ private:
 
 // A filled button for the one action a row asks for.
 void makeProminent(class QPushButton* button);
+// Draws the widget's text in the secondary colour.
+void setSecondary(QWidget* widget, double alpha = 0.6);
+// The mark of a permission given ("Allowed"), in the brand colour.
+QWidget* makeGrantedLabel(const QString& title);
 
 } // namespace morvick

@@ -2,6 +2,7 @@
 
 #include "settings/SettingsSection.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -57,6 +58,7 @@ private:
     void retranslate();
     void showSelection();
     void filterSections();
+    void filterRows();
     void showLanguage();
     void showLoginItem();
 
@@ -78,6 +80,7 @@ private:
     QPushButton* m_import = nullptr;
     QVBoxLayout* m_pages = nullptr;
     QList<QPair<SettingsSection, QWidget*>> m_added;
+    QList<QPointer<QWidget>> m_filteredOut;
 };
 
 } // namespace morvick
