@@ -1,3 +1,4 @@
+#include "app/ShellArtwork.h"
 #include "dock/model/DockStoreTestWorld.h"
 #include "settings/SettingsNavigation.h"
 #include "settings/SettingsSection.h"
@@ -6,6 +7,7 @@
 #include "settings/ui/SettingsKit.h"
 #include "settings/ui/SettingsWindowController.h"
 #include "system/shell/AppLocalization.h"
+#include "updates/MorvickUpdateService.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -99,13 +101,18 @@ TEST(SettingsWindowPages, EveryPageOpensByItsRawValueAndDrawsItself)
     store.addShortcuts({QUrl::fromLocalFile(world.desktop.homeFolder())});
     AppLocalization localization(world.platform.defaults().standard(), world.platform.defaults().global());
     SettingsNavigation navigation;
+    MorvickUpdateService updates(world.platform.defaults().standard(), world.gate, {},
+                                 [] { return std::unique_ptr<UpdatePanel>(); });
     SettingsWindowController controller(store, navigation, localization, world.platform.loginItem(), world.scheduler,
-                                        &world.platform.screens(), {}, {});
+                                        &world.platform.screens(), {}, {}, {},
+                                        SettingsFacilities{&updates, true, brandIcon(96, 2.0)});
     const QString folder = qEnvironmentVariable("MORVICK_SCREENSHOT_DIR");
     controller.window()->resize(900, 760);
     for (SettingsSection section : allSettingsSections()) {
         controller.show(settingsSectionFromRawValue(rawValue(section)));
         EXPECT_EQ(navigation.selection(), section);
+        // Pages that fill themselves when shown lay out on the next turn.
+        QTest::qWait(50);
         const QImage image = controller.window()->grab().toImage();
         EXPECT_FALSE(image.isNull());
         if (!folder.isEmpty())

@@ -265,8 +265,12 @@ void ApplicationsSettingsPage::build(SettingsPage& page)
     }
     m_newFolder = new QPushButton(tr("New App Folder"));
     connect(m_newFolder, &QPushButton::clicked, this, [this] { createFolder(); });
-    folders->add(m_newFolder);
-    m_newFolder->parentWidget()->layout()->setAlignment(m_newFolder, Qt::AlignLeft);
+    auto* newLine = new QWidget;
+    auto* newLayout = new QHBoxLayout(newLine);
+    newLayout->setContentsMargins(0, 0, 0, 0);
+    newLayout->addWidget(m_newFolder);
+    newLayout->addStretch(1);
+    folders->add(newLine);
     page.add(folders);
 }
 

@@ -110,6 +110,9 @@ void IntegrationPermissionsView::build()
     m_shape = shape();
     m_body = new QWidget(this);
     layout()->addWidget(m_body);
+    // Built again while on screen: shown at once, not a turn later.
+    if (isVisible())
+        m_body->show();
     auto* column = new QVBoxLayout(m_body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
@@ -174,7 +177,13 @@ void IntegrationPermissionsView::build()
     if (m_refresh->icon().isNull())
         m_refresh->setText(QStringLiteral("⟳"));
     connect(m_refresh, &QPushButton::clicked, this, [this] { refreshNow(); });
-    apps->add(m_refresh);
+    // The refresh button stands at the trailing end of the card's first line.
+    auto* refreshLine = new QWidget;
+    auto* refreshLayout = new QHBoxLayout(refreshLine);
+    refreshLayout->setContentsMargins(0, 0, 0, 0);
+    refreshLayout->addStretch(1);
+    refreshLayout->addWidget(m_refresh);
+    apps->add(refreshLine);
     for (IntegrationPermission integration : visibleIntegrations()) {
         m_rows.insert(integration, apps->add(makeRow(integration)));
         apps->addDivider();

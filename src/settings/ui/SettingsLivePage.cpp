@@ -39,6 +39,9 @@ void SettingsLivePage::rebuild()
     m_shape = shape();
     build(*m_page);
     showValues();
+    // Built again while on screen: shown at once, not a turn later.
+    if (isVisible())
+        m_page->show();
     m_page->verticalScrollBar()->setValue(scrolled);
 }
 
