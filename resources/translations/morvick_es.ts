@@ -5671,4 +5671,19 @@
         <translation>Añadir carpeta…</translation>
     </message>
 </context>
+<context>
+    <name>morvick::TraySettingsSection</name>
+    <message>
+        <source>Show Morvick in the menu bar</source>
+        <translation>Mostrar Morvick en la barra de menús</translation>
+    </message>
+    <message>
+        <source>Show Morvick in the tray</source>
+        <translation>Mostrar Morvick en la bandeja</translation>
+    </message>
+    <message>
+        <source>Quick access to the Dock's position, style and Settings.</source>
+        <translation>Acceso rápido a la posición, el estilo y los Ajustes del Dock.</translation>
+    </message>
+</context>
 </TS>

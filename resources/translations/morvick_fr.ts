@@ -5671,4 +5671,19 @@
         <translation>Ajouter un dossier…</translation>
     </message>
 </context>
+<context>
+    <name>morvick::TraySettingsSection</name>
+    <message>
+        <source>Show Morvick in the menu bar</source>
+        <translation>Afficher Morvick dans la barre des menus</translation>
+    </message>
+    <message>
+        <source>Show Morvick in the tray</source>
+        <translation>Afficher Morvick dans la zone de notification</translation>
+    </message>
+    <message>
+        <source>Quick access to the Dock's position, style and Settings.</source>
+        <translation>Accès rapide à la position, au style et aux Réglages du Dock.</translation>
+    </message>
+</context>
 </TS>

@@ -5671,4 +5671,19 @@
         <translation>Adicionar pasta…</translation>
     </message>
 </context>
+<context>
+    <name>morvick::TraySettingsSection</name>
+    <message>
+        <source>Show Morvick in the menu bar</source>
+        <translation>Mostrar o Morvick na barra de menus</translation>
+    </message>
+    <message>
+        <source>Show Morvick in the tray</source>
+        <translation>Mostrar o Morvick na bandeja</translation>
+    </message>
+    <message>
+        <source>Quick access to the Dock's position, style and Settings.</source>
+        <translation>Acesso rápido à posição, ao estilo e aos Ajustes do Dock.</translation>
+    </message>
+</context>
 </TS>

@@ -12,6 +12,7 @@
 #include "settings/ui/IntegrationsSettingsPage.h"
 #include "settings/ui/NoticesSettingsPage.h"
 #include "settings/ui/SettingsWindow.h"
+#include "settings/ui/TraySettingsSection.h"
 #include "settings/ui/WidgetsSettingsPage.h"
 
 #include <QPointer>
@@ -27,6 +28,7 @@ SettingsWindowController::SettingsWindowController(DockStore& store, SettingsNav
     : QObject(parent), m_navigation(navigation)
 {
     m_window = std::make_unique<SettingsWindow>(navigation, localization, loginItem, std::move(importSettings));
+    m_window->addToPage(SettingsSection::general, new TraySettingsSection(store));
     m_window->addToPage(SettingsSection::appearance, new AppearanceSettingsPage(store, screens));
     m_window->addToPage(SettingsSection::behavior, new BehaviorSettingsPage(store));
     m_window->addToPage(SettingsSection::notices,
