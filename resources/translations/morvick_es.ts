@@ -3791,6 +3791,10 @@
         <source>Search</source>
         <translation>Buscar</translation>
     </message>
+    <message>
+        <source>No matching settings</source>
+        <translation>Ningún ajuste coincide</translation>
+    </message>
 </context>
 <context>
     <name>morvick::SystemSettingsActionsCard</name>

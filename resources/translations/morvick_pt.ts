@@ -3791,6 +3791,10 @@
         <source>Search</source>
         <translation>Procurar</translation>
     </message>
+    <message>
+        <source>No matching settings</source>
+        <translation>Nenhum ajuste encontrado</translation>
+    </message>
 </context>
 <context>
     <name>morvick::SystemSettingsActionsCard</name>

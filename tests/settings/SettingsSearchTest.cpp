@@ -74,7 +74,12 @@ TEST(SettingsSearch, TheSidebarShowsOnlyFoundPagesAndKeepsOneOfThemOpen)
     window.searchField()->setText(QStringLiteral("Caps"));
     EXPECT_EQ(navigation.selection(), SettingsSection::notices);
 
+    window.searchField()->setText(QStringLiteral("zzz"));
+    EXPECT_EQ(navigation.selection(), SettingsSection::notices) << "nothing found: the page stays";
+    EXPECT_TRUE(window.noMatchLabel()->isVisible());
+
     QTest::keyClick(window.searchField(), Qt::Key_Escape);
+    EXPECT_FALSE(window.noMatchLabel()->isVisible());
     EXPECT_TRUE(window.searchField()->text().isEmpty());
     for (int i = 0; i < window.sidebar()->count(); ++i)
         EXPECT_FALSE(window.sidebar()->item(i)->isHidden());

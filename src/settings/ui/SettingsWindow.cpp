@@ -48,7 +48,13 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
     m_sidebar->setFixedWidth(220);
     for (int i = 0; i < allSettingsSections().size(); ++i)
         m_sidebar->addItem(QString());
+    m_noMatch = new QLabel(this);
+    m_noMatch->setWordWrap(true);
+    m_noMatch->setFixedWidth(220);
+    setSecondary(m_noMatch);
+    m_noMatch->hide();
     side->addWidget(m_search);
+    side->addWidget(m_noMatch);
     side->addWidget(m_sidebar, 1);
     layout->addLayout(side);
     connect(m_search, &QLineEdit::textChanged, this, [this] { filterSections(); });
@@ -169,6 +175,7 @@ void SettingsWindow::retranslate()
     m_import->setText(desktopText("morvick::SettingsWindow", QT_TRANSLATE_NOOP("morvick::SettingsWindow", "Import macOS Dock"),
                                   QT_TRANSLATE_NOOP("morvick::SettingsWindow", "Pin the Desktop’s Favourites")));
     m_search->setPlaceholderText(tr("Search"));
+    m_noMatch->setText(tr("No matching settings"));
     filterSections();
     showLanguage();
     showSelection();
@@ -185,6 +192,8 @@ void SettingsWindow::filterSections()
         if (found && !first)
             first = section;
     }
+    // Nothing found: the page shown stays, and the sidebar says so.
+    m_noMatch->setVisible(!first);
     // The page shown stays while the search still finds it; otherwise the
     // first page found is shown.
     if (first && !matches(m_navigation.selection(), query))
