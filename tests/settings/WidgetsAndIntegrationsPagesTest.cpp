@@ -130,8 +130,10 @@ TEST(IntegrationsPage, PermissionRowsFollowTheCentreAndPollOnlyWhileShown)
     EXPECT_FALSE(view.isPolling());
     view.show();
     EXPECT_TRUE(view.isPolling());
+    view.setShowAll(true);
     view.hide();
     EXPECT_FALSE(view.isPolling());
+    EXPECT_FALSE(view.showsAll()) << "shown again, it lists the located applications only";
 }
 
 TEST(AboutPage, VersionTextAndTheUpdateSwitchWriteOnlyWhenChanged)

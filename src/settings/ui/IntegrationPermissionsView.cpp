@@ -307,6 +307,11 @@ void IntegrationPermissionsView::showEvent(QShowEvent* event)
 void IntegrationPermissionsView::hideEvent(QHideEvent* event)
 {
     m_poll.stop();
+    // Coming back starts with the located applications only.
+    if (m_showAll) {
+        m_showAll = false;
+        build();
+    }
     QWidget::hideEvent(event);
 }
 
