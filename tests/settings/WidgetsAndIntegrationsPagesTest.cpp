@@ -1,4 +1,6 @@
 #include "dock/model/DockStoreTestWorld.h"
+#include "integrations/calendar/CalendarEventsService.h"
+#include "platform/sim/SimCalendarStore.h"
 #include "settings/ui/AboutSettingsPage.h"
 #include "settings/ui/IntegrationPermissionsView.h"
 #include "settings/ui/SettingsKit.h"
@@ -10,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace morvick {
@@ -97,6 +100,33 @@ TEST(WidgetsPage, OffersTheKindsEachDockApplicationAllowsAndWritesTheChoice)
     settleDeletes();
     page.allDayRow()->toggle()->click();
     EXPECT_TRUE(pinned.preferences().hideAllDayEvents);
+}
+
+TEST(WidgetsPage, TheCalendarsAreListedOnceConnectedAndEachSwitchHidesItsCalendar)
+{
+    test::DockStoreTestWorld world;
+    auto* simulated = dynamic_cast<SimCalendarStore*>(&world.platform.calendarStore());
+    ASSERT_TRUE(simulated);
+    SimCalendarStore& calendars = *simulated;
+    calendars.setAuthorization(CalendarEntity::event, CalendarAuthorization::denied);
+    world.pin({world.install(QStringLiteral("com.apple.iCal"), QStringLiteral("Calendar"))});
+    DockStore& store = world.makeStore();
+    WidgetsSettingsPage page(store);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.connectCalendarsButton() != nullptr; }));
+    // Refused before: the button leads to the settings instead of asking again.
+    EXPECT_NE(qobject_cast<QPushButton*>(page.connectCalendarsButton())->text(),
+              WidgetsSettingsPage::tr("Connect Calendar"));
+
+    calendars.addCalendar(CalendarEntity::event, {QStringLiteral("work"), QStringLiteral("Work"), QColor(Qt::blue)});
+    calendars.setAuthorization(CalendarEntity::event, CalendarAuthorization::fullAccess);
+    store.calendar().refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.calendarRow(QStringLiteral("work")) != nullptr; }));
+    EXPECT_FALSE(page.connectCalendarsButton());
+    page.calendarRow(QStringLiteral("work"))->toggle()->click();
+    EXPECT_TRUE(store.preferences().hiddenCalendarIDs.contains(QStringLiteral("work")));
+    settleDeletes();
+    EXPECT_FALSE(page.calendarRow(QStringLiteral("work"))->toggle()->isChecked()) << "still listed, switched off";
 }
 
 TEST(IntegrationsPage, PermissionRowsFollowTheCentreAndPollOnlyWhileShown)
