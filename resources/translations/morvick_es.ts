@@ -5674,6 +5674,10 @@
         <source>Add Folder…</source>
         <translation>Añadir carpeta…</translation>
     </message>
+    <message>
+        <source>No calendar service runs on this desktop.</source>
+        <translation>No hay ningún servicio de calendario en este escritorio.</translation>
+    </message>
 </context>
 <context>
     <name>morvick::TraySettingsSection</name>

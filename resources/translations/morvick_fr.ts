@@ -5674,6 +5674,10 @@
         <source>Add Folder…</source>
         <translation>Ajouter un dossier…</translation>
     </message>
+    <message>
+        <source>No calendar service runs on this desktop.</source>
+        <translation>Aucun service de calendrier ne tourne sur ce bureau.</translation>
+    </message>
 </context>
 <context>
     <name>morvick::TraySettingsSection</name>

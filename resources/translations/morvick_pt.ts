@@ -5674,6 +5674,10 @@
         <source>Add Folder…</source>
         <translation>Adicionar pasta…</translation>
     </message>
+    <message>
+        <source>No calendar service runs on this desktop.</source>
+        <translation>Nenhum serviço de calendário está em execução nesta área de trabalho.</translation>
+    </message>
 </context>
 <context>
     <name>morvick::TraySettingsSection</name>

@@ -306,6 +306,11 @@ void WidgetsSettingsPage::addCalendarSettings(SettingsGroup* group)
     group->addDivider();
 
     CalendarEventsService& calendar = m_store.calendar();
+    // Without a calendar service there is nobody to connect to.
+    if (!calendar.authorized() && calendar.authorization() == CalendarAuthorization::unavailable) {
+        group->add(new SettingsRow(tr("Show calendars"), tr("No calendar service runs on this desktop.")));
+        return;
+    }
     if (!calendar.authorized()) {
         auto* row = new SettingsRow(tr("Show calendars"), tr("Connect your calendars to see events here."));
         QString label;
