@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "app/ShellArtwork.h"
 #include "platform/DDCBus.h"
+#include "platform/linux/SecretServicePresence.h"
 
 #include "platform/ProcessTable.h"
 
@@ -533,7 +534,9 @@ void AppDelegate::openSettings(std::optional<SettingsSection> section)
                     self->releaseClosedWindowController(ClosedWindow::settings);
             },
             commands(),
-            SettingsFacilities{m_updates.get(), m_platform.ddc().isAvailable(), brandIcon(96, 2.0)});
+            SettingsFacilities{m_updates.get(), m_platform.ddc().isAvailable(), brandIcon(96, 2.0),
+                               desktopWords() == DesktopWords::thisDesktop ? std::function<bool()>(secretServiceReachable)
+                                                                           : std::function<bool()>()});
         m_settingsController->addToPage(SettingsSection::behavior, new MinimizeSettingsSection(*m_minimizer));
         offerCommands(m_settingsController->window());
     }

@@ -139,8 +139,10 @@ TEST_F(NoticesAndClipboardPages, PauseAndPastingFollowTheHistoryAndTheTrust)
               std::optional<bool>(true));
     store.clipboard().setPaused(false);
     EXPECT_FALSE(page.pauseSwitch()->isChecked());
-    // Where the key is kept is said as it is: no keyring here, memory only.
+    // Where the key is kept is said as it is.
     EXPECT_EQ(page.storageRow()->title().contains(QStringLiteral("memory")), !store.clipboard().canPersist());
+    ClipboardSettingsPage withoutKeyring(store, [] { return false; });
+    EXPECT_EQ(withoutKeyring.storageRow()->title(), ClipboardSettingsPage::tr("Kept in memory only"));
 }
 
 } // namespace

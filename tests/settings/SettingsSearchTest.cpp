@@ -110,7 +110,7 @@ TEST(SettingsWindowPages, EveryPageOpensByItsRawValueAndDrawsItself)
                                  [] { return std::unique_ptr<UpdatePanel>(); });
     SettingsWindowController controller(store, navigation, localization, world.platform.loginItem(), world.scheduler,
                                         &world.platform.screens(), {}, {}, {},
-                                        SettingsFacilities{&updates, true, brandIcon(96, 2.0)});
+                                        SettingsFacilities{&updates, true, brandIcon(96, 2.0), {}});
     const QString folder = qEnvironmentVariable("MORVICK_SCREENSHOT_DIR");
     controller.window()->resize(900, 760);
     for (SettingsSection section : allSettingsSections()) {

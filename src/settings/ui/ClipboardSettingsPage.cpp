@@ -36,19 +36,27 @@ bool askClearInDialog(QWidget* parent)
 
 } // namespace
 
-ClipboardSettingsPage::ClipboardSettingsPage(DockStore& store, QWidget* parent)
-    : QWidget(parent), confirmClear(askClearInDialog), m_store(store)
+ClipboardSettingsPage::ClipboardSettingsPage(DockStore& store, std::function<bool()> keyringReachable,
+                                             QWidget* parent)
+    : QWidget(parent), confirmClear(askClearInDialog), m_store(store), m_keyringReachable(std::move(keyringReachable))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_store.permissions().refreshSystemPermissions();
+    m_keyring = !m_keyringReachable || m_keyringReachable();
     build();
     connect(&m_store.clipboard(), &ClipboardHistoryService::changed, this, [this] { showHistory(); });
     connect(&m_store.permissions(), &PermissionsCenter::changed, this, [this] { showTrust(); });
     // Granted or revoked in the desktop's settings: read again on return.
     connect(qApp, &QApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive)
-            m_store.permissions().refreshSystemPermissions();
+        if (state != Qt::ApplicationActive)
+            return;
+        m_store.permissions().refreshSystemPermissions();
+        // A keyring started or stopped meanwhile.
+        if (m_keyringReachable && m_keyringReachable() != m_keyring) {
+            m_keyring = !m_keyring;
+            showHistory();
+        }
     });
 }
 
@@ -136,8 +144,9 @@ void ClipboardSettingsPage::showHistory()
     }
     m_clear->setEnabled(std::ranges::any_of(history.items(), [](const ClipboardItem& item) { return !item.pinned; }));
     // Where the key is really kept: a history that cannot be written to disk
-    // lives in memory only.
-    if (history.canPersist()) {
+    // lives in memory only, and so does one whose key no keyring would keep
+    // (the service itself learns that only at its first save).
+    if (history.canPersist() && m_keyring) {
         m_storage->setTitle(desktopText(clipboardContext,
                                         QT_TRANSLATE_NOOP("morvick::ClipboardSettingsPage", "Stays on this Mac"),
                                         QT_TRANSLATE_NOOP("morvick::ClipboardSettingsPage",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 class QCheckBox;
 class QPushButton;
@@ -16,7 +17,10 @@ class SettingsRow;
 class ClipboardSettingsPage final : public QWidget {
     Q_OBJECT
 public:
-    explicit ClipboardSettingsPage(DockStore& store, QWidget* parent = nullptr);
+    // `keyringReachable` says whether a keyring can keep the history's key
+    // (none: the history service alone knows).
+    explicit ClipboardSettingsPage(DockStore& store, std::function<bool()> keyringReachable = {},
+                                   QWidget* parent = nullptr);
 
     QCheckBox* pauseSwitch() const { return m_pause; }
     QWidget* allowedLabel() const { return m_allowed; }
@@ -36,6 +40,8 @@ private:
     void askToClear();
 
     DockStore& m_store;
+    std::function<bool()> m_keyringReachable;
+    bool m_keyring = true; // as last asked
     QWidget* m_body = nullptr;
     QCheckBox* m_pause = nullptr;
     QWidget* m_allowed = nullptr;

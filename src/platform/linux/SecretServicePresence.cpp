@@ -1,0 +1,22 @@
+#include "platform/linux/SecretServicePresence.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
+
+namespace morvick {
+
+bool secretServiceReachable()
+{
+    const QString name = QStringLiteral("org.freedesktop.secrets");
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface())
+        return false;
+    QDBusConnectionInterface* daemon = bus.interface();
+    if (daemon->isServiceRegistered(name).value())
+        return true;
+    const QDBusReply<QStringList> activatable = daemon->activatableServiceNames();
+    return activatable.isValid() && activatable.value().contains(name);
+}
+
+} // namespace morvick
