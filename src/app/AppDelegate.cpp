@@ -535,7 +535,7 @@ void AppDelegate::openSettings(std::optional<SettingsSection> section)
             },
             commands(),
             SettingsFacilities{m_updates.get(), m_platform.ddc().isAvailable(), brandIcon(96, 2.0),
-                               desktopWords() == DesktopWords::thisDesktop ? std::function<bool()>(secretServiceReachable)
+                               desktopWords() == DesktopWords::thisDesktop ? std::function<bool()>([] { return secretServiceReachable(); })
                                                                            : std::function<bool()>()});
         m_settingsController->addToPage(SettingsSection::behavior, new MinimizeSettingsSection(*m_minimizer));
         offerCommands(m_settingsController->window());

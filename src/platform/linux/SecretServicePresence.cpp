@@ -6,10 +6,11 @@
 
 namespace morvick {
 
-bool secretServiceReachable()
+bool secretServiceReachable() { return secretServiceReachable(QDBusConnection::sessionBus()); }
+
+bool secretServiceReachable(const QDBusConnection& bus)
 {
     const QString name = QStringLiteral("org.freedesktop.secrets");
-    QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface())
         return false;
     QDBusConnectionInterface* daemon = bus.interface();
