@@ -12,7 +12,7 @@ jobs="$(nproc)"
 # MORVICK_UNITY=OFF builds one source a unit, as a quick edit loop wants.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVICK_SANITIZE=ON \
   -DMORVICK_TESTS=ON -DMORVICK_BENCH=ON -DMORVICK_UNITY="${MORVICK_UNITY:-ON}" \
-  -DMORVICK_LINE_TABLES_ONLY=ON >/dev/null
+  -DMORVICK_LINE_TABLES_ONLY=ON -DMORVICK_SHARED_LIBRARIES=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}"

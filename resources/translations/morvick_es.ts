@@ -219,6 +219,186 @@
     </message>
 </context>
 <context>
+    <name>LinuxProgramInstallation</name>
+    <message>
+        <source>Could not install the update: %1</source>
+        <translation>No se pudo instalar la actualización: %1</translation>
+    </message>
+    <message>
+        <source>Could not make room for the update: %1</source>
+        <translation>No se pudo preparar espacio para la actualización: %1</translation>
+    </message>
+    <message>
+        <source>The updated program could not be found.</source>
+        <translation>No se encontró el programa actualizado.</translation>
+    </message>
+    <message>
+        <source>Morvick could not be started again.</source>
+        <translation>No se pudo volver a iniciar Morvick.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::MorvickUpdateModel</name>
+    <message>
+        <source>Checking for updates…</source>
+        <translation>Buscando actualizaciones…</translation>
+    </message>
+    <message>
+        <source>A new Morvick is available</source>
+        <translation>Hay un nuevo Morvick disponible</translation>
+    </message>
+    <message>
+        <source>Downloading update…</source>
+        <translation>Descargando la actualización…</translation>
+    </message>
+    <message>
+        <source>Preparing update…</source>
+        <translation>Preparando la actualización…</translation>
+    </message>
+    <message>
+        <source>Ready to restart</source>
+        <translation>Listo para reiniciar</translation>
+    </message>
+    <message>
+        <source>Installing update…</source>
+        <translation>Instalando la actualización…</translation>
+    </message>
+    <message>
+        <source>Update check complete</source>
+        <translation>Búsqueda de actualizaciones terminada</translation>
+    </message>
+    <message>
+        <source>Unable to update Morvick</source>
+        <translation>No se pudo actualizar Morvick</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::ReleaseNotesView</name>
+    <message>
+        <source>New Features</source>
+        <translation>Novedades</translation>
+    </message>
+    <message>
+        <source>Improvements</source>
+        <translation>Mejoras</translation>
+    </message>
+    <message>
+        <source>Fixes</source>
+        <translation>Correcciones</translation>
+    </message>
+    <message>
+        <source>Other Changes</source>
+        <translation>Otros cambios</translation>
+    </message>
+    <message>
+        <source>Collapsed</source>
+        <translation>Contraído</translation>
+    </message>
+    <message>
+        <source>Expanded</source>
+        <translation>Expandido</translation>
+    </message>
+    <message>
+        <source>Read release notes</source>
+        <translation>Leer las notas de la versión</translation>
+    </message>
+</context>
+<context>
+    <name>MorvickUpdater</name>
+    <message>
+        <source>Updates are not configured for this build.</source>
+        <translation>Las actualizaciones no están configuradas en esta versión.</translation>
+    </message>
+    <message>
+        <source>This copy of Morvick was installed by the system&apos;s package manager. Update it with the package manager.</source>
+        <translation>Esta copia de Morvick la instaló el gestor de paquetes del sistema. Actualízala con el gestor de paquetes.</translation>
+    </message>
+    <message>
+        <source>This copy of Morvick was not installed from a release archive, so it cannot update itself.</source>
+        <translation>Esta copia de Morvick no se instaló desde un archivo de publicación, así que no puede actualizarse sola.</translation>
+    </message>
+    <message>
+        <source>You’re up to date!</source>
+        <translation>¡Todo está al día!</translation>
+    </message>
+    <message>
+        <source>Morvick %1 is the newest version available.</source>
+        <translation>Morvick %1 es la versión más reciente disponible.</translation>
+    </message>
+    <message>
+        <source>The update is larger than allowed.</source>
+        <translation>La actualización es más grande de lo permitido.</translation>
+    </message>
+    <message>
+        <source>The update could not be saved.</source>
+        <translation>No se pudo guardar la actualización.</translation>
+    </message>
+    <message>
+        <source>The update is larger than the feed announced.</source>
+        <translation>La actualización es más grande de lo anunciado.</translation>
+    </message>
+    <message>
+        <source>The update could not be downloaded: %1</source>
+        <translation>No se pudo descargar la actualización: %1</translation>
+    </message>
+    <message>
+        <source>The update was not downloaded completely.</source>
+        <translation>La actualización no se descargó por completo.</translation>
+    </message>
+    <message>
+        <source>The update is not signed with Morvick&apos;s key, so it was not installed.</source>
+        <translation>La actualización no está firmada con la clave de Morvick, así que no se instaló.</translation>
+    </message>
+    <message>
+        <source>The update holds another version than the one offered, so it was not installed.</source>
+        <translation>La actualización contiene otra versión distinta de la ofrecida, así que no se instaló.</translation>
+    </message>
+    <message>
+        <source>The update is not newer than this Morvick.</source>
+        <translation>La actualización no es más reciente que este Morvick.</translation>
+    </message>
+    <message>
+        <source>The update archive is damaged.</source>
+        <translation>El archivo de la actualización está dañado.</translation>
+    </message>
+    <message>
+        <source>The update server stopped answering.</source>
+        <translation>El servidor de actualizaciones dejó de responder.</translation>
+    </message>
+    <message>
+        <source>The update server sent more than expected.</source>
+        <translation>El servidor de actualizaciones envió más de lo esperado.</translation>
+    </message>
+    <message>
+        <source>The update server could not be reached: %1</source>
+        <translation>No se pudo contactar con el servidor de actualizaciones: %1</translation>
+    </message>
+    <message>
+        <source>The update archive names a file twice.</source>
+        <translation>El archivo de la actualización nombra un archivo dos veces.</translation>
+    </message>
+    <message>
+        <source>The update could not be unpacked.</source>
+        <translation>No se pudo descomprimir la actualización.</translation>
+    </message>
+    <message>
+        <source>The update archive is larger than allowed.</source>
+        <translation>El archivo de la actualización es más grande de lo permitido.</translation>
+    </message>
+    <message>
+        <source>The update archive holds a path outside its folder.</source>
+        <translation>El archivo de la actualización contiene una ruta fuera de su carpeta.</translation>
+    </message>
+    <message>
+        <source>The update archive holds a link or a special file.</source>
+        <translation>El archivo de la actualización contiene un enlace o un archivo especial.</translation>
+    </message>
+    <message>
+        <source>The update feed could not be read.</source>
+        <translation>No se pudo leer el canal de actualizaciones.</translation>
+    </message>
+</context>
+<context>
     <name>ShortcutsTile</name>
     <message>
         <source>Click to run</source>
@@ -1632,6 +1812,46 @@
         <source>Updates are not configured for this build.</source>
         <translation>Las actualizaciones no están configuradas en esta versión.</translation>
     </message>
+    <message>
+        <source>Done</source>
+        <translation>Listo</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Ocultar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>View update</source>
+        <translation>Ver actualización</translation>
+    </message>
+    <message>
+        <source>Install and Restart</source>
+        <translation>Instalar y reiniciar</translation>
+    </message>
+    <message>
+        <source>Install Update</source>
+        <translation>Instalar actualización</translation>
+    </message>
+    <message>
+        <source>Download Update</source>
+        <translation>Descargar actualización</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Más tarde</translation>
+    </message>
+    <message>
+        <source>Restart Morvick to finish installing the update.</source>
+        <translation>Reinicia Morvick para terminar de instalar la actualización.</translation>
+    </message>
+    <message>
+        <source>Retry Restart</source>
+        <translation>Reintentar reinicio</translation>
+    </message>
 </context>
 <context>
     <name>MusicTile</name>
@@ -2285,6 +2505,13 @@
     <message>
         <source>This computer has no Bluetooth.</source>
         <translation>Este ordenador no tiene Bluetooth.</translation>
+    </message>
+</context>
+<context>
+    <name>SimProgramInstallation</name>
+    <message>
+        <source>The simulated desktop does not install updates.</source>
+        <translation>El escritorio simulado no instala actualizaciones.</translation>
     </message>
 </context>
 <context>
@@ -2964,6 +3191,30 @@
     <message>
         <source>The Xcode project changed. Refresh targets.</source>
         <translation>El proyecto de Xcode cambió. Actualiza los destinos.</translation>
+    </message>
+    <message>
+        <source>Building…</source>
+        <translation>Compilando…</translation>
+    </message>
+    <message>
+        <source>Archiving…</source>
+        <translation>Archivando…</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>En ejecución</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>En pausa</translation>
+    </message>
+    <message>
+        <source>Working…</source>
+        <translation>Trabajando…</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Listo</translation>
     </message>
 </context>
 <context>
@@ -4643,6 +4894,10 @@
         <source>ChatGPT did not expose a readable window. Show its main window and try again.</source>
         <translation>ChatGPT no mostró una ventana legible. Muestra su ventana principal y vuelve a intentarlo.</translation>
     </message>
+    <message>
+        <source>This conversation is unavailable. Refresh the ChatGPT sidebar.</source>
+        <translation>Esta conversación no está disponible. Actualiza la barra lateral de ChatGPT.</translation>
+    </message>
 </context>
 <context>
     <name>AskChatGPT</name>
@@ -5002,6 +5257,112 @@
     <message>
         <source>Animations</source>
         <translation>Animaciones</translation>
+    </message>
+</context>
+<context>
+    <name>XcodeViews</name>
+    <message>
+        <source>Select Target</source>
+        <translation>Seleccionar destino</translation>
+    </message>
+    <message>
+        <source>Connect Xcode</source>
+        <translation>Conectar Xcode</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Proyecto</translation>
+    </message>
+    <message>
+        <source>Follow Xcode&apos;s active project</source>
+        <translation>Seguir el proyecto activo de Xcode</translation>
+    </message>
+    <message>
+        <source>Scheme</source>
+        <translation>Esquema</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualizar</translation>
+    </message>
+    <message>
+        <source>Build succeeded</source>
+        <translation>Compilación correcta</translation>
+    </message>
+    <message>
+        <source>Build failed</source>
+        <translation>La compilación falló</translation>
+    </message>
+    <message>
+        <source>Show Controls</source>
+        <translation>Mostrar controles</translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation>Abrir Ajustes del Sistema</translation>
+    </message>
+    <message>
+        <source>Developer Actions</source>
+        <translation>Acciones de desarrollo</translation>
+    </message>
+    <message>
+        <source>Uses the active project, scheme and destination in Xcode.</source>
+        <translation>Usa el proyecto, el esquema y el destino activos en Xcode.</translation>
+    </message>
+    <message>
+        <source>Uses the project chosen above, with its active scheme and destination.</source>
+        <translation>Usa el proyecto elegido arriba, con su esquema y destino activos.</translation>
+    </message>
+</context>
+<context>
+    <name>QuickNote</name>
+    <message>
+        <source>Quick Note</source>
+        <translation>Nota rápida</translation>
+    </message>
+    <message>
+        <source>Continue in Notes</source>
+        <translation>Continuar en Notas</translation>
+    </message>
+    <message>
+        <source>Save in Morvick&apos;s Notes</source>
+        <translation>Guardar en las notas de Morvick</translation>
+    </message>
+    <message>
+        <source>Morvick&apos;s notes file could not be read, so the note was not added.</source>
+        <translation>No se pudo leer el archivo de notas de Morvick, así que la nota no se añadió.</translation>
+    </message>
+    <message>
+        <source>The note could not be saved in Morvick&apos;s notes file.</source>
+        <translation>No se pudo guardar la nota en el archivo de notas de Morvick.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::DraftApplicationCard</name>
+    <message>
+        <source>Quick Note</source>
+        <translation>Nota rápida</translation>
+    </message>
+    <message>
+        <source>Capture an idea. The first line becomes the title.</source>
+        <translation>Apunta una idea. La primera línea será el título.</translation>
+    </message>
+    <message>
+        <source>Notes are kept in Morvick&apos;s own notes file.</source>
+        <translation>Las notas se guardan en el archivo de notas propio de Morvick.</translation>
+    </message>
+    <message>
+        <source>Note saved</source>
+        <comment>Draft saved</comment>
+        <translation>Nota guardada</translation>
+    </message>
+    <message>
+        <source>Saving…</source>
+        <translation>Guardando…</translation>
+    </message>
+    <message>
+        <source>Save Note</source>
+        <translation>Guardar nota</translation>
     </message>
 </context>
 <context>

@@ -219,6 +219,186 @@
     </message>
 </context>
 <context>
+    <name>LinuxProgramInstallation</name>
+    <message>
+        <source>Could not install the update: %1</source>
+        <translation>Impossible d’installer la mise à jour : %1</translation>
+    </message>
+    <message>
+        <source>Could not make room for the update: %1</source>
+        <translation>Impossible de préparer l’emplacement de la mise à jour : %1</translation>
+    </message>
+    <message>
+        <source>The updated program could not be found.</source>
+        <translation>Le programme mis à jour est introuvable.</translation>
+    </message>
+    <message>
+        <source>Morvick could not be started again.</source>
+        <translation>Impossible de relancer Morvick.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::MorvickUpdateModel</name>
+    <message>
+        <source>Checking for updates…</source>
+        <translation>Recherche de mises à jour…</translation>
+    </message>
+    <message>
+        <source>A new Morvick is available</source>
+        <translation>Un nouveau Morvick est disponible</translation>
+    </message>
+    <message>
+        <source>Downloading update…</source>
+        <translation>Téléchargement de la mise à jour…</translation>
+    </message>
+    <message>
+        <source>Preparing update…</source>
+        <translation>Préparation de la mise à jour…</translation>
+    </message>
+    <message>
+        <source>Ready to restart</source>
+        <translation>Prêt à redémarrer</translation>
+    </message>
+    <message>
+        <source>Installing update…</source>
+        <translation>Installation de la mise à jour…</translation>
+    </message>
+    <message>
+        <source>Update check complete</source>
+        <translation>Recherche de mises à jour terminée</translation>
+    </message>
+    <message>
+        <source>Unable to update Morvick</source>
+        <translation>Impossible de mettre à jour Morvick</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::ReleaseNotesView</name>
+    <message>
+        <source>New Features</source>
+        <translation>Nouveautés</translation>
+    </message>
+    <message>
+        <source>Improvements</source>
+        <translation>Améliorations</translation>
+    </message>
+    <message>
+        <source>Fixes</source>
+        <translation>Corrections</translation>
+    </message>
+    <message>
+        <source>Other Changes</source>
+        <translation>Autres changements</translation>
+    </message>
+    <message>
+        <source>Collapsed</source>
+        <translation>Replié</translation>
+    </message>
+    <message>
+        <source>Expanded</source>
+        <translation>Déplié</translation>
+    </message>
+    <message>
+        <source>Read release notes</source>
+        <translation>Lire les notes de version</translation>
+    </message>
+</context>
+<context>
+    <name>MorvickUpdater</name>
+    <message>
+        <source>Updates are not configured for this build.</source>
+        <translation>Les mises à jour ne sont pas configurées pour cette version.</translation>
+    </message>
+    <message>
+        <source>This copy of Morvick was installed by the system&apos;s package manager. Update it with the package manager.</source>
+        <translation>Cette copie de Morvick a été installée par le gestionnaire de paquets du système. Mettez-la à jour avec le gestionnaire de paquets.</translation>
+    </message>
+    <message>
+        <source>This copy of Morvick was not installed from a release archive, so it cannot update itself.</source>
+        <translation>Cette copie de Morvick n’a pas été installée depuis une archive de version ; elle ne peut donc pas se mettre à jour elle-même.</translation>
+    </message>
+    <message>
+        <source>You’re up to date!</source>
+        <translation>Vous êtes à jour !</translation>
+    </message>
+    <message>
+        <source>Morvick %1 is the newest version available.</source>
+        <translation>Morvick %1 est la version la plus récente disponible.</translation>
+    </message>
+    <message>
+        <source>The update is larger than allowed.</source>
+        <translation>La mise à jour dépasse la taille autorisée.</translation>
+    </message>
+    <message>
+        <source>The update could not be saved.</source>
+        <translation>Impossible d’enregistrer la mise à jour.</translation>
+    </message>
+    <message>
+        <source>The update is larger than the feed announced.</source>
+        <translation>La mise à jour est plus grande qu’annoncé.</translation>
+    </message>
+    <message>
+        <source>The update could not be downloaded: %1</source>
+        <translation>Impossible de télécharger la mise à jour : %1</translation>
+    </message>
+    <message>
+        <source>The update was not downloaded completely.</source>
+        <translation>La mise à jour n’a pas été entièrement téléchargée.</translation>
+    </message>
+    <message>
+        <source>The update is not signed with Morvick&apos;s key, so it was not installed.</source>
+        <translation>La mise à jour n’est pas signée avec la clé de Morvick ; elle n’a donc pas été installée.</translation>
+    </message>
+    <message>
+        <source>The update holds another version than the one offered, so it was not installed.</source>
+        <translation>La mise à jour contient une autre version que celle proposée ; elle n’a donc pas été installée.</translation>
+    </message>
+    <message>
+        <source>The update is not newer than this Morvick.</source>
+        <translation>La mise à jour n’est pas plus récente que ce Morvick.</translation>
+    </message>
+    <message>
+        <source>The update archive is damaged.</source>
+        <translation>L’archive de la mise à jour est endommagée.</translation>
+    </message>
+    <message>
+        <source>The update server stopped answering.</source>
+        <translation>Le serveur de mises à jour ne répond plus.</translation>
+    </message>
+    <message>
+        <source>The update server sent more than expected.</source>
+        <translation>Le serveur de mises à jour a envoyé plus que prévu.</translation>
+    </message>
+    <message>
+        <source>The update server could not be reached: %1</source>
+        <translation>Impossible de joindre le serveur de mises à jour : %1</translation>
+    </message>
+    <message>
+        <source>The update archive names a file twice.</source>
+        <translation>L’archive de la mise à jour nomme deux fois le même fichier.</translation>
+    </message>
+    <message>
+        <source>The update could not be unpacked.</source>
+        <translation>Impossible de décompresser la mise à jour.</translation>
+    </message>
+    <message>
+        <source>The update archive is larger than allowed.</source>
+        <translation>L’archive de la mise à jour dépasse la taille autorisée.</translation>
+    </message>
+    <message>
+        <source>The update archive holds a path outside its folder.</source>
+        <translation>L’archive de la mise à jour contient un chemin hors de son dossier.</translation>
+    </message>
+    <message>
+        <source>The update archive holds a link or a special file.</source>
+        <translation>L’archive de la mise à jour contient un lien ou un fichier spécial.</translation>
+    </message>
+    <message>
+        <source>The update feed could not be read.</source>
+        <translation>Impossible de lire le flux des mises à jour.</translation>
+    </message>
+</context>
+<context>
     <name>ShortcutsTile</name>
     <message>
         <source>Click to run</source>
@@ -1632,6 +1812,46 @@
         <source>Updates are not configured for this build.</source>
         <translation>Les mises à jour ne sont pas configurées pour cette version.</translation>
     </message>
+    <message>
+        <source>Done</source>
+        <translation>Terminé</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Masquer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>View update</source>
+        <translation>Voir la mise à jour</translation>
+    </message>
+    <message>
+        <source>Install and Restart</source>
+        <translation>Installer et redémarrer</translation>
+    </message>
+    <message>
+        <source>Install Update</source>
+        <translation>Installer la mise à jour</translation>
+    </message>
+    <message>
+        <source>Download Update</source>
+        <translation>Télécharger la mise à jour</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Plus tard</translation>
+    </message>
+    <message>
+        <source>Restart Morvick to finish installing the update.</source>
+        <translation>Redémarrez Morvick pour terminer l’installation de la mise à jour.</translation>
+    </message>
+    <message>
+        <source>Retry Restart</source>
+        <translation>Réessayer le redémarrage</translation>
+    </message>
 </context>
 <context>
     <name>MusicTile</name>
@@ -2285,6 +2505,13 @@
     <message>
         <source>This computer has no Bluetooth.</source>
         <translation>Cet ordinateur n’a pas de Bluetooth.</translation>
+    </message>
+</context>
+<context>
+    <name>SimProgramInstallation</name>
+    <message>
+        <source>The simulated desktop does not install updates.</source>
+        <translation>Le bureau simulé n’installe pas de mises à jour.</translation>
     </message>
 </context>
 <context>
@@ -2964,6 +3191,30 @@
     <message>
         <source>The Xcode project changed. Refresh targets.</source>
         <translation>Le projet Xcode a changé. Actualisez les cibles.</translation>
+    </message>
+    <message>
+        <source>Building…</source>
+        <translation>Compilation…</translation>
+    </message>
+    <message>
+        <source>Archiving…</source>
+        <translation>Archivage…</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>En cours d’exécution</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>En pause</translation>
+    </message>
+    <message>
+        <source>Working…</source>
+        <translation>En cours…</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Prêt</translation>
     </message>
 </context>
 <context>
@@ -4643,6 +4894,10 @@
         <source>ChatGPT did not expose a readable window. Show its main window and try again.</source>
         <translation>ChatGPT n’a exposé aucune fenêtre lisible. Affichez sa fenêtre principale et réessayez.</translation>
     </message>
+    <message>
+        <source>This conversation is unavailable. Refresh the ChatGPT sidebar.</source>
+        <translation>Cette conversation n’est pas disponible. Actualisez la barre latérale de ChatGPT.</translation>
+    </message>
 </context>
 <context>
     <name>AskChatGPT</name>
@@ -5002,6 +5257,112 @@
     <message>
         <source>Animations</source>
         <translation>Animations</translation>
+    </message>
+</context>
+<context>
+    <name>XcodeViews</name>
+    <message>
+        <source>Select Target</source>
+        <translation>Choisir la cible</translation>
+    </message>
+    <message>
+        <source>Connect Xcode</source>
+        <translation>Connecter Xcode</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Projet</translation>
+    </message>
+    <message>
+        <source>Follow Xcode&apos;s active project</source>
+        <translation>Suivre le projet actif de Xcode</translation>
+    </message>
+    <message>
+        <source>Scheme</source>
+        <translation>Schéma</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>Build succeeded</source>
+        <translation>Compilation réussie</translation>
+    </message>
+    <message>
+        <source>Build failed</source>
+        <translation>La compilation a échoué</translation>
+    </message>
+    <message>
+        <source>Show Controls</source>
+        <translation>Afficher les commandes</translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation>Ouvrir Réglages Système</translation>
+    </message>
+    <message>
+        <source>Developer Actions</source>
+        <translation>Actions de développement</translation>
+    </message>
+    <message>
+        <source>Uses the active project, scheme and destination in Xcode.</source>
+        <translation>Utilise le projet, le schéma et la destination actifs dans Xcode.</translation>
+    </message>
+    <message>
+        <source>Uses the project chosen above, with its active scheme and destination.</source>
+        <translation>Utilise le projet choisi ci-dessus, avec son schéma et sa destination actifs.</translation>
+    </message>
+</context>
+<context>
+    <name>QuickNote</name>
+    <message>
+        <source>Quick Note</source>
+        <translation>Note rapide</translation>
+    </message>
+    <message>
+        <source>Continue in Notes</source>
+        <translation>Continuer dans Notes</translation>
+    </message>
+    <message>
+        <source>Save in Morvick&apos;s Notes</source>
+        <translation>Enregistrer dans les notes de Morvick</translation>
+    </message>
+    <message>
+        <source>Morvick&apos;s notes file could not be read, so the note was not added.</source>
+        <translation>Le fichier de notes de Morvick n’a pas pu être lu ; la note n’a donc pas été ajoutée.</translation>
+    </message>
+    <message>
+        <source>The note could not be saved in Morvick&apos;s notes file.</source>
+        <translation>La note n’a pas pu être enregistrée dans le fichier de notes de Morvick.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::DraftApplicationCard</name>
+    <message>
+        <source>Quick Note</source>
+        <translation>Note rapide</translation>
+    </message>
+    <message>
+        <source>Capture an idea. The first line becomes the title.</source>
+        <translation>Notez une idée. La première ligne devient le titre.</translation>
+    </message>
+    <message>
+        <source>Notes are kept in Morvick&apos;s own notes file.</source>
+        <translation>Les notes sont conservées dans le fichier de notes de Morvick.</translation>
+    </message>
+    <message>
+        <source>Note saved</source>
+        <comment>Draft saved</comment>
+        <translation>Note enregistrée</translation>
+    </message>
+    <message>
+        <source>Saving…</source>
+        <translation>Enregistrement…</translation>
+    </message>
+    <message>
+        <source>Save Note</source>
+        <translation>Enregistrer la note</translation>
     </message>
 </context>
 <context>

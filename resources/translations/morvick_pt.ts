@@ -219,6 +219,186 @@
     </message>
 </context>
 <context>
+    <name>LinuxProgramInstallation</name>
+    <message>
+        <source>Could not install the update: %1</source>
+        <translation>Não foi possível instalar a atualização: %1</translation>
+    </message>
+    <message>
+        <source>Could not make room for the update: %1</source>
+        <translation>Não foi possível preparar espaço para a atualização: %1</translation>
+    </message>
+    <message>
+        <source>The updated program could not be found.</source>
+        <translation>O programa atualizado não foi encontrado.</translation>
+    </message>
+    <message>
+        <source>Morvick could not be started again.</source>
+        <translation>Não foi possível reiniciar o Morvick.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::MorvickUpdateModel</name>
+    <message>
+        <source>Checking for updates…</source>
+        <translation>A procurar atualizações…</translation>
+    </message>
+    <message>
+        <source>A new Morvick is available</source>
+        <translation>Está disponível um novo Morvick</translation>
+    </message>
+    <message>
+        <source>Downloading update…</source>
+        <translation>A descarregar a atualização…</translation>
+    </message>
+    <message>
+        <source>Preparing update…</source>
+        <translation>A preparar a atualização…</translation>
+    </message>
+    <message>
+        <source>Ready to restart</source>
+        <translation>Pronto para reiniciar</translation>
+    </message>
+    <message>
+        <source>Installing update…</source>
+        <translation>A instalar a atualização…</translation>
+    </message>
+    <message>
+        <source>Update check complete</source>
+        <translation>Verificação de atualizações concluída</translation>
+    </message>
+    <message>
+        <source>Unable to update Morvick</source>
+        <translation>Não foi possível atualizar o Morvick</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::ReleaseNotesView</name>
+    <message>
+        <source>New Features</source>
+        <translation>Novidades</translation>
+    </message>
+    <message>
+        <source>Improvements</source>
+        <translation>Melhorias</translation>
+    </message>
+    <message>
+        <source>Fixes</source>
+        <translation>Correções</translation>
+    </message>
+    <message>
+        <source>Other Changes</source>
+        <translation>Outras alterações</translation>
+    </message>
+    <message>
+        <source>Collapsed</source>
+        <translation>Recolhido</translation>
+    </message>
+    <message>
+        <source>Expanded</source>
+        <translation>Expandido</translation>
+    </message>
+    <message>
+        <source>Read release notes</source>
+        <translation>Ler notas de lançamento</translation>
+    </message>
+</context>
+<context>
+    <name>MorvickUpdater</name>
+    <message>
+        <source>Updates are not configured for this build.</source>
+        <translation>As atualizações não estão configuradas nesta versão.</translation>
+    </message>
+    <message>
+        <source>This copy of Morvick was installed by the system&apos;s package manager. Update it with the package manager.</source>
+        <translation>Esta cópia do Morvick foi instalada pelo gestor de pacotes do sistema. Atualize-a com o gestor de pacotes.</translation>
+    </message>
+    <message>
+        <source>This copy of Morvick was not installed from a release archive, so it cannot update itself.</source>
+        <translation>Esta cópia do Morvick não foi instalada a partir de um arquivo de lançamento, por isso não se pode atualizar sozinha.</translation>
+    </message>
+    <message>
+        <source>You’re up to date!</source>
+        <translation>Está atualizado!</translation>
+    </message>
+    <message>
+        <source>Morvick %1 is the newest version available.</source>
+        <translation>O Morvick %1 é a versão mais recente disponível.</translation>
+    </message>
+    <message>
+        <source>The update is larger than allowed.</source>
+        <translation>A atualização é maior do que o permitido.</translation>
+    </message>
+    <message>
+        <source>The update could not be saved.</source>
+        <translation>Não foi possível guardar a atualização.</translation>
+    </message>
+    <message>
+        <source>The update is larger than the feed announced.</source>
+        <translation>A atualização é maior do que o anunciado.</translation>
+    </message>
+    <message>
+        <source>The update could not be downloaded: %1</source>
+        <translation>Não foi possível descarregar a atualização: %1</translation>
+    </message>
+    <message>
+        <source>The update was not downloaded completely.</source>
+        <translation>A atualização não foi descarregada por completo.</translation>
+    </message>
+    <message>
+        <source>The update is not signed with Morvick&apos;s key, so it was not installed.</source>
+        <translation>A atualização não está assinada com a chave do Morvick, por isso não foi instalada.</translation>
+    </message>
+    <message>
+        <source>The update holds another version than the one offered, so it was not installed.</source>
+        <translation>A atualização contém outra versão diferente da oferecida, por isso não foi instalada.</translation>
+    </message>
+    <message>
+        <source>The update is not newer than this Morvick.</source>
+        <translation>A atualização não é mais recente do que este Morvick.</translation>
+    </message>
+    <message>
+        <source>The update archive is damaged.</source>
+        <translation>O arquivo da atualização está danificado.</translation>
+    </message>
+    <message>
+        <source>The update server stopped answering.</source>
+        <translation>O servidor de atualizações deixou de responder.</translation>
+    </message>
+    <message>
+        <source>The update server sent more than expected.</source>
+        <translation>O servidor de atualizações enviou mais do que o esperado.</translation>
+    </message>
+    <message>
+        <source>The update server could not be reached: %1</source>
+        <translation>Não foi possível contactar o servidor de atualizações: %1</translation>
+    </message>
+    <message>
+        <source>The update archive names a file twice.</source>
+        <translation>O arquivo da atualização indica o mesmo ficheiro duas vezes.</translation>
+    </message>
+    <message>
+        <source>The update could not be unpacked.</source>
+        <translation>Não foi possível extrair a atualização.</translation>
+    </message>
+    <message>
+        <source>The update archive is larger than allowed.</source>
+        <translation>O arquivo da atualização é maior do que o permitido.</translation>
+    </message>
+    <message>
+        <source>The update archive holds a path outside its folder.</source>
+        <translation>O arquivo da atualização contém um caminho fora da sua pasta.</translation>
+    </message>
+    <message>
+        <source>The update archive holds a link or a special file.</source>
+        <translation>O arquivo da atualização contém uma ligação ou um ficheiro especial.</translation>
+    </message>
+    <message>
+        <source>The update feed could not be read.</source>
+        <translation>Não foi possível ler o feed de atualizações.</translation>
+    </message>
+</context>
+<context>
     <name>ShortcutsTile</name>
     <message>
         <source>Click to run</source>
@@ -1632,6 +1812,46 @@
         <source>Updates are not configured for this build.</source>
         <translation>As atualizações não estão configuradas nesta versão.</translation>
     </message>
+    <message>
+        <source>Done</source>
+        <translation>Concluído</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Ocultar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>View update</source>
+        <translation>Ver atualização</translation>
+    </message>
+    <message>
+        <source>Install and Restart</source>
+        <translation>Instalar e reiniciar</translation>
+    </message>
+    <message>
+        <source>Install Update</source>
+        <translation>Instalar atualização</translation>
+    </message>
+    <message>
+        <source>Download Update</source>
+        <translation>Descarregar atualização</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Mais tarde</translation>
+    </message>
+    <message>
+        <source>Restart Morvick to finish installing the update.</source>
+        <translation>Reinicie o Morvick para concluir a instalação da atualização.</translation>
+    </message>
+    <message>
+        <source>Retry Restart</source>
+        <translation>Tentar reiniciar novamente</translation>
+    </message>
 </context>
 <context>
     <name>MusicTile</name>
@@ -2285,6 +2505,13 @@
     <message>
         <source>This computer has no Bluetooth.</source>
         <translation>Este computador não tem Bluetooth.</translation>
+    </message>
+</context>
+<context>
+    <name>SimProgramInstallation</name>
+    <message>
+        <source>The simulated desktop does not install updates.</source>
+        <translation>O ambiente de trabalho simulado não instala atualizações.</translation>
     </message>
 </context>
 <context>
@@ -2964,6 +3191,30 @@
     <message>
         <source>The Xcode project changed. Refresh targets.</source>
         <translation>O projeto do Xcode mudou. Atualize os alvos.</translation>
+    </message>
+    <message>
+        <source>Building…</source>
+        <translation>Compilando…</translation>
+    </message>
+    <message>
+        <source>Archiving…</source>
+        <translation>Arquivando…</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>Em execução</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Em pausa</translation>
+    </message>
+    <message>
+        <source>Working…</source>
+        <translation>Trabalhando…</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Pronto</translation>
     </message>
 </context>
 <context>
@@ -4643,6 +4894,10 @@
         <source>ChatGPT did not expose a readable window. Show its main window and try again.</source>
         <translation>O ChatGPT não expôs uma janela legível. Mostre a janela principal e tente novamente.</translation>
     </message>
+    <message>
+        <source>This conversation is unavailable. Refresh the ChatGPT sidebar.</source>
+        <translation>Esta conversa não está disponível. Atualize a barra lateral do ChatGPT.</translation>
+    </message>
 </context>
 <context>
     <name>AskChatGPT</name>
@@ -5002,6 +5257,112 @@
     <message>
         <source>Animations</source>
         <translation>Animações</translation>
+    </message>
+</context>
+<context>
+    <name>XcodeViews</name>
+    <message>
+        <source>Select Target</source>
+        <translation>Selecionar alvo</translation>
+    </message>
+    <message>
+        <source>Connect Xcode</source>
+        <translation>Conectar o Xcode</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Projeto</translation>
+    </message>
+    <message>
+        <source>Follow Xcode&apos;s active project</source>
+        <translation>Seguir o projeto ativo do Xcode</translation>
+    </message>
+    <message>
+        <source>Scheme</source>
+        <translation>Esquema</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Atualizar</translation>
+    </message>
+    <message>
+        <source>Build succeeded</source>
+        <translation>Compilação concluída</translation>
+    </message>
+    <message>
+        <source>Build failed</source>
+        <translation>A compilação falhou</translation>
+    </message>
+    <message>
+        <source>Show Controls</source>
+        <translation>Mostrar controles</translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation>Abrir Ajustes do Sistema</translation>
+    </message>
+    <message>
+        <source>Developer Actions</source>
+        <translation>Ações de desenvolvimento</translation>
+    </message>
+    <message>
+        <source>Uses the active project, scheme and destination in Xcode.</source>
+        <translation>Usa o projeto, o esquema e o destino ativos no Xcode.</translation>
+    </message>
+    <message>
+        <source>Uses the project chosen above, with its active scheme and destination.</source>
+        <translation>Usa o projeto escolhido acima, com o esquema e o destino ativos.</translation>
+    </message>
+</context>
+<context>
+    <name>QuickNote</name>
+    <message>
+        <source>Quick Note</source>
+        <translation>Nota rápida</translation>
+    </message>
+    <message>
+        <source>Continue in Notes</source>
+        <translation>Continuar no Notas</translation>
+    </message>
+    <message>
+        <source>Save in Morvick&apos;s Notes</source>
+        <translation>Guardar nas notas do Morvick</translation>
+    </message>
+    <message>
+        <source>Morvick&apos;s notes file could not be read, so the note was not added.</source>
+        <translation>Não foi possível ler o ficheiro de notas do Morvick, por isso a nota não foi adicionada.</translation>
+    </message>
+    <message>
+        <source>The note could not be saved in Morvick&apos;s notes file.</source>
+        <translation>Não foi possível guardar a nota no ficheiro de notas do Morvick.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::DraftApplicationCard</name>
+    <message>
+        <source>Quick Note</source>
+        <translation>Nota rápida</translation>
+    </message>
+    <message>
+        <source>Capture an idea. The first line becomes the title.</source>
+        <translation>Registe uma ideia. A primeira linha torna-se o título.</translation>
+    </message>
+    <message>
+        <source>Notes are kept in Morvick&apos;s own notes file.</source>
+        <translation>As notas ficam no ficheiro de notas do próprio Morvick.</translation>
+    </message>
+    <message>
+        <source>Note saved</source>
+        <comment>Draft saved</comment>
+        <translation>Nota guardada</translation>
+    </message>
+    <message>
+        <source>Saving…</source>
+        <translation>A guardar…</translation>
+    </message>
+    <message>
+        <source>Save Note</source>
+        <translation>Guardar nota</translation>
     </message>
 </context>
 <context>

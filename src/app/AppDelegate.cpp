@@ -3,6 +3,7 @@
 #include "platform/DDCBus.h"
 #include "platform/linux/SecretServicePresence.h"
 
+#include "platform/linux/UserFolders.h"
 #include "platform/ProcessTable.h"
 
 #include "system/windows/WindowManagementService.h"
@@ -28,6 +29,8 @@
 #include "platform/Files.h"
 #include "platform/MemoryPressure.h"
 #include "platform/Platform.h"
+#include "platform/ProgramInstallation.h"
+#include "platform/Workspace.h"
 #include "platform/PowerSources.h"
 #include "platform/UserDefaults.h"
 #include "platform/WindowServer.h"
@@ -85,8 +88,8 @@ AppDelegate::AppDelegate(Platform& platform, Options options, QObject* parent)
 
     // The texts name what the desktop shown has.
     setDesktopWords(platform.realDesktop() ? DesktopWords::thisDesktop : DesktopWords::simulated);
-    // Both desktops offer the same catalogue: every kind that has a live face.
-    setOfferedWidgetKinds(DockWidgetLiveBodies::liveKinds());
+    // Every kind that has a live face on this desktop.
+    setOfferedWidgetKinds(DockWidgetLiveBodies::liveKinds(platform.realDesktop()));
     SimDesktop& desktop = platform.desktop();
     m_workspace = std::make_unique<SystemWorkspaceService>(SystemWorkspaceService::Dependencies{
         platform.workspace(), platform.bundles(), platform.images(), platform.windowList(), platform.accessibility(),
@@ -107,6 +110,10 @@ AppDelegate::AppDelegate(Platform& platform, Options options, QObject* parent)
         &platform.pasteboard(), &platform.secrets()};
     storeDependencies.mediaPlayers = platform.mediaPlayers();
     storeDependencies.processTable = &platform.processTable();
+    // No notes application of this desktop takes notes from other programs:
+    // quick notes stay in Morvick's own notes file.
+    if (platform.realDesktop())
+        storeDependencies.quickNotesFile = UserFolders::fromEnvironment().dataHome + QStringLiteral("/morvick/notes.json");
     m_store = std::make_unique<DockStore>(std::move(storeDependencies));
     m_settingsNavigation = std::make_unique<SettingsNavigation>(SettingsSection::appearance);
     m_desktopSession = std::make_unique<DesktopSessionMonitor>(
@@ -116,8 +123,22 @@ AppDelegate::AppDelegate(Platform& platform, Options options, QObject* parent)
     // The process-wide services of the shell.
     m_alerts = std::make_unique<NativeAlertQueue>(platform.alerts(), m_gate, platform.scheduler());
     m_memoryRelief = std::make_unique<MemoryRelief>(platform.memoryPressure(), platform.scheduler());
-    m_updates = std::make_unique<MorvickUpdateService>(platform.defaults().standard(), m_gate, m_options.updates,
-                                                       [] { return makeUpdatePanel(); });
+    {
+        Platform* updatesPlatform = &platform;
+        QPointer<AppDelegate> updatesOwner(this);
+        m_updates = std::make_unique<MorvickUpdateService>(MorvickUpdateService::Dependencies{
+            platform.defaults().standard(), m_gate, m_options.updates,
+            [updatesPlatform](MorvickUpdateModel& model) { return makeUpdatePanel(model, *updatesPlatform); },
+            platform.installation(), platform.scheduler(), QCoreApplication::applicationVersion(),
+            [updatesPlatform](const QUrl& url) {
+                updatesPlatform->workspace().openURLs({url}, QString(), OpenConfiguration{}, nullptr, {});
+            },
+            [updatesOwner] {
+                if (updatesOwner)
+                    updatesOwner->applicationShouldTerminate();
+            },
+            m_options.arguments.mid(1)});
+    }
     m_minimizer = std::make_unique<DockWindowMinimizer>(
         DockWindowMinimizer::Dependencies { platform.defaults().standard(), platform.accessibility(),
             platform.windowServer(), m_gate, platform.scheduler(), &platform.screens(), &platform.minimizeGestures(),

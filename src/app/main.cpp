@@ -212,6 +212,8 @@ int main(int argc, char** argv)
     AppDelegate::Options options;
     options.arguments = app.arguments();
     options.terminateNow = [] { QCoreApplication::exit(0); };
+    // The update feed and its signing key are this build's own information.
+    options.updates = {QStringLiteral(MORVICK_UPDATE_FEED_URL), QStringLiteral(MORVICK_UPDATE_PUBLIC_KEY)};
     // Drags anywhere on the desktop, heard from the input devices rather than
     // asked of the server on every look; the pointer query where they cannot be had.
     const std::unique_ptr<X11PointerDragMonitor> drags =

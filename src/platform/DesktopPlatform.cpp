@@ -63,6 +63,7 @@
 #include "platform/linux/X11WindowCapture.h"
 #include "platform/linux/X11WindowList.h"
 #include "platform/linux/LinuxProcessTable.h"
+#include "platform/linux/LinuxProgramInstallation.h"
 #include "platform/linux/X11WindowServer.h"
 #include "platform/MinimizeGestureTap.h"
 #include "platform/WindowMinimizeHints.h"
@@ -245,7 +246,9 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
     m_windowList = std::make_unique<SimWindowList>(desktop);
     m_windowCapture = std::make_unique<SimWindowCapture>(desktop);
     m_ownApplication = std::make_unique<SimOwnApplication>(desktop);
+    m_installation = std::make_unique<LinuxProgramInstallation>();
 
+    SimKeyEvents* simulatedKeys = nullptr;
     if (m_x11) {
         X11Desktop& x11 = *m_x11;
         // Other programs' windows, over a connection of their own; the
@@ -268,10 +271,13 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
         // Keys for the desktop's own applications are pressed on the X
         // server; the simulated applications receive simulated ones.
         std::unique_ptr<KeyEvents> poster;
-        if (applications == Applications::Desktop)
+        if (applications == Applications::Desktop) {
             poster = std::make_unique<X11TestKeyPoster>(x11.connection());
-        else
-            poster = std::make_unique<SimKeyEvents>(desktop.faults());
+        } else {
+            auto keys = std::make_unique<SimKeyEvents>(desktop.faults());
+            simulatedKeys = keys.get();
+            poster = std::move(keys);
+        }
         m_keyEvents = std::make_unique<X11KeyEvents>(x11.connection(), std::move(poster));
         m_minimizeGestures = std::make_unique<X11MinimizeGestureTap>(*m_keyEvents);
         if (m_clientWindows)
@@ -285,12 +291,17 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
         m_focusedWindowWatch = std::make_unique<SimFocusedWindowWatch>(desktop);
         m_globalEvents = std::make_unique<SimGlobalEventMonitor>(desktop);
         m_windowServer = std::make_unique<SimWindowServer>(desktop);
-        m_keyEvents = std::make_unique<SimKeyEvents>(desktop.faults());
+        auto keys = std::make_unique<SimKeyEvents>(desktop.faults());
+        simulatedKeys = keys.get();
+        m_keyEvents = std::move(keys);
     }
     if (!m_minimizeHints)
         m_minimizeHints = std::make_unique<SimWindowMinimizeHints>();
     m_applications = std::make_unique<SimApplications>(desktop, desktop.scripting(), desktop.accessibility());
     m_applications->install();
+    // The simulated applications answer the keys the dock sends them.
+    if (simulatedKeys)
+        m_applications->receiveKeys(*simulatedKeys);
     m_browsers = std::make_unique<SimBrowsers>(desktop, desktop.scripting());
     m_browsers->install();
     makeRadios(desktop, applications == Applications::Simulated);

@@ -297,6 +297,8 @@ Files::Files(Locations locations)
         m_locations.applicationSupport = home.filePath(QStringLiteral("Library/Application Support/Morvick"));
     if (m_locations.temporary.isEmpty())
         m_locations.temporary = home.filePath(QStringLiteral("Library/Caches/Morvick/tmp"));
+    if (m_locations.configuration.isEmpty())
+        m_locations.configuration = home.filePath(QStringLiteral(".config"));
 }
 
 QString Files::standardized(const QString& path)

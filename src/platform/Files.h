@@ -24,6 +24,7 @@ public:
         QString trash; // the user's Trash folder; <home>/.Trash unless given
         QString applicationSupport; // <home>/Library/Application Support/Morvick
         QString temporary; // <home>/Library/Caches/Morvick/tmp
+        QString configuration; // the user's settings folder; <home>/.config unless given
     };
     static constexpr const char* errorDomain = "Morvick.Files";
     // Shares its domain with the atomic writer (foundation/AtomicFile.h), whose
@@ -39,12 +40,13 @@ public:
 
     explicit Files(Locations locations);
     // Everything rooted in one folder: home is the folder itself.
-    static Files rootedAt(const QString& home) { return Files(Locations { home, {}, {}, {} }); }
+    static Files rootedAt(const QString& home) { return Files(Locations { home, {}, {}, {}, {} }); }
 
     const QString& homeDirectory() const { return m_locations.home; }
     const QString& trashFolder() const { return m_locations.trash; }
     const QString& applicationSupportFolder() const { return m_locations.applicationSupport; }
     const QString& temporaryFolder() const { return m_locations.temporary; }
+    const QString& configurationFolder() const { return m_locations.configuration; }
 
     // Absolute, with "." and ".." folded, no trailing separator.
     static QString standardized(const QString& path);

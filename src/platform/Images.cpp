@@ -128,6 +128,8 @@ const QHash<QString, QStringList>& symbolTable()
         add("message.fill", { "mail-unread", "user-available" });
         add("tray", { "mail-inbox" });
         add("archivebox.fill", { "mail-archive", "package-x-generic" });
+        add("archivebox", { "mail-archive", "package-x-generic" });
+        add("xmark.octagon.fill", { "process-stop", "dialog-error" });
         add("internaldrive", { "drive-harddisk" });
         add("sun.max", { "display-brightness" });
         add("sun.max.fill", { "display-brightness" });

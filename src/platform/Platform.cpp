@@ -31,6 +31,7 @@
 #include "platform/MemoryPressure.h"
 #include "platform/NetworkPath.h"
 #include "platform/OwnApplication.h"
+#include "platform/ProgramInstallation.h"
 #include "platform/PanelWindows.h"
 #include "platform/Screens.h"
 #include "platform/ScriptHost.h"

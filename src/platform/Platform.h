@@ -54,6 +54,7 @@ class CalendarStore;
 class Pasteboard;
 class SecretStore;
 class MediaPlayers;
+class ProgramInstallation;
 
 // One implementation of every outside facility. Only the composition root and
 // tests choose one; services are handed the facilities they use, never this.
@@ -97,6 +98,8 @@ public:
     Alerts& alerts() const { return *m_alerts; }
     Images& images() const { return *m_images; }
     OwnApplication& ownApplication() const { return *m_ownApplication; }
+    // The running copy of the program, and replacing it with an update.
+    ProgramInstallation& installation() const { return *m_installation; }
     // Our own windows on the desktop: how dock panels present themselves to
     // the window manager, who has the keyboard, and presses elsewhere.
     PanelWindows& panelWindows() const { return *m_panelWindows; }
@@ -169,6 +172,7 @@ protected:
     std::unique_ptr<Alerts> m_alerts;
     std::unique_ptr<Images> m_images;
     std::unique_ptr<OwnApplication> m_ownApplication;
+    std::unique_ptr<ProgramInstallation> m_installation;
     std::unique_ptr<PanelWindows> m_panelWindows;
     std::unique_ptr<KeyboardFocusBroker> m_keyboardFocus;
     std::unique_ptr<FocusedWindowWatch> m_focusedWindowWatch;

@@ -35,6 +35,7 @@
 #include "platform/sim/SimKeyEvents.h"
 #include "platform/sim/SimNetworkPath.h"
 #include "platform/sim/SimOwnApplication.h"
+#include "platform/sim/SimProgramInstallation.h"
 #include "platform/sim/SimPanelWindows.h"
 #include "platform/sim/SimScriptHost.h"
 #include "platform/sim/SimScreens.h"
@@ -129,7 +130,7 @@ void SimPlatform::build()
     m_workspace = std::make_unique<SimWorkspace>(desktop, *m_scheduler);
     m_bundles = std::make_unique<ApplicationBundles>(
         QStringList{desktop.applicationsFolder(), desktop.homeFolder() + QStringLiteral("/Applications")});
-    m_files = std::make_unique<Files>(Files::Locations{desktop.homeFolder(), desktop.trashFolder(), {}, {}});
+    m_files = std::make_unique<Files>(Files::Locations{desktop.homeFolder(), desktop.trashFolder(), {}, {}, {}});
     m_trash = std::make_unique<SimTrash>(desktop.trashFolder());
     m_defaults = std::make_unique<FileUserDefaultsStore>(desktop.homeFolder() + QStringLiteral("/Library/Preferences"),
                                                          *m_scheduler);
@@ -157,6 +158,7 @@ void SimPlatform::build()
     m_alerts = std::make_unique<SimAlerts>();
     m_images = std::make_unique<Images>();
     m_ownApplication = std::make_unique<SimOwnApplication>(desktop);
+    m_installation = std::make_unique<SimProgramInstallation>();
     m_panelWindows = std::make_unique<SimPanelWindows>();
     m_keyboardFocus = std::make_unique<KeyboardFocusBroker>();
     m_focusedWindowWatch = std::make_unique<SimFocusedWindowWatch>(desktop);

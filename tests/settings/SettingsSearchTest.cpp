@@ -106,8 +106,9 @@ TEST(SettingsWindowPages, EveryPageOpensByItsRawValueAndDrawsItself)
     store.addShortcuts({QUrl::fromLocalFile(world.desktop.homeFolder())});
     AppLocalization localization(world.platform.defaults().standard(), world.platform.defaults().global());
     SettingsNavigation navigation;
-    MorvickUpdateService updates(world.platform.defaults().standard(), world.gate, {},
-                                 [] { return std::unique_ptr<UpdatePanel>(); });
+    MorvickUpdateService updates({world.platform.defaults().standard(), world.gate, {},
+                                  [](MorvickUpdateModel&) { return std::unique_ptr<UpdatePanel>(); },
+                                  world.platform.installation(), world.scheduler});
     SettingsWindowController controller(store, navigation, localization, world.platform.loginItem(), world.scheduler,
                                         &world.platform.screens(), {}, {}, {},
                                         SettingsFacilities{&updates, true, brandIcon(96, 2.0), {}});

@@ -178,7 +178,9 @@ TEST(AboutPage, VersionTextAndTheUpdateSwitchWriteOnlyWhenChanged)
 
     test::DockStoreTestWorld world;
     UserDefaults& defaults = world.platform.defaults().standard();
-    MorvickUpdateService updates(defaults, world.gate, {}, [] { return std::unique_ptr<UpdatePanel>(); });
+    MorvickUpdateService updates({defaults, world.gate, {},
+                                  [](MorvickUpdateModel&) { return std::unique_ptr<UpdatePanel>(); },
+                                  world.platform.installation(), world.scheduler});
     const QString key = QString::fromLatin1(MorvickUpdateService::automaticChecksKey);
     AboutSettingsPage page(&updates);
     EXPECT_TRUE(page.automaticSwitch()->isChecked());

@@ -35,6 +35,7 @@
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <algorithm>
 #include <QFile>
@@ -660,6 +661,8 @@ void ShellTestHooks::runStdinCommands(AppDelegate& delegate)
                 TestCommandInput::say(describeSettingsWidget(*weak, QString::fromUtf8(line.mid(16))));
             else if (line == "open-settings")
                 weak->openSettings(std::nullopt);
+            else if (line == "check-for-updates")
+                weak->checkForUpdatesAction()->trigger();
             else
                 runPopoverAction(*weak, QString::fromUtf8(line));
         },

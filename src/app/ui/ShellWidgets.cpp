@@ -1,8 +1,12 @@
 #include "app/ui/ShellWidgets.h"
 
+#include "app/ShellArtwork.h"
 #include "app/ui/MorvickMenuView.h"
+#include "platform/Appearance.h"
 #include "platform/Platform.h"
 #include "updates/ui/UpdatePanelWindow.h"
+
+#include <QGuiApplication>
 
 namespace morvick {
 
@@ -14,6 +18,13 @@ QWidget* makeMenuView(DockStore& store, Platform& platform, const DesktopActivit
         commands);
 }
 
-std::unique_ptr<UpdatePanel> makeUpdatePanel() { return makeUpdatePanelWindow(); }
+std::unique_ptr<UpdatePanel> makeUpdatePanel(MorvickUpdateModel& model, Platform& platform)
+{
+    const double scale = qApp ? qApp->devicePixelRatio() : 1.0;
+    QImage mark = brandIcon(76, scale);
+    Platform* motionSource = &platform;
+    return makeUpdatePanelWindow(model, platform.images(), mark,
+                                 [motionSource] { return motionSource->appearance().current().reduceMotion; });
+}
 
 } // namespace morvick

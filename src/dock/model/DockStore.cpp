@@ -66,11 +66,7 @@ public:
     void requestRemindersAccess() override { m_store.reminders().requestAccess(); }
     void connectBrowser(const QString&) override {}
     void connectMediaPlayer(const QString&) override {}
-    void refreshXcode(std::function<void()> done) override
-    {
-        if (done)
-            done();
-    }
+    void refreshXcode(std::function<void()> done) override { m_store.xcode().refresh(false, true, std::move(done)); }
 
 private:
     DockStore& m_store;
@@ -338,7 +334,9 @@ JWLibraryService& DockStore::jwLibrary()
 XcodeSession& DockStore::xcode()
 {
     if (!m_xcode)
-        m_xcode = std::make_unique<XcodeSession>(standardDefaults());
+        m_xcode = std::make_unique<XcodeSession>(XcodeSession::Dependencies{
+            standardDefaults(), m_deps.notificationCenter, m_deps.accessibility, m_deps.scheduler, m_deps.gate,
+            m_deps.scriptHost, m_deps.automationConsent});
     return *m_xcode;
 }
 
@@ -365,7 +363,7 @@ EditorProjectsService& DockStore::editorProjects()
 {
     if (!m_editorProjects)
         m_editorProjects = std::make_unique<EditorProjectsService>(EditorProjectsService::Dependencies{
-            m_deps.files.homeDirectory(), m_deps.notificationCenter, m_deps.scheduler, m_deps.gate});
+            m_deps.files.homeDirectory(), m_deps.files.configurationFolder(), m_deps.notificationCenter, m_deps.scheduler, m_deps.gate});
     return *m_editorProjects;
 }
 

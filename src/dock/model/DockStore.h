@@ -42,6 +42,7 @@ class ClaudeCodeService;
 class ClipboardHistoryService;
 class ClipboardPasteService;
 class DesktopActivityGate;
+class QuickNoteWriter;
 class DistributedNotifications;
 class Pasteboard;
 class SecretStore;
@@ -136,6 +137,10 @@ public:
         QString shortcutsTool = QString::fromLatin1(shortcutsToolPath);
         // The system's process table: terminals' running commands are read from it.
         const ProcessTable* processTable = nullptr;
+        // Morvick's own notes file, where quick notes go on a desktop whose
+        // notes applications take none from other programs; empty: the Notes
+        // application.
+        QString quickNotesFile = {};
     };
 
     static constexpr int maximumAppFolders = 12;
@@ -237,6 +242,8 @@ public:
     XcodeSession& xcode();
     CalculatorSession& calculator();
     ShortcutsAppService& shortcutsApp();
+    // A new runner for quick notes: each tile keeps one, a card makes one a save.
+    std::unique_ptr<QuickNoteWriter> makeQuickNoteWriter() const;
     EditorProjectsService& editorProjects();
     MeetingService& meetings();
     WindowManagementService& windows();

@@ -1,5 +1,7 @@
 #include "integrations/chatgpt/ChatGPTSession.h"
 
+#include "integrations/chatgpt/ChatGPTNavigation.h"
+
 #include "foundation/Clock.h"
 #include "platform/Accessibility.h"
 #include "platform/UserDefaults.h"
@@ -334,6 +336,75 @@ void ChatGPTSession::stopWatching()
     m_watcherPid.reset();
     m_manualBefore.reset();
     m_enhancedBefore.reset();
+}
+
+// --- Opening a conversation ---
+
+bool ChatGPTSession::select(const ChatGPTConversation& conversation)
+{
+    if (m_deps.gate.suspended())
+        return true;
+    m_navigation.cancel();
+    ++m_navigationRun;
+    const std::optional<RunningApplicationInfo> application = runningApplication();
+    if (!application)
+        return false;
+    set(m_error, std::optional<QString>());
+    (void)m_deps.workspace.unhide(application->pid);
+    (void)m_deps.workspace.activate(application->pid);
+    const std::optional<AXElement> known = target(conversation.id);
+    if (known)
+        ChatGPTNavigation::raiseElementWindow(m_deps.accessibility, *known);
+    navigate(application->pid, conversation, known, 0);
+    return true;
+}
+
+void ChatGPTSession::navigate(int pid, const ChatGPTConversation& wanted, std::optional<AXElement> known, int attempt)
+{
+    const quint64 run = m_navigationRun;
+    const double wait = attempt == 0 ? ChatGPTNavigation::firstWait : ChatGPTNavigation::retryWait;
+    m_navigation.replace(m_deps.scheduler.after(this, wait, [this, pid, wanted, known, attempt, run] {
+        Accessibility* accessibility = &m_deps.accessibility;
+        const DesktopActivityGate* gate = &m_deps.gate;
+        QPointer<ChatGPTSession> self(this);
+        m_reader.run<NativeChatSnapshot>(
+            this, [accessibility, gate, pid] { return ChatGPTWindowReader::read(*accessibility, pid, {}, *gate); },
+            [self, pid, wanted, known, attempt, run](NativeChatSnapshot snapshot) {
+                if (!self || run != self->m_navigationRun || self->m_deps.gate.suspended())
+                    return;
+                const auto application = self->runningApplication();
+                if (!application || application->pid != pid)
+                    return;
+                Accessibility& ax = self->m_deps.accessibility;
+                QList<ChatGPTConversation> candidates;
+                for (const ChatGPTConversation& c : std::as_const(snapshot.conversations)) {
+                    const auto element = snapshot.targets.constFind(c.id);
+                    if (element != snapshot.targets.constEnd()
+                        && ax.text(*element, QStringLiteral("AXRole")) != QStringLiteral("AXWindow"))
+                        candidates.append(c);
+                }
+                if (const auto match = ChatGPTNavigation::matchNavigationTarget(wanted, candidates)) {
+                    const AXElement element = snapshot.targets.value(match->id);
+                    ChatGPTNavigation::raiseElementWindow(ax, element);
+                    if (ChatGPTNavigation::pressConversationElement(ax, element)) {
+                        self->m_targets.insert(wanted.id, element);
+                        self->refresh();
+                        return;
+                    }
+                }
+                if (known && ax.text(*known, QStringLiteral("AXRole")) == QStringLiteral("AXWindow")
+                    && ChatGPTNavigation::windowShowsConversation(ax, *known, wanted)) {
+                    ChatGPTNavigation::raiseElementWindow(ax, *known);
+                    self->refresh();
+                    return;
+                }
+                if (attempt + 1 < ChatGPTNavigation::attempts) {
+                    self->navigate(pid, wanted, known, attempt + 1);
+                    return;
+                }
+                self->set(self->m_error, std::optional<QString>(ChatGPTNavigation::unavailableMessage()));
+            });
+    }));
 }
 
 } // namespace morvick

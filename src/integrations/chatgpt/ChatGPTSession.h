@@ -58,6 +58,10 @@ public:
     bool isMonitoring() const { return m_timer.isActive(); }
     // One read now, or one more after the running one.
     void refresh();
+    // Brings the application forward with this conversation open; says so
+    // in `error` when it cannot be found. False when the application does
+    // not run (nothing was done).
+    bool select(const ChatGPTConversation& conversation);
 
     const QList<ChatGPTConversation>& recentConversations() const { return m_recent; }
     const std::optional<ChatGPTConversation>& unseen() const { return m_unseen; }
@@ -93,6 +97,7 @@ private:
     void watch(int pid);
     void stopWatching();
     void scheduleConfirmation();
+    void navigate(int pid, const ChatGPTConversation& wanted, std::optional<AXElement> known, int attempt);
 
     Dependencies m_deps;
     SerialWorker m_reader;
@@ -113,6 +118,8 @@ private:
     ScopedTask m_timer;
     ScopedTask m_completionTask;
     ScopedTask m_confirmation;
+    ScopedTask m_navigation;
+    quint64 m_navigationRun = 0;
     std::optional<int> m_pid;
     std::unique_ptr<NativeAppActivityWatch> m_watcher;
     std::optional<int> m_watcherPid;

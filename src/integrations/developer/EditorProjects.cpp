@@ -287,9 +287,12 @@ QList<EditorProjectSources::Found> EditorProjectSources::merge(const QList<Found
 }
 
 QList<EditorProject> EditorProjectSources::findProjects(const QString& editorFolder, bool conversations,
-                                                        const QString& home)
+                                                        const QString& home, const QString& configuration)
 {
-    const QString editor = home + QLatin1Char('/') + editorFolder;
+    static const QString configFolder = QStringLiteral(".config/");
+    const QString editor = !configuration.isEmpty() && editorFolder.startsWith(configFolder)
+        ? configuration + QLatin1Char('/') + editorFolder.mid(configFolder.size())
+        : home + QLatin1Char('/') + editorFolder;
     QList<Found> candidates = workspaceStorageEntries(editor + QStringLiteral("/User/workspaceStorage"));
     candidates += recentlyOpenedEntries(editor + QStringLiteral("/User/globalStorage/state.vscdb"));
     if (conversations)

@@ -44,7 +44,9 @@ struct Found {
 };
 
 // One editor's projects, newest first, at most twelve; equal dates by path.
-QList<EditorProject> findProjects(const QString& editorFolder, bool conversations, const QString& home);
+// Folders named below ".config/" are found in `configuration` when given.
+QList<EditorProject> findProjects(const QString& editorFolder, bool conversations, const QString& home,
+                                  const QString& configuration = {});
 
 QList<Found> workspaceStorageEntries(const QString& storage);
 std::optional<Found> workspaceEntry(const QString& folder);

@@ -60,8 +60,8 @@ void EditorProjectsService::load(const QString& bundleIdentifier, bool force, st
     QPointer<EditorProjectsService> self(this);
     m_scanner.run<QList<EditorProject>>(
         this,
-        [folder = *folder, conversations, home = m_deps.home] {
-            return EditorProjectSources::findProjects(folder, conversations, home);
+        [folder = *folder, conversations, home = m_deps.home, configuration = m_deps.configuration] {
+            return EditorProjectSources::findProjects(folder, conversations, home, configuration);
         },
         [self, bundleIdentifier, done = std::move(done)](QList<EditorProject> found) mutable {
             if (self) {

@@ -27,6 +27,8 @@ class EditorProjectsService : public Observable {
 public:
     struct Dependencies {
         QString home;
+        // Where this desktop keeps the editors' settings ($XDG_CONFIG_HOME).
+        QString configuration;
         Workspace& workspace;
         Scheduler& scheduler;
         const DesktopActivityGate& gate;

@@ -1,9 +1,13 @@
 #include "platform/sim/SimWorldLoader.h"
 
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimProcessWorld.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -25,6 +29,16 @@ struct WorldApplication {
     bool running = false;
     bool hidden = false;
     QList<WorldWindow> windows;
+    // Shells below the application, each with the command in front (or none).
+    QList<QStringList> sessions;
+};
+
+// A file of the user's home on the simulated desktop ("{home}" in its text
+// stands for the home folder); an empty text with `folder` makes a folder.
+struct WorldFile {
+    QString path;
+    QByteArray text;
+    bool folder = false;
 };
 
 struct World {
@@ -35,6 +49,7 @@ struct World {
     std::optional<NetworkPathStatus> network;
     std::optional<SimPermissions> permissions;
     std::optional<DockArea> dockArea;
+    QList<WorldFile> homeFiles;
 };
 
 std::unexpected<Error> invalid(const QString& message)
@@ -134,6 +149,14 @@ Result<WorldApplication> readApplication(const QJsonObject& object, int index)
             window.minimized = windowObject.value(QStringLiteral("minimized")).toBool();
             application.windows.append(window);
         }
+        for (const QJsonValue& session : state.value(QStringLiteral("sessions")).toArray()) {
+            QStringList commands;
+            for (const QJsonValue& command : session.toArray())
+                commands.append(command.toString());
+            if (commands.isEmpty() || commands.contains(QString()))
+                return invalid(QStringLiteral("A terminal session of %1 needs a shell and no empty commands.").arg(installed.name));
+            application.sessions.append(commands);
+        }
     } else if (!running.isUndefined()) {
         return invalid(QStringLiteral("Application %1 has a running state that is neither true/false nor an object.").arg(index + 1));
     }
@@ -173,6 +196,18 @@ Result<World> readWorld(const QByteArray& json)
     if (programs > 1)
         return invalid(QStringLiteral("Only one application can be this program."));
     world.frontmost = root.value(QStringLiteral("frontmost")).toString();
+    for (const QJsonValue& value : root.value(QStringLiteral("homeFiles")).toArray()) {
+        const QJsonObject object = value.toObject();
+        WorldFile file;
+        file.path = object.value(QStringLiteral("path")).toString();
+        file.folder = object.value(QStringLiteral("folder")).toBool();
+        file.text = object.value(QStringLiteral("text")).toString().toUtf8();
+        // Inside the simulated home, always.
+        if (file.path.isEmpty() || file.path.startsWith(QLatin1Char('/'))
+            || file.path.split(QLatin1Char('/')).contains(QStringLiteral("..")))
+            return invalid(QStringLiteral("A home file has a path outside the simulated home: %1.").arg(file.path));
+        world.homeFiles.append(file);
+    }
 
     if (root.contains(QStringLiteral("appearance"))) {
         const QJsonObject object = root.value(QStringLiteral("appearance")).toObject();
@@ -245,6 +280,8 @@ Status SimWorldLoader::load(SimDesktop& desktop, const QByteArray& json)
         desktop.dockServer().area = *world->dockArea;
     for (const WorldApplication& application : world->applications)
         desktop.addApplication(application.installed);
+    QList<ProcessRecord> processes;
+    int nextProcess = 70000;
     for (const WorldApplication& application : world->applications) {
         if (!application.running)
             continue;
@@ -259,6 +296,34 @@ Status SimWorldLoader::load(SimDesktop& desktop, const QByteArray& json)
         }
         if (application.hidden)
             desktop.hide(pid);
+        // Each session: a login shell in its own group, the command in front
+        // of its terminal in another.
+        for (const QStringList& session : application.sessions) {
+            const int shell = ++nextProcess;
+            const int front = session.size() > 1 ? shell + 1 : shell;
+            processes.append(ProcessRecord{shell, pid, shell, front, session.first()});
+            for (qsizetype i = 1; i < session.size(); ++i)
+                processes.append(ProcessRecord{++nextProcess, shell, front, front, session[i]});
+        }
+    }
+    if (!processes.isEmpty())
+        desktop.processes().setProcesses(processes);
+    // Files the dock reads from the home (editors' records and projects); a
+    // file already there is left as it is.
+    const QDir home(desktop.homeFolder());
+    for (const WorldFile& file : world->homeFiles) {
+        const QString path = home.filePath(file.path);
+        if (file.folder) {
+            QDir().mkpath(path);
+            continue;
+        }
+        if (QFileInfo::exists(path))
+            continue;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile out(path);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(QByteArray(file.text).replace(
+                "{home}", QUrl::fromLocalFile(desktop.homeFolder()).path(QUrl::FullyEncoded).toUtf8()));
     }
     for (const WorldApplication& application : world->applications) {
         if (application.thisProgram)

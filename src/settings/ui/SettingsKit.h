@@ -12,6 +12,7 @@ class QLabel;
 class QSlider;
 class QVBoxLayout;
 class QHBoxLayout;
+class QPushButton;
 
 namespace morvick {
 
@@ -182,7 +183,7 @@ private:
 };
 
 // A filled button for the one action a row asks for.
-void makeProminent(class QPushButton* button);
+void makeProminent(QPushButton* button);
 // Draws the widget's text in the secondary colour.
 void setSecondary(QWidget* widget, double alpha = 0.6);
 // The mark of a permission given ("Allowed"), in the brand colour.

@@ -160,6 +160,7 @@ struct DockStoreTestWorld {
         if (!shortcutsTool.isEmpty())
             dependencies.shortcutsTool = shortcutsTool;
         dependencies.processTable = &platform.processTable();
+        dependencies.quickNotesFile = quickNotesFile;
         store = std::make_unique<DockStore>(std::move(dependencies));
         return *store;
     }
@@ -171,6 +172,8 @@ struct DockStoreTestWorld {
     MediaPlayers* mediaPlayers = nullptr;
     // The Shortcuts tool the store runs, set before makeStore (none: the system's).
     QString shortcutsTool;
+    // Morvick's own notes file, set before makeStore (none: the Notes application).
+    QString quickNotesFile;
 
     // Installs an application; its bundle URL.
     QUrl install(const QString& bundleIdentifier, const QString& name, bool agent = false)

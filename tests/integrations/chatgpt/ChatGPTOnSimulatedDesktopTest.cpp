@@ -1,4 +1,5 @@
 #include "integrations/chatgpt/ChatGPTAsk.h"
+#include "integrations/chatgpt/ChatGPTNavigation.h"
 #include "integrations/chatgpt/ChatGPTSession.h"
 #include "integrations/chatgpt/ui/ChatGPTViews.h"
 
@@ -7,6 +8,7 @@
 #include "platform/sim/SimAccessibilityWorld.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimKeyEvents.h"
+#include "platform/sim/apps/SimApplications.h"
 #include "platform/sim/apps/SimChatGPT.h"
 #include "system/session/DesktopActivityGate.h"
 
@@ -148,6 +150,63 @@ TEST_F(SimulatedChatGPT, AnAnsweredQuestionLeavesTheChatIdle)
     session->refresh();
     EXPECT_FALSE(session->needsAttention());
     EXPECT_TRUE(session->activeConversations().isEmpty());
+}
+
+TEST_F(SimulatedChatGPT, AConversationPickedOnTheCardOpensInTheApplication)
+{
+    const QString budget = app.addConversation(QStringLiteral("Budget"));
+    const QString trip = app.addConversation(QStringLiteral("Trip"));
+    app.open(budget);
+    session->setMonitoring(true);
+    ChatGPTConversation wanted;
+    wanted.id = trip;
+    wanted.title = QStringLiteral("Trip");
+    ASSERT_TRUE(session->select(wanted));
+    settle(1);
+    EXPECT_EQ(app.openConversation(), trip);
+    EXPECT_EQ(session->error(), std::nullopt);
+
+    // A conversation the sidebar no longer lists: three tries, then a word.
+    wanted.id = QStringLiteral("gone");
+    ASSERT_TRUE(session->select(wanted));
+    settle(ChatGPTNavigation::firstWait + 2 * ChatGPTNavigation::retryWait + 0.05);
+    EXPECT_EQ(app.openConversation(), trip);
+    EXPECT_EQ(session->error(), ChatGPTNavigation::unavailableMessage());
+
+    desktop.terminate(pid);
+    EXPECT_FALSE(session->select(wanted));
+}
+
+TEST(SimulatedChatGPTApplication, ShowsItsChatsWhileRunningAndTakesTheDocksKeys)
+{
+    SimPlatform platform;
+    SimDesktop& desktop = platform.desktop();
+    SimApplications applications{desktop, desktop.scripting(), desktop.accessibility()};
+    applications.install();
+    applications.receiveKeys(platform.simKeyEvents());
+    SimInstalledApplication chat;
+    chat.bundleIdentifier = QStringLiteral("com.openai.chat");
+    chat.name = QStringLiteral("ChatGPT");
+    desktop.addApplication(chat);
+    EXPECT_EQ(applications.chatGPT(), nullptr);
+    const int pid = desktop.launch(chat.bundleIdentifier);
+    ASSERT_NE(applications.chatGPT(), nullptr);
+    EXPECT_FALSE(applications.chatGPT()->openConversation().isEmpty());
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("Hello"));
+    KeyEvents& keys = platform.keyEvents();
+    for (const auto& [key, modifiers] : QList<std::pair<const char*, KeyModifiers>>{
+             {"n", KeyModifier::command}, {"v", KeyModifier::command}}) {
+        const quint16 code = keys.keyCode(QString::fromLatin1(key)).value_or(0);
+        (void)keys.postKeyEvent(pid, code, true, modifiers);
+        (void)keys.postKeyEvent(pid, code, false, modifiers);
+    }
+    EXPECT_TRUE(applications.chatGPT()->openConversation().isEmpty()); // a new chat
+    EXPECT_EQ(applications.chatGPT()->composerText(), QStringLiteral("Hello"));
+
+    desktop.terminate(pid);
+    EXPECT_EQ(applications.chatGPT(), nullptr);
+    EXPECT_FALSE(desktop.accessibility().hasApplication(pid));
 }
 
 } // namespace

@@ -121,6 +121,9 @@ TEST_F(Home, ScanMergesSortsByDateThenPathAndCutsToTwelve)
     EXPECT_EQ(projects[1].name, QStringLiteral("p00"));
     EXPECT_EQ(projects[2].name, QStringLiteral("p01"));
     EXPECT_EQ(findProjects(QStringLiteral(".config/Code"), false, home), projects);
+    // A settings folder of the user's choice ($XDG_CONFIG_HOME) holds the same.
+    ASSERT_TRUE(QDir().rename(home + QStringLiteral("/.config"), home + QStringLiteral("/settings")));
+    EXPECT_EQ(findProjects(QStringLiteral(".config/Code"), false, home, home + QStringLiteral("/settings")), projects);
 }
 
 TEST_F(Home, GitBranchesWithBoundedReads)
@@ -265,7 +268,7 @@ struct ProjectsService : Home {
     SimDesktop& desktop = platform.desktop();
     ManualScheduler& scheduler = platform.manualScheduler();
     DesktopActivityGate gate;
-    EditorProjectsService service{{home, platform.workspace(), scheduler, gate}};
+    EditorProjectsService service{{home, home + QStringLiteral("/.config"), platform.workspace(), scheduler, gate}};
     const QString code = QStringLiteral("code");
 
     ProjectsService()

@@ -86,7 +86,7 @@ TEST_F(XcodeToolbar, StatusTextsSayWhatXcodeDoesAndHowItEnded)
     const QList<Case> cases = {
         {{"Build Succeeded | Today at 10:42"}, std::nullopt, true},
         {{"Build Failed"}, std::nullopt, false},
-        {{"Build Cancelled"}, std::nullopt, false},
+        {{"Build Cancelled"}, std::nullopt, std::nullopt}, // stopped by the user: no failure
         {{"Build Succeeded", "Building App 3 of 7"}, A::building, true},
         {{"Compilando App"}, A::building, std::nullopt},
         {{"Nothing to say"}, std::nullopt, std::nullopt},

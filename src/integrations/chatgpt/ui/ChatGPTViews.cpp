@@ -196,6 +196,16 @@ void ChatGPTCard::send()
                      });
 }
 
+void ChatGPTCard::open(const ChatGPTConversation& conversation)
+{
+    Parts& p = *m_parts;
+    // The dock gives up the keyboard before another application comes forward.
+    if (p.store->willActivateExternalItem)
+        p.store->willActivateExternalItem();
+    if (!p.store->chatGPT().select(conversation))
+        p.store->launchApplication(p.application);
+}
+
 void ChatGPTCard::rebuild()
 {
     Parts& p = *m_parts;
@@ -220,7 +230,10 @@ void ChatGPTCard::rebuild()
         if (i > 0)
             group->addRow(new DockCardRowDivider(group));
         const ChatGPTConversation& c = conversations[i];
-        auto* row = new QWidget(group);
+        auto* row = new QPushButton(group);
+        row->setFlat(true);
+        row->setCursor(Qt::PointingHandCursor);
+        row->setObjectName(QStringLiteral("conversation:") + c.id);
         auto* rowLayout = new QVBoxLayout(row);
         rowLayout->setContentsMargins(10, 6, 10, 6);
         rowLayout->setSpacing(2);
@@ -238,6 +251,7 @@ void ChatGPTCard::rebuild()
         }
         row->setAccessibleName(c.title);
         row->setAccessibleDescription(c.statusLabel());
+        connect(row, &QPushButton::clicked, this, [this, c] { open(c); });
         group->addRow(row);
     }
     listLayout->addWidget(group);

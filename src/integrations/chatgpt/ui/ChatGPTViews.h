@@ -60,6 +60,8 @@ public:
     QPushButton* sendButton() const;
     QString failure() const;
     void send();
+    // Opens the conversation in the application (starting it when it does not run).
+    void open(const ChatGPTConversation& conversation);
 
 private:
     void rebuild();

@@ -3,10 +3,16 @@
 #include "platform/ScriptHost.h"
 #include "platform/sim/SimAccessibilityWorld.h"
 #include "platform/sim/apps/SimCalculatorApp.h"
+#include "platform/sim/SimKeyEvents.h"
+#include "platform/sim/apps/SimChatGPT.h"
+#include "platform/sim/apps/SimXcode.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimScriptWorld.h"
 
 #include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -60,6 +66,7 @@ SimApplications::SimApplications(SimDesktop& desktop, SimScriptWorld& scripts, S
     , m_scripts(scripts)
     , m_accessibility(accessibility)
     , m_calculator(std::make_unique<SimCalculatorApp>(desktop, accessibility))
+    , m_xcode(std::make_unique<SimXcode>(accessibility, QtScheduler::shared()))
 {
     m_players.insert(musicId, Player {});
     Player spotify;
@@ -99,18 +106,45 @@ void SimApplications::install()
         return D::missingValue();
     });
 
-    m_scripts.respond(QStringLiteral("com.apple.dt.Xcode"), [](const QString& source) -> Result<ScriptDescriptor> {
-        const QString file = QStringLiteral("Macintosh HD:Users:me:Projects:Morvick:Morvick.xcodeproj:");
-        if (source.contains(QLatin1String("name of every workspace document"))) {
-            return D::list({D::text(file), D::text(QStringLiteral("morvick.scheme")),
-                            D::list({D::list({D::text(QStringLiteral("morvick.scheme")), D::text(QStringLiteral("Morvick"))})}),
-                            D::boolean(false),
-                            D::list({D::list({D::text(file), D::text(QStringLiteral("Morvick.xcodeproj"))})})});
+    // Xcode answers its scripts and shows its builds while it runs.
+    m_xcode->installScripts(m_scripts);
+    const auto followXcode = [this] {
+        const auto* xcode = m_desktop.applicationByBundleId(QString::fromLatin1(SimXcode::bundleIdentifier));
+        if (xcode && m_xcodePid != xcode->info.pid) {
+            m_xcode->uninstall();
+            m_xcodePid = xcode->info.pid;
+            m_xcode->install(m_xcodePid);
+        } else if (!xcode && m_xcodePid != 0) {
+            m_xcode->uninstall();
+            m_xcodePid = 0;
         }
-        if (source.contains(QLatin1String("return name of w")))
-            return D::text(QStringLiteral("Morvick.xcodeproj"));
-        return D::missingValue();
-    });
+    };
+    QObject::connect(&m_desktop, &SimDesktop::applicationLaunched, &m_desktop, followXcode);
+    QObject::connect(&m_desktop, &SimDesktop::applicationTerminated, &m_desktop, followXcode);
+    followXcode();
+
+    // The ChatGPT application shows its window with a few conversations while it runs.
+    const auto followChatGPT = [this] {
+        const auto* chat = m_desktop.applicationByBundleId(QStringLiteral("com.openai.chat"));
+        const int pid = chat ? chat->info.pid : 0;
+        if (pid == m_chatGPTPid)
+            return;
+        if (m_chatGPTPid != 0 && m_accessibility.hasApplication(m_chatGPTPid))
+            m_accessibility.removeApplication(m_chatGPTPid);
+        m_chatGPT.reset();
+        m_chatGPTPid = pid;
+        if (pid == 0)
+            return;
+        m_chatGPT = std::make_unique<SimChatGPT>(m_accessibility, QtScheduler::shared());
+        m_chatGPT->install(pid);
+        m_chatGPT->setPasteSource([] { return QGuiApplication::clipboard()->text(); });
+        m_chatGPT->open(m_chatGPT->addConversation(QStringLiteral("Trip to Lisbon")));
+        m_chatGPT->addConversation(QStringLiteral("Weekly report draft"));
+        m_chatGPT->addConversation(QStringLiteral("SQL index question"));
+    };
+    QObject::connect(&m_desktop, &SimDesktop::applicationLaunched, &m_desktop, followChatGPT);
+    QObject::connect(&m_desktop, &SimDesktop::applicationTerminated, &m_desktop, followChatGPT);
+    followChatGPT();
 
     // Browsers: one tab per window of the running browser.
     for (const QString& id : {QStringLiteral("com.apple.Safari"), QStringLiteral("com.google.Chrome"),
@@ -159,6 +193,20 @@ void SimApplications::install()
         &m_desktop, &SimDesktop::dockTileBadgesChanged, &m_desktop, [this] { refreshDockTree(); });
     refreshDockTree();
     m_calculator->install();
+}
+
+void SimApplications::receiveKeys(SimKeyEvents& keys)
+{
+    keys.setReceiver([this](const SimKeyEvents::PostedEvent& event) {
+        if (!m_chatGPT || event.pid != m_chatGPTPid)
+            return;
+        // The application handles its keys on its own (the main) thread.
+        QPointer<SimChatGPT> app(m_chatGPT.get());
+        QMetaObject::invokeMethod(app, [app, event] {
+            if (app)
+                app->keyPressed(event.keyCode, event.keyDown, event.modifiers.testFlag(KeyModifier::command));
+        });
+    });
 }
 
 QByteArray SimApplications::artworkPicture(const QString& trackID)

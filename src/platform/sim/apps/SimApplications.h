@@ -13,6 +13,9 @@ namespace morvick {
 
 class SimAccessibilityWorld;
 class SimCalculatorApp;
+class SimChatGPT;
+class SimKeyEvents;
+class SimXcode;
 class SimDesktop;
 class SimScriptWorld;
 
@@ -57,6 +60,12 @@ public:
     QStringList notes() const { return m_notes; }
     SimMail& mail() { return m_mail; }
     SimCalculatorApp& calculator() { return *m_calculator; }
+    SimXcode& xcode() { return *m_xcode; }
+    // Keys posted to a simulated application reach it (the ChatGPT one types,
+    // pastes and sends).
+    void receiveKeys(SimKeyEvents& keys);
+    // The running ChatGPT application, if any.
+    SimChatGPT* chatGPT() const { return m_chatGPT.get(); }
 
 private:
     Result<ScriptDescriptor> answerPlayer(const QString& bundleIdentifier, const QString& source);
@@ -70,6 +79,10 @@ private:
     bool m_dockAutohide = false;
     SimMail m_mail;
     std::unique_ptr<SimCalculatorApp> m_calculator;
+    std::unique_ptr<SimXcode> m_xcode;
+    int m_xcodePid = 0;
+    std::unique_ptr<SimChatGPT> m_chatGPT;
+    int m_chatGPTPid = 0;
 };
 
 } // namespace morvick

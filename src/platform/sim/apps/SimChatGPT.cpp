@@ -44,6 +44,8 @@ QString SimChatGPT::addConversation(const QString& title)
     const AXElement row = m_world.add(m_sidebar, QStringLiteral("AXButton"), title);
     m_world.set(row, QStringLiteral("AXIdentifier"), QStringLiteral("conversation-item-") + id);
     m_world.set(row, QString::fromLatin1(ax::selected), false);
+    // A click on the row opens its conversation.
+    m_world.setAction(row, QStringLiteral("AXPress"), [this, id] { showChat(id, m_titles.value(id)); });
     m_rows.insert(id, row);
     m_titles.insert(id, title);
     return id;

@@ -7,12 +7,14 @@
 #include "integrations/jw_library/ui/JWLibraryCard.h"
 #include "integrations/mail/ui/EmailCard.h"
 #include "integrations/media/ui/MusicPlayerCard.h"
+#include "integrations/utilities/ui/DraftApplicationCard.h"
 #include "integrations/utilities/ui/ShortcutsCard.h"
 #include "integrations/utilities/ui/TimerCard.h"
 #include "integrations/chatgpt/ui/ChatGPTViews.h"
 #include "integrations/claude_code/ui/ClaudeCodeCard.h"
 #include "integrations/developer/ui/EditorProjectsViews.h"
 #include "integrations/developer/ui/TerminalTile.h"
+#include "integrations/developer/ui/XcodeViews.h"
 
 #include "dock/model/DockStore.h"
 #include "integrations/files/FinderFolders.h"
@@ -190,6 +192,8 @@ QWidget* DockApplicationCard::makeContent()
         return new TimerCard(m_store, TimerCard::defaultPresets(), this);
     if (content == Model::calculator)
         return new CalculatorApplicationCard(m_application, m_store, m_interaction, this);
+    if (content == Model::draft)
+        return new DraftApplicationCard(m_application, m_store, m_interaction, this);
     if (content == Model::reminders)
         return new RemindersCard(m_application, m_store, m_interaction, this);
     if (content == Model::jwLibrary)
@@ -206,6 +210,8 @@ QWidget* DockApplicationCard::makeContent()
         return new EditorProjectsCard(m_application, m_store, this);
     if (content == Model::chatGPT)
         return new ChatGPTCard(m_application, m_store, this);
+    if (content == Model::xcode)
+        return new XcodeApplicationCard(m_application, m_store, this);
     // The kinds' own cards come with their features; until then each shows
     // the live preview of its widget tile.
     auto* box = new QWidget(this);

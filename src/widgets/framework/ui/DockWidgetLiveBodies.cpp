@@ -9,6 +9,7 @@
 #include "integrations/browser/ui/BrowserTile.h"
 #include "system/workspace/ApplicationActionService.h"
 #include "integrations/utilities/ui/ClockTiles.h"
+#include "integrations/utilities/ui/NoteDockWidget.h"
 #include "integrations/utilities/ui/ShortcutsTile.h"
 #include "integrations/utilities/ui/StopwatchTile.h"
 #include "integrations/utilities/ui/TimerTile.h"
@@ -19,6 +20,8 @@
 #include "integrations/developer/ui/TerminalTile.h"
 #include "integrations/developer/EditorProjectsService.h"
 #include "integrations/developer/ui/EditorProjectsViews.h"
+#include "integrations/developer/XcodeSession.h"
+#include "integrations/developer/ui/XcodeViews.h"
 #include "system/audio_display/ui/VolumeTile.h"
 #include "integrations/calendar/CalendarEventsService.h"
 #include "integrations/calendar/RemindersService.h"
@@ -32,14 +35,20 @@
 
 namespace morvick::DockWidgetLiveBodies {
 
-QList<DockWidgetKind> liveKinds()
+QList<DockWidgetKind> liveKinds(bool realDesktop)
 {
     using K = DockWidgetKind;
+    if (realDesktop) {
+        QList<K> kinds = liveKinds(false);
+        kinds.removeAll(K::chatGPT);
+        kinds.removeAll(K::xcode);
+        return kinds;
+    }
     // The quick-settings face is drawn by the widget view itself.
     return {K::claudeCode, K::volume, K::volumeCompact, K::calendar, K::calendarWeek, K::reminder,
             K::systemSettings, K::finder, K::finderCompact, K::jwLibrary, K::email, K::music, K::musicCompact, K::browser,
             K::calculator, K::clock, K::clockSeconds, K::analogClock, K::stopwatch, K::timer,
-            K::terminal, K::projects, K::chatGPT, K::shortcuts};
+            K::terminal, K::projects, K::chatGPT, K::xcode, K::shortcuts, K::note};
 }
 
 std::shared_ptr<const DockWidgetView::LiveBody> make(DockWidgetKind kind, DockStore& store,
@@ -69,7 +78,9 @@ std::shared_ptr<const DockWidgetView::LiveBody> make(DockWidgetKind kind, DockSt
     case DockWidgetKind::terminal: return TerminalTile::make(store, application);
     case DockWidgetKind::projects: return EditorProjectsTile::make(store, application);
     case DockWidgetKind::chatGPT: return ChatGPTTile::make(store, application);
+    case DockWidgetKind::xcode: return XcodeTile::make(store, application);
     case DockWidgetKind::shortcuts: return ShortcutsTile::make(store);
+    case DockWidgetKind::note: return NoteDockWidget::make(store, application, state);
     default: return nullptr;
     }
 }
@@ -80,6 +91,8 @@ std::shared_ptr<DockWidgetView::LiveState> tileState(DockWidgetKind kind, DockSt
         return std::make_shared<CalculatorTileState>(store);
     if (kind == DockWidgetKind::volume || kind == DockWidgetKind::volumeCompact)
         return VolumeTile::makeState();
+    if (kind == DockWidgetKind::note)
+        return std::make_shared<NoteDockWidgetState>(store);
     return nullptr;
 }
 
@@ -98,7 +111,8 @@ QList<Observable*> sources(DockStore& store)
 {
     return {&store.claudeCode(), &store.calendar(), &store.reminders(), &CalendarTileJoinFeedback::of(store),
         &store.jwLibrary(), &store.mail(), &store.notificationBadges(), &store.media(), &store.browsers(), &store.appActions(),
-            &store.terminal(), &store.editorProjects(), &store.chatGPT(), &store.shortcutsApp()};
+            &store.terminal(), &store.editorProjects(), &store.chatGPT(), &store.shortcutsApp(), &store.xcode(),
+            &XcodeTileFeedback::of(store)};
 }
 
 } // namespace morvick::DockWidgetLiveBodies

@@ -16,8 +16,10 @@ struct DockApplication;
 // generic body.
 namespace DockWidgetLiveBodies {
 
-// The kinds that have a live face, so the only ones offered to the user.
-QList<DockWidgetKind> liveKinds();
+// The kinds that have a live face, so the only ones offered to the user. On
+// this machine's own desktop the faces that read another application's
+// window (the ChatGPT and Xcode ones) have nothing to read: those stay plain.
+QList<DockWidgetKind> liveKinds(bool realDesktop = false);
 // `state` is what the tile keeps for its kind (tileState), if anything.
 std::shared_ptr<const DockWidgetView::LiveBody> make(DockWidgetKind kind, DockStore& store,
                                                      const DockApplication& application,

@@ -1,0 +1,190 @@
+#pragma once
+
+#include "foundation/Observable.h"
+#include "foundation/Scheduler.h"
+#include "integrations/developer/XcodeSession.h"
+#include "system/workspace/ApplicationActionService.h"
+#include "widgets/framework/ui/DockWidgetView.h"
+
+#include <QHash>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QMenu;
+
+namespace morvick {
+
+class DockStore;
+struct DockApplication;
+
+// The Xcode tile's timed parts, one per store: the badge's flash of a build's
+// outcome, the build band's confirmation and fade, and the user's last act
+// in the tile. Follows the session; the tiles are drawn from it.
+class XcodeTileFeedback final : public Observable {
+    Q_OBJECT
+public:
+    static constexpr double successFlashSeconds = 2.6;
+    static constexpr double failureFlashSeconds = 5.0;
+    static constexpr double successHoldSeconds = 0.9;
+    static constexpr double failureHoldSeconds = 1.6;
+    static constexpr double fadeSeconds = 0.5;
+    static constexpr double removeSeconds = 0.55;
+
+    XcodeTileFeedback(XcodeSession& session, Scheduler& scheduler, QObject* parent = nullptr);
+    static XcodeTileFeedback& of(DockStore& store);
+
+    // The badge: the outcome being flashed, none when nothing is.
+    std::optional<bool> outcome() const { return m_outcome; }
+    // The band: its width (0…1), whether it confirms an outcome (a failed
+    // one in red) and whether it is fading away.
+    double displayedProgress() const { return m_displayedProgress; }
+    bool completing() const { return m_completing; }
+    bool failed() const { return m_failed; }
+    bool fading() const { return m_fading; }
+
+    // The user clicked an action in the tile (its symbol answers).
+    void clicked(XcodeSession::Action action);
+    int clicks(XcodeSession::Action action) const { return m_clicks.value(int(action)); }
+
+private:
+    void sessionChanged();
+    void flash(bool succeeded);
+    void finish(bool failed);
+
+    XcodeSession& m_session;
+    Scheduler& m_scheduler;
+    std::optional<bool> m_outcome;
+    double m_displayedProgress = 0;
+    bool m_completing = false;
+    bool m_failed = false;
+    bool m_fading = false;
+    bool m_wasBusy = false;
+    int m_completions = 0;
+    int m_failures = 0;
+    QHash<int, int> m_clicks;
+    ScopedTask m_outcomeTask;
+    ScopedTask m_completionTask;
+};
+
+// What names the build target and lets the user change it.
+namespace XcodeTargetPicker {
+
+// The name without its ".xcodeproj" or ".xcworkspace" ending.
+QString displayName(const QString& name);
+// "Scheme", or "Project › Scheme" while several projects are open.
+QString title(const XcodeSession& session);
+// The picker's menu: connect, the projects (with several open), the schemes, refresh.
+// Every choice first calls `acted`.
+void fill(QMenu& menu, XcodeSession& session, const std::function<void()>& acted);
+
+} // namespace XcodeTargetPicker
+
+// The action service's own name of an Xcode action.
+ApplicationActionService::Action serviceAction(XcodeSession::Action action);
+// The buttons of the tile, by the session's run state.
+QList<XcodeSession::Action> tileActions(const XcodeSession& session);
+// The buttons of the card, row by row.
+QList<XcodeSession::Action> cardActions(const XcodeSession& session);
+
+// What the Xcode tile shows.
+struct XcodeTileContent {
+    QString target;
+    bool hasError = false;
+    XcodeSession::RunState state = XcodeSession::RunState::idle;
+    XcodeSession::Activity activity = XcodeSession::Activity::idle;
+    std::optional<bool> outcome;
+    QList<XcodeSession::Action> actions;
+    bool actionsEnabled = true;
+    // The band behind: shown while busy or confirming; no progress (and not
+    // confirming) is the shimmer.
+    bool band = false;
+    std::optional<double> fill;
+    bool completing = false;
+    bool failed = false;
+    bool fading = false;
+    bool operator==(const XcodeTileContent&) const = default;
+
+    static XcodeTileContent of(DockStore& store, const DockApplication& application);
+    static XcodeTileContent of(const XcodeSession& session, const XcodeTileFeedback& feedback, bool actionsEnabled);
+};
+
+// The Xcode tile: the target and the status badge over the action buttons,
+// with the build band behind.
+class XcodeTile final : public DockWidgetView::LiveBody {
+public:
+    struct Controls {
+        std::function<void(XcodeSession::Action)> perform;
+        std::function<void()> pickTarget;
+    };
+    static constexpr double growSeconds = 1.9;
+    static constexpr double confirmSeconds = 0.35;
+    static constexpr double shrinkSeconds = 0.3;
+    static constexpr double shimmerPeriod = 1.6;
+
+    XcodeTile(XcodeTileContent content, Controls controls);
+    static std::shared_ptr<const DockWidgetView::LiveBody> make(DockStore& store, const DockApplication& application);
+    const XcodeTileContent& content() const { return m_content; }
+
+    struct Layout {
+        QRectF target, error, badge;
+        QList<QRectF> buttons;
+    };
+    Layout layout(const QRectF& body, const DockWidgetView::Face& face) const;
+
+    bool sameAs(const LiveBody& other) const override;
+    void paintBackground(QPainter& painter, const QRectF& frame, const DockWidgetView::Face& face) const override;
+    void paintBody(QPainter& painter, const QRectF& body, const DockWidgetView::Face& face) const override;
+    void paintCompact(QPainter& painter, const QRectF& tile, const DockWidgetView::Face& face) const override;
+    QString accessibilityValue() const override;
+    QList<Action> actions() const override;
+    std::function<void()> controlAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
+    QString toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
+    std::optional<double> timelineInterval() const override;
+    std::optional<double> transitionFrom(const LiveBody& earlier) const override;
+
+    // The badge's symbol and colour name ("green", "secondary", "red"); none while idle.
+    static std::optional<std::pair<QString, QString>> badgeSymbol(const XcodeTileContent& content);
+
+private:
+    void paintBand(QPainter& painter, const QRectF& frame, const DockWidgetView::Face& face, double width,
+                   double opacity) const;
+
+    XcodeTileContent m_content;
+    Controls m_controls;
+};
+
+// The row under an application's actions: the last error, and the way to the
+// missing permission.
+class ApplicationActionFeedback final : public QWidget {
+    Q_OBJECT
+public:
+    ApplicationActionFeedback(const DockApplication& application, ApplicationActionService& service,
+                              std::function<void(const QUrl&)> openURL, QWidget* parent = nullptr);
+    ~ApplicationActionFeedback() override;
+    // The privacy pane the button opens, none when no permission is missing.
+    static std::optional<QUrl> settingsAddress(const ApplicationActionService& service, const QString& id);
+
+private:
+    void rebuild();
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
+};
+
+// The Xcode card: the badge, the target picker, the activity with its
+// progress, the session's error, the actions and their feedback.
+class XcodeApplicationCard final : public QWidget {
+    Q_OBJECT
+public:
+    XcodeApplicationCard(const DockApplication& application, DockStore& store, QWidget* parent = nullptr);
+    ~XcodeApplicationCard() override;
+    // For tests: the buttons in order, by action.
+    QList<XcodeSession::Action> shownActions() const;
+
+private:
+    void rebuild();
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
+};
+
+} // namespace morvick
