@@ -4042,6 +4042,10 @@
         <source>Search</source>
         <translation>Buscar</translation>
     </message>
+    <message>
+        <source>No matching settings</source>
+        <translation>Ningún ajuste coincide</translation>
+    </message>
 </context>
 <context>
     <name>morvick::SystemSettingsActionsCard</name>
@@ -6056,6 +6060,696 @@
     <message>
         <source>Open %1</source>
         <translation>Abrir %1</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::AboutSettingsPage</name>
+    <message>
+        <source>Version %1 (%2)</source>
+        <comment>About version</comment>
+        <translation>Versión %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <comment>About version</comment>
+        <translation>Versión %1</translation>
+    </message>
+    <message>
+        <source>A place for everything you open.</source>
+        <translation>Un lugar para todo lo que abres.</translation>
+    </message>
+    <message>
+        <source>Resources</source>
+        <translation>Recursos</translation>
+    </message>
+    <message>
+        <source>Website</source>
+        <translation>Sitio web</translation>
+    </message>
+    <message>
+        <source>Contact support</source>
+        <translation>Contactar con soporte</translation>
+    </message>
+    <message>
+        <source>Software Updates</source>
+        <translation>Actualizaciones de software</translation>
+    </message>
+    <message>
+        <source>Automatically check for updates</source>
+        <translation>Buscar actualizaciones automáticamente</translation>
+    </message>
+    <message>
+        <source>Check now</source>
+        <translation>Comprobar ahora</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Buscar actualizaciones…</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::ApplicationsSettingsPage</name>
+    <message>
+        <source>Remove from Dock</source>
+        <translation>Quitar del Dock</translation>
+    </message>
+    <message>
+        <source>Add applications…</source>
+        <translation>Añadir aplicaciones…</translation>
+    </message>
+    <message>
+        <source>Applications (*.desktop *.app)</source>
+        <translation>Aplicaciones (*.desktop *.app)</translation>
+    </message>
+    <message>
+        <source>Add folder…</source>
+        <translation>Añadir carpeta…</translation>
+    </message>
+    <message>
+        <source>Add file…</source>
+        <translation>Añadir archivo…</translation>
+    </message>
+    <message>
+        <source>Applications</source>
+        <translation>Aplicaciones</translation>
+    </message>
+    <message>
+        <source>Show running applications</source>
+        <translation>Mostrar aplicaciones abiertas</translation>
+    </message>
+    <message>
+        <source>Apps you open appear in the Dock until you quit them, like the macOS Dock.</source>
+        <translation>Las apps que abres aparecen en el Dock hasta que las cierras, como en el Dock de macOS.</translation>
+    </message>
+    <message>
+        <source>Apps you open appear in the Dock until you quit them.</source>
+        <translation>Las apps que abres aparecen en el Dock hasta que las cierras.</translation>
+    </message>
+    <message>
+        <source>Show recent apps</source>
+        <translation>Mostrar apps recientes</translation>
+    </message>
+    <message>
+        <source>The three apps you quit most recently stay at the end of the Dock, like the macOS Dock.</source>
+        <translation>Las tres últimas apps que cerraste se quedan al final del Dock, como en el Dock de macOS.</translation>
+    </message>
+    <message>
+        <source>The three apps you quit most recently stay at the end of the Dock.</source>
+        <translation>Las tres últimas apps que cerraste se quedan al final del Dock.</translation>
+    </message>
+    <message>
+        <source>Add apps</source>
+        <translation>Añadir apps</translation>
+    </message>
+    <message>
+        <source>Or drag an app to the Dock to pin it. Right-click an app to organize it.</source>
+        <translation>O arrastra una app al Dock para fijarla. Haz clic derecho en una app para organizarla.</translation>
+    </message>
+    <message>
+        <source>Add Clock</source>
+        <translation>Añadir Reloj</translation>
+    </message>
+    <message>
+        <source>Pinned applications</source>
+        <translation>Aplicaciones fijadas</translation>
+    </message>
+    <message>
+        <source>Drag icons in the Dock to change their order.</source>
+        <translation>Arrastra los iconos en el Dock para cambiar su orden.</translation>
+    </message>
+    <message>
+        <source>No pinned apps yet. Drag an app to the Dock to keep it there.</source>
+        <translation>Aún no hay apps fijadas. Arrastra una app al Dock para mantenerla ahí.</translation>
+    </message>
+    <message>
+        <source>Folders and files</source>
+        <translation>Carpetas y archivos</translation>
+    </message>
+    <message>
+        <source>They sit after the separator, on the Trash side.</source>
+        <translation>Se colocan tras el separador, del lado de la Papelera.</translation>
+    </message>
+    <message>
+        <source>App folders</source>
+        <translation>Carpetas de apps</translation>
+    </message>
+    <message>
+        <source>A folder of apps sits beside your folders in the Dock. Click it to fan its apps out; drop an app on it to add the app.</source>
+        <translation>Una carpeta de apps se coloca junto a tus carpetas en el Dock. Haz clic en ella para desplegar sus apps; suelta una app sobre ella para añadirla.</translation>
+    </message>
+    <message>
+        <source>New App Folder</source>
+        <translation>Nueva carpeta de apps</translation>
+    </message>
+    <message>
+        <source>Folder name</source>
+        <translation>Nombre de la carpeta</translation>
+    </message>
+    <message>
+        <source>Remove Folder</source>
+        <translation>Eliminar carpeta</translation>
+    </message>
+    <message>
+        <source>Remove this folder?</source>
+        <translation>¿Eliminar esta carpeta?</translation>
+    </message>
+    <message>
+        <source>Its apps stay on your Mac and leave the Dock with the folder.</source>
+        <translation>Sus apps siguen en tu Mac y salen del Dock con la carpeta.</translation>
+    </message>
+    <message>
+        <source>Its apps stay installed and leave the Dock with the folder.</source>
+        <translation>Sus apps siguen instaladas y salen del Dock con la carpeta.</translation>
+    </message>
+    <message>
+        <source>Keep</source>
+        <translation>Conservar</translation>
+    </message>
+    <message>
+        <source>No apps in this folder yet.</source>
+        <translation>Aún no hay apps en esta carpeta.</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Subir</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Bajar</translation>
+    </message>
+    <message>
+        <source>Remove from Folder</source>
+        <translation>Quitar de la carpeta</translation>
+    </message>
+    <message>
+        <source>Add Apps…</source>
+        <translation>Añadir apps…</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::ClipboardSettingsPage</name>
+    <message>
+        <source>Clear unpinned history?</source>
+        <translation>¿Borrar el historial no fijado?</translation>
+    </message>
+    <message>
+        <source>Pinned items stay. This can't be undone.</source>
+        <translation>Los elementos fijados se quedan. Esto no se puede deshacer.</translation>
+    </message>
+    <message>
+        <source>Clear unpinned history</source>
+        <translation>Borrar el historial no fijado</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>Captura</translation>
+    </message>
+    <message>
+        <source>Pause capture</source>
+        <translation>Pausar la captura</translation>
+    </message>
+    <message>
+        <source>Copied text, files and images are saved to Clipboard History unless capture is paused.</source>
+        <translation>Los textos, archivos e imágenes copiados se guardan en el Historial del portapapeles, salvo que la captura esté en pausa.</translation>
+    </message>
+    <message>
+        <source>Pasting</source>
+        <translation>Pegado</translation>
+    </message>
+    <message>
+        <source>Paste in other apps</source>
+        <translation>Pegar en otras apps</translation>
+    </message>
+    <message>
+        <source>Pasting in the previous app requires Accessibility access.</source>
+        <translation>Pegar en la app anterior requiere acceso de Accesibilidad.</translation>
+    </message>
+    <message>
+        <source>Pasting in the previous app needs Morvick to send it the paste keys.</source>
+        <translation>Para pegar en la app anterior, Morvick necesita enviarle las teclas de pegar.</translation>
+    </message>
+    <message>
+        <source>Allowed</source>
+        <translation>Permitido</translation>
+    </message>
+    <message>
+        <source>Allow Access…</source>
+        <translation>Permitir acceso…</translation>
+    </message>
+    <message>
+        <source>Privacy &amp; storage</source>
+        <translation>Privacidad y almacenamiento</translation>
+    </message>
+    <message>
+        <source>Storage limits</source>
+        <translation>Límites de almacenamiento</translation>
+    </message>
+    <message>
+        <source>Up to 200 items, 24 MB total and 20 pinned items.</source>
+        <translation>Hasta 200 elementos, 24 MB en total y 20 elementos fijados.</translation>
+    </message>
+    <message>
+        <source>Removes every item that isn't pinned. Pinned items stay.</source>
+        <translation>Elimina todos los elementos que no están fijados. Los fijados se quedan.</translation>
+    </message>
+    <message>
+        <source>Clear…</source>
+        <translation>Borrar…</translation>
+    </message>
+    <message>
+        <source>Stays on this Mac</source>
+        <translation>Se queda en este Mac</translation>
+    </message>
+    <message>
+        <source>Stays on this computer</source>
+        <translation>Se queda en este ordenador</translation>
+    </message>
+    <message>
+        <source>History stays on this Mac, encrypted with a key stored in Keychain.</source>
+        <translation>El historial se queda en este Mac, cifrado con una clave guardada en el Llavero.</translation>
+    </message>
+    <message>
+        <source>History stays on this computer, encrypted with a key kept in your keyring (the Secret Service).</source>
+        <translation>El historial se queda en este ordenador, cifrado con una clave guardada en tu anillo de claves (el Secret Service).</translation>
+    </message>
+    <message>
+        <source>Kept in memory only</source>
+        <translation>Guardado solo en memoria</translation>
+    </message>
+    <message>
+        <source>No keyring could keep the key, so the history is never written to disk and is gone when Morvick quits.</source>
+        <translation>Ningún anillo de claves pudo guardar la clave, así que el historial nunca se escribe en el disco y desaparece al salir de Morvick.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::IntegrationPermissionsView</name>
+    <message>
+        <source>Mac access</source>
+        <translation>Acceso al Mac</translation>
+    </message>
+    <message>
+        <source>Desktop access</source>
+        <translation>Acceso al escritorio</translation>
+    </message>
+    <message>
+        <source>Accessibility</source>
+        <translation>Accesibilidad</translation>
+    </message>
+    <message>
+        <source>Window controls, notification badges, ChatGPT and Calculator.</source>
+        <translation>Controles de ventanas, globos de notificación, ChatGPT y Calculadora.</translation>
+    </message>
+    <message>
+        <source>Screen Recording</source>
+        <translation>Grabación de pantalla</translation>
+    </message>
+    <message>
+        <source>Optional. Used for window previews and the Minimize Into Morvick animation.</source>
+        <translation>Opcional. Se usa para las previsualizaciones de ventanas y la animación Minimizar en Morvick.</translation>
+    </message>
+    <message>
+        <source>Full Disk Access</source>
+        <translation>Acceso total al disco</translation>
+    </message>
+    <message>
+        <source>Optional. Shows the Trash filling and emptying instantly, as the native Dock does.</source>
+        <translation>Opcional. Muestra al instante cómo se llena y se vacía la Papelera, como el Dock nativo.</translation>
+    </message>
+    <message>
+        <source>Optional. Shows the Trash filling and emptying instantly.</source>
+        <translation>Opcional. Muestra al instante cómo se llena y se vacía la Papelera.</translation>
+    </message>
+    <message>
+        <source>Allowed</source>
+        <translation>Permitido</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Activar</translation>
+    </message>
+    <message>
+        <source>App connections</source>
+        <translation>Conexiones con apps</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualizar</translation>
+    </message>
+    <message>
+        <source>Show apps not installed</source>
+        <translation>Mostrar apps no instaladas</translation>
+    </message>
+    <message>
+        <source>Beta</source>
+        <translation>Beta</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Desconectar</translation>
+    </message>
+    <message>
+        <source>Not installed</source>
+        <translation>No instalada</translation>
+    </message>
+    <message>
+        <source>Review access</source>
+        <translation>Revisar acceso</translation>
+    </message>
+    <message>
+        <source>Open &amp; enable</source>
+        <translation>Abrir y activar</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Conectar</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::NoticesSettingsPage</name>
+    <message>
+        <source>Show notices above the Dock</source>
+        <translation>Mostrar avisos sobre el Dock</translation>
+    </message>
+    <message>
+        <source>Short notices appear above the Dock on the display where something changed, then disappear on their own.</source>
+        <translation>Avisos breves aparecen sobre el Dock en la pantalla donde algo cambió y luego desaparecen solos.</translation>
+    </message>
+    <message>
+        <source>Accessibility needed</source>
+        <translation>Se necesita Accesibilidad</translation>
+    </message>
+    <message>
+        <source>The volume and brightness keys and Caps Lock reach Morvick through Accessibility. Until then, macOS shows its own notices.</source>
+        <translation>Las teclas de volumen y brillo y el Bloq Mayús llegan a Morvick mediante Accesibilidad. Hasta entonces, macOS muestra sus propios avisos.</translation>
+    </message>
+    <message>
+        <source>The volume and brightness keys and Caps Lock reach Morvick only with this permission. Until then, the desktop shows its own notices.</source>
+        <translation>Las teclas de volumen y brillo y el Bloq Mayús solo llegan a Morvick con este permiso. Hasta entonces, el escritorio muestra sus propios avisos.</translation>
+    </message>
+    <message>
+        <source>Allow in Accessibility</source>
+        <translation>Permitir en Accesibilidad</translation>
+    </message>
+    <message>
+        <source>Requires a Mac with Apple silicon.</source>
+        <translation>Requiere un Mac con Apple silicon.</translation>
+    </message>
+    <message>
+        <source>Needs access to the displays' I2C buses (the i2c-dev module and the i2c group).</source>
+        <translation>Requiere acceso a los buses I2C de las pantallas (el módulo i2c-dev y el grupo i2c).</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>Sonido</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volumen</translation>
+    </message>
+    <message>
+        <source>When the volume keys change the volume or mute the sound. Morvick's notice replaces the one from macOS.</source>
+        <translation>Cuando las teclas de volumen cambian el volumen o silencian el sonido. El aviso de Morvick sustituye al de macOS.</translation>
+    </message>
+    <message>
+        <source>When the volume keys change the volume or mute the sound.</source>
+        <translation>Cuando las teclas de volumen cambian el volumen o silencian el sonido.</translation>
+    </message>
+    <message>
+        <source>Control the volume of external displays</source>
+        <translation>Controlar el volumen de las pantallas externas</translation>
+    </message>
+    <message>
+        <source>When a display connected over HDMI or DisplayPort plays the sound, Morvick sets its speakers' volume over DDC.</source>
+        <translation>Cuando una pantalla conectada por HDMI o DisplayPort reproduce el sonido, Morvick ajusta el volumen de sus altavoces por DDC.</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>Dispositivos</translation>
+    </message>
+    <message>
+        <source>When headphones, keyboards and other devices connect, disconnect or become the sound output, with their battery.</source>
+        <translation>Cuando auriculares, teclados y otros dispositivos se conectan, se desconectan o pasan a ser la salida de sonido, con su batería.</translation>
+    </message>
+    <message>
+        <source>Display &amp; keyboard</source>
+        <translation>Pantalla y teclado</translation>
+    </message>
+    <message>
+        <source>Display brightness</source>
+        <translation>Brillo de la pantalla</translation>
+    </message>
+    <message>
+        <source>When you change a display's brightness with the keys. Morvick's notice replaces the one from macOS; automatic brightness never shows it.</source>
+        <translation>Cuando cambias el brillo de una pantalla con las teclas. El aviso de Morvick sustituye al de macOS; el brillo automático nunca lo muestra.</translation>
+    </message>
+    <message>
+        <source>When you change a display's brightness with the keys; automatic brightness never shows it.</source>
+        <translation>Cuando cambias el brillo de una pantalla con las teclas; el brillo automático nunca lo muestra.</translation>
+    </message>
+    <message>
+        <source>Control the brightness of external displays</source>
+        <translation>Controlar el brillo de las pantallas externas</translation>
+    </message>
+    <message>
+        <source>For displays macOS can't dim, the brightness keys set the display under the pointer over DDC.</source>
+        <translation>En las pantallas que macOS no puede atenuar, las teclas de brillo ajustan por DDC la pantalla bajo el puntero.</translation>
+    </message>
+    <message>
+        <source>For displays the desktop can't dim, the brightness keys set the display under the pointer over DDC.</source>
+        <translation>En las pantallas que el escritorio no puede atenuar, las teclas de brillo ajustan por DDC la pantalla bajo el puntero.</translation>
+    </message>
+    <message>
+        <source>Caps Lock</source>
+        <translation>Bloq Mayús</translation>
+    </message>
+    <message>
+        <source>When Caps Lock turns on or off.</source>
+        <translation>Cuando el Bloq Mayús se activa o se desactiva.</translation>
+    </message>
+    <message>
+        <source>Input source</source>
+        <translation>Fuente de entrada</translation>
+    </message>
+    <message>
+        <source>When you switch the keyboard's language or layout.</source>
+        <translation>Cuando cambias el idioma o la distribución del teclado.</translation>
+    </message>
+    <message>
+        <source>Clock</source>
+        <translation>Reloj</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>Temporizador</translation>
+    </message>
+    <message>
+        <source>When a Clock timer or a Pomodoro session ends.</source>
+        <translation>Cuando termina un temporizador del Reloj o una sesión Pomodoro.</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Batería</translation>
+    </message>
+    <message>
+        <source>Low battery</source>
+        <translation>Batería baja</translation>
+    </message>
+    <message>
+        <source>When your Mac, or connected AirPods, mice and keyboards, run low on battery.</source>
+        <translation>Cuando tu Mac, o los AirPods, ratones y teclados conectados, se quedan con poca batería.</translation>
+    </message>
+    <message>
+        <source>When this computer, or connected headphones, mice and keyboards, run low on battery.</source>
+        <translation>Cuando este ordenador, o los auriculares, ratones y teclados conectados, se quedan con poca batería.</translation>
+    </message>
+    <message>
+        <source>Warn at</source>
+        <translation>Avisar al</translation>
+    </message>
+    <message>
+        <source>And once more at 5%.</source>
+        <translation>Y una vez más al 5 %.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::WidgetsSettingsPage</name>
+    <message>
+        <source>Off</source>
+        <comment>Calendar countdown</comment>
+        <translation>Desactivado</translation>
+    </message>
+    <message>
+        <source>1 hour before</source>
+        <comment>Calendar countdown</comment>
+        <translation>1 hora antes</translation>
+    </message>
+    <message>
+        <source>%1 minutes before</source>
+        <comment>Calendar countdown</comment>
+        <translation>%1 minutos antes</translation>
+    </message>
+    <message>
+        <source>Live Widgets</source>
+        <translation>Widgets en vivo</translation>
+    </message>
+    <message>
+        <source>Switch an app to its widget</source>
+        <translation>Cambiar una app por su widget</translation>
+    </message>
+    <message>
+        <source>Option-click an app in the Dock to cycle through its widgets and icon.</source>
+        <translation>Haz Opción-clic en una app del Dock para recorrer sus widgets y su icono.</translation>
+    </message>
+    <message>
+        <source>Shift-click an app in the Dock to cycle through its widgets and icon.</source>
+        <translation>Haz Mayús-clic en una app del Dock para recorrer sus widgets y su icono.</translation>
+    </message>
+    <message>
+        <source>Open a widget's card</source>
+        <translation>Abrir la tarjeta de un widget</translation>
+    </message>
+    <message>
+        <source>Click anywhere on a widget to open its card. Its controls remain usable.</source>
+        <translation>Haz clic en cualquier punto de un widget para abrir su tarjeta. Sus controles siguen disponibles.</translation>
+    </message>
+    <message>
+        <source>Open cards on hover</source>
+        <translation>Abrir tarjetas al pasar el puntero</translation>
+    </message>
+    <message>
+        <source>Rest the pointer on a widget to open its card; it closes when the pointer leaves the widget and the card. Clicking still opens it, and a card you click into stays open.</source>
+        <translation>Deja el puntero sobre un widget para abrir su tarjeta; se cierra cuando el puntero sale del widget y de la tarjeta. Hacer clic también la abre, y una tarjeta en la que haces clic se queda abierta.</translation>
+    </message>
+    <message>
+        <source>Music widgets</source>
+        <translation>Widgets de música</translation>
+    </message>
+    <message>
+        <source>Playback progress</source>
+        <translation>Progreso de la reproducción</translation>
+    </message>
+    <message>
+        <source>Behind every music widget: Spotify, Apple Music, JW Library and other players. Apart from the Dock color.</source>
+        <translation>Detrás de cada widget de música: Spotify, Apple Music, JW Library y otros reproductores. Aparte del color del Dock.</translation>
+    </message>
+    <message>
+        <source>Behind every music widget: Spotify, Rhythmbox and other players. Apart from the Dock color.</source>
+        <translation>Detrás de cada widget de música: Spotify, Rhythmbox y otros reproductores. Aparte del color del Dock.</translation>
+    </message>
+    <message>
+        <source>Dominant Cover Color</source>
+        <translation>Color dominante de la portada</translation>
+    </message>
+    <message>
+        <source>Dock Accent Color</source>
+        <translation>Color de acento del Dock</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Blanco</translation>
+    </message>
+    <message>
+        <source>No Color</source>
+        <translation>Sin color</translation>
+    </message>
+    <message>
+        <source>Add a supported app to your Dock to configure its widget.</source>
+        <translation>Añade una app compatible al Dock para configurar su widget.</translation>
+    </message>
+    <message>
+        <source>Widget Type</source>
+        <translation>Tipo de widget</translation>
+    </message>
+    <message>
+        <source>Icon (Default)</source>
+        <translation>Icono (predeterminado)</translation>
+    </message>
+    <message>
+        <source>Keep widget active when app is closed</source>
+        <translation>Mantener el widget activo con la app cerrada</translation>
+    </message>
+    <message>
+        <source>Otherwise the widget turns back into the app's icon when you quit it.</source>
+        <translation>Si no, el widget vuelve a ser el icono de la app cuando la cierras.</translation>
+    </message>
+    <message>
+        <source>Quick settings</source>
+        <translation>Ajustes rápidos</translation>
+    </message>
+    <message>
+        <source>Choose one to three controls for the Dock.</source>
+        <translation>Elige de uno a tres controles para el Dock.</translation>
+    </message>
+    <message>
+        <source>Countdown before events</source>
+        <translation>Cuenta atrás antes de los eventos</translation>
+    </message>
+    <message>
+        <source>The Calendar widget counts the minutes down and fills with the event's color as it nears, with Join for video calls.</source>
+        <translation>El widget del Calendario cuenta los minutos y se llena con el color del evento a medida que se acerca, con Unirse para las videollamadas.</translation>
+    </message>
+    <message>
+        <source>Hide all-day events</source>
+        <translation>Ocultar eventos de todo el día</translation>
+    </message>
+    <message>
+        <source>Birthdays, holidays and other all-day events stay out of the widget and its card.</source>
+        <translation>Cumpleaños, festivos y otros eventos de todo el día quedan fuera del widget y de su tarjeta.</translation>
+    </message>
+    <message>
+        <source>Show calendars</source>
+        <translation>Mostrar calendarios</translation>
+    </message>
+    <message>
+        <source>Connect your calendars to see events here.</source>
+        <translation>Conecta tus calendarios para ver los eventos aquí.</translation>
+    </message>
+    <message>
+        <source>Connecting…</source>
+        <translation>Conectando…</translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation>Abrir Ajustes del Sistema</translation>
+    </message>
+    <message>
+        <source>Open Settings</source>
+        <translation>Abrir Configuración</translation>
+    </message>
+    <message>
+        <source>Connect Calendar</source>
+        <translation>Conectar Calendario</translation>
+    </message>
+    <message>
+        <source>Choose folders</source>
+        <translation>Elegir carpetas</translation>
+    </message>
+    <message>
+        <source>Remove Folder</source>
+        <translation>Eliminar carpeta</translation>
+    </message>
+    <message>
+        <source>Add Folder…</source>
+        <translation>Añadir carpeta…</translation>
+    </message>
+    <message>
+        <source>No calendar service runs on this desktop.</source>
+        <translation>No hay ningún servicio de calendario en este escritorio.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::TraySettingsSection</name>
+    <message>
+        <source>Show Morvick in the menu bar</source>
+        <translation>Mostrar Morvick en la barra de menús</translation>
+    </message>
+    <message>
+        <source>Show Morvick in the tray</source>
+        <translation>Mostrar Morvick en la bandeja</translation>
+    </message>
+    <message>
+        <source>Quick access to the Dock's position, style and Settings.</source>
+        <translation>Acceso rápido a la posición, el estilo y los Ajustes del Dock.</translation>
     </message>
 </context>
 </TS>

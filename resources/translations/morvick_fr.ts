@@ -4042,6 +4042,10 @@
         <source>Search</source>
         <translation>Rechercher</translation>
     </message>
+    <message>
+        <source>No matching settings</source>
+        <translation>Aucun réglage correspondant</translation>
+    </message>
 </context>
 <context>
     <name>morvick::SystemSettingsActionsCard</name>
@@ -6056,6 +6060,696 @@
     <message>
         <source>Open %1</source>
         <translation>Ouvrir %1</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::AboutSettingsPage</name>
+    <message>
+        <source>Version %1 (%2)</source>
+        <comment>About version</comment>
+        <translation>Version %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <comment>About version</comment>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>A place for everything you open.</source>
+        <translation>Une place pour tout ce que vous ouvrez.</translation>
+    </message>
+    <message>
+        <source>Resources</source>
+        <translation>Ressources</translation>
+    </message>
+    <message>
+        <source>Website</source>
+        <translation>Site web</translation>
+    </message>
+    <message>
+        <source>Contact support</source>
+        <translation>Contacter l’assistance</translation>
+    </message>
+    <message>
+        <source>Software Updates</source>
+        <translation>Mises à jour logicielles</translation>
+    </message>
+    <message>
+        <source>Automatically check for updates</source>
+        <translation>Rechercher automatiquement les mises à jour</translation>
+    </message>
+    <message>
+        <source>Check now</source>
+        <translation>Vérifier maintenant</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Rechercher des mises à jour…</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::ApplicationsSettingsPage</name>
+    <message>
+        <source>Remove from Dock</source>
+        <translation>Supprimer du Dock</translation>
+    </message>
+    <message>
+        <source>Add applications…</source>
+        <translation>Ajouter des applications…</translation>
+    </message>
+    <message>
+        <source>Applications (*.desktop *.app)</source>
+        <translation>Applications (*.desktop *.app)</translation>
+    </message>
+    <message>
+        <source>Add folder…</source>
+        <translation>Ajouter un dossier…</translation>
+    </message>
+    <message>
+        <source>Add file…</source>
+        <translation>Ajouter un fichier…</translation>
+    </message>
+    <message>
+        <source>Applications</source>
+        <translation>Applications</translation>
+    </message>
+    <message>
+        <source>Show running applications</source>
+        <translation>Afficher les applications ouvertes</translation>
+    </message>
+    <message>
+        <source>Apps you open appear in the Dock until you quit them, like the macOS Dock.</source>
+        <translation>Les apps que vous ouvrez apparaissent dans le Dock jusqu’à ce que vous les quittiez, comme dans le Dock de macOS.</translation>
+    </message>
+    <message>
+        <source>Apps you open appear in the Dock until you quit them.</source>
+        <translation>Les apps que vous ouvrez apparaissent dans le Dock jusqu’à ce que vous les quittiez.</translation>
+    </message>
+    <message>
+        <source>Show recent apps</source>
+        <translation>Afficher les apps récentes</translation>
+    </message>
+    <message>
+        <source>The three apps you quit most recently stay at the end of the Dock, like the macOS Dock.</source>
+        <translation>Les trois dernières apps que vous avez quittées restent au bout du Dock, comme dans le Dock de macOS.</translation>
+    </message>
+    <message>
+        <source>The three apps you quit most recently stay at the end of the Dock.</source>
+        <translation>Les trois dernières apps que vous avez quittées restent au bout du Dock.</translation>
+    </message>
+    <message>
+        <source>Add apps</source>
+        <translation>Ajouter des apps</translation>
+    </message>
+    <message>
+        <source>Or drag an app to the Dock to pin it. Right-click an app to organize it.</source>
+        <translation>Ou faites glisser une app dans le Dock pour l’épingler. Faites un clic droit sur une app pour l’organiser.</translation>
+    </message>
+    <message>
+        <source>Add Clock</source>
+        <translation>Ajouter Horloge</translation>
+    </message>
+    <message>
+        <source>Pinned applications</source>
+        <translation>Applications épinglées</translation>
+    </message>
+    <message>
+        <source>Drag icons in the Dock to change their order.</source>
+        <translation>Faites glisser les icônes dans le Dock pour changer leur ordre.</translation>
+    </message>
+    <message>
+        <source>No pinned apps yet. Drag an app to the Dock to keep it there.</source>
+        <translation>Aucune app épinglée pour l’instant. Faites glisser une app dans le Dock pour l’y garder.</translation>
+    </message>
+    <message>
+        <source>Folders and files</source>
+        <translation>Dossiers et fichiers</translation>
+    </message>
+    <message>
+        <source>They sit after the separator, on the Trash side.</source>
+        <translation>Ils se placent après le séparateur, du côté de la Corbeille.</translation>
+    </message>
+    <message>
+        <source>App folders</source>
+        <translation>Dossiers d’apps</translation>
+    </message>
+    <message>
+        <source>A folder of apps sits beside your folders in the Dock. Click it to fan its apps out; drop an app on it to add the app.</source>
+        <translation>Un dossier d’apps se place à côté de vos dossiers dans le Dock. Cliquez dessus pour déployer ses apps ; déposez-y une app pour l’ajouter.</translation>
+    </message>
+    <message>
+        <source>New App Folder</source>
+        <translation>Nouveau dossier d’apps</translation>
+    </message>
+    <message>
+        <source>Folder name</source>
+        <translation>Nom du dossier</translation>
+    </message>
+    <message>
+        <source>Remove Folder</source>
+        <translation>Supprimer le dossier</translation>
+    </message>
+    <message>
+        <source>Remove this folder?</source>
+        <translation>Supprimer ce dossier ?</translation>
+    </message>
+    <message>
+        <source>Its apps stay on your Mac and leave the Dock with the folder.</source>
+        <translation>Ses apps restent sur votre Mac et quittent le Dock avec le dossier.</translation>
+    </message>
+    <message>
+        <source>Its apps stay installed and leave the Dock with the folder.</source>
+        <translation>Ses apps restent installées et quittent le Dock avec le dossier.</translation>
+    </message>
+    <message>
+        <source>Keep</source>
+        <translation>Conserver</translation>
+    </message>
+    <message>
+        <source>No apps in this folder yet.</source>
+        <translation>Aucune app dans ce dossier pour l’instant.</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Monter</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Descendre</translation>
+    </message>
+    <message>
+        <source>Remove from Folder</source>
+        <translation>Retirer du dossier</translation>
+    </message>
+    <message>
+        <source>Add Apps…</source>
+        <translation>Ajouter des apps…</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::ClipboardSettingsPage</name>
+    <message>
+        <source>Clear unpinned history?</source>
+        <translation>Effacer l’historique non épinglé ?</translation>
+    </message>
+    <message>
+        <source>Pinned items stay. This can't be undone.</source>
+        <translation>Les éléments épinglés restent. Cette action est irréversible.</translation>
+    </message>
+    <message>
+        <source>Clear unpinned history</source>
+        <translation>Effacer l’historique non épinglé</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>Capture</translation>
+    </message>
+    <message>
+        <source>Pause capture</source>
+        <translation>Suspendre la capture</translation>
+    </message>
+    <message>
+        <source>Copied text, files and images are saved to Clipboard History unless capture is paused.</source>
+        <translation>Les textes, fichiers et images copiés sont enregistrés dans l’historique du presse-papiers, sauf si la capture est suspendue.</translation>
+    </message>
+    <message>
+        <source>Pasting</source>
+        <translation>Collage</translation>
+    </message>
+    <message>
+        <source>Paste in other apps</source>
+        <translation>Coller dans d’autres apps</translation>
+    </message>
+    <message>
+        <source>Pasting in the previous app requires Accessibility access.</source>
+        <translation>Coller dans l’app précédente nécessite l’accès Accessibilité.</translation>
+    </message>
+    <message>
+        <source>Pasting in the previous app needs Morvick to send it the paste keys.</source>
+        <translation>Pour coller dans l’app précédente, Morvick doit lui envoyer les touches de collage.</translation>
+    </message>
+    <message>
+        <source>Allowed</source>
+        <translation>Autorisé</translation>
+    </message>
+    <message>
+        <source>Allow Access…</source>
+        <translation>Autoriser l’accès…</translation>
+    </message>
+    <message>
+        <source>Privacy &amp; storage</source>
+        <translation>Confidentialité et stockage</translation>
+    </message>
+    <message>
+        <source>Storage limits</source>
+        <translation>Limites de stockage</translation>
+    </message>
+    <message>
+        <source>Up to 200 items, 24 MB total and 20 pinned items.</source>
+        <translation>Jusqu’à 200 éléments, 24 Mo au total et 20 éléments épinglés.</translation>
+    </message>
+    <message>
+        <source>Removes every item that isn't pinned. Pinned items stay.</source>
+        <translation>Supprime tous les éléments non épinglés. Les éléments épinglés restent.</translation>
+    </message>
+    <message>
+        <source>Clear…</source>
+        <translation>Effacer…</translation>
+    </message>
+    <message>
+        <source>Stays on this Mac</source>
+        <translation>Reste sur ce Mac</translation>
+    </message>
+    <message>
+        <source>Stays on this computer</source>
+        <translation>Reste sur cet ordinateur</translation>
+    </message>
+    <message>
+        <source>History stays on this Mac, encrypted with a key stored in Keychain.</source>
+        <translation>L’historique reste sur ce Mac, chiffré avec une clé conservée dans le trousseau.</translation>
+    </message>
+    <message>
+        <source>History stays on this computer, encrypted with a key kept in your keyring (the Secret Service).</source>
+        <translation>L’historique reste sur cet ordinateur, chiffré avec une clé conservée dans votre trousseau (le Secret Service).</translation>
+    </message>
+    <message>
+        <source>Kept in memory only</source>
+        <translation>Conservé en mémoire uniquement</translation>
+    </message>
+    <message>
+        <source>No keyring could keep the key, so the history is never written to disk and is gone when Morvick quits.</source>
+        <translation>Aucun trousseau n’a pu conserver la clé : l’historique n’est jamais écrit sur le disque et disparaît quand Morvick se ferme.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::IntegrationPermissionsView</name>
+    <message>
+        <source>Mac access</source>
+        <translation>Accès au Mac</translation>
+    </message>
+    <message>
+        <source>Desktop access</source>
+        <translation>Accès au bureau</translation>
+    </message>
+    <message>
+        <source>Accessibility</source>
+        <translation>Accessibilité</translation>
+    </message>
+    <message>
+        <source>Window controls, notification badges, ChatGPT and Calculator.</source>
+        <translation>Commandes des fenêtres, pastilles de notification, ChatGPT et Calculette.</translation>
+    </message>
+    <message>
+        <source>Screen Recording</source>
+        <translation>Enregistrement de l’écran</translation>
+    </message>
+    <message>
+        <source>Optional. Used for window previews and the Minimize Into Morvick animation.</source>
+        <translation>Facultatif. Sert aux aperçus des fenêtres et à l’animation Réduire dans Morvick.</translation>
+    </message>
+    <message>
+        <source>Full Disk Access</source>
+        <translation>Accès complet au disque</translation>
+    </message>
+    <message>
+        <source>Optional. Shows the Trash filling and emptying instantly, as the native Dock does.</source>
+        <translation>Facultatif. Montre la Corbeille se remplir et se vider aussitôt, comme le Dock natif.</translation>
+    </message>
+    <message>
+        <source>Optional. Shows the Trash filling and emptying instantly.</source>
+        <translation>Facultatif. Montre la Corbeille se remplir et se vider aussitôt.</translation>
+    </message>
+    <message>
+        <source>Allowed</source>
+        <translation>Autorisé</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Activer</translation>
+    </message>
+    <message>
+        <source>App connections</source>
+        <translation>Connexions aux apps</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>Show apps not installed</source>
+        <translation>Afficher les apps non installées</translation>
+    </message>
+    <message>
+        <source>Beta</source>
+        <translation>Bêta</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Déconnecter</translation>
+    </message>
+    <message>
+        <source>Not installed</source>
+        <translation>Non installée</translation>
+    </message>
+    <message>
+        <source>Review access</source>
+        <translation>Revoir l’accès</translation>
+    </message>
+    <message>
+        <source>Open &amp; enable</source>
+        <translation>Ouvrir et activer</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connecter</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::NoticesSettingsPage</name>
+    <message>
+        <source>Show notices above the Dock</source>
+        <translation>Afficher des avis au-dessus du Dock</translation>
+    </message>
+    <message>
+        <source>Short notices appear above the Dock on the display where something changed, then disappear on their own.</source>
+        <translation>De courts avis apparaissent au-dessus du Dock sur l’écran où quelque chose a changé, puis disparaissent d’eux-mêmes.</translation>
+    </message>
+    <message>
+        <source>Accessibility needed</source>
+        <translation>Accessibilité requise</translation>
+    </message>
+    <message>
+        <source>The volume and brightness keys and Caps Lock reach Morvick through Accessibility. Until then, macOS shows its own notices.</source>
+        <translation>Les touches de volume et de luminosité et le verrouillage des majuscules parviennent à Morvick via l’Accessibilité. D’ici là, macOS affiche ses propres avis.</translation>
+    </message>
+    <message>
+        <source>The volume and brightness keys and Caps Lock reach Morvick only with this permission. Until then, the desktop shows its own notices.</source>
+        <translation>Les touches de volume et de luminosité et le verrouillage des majuscules ne parviennent à Morvick qu’avec cette autorisation. D’ici là, le bureau affiche ses propres avis.</translation>
+    </message>
+    <message>
+        <source>Allow in Accessibility</source>
+        <translation>Autoriser dans Accessibilité</translation>
+    </message>
+    <message>
+        <source>Requires a Mac with Apple silicon.</source>
+        <translation>Nécessite un Mac avec puce Apple.</translation>
+    </message>
+    <message>
+        <source>Needs access to the displays' I2C buses (the i2c-dev module and the i2c group).</source>
+        <translation>Nécessite l’accès aux bus I2C des écrans (le module i2c-dev et le groupe i2c).</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>Son</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>When the volume keys change the volume or mute the sound. Morvick's notice replaces the one from macOS.</source>
+        <translation>Quand les touches de volume changent le volume ou coupent le son. L’avis de Morvick remplace celui de macOS.</translation>
+    </message>
+    <message>
+        <source>When the volume keys change the volume or mute the sound.</source>
+        <translation>Quand les touches de volume changent le volume ou coupent le son.</translation>
+    </message>
+    <message>
+        <source>Control the volume of external displays</source>
+        <translation>Régler le volume des écrans externes</translation>
+    </message>
+    <message>
+        <source>When a display connected over HDMI or DisplayPort plays the sound, Morvick sets its speakers' volume over DDC.</source>
+        <translation>Quand un écran relié en HDMI ou DisplayPort diffuse le son, Morvick règle le volume de ses haut-parleurs par DDC.</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>Appareils</translation>
+    </message>
+    <message>
+        <source>When headphones, keyboards and other devices connect, disconnect or become the sound output, with their battery.</source>
+        <translation>Quand des écouteurs, claviers et autres appareils se connectent, se déconnectent ou deviennent la sortie audio, avec leur batterie.</translation>
+    </message>
+    <message>
+        <source>Display &amp; keyboard</source>
+        <translation>Écran et clavier</translation>
+    </message>
+    <message>
+        <source>Display brightness</source>
+        <translation>Luminosité de l’écran</translation>
+    </message>
+    <message>
+        <source>When you change a display's brightness with the keys. Morvick's notice replaces the one from macOS; automatic brightness never shows it.</source>
+        <translation>Quand vous changez la luminosité d’un écran avec les touches. L’avis de Morvick remplace celui de macOS ; la luminosité automatique ne l’affiche jamais.</translation>
+    </message>
+    <message>
+        <source>When you change a display's brightness with the keys; automatic brightness never shows it.</source>
+        <translation>Quand vous changez la luminosité d’un écran avec les touches ; la luminosité automatique ne l’affiche jamais.</translation>
+    </message>
+    <message>
+        <source>Control the brightness of external displays</source>
+        <translation>Régler la luminosité des écrans externes</translation>
+    </message>
+    <message>
+        <source>For displays macOS can't dim, the brightness keys set the display under the pointer over DDC.</source>
+        <translation>Pour les écrans que macOS ne peut pas assombrir, les touches de luminosité règlent par DDC l’écran sous le pointeur.</translation>
+    </message>
+    <message>
+        <source>For displays the desktop can't dim, the brightness keys set the display under the pointer over DDC.</source>
+        <translation>Pour les écrans que le bureau ne peut pas assombrir, les touches de luminosité règlent par DDC l’écran sous le pointeur.</translation>
+    </message>
+    <message>
+        <source>Caps Lock</source>
+        <translation>Verrouillage des majuscules</translation>
+    </message>
+    <message>
+        <source>When Caps Lock turns on or off.</source>
+        <translation>Quand le verrouillage des majuscules s’active ou se désactive.</translation>
+    </message>
+    <message>
+        <source>Input source</source>
+        <translation>Source de saisie</translation>
+    </message>
+    <message>
+        <source>When you switch the keyboard's language or layout.</source>
+        <translation>Quand vous changez la langue ou la disposition du clavier.</translation>
+    </message>
+    <message>
+        <source>Clock</source>
+        <translation>Horloge</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>Minuteur</translation>
+    </message>
+    <message>
+        <source>When a Clock timer or a Pomodoro session ends.</source>
+        <translation>Quand un minuteur de l’Horloge ou une séance Pomodoro se termine.</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Batterie</translation>
+    </message>
+    <message>
+        <source>Low battery</source>
+        <translation>Batterie faible</translation>
+    </message>
+    <message>
+        <source>When your Mac, or connected AirPods, mice and keyboards, run low on battery.</source>
+        <translation>Quand votre Mac, ou les AirPods, souris et claviers connectés, manquent de batterie.</translation>
+    </message>
+    <message>
+        <source>When this computer, or connected headphones, mice and keyboards, run low on battery.</source>
+        <translation>Quand cet ordinateur, ou les écouteurs, souris et claviers connectés, manquent de batterie.</translation>
+    </message>
+    <message>
+        <source>Warn at</source>
+        <translation>Avertir à</translation>
+    </message>
+    <message>
+        <source>And once more at 5%.</source>
+        <translation>Et une fois de plus à 5 %.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::WidgetsSettingsPage</name>
+    <message>
+        <source>Off</source>
+        <comment>Calendar countdown</comment>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>1 hour before</source>
+        <comment>Calendar countdown</comment>
+        <translation>1 heure avant</translation>
+    </message>
+    <message>
+        <source>%1 minutes before</source>
+        <comment>Calendar countdown</comment>
+        <translation>%1 minutes avant</translation>
+    </message>
+    <message>
+        <source>Live Widgets</source>
+        <translation>Widgets en direct</translation>
+    </message>
+    <message>
+        <source>Switch an app to its widget</source>
+        <translation>Passer une app à son widget</translation>
+    </message>
+    <message>
+        <source>Option-click an app in the Dock to cycle through its widgets and icon.</source>
+        <translation>Option-cliquez sur une app du Dock pour parcourir ses widgets et son icône.</translation>
+    </message>
+    <message>
+        <source>Shift-click an app in the Dock to cycle through its widgets and icon.</source>
+        <translation>Maj-cliquez sur une app du Dock pour parcourir ses widgets et son icône.</translation>
+    </message>
+    <message>
+        <source>Open a widget's card</source>
+        <translation>Ouvrir la carte d’un widget</translation>
+    </message>
+    <message>
+        <source>Click anywhere on a widget to open its card. Its controls remain usable.</source>
+        <translation>Cliquez n’importe où sur un widget pour ouvrir sa carte. Ses commandes restent utilisables.</translation>
+    </message>
+    <message>
+        <source>Open cards on hover</source>
+        <translation>Ouvrir les cartes au survol</translation>
+    </message>
+    <message>
+        <source>Rest the pointer on a widget to open its card; it closes when the pointer leaves the widget and the card. Clicking still opens it, and a card you click into stays open.</source>
+        <translation>Laissez le pointeur sur un widget pour ouvrir sa carte ; elle se ferme quand le pointeur quitte le widget et la carte. Un clic l’ouvre toujours, et une carte dans laquelle vous cliquez reste ouverte.</translation>
+    </message>
+    <message>
+        <source>Music widgets</source>
+        <translation>Widgets de musique</translation>
+    </message>
+    <message>
+        <source>Playback progress</source>
+        <translation>Progression de la lecture</translation>
+    </message>
+    <message>
+        <source>Behind every music widget: Spotify, Apple Music, JW Library and other players. Apart from the Dock color.</source>
+        <translation>Derrière chaque widget de musique : Spotify, Apple Music, JW Library et d’autres lecteurs. Indépendamment de la couleur du Dock.</translation>
+    </message>
+    <message>
+        <source>Behind every music widget: Spotify, Rhythmbox and other players. Apart from the Dock color.</source>
+        <translation>Derrière chaque widget de musique : Spotify, Rhythmbox et d’autres lecteurs. Indépendamment de la couleur du Dock.</translation>
+    </message>
+    <message>
+        <source>Dominant Cover Color</source>
+        <translation>Couleur dominante de la pochette</translation>
+    </message>
+    <message>
+        <source>Dock Accent Color</source>
+        <translation>Couleur d’accent du Dock</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Blanc</translation>
+    </message>
+    <message>
+        <source>No Color</source>
+        <translation>Sans couleur</translation>
+    </message>
+    <message>
+        <source>Add a supported app to your Dock to configure its widget.</source>
+        <translation>Ajoutez une app compatible au Dock pour configurer son widget.</translation>
+    </message>
+    <message>
+        <source>Widget Type</source>
+        <translation>Type de widget</translation>
+    </message>
+    <message>
+        <source>Icon (Default)</source>
+        <translation>Icône (par défaut)</translation>
+    </message>
+    <message>
+        <source>Keep widget active when app is closed</source>
+        <translation>Garder le widget actif quand l’app est fermée</translation>
+    </message>
+    <message>
+        <source>Otherwise the widget turns back into the app's icon when you quit it.</source>
+        <translation>Sinon, le widget redevient l’icône de l’app quand vous la quittez.</translation>
+    </message>
+    <message>
+        <source>Quick settings</source>
+        <translation>Réglages rapides</translation>
+    </message>
+    <message>
+        <source>Choose one to three controls for the Dock.</source>
+        <translation>Choisissez d’une à trois commandes pour le Dock.</translation>
+    </message>
+    <message>
+        <source>Countdown before events</source>
+        <translation>Compte à rebours avant les événements</translation>
+    </message>
+    <message>
+        <source>The Calendar widget counts the minutes down and fills with the event's color as it nears, with Join for video calls.</source>
+        <translation>Le widget Calendrier décompte les minutes et se remplit de la couleur de l’événement à son approche, avec Rejoindre pour les appels vidéo.</translation>
+    </message>
+    <message>
+        <source>Hide all-day events</source>
+        <translation>Masquer les événements sur la journée</translation>
+    </message>
+    <message>
+        <source>Birthdays, holidays and other all-day events stay out of the widget and its card.</source>
+        <translation>Anniversaires, jours fériés et autres événements sur la journée restent hors du widget et de sa carte.</translation>
+    </message>
+    <message>
+        <source>Show calendars</source>
+        <translation>Afficher les calendriers</translation>
+    </message>
+    <message>
+        <source>Connect your calendars to see events here.</source>
+        <translation>Connectez vos calendriers pour voir les événements ici.</translation>
+    </message>
+    <message>
+        <source>Connecting…</source>
+        <translation>Connexion…</translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation>Ouvrir Réglages Système</translation>
+    </message>
+    <message>
+        <source>Open Settings</source>
+        <translation>Ouvrir les Paramètres</translation>
+    </message>
+    <message>
+        <source>Connect Calendar</source>
+        <translation>Connecter Calendrier</translation>
+    </message>
+    <message>
+        <source>Choose folders</source>
+        <translation>Choisir des dossiers</translation>
+    </message>
+    <message>
+        <source>Remove Folder</source>
+        <translation>Supprimer le dossier</translation>
+    </message>
+    <message>
+        <source>Add Folder…</source>
+        <translation>Ajouter un dossier…</translation>
+    </message>
+    <message>
+        <source>No calendar service runs on this desktop.</source>
+        <translation>Aucun service de calendrier ne tourne sur ce bureau.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::TraySettingsSection</name>
+    <message>
+        <source>Show Morvick in the menu bar</source>
+        <translation>Afficher Morvick dans la barre des menus</translation>
+    </message>
+    <message>
+        <source>Show Morvick in the tray</source>
+        <translation>Afficher Morvick dans la zone de notification</translation>
+    </message>
+    <message>
+        <source>Quick access to the Dock's position, style and Settings.</source>
+        <translation>Accès rapide à la position, au style et aux Réglages du Dock.</translation>
     </message>
 </context>
 </TS>

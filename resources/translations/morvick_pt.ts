@@ -4042,6 +4042,10 @@
         <source>Search</source>
         <translation>Procurar</translation>
     </message>
+    <message>
+        <source>No matching settings</source>
+        <translation>Nenhum ajuste encontrado</translation>
+    </message>
 </context>
 <context>
     <name>morvick::SystemSettingsActionsCard</name>
@@ -6056,6 +6060,696 @@
     <message>
         <source>Open %1</source>
         <translation>Abrir %1</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::AboutSettingsPage</name>
+    <message>
+        <source>Version %1 (%2)</source>
+        <comment>About version</comment>
+        <translation>Versão %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <comment>About version</comment>
+        <translation>Versão %1</translation>
+    </message>
+    <message>
+        <source>A place for everything you open.</source>
+        <translation>Um lugar para tudo o que você abre.</translation>
+    </message>
+    <message>
+        <source>Resources</source>
+        <translation>Recursos</translation>
+    </message>
+    <message>
+        <source>Website</source>
+        <translation>Site</translation>
+    </message>
+    <message>
+        <source>Contact support</source>
+        <translation>Falar com o suporte</translation>
+    </message>
+    <message>
+        <source>Software Updates</source>
+        <translation>Atualizações de software</translation>
+    </message>
+    <message>
+        <source>Automatically check for updates</source>
+        <translation>Procurar atualizações automaticamente</translation>
+    </message>
+    <message>
+        <source>Check now</source>
+        <translation>Verificar agora</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Procurar atualizações…</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::ApplicationsSettingsPage</name>
+    <message>
+        <source>Remove from Dock</source>
+        <translation>Remover do Dock</translation>
+    </message>
+    <message>
+        <source>Add applications…</source>
+        <translation>Adicionar aplicativos…</translation>
+    </message>
+    <message>
+        <source>Applications (*.desktop *.app)</source>
+        <translation>Aplicativos (*.desktop *.app)</translation>
+    </message>
+    <message>
+        <source>Add folder…</source>
+        <translation>Adicionar pasta…</translation>
+    </message>
+    <message>
+        <source>Add file…</source>
+        <translation>Adicionar arquivo…</translation>
+    </message>
+    <message>
+        <source>Applications</source>
+        <translation>Aplicativos</translation>
+    </message>
+    <message>
+        <source>Show running applications</source>
+        <translation>Mostrar aplicativos abertos</translation>
+    </message>
+    <message>
+        <source>Apps you open appear in the Dock until you quit them, like the macOS Dock.</source>
+        <translation>Os apps que você abre aparecem no Dock até você encerrá-los, como no Dock do macOS.</translation>
+    </message>
+    <message>
+        <source>Apps you open appear in the Dock until you quit them.</source>
+        <translation>Os apps que você abre aparecem no Dock até você encerrá-los.</translation>
+    </message>
+    <message>
+        <source>Show recent apps</source>
+        <translation>Mostrar apps recentes</translation>
+    </message>
+    <message>
+        <source>The three apps you quit most recently stay at the end of the Dock, like the macOS Dock.</source>
+        <translation>Os três últimos apps que você encerrou ficam no fim do Dock, como no Dock do macOS.</translation>
+    </message>
+    <message>
+        <source>The three apps you quit most recently stay at the end of the Dock.</source>
+        <translation>Os três últimos apps que você encerrou ficam no fim do Dock.</translation>
+    </message>
+    <message>
+        <source>Add apps</source>
+        <translation>Adicionar apps</translation>
+    </message>
+    <message>
+        <source>Or drag an app to the Dock to pin it. Right-click an app to organize it.</source>
+        <translation>Ou arraste um app para o Dock para fixá-lo. Clique com o botão direito num app para organizá-lo.</translation>
+    </message>
+    <message>
+        <source>Add Clock</source>
+        <translation>Adicionar Relógio</translation>
+    </message>
+    <message>
+        <source>Pinned applications</source>
+        <translation>Aplicativos fixados</translation>
+    </message>
+    <message>
+        <source>Drag icons in the Dock to change their order.</source>
+        <translation>Arraste os ícones no Dock para mudar a ordem.</translation>
+    </message>
+    <message>
+        <source>No pinned apps yet. Drag an app to the Dock to keep it there.</source>
+        <translation>Ainda não há apps fixados. Arraste um app para o Dock para mantê-lo ali.</translation>
+    </message>
+    <message>
+        <source>Folders and files</source>
+        <translation>Pastas e arquivos</translation>
+    </message>
+    <message>
+        <source>They sit after the separator, on the Trash side.</source>
+        <translation>Ficam depois do separador, do lado do Lixo.</translation>
+    </message>
+    <message>
+        <source>App folders</source>
+        <translation>Pastas de apps</translation>
+    </message>
+    <message>
+        <source>A folder of apps sits beside your folders in the Dock. Click it to fan its apps out; drop an app on it to add the app.</source>
+        <translation>Uma pasta de apps fica ao lado das suas pastas no Dock. Clique nela para abrir seus apps em leque; solte um app nela para adicioná-lo.</translation>
+    </message>
+    <message>
+        <source>New App Folder</source>
+        <translation>Nova pasta de apps</translation>
+    </message>
+    <message>
+        <source>Folder name</source>
+        <translation>Nome da pasta</translation>
+    </message>
+    <message>
+        <source>Remove Folder</source>
+        <translation>Remover pasta</translation>
+    </message>
+    <message>
+        <source>Remove this folder?</source>
+        <translation>Remover esta pasta?</translation>
+    </message>
+    <message>
+        <source>Its apps stay on your Mac and leave the Dock with the folder.</source>
+        <translation>Os apps continuam no seu Mac e saem do Dock com a pasta.</translation>
+    </message>
+    <message>
+        <source>Its apps stay installed and leave the Dock with the folder.</source>
+        <translation>Os apps continuam instalados e saem do Dock com a pasta.</translation>
+    </message>
+    <message>
+        <source>Keep</source>
+        <translation>Manter</translation>
+    </message>
+    <message>
+        <source>No apps in this folder yet.</source>
+        <translation>Ainda não há apps nesta pasta.</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Mover para cima</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Mover para baixo</translation>
+    </message>
+    <message>
+        <source>Remove from Folder</source>
+        <translation>Remover da pasta</translation>
+    </message>
+    <message>
+        <source>Add Apps…</source>
+        <translation>Adicionar apps…</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::ClipboardSettingsPage</name>
+    <message>
+        <source>Clear unpinned history?</source>
+        <translation>Limpar o histórico não fixado?</translation>
+    </message>
+    <message>
+        <source>Pinned items stay. This can't be undone.</source>
+        <translation>Os itens fixados ficam. Isto não pode ser desfeito.</translation>
+    </message>
+    <message>
+        <source>Clear unpinned history</source>
+        <translation>Limpar o histórico não fixado</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>Captura</translation>
+    </message>
+    <message>
+        <source>Pause capture</source>
+        <translation>Pausar a captura</translation>
+    </message>
+    <message>
+        <source>Copied text, files and images are saved to Clipboard History unless capture is paused.</source>
+        <translation>Textos, arquivos e imagens copiados são guardados no Histórico da Área de Transferência, a menos que a captura esteja pausada.</translation>
+    </message>
+    <message>
+        <source>Pasting</source>
+        <translation>Colagem</translation>
+    </message>
+    <message>
+        <source>Paste in other apps</source>
+        <translation>Colar em outros apps</translation>
+    </message>
+    <message>
+        <source>Pasting in the previous app requires Accessibility access.</source>
+        <translation>Colar no app anterior requer acesso de Acessibilidade.</translation>
+    </message>
+    <message>
+        <source>Pasting in the previous app needs Morvick to send it the paste keys.</source>
+        <translation>Para colar no app anterior, o Morvick precisa enviar a ele as teclas de colar.</translation>
+    </message>
+    <message>
+        <source>Allowed</source>
+        <translation>Permitido</translation>
+    </message>
+    <message>
+        <source>Allow Access…</source>
+        <translation>Permitir acesso…</translation>
+    </message>
+    <message>
+        <source>Privacy &amp; storage</source>
+        <translation>Privacidade e armazenamento</translation>
+    </message>
+    <message>
+        <source>Storage limits</source>
+        <translation>Limites de armazenamento</translation>
+    </message>
+    <message>
+        <source>Up to 200 items, 24 MB total and 20 pinned items.</source>
+        <translation>Até 200 itens, 24 MB no total e 20 itens fixados.</translation>
+    </message>
+    <message>
+        <source>Removes every item that isn't pinned. Pinned items stay.</source>
+        <translation>Remove todos os itens que não estão fixados. Os itens fixados ficam.</translation>
+    </message>
+    <message>
+        <source>Clear…</source>
+        <translation>Limpar…</translation>
+    </message>
+    <message>
+        <source>Stays on this Mac</source>
+        <translation>Fica neste Mac</translation>
+    </message>
+    <message>
+        <source>Stays on this computer</source>
+        <translation>Fica neste computador</translation>
+    </message>
+    <message>
+        <source>History stays on this Mac, encrypted with a key stored in Keychain.</source>
+        <translation>O histórico fica neste Mac, cifrado com uma chave guardada nas Chaves.</translation>
+    </message>
+    <message>
+        <source>History stays on this computer, encrypted with a key kept in your keyring (the Secret Service).</source>
+        <translation>O histórico fica neste computador, cifrado com uma chave guardada no seu chaveiro (o Secret Service).</translation>
+    </message>
+    <message>
+        <source>Kept in memory only</source>
+        <translation>Guardado só na memória</translation>
+    </message>
+    <message>
+        <source>No keyring could keep the key, so the history is never written to disk and is gone when Morvick quits.</source>
+        <translation>Nenhum chaveiro pôde guardar a chave, então o histórico nunca é gravado no disco e some quando o Morvick é encerrado.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::IntegrationPermissionsView</name>
+    <message>
+        <source>Mac access</source>
+        <translation>Acesso ao Mac</translation>
+    </message>
+    <message>
+        <source>Desktop access</source>
+        <translation>Acesso à área de trabalho</translation>
+    </message>
+    <message>
+        <source>Accessibility</source>
+        <translation>Acessibilidade</translation>
+    </message>
+    <message>
+        <source>Window controls, notification badges, ChatGPT and Calculator.</source>
+        <translation>Controles de janelas, indicadores de notificação, ChatGPT e Calculadora.</translation>
+    </message>
+    <message>
+        <source>Screen Recording</source>
+        <translation>Gravação de Tela</translation>
+    </message>
+    <message>
+        <source>Optional. Used for window previews and the Minimize Into Morvick animation.</source>
+        <translation>Opcional. Usado nas pré-visualizações de janelas e na animação Minimizar no Morvick.</translation>
+    </message>
+    <message>
+        <source>Full Disk Access</source>
+        <translation>Acesso Total ao Disco</translation>
+    </message>
+    <message>
+        <source>Optional. Shows the Trash filling and emptying instantly, as the native Dock does.</source>
+        <translation>Opcional. Mostra o Lixo enchendo e esvaziando na hora, como faz o Dock nativo.</translation>
+    </message>
+    <message>
+        <source>Optional. Shows the Trash filling and emptying instantly.</source>
+        <translation>Opcional. Mostra o Lixo enchendo e esvaziando na hora.</translation>
+    </message>
+    <message>
+        <source>Allowed</source>
+        <translation>Permitido</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Ativar</translation>
+    </message>
+    <message>
+        <source>App connections</source>
+        <translation>Conexões com apps</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Atualizar</translation>
+    </message>
+    <message>
+        <source>Show apps not installed</source>
+        <translation>Mostrar apps não instalados</translation>
+    </message>
+    <message>
+        <source>Beta</source>
+        <translation>Beta</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Desconectar</translation>
+    </message>
+    <message>
+        <source>Not installed</source>
+        <translation>Não instalado</translation>
+    </message>
+    <message>
+        <source>Review access</source>
+        <translation>Rever acesso</translation>
+    </message>
+    <message>
+        <source>Open &amp; enable</source>
+        <translation>Abrir e ativar</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Conectar</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::NoticesSettingsPage</name>
+    <message>
+        <source>Show notices above the Dock</source>
+        <translation>Mostrar avisos acima do Dock</translation>
+    </message>
+    <message>
+        <source>Short notices appear above the Dock on the display where something changed, then disappear on their own.</source>
+        <translation>Avisos curtos aparecem acima do Dock na tela onde algo mudou e depois somem sozinhos.</translation>
+    </message>
+    <message>
+        <source>Accessibility needed</source>
+        <translation>Acessibilidade necessária</translation>
+    </message>
+    <message>
+        <source>The volume and brightness keys and Caps Lock reach Morvick through Accessibility. Until then, macOS shows its own notices.</source>
+        <translation>As teclas de volume e brilho e o Caps Lock chegam ao Morvick pela Acessibilidade. Até lá, o macOS mostra seus próprios avisos.</translation>
+    </message>
+    <message>
+        <source>The volume and brightness keys and Caps Lock reach Morvick only with this permission. Until then, the desktop shows its own notices.</source>
+        <translation>As teclas de volume e brilho e o Caps Lock só chegam ao Morvick com esta permissão. Até lá, a área de trabalho mostra seus próprios avisos.</translation>
+    </message>
+    <message>
+        <source>Allow in Accessibility</source>
+        <translation>Permitir em Acessibilidade</translation>
+    </message>
+    <message>
+        <source>Requires a Mac with Apple silicon.</source>
+        <translation>Requer um Mac com Apple silicon.</translation>
+    </message>
+    <message>
+        <source>Needs access to the displays' I2C buses (the i2c-dev module and the i2c group).</source>
+        <translation>Requer acesso aos barramentos I2C das telas (o módulo i2c-dev e o grupo i2c).</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>Som</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>When the volume keys change the volume or mute the sound. Morvick's notice replaces the one from macOS.</source>
+        <translation>Quando as teclas de volume mudam o volume ou silenciam o som. O aviso do Morvick substitui o do macOS.</translation>
+    </message>
+    <message>
+        <source>When the volume keys change the volume or mute the sound.</source>
+        <translation>Quando as teclas de volume mudam o volume ou silenciam o som.</translation>
+    </message>
+    <message>
+        <source>Control the volume of external displays</source>
+        <translation>Controlar o volume das telas externas</translation>
+    </message>
+    <message>
+        <source>When a display connected over HDMI or DisplayPort plays the sound, Morvick sets its speakers' volume over DDC.</source>
+        <translation>Quando uma tela ligada por HDMI ou DisplayPort reproduz o som, o Morvick ajusta o volume dos alto-falantes dela por DDC.</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>Dispositivos</translation>
+    </message>
+    <message>
+        <source>When headphones, keyboards and other devices connect, disconnect or become the sound output, with their battery.</source>
+        <translation>Quando fones, teclados e outros dispositivos se conectam, se desconectam ou passam a ser a saída de som, com a bateria deles.</translation>
+    </message>
+    <message>
+        <source>Display &amp; keyboard</source>
+        <translation>Tela e teclado</translation>
+    </message>
+    <message>
+        <source>Display brightness</source>
+        <translation>Brilho da tela</translation>
+    </message>
+    <message>
+        <source>When you change a display's brightness with the keys. Morvick's notice replaces the one from macOS; automatic brightness never shows it.</source>
+        <translation>Quando você muda o brilho de uma tela com as teclas. O aviso do Morvick substitui o do macOS; o brilho automático nunca o mostra.</translation>
+    </message>
+    <message>
+        <source>When you change a display's brightness with the keys; automatic brightness never shows it.</source>
+        <translation>Quando você muda o brilho de uma tela com as teclas; o brilho automático nunca o mostra.</translation>
+    </message>
+    <message>
+        <source>Control the brightness of external displays</source>
+        <translation>Controlar o brilho das telas externas</translation>
+    </message>
+    <message>
+        <source>For displays macOS can't dim, the brightness keys set the display under the pointer over DDC.</source>
+        <translation>Nas telas que o macOS não consegue escurecer, as teclas de brilho ajustam por DDC a tela sob o ponteiro.</translation>
+    </message>
+    <message>
+        <source>For displays the desktop can't dim, the brightness keys set the display under the pointer over DDC.</source>
+        <translation>Nas telas que a área de trabalho não consegue escurecer, as teclas de brilho ajustam por DDC a tela sob o ponteiro.</translation>
+    </message>
+    <message>
+        <source>Caps Lock</source>
+        <translation>Caps Lock</translation>
+    </message>
+    <message>
+        <source>When Caps Lock turns on or off.</source>
+        <translation>Quando o Caps Lock é ativado ou desativado.</translation>
+    </message>
+    <message>
+        <source>Input source</source>
+        <translation>Fonte de entrada</translation>
+    </message>
+    <message>
+        <source>When you switch the keyboard's language or layout.</source>
+        <translation>Quando você troca o idioma ou o layout do teclado.</translation>
+    </message>
+    <message>
+        <source>Clock</source>
+        <translation>Relógio</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>Timer</translation>
+    </message>
+    <message>
+        <source>When a Clock timer or a Pomodoro session ends.</source>
+        <translation>Quando termina um timer do Relógio ou uma sessão Pomodoro.</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Bateria</translation>
+    </message>
+    <message>
+        <source>Low battery</source>
+        <translation>Bateria fraca</translation>
+    </message>
+    <message>
+        <source>When your Mac, or connected AirPods, mice and keyboards, run low on battery.</source>
+        <translation>Quando o seu Mac, ou AirPods, mouses e teclados conectados, ficam com pouca bateria.</translation>
+    </message>
+    <message>
+        <source>When this computer, or connected headphones, mice and keyboards, run low on battery.</source>
+        <translation>Quando este computador, ou fones, mouses e teclados conectados, ficam com pouca bateria.</translation>
+    </message>
+    <message>
+        <source>Warn at</source>
+        <translation>Avisar em</translation>
+    </message>
+    <message>
+        <source>And once more at 5%.</source>
+        <translation>E mais uma vez em 5%.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::WidgetsSettingsPage</name>
+    <message>
+        <source>Off</source>
+        <comment>Calendar countdown</comment>
+        <translation>Desativado</translation>
+    </message>
+    <message>
+        <source>1 hour before</source>
+        <comment>Calendar countdown</comment>
+        <translation>1 hora antes</translation>
+    </message>
+    <message>
+        <source>%1 minutes before</source>
+        <comment>Calendar countdown</comment>
+        <translation>%1 minutos antes</translation>
+    </message>
+    <message>
+        <source>Live Widgets</source>
+        <translation>Widgets ao vivo</translation>
+    </message>
+    <message>
+        <source>Switch an app to its widget</source>
+        <translation>Trocar um app pelo seu widget</translation>
+    </message>
+    <message>
+        <source>Option-click an app in the Dock to cycle through its widgets and icon.</source>
+        <translation>Clique com Option num app no Dock para alternar entre seus widgets e o ícone.</translation>
+    </message>
+    <message>
+        <source>Shift-click an app in the Dock to cycle through its widgets and icon.</source>
+        <translation>Clique com Shift num app no Dock para alternar entre seus widgets e o ícone.</translation>
+    </message>
+    <message>
+        <source>Open a widget's card</source>
+        <translation>Abrir o cartão de um widget</translation>
+    </message>
+    <message>
+        <source>Click anywhere on a widget to open its card. Its controls remain usable.</source>
+        <translation>Clique em qualquer ponto de um widget para abrir o cartão dele. Os controles continuam utilizáveis.</translation>
+    </message>
+    <message>
+        <source>Open cards on hover</source>
+        <translation>Abrir cartões ao passar o ponteiro</translation>
+    </message>
+    <message>
+        <source>Rest the pointer on a widget to open its card; it closes when the pointer leaves the widget and the card. Clicking still opens it, and a card you click into stays open.</source>
+        <translation>Pouse o ponteiro num widget para abrir o cartão; ele fecha quando o ponteiro sai do widget e do cartão. Clicar ainda o abre, e um cartão em que você clica fica aberto.</translation>
+    </message>
+    <message>
+        <source>Music widgets</source>
+        <translation>Widgets de música</translation>
+    </message>
+    <message>
+        <source>Playback progress</source>
+        <translation>Progresso da reprodução</translation>
+    </message>
+    <message>
+        <source>Behind every music widget: Spotify, Apple Music, JW Library and other players. Apart from the Dock color.</source>
+        <translation>Atrás de cada widget de música: Spotify, Apple Music, JW Library e outros players. Independente da cor do Dock.</translation>
+    </message>
+    <message>
+        <source>Behind every music widget: Spotify, Rhythmbox and other players. Apart from the Dock color.</source>
+        <translation>Atrás de cada widget de música: Spotify, Rhythmbox e outros players. Independente da cor do Dock.</translation>
+    </message>
+    <message>
+        <source>Dominant Cover Color</source>
+        <translation>Cor dominante da capa</translation>
+    </message>
+    <message>
+        <source>Dock Accent Color</source>
+        <translation>Cor de destaque do Dock</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Branco</translation>
+    </message>
+    <message>
+        <source>No Color</source>
+        <translation>Sem cor</translation>
+    </message>
+    <message>
+        <source>Add a supported app to your Dock to configure its widget.</source>
+        <translation>Adicione um app compatível ao Dock para configurar o widget dele.</translation>
+    </message>
+    <message>
+        <source>Widget Type</source>
+        <translation>Tipo de widget</translation>
+    </message>
+    <message>
+        <source>Icon (Default)</source>
+        <translation>Ícone (padrão)</translation>
+    </message>
+    <message>
+        <source>Keep widget active when app is closed</source>
+        <translation>Manter o widget ativo com o app fechado</translation>
+    </message>
+    <message>
+        <source>Otherwise the widget turns back into the app's icon when you quit it.</source>
+        <translation>Caso contrário, o widget volta a ser o ícone do app quando você o encerra.</translation>
+    </message>
+    <message>
+        <source>Quick settings</source>
+        <translation>Ajustes rápidos</translation>
+    </message>
+    <message>
+        <source>Choose one to three controls for the Dock.</source>
+        <translation>Escolha de um a três controles para o Dock.</translation>
+    </message>
+    <message>
+        <source>Countdown before events</source>
+        <translation>Contagem regressiva antes dos eventos</translation>
+    </message>
+    <message>
+        <source>The Calendar widget counts the minutes down and fills with the event's color as it nears, with Join for video calls.</source>
+        <translation>O widget do Calendário conta os minutos e se enche com a cor do evento conforme ele se aproxima, com Entrar nas videochamadas.</translation>
+    </message>
+    <message>
+        <source>Hide all-day events</source>
+        <translation>Ocultar eventos de dia inteiro</translation>
+    </message>
+    <message>
+        <source>Birthdays, holidays and other all-day events stay out of the widget and its card.</source>
+        <translation>Aniversários, feriados e outros eventos de dia inteiro ficam fora do widget e do cartão.</translation>
+    </message>
+    <message>
+        <source>Show calendars</source>
+        <translation>Mostrar calendários</translation>
+    </message>
+    <message>
+        <source>Connect your calendars to see events here.</source>
+        <translation>Conecte seus calendários para ver os eventos aqui.</translation>
+    </message>
+    <message>
+        <source>Connecting…</source>
+        <translation>Conectando…</translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation>Abrir Ajustes do Sistema</translation>
+    </message>
+    <message>
+        <source>Open Settings</source>
+        <translation>Abrir Configurações</translation>
+    </message>
+    <message>
+        <source>Connect Calendar</source>
+        <translation>Conectar Calendário</translation>
+    </message>
+    <message>
+        <source>Choose folders</source>
+        <translation>Escolher pastas</translation>
+    </message>
+    <message>
+        <source>Remove Folder</source>
+        <translation>Remover pasta</translation>
+    </message>
+    <message>
+        <source>Add Folder…</source>
+        <translation>Adicionar pasta…</translation>
+    </message>
+    <message>
+        <source>No calendar service runs on this desktop.</source>
+        <translation>Nenhum serviço de calendário está em execução nesta área de trabalho.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::TraySettingsSection</name>
+    <message>
+        <source>Show Morvick in the menu bar</source>
+        <translation>Mostrar o Morvick na barra de menus</translation>
+    </message>
+    <message>
+        <source>Show Morvick in the tray</source>
+        <translation>Mostrar o Morvick na bandeja</translation>
+    </message>
+    <message>
+        <source>Quick access to the Dock's position, style and Settings.</source>
+        <translation>Acesso rápido à posição, ao estilo e aos Ajustes do Dock.</translation>
     </message>
 </context>
 </TS>

@@ -1,4 +1,7 @@
 #include "app/AppDelegate.h"
+#include "app/ShellArtwork.h"
+#include "platform/DDCBus.h"
+#include "platform/linux/SecretServicePresence.h"
 
 #include "platform/linux/UserFolders.h"
 #include "platform/ProcessTable.h"
@@ -559,7 +562,10 @@ void AppDelegate::openSettings(std::optional<SettingsSection> section)
                 if (self)
                     self->releaseClosedWindowController(ClosedWindow::settings);
             },
-            commands());
+            commands(),
+            SettingsFacilities{m_updates.get(), m_platform.ddc().isAvailable(), brandIcon(96, 2.0),
+                               desktopWords() == DesktopWords::thisDesktop ? std::function<bool()>([] { return secretServiceReachable(); })
+                                                                           : std::function<bool()>()});
         m_settingsController->addToPage(SettingsSection::behavior, new MinimizeSettingsSection(*m_minimizer));
         offerCommands(m_settingsController->window());
     }

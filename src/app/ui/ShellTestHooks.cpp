@@ -25,6 +25,7 @@
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 #include "platform/linux/TestCommandInput.h"
+#include "settings/ui/SettingsWindowController.h"
 #include "system/audio_display/AudioDisplayServices.h"
 #include "system/audio_display/DockStatusHUD.h"
 #include "system/connectivity/SystemSettingsOverview.h"
@@ -52,6 +53,7 @@
 #include <QMap>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -520,6 +522,35 @@ QByteArray describeWelcome(const AppDelegate& delegate)
 }
 
 // "hud visible=<0|1> output=<name>": the status HUD and the output it names.
+// "settings-widget x y width height" of the shown settings control named
+// `name` (its accessible name or its text), on the screen; "settings-widget
+// none" when the window or the control is not there.
+QByteArray describeSettingsWidget(const AppDelegate& delegate, const QString& name)
+{
+    SettingsWindowController* controller = delegate.settingsController();
+    QWidget* window = controller ? controller->window() : nullptr;
+    if (window && window->isVisible()) {
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            // Controls only: a row's labels carry its name too.
+            if (!widget->isVisible() || widget->focusPolicy() == Qt::NoFocus)
+                continue;
+            const auto* button = qobject_cast<const QAbstractButton*>(widget);
+            if (widget->accessibleName() != name && !(button && button->text() == name))
+                continue;
+            // Scrolled to, as a user would before reaching for it.
+            for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
+                if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+                    scroll->ensureWidgetVisible(widget);
+                    break;
+                }
+            const QPoint corner = widget->mapToGlobal(QPoint(0, 0));
+            return QStringLiteral("settings-widget %1 %2 %3 %4")
+                .arg(corner.x()).arg(corner.y()).arg(widget->width()).arg(widget->height()).toUtf8();
+        }
+    }
+    return "settings-widget none";
+}
+
 QByteArray describeHUD(const AppDelegate& delegate)
 {
     const DockWindowController* controller = delegate.dockController();
@@ -696,6 +727,8 @@ void ShellTestHooks::runStdinCommands(AppDelegate& delegate)
                 TestCommandInput::say(describeWelcome(*weak));
             else if (line == "hud")
                 TestCommandInput::say(describeHUD(*weak));
+            else if (line.startsWith("settings-widget "))
+                TestCommandInput::say(describeSettingsWidget(*weak, QString::fromUtf8(line.mid(16))));
             else if (line == "open-settings")
                 weak->openSettings(std::nullopt);
             else if (line == "check-for-updates")
