@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstring>
@@ -109,10 +110,22 @@ void BM_WindowsAppearing(benchmark::State& state)
                 return workspace.ownerOf(ClientWindowIdentity{window, 0, {}, {}}) != 0;
             });
         };
-        while (!allListed()) {
+        // Each turn of the event loop timed by itself: the longest is how
+        // long the dock could not answer. The listing is looked at every
+        // few milliseconds, so the looking does not crowd the server.
+        qint64 lookedAt = -1;
+        for (;;) {
             const qint64 start = clock.nsecsElapsed();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            stall = std::max(stall, double(clock.nsecsElapsed() - start) / 1e6);
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            const qint64 end = clock.nsecsElapsed();
+            stall = std::max(stall, double(end - start) / 1e6);
+            if (end - lookedAt >= 5'000'000) {
+                lookedAt = end;
+                if (allListed())
+                    break;
+            } else {
+                QThread::usleep(200);
+            }
             if (clock.elapsed() > 300'000) {
                 state.SkipWithError("the windows were never all listed");
                 break;

@@ -74,6 +74,8 @@ std::unique_ptr<X11Session> X11Session::start(const QSize& size, const QList<Mon
                                                 QStringLiteral("-screen"), QStringLiteral("0"),
                                                 QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
                                                 QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                                // Room for benchmarks with hundreds of programs.
+                                                QStringLiteral("-maxclients"), QStringLiteral("1024"),
                                                 QStringLiteral("-noreset")});
     QByteArray number;
     if (!eventually([&] {

@@ -13,6 +13,8 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace morvick::e2e {
@@ -37,6 +39,20 @@ public:
 private:
     xcb_connection_t* m_connection;
     unsigned int m_last = 0;
+};
+
+// A workspace on a connection of its own, following the session's desktop.
+struct FollowedWorkspace {
+    explicit FollowedWorkspace(const X11Session& session)
+        : desktop(X11Desktop::connectTo(session.display().toLocal8Bit())), entries({})
+    {
+        if (desktop)
+            workspace = std::make_unique<X11Workspace>(*desktop, entries, runtime.filePath(QStringLiteral("windows")));
+    }
+    QTemporaryDir runtime;
+    std::unique_ptr<X11Desktop> desktop;
+    DesktopEntries entries;
+    std::unique_ptr<X11Workspace> workspace;
 };
 
 struct X11WindowReads : ::testing::Test {
@@ -93,13 +109,11 @@ struct X11WindowReads : ::testing::Test {
 
 TEST_F(X11WindowReads, TheWorkspaceReadsAWindowOnceAndThenOnlyThePropertyThatChanged)
 {
-    QTemporaryDir runtime;
-    std::unique_ptr<X11Desktop> desktop = X11Desktop::connectTo(session->display().toLocal8Bit());
-    ASSERT_TRUE(desktop);
-    DesktopEntries entries({});
-    X11Workspace workspace(*desktop, entries, runtime.filePath(QStringLiteral("windows")));
+    FollowedWorkspace followed(*session);
+    ASSERT_TRUE(followed.workspace);
+    X11Workspace& workspace = *followed.workspace;
     ASSERT_EQ(workspace.runningApplications().size(), windowCount);
-    RequestCounter requests(desktop->connection());
+    RequestCounter requests(followed.desktop->connection());
 
     // Titles change all the time (a terminal's, a browser's): one read each, nothing else.
     for (int i = 0; i < 5; ++i)
@@ -127,6 +141,42 @@ TEST_F(X11WindowReads, TheWorkspaceReadsAWindowOnceAndThenOnlyThePropertyThatCha
     session->closeWindow(windows.takeFirst());
     ASSERT_TRUE(eventually([&] { return ended.size() == 1; }));
     EXPECT_LT(requests.sent(), 8u);
+}
+
+TEST_F(X11WindowReads, ABurstOfWindowsIsListedInBoundedPassesWithTheEventLoopTurningBetween)
+{
+    FollowedWorkspace followed(*session);
+    ASSERT_TRUE(followed.workspace);
+    X11Workspace& workspace = *followed.workspace;
+    ASSERT_EQ(workspace.runningApplications().size(), windowCount);
+
+    // Many windows at once, all managed before the workspace hears of any.
+    constexpr int burst = 3 * X11Workspace::windowsPerPass + 5;
+    for (int i = 0; i < burst; ++i)
+        windows << createWindow(QRect(30 + i % 40 * 12, 30 + i % 30 * 12, 160, 100), QStringLiteral("Burst %1").arg(i));
+    QDeadlineTimer managed(20000);
+    while (session->clientList().size() < windowCount + burst && !managed.hasExpired())
+        QThread::msleep(10);
+    ASSERT_EQ(session->clientList().size(), windowCount + burst);
+
+    // Each stands alone, so each is an application launched: the turn of the
+    // event loop it is told in shows how the burst was divided.
+    int turns = 0;
+    QTimer ticker;
+    ticker.setInterval(0);
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++turns; });
+    ticker.start();
+    QHash<int, int> launchedPerTurn;
+    int launched = 0;
+    QObject::connect(&workspace, &Workspace::didLaunch, [&] {
+        ++launchedPerTurn[turns];
+        ++launched;
+    });
+    ASSERT_TRUE(eventually([&] { return launched == burst; }, 20000)) << launched;
+    EXPECT_GE(launchedPerTurn.size(), burst / X11Workspace::windowsPerPass + 1);
+    for (auto it = launchedPerTurn.cbegin(); it != launchedPerTurn.cend(); ++it)
+        EXPECT_LE(*it, X11Workspace::windowsPerPass) << "turn " << it.key();
+    EXPECT_EQ(workspace.runningApplications().size(), windowCount + burst);
 }
 
 TEST_F(X11WindowReads, ClientWindowsAreKeptAndOnlyWhatANoticeNamesIsReadAgain)

@@ -547,6 +547,19 @@ QList<X11ClientWindows::Client> X11ClientWindows::clientsOf(int pid, QDeadlineTi
     return describeAll(theirs, deadline, outcome);
 }
 
+QList<xcb_window_t> X11ClientWindows::windowsOf(int pid, QDeadlineTimer deadline) const
+{
+    if (pid == 0)
+        return {};
+    const QList<xcb_window_t> all = clients();
+    const QHash<xcb_window_t, int> owner = owners(all, deadline, nullptr);
+    QList<xcb_window_t> theirs;
+    for (const xcb_window_t window : all)
+        if (owner.value(window) == pid)
+            theirs.append(window);
+    return theirs;
+}
+
 bool X11ClientWindows::hasClientsOf(int pid, QDeadlineTimer deadline) const
 {
     if (pid == 0)
@@ -673,6 +686,10 @@ void X11ClientWindows::watch(xcb_window_t window) const
 void X11ClientWindows::readEvents()
 {
     const QList<xcb_atom_t> kept = keptProperties();
+    // The window manager rewrites its lists once per window it manages: a
+    // burst of windows is told as one change, so listeners walk the list
+    // once per burst rather than once per window.
+    bool listChanged = false;
     while (xcb_generic_event_t* raw = xcb_poll_for_event(m_connection)) {
         ReplyPtr<xcb_generic_event_t> event(raw);
         switch (event->response_type & 0x7f) {
@@ -685,7 +702,7 @@ void X11ClientWindows::readEvents()
                         m_listed.reset();
                         ++m_listGeneration;
                     }
-                    emit clientListChanged();
+                    listChanged = true;
                 } else if (notify->atom == atom("_NET_ACTIVE_WINDOW")) {
                     emit activeWindowChanged();
                 } else if (notify->atom == atom("_NET_CURRENT_DESKTOP")) {
@@ -736,6 +753,8 @@ void X11ClientWindows::readEvents()
         default: break;
         }
     }
+    if (listChanged)
+        emit clientListChanged();
     if (xcb_connection_has_error(m_connection))
         m_notifier->setEnabled(false);
 }

@@ -83,6 +83,9 @@ public:
     QList<Client> clientsOf(int pid, QDeadlineTimer deadline = QDeadlineTimer(readTimeoutMs),
                             XcbWait* outcome = nullptr) const;
     bool hasClientsOf(int pid, QDeadlineTimer deadline = QDeadlineTimer(readTimeoutMs)) const;
+    // Only the windows of `pid`, front to back, without reading their frames:
+    // owners already known cost no round trip.
+    QList<xcb_window_t> windowsOf(int pid, QDeadlineTimer deadline = QDeadlineTimer(readTimeoutMs)) const;
     // The owner of a client window as the window ownership answers, kept
     // per window (a window does not change hands); 0 for none.
     int ownerOf(xcb_window_t window) const;

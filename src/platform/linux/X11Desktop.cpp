@@ -115,6 +115,12 @@ void X11Desktop::readOwnEvents()
     }
 }
 
+void X11Desktop::deliverQueuedEvents()
+{
+    if (m_ownConnection)
+        readOwnEvents();
+}
+
 bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
     if (eventType == "xcb_generic_event_t")
@@ -315,14 +321,13 @@ void X11Desktop::listenTo(xcb_window_t window, quint32 eventMask, const void* li
 
 void X11Desktop::listenTo(const QList<xcb_window_t>& windows, quint32 eventMask, const void* listener)
 {
-    QList<xcb_void_cookie_t> sent;
+    // A window may go at any moment; a failure only means there is nothing
+    // to hear. Sent checked and its answer thrown away, so the refusal is not
+    // reported as an error of Qt's, and nothing waits for the server.
     for (const xcb_window_t window : windows)
         if (const auto cookie = changeListening(window, eventMask, listener))
-            sent.append(*cookie);
-    // A window may go at any moment; a failure only means there is nothing
-    // to hear. Checked, so the refusal is not reported as an error of Qt's.
-    for (const xcb_void_cookie_t cookie : std::as_const(sent))
-        std::free(xcb_request_check(m_connection, cookie));
+            xcb_discard_reply(m_connection, cookie->sequence);
+    xcb_flush(m_connection);
 }
 
 QList<xcb_window_t> X11Desktop::windowsUnderPointer()

@@ -78,8 +78,11 @@ public:
     // nothing more); the connection hears what all its listeners want. Never
     // used on our own windows, whose mask belongs to Qt.
     void listenTo(xcb_window_t window, quint32 eventMask, const void* listener);
-    // The same for many windows, sent together and settled with one round trip.
+    // The same for many windows, sent together; nothing waits for the server.
     void listenTo(const QList<xcb_window_t>& windows, quint32 eventMask, const void* listener);
+    // Events that came in while a reply was read on a connection of its own
+    // wait in xcb, where the socket's notifier does not see them: told now.
+    void deliverQueuedEvents();
     // Windows from the root down to the deepest one under the pointer.
     QList<xcb_window_t> windowsUnderPointer();
     // One of this program's top-level windows.

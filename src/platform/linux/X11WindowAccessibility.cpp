@@ -105,11 +105,16 @@ private:
 
     void clientsChanged()
     {
-        QSet<xcb_window_t> now;
-        for (const X11ClientWindows::Client& client : m_windows.clientsOf(pid())) {
-            now.insert(client.window);
-            if (m_known.contains(client.window))
-                continue;
+        // Every process's observer hears every change of the list: only its
+        // own new windows are read, so a burst of another program's windows
+        // costs it no round trip.
+        const QList<xcb_window_t> theirs = m_windows.windowsOf(pid());
+        const QSet<xcb_window_t> now(theirs.cbegin(), theirs.cend());
+        QList<xcb_window_t> appeared;
+        for (const xcb_window_t window : theirs)
+            if (!m_known.contains(window))
+                appeared.append(window);
+        for (const X11ClientWindows::Client& client : m_windows.describeAll(appeared)) {
             m_known.insert(client.window, {client.frame, client.hidden, client.title});
             m_windows.watch(client.window);
             post(client.window, QString::fromLatin1(ax::windowCreated));

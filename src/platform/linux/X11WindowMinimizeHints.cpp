@@ -5,6 +5,8 @@
 #include "platform/linux/X11Desktop.h"
 
 #include <QSet>
+#include <QTimer>
+#include <utility>
 
 namespace morvick {
 
@@ -12,9 +14,9 @@ X11WindowMinimizeHints::X11WindowMinimizeHints(X11ClientWindows& windows, const 
                                                const Workspace& workspace, QObject* parent)
     : WindowMinimizeHints(parent), m_windows(windows), m_desktop(desktop), m_workspace(workspace)
 {
-    connect(&m_windows, &X11ClientWindows::clientListChanged, this, [this] { apply(); });
+    connect(&m_windows, &X11ClientWindows::clientListChanged, this, [this] { scheduleApply(); });
     // A window listed before its process was known gets its rectangle then.
-    connect(&m_workspace, &Workspace::didLaunch, this, [this] { apply(true); });
+    connect(&m_workspace, &Workspace::didLaunch, this, [this] { scheduleApply(true); });
     connect(&m_windows, &X11ClientWindows::windowPropertyChanged, this,
             [this](quint32 window, const QByteArray& property) {
                 if (property == "WM_STATE" || property == "_NET_WM_STATE")
@@ -38,26 +40,44 @@ void X11WindowMinimizeHints::setTileRects(const QHash<QString, QRect>& rects)
     apply();
 }
 
+void X11WindowMinimizeHints::scheduleApply(bool askOwnerless)
+{
+    // A burst of windows or launches is brought up to date once, when the
+    // events in hand are handled.
+    m_askOwnerless = m_askOwnerless || askOwnerless;
+    if (m_applyScheduled)
+        return;
+    m_applyScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_applyScheduled = false;
+        apply(std::exchange(m_askOwnerless, false));
+    });
+}
+
 void X11WindowMinimizeHints::apply(bool askOwnerless)
 {
     const QList<xcb_window_t> clients = m_windows.clients();
     const QSet<xcb_window_t> listed(clients.cbegin(), clients.cend());
     for (auto it = m_known.begin(); it != m_known.end();)
         it = listed.contains(it.key()) ? std::next(it) : m_known.erase(it);
-    for (const xcb_window_t window : clients) {
-        auto known = m_known.find(window);
-        if (known == m_known.end()) {
-            // Read once when it comes; its state changes are heard from now on.
+    // Read once when they come, together; their state changes are heard from now on.
+    QList<xcb_window_t> fresh;
+    for (const xcb_window_t window : clients)
+        if (!m_known.contains(window)) {
             m_windows.watch(window);
-            const std::optional<X11ClientWindows::Client> client = m_windows.describe(window);
-            if (!client)
-                continue;
-            Known fresh;
-            fresh.owner = client->owner;
-            fresh.hidden = client->hidden;
-            fresh.frame = m_windows.toServer(client->frame);
-            known = m_known.insert(window, fresh);
+            fresh.append(window);
         }
+    for (const X11ClientWindows::Client& client : m_windows.describeAll(fresh)) {
+        Known known;
+        known.owner = client.owner;
+        known.hidden = client.hidden;
+        known.frame = m_windows.toServer(client.frame);
+        m_known.insert(client.window, known);
+    }
+    for (const xcb_window_t window : clients) {
+        const auto known = m_known.find(window);
+        if (known == m_known.end())
+            continue;
         if (known->owner == 0 && askOwnerless)
             known->owner = m_windows.ownerOf(window);
         const std::optional<RunningApplicationInfo> owner

@@ -36,6 +36,7 @@ private:
     // Brings every client's rectangle up to date; new clients are watched.
     // Windows without a known owner are asked again when `askOwnerless`.
     void apply(bool askOwnerless = false);
+    void scheduleApply(bool askOwnerless = false);
     void stateChanged(xcb_window_t window);
     void tell(xcb_window_t window, Known& known, const QRect& rect);
 
@@ -44,6 +45,8 @@ private:
     const Workspace& m_workspace;
     QHash<QString, QRect> m_rects; // root pixels
     QHash<xcb_window_t, Known> m_known;
+    bool m_applyScheduled = false;
+    bool m_askOwnerless = false;
 };
 
 } // namespace morvick

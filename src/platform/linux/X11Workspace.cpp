@@ -160,6 +160,21 @@ X11Workspace::X11Workspace(X11Desktop& desktop, DesktopEntries& entries, QString
 
 X11Workspace::~X11Workspace()
 {
+    // Replies still on their way are dropped as they come.
+    if (m_read) {
+        xcb_connection_t* connection = m_desktop.connection();
+        QList<unsigned int> sequences{m_read->stacking.sequence, m_read->clientList.sequence,
+                                      m_read->activeWindow.sequence, m_read->fence.sequence};
+        for (const PendingRead::Asked& one : std::as_const(m_read->asked))
+            sequences.append(one.cookie.sequence);
+        for (const auto& cookie : std::as_const(m_read->existence))
+            sequences.append(cookie.sequence);
+        for (const auto& cookie : std::as_const(m_read->properties))
+            sequences.append(cookie.sequence);
+        for (const unsigned int sequence : std::as_const(sequences))
+            if (sequence != 0)
+                xcb_discard_reply(connection, sequence);
+    }
     for (const Launching& launching : std::as_const(m_launching))
         m_startup->end(launching.startupId);
     QList<xcb_window_t> listened;
@@ -469,10 +484,14 @@ std::optional<QString> X11Workspace::makeEntry(const X11WindowFacts& window, con
     if (base.isEmpty())
         base = QStringLiteral("window-%1").arg(window.window);
     const QString id = QStringLiteral("morvick-window-") + base;
+    const QString path = m_runtimeFolder + QLatin1Char('/') + id + QLatin1String(DesktopEntries::entrySuffix);
+    // Windows of one class share the entry made for it: written once, not
+    // again for each of a hundred windows that come one by one.
+    if (m_madeEntries.contains(id) && QFileInfo(path).isFile())
+        return path;
     if (!QDir().mkpath(m_runtimeFolder))
         return std::nullopt;
     QFile::setPermissions(m_runtimeFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString path = m_runtimeFolder + QLatin1Char('/') + id + QLatin1String(DesktopEntries::entrySuffix);
 
     KeyFilePointer file(g_key_file_new());
     auto set = [&file](const char* key, const QString& value) {
@@ -500,6 +519,7 @@ std::optional<QString> X11Workspace::makeEntry(const X11WindowFacts& window, con
     if (!data || !entryFile.open(QIODevice::WriteOnly) || entryFile.write(data.get(), qint64(length)) != qint64(length)
         || !entryFile.commit())
         return std::nullopt;
+    m_madeEntries.insert(id);
     return path;
 }
 
@@ -537,8 +557,13 @@ void X11Workspace::handle(const xcb_generic_event_t* event)
     }
     // Only the property named, of a window already read; a burst of notices
     // is read together once the events in hand are handled.
+    if (!keptProperties().contains(property->atom))
+        return;
     const auto record = m_records.constFind(property->window);
-    if (record == m_records.cend() || record->own || !keptProperties().contains(property->atom))
+    // A window being read may change before its replies are taken: read
+    // that property again after.
+    const bool beingRead = m_read && m_read->reading.contains(property->window);
+    if ((record == m_records.cend() && !beingRead) || (record != m_records.cend() && record->own))
         return;
     m_staleProperties[property->window].insert(property->atom);
     schedulePending();
@@ -549,7 +574,9 @@ void X11Workspace::schedulePending()
     if (m_pendingScheduled)
         return;
     m_pendingScheduled = true;
-    QTimer::singleShot(0, this, [self = QPointer<X11Workspace>(this)] {
+    // While replies are on their way, they are looked for again shortly;
+    // otherwise the next pass starts once the events in hand are handled.
+    QTimer::singleShot(m_read ? 1 : 0, this, [self = QPointer<X11Workspace>(this)] {
         if (self)
             self->readPending();
     });
@@ -561,58 +588,126 @@ void X11Workspace::refresh()
     for (auto it = m_records.cbegin(); it != m_records.cend(); ++it)
         if (!it->own)
             m_unread.insert(it.key());
-    // Everything now, in as many passes as that takes; a server that does
-    // not answer leaves the rest to the passes that follow.
-    readPending();
-    for (qsizetype passes = m_unread.size() / windowsPerPass + 1; passes > 0 && !m_unread.isEmpty(); --passes)
-        readPending();
+    // Everything now, in as many passes as that takes, each awaited; a
+    // server that does not answer leaves the rest to the passes that follow.
+    if (m_read)
+        readPass(true);
+    readPass(true);
+    for (qsizetype passes = m_unread.size() / windowsPerPass + 1; passes > 0 && hasPendingReads(); --passes)
+        readPass(true);
+}
+
+bool X11Workspace::hasPendingReads() const
+{
+    return !m_unread.isEmpty() || !m_staleProperties.isEmpty() || m_listStale || m_activeStale;
 }
 
 void X11Workspace::readPending()
 {
     m_pendingScheduled = false;
+    readPass(false);
+}
+
+void X11Workspace::readPass(bool wait)
+{
+    if (!m_read)
+        sendReads();
+    if (!m_read)
+        return;
+    xcb_connection_t* connection = m_desktop.connection();
+    // The replies come in the order asked: the last one there means all are.
+    if (!m_read->fenceAnswered) {
+        XcbWait outcome = XcbWait::answered;
+        if (wait) {
+            ReplyPtr<xcb_get_input_focus_reply_t> fence = xcbReplyWithin<xcb_get_input_focus_reply_t>(
+                connection, m_read->fence.sequence, m_read->deadline, &outcome);
+        } else {
+            xcb_flush(connection);
+            void* reply = nullptr;
+            xcb_generic_error_t* error = nullptr;
+            if (xcb_poll_for_reply(connection, m_read->fence.sequence, &reply, &error)) {
+                std::free(reply);
+                std::free(error);
+            } else if (!xcb_connection_has_error(connection) && !m_read->deadline.hasExpired()) {
+                // Not there yet: the dock goes on meanwhile.
+                schedulePending();
+                m_desktop.deliverQueuedEvents();
+                return;
+            } else {
+                xcb_discard_reply(connection, m_read->fence.sequence);
+            }
+        }
+        m_read->fenceAnswered = true;
+    }
+    collectReads();
+    m_desktop.deliverQueuedEvents();
+}
+
+void X11Workspace::sendReads()
+{
     xcb_connection_t* connection = m_desktop.connection();
     const xcb_window_t root = m_desktop.root();
-    const QDeadlineTimer deadline(readTimeoutMs);
     auto ask = [connection](xcb_window_t window, xcb_atom_t property, quint32 length) {
         return xcb_get_property(connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, length);
     };
+    auto read = std::make_unique<PendingRead>();
+    read->deadline = QDeadlineTimer(readTimeoutMs);
+    // The root's lists, the properties notices named, and windows that
+    // appeared (a bounded number per pass), all asked before any reply is
+    // awaited.
+    constexpr quint32 clientListLimit = 65536;
+    read->list = std::exchange(m_listStale, false);
+    read->active = std::exchange(m_activeStale, false);
+    if (read->list) {
+        read->stacking = ask(root, m_stackingAtom, clientListLimit);
+        read->clientList = ask(root, m_clientListAtom, clientListLimit);
+    }
+    if (read->active)
+        read->activeWindow = ask(root, m_activeAtom, 1);
+    for (auto it = m_staleProperties.begin(); it != m_staleProperties.end() && read->asked.size() < propertiesPerPass;) {
+        for (const xcb_atom_t property : std::as_const(*it))
+            read->asked.append({it.key(), property, ask(it.key(), property, windowPropertyLimit)});
+        it = m_staleProperties.erase(it);
+    }
+    for (const xcb_window_t window : std::as_const(m_clientList)) {
+        if (read->reading.size() >= windowsPerPass)
+            break;
+        if (m_unread.contains(window))
+            read->reading.append(window);
+    }
+    // Heard from first, so no change after their reading goes unnoticed.
+    m_desktop.listenTo(read->reading, XCB_EVENT_MASK_PROPERTY_CHANGE, this);
+    const QList<xcb_atom_t>& kept = keptProperties();
+    for (const xcb_window_t window : std::as_const(read->reading)) {
+        read->existence.append(xcb_get_window_attributes(connection, window));
+        for (const xcb_atom_t property : kept)
+            read->properties.append(ask(window, property, windowPropertyLimit));
+    }
+    if (!read->list && !read->active && read->asked.isEmpty() && read->reading.isEmpty())
+        return;
+    read->fence = xcb_get_input_focus(connection);
+    xcb_flush(connection);
+    m_read = std::move(read);
+}
+
+void X11Workspace::collectReads()
+{
+    const std::unique_ptr<PendingRead> read = std::move(m_read);
+    xcb_connection_t* connection = m_desktop.connection();
     bool timedOut = false;
     auto collect = [&](xcb_get_property_cookie_t cookie) {
         XcbWait outcome = XcbWait::answered;
-        ReplyPtr<xcb_get_property_reply_t> reply = xcbReplyWithin<xcb_get_property_reply_t>(connection, cookie.sequence,
-                                                                                             deadline, &outcome);
+        ReplyPtr<xcb_get_property_reply_t> reply = xcbReplyWithin<xcb_get_property_reply_t>(
+            connection, cookie.sequence, read->deadline, &outcome);
         timedOut = timedOut || outcome == XcbWait::timedOut;
         return reply;
     };
 
-    // First the root's lists and the properties notices named, together.
-    constexpr quint32 clientListLimit = 65536;
-    const bool readList = m_listStale, readActive = m_activeStale;
-    m_listStale = m_activeStale = false;
-    xcb_get_property_cookie_t stacking{}, clientList{}, active{};
-    if (readList) {
-        stacking = ask(root, m_stackingAtom, clientListLimit);
-        clientList = ask(root, m_clientListAtom, clientListLimit);
-    }
-    if (readActive)
-        active = ask(root, m_activeAtom, 1);
-    struct Asked {
-        xcb_window_t window;
-        xcb_atom_t property;
-        xcb_get_property_cookie_t cookie;
-    };
-    QList<Asked> asked;
-    for (auto it = m_staleProperties.cbegin(); it != m_staleProperties.cend(); ++it)
-        for (const xcb_atom_t property : *it)
-            asked.append({it.key(), property, ask(it.key(), property, windowPropertyLimit)});
-    m_staleProperties.clear();
-
     QSet<xcb_window_t> touched;
     bool changed = false;
-    if (readList) {
-        ReplyPtr<xcb_get_property_reply_t> stackingReply = collect(stacking);
-        ReplyPtr<xcb_get_property_reply_t> listReply = collect(clientList);
+    if (read->list) {
+        ReplyPtr<xcb_get_property_reply_t> stackingReply = collect(read->stacking);
+        ReplyPtr<xcb_get_property_reply_t> listReply = collect(read->clientList);
         if (timedOut) {
             m_listStale = true;
         } else {
@@ -646,8 +741,8 @@ void X11Workspace::readPending()
             changed = true;
         }
     }
-    if (readActive) {
-        ReplyPtr<xcb_get_property_reply_t> reply = collect(active);
+    if (read->active) {
+        ReplyPtr<xcb_get_property_reply_t> reply = collect(read->activeWindow);
         const QList<quint32> window = propertyItems(reply.get(), XCB_ATOM_WINDOW);
         if (reply || !timedOut) {
             m_activeWindow = window.isEmpty() ? 0 : window.first();
@@ -656,7 +751,7 @@ void X11Workspace::readPending()
             m_activeStale = true;
         }
     }
-    for (const Asked& one : std::as_const(asked)) {
+    for (const PendingRead::Asked& one : std::as_const(read->asked)) {
         ReplyPtr<xcb_get_property_reply_t> reply = collect(one.cookie);
         const auto record = m_records.find(one.window);
         if (record == m_records.end())
@@ -669,51 +764,32 @@ void X11Workspace::readPending()
         touched.insert(one.window);
     }
 
-    // Then the windows that appeared, a bounded number per pass: heard from
-    // first, so no change after their reading goes unnoticed, then read
-    // with every request sent before any reply is awaited.
-    QList<xcb_window_t> reading;
-    for (const xcb_window_t window : std::as_const(m_clientList)) {
-        if (reading.size() >= windowsPerPass)
-            break;
-        if (m_unread.contains(window))
-            reading.append(window);
-    }
-    if (!reading.isEmpty() && !timedOut) {
-        m_desktop.listenTo(reading, XCB_EVENT_MASK_PROPERTY_CHANGE, this);
-        const QList<xcb_atom_t> kept = keptProperties();
-        QList<xcb_get_window_attributes_cookie_t> existence;
-        QList<xcb_get_property_cookie_t> properties;
-        for (const xcb_window_t window : std::as_const(reading)) {
-            existence.append(xcb_get_window_attributes(connection, window));
-            for (const xcb_atom_t property : kept)
-                properties.append(ask(window, property, windowPropertyLimit));
+    const QList<xcb_atom_t>& kept = keptProperties();
+    for (qsizetype i = 0; i < read->reading.size(); ++i) {
+        const xcb_window_t window = read->reading.at(i);
+        XcbWait outcome = XcbWait::answered;
+        const bool exists = bool(xcbReplyWithin<xcb_get_window_attributes_reply_t>(
+            connection, read->existence.at(i).sequence, read->deadline, &outcome));
+        timedOut = timedOut || outcome == XcbWait::timedOut;
+        WindowRecord record;
+        record.facts.window = window;
+        record.facts.desktop = x11AllDesktops;
+        bool whole = outcome != XcbWait::timedOut;
+        for (qsizetype k = 0; k < kept.size(); ++k) {
+            ReplyPtr<xcb_get_property_reply_t> reply = collect(read->properties.at(i * kept.size() + k));
+            whole = whole && (reply || !timedOut);
+            apply(record, kept.at(k), reply.get());
         }
-        for (qsizetype i = 0; i < reading.size(); ++i) {
-            XcbWait outcome = XcbWait::answered;
-            const bool exists = bool(xcbReplyWithin<xcb_get_window_attributes_reply_t>(
-                connection, existence.at(i).sequence, deadline, &outcome));
-            timedOut = timedOut || outcome == XcbWait::timedOut;
-            WindowRecord record;
-            record.facts.window = reading.at(i);
-            record.facts.desktop = x11AllDesktops;
-            bool whole = true;
-            for (qsizetype k = 0; k < kept.size(); ++k) {
-                ReplyPtr<xcb_get_property_reply_t> reply = collect(properties.at(i * kept.size() + k));
-                whole = whole && (reply || !timedOut);
-                apply(record, kept.at(k), reply.get());
-            }
-            // Unanswered in time: read again in a later pass.
-            if (!whole || outcome == XcbWait::timedOut)
-                continue;
-            m_unread.remove(reading.at(i));
-            // Listed still, but gone: the window manager's list follows.
-            if (!exists)
-                continue;
-            m_records.insert(reading.at(i), std::move(record));
-            touched.insert(reading.at(i));
-            changed = true;
-        }
+        // Unanswered in time: read again in a later pass. No longer listed
+        // (the list read with it says so), or gone: nothing to keep.
+        if (!whole || !m_unread.contains(window))
+            continue;
+        m_unread.remove(window);
+        if (!exists)
+            continue;
+        m_records.insert(window, std::move(record));
+        touched.insert(window);
+        changed = true;
     }
     const QString hostName = QSysInfo::machineHostName();
     for (const xcb_window_t window : std::as_const(touched)) {
@@ -728,7 +804,7 @@ void X11Workspace::readPending()
         rebuild();
     // What is left (or was not answered) is read in a later pass, so the
     // dock answers in between.
-    if (!m_unread.isEmpty() || !m_staleProperties.isEmpty() || m_listStale || m_activeStale) {
+    if (hasPendingReads()) {
         if (timedOut) {
             QTimer::singleShot(readTimeoutMs, this, [self = QPointer<X11Workspace>(this)] {
                 if (self)
@@ -869,11 +945,14 @@ void X11Workspace::rebuild()
 
     // Launch order: those known keep theirs, new ones follow.
     QList<int> launchOrder;
+    QSet<int> ordered;
     for (int pid : std::as_const(m_order))
-        if (next.contains(pid))
+        if (next.contains(pid)) {
             launchOrder.append(pid);
+            ordered.insert(pid);
+        }
     for (int pid : std::as_const(order))
-        if (!launchOrder.contains(pid))
+        if (!ordered.contains(pid))
             launchOrder.append(pid);
 
     QList<RunningApplicationInfo> ended;

@@ -3,6 +3,7 @@
 #include "platform/WindowOwnership.h"
 #include "platform/Workspace.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -118,6 +119,8 @@ public:
     // How many windows are read in one pass at most, so the main thread
     // answers between passes while hundreds of windows appear.
     static constexpr int windowsPerPass = 48;
+    // How many changed properties are read in one pass at most.
+    static constexpr int propertiesPerPass = 512;
     // How long one pass's replies are waited for before the pass gives up
     // (a server held up by another client); what it missed is read again.
     static constexpr int readTimeoutMs = 500;
@@ -150,12 +153,37 @@ private:
         std::optional<uint> processOwner;
     };
 
+    // One pass's requests, all sent before any reply is awaited.
+    struct PendingRead {
+        struct Asked {
+            xcb_window_t window;
+            xcb_atom_t property;
+            xcb_get_property_cookie_t cookie;
+        };
+        QDeadlineTimer deadline;
+        bool list = false, active = false;
+        xcb_get_property_cookie_t stacking{}, clientList{}, activeWindow{};
+        QList<Asked> asked; // properties notices named
+        QList<xcb_window_t> reading; // windows that appeared
+        QList<xcb_get_window_attributes_cookie_t> existence;
+        QList<xcb_get_property_cookie_t> properties; // keptProperties() of each window read
+        xcb_get_input_focus_cookie_t fence{}; // asked last: its reply means every reply is in
+        bool fenceAnswered = false;
+    };
+
     void handle(const xcb_generic_event_t* event);
     // Reads what is stale (the client list, the active window, new windows
-    // and the properties notices named), in one round trip per pass, and
-    // lists the applications again.
+    // and the properties notices named) and lists the applications again.
+    // A pass sends its requests and returns to the event loop; its replies
+    // are taken once all are in, so the main thread never waits for the
+    // server, and a pass reads a bounded number of windows.
     void readPending();
     void schedulePending();
+    // `wait`: the replies are awaited (up to the pass's time-out).
+    void readPass(bool wait);
+    void sendReads();
+    void collectReads();
+    bool hasPendingReads() const;
     // Updates a record from one property's reply; whether the listing may change.
     bool apply(WindowRecord& record, xcb_atom_t property, const xcb_get_property_reply_t* reply);
     // The properties kept of each window.
@@ -226,6 +254,8 @@ private:
     bool m_pendingScheduled = false;
     QSet<xcb_window_t> m_unread; // listed, not read yet
     QHash<xcb_window_t, QSet<xcb_atom_t>> m_staleProperties;
+    QSet<QString> m_madeEntries; // ids of the entries made here this session
+    std::unique_ptr<PendingRead> m_read; // the pass whose replies are awaited
     // Looked up once: every notice is matched against them.
     QList<xcb_atom_t> m_keptProperties;
     xcb_atom_t m_clientListAtom = XCB_ATOM_NONE, m_stackingAtom = XCB_ATOM_NONE, m_activeAtom = XCB_ATOM_NONE,
