@@ -47,6 +47,7 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrl>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -291,6 +292,22 @@ QByteArray describeTiles(const AppDelegate& delegate)
             continue;
         const QRect global(view->mapToGlobal(drawn.topLeft().toPoint()), drawn.size().toSize());
         line += ' ' + node->key.toUtf8() + '=' + rectText(global);
+    }
+    return line;
+}
+
+// "widget-values …": each widget tile of the first dock with the value it
+// tells assistive technology (percent-encoded), as key=value words.
+QByteArray describeWidgetValues(const AppDelegate& delegate)
+{
+    QByteArray line = "widget-values";
+    DockView* view = firstDockView(delegate);
+    if (!view)
+        return line;
+    for (const auto& node : view->nodes()) {
+        if (!node || node->key.isEmpty() || !node->face.widget || !node->face.widget->live)
+            continue;
+        line += ' ' + node->key.toUtf8() + '=' + QUrl::toPercentEncoding(node->face.widget->live->accessibilityValue());
     }
     return line;
 }
@@ -717,6 +734,8 @@ void ShellTestHooks::runStdinCommands(AppDelegate& delegate)
                 openURL(*weak, line.mid(9));
             else if (line == "keyboard")
                 TestCommandInput::say(describeKeyboard());
+            else if (line == "widget-values")
+                TestCommandInput::say(describeWidgetValues(*weak));
             else if (line == "app-tiles")
                 TestCommandInput::say(describeApplicationTiles(*weak));
             else if (line == "alert")

@@ -333,6 +333,9 @@ public:
     void setSettingsActions(const DockApplication& application, const QList<SystemSettingsAction>& actions);
     void cardDidOpen(const DockApplication& application);
     void cardDidClose(const DockApplication& application);
+    // A tile asks for its application's card to open by itself (the dock's
+    // views open it).
+    void requestApplicationCard(const QString& applicationID) { emit applicationCardRequested(applicationID); }
     void updateAppServices();
 
     // --- Timer and stopwatch ---
@@ -396,6 +399,7 @@ public:
     SerialWorker& folderTransferWorker() const { return *m_folderWorker; }
 
 signals:
+    void applicationCardRequested(const QString& applicationID);
     // "MorvickFolderContentsChanged": files were moved or copied into `folder`.
     void folderContentsChanged(const QUrl& folder);
     // A tile asks for its application's card (by the item's id).

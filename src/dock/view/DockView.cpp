@@ -233,6 +233,16 @@ DockView::DockView(Services services, QWidget* parent)
             m_deps.store.cardDidOpen(*m_cardApplication);
         closeCardsBesides(m_applicationCard.get(), showSideBySide() ? m_settingsPanelCard.get() : nullptr);
     };
+    connect(&m_deps.store, &DockStore::applicationCardRequested, this, [this](const QString& applicationID) {
+        if (!isVisible())
+            return;
+        for (const DockApplication& application : m_deps.store.applications()) {
+            if (application.id == applicationID) {
+                openApplicationCard(application);
+                return;
+            }
+        }
+    });
     m_applicationCard->onClose = [this] {
         if (m_cardApplication)
             m_deps.store.cardDidClose(*m_cardApplication);

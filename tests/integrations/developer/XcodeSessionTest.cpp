@@ -165,6 +165,43 @@ TEST_F(SimulatedXcode, TheTileFillsWithTheBuildAndConfirmsItsOutcome)
     EXPECT_EQ(feedback.outcome(), std::nullopt);
 }
 
+TEST_F(SimulatedXcode, AnErrorSoonAfterTheUsersActOpensTheCard)
+{
+    XcodeTileFeedback feedback(*session, scheduler);
+    int requests = 0;
+    QObject::connect(&feedback, &XcodeTileFeedback::showCardRequested, [&requests] { ++requests; });
+    session->refresh(false, true);
+    scheduler.runDue();
+    ASSERT_TRUE(session->connected());
+
+    // The user clicked 10 s before the error: only the tile's error button shows.
+    feedback.clicked(XcodeSession::Action::build);
+    scheduler.advance(10);
+    desktop.terminate(pid);
+    session->refresh(false, true);
+    scheduler.runDue();
+    ASSERT_TRUE(session->error().has_value());
+    EXPECT_EQ(requests, 0);
+
+    // Xcode is back; a target choice 3 s before a new error opens the card once.
+    pid = desktop.launch(id);
+    xcode.install(pid);
+    session->refresh(false, true);
+    scheduler.runDue();
+    ASSERT_FALSE(session->error().has_value());
+    feedback.acted();
+    scheduler.advance(3);
+    desktop.terminate(pid);
+    session->refresh(false, true);
+    scheduler.runDue();
+    ASSERT_TRUE(session->error().has_value());
+    EXPECT_EQ(requests, 1);
+    // The same error read again is no new error.
+    session->refresh(false, true);
+    scheduler.runDue();
+    EXPECT_EQ(requests, 1);
+}
+
 TEST_F(SimulatedXcode, ThePickerNamesTheTargetAndOffersTheChoices)
 {
     QMenu before;

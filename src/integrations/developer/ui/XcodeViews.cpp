@@ -77,6 +77,7 @@ XcodeTileFeedback::XcodeTileFeedback(XcodeSession& session, Scheduler& scheduler
     , m_wasBusy(XcodeSession::isBusy(session.activity()))
     , m_completions(session.completionCount())
     , m_failures(session.failureCount())
+    , m_error(session.error())
 {
     m_displayedProgress = session.progress().value_or(0);
     connect(&session, &Observable::changed, this, [this] { sessionChanged(); });
@@ -96,6 +97,10 @@ XcodeTileFeedback& XcodeTileFeedback::of(DockStore& store)
             if (*wasBusy && !busy)
                 owner->xcode().refresh(false, true);
             *wasBusy = busy;
+        });
+        connect(feedback, &XcodeTileFeedback::showCardRequested, &store, [owner] {
+            if (const std::optional<QString> id = xcodeApplicationID(*owner))
+                owner->requestApplicationCard(*id);
         });
     }
     return *feedback;
@@ -134,6 +139,17 @@ void XcodeTileFeedback::sessionChanged()
         flash(false);
         finish(true);
     }
+    if (m_session.error() != m_error) {
+        m_error = m_session.error();
+        if (m_error && m_actedAt
+            && m_scheduler.clock().continuousSeconds() - *m_actedAt < errorShowsCardSeconds)
+            emit showCardRequested();
+    }
+}
+
+void XcodeTileFeedback::acted()
+{
+    m_actedAt = m_scheduler.clock().continuousSeconds();
 }
 
 void XcodeTileFeedback::flash(bool succeeded)
@@ -164,6 +180,7 @@ void XcodeTileFeedback::finish(bool failed)
 
 void XcodeTileFeedback::clicked(XcodeSession::Action action)
 {
+    acted();
     m_clicks[int(action)] += 1;
     notifyChanged();
 }
@@ -317,6 +334,8 @@ XcodeTileContent XcodeTileContent::of(const XcodeSession& session, const XcodeTi
     content.activity = session.activity();
     content.outcome = feedback.outcome();
     content.actions = tileActions(session);
+    for (const XcodeSession::Action action : content.actions)
+        content.clicks.append(feedback.clicks(action));
     content.actionsEnabled = actionsEnabled;
     const bool busy = XcodeSession::isBusy(session.activity());
     content.completing = feedback.completing();
@@ -345,7 +364,7 @@ std::shared_ptr<const DockWidgetView::LiveBody> XcodeTile::make(DockStore& store
         // The menu goes when closed; every choice goes to the session.
         auto* menu = new QMenu;
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        XcodeTargetPicker::fill(*menu, owner->xcode(), {});
+        XcodeTargetPicker::fill(*menu, owner->xcode(), [owner] { XcodeTileFeedback::of(*owner).acted(); });
         menu->popup(QCursor::pos());
     };
     return std::make_shared<XcodeTile>(XcodeTileContent::of(store, application), std::move(controls));
@@ -461,9 +480,25 @@ std::optional<double> XcodeTile::transitionFrom(const LiveBody& earlier) const
             return shrinkSeconds;
         return m_content.completing ? confirmSeconds : growSeconds;
     }
+    if (answersClickFrom(earlier))
+        return bounceSeconds;
     if (before.actions != m_content.actions || before.outcome != m_content.outcome || before.state != m_content.state)
         return 0.25;
     return std::nullopt;
+}
+
+int XcodeTile::clicks(XcodeSession::Action action) const
+{
+    const qsizetype index = m_content.actions.indexOf(action);
+    return index >= 0 && index < m_content.clicks.size() ? m_content.clicks[index] : 0;
+}
+
+bool XcodeTile::answersClickFrom(const LiveBody& earlier) const
+{
+    const auto* tile = dynamic_cast<const XcodeTile*>(&earlier);
+    if (!tile)
+        return false;
+    return std::ranges::any_of(m_content.actions, [&](XcodeSession::Action action) { return tile->clicks(action) < clicks(action); });
 }
 
 std::optional<double> XcodeTile::timelineInterval() const
@@ -499,16 +534,20 @@ void XcodeTile::paintBody(QPainter& painter, const QRectF& body, const DockWidge
         DeveloperTilePaint::drawSymbol(painter, badge->first, parts.badge, badgeColour(badge->second, secondary), face.displayScale);
     }
     const double side = m.baseFontSize();
-    for (qsizetype i = 0; i < parts.buttons.size(); ++i) {
-        const XcodeSession::Action action = m_content.actions[i];
+    // One action's symbol in its slot, grown or shrunk about its centre.
+    const auto drawButton = [&](XcodeSession::Action action, const QRectF& slot, double scale, double opacity) {
+        if (opacity <= 0 || scale <= 0)
+            return;
         QColor colour = action == XcodeSession::Action::stop ? withAlpha(QColor(Qt::red), 0.9) : primary;
         if (!m_content.actionsEnabled)
             colour = withAlpha(colour, colour.alphaF() * 0.4);
-        QRectF box(0, 0, side * (action == XcodeSession::Action::build ? 0.88 : 1.0), side);
-        box.moveCenter(parts.buttons[i].center());
+        colour = withAlpha(colour, colour.alphaF() * opacity);
+        const double width = side * (action == XcodeSession::Action::build ? 0.88 : 1.0);
+        QRectF box(0, 0, width * scale, side * scale);
+        box.moveCenter(slot.center());
         if (action == XcodeSession::Action::archive) {
             // A stylised letter A: two slanted strokes and a cross bar.
-            QPen pen(colour, m.scaled(1.8));
+            QPen pen(colour, m.scaled(1.8) * scale);
             pen.setCapStyle(Qt::RoundCap);
             painter.setPen(pen);
             const auto at = [&box](double x, double y) { return QPointF(box.left() + x * box.width(), box.top() + y * box.height()); };
@@ -517,6 +556,38 @@ void XcodeTile::paintBody(QPainter& painter, const QRectF& body, const DockWidge
             painter.drawLine(at(0.14, 0.65), at(0.7, 0.65));
         } else {
             DeveloperTilePaint::drawSymbol(painter, actionSymbol(action), box, colour, face.displayScale);
+        }
+    };
+    const auto* earlier = face.transition && face.transition->liveFrom
+        ? dynamic_cast<const XcodeTile*>(face.transition->liveFrom.get())
+        : nullptr;
+    const double t = earlier ? std::clamp(face.transition->progress, 0.0, 1.0) : 1.0;
+    const Layout before = earlier ? earlier->layout(body, face) : Layout{};
+    for (qsizetype i = 0; i < parts.buttons.size(); ++i) {
+        const XcodeSession::Action action = m_content.actions[i];
+        const qsizetype was = earlier ? earlier->m_content.actions.indexOf(action) : -1;
+        if (earlier && was < 0) {
+            // A button that comes grows from 0.6 as it fades in.
+            drawButton(action, parts.buttons[i], 0.6 + 0.4 * t, t);
+            continue;
+        }
+        QRectF slot = parts.buttons[i];
+        double scale = 1;
+        if (was >= 0 && was < before.buttons.size()) {
+            const QRectF from = before.buttons[was];
+            slot.moveCenter(from.center() + (slot.center() - from.center()) * t);
+            // A click the user just made: the symbol bounces.
+            if (earlier->clicks(action) < clicks(action))
+                scale = 1 + bounceLift * std::sin(M_PI * t);
+        }
+        drawButton(action, slot, scale, 1);
+    }
+    if (earlier) {
+        // A button that goes shrinks to 0.6 as it fades out.
+        for (qsizetype i = 0; i < before.buttons.size(); ++i) {
+            const XcodeSession::Action action = earlier->m_content.actions[i];
+            if (!m_content.actions.contains(action))
+                drawButton(action, before.buttons[i], 1 - 0.4 * t, 1 - t);
         }
     }
     painter.restore();

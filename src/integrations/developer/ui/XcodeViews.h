@@ -30,6 +30,8 @@ public:
     static constexpr double failureHoldSeconds = 1.6;
     static constexpr double fadeSeconds = 0.5;
     static constexpr double removeSeconds = 0.55;
+    // A new error this soon after the user's last act in the tile opens the card.
+    static constexpr double errorShowsCardSeconds = 5.0;
 
     XcodeTileFeedback(XcodeSession& session, Scheduler& scheduler, QObject* parent = nullptr);
     static XcodeTileFeedback& of(DockStore& store);
@@ -46,6 +48,12 @@ public:
     // The user clicked an action in the tile (its symbol answers).
     void clicked(XcodeSession::Action action);
     int clicks(XcodeSession::Action action) const { return m_clicks.value(int(action)); }
+    // The user acted in the tile: an action or a choice of target.
+    void acted();
+
+signals:
+    // An error came soon after the user's act: the card shows it.
+    void showCardRequested();
 
 private:
     void sessionChanged();
@@ -62,6 +70,8 @@ private:
     bool m_wasBusy = false;
     int m_completions = 0;
     int m_failures = 0;
+    std::optional<QString> m_error;
+    std::optional<double> m_actedAt;
     QHash<int, int> m_clicks;
     ScopedTask m_outcomeTask;
     ScopedTask m_completionTask;
@@ -95,6 +105,8 @@ struct XcodeTileContent {
     XcodeSession::Activity activity = XcodeSession::Activity::idle;
     std::optional<bool> outcome;
     QList<XcodeSession::Action> actions;
+    // How often each action was clicked in the tile, in the order of `actions`.
+    QList<int> clicks;
     bool actionsEnabled = true;
     // The band behind: shown while busy or confirming; no progress (and not
     // confirming) is the shimmer.
@@ -121,6 +133,8 @@ public:
     static constexpr double confirmSeconds = 0.35;
     static constexpr double shrinkSeconds = 0.3;
     static constexpr double shimmerPeriod = 1.6;
+    static constexpr double bounceSeconds = 0.45;
+    static constexpr double bounceLift = 0.25;
 
     XcodeTile(XcodeTileContent content, Controls controls);
     static std::shared_ptr<const DockWidgetView::LiveBody> make(DockStore& store, const DockApplication& application);
@@ -142,6 +156,8 @@ public:
     QString toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
     std::optional<double> timelineInterval() const override;
     std::optional<double> transitionFrom(const LiveBody& earlier) const override;
+    bool answersClickFrom(const LiveBody& earlier) const override;
+    int clicks(XcodeSession::Action action) const;
 
     // The badge's symbol and colour name ("green", "secondary", "red"); none while idle.
     static std::optional<std::pair<QString, QString>> badgeSymbol(const XcodeTileContent& content);
