@@ -399,7 +399,6 @@ public:
     SerialWorker& folderTransferWorker() const { return *m_folderWorker; }
 
 signals:
-    void applicationCardRequested(const QString& applicationID);
     // "MorvickFolderContentsChanged": files were moved or copied into `folder`.
     void folderContentsChanged(const QUrl& folder);
     // A tile asks for its application's card (by the item's id).

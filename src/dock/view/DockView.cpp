@@ -308,13 +308,6 @@ DockView::DockView(Services services, QWidget* parent)
     });
     connect(&m_deps.store.clipboard(), &Observable::changed, this, &DockView::storeChanged);
     connect(&m_deps.store.trash(), &Observable::changed, this, &DockView::rebuild);
-    connect(&m_deps.store, &DockStore::applicationCardRequested, this, [this](const QString& id) {
-        for (const DockApplication& application : m_deps.store.applications())
-            if (application.id == id) {
-                openApplicationCard(application);
-                return;
-            }
-    });
     for (Observable* source : DockWidgetLiveBodies::sources(m_deps.store))
         connect(source, &Observable::changed, this, &DockView::rebuild);
     // The dock creates the window service on first use and hears the

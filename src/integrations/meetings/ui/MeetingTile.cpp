@@ -125,7 +125,7 @@ void MeetingTileState::failuresChanged()
     m_failure = failure;
     // Only the tile's own recent click shows its failure in the card.
     if (failure && m_lastClick && m_lastClick->msecsTo(m_store->now()) < qint64(MeetingTile::clickFailureWindow * 1000))
-        emit m_store->applicationCardRequested(*m_applicationID);
+        m_store->requestApplicationCard(*m_applicationID);
 }
 
 // --- Tile ---
