@@ -4054,6 +4054,10 @@
         <source>Search</source>
         <translation>Buscar</translation>
     </message>
+    <message>
+        <source>No matching settings</source>
+        <translation>Ningún ajuste coincide</translation>
+    </message>
 </context>
 <context>
     <name>morvick::SystemSettingsActionsCard</name>
@@ -4277,6 +4281,14 @@
         <source>Morvick Updates</source>
         <translation>Actualizaciones de Morvick</translation>
     </message>
+    <message>
+        <source>Software Update</source>
+        <translation>Actualización de software</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Listo</translation>
+    </message>
 </context>
 <context>
     <name>morvick::WelcomeWindow</name>
@@ -4364,6 +4376,333 @@
     <message>
         <source>Your dock is set up. Change anything later from its tray icon or in Settings.</source>
         <translation>Tu dock está listo. Cambia lo que quieras más tarde desde su icono en la bandeja o en Configuración.</translation>
+    </message>
+    <message>
+        <source>Access</source>
+        <translation>Acceso</translation>
+    </message>
+    <message>
+        <source>Try it</source>
+        <translation>Probar</translation>
+    </message>
+    <message>
+        <source>Apps</source>
+        <translation>Apps</translation>
+    </message>
+    <message>
+        <source>Get started</source>
+        <translation>Empezar</translation>
+    </message>
+    <message>
+        <source>Choose Mac access</source>
+        <translation>Elegir acceso al Mac</translation>
+    </message>
+    <message>
+        <source>Review access</source>
+        <translation>Revisar acceso</translation>
+    </message>
+    <message>
+        <source>Connect apps</source>
+        <translation>Conectar apps</translation>
+    </message>
+    <message>
+        <source>A familiar Dock with live widgets for the apps you use every day.</source>
+        <translation>Un Dock familiar con widgets en vivo para las apps que usas a diario.</translation>
+    </message>
+    <message>
+        <source>A dock with live widgets for the apps you use every day.</source>
+        <translation>Un dock con widgets en vivo para las apps que usas a diario.</translation>
+    </message>
+    <message>
+        <source>Live widgets</source>
+        <translation>Widgets en vivo</translation>
+    </message>
+    <message>
+        <source>Music, Calendar, browser tabs, Xcode builds and more, right in your Dock.</source>
+        <translation>Música, Calendario, pestañas del navegador, compilaciones de Xcode y más, en tu Dock.</translation>
+    </message>
+    <message>
+        <source>Music, calendars, browser tabs, terminals and more, right in your dock.</source>
+        <translation>Música, calendarios, pestañas del navegador, terminales y más, en tu dock.</translation>
+    </message>
+    <message>
+        <source>Any edge, any display</source>
+        <translation>Cualquier borde, cualquier pantalla</translation>
+    </message>
+    <message>
+        <source>Bottom, top or sides, with its own position on every monitor.</source>
+        <translation>Abajo, arriba o a los lados, con su propia posición en cada monitor.</translation>
+    </message>
+    <message>
+        <source>Private by design</source>
+        <translation>Privado por diseño</translation>
+    </message>
+    <message>
+        <source>Access is optional, granted per app and checked without prompts.</source>
+        <translation>El acceso es opcional, se concede por app y se comprueba sin avisos.</translation>
+    </message>
+    <message>
+        <source>Setup takes about a minute. You can change everything later in Settings.</source>
+        <translation>La configuración lleva un minuto. Puedes cambiarlo todo después en Ajustes.</translation>
+    </message>
+    <message>
+        <source>Try a live widget</source>
+        <translation>Prueba un widget en vivo</translation>
+    </message>
+    <message>
+        <source>This is exactly how it looks in your Dock, with your style. The preview never changes your apps.</source>
+        <translation>Así es exactamente como se ve en tu Dock, con tu estilo. La vista previa nunca cambia tus apps.</translation>
+    </message>
+    <message>
+        <source>This is exactly how it looks in your dock, with your style. The preview never changes your apps.</source>
+        <translation>Así es exactamente como se ve en tu dock, con tu estilo. La vista previa nunca cambia tus apps.</translation>
+    </message>
+    <message>
+        <source>Option-click an app to switch between its icon and widgets.</source>
+        <translation>Haz clic con Opción en una app para alternar entre su icono y sus widgets.</translation>
+    </message>
+    <message>
+        <source>Shift-click an app to switch between its icon and widgets.</source>
+        <translation>Haz clic con Mayús en una app para alternar entre su icono y sus widgets.</translation>
+    </message>
+    <message>
+        <source>Click a widget to open its card with full controls.</source>
+        <translation>Haz clic en un widget para abrir su tarjeta con todos los controles.</translation>
+    </message>
+    <message>
+        <source>What Morvick uses on this desktop</source>
+        <translation>Lo que Morvick usa en este escritorio</translation>
+    </message>
+    <message>
+        <source>Your desktop asks no permission for most of what the dock does. Here is what Morvick reads and how it stands now; change it later in Settings.</source>
+        <translation>Tu escritorio no pide permiso para casi nada de lo que hace el dock. Esto es lo que Morvick lee y cómo está ahora; cámbialo después en Ajustes.</translation>
+    </message>
+    <message>
+        <source>Choose your Mac access</source>
+        <translation>Elige el acceso al Mac</translation>
+    </message>
+    <message>
+        <source>Morvick asks only for what a feature uses. Each item is optional and can be changed later in Settings → Integrations.</source>
+        <translation>Morvick solo pide lo que usa una función. Cada elemento es opcional y puede cambiarse después en Ajustes → Integraciones.</translation>
+    </message>
+    <message>
+        <source>Window control</source>
+        <translation>Control de ventanas</translation>
+    </message>
+    <message>
+        <source>The window manager lets Morvick list, raise, minimise and arrange windows; your desktop asks no permission for it.</source>
+        <translation>El gestor de ventanas permite a Morvick listar, traer al frente, minimizar y ordenar ventanas; tu escritorio no pide permiso para ello.</translation>
+    </message>
+    <message>
+        <source>The window manager does not answer Morvick&apos;s window requests.</source>
+        <translation>El gestor de ventanas no responde a las peticiones de ventanas de Morvick.</translation>
+    </message>
+    <message>
+        <source>Check again</source>
+        <translation>Comprobar de nuevo</translation>
+    </message>
+    <message>
+        <source>Window pictures</source>
+        <translation>Imágenes de ventanas</translation>
+    </message>
+    <message>
+        <source>Optional</source>
+        <translation>Opcional</translation>
+    </message>
+    <message>
+        <source>Window previews and the minimise animation read window pictures from the X server.</source>
+        <translation>Las vistas previas de ventanas y la animación de minimizar leen las imágenes de las ventanas del servidor X.</translation>
+    </message>
+    <message>
+        <source>The X server refuses window pictures to Morvick, so previews show window titles only.</source>
+        <translation>El servidor X niega a Morvick las imágenes de las ventanas, así que las vistas previas solo muestran los títulos.</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Calendario</translation>
+    </message>
+    <message>
+        <source>Shows your events from the desktop&apos;s calendar server (Evolution Data Server) and creates or edits events only when you ask.</source>
+        <translation>Muestra tus eventos del servidor de calendarios del escritorio (Evolution Data Server) y solo crea o edita eventos cuando lo pides.</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s calendar server (Evolution Data Server) is not running. It starts with your calendar app; then your events show here.</source>
+        <translation>El servidor de calendarios del escritorio (Evolution Data Server) no está en marcha. Se inicia con tu app de calendario; luego tus eventos aparecen aquí.</translation>
+    </message>
+    <message>
+        <source>Accessibility</source>
+        <translation>Accesibilidad</translation>
+    </message>
+    <message>
+        <source>Recommended</source>
+        <translation>Recomendado</translation>
+    </message>
+    <message>
+        <source>Manages windows, mirrors notification badges, pastes from Clipboard History and reads ChatGPT, Calculator and terminal windows.</source>
+        <translation>Gestiona ventanas, refleja las insignias de notificaciones, pega desde el Historial del portapapeles y lee ventanas de ChatGPT, Calculadora y terminales.</translation>
+    </message>
+    <message>
+        <source>Open Accessibility</source>
+        <translation>Abrir Accesibilidad</translation>
+    </message>
+    <message>
+        <source>In System Settings, turn on Morvick, then come back here.</source>
+        <translation>En Ajustes del Sistema, activa Morvick y vuelve aquí.</translation>
+    </message>
+    <message>
+        <source>Open Settings…</source>
+        <translation>Abrir Ajustes…</translation>
+    </message>
+    <message>
+        <source>Allow Calendar</source>
+        <translation>Permitir Calendario</translation>
+    </message>
+    <message>
+        <source>Shows your events in the Calendar widget and creates or edits events only when you ask.</source>
+        <translation>Muestra tus eventos en el widget Calendario y solo crea o edita eventos cuando lo pides.</translation>
+    </message>
+    <message>
+        <source>Location for Wi-Fi</source>
+        <translation>Ubicación para Wi-Fi</translation>
+    </message>
+    <message>
+        <source>macOS shows nearby Wi-Fi names only to apps with location access. Morvick never reads your coordinates.</source>
+        <translation>macOS solo muestra los nombres de las redes Wi-Fi cercanas a las apps con acceso a la ubicación. Morvick nunca lee tus coordenadas.</translation>
+    </message>
+    <message>
+        <source>Allow location</source>
+        <translation>Permitir ubicación</translation>
+    </message>
+    <message>
+        <source>Full Disk Access</source>
+        <translation>Acceso total al disco</translation>
+    </message>
+    <message>
+        <source>macOS keeps the Trash folder private. With access, the Trash fills and empties the instant you move something, like the native Dock; without it, Morvick asks Finder every second.</source>
+        <translation>macOS mantiene privada la carpeta de la Papelera. Con acceso, la Papelera se llena y se vacía al instante, como en el Dock nativo; sin él, Morvick pregunta al Finder cada segundo.</translation>
+    </message>
+    <message>
+        <source>Open Full Disk Access…</source>
+        <translation>Abrir Acceso total al disco…</translation>
+    </message>
+    <message>
+        <source>Turn on Morvick in the list. macOS may ask to reopen Morvick to apply it.</source>
+        <translation>Activa Morvick en la lista. macOS puede pedir que vuelvas a abrir Morvick para aplicarlo.</translation>
+    </message>
+    <message>
+        <source>Open Login Items…</source>
+        <translation>Abrir Ítems de inicio…</translation>
+    </message>
+    <message>
+        <source>Turn on</source>
+        <translation>Activar</translation>
+    </message>
+    <message>
+        <source>Start at login</source>
+        <translation>Abrir al iniciar sesión</translation>
+    </message>
+    <message>
+        <source>Allow Morvick in Login Items to finish enabling startup.</source>
+        <translation>Permite Morvick en Ítems de inicio para terminar de activar el arranque.</translation>
+    </message>
+    <message>
+        <source>Keeps your Dock ready every time you sign in.</source>
+        <translation>Mantiene tu Dock listo cada vez que inicias sesión.</translation>
+    </message>
+    <message>
+        <source>Keeps your dock ready every time you sign in.</source>
+        <translation>Mantiene tu dock listo cada vez que inicias sesión.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 enabled</source>
+        <comment>Welcome access progress</comment>
+        <translation>%1 de %2 activados</translation>
+    </message>
+    <message>
+        <source>Updates automatically</source>
+        <translation>Se actualiza automáticamente</translation>
+    </message>
+    <message>
+        <source>Location and Full Disk Access are not needed here: this desktop shows Wi-Fi names and the Trash to Morvick without asking. Checking access never shows a dialog.</source>
+        <translation>La ubicación y el acceso total al disco no hacen falta aquí: este escritorio muestra a Morvick los nombres de las redes Wi-Fi y la Papelera sin pedirlo. Comprobar el acceso nunca muestra un diálogo.</translation>
+    </message>
+    <message>
+        <source>Bluetooth is requested only when you open the Bluetooth panel. Checking access never shows a dialog.</source>
+        <translation>El Bluetooth solo se pide cuando abres el panel Bluetooth. Comprobar el acceso nunca muestra un diálogo.</translation>
+    </message>
+    <message>
+        <source>Connect the apps you use</source>
+        <translation>Conecta las apps que usas</translation>
+    </message>
+    <message>
+        <source>Music players, calendars and mail share what their widgets show with the desktop on their own, so they need nothing here. The coding agent connects through hooks on this computer.</source>
+        <translation>Los reproductores de música, los calendarios y el correo comparten por sí solos con el escritorio lo que muestran sus widgets, así que aquí no necesitan nada. El agente de programación se conecta mediante hooks en este ordenador.</translation>
+    </message>
+    <message>
+        <source>Automation lets a widget talk to its app — play music, read tabs or create notes. macOS asks once per app, and only when you click Enable.</source>
+        <translation>La automatización permite que un widget hable con su app: reproducir música, leer pestañas o crear notas. macOS pregunta una vez por app, y solo cuando haces clic en Activar.</translation>
+    </message>
+    <message>
+        <source>You&apos;re all set</source>
+        <translation>Todo listo</translation>
+    </message>
+    <message>
+        <source>Morvick is in your Dock. A few things worth knowing:</source>
+        <translation>Morvick está en tu Dock. Algunas cosas que conviene saber:</translation>
+    </message>
+    <message>
+        <source>Morvick is on your desktop. A few things worth knowing:</source>
+        <translation>Morvick está en tu escritorio. Algunas cosas que conviene saber:</translation>
+    </message>
+    <message>
+        <source>%1 apps connected</source>
+        <comment>Welcome summary</comment>
+        <translation>%1 apps conectadas</translation>
+    </message>
+    <message>
+        <source>1 app connected</source>
+        <comment>Welcome summary</comment>
+        <translation>1 app conectada</translation>
+    </message>
+    <message>
+        <source>No apps connected yet</source>
+        <translation>Aún no hay apps conectadas</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Activado</translation>
+    </message>
+    <message>
+        <source>Not enabled</source>
+        <translation>No activado</translation>
+    </message>
+    <message>
+        <source>Option-click an app to cycle its widgets.</source>
+        <translation>Haz clic con Opción en una app para recorrer sus widgets.</translation>
+    </message>
+    <message>
+        <source>Shift-click an app to cycle its widgets.</source>
+        <translation>Haz clic con Mayús en una app para recorrer sus widgets.</translation>
+    </message>
+    <message>
+        <source>Right-click the Dock for position and settings.</source>
+        <translation>Haz clic derecho en el Dock para la posición y los ajustes.</translation>
+    </message>
+    <message>
+        <source>Right-click the dock for position and settings.</source>
+        <translation>Haz clic derecho en el dock para la posición y los ajustes.</translation>
+    </message>
+    <message>
+        <source>Drag apps, folders and files to pin them.</source>
+        <translation>Arrastra apps, carpetas y archivos para fijarlos.</translation>
+    </message>
+    <message>
+        <source>Open Settings anytime from the menu bar icon.</source>
+        <translation>Abre Ajustes en cualquier momento desde el icono de la barra de menús.</translation>
+    </message>
+    <message>
+        <source>Open Settings anytime from the tray icon.</source>
+        <translation>Abre Ajustes en cualquier momento desde el icono de la bandeja.</translation>
     </message>
 </context>
 <context>
@@ -4525,6 +4864,45 @@
         <source>Read</source>
         <translation>Leído</translation>
     </message>
+    <message>
+        <source>Music videos are unavailable. Try again later.</source>
+        <comment>JW music videos</comment>
+        <translation>Los videos musicales no están disponibles. Inténtelo de nuevo más tarde.</translation>
+    </message>
+    <message>
+        <source>Music videos</source>
+        <comment>JW music videos</comment>
+        <translation>Videos musicales</translation>
+    </message>
+    <message>
+        <source>“%1” could not be played.</source>
+        <comment>JW music videos</comment>
+        <translation>No se pudo reproducir «%1».</translation>
+    </message>
+    <message>
+        <source>Previous Track</source>
+        <translation>Pista anterior</translation>
+    </message>
+    <message>
+        <source>Play or Pause</source>
+        <translation>Reproducir o pausar</translation>
+    </message>
+    <message>
+        <source>Next Track</source>
+        <translation>Pista siguiente</translation>
+    </message>
+    <message>
+        <source>JW Library</source>
+        <translation>JW Library</translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>Reproduciendo</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>Inactivo</translation>
+    </message>
 </context>
 <context>
     <name>morvick::JWLibraryCard</name>
@@ -4611,6 +4989,10 @@
     <message>
         <source>%1 %2:%3</source>
         <translation>%1 %2:%3</translation>
+    </message>
+    <message>
+        <source>Music videos</source>
+        <translation>Videos musicales</translation>
     </message>
 </context>
 <context>
@@ -5312,6 +5694,1074 @@
     <message>
         <source>Uses the project chosen above, with its active scheme and destination.</source>
         <translation>Usa el proyecto elegido arriba, con su esquema y destino activos.</translation>
+    </message>
+</context>
+<context>
+    <name>QuickNote</name>
+    <message>
+        <source>Quick Note</source>
+        <translation>Nota rápida</translation>
+    </message>
+    <message>
+        <source>Continue in Notes</source>
+        <translation>Continuar en Notas</translation>
+    </message>
+    <message>
+        <source>Save in Morvick&apos;s Notes</source>
+        <translation>Guardar en las notas de Morvick</translation>
+    </message>
+    <message>
+        <source>Morvick&apos;s notes file could not be read, so the note was not added.</source>
+        <translation>No se pudo leer el archivo de notas de Morvick, así que la nota no se añadió.</translation>
+    </message>
+    <message>
+        <source>The note could not be saved in Morvick&apos;s notes file.</source>
+        <translation>No se pudo guardar la nota en el archivo de notas de Morvick.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::DraftApplicationCard</name>
+    <message>
+        <source>Quick Note</source>
+        <translation>Nota rápida</translation>
+    </message>
+    <message>
+        <source>Capture an idea. The first line becomes the title.</source>
+        <translation>Apunta una idea. La primera línea será el título.</translation>
+    </message>
+    <message>
+        <source>Notes are kept in Morvick&apos;s own notes file.</source>
+        <translation>Las notas se guardan en el archivo de notas propio de Morvick.</translation>
+    </message>
+    <message>
+        <source>Note saved</source>
+        <comment>Draft saved</comment>
+        <translation>Nota guardada</translation>
+    </message>
+    <message>
+        <source>Saving…</source>
+        <translation>Guardando…</translation>
+    </message>
+    <message>
+        <source>Save Note</source>
+        <translation>Guardar nota</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::WelcomeAppShowcase</name>
+    <message>
+        <source>Pick an app</source>
+        <translation>Elige una app</translation>
+    </message>
+    <message>
+        <source>Preview %1</source>
+        <comment>Welcome app preview</comment>
+        <translation>Vista previa de %1</translation>
+    </message>
+    <message>
+        <source>More apps</source>
+        <translation>Más apps</translation>
+    </message>
+    <message>
+        <source>Widget Type</source>
+        <translation>Tipo de widget</translation>
+    </message>
+    <message>
+        <source>Show app icon</source>
+        <translation>Mostrar icono de la app</translation>
+    </message>
+    <message>
+        <source>Show widget</source>
+        <translation>Mostrar widget</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::WelcomePermissionCard</name>
+    <message>
+        <source>Allowed</source>
+        <translation>Permitido</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::WelcomeProgress</name>
+    <message>
+        <source>Step %1 of %2</source>
+        <comment>Welcome progress</comment>
+        <translation>Paso %1 de %2</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::WelcomePreviewDock</name>
+    <message>
+        <source>App icon</source>
+        <translation>Icono de la app</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::WelcomeConnectionList</name>
+    <message>
+        <source>Beta</source>
+        <translation>Beta</translation>
+    </message>
+    <message>
+        <source>Allowed</source>
+        <translation>Permitido</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Desconectar</translation>
+    </message>
+    <message>
+        <source>Not installed</source>
+        <translation>No instalada</translation>
+    </message>
+    <message>
+        <source>Review access</source>
+        <translation>Revisar acceso</translation>
+    </message>
+    <message>
+        <source>Open &amp; enable</source>
+        <translation>Abrir y activar</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Conectar</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Activar</translation>
+    </message>
+    <message>
+        <source>App connections</source>
+        <translation>Conexiones de apps</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualizar</translation>
+    </message>
+    <message>
+        <source>Show apps not installed</source>
+        <translation>Mostrar apps no instaladas</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::JWMusicVideoSection</name>
+    <message>
+        <source>Playback position</source>
+        <translation>Posición de reproducción</translation>
+    </message>
+    <message>
+        <source>Shuffle</source>
+        <translation>Aleatorio</translation>
+    </message>
+    <message>
+        <source>Previous Track</source>
+        <translation>Pista anterior</translation>
+    </message>
+    <message>
+        <source>Play or Pause</source>
+        <translation>Reproducir o pausar</translation>
+    </message>
+    <message>
+        <source>Next Track</source>
+        <translation>Pista siguiente</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Detener</translation>
+    </message>
+    <message>
+        <source>Search music videos</source>
+        <translation>Buscar videos musicales</translation>
+    </message>
+    <message>
+        <source>No music videos match your search.</source>
+        <translation>Ningún video musical coincide con su búsqueda.</translation>
+    </message>
+    <message>
+        <source>Loading music videos…</source>
+        <translation>Cargando videos musicales…</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Reintentar</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingService</name>
+    <message>
+        <source>Muted</source>
+        <comment>Microphone state</comment>
+        <translation>Silenciado</translation>
+    </message>
+    <message>
+        <source>Mic on</source>
+        <comment>Meeting widget</comment>
+        <translation>Micrófono activado</translation>
+    </message>
+    <message>
+        <source>Muted (estimated)</source>
+        <comment>Meeting widget</comment>
+        <translation>Silenciado (estimado)</translation>
+    </message>
+    <message>
+        <source>Mic on (estimated)</source>
+        <comment>Meeting widget</comment>
+        <translation>Micrófono activado (estimado)</translation>
+    </message>
+    <message>
+        <source>Allow Morvick in Accessibility to control the microphone in %1.</source>
+        <comment>Meeting widget</comment>
+        <translation>Permite Morvick en Accesibilidad para controlar el micrófono en %1.</translation>
+    </message>
+    <message>
+        <source>Zoom's microphone control was not found. Is a meeting open?</source>
+        <comment>Meeting widget</comment>
+        <translation>No se encontró el control del micrófono de Zoom. ¿Hay una reunión abierta?</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingControls</name>
+    <message>
+        <source>Mute or unmute</source>
+        <translation>Silenciar o reactivar</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Reactivar audio</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Silenciar</translation>
+    </message>
+    <message>
+        <source>Muted</source>
+        <comment>Microphone state</comment>
+        <translation>Silenciado</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <comment>Microphone state</comment>
+        <translation>Activado</translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation>Micrófono</translation>
+    </message>
+    <message>
+        <source>Mutes or unmutes the call</source>
+        <translation>Silencia o reactiva la llamada</translation>
+    </message>
+    <message>
+        <source>Just started</source>
+        <comment>Meeting duration</comment>
+        <translation>Acaba de empezar</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <comment>Meeting duration</comment>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 hr</source>
+        <comment>Meeting duration</comment>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>%1 hr, %2 min</source>
+        <comment>Meeting duration</comment>
+        <translation>%1 h y %2 min</translation>
+    </message>
+    <message>
+        <source>New messages</source>
+        <comment>Meeting widget</comment>
+        <translation>Mensajes nuevos</translation>
+    </message>
+    <message>
+        <source>1 new message</source>
+        <comment>Meeting widget</comment>
+        <translation>1 mensaje nuevo</translation>
+    </message>
+    <message>
+        <source>%1 new messages</source>
+        <comment>Meeting widget</comment>
+        <translation>%1 mensajes nuevos</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingTile</name>
+    <message>
+        <source>Join</source>
+        <comment>Join a meeting; short, on a small button</comment>
+        <translation>Unirse</translation>
+    </message>
+    <message>
+        <source>On a call</source>
+        <translation>En una llamada</translation>
+    </message>
+    <message>
+        <source>No meeting</source>
+        <translation>Sin reunión</translation>
+    </message>
+    <message>
+        <source>No upcoming meetings</source>
+        <translation>No hay reuniones próximas</translation>
+    </message>
+    <message>
+        <source>Untitled event</source>
+        <comment>Event</comment>
+        <translation>Evento sin título</translation>
+    </message>
+    <message>
+        <source>%1 min left</source>
+        <comment>Calendar countdown</comment>
+        <translation>quedan %1 min</translation>
+    </message>
+    <message>
+        <source>Join on %1</source>
+        <comment>Join a meeting</comment>
+        <translation>Unirse en %1</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingCard</name>
+    <message>
+        <source>Meeting</source>
+        <translation>Reunión</translation>
+    </message>
+    <message>
+        <source>The microphone uses Zoom's Meeting menu, so Morvick needs Accessibility.</source>
+        <translation>El micrófono usa el menú Reunión de Zoom, así que Morvick necesita Accesibilidad.</translation>
+    </message>
+    <message>
+        <source>The microphone brings Zoom forward and uses its Alt+A shortcut.</source>
+        <translation>El micrófono trae Zoom al frente y usa su atajo Alt+A.</translation>
+    </message>
+    <message>
+        <source>Morvick sees when Teams opens or closes the microphone, as it does when muting.</source>
+        <translation>Morvick ve cuándo Teams abre o cierra el micrófono, como hace al silenciar.</translation>
+    </message>
+    <message>
+        <source>The microphone brings Teams forward and uses its ⌘⇧M shortcut.</source>
+        <translation>El micrófono trae Teams al frente y usa su atajo ⌘⇧M.</translation>
+    </message>
+    <message>
+        <source>The microphone brings Teams forward and uses its Ctrl+Shift+M shortcut.</source>
+        <translation>El micrófono trae Teams al frente y usa su atajo Ctrl+Shift+M.</translation>
+    </message>
+    <message>
+        <source>Morvick can’t see whether Teams is muted.</source>
+        <translation>Morvick no puede ver si Teams está silenciado.</translation>
+    </message>
+    <message>
+        <source>On a call</source>
+        <translation>En una llamada</translation>
+    </message>
+    <message>
+        <source>No meeting right now</source>
+        <translation>Ninguna reunión ahora</translation>
+    </message>
+    <message>
+        <source>Join a call in %1 and its controls show up here.</source>
+        <translation>Únete a una llamada en %1 y sus controles aparecerán aquí.</translation>
+    </message>
+    <message>
+        <source>Show Meeting</source>
+        <translation>Mostrar reunión</translation>
+    </message>
+    <message>
+        <source>Open %1</source>
+        <translation>Abrir %1</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::AboutSettingsPage</name>
+    <message>
+        <source>Version %1 (%2)</source>
+        <comment>About version</comment>
+        <translation>Versión %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <comment>About version</comment>
+        <translation>Versión %1</translation>
+    </message>
+    <message>
+        <source>A place for everything you open.</source>
+        <translation>Un lugar para todo lo que abres.</translation>
+    </message>
+    <message>
+        <source>Resources</source>
+        <translation>Recursos</translation>
+    </message>
+    <message>
+        <source>Website</source>
+        <translation>Sitio web</translation>
+    </message>
+    <message>
+        <source>Contact support</source>
+        <translation>Contactar con soporte</translation>
+    </message>
+    <message>
+        <source>Software Updates</source>
+        <translation>Actualizaciones de software</translation>
+    </message>
+    <message>
+        <source>Automatically check for updates</source>
+        <translation>Buscar actualizaciones automáticamente</translation>
+    </message>
+    <message>
+        <source>Check now</source>
+        <translation>Comprobar ahora</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Buscar actualizaciones…</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::ApplicationsSettingsPage</name>
+    <message>
+        <source>Remove from Dock</source>
+        <translation>Quitar del Dock</translation>
+    </message>
+    <message>
+        <source>Add applications…</source>
+        <translation>Añadir aplicaciones…</translation>
+    </message>
+    <message>
+        <source>Applications (*.desktop *.app)</source>
+        <translation>Aplicaciones (*.desktop *.app)</translation>
+    </message>
+    <message>
+        <source>Add folder…</source>
+        <translation>Añadir carpeta…</translation>
+    </message>
+    <message>
+        <source>Add file…</source>
+        <translation>Añadir archivo…</translation>
+    </message>
+    <message>
+        <source>Applications</source>
+        <translation>Aplicaciones</translation>
+    </message>
+    <message>
+        <source>Show running applications</source>
+        <translation>Mostrar aplicaciones abiertas</translation>
+    </message>
+    <message>
+        <source>Apps you open appear in the Dock until you quit them, like the macOS Dock.</source>
+        <translation>Las apps que abres aparecen en el Dock hasta que las cierras, como en el Dock de macOS.</translation>
+    </message>
+    <message>
+        <source>Apps you open appear in the Dock until you quit them.</source>
+        <translation>Las apps que abres aparecen en el Dock hasta que las cierras.</translation>
+    </message>
+    <message>
+        <source>Show recent apps</source>
+        <translation>Mostrar apps recientes</translation>
+    </message>
+    <message>
+        <source>The three apps you quit most recently stay at the end of the Dock, like the macOS Dock.</source>
+        <translation>Las tres últimas apps que cerraste se quedan al final del Dock, como en el Dock de macOS.</translation>
+    </message>
+    <message>
+        <source>The three apps you quit most recently stay at the end of the Dock.</source>
+        <translation>Las tres últimas apps que cerraste se quedan al final del Dock.</translation>
+    </message>
+    <message>
+        <source>Add apps</source>
+        <translation>Añadir apps</translation>
+    </message>
+    <message>
+        <source>Or drag an app to the Dock to pin it. Right-click an app to organize it.</source>
+        <translation>O arrastra una app al Dock para fijarla. Haz clic derecho en una app para organizarla.</translation>
+    </message>
+    <message>
+        <source>Add Clock</source>
+        <translation>Añadir Reloj</translation>
+    </message>
+    <message>
+        <source>Pinned applications</source>
+        <translation>Aplicaciones fijadas</translation>
+    </message>
+    <message>
+        <source>Drag icons in the Dock to change their order.</source>
+        <translation>Arrastra los iconos en el Dock para cambiar su orden.</translation>
+    </message>
+    <message>
+        <source>No pinned apps yet. Drag an app to the Dock to keep it there.</source>
+        <translation>Aún no hay apps fijadas. Arrastra una app al Dock para mantenerla ahí.</translation>
+    </message>
+    <message>
+        <source>Folders and files</source>
+        <translation>Carpetas y archivos</translation>
+    </message>
+    <message>
+        <source>They sit after the separator, on the Trash side.</source>
+        <translation>Se colocan tras el separador, del lado de la Papelera.</translation>
+    </message>
+    <message>
+        <source>App folders</source>
+        <translation>Carpetas de apps</translation>
+    </message>
+    <message>
+        <source>A folder of apps sits beside your folders in the Dock. Click it to fan its apps out; drop an app on it to add the app.</source>
+        <translation>Una carpeta de apps se coloca junto a tus carpetas en el Dock. Haz clic en ella para desplegar sus apps; suelta una app sobre ella para añadirla.</translation>
+    </message>
+    <message>
+        <source>New App Folder</source>
+        <translation>Nueva carpeta de apps</translation>
+    </message>
+    <message>
+        <source>Folder name</source>
+        <translation>Nombre de la carpeta</translation>
+    </message>
+    <message>
+        <source>Remove Folder</source>
+        <translation>Eliminar carpeta</translation>
+    </message>
+    <message>
+        <source>Remove this folder?</source>
+        <translation>¿Eliminar esta carpeta?</translation>
+    </message>
+    <message>
+        <source>Its apps stay on your Mac and leave the Dock with the folder.</source>
+        <translation>Sus apps siguen en tu Mac y salen del Dock con la carpeta.</translation>
+    </message>
+    <message>
+        <source>Its apps stay installed and leave the Dock with the folder.</source>
+        <translation>Sus apps siguen instaladas y salen del Dock con la carpeta.</translation>
+    </message>
+    <message>
+        <source>Keep</source>
+        <translation>Conservar</translation>
+    </message>
+    <message>
+        <source>No apps in this folder yet.</source>
+        <translation>Aún no hay apps en esta carpeta.</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Subir</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Bajar</translation>
+    </message>
+    <message>
+        <source>Remove from Folder</source>
+        <translation>Quitar de la carpeta</translation>
+    </message>
+    <message>
+        <source>Add Apps…</source>
+        <translation>Añadir apps…</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::ClipboardSettingsPage</name>
+    <message>
+        <source>Clear unpinned history?</source>
+        <translation>¿Borrar el historial no fijado?</translation>
+    </message>
+    <message>
+        <source>Pinned items stay. This can't be undone.</source>
+        <translation>Los elementos fijados se quedan. Esto no se puede deshacer.</translation>
+    </message>
+    <message>
+        <source>Clear unpinned history</source>
+        <translation>Borrar el historial no fijado</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>Captura</translation>
+    </message>
+    <message>
+        <source>Pause capture</source>
+        <translation>Pausar la captura</translation>
+    </message>
+    <message>
+        <source>Copied text, files and images are saved to Clipboard History unless capture is paused.</source>
+        <translation>Los textos, archivos e imágenes copiados se guardan en el Historial del portapapeles, salvo que la captura esté en pausa.</translation>
+    </message>
+    <message>
+        <source>Pasting</source>
+        <translation>Pegado</translation>
+    </message>
+    <message>
+        <source>Paste in other apps</source>
+        <translation>Pegar en otras apps</translation>
+    </message>
+    <message>
+        <source>Pasting in the previous app requires Accessibility access.</source>
+        <translation>Pegar en la app anterior requiere acceso de Accesibilidad.</translation>
+    </message>
+    <message>
+        <source>Pasting in the previous app needs Morvick to send it the paste keys.</source>
+        <translation>Para pegar en la app anterior, Morvick necesita enviarle las teclas de pegar.</translation>
+    </message>
+    <message>
+        <source>Allowed</source>
+        <translation>Permitido</translation>
+    </message>
+    <message>
+        <source>Allow Access…</source>
+        <translation>Permitir acceso…</translation>
+    </message>
+    <message>
+        <source>Privacy &amp; storage</source>
+        <translation>Privacidad y almacenamiento</translation>
+    </message>
+    <message>
+        <source>Storage limits</source>
+        <translation>Límites de almacenamiento</translation>
+    </message>
+    <message>
+        <source>Up to 200 items, 24 MB total and 20 pinned items.</source>
+        <translation>Hasta 200 elementos, 24 MB en total y 20 elementos fijados.</translation>
+    </message>
+    <message>
+        <source>Removes every item that isn't pinned. Pinned items stay.</source>
+        <translation>Elimina todos los elementos que no están fijados. Los fijados se quedan.</translation>
+    </message>
+    <message>
+        <source>Clear…</source>
+        <translation>Borrar…</translation>
+    </message>
+    <message>
+        <source>Stays on this Mac</source>
+        <translation>Se queda en este Mac</translation>
+    </message>
+    <message>
+        <source>Stays on this computer</source>
+        <translation>Se queda en este ordenador</translation>
+    </message>
+    <message>
+        <source>History stays on this Mac, encrypted with a key stored in Keychain.</source>
+        <translation>El historial se queda en este Mac, cifrado con una clave guardada en el Llavero.</translation>
+    </message>
+    <message>
+        <source>History stays on this computer, encrypted with a key kept in your keyring (the Secret Service).</source>
+        <translation>El historial se queda en este ordenador, cifrado con una clave guardada en tu anillo de claves (el Secret Service).</translation>
+    </message>
+    <message>
+        <source>Kept in memory only</source>
+        <translation>Guardado solo en memoria</translation>
+    </message>
+    <message>
+        <source>No keyring could keep the key, so the history is never written to disk and is gone when Morvick quits.</source>
+        <translation>Ningún anillo de claves pudo guardar la clave, así que el historial nunca se escribe en el disco y desaparece al salir de Morvick.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::IntegrationPermissionsView</name>
+    <message>
+        <source>Mac access</source>
+        <translation>Acceso al Mac</translation>
+    </message>
+    <message>
+        <source>Desktop access</source>
+        <translation>Acceso al escritorio</translation>
+    </message>
+    <message>
+        <source>Accessibility</source>
+        <translation>Accesibilidad</translation>
+    </message>
+    <message>
+        <source>Window controls, notification badges, ChatGPT and Calculator.</source>
+        <translation>Controles de ventanas, globos de notificación, ChatGPT y Calculadora.</translation>
+    </message>
+    <message>
+        <source>Screen Recording</source>
+        <translation>Grabación de pantalla</translation>
+    </message>
+    <message>
+        <source>Optional. Used for window previews and the Minimize Into Morvick animation.</source>
+        <translation>Opcional. Se usa para las previsualizaciones de ventanas y la animación Minimizar en Morvick.</translation>
+    </message>
+    <message>
+        <source>Full Disk Access</source>
+        <translation>Acceso total al disco</translation>
+    </message>
+    <message>
+        <source>Optional. Shows the Trash filling and emptying instantly, as the native Dock does.</source>
+        <translation>Opcional. Muestra al instante cómo se llena y se vacía la Papelera, como el Dock nativo.</translation>
+    </message>
+    <message>
+        <source>Optional. Shows the Trash filling and emptying instantly.</source>
+        <translation>Opcional. Muestra al instante cómo se llena y se vacía la Papelera.</translation>
+    </message>
+    <message>
+        <source>Allowed</source>
+        <translation>Permitido</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Activar</translation>
+    </message>
+    <message>
+        <source>App connections</source>
+        <translation>Conexiones con apps</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualizar</translation>
+    </message>
+    <message>
+        <source>Show apps not installed</source>
+        <translation>Mostrar apps no instaladas</translation>
+    </message>
+    <message>
+        <source>Beta</source>
+        <translation>Beta</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Desconectar</translation>
+    </message>
+    <message>
+        <source>Not installed</source>
+        <translation>No instalada</translation>
+    </message>
+    <message>
+        <source>Review access</source>
+        <translation>Revisar acceso</translation>
+    </message>
+    <message>
+        <source>Open &amp; enable</source>
+        <translation>Abrir y activar</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Conectar</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::NoticesSettingsPage</name>
+    <message>
+        <source>Show notices above the Dock</source>
+        <translation>Mostrar avisos sobre el Dock</translation>
+    </message>
+    <message>
+        <source>Short notices appear above the Dock on the display where something changed, then disappear on their own.</source>
+        <translation>Avisos breves aparecen sobre el Dock en la pantalla donde algo cambió y luego desaparecen solos.</translation>
+    </message>
+    <message>
+        <source>Accessibility needed</source>
+        <translation>Se necesita Accesibilidad</translation>
+    </message>
+    <message>
+        <source>The volume and brightness keys and Caps Lock reach Morvick through Accessibility. Until then, macOS shows its own notices.</source>
+        <translation>Las teclas de volumen y brillo y el Bloq Mayús llegan a Morvick mediante Accesibilidad. Hasta entonces, macOS muestra sus propios avisos.</translation>
+    </message>
+    <message>
+        <source>The volume and brightness keys and Caps Lock reach Morvick only with this permission. Until then, the desktop shows its own notices.</source>
+        <translation>Las teclas de volumen y brillo y el Bloq Mayús solo llegan a Morvick con este permiso. Hasta entonces, el escritorio muestra sus propios avisos.</translation>
+    </message>
+    <message>
+        <source>Allow in Accessibility</source>
+        <translation>Permitir en Accesibilidad</translation>
+    </message>
+    <message>
+        <source>Requires a Mac with Apple silicon.</source>
+        <translation>Requiere un Mac con Apple silicon.</translation>
+    </message>
+    <message>
+        <source>Needs access to the displays' I2C buses (the i2c-dev module and the i2c group).</source>
+        <translation>Requiere acceso a los buses I2C de las pantallas (el módulo i2c-dev y el grupo i2c).</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>Sonido</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volumen</translation>
+    </message>
+    <message>
+        <source>When the volume keys change the volume or mute the sound. Morvick's notice replaces the one from macOS.</source>
+        <translation>Cuando las teclas de volumen cambian el volumen o silencian el sonido. El aviso de Morvick sustituye al de macOS.</translation>
+    </message>
+    <message>
+        <source>When the volume keys change the volume or mute the sound.</source>
+        <translation>Cuando las teclas de volumen cambian el volumen o silencian el sonido.</translation>
+    </message>
+    <message>
+        <source>Control the volume of external displays</source>
+        <translation>Controlar el volumen de las pantallas externas</translation>
+    </message>
+    <message>
+        <source>When a display connected over HDMI or DisplayPort plays the sound, Morvick sets its speakers' volume over DDC.</source>
+        <translation>Cuando una pantalla conectada por HDMI o DisplayPort reproduce el sonido, Morvick ajusta el volumen de sus altavoces por DDC.</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>Dispositivos</translation>
+    </message>
+    <message>
+        <source>When headphones, keyboards and other devices connect, disconnect or become the sound output, with their battery.</source>
+        <translation>Cuando auriculares, teclados y otros dispositivos se conectan, se desconectan o pasan a ser la salida de sonido, con su batería.</translation>
+    </message>
+    <message>
+        <source>Display &amp; keyboard</source>
+        <translation>Pantalla y teclado</translation>
+    </message>
+    <message>
+        <source>Display brightness</source>
+        <translation>Brillo de la pantalla</translation>
+    </message>
+    <message>
+        <source>When you change a display's brightness with the keys. Morvick's notice replaces the one from macOS; automatic brightness never shows it.</source>
+        <translation>Cuando cambias el brillo de una pantalla con las teclas. El aviso de Morvick sustituye al de macOS; el brillo automático nunca lo muestra.</translation>
+    </message>
+    <message>
+        <source>When you change a display's brightness with the keys; automatic brightness never shows it.</source>
+        <translation>Cuando cambias el brillo de una pantalla con las teclas; el brillo automático nunca lo muestra.</translation>
+    </message>
+    <message>
+        <source>Control the brightness of external displays</source>
+        <translation>Controlar el brillo de las pantallas externas</translation>
+    </message>
+    <message>
+        <source>For displays macOS can't dim, the brightness keys set the display under the pointer over DDC.</source>
+        <translation>En las pantallas que macOS no puede atenuar, las teclas de brillo ajustan por DDC la pantalla bajo el puntero.</translation>
+    </message>
+    <message>
+        <source>For displays the desktop can't dim, the brightness keys set the display under the pointer over DDC.</source>
+        <translation>En las pantallas que el escritorio no puede atenuar, las teclas de brillo ajustan por DDC la pantalla bajo el puntero.</translation>
+    </message>
+    <message>
+        <source>Caps Lock</source>
+        <translation>Bloq Mayús</translation>
+    </message>
+    <message>
+        <source>When Caps Lock turns on or off.</source>
+        <translation>Cuando el Bloq Mayús se activa o se desactiva.</translation>
+    </message>
+    <message>
+        <source>Input source</source>
+        <translation>Fuente de entrada</translation>
+    </message>
+    <message>
+        <source>When you switch the keyboard's language or layout.</source>
+        <translation>Cuando cambias el idioma o la distribución del teclado.</translation>
+    </message>
+    <message>
+        <source>Clock</source>
+        <translation>Reloj</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>Temporizador</translation>
+    </message>
+    <message>
+        <source>When a Clock timer or a Pomodoro session ends.</source>
+        <translation>Cuando termina un temporizador del Reloj o una sesión Pomodoro.</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Batería</translation>
+    </message>
+    <message>
+        <source>Low battery</source>
+        <translation>Batería baja</translation>
+    </message>
+    <message>
+        <source>When your Mac, or connected AirPods, mice and keyboards, run low on battery.</source>
+        <translation>Cuando tu Mac, o los AirPods, ratones y teclados conectados, se quedan con poca batería.</translation>
+    </message>
+    <message>
+        <source>When this computer, or connected headphones, mice and keyboards, run low on battery.</source>
+        <translation>Cuando este ordenador, o los auriculares, ratones y teclados conectados, se quedan con poca batería.</translation>
+    </message>
+    <message>
+        <source>Warn at</source>
+        <translation>Avisar al</translation>
+    </message>
+    <message>
+        <source>And once more at 5%.</source>
+        <translation>Y una vez más al 5 %.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::WidgetsSettingsPage</name>
+    <message>
+        <source>Off</source>
+        <comment>Calendar countdown</comment>
+        <translation>Desactivado</translation>
+    </message>
+    <message>
+        <source>1 hour before</source>
+        <comment>Calendar countdown</comment>
+        <translation>1 hora antes</translation>
+    </message>
+    <message>
+        <source>%1 minutes before</source>
+        <comment>Calendar countdown</comment>
+        <translation>%1 minutos antes</translation>
+    </message>
+    <message>
+        <source>Live Widgets</source>
+        <translation>Widgets en vivo</translation>
+    </message>
+    <message>
+        <source>Switch an app to its widget</source>
+        <translation>Cambiar una app por su widget</translation>
+    </message>
+    <message>
+        <source>Option-click an app in the Dock to cycle through its widgets and icon.</source>
+        <translation>Haz Opción-clic en una app del Dock para recorrer sus widgets y su icono.</translation>
+    </message>
+    <message>
+        <source>Shift-click an app in the Dock to cycle through its widgets and icon.</source>
+        <translation>Haz Mayús-clic en una app del Dock para recorrer sus widgets y su icono.</translation>
+    </message>
+    <message>
+        <source>Open a widget's card</source>
+        <translation>Abrir la tarjeta de un widget</translation>
+    </message>
+    <message>
+        <source>Click anywhere on a widget to open its card. Its controls remain usable.</source>
+        <translation>Haz clic en cualquier punto de un widget para abrir su tarjeta. Sus controles siguen disponibles.</translation>
+    </message>
+    <message>
+        <source>Open cards on hover</source>
+        <translation>Abrir tarjetas al pasar el puntero</translation>
+    </message>
+    <message>
+        <source>Rest the pointer on a widget to open its card; it closes when the pointer leaves the widget and the card. Clicking still opens it, and a card you click into stays open.</source>
+        <translation>Deja el puntero sobre un widget para abrir su tarjeta; se cierra cuando el puntero sale del widget y de la tarjeta. Hacer clic también la abre, y una tarjeta en la que haces clic se queda abierta.</translation>
+    </message>
+    <message>
+        <source>Music widgets</source>
+        <translation>Widgets de música</translation>
+    </message>
+    <message>
+        <source>Playback progress</source>
+        <translation>Progreso de la reproducción</translation>
+    </message>
+    <message>
+        <source>Behind every music widget: Spotify, Apple Music, JW Library and other players. Apart from the Dock color.</source>
+        <translation>Detrás de cada widget de música: Spotify, Apple Music, JW Library y otros reproductores. Aparte del color del Dock.</translation>
+    </message>
+    <message>
+        <source>Behind every music widget: Spotify, Rhythmbox and other players. Apart from the Dock color.</source>
+        <translation>Detrás de cada widget de música: Spotify, Rhythmbox y otros reproductores. Aparte del color del Dock.</translation>
+    </message>
+    <message>
+        <source>Dominant Cover Color</source>
+        <translation>Color dominante de la portada</translation>
+    </message>
+    <message>
+        <source>Dock Accent Color</source>
+        <translation>Color de acento del Dock</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Blanco</translation>
+    </message>
+    <message>
+        <source>No Color</source>
+        <translation>Sin color</translation>
+    </message>
+    <message>
+        <source>Add a supported app to your Dock to configure its widget.</source>
+        <translation>Añade una app compatible al Dock para configurar su widget.</translation>
+    </message>
+    <message>
+        <source>Widget Type</source>
+        <translation>Tipo de widget</translation>
+    </message>
+    <message>
+        <source>Icon (Default)</source>
+        <translation>Icono (predeterminado)</translation>
+    </message>
+    <message>
+        <source>Keep widget active when app is closed</source>
+        <translation>Mantener el widget activo con la app cerrada</translation>
+    </message>
+    <message>
+        <source>Otherwise the widget turns back into the app's icon when you quit it.</source>
+        <translation>Si no, el widget vuelve a ser el icono de la app cuando la cierras.</translation>
+    </message>
+    <message>
+        <source>Quick settings</source>
+        <translation>Ajustes rápidos</translation>
+    </message>
+    <message>
+        <source>Choose one to three controls for the Dock.</source>
+        <translation>Elige de uno a tres controles para el Dock.</translation>
+    </message>
+    <message>
+        <source>Countdown before events</source>
+        <translation>Cuenta atrás antes de los eventos</translation>
+    </message>
+    <message>
+        <source>The Calendar widget counts the minutes down and fills with the event's color as it nears, with Join for video calls.</source>
+        <translation>El widget del Calendario cuenta los minutos y se llena con el color del evento a medida que se acerca, con Unirse para las videollamadas.</translation>
+    </message>
+    <message>
+        <source>Hide all-day events</source>
+        <translation>Ocultar eventos de todo el día</translation>
+    </message>
+    <message>
+        <source>Birthdays, holidays and other all-day events stay out of the widget and its card.</source>
+        <translation>Cumpleaños, festivos y otros eventos de todo el día quedan fuera del widget y de su tarjeta.</translation>
+    </message>
+    <message>
+        <source>Show calendars</source>
+        <translation>Mostrar calendarios</translation>
+    </message>
+    <message>
+        <source>Connect your calendars to see events here.</source>
+        <translation>Conecta tus calendarios para ver los eventos aquí.</translation>
+    </message>
+    <message>
+        <source>Connecting…</source>
+        <translation>Conectando…</translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation>Abrir Ajustes del Sistema</translation>
+    </message>
+    <message>
+        <source>Open Settings</source>
+        <translation>Abrir Configuración</translation>
+    </message>
+    <message>
+        <source>Connect Calendar</source>
+        <translation>Conectar Calendario</translation>
+    </message>
+    <message>
+        <source>Choose folders</source>
+        <translation>Elegir carpetas</translation>
+    </message>
+    <message>
+        <source>Remove Folder</source>
+        <translation>Eliminar carpeta</translation>
+    </message>
+    <message>
+        <source>Add Folder…</source>
+        <translation>Añadir carpeta…</translation>
+    </message>
+    <message>
+        <source>No calendar service runs on this desktop.</source>
+        <translation>No hay ningún servicio de calendario en este escritorio.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::TraySettingsSection</name>
+    <message>
+        <source>Show Morvick in the menu bar</source>
+        <translation>Mostrar Morvick en la barra de menús</translation>
+    </message>
+    <message>
+        <source>Show Morvick in the tray</source>
+        <translation>Mostrar Morvick en la bandeja</translation>
+    </message>
+    <message>
+        <source>Quick access to the Dock's position, style and Settings.</source>
+        <translation>Acceso rápido a la posición, el estilo y los Ajustes del Dock.</translation>
     </message>
 </context>
 </TS>

@@ -4054,6 +4054,10 @@
         <source>Search</source>
         <translation>Rechercher</translation>
     </message>
+    <message>
+        <source>No matching settings</source>
+        <translation>Aucun réglage correspondant</translation>
+    </message>
 </context>
 <context>
     <name>morvick::SystemSettingsActionsCard</name>
@@ -4277,6 +4281,14 @@
         <source>Morvick Updates</source>
         <translation>Mises à jour de Morvick</translation>
     </message>
+    <message>
+        <source>Software Update</source>
+        <translation>Mise à jour de logiciels</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Terminé</translation>
+    </message>
 </context>
 <context>
     <name>morvick::WelcomeWindow</name>
@@ -4364,6 +4376,333 @@
     <message>
         <source>Your dock is set up. Change anything later from its tray icon or in Settings.</source>
         <translation>Votre dock est prêt. Modifiez ce que vous voulez plus tard depuis son icône de la zone de notification ou dans les Paramètres.</translation>
+    </message>
+    <message>
+        <source>Access</source>
+        <translation>Accès</translation>
+    </message>
+    <message>
+        <source>Try it</source>
+        <translation>Essayer</translation>
+    </message>
+    <message>
+        <source>Apps</source>
+        <translation>Apps</translation>
+    </message>
+    <message>
+        <source>Get started</source>
+        <translation>Commencer</translation>
+    </message>
+    <message>
+        <source>Choose Mac access</source>
+        <translation>Choisir l’accès au Mac</translation>
+    </message>
+    <message>
+        <source>Review access</source>
+        <translation>Vérifier l’accès</translation>
+    </message>
+    <message>
+        <source>Connect apps</source>
+        <translation>Connecter des apps</translation>
+    </message>
+    <message>
+        <source>A familiar Dock with live widgets for the apps you use every day.</source>
+        <translation>Un Dock familier avec des widgets en direct pour les apps que vous utilisez chaque jour.</translation>
+    </message>
+    <message>
+        <source>A dock with live widgets for the apps you use every day.</source>
+        <translation>Un dock avec des widgets en direct pour les apps que vous utilisez chaque jour.</translation>
+    </message>
+    <message>
+        <source>Live widgets</source>
+        <translation>Widgets en direct</translation>
+    </message>
+    <message>
+        <source>Music, Calendar, browser tabs, Xcode builds and more, right in your Dock.</source>
+        <translation>Musique, Calendrier, onglets du navigateur, compilations Xcode et plus, dans votre Dock.</translation>
+    </message>
+    <message>
+        <source>Music, calendars, browser tabs, terminals and more, right in your dock.</source>
+        <translation>Musique, calendriers, onglets du navigateur, terminaux et plus, dans votre dock.</translation>
+    </message>
+    <message>
+        <source>Any edge, any display</source>
+        <translation>Tout bord, tout écran</translation>
+    </message>
+    <message>
+        <source>Bottom, top or sides, with its own position on every monitor.</source>
+        <translation>En bas, en haut ou sur les côtés, avec sa propre position sur chaque moniteur.</translation>
+    </message>
+    <message>
+        <source>Private by design</source>
+        <translation>Privé par conception</translation>
+    </message>
+    <message>
+        <source>Access is optional, granted per app and checked without prompts.</source>
+        <translation>L’accès est facultatif, accordé par app et vérifié sans demande.</translation>
+    </message>
+    <message>
+        <source>Setup takes about a minute. You can change everything later in Settings.</source>
+        <translation>La configuration prend environ une minute. Vous pourrez tout modifier plus tard dans Réglages.</translation>
+    </message>
+    <message>
+        <source>Try a live widget</source>
+        <translation>Essayez un widget en direct</translation>
+    </message>
+    <message>
+        <source>This is exactly how it looks in your Dock, with your style. The preview never changes your apps.</source>
+        <translation>Voici exactement son apparence dans votre Dock, avec votre style. L’aperçu ne modifie jamais vos apps.</translation>
+    </message>
+    <message>
+        <source>This is exactly how it looks in your dock, with your style. The preview never changes your apps.</source>
+        <translation>Voici exactement son apparence dans votre dock, avec votre style. L’aperçu ne modifie jamais vos apps.</translation>
+    </message>
+    <message>
+        <source>Option-click an app to switch between its icon and widgets.</source>
+        <translation>Cliquez sur une app avec Option pour passer de son icône à ses widgets.</translation>
+    </message>
+    <message>
+        <source>Shift-click an app to switch between its icon and widgets.</source>
+        <translation>Cliquez sur une app avec Maj pour passer de son icône à ses widgets.</translation>
+    </message>
+    <message>
+        <source>Click a widget to open its card with full controls.</source>
+        <translation>Cliquez sur un widget pour ouvrir sa carte avec toutes les commandes.</translation>
+    </message>
+    <message>
+        <source>What Morvick uses on this desktop</source>
+        <translation>Ce que Morvick utilise sur ce bureau</translation>
+    </message>
+    <message>
+        <source>Your desktop asks no permission for most of what the dock does. Here is what Morvick reads and how it stands now; change it later in Settings.</source>
+        <translation>Votre bureau ne demande aucune autorisation pour l’essentiel de ce que fait le dock. Voici ce que Morvick lit et où cela en est ; modifiez-le plus tard dans Réglages.</translation>
+    </message>
+    <message>
+        <source>Choose your Mac access</source>
+        <translation>Choisissez l’accès au Mac</translation>
+    </message>
+    <message>
+        <source>Morvick asks only for what a feature uses. Each item is optional and can be changed later in Settings → Integrations.</source>
+        <translation>Morvick ne demande que ce qu’une fonction utilise. Chaque élément est facultatif et modifiable plus tard dans Réglages → Intégrations.</translation>
+    </message>
+    <message>
+        <source>Window control</source>
+        <translation>Contrôle des fenêtres</translation>
+    </message>
+    <message>
+        <source>The window manager lets Morvick list, raise, minimise and arrange windows; your desktop asks no permission for it.</source>
+        <translation>Le gestionnaire de fenêtres permet à Morvick de lister, afficher, réduire et organiser les fenêtres ; votre bureau ne demande aucune autorisation pour cela.</translation>
+    </message>
+    <message>
+        <source>The window manager does not answer Morvick&apos;s window requests.</source>
+        <translation>Le gestionnaire de fenêtres ne répond pas aux demandes de fenêtres de Morvick.</translation>
+    </message>
+    <message>
+        <source>Check again</source>
+        <translation>Vérifier à nouveau</translation>
+    </message>
+    <message>
+        <source>Window pictures</source>
+        <translation>Images des fenêtres</translation>
+    </message>
+    <message>
+        <source>Optional</source>
+        <translation>Facultatif</translation>
+    </message>
+    <message>
+        <source>Window previews and the minimise animation read window pictures from the X server.</source>
+        <translation>Les aperçus de fenêtres et l’animation de réduction lisent les images des fenêtres depuis le serveur X.</translation>
+    </message>
+    <message>
+        <source>The X server refuses window pictures to Morvick, so previews show window titles only.</source>
+        <translation>Le serveur X refuse les images des fenêtres à Morvick ; les aperçus n’affichent donc que les titres.</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Calendrier</translation>
+    </message>
+    <message>
+        <source>Shows your events from the desktop&apos;s calendar server (Evolution Data Server) and creates or edits events only when you ask.</source>
+        <translation>Affiche vos événements depuis le serveur de calendriers du bureau (Evolution Data Server) et ne crée ou modifie des événements que sur demande.</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s calendar server (Evolution Data Server) is not running. It starts with your calendar app; then your events show here.</source>
+        <translation>Le serveur de calendriers du bureau (Evolution Data Server) ne fonctionne pas. Il démarre avec votre app de calendrier ; vos événements s’affichent alors ici.</translation>
+    </message>
+    <message>
+        <source>Accessibility</source>
+        <translation>Accessibilité</translation>
+    </message>
+    <message>
+        <source>Recommended</source>
+        <translation>Recommandé</translation>
+    </message>
+    <message>
+        <source>Manages windows, mirrors notification badges, pastes from Clipboard History and reads ChatGPT, Calculator and terminal windows.</source>
+        <translation>Gère les fenêtres, reflète les pastilles de notification, colle depuis l’Historique du presse-papiers et lit les fenêtres de ChatGPT, Calculette et des terminaux.</translation>
+    </message>
+    <message>
+        <source>Open Accessibility</source>
+        <translation>Ouvrir Accessibilité</translation>
+    </message>
+    <message>
+        <source>In System Settings, turn on Morvick, then come back here.</source>
+        <translation>Dans Réglages Système, activez Morvick, puis revenez ici.</translation>
+    </message>
+    <message>
+        <source>Open Settings…</source>
+        <translation>Ouvrir Réglages…</translation>
+    </message>
+    <message>
+        <source>Allow Calendar</source>
+        <translation>Autoriser Calendrier</translation>
+    </message>
+    <message>
+        <source>Shows your events in the Calendar widget and creates or edits events only when you ask.</source>
+        <translation>Affiche vos événements dans le widget Calendrier et ne crée ou modifie des événements que sur demande.</translation>
+    </message>
+    <message>
+        <source>Location for Wi-Fi</source>
+        <translation>Localisation pour le Wi-Fi</translation>
+    </message>
+    <message>
+        <source>macOS shows nearby Wi-Fi names only to apps with location access. Morvick never reads your coordinates.</source>
+        <translation>macOS n’affiche les noms des réseaux Wi-Fi proches qu’aux apps ayant accès à la localisation. Morvick ne lit jamais vos coordonnées.</translation>
+    </message>
+    <message>
+        <source>Allow location</source>
+        <translation>Autoriser la localisation</translation>
+    </message>
+    <message>
+        <source>Full Disk Access</source>
+        <translation>Accès complet au disque</translation>
+    </message>
+    <message>
+        <source>macOS keeps the Trash folder private. With access, the Trash fills and empties the instant you move something, like the native Dock; without it, Morvick asks Finder every second.</source>
+        <translation>macOS garde le dossier de la Corbeille privé. Avec l’accès, la Corbeille se remplit et se vide instantanément, comme dans le Dock natif ; sans lui, Morvick interroge le Finder chaque seconde.</translation>
+    </message>
+    <message>
+        <source>Open Full Disk Access…</source>
+        <translation>Ouvrir Accès complet au disque…</translation>
+    </message>
+    <message>
+        <source>Turn on Morvick in the list. macOS may ask to reopen Morvick to apply it.</source>
+        <translation>Activez Morvick dans la liste. macOS peut demander de rouvrir Morvick pour l’appliquer.</translation>
+    </message>
+    <message>
+        <source>Open Login Items…</source>
+        <translation>Ouvrir Ouverture…</translation>
+    </message>
+    <message>
+        <source>Turn on</source>
+        <translation>Activer</translation>
+    </message>
+    <message>
+        <source>Start at login</source>
+        <translation>Ouvrir à la connexion</translation>
+    </message>
+    <message>
+        <source>Allow Morvick in Login Items to finish enabling startup.</source>
+        <translation>Autorisez Morvick dans Ouverture pour terminer l’activation au démarrage.</translation>
+    </message>
+    <message>
+        <source>Keeps your Dock ready every time you sign in.</source>
+        <translation>Garde votre Dock prêt à chaque connexion.</translation>
+    </message>
+    <message>
+        <source>Keeps your dock ready every time you sign in.</source>
+        <translation>Garde votre dock prêt à chaque connexion.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 enabled</source>
+        <comment>Welcome access progress</comment>
+        <translation>%1 sur %2 activés</translation>
+    </message>
+    <message>
+        <source>Updates automatically</source>
+        <translation>Mise à jour automatique</translation>
+    </message>
+    <message>
+        <source>Location and Full Disk Access are not needed here: this desktop shows Wi-Fi names and the Trash to Morvick without asking. Checking access never shows a dialog.</source>
+        <translation>La localisation et l’accès complet au disque ne sont pas nécessaires ici : ce bureau montre à Morvick les noms des réseaux Wi-Fi et la Corbeille sans rien demander. Vérifier l’accès n’affiche jamais de dialogue.</translation>
+    </message>
+    <message>
+        <source>Bluetooth is requested only when you open the Bluetooth panel. Checking access never shows a dialog.</source>
+        <translation>Le Bluetooth n’est demandé qu’à l’ouverture du panneau Bluetooth. Vérifier l’accès n’affiche jamais de dialogue.</translation>
+    </message>
+    <message>
+        <source>Connect the apps you use</source>
+        <translation>Connectez les apps que vous utilisez</translation>
+    </message>
+    <message>
+        <source>Music players, calendars and mail share what their widgets show with the desktop on their own, so they need nothing here. The coding agent connects through hooks on this computer.</source>
+        <translation>Les lecteurs de musique, les calendriers et la messagerie partagent d’eux-mêmes avec le bureau ce que montrent leurs widgets : ils n’ont besoin de rien ici. L’agent de programmation se connecte par des hooks sur cet ordinateur.</translation>
+    </message>
+    <message>
+        <source>Automation lets a widget talk to its app — play music, read tabs or create notes. macOS asks once per app, and only when you click Enable.</source>
+        <translation>L’automatisation permet à un widget de parler à son app — lire de la musique, lire des onglets ou créer des notes. macOS demande une fois par app, et seulement quand vous cliquez sur Activer.</translation>
+    </message>
+    <message>
+        <source>You&apos;re all set</source>
+        <translation>Tout est prêt</translation>
+    </message>
+    <message>
+        <source>Morvick is in your Dock. A few things worth knowing:</source>
+        <translation>Morvick est dans votre Dock. Quelques points utiles :</translation>
+    </message>
+    <message>
+        <source>Morvick is on your desktop. A few things worth knowing:</source>
+        <translation>Morvick est sur votre bureau. Quelques points utiles :</translation>
+    </message>
+    <message>
+        <source>%1 apps connected</source>
+        <comment>Welcome summary</comment>
+        <translation>%1 apps connectées</translation>
+    </message>
+    <message>
+        <source>1 app connected</source>
+        <comment>Welcome summary</comment>
+        <translation>1 app connectée</translation>
+    </message>
+    <message>
+        <source>No apps connected yet</source>
+        <translation>Aucune app connectée pour l’instant</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Not enabled</source>
+        <translation>Non activé</translation>
+    </message>
+    <message>
+        <source>Option-click an app to cycle its widgets.</source>
+        <translation>Cliquez sur une app avec Option pour parcourir ses widgets.</translation>
+    </message>
+    <message>
+        <source>Shift-click an app to cycle its widgets.</source>
+        <translation>Cliquez sur une app avec Maj pour parcourir ses widgets.</translation>
+    </message>
+    <message>
+        <source>Right-click the Dock for position and settings.</source>
+        <translation>Cliquez avec le bouton droit sur le Dock pour la position et les réglages.</translation>
+    </message>
+    <message>
+        <source>Right-click the dock for position and settings.</source>
+        <translation>Cliquez avec le bouton droit sur le dock pour la position et les réglages.</translation>
+    </message>
+    <message>
+        <source>Drag apps, folders and files to pin them.</source>
+        <translation>Faites glisser des apps, dossiers et fichiers pour les épingler.</translation>
+    </message>
+    <message>
+        <source>Open Settings anytime from the menu bar icon.</source>
+        <translation>Ouvrez Réglages à tout moment depuis l’icône de la barre des menus.</translation>
+    </message>
+    <message>
+        <source>Open Settings anytime from the tray icon.</source>
+        <translation>Ouvrez Réglages à tout moment depuis l’icône de la zone de notification.</translation>
     </message>
 </context>
 <context>
@@ -4525,6 +4864,45 @@
         <source>Read</source>
         <translation>Lu</translation>
     </message>
+    <message>
+        <source>Music videos are unavailable. Try again later.</source>
+        <comment>JW music videos</comment>
+        <translation>Les vidéos musicales ne sont pas disponibles. Réessayez plus tard.</translation>
+    </message>
+    <message>
+        <source>Music videos</source>
+        <comment>JW music videos</comment>
+        <translation>Vidéos musicales</translation>
+    </message>
+    <message>
+        <source>“%1” could not be played.</source>
+        <comment>JW music videos</comment>
+        <translation>Impossible de lire « %1 ».</translation>
+    </message>
+    <message>
+        <source>Previous Track</source>
+        <translation>Piste précédente</translation>
+    </message>
+    <message>
+        <source>Play or Pause</source>
+        <translation>Lecture ou pause</translation>
+    </message>
+    <message>
+        <source>Next Track</source>
+        <translation>Piste suivante</translation>
+    </message>
+    <message>
+        <source>JW Library</source>
+        <translation>JW Library</translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>Lecture en cours</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>Inactif</translation>
+    </message>
 </context>
 <context>
     <name>morvick::JWLibraryCard</name>
@@ -4611,6 +4989,10 @@
     <message>
         <source>%1 %2:%3</source>
         <translation>%1 %2:%3</translation>
+    </message>
+    <message>
+        <source>Music videos</source>
+        <translation>Vidéos musicales</translation>
     </message>
 </context>
 <context>
@@ -5312,6 +5694,1074 @@
     <message>
         <source>Uses the project chosen above, with its active scheme and destination.</source>
         <translation>Utilise le projet choisi ci-dessus, avec son schéma et sa destination actifs.</translation>
+    </message>
+</context>
+<context>
+    <name>QuickNote</name>
+    <message>
+        <source>Quick Note</source>
+        <translation>Note rapide</translation>
+    </message>
+    <message>
+        <source>Continue in Notes</source>
+        <translation>Continuer dans Notes</translation>
+    </message>
+    <message>
+        <source>Save in Morvick&apos;s Notes</source>
+        <translation>Enregistrer dans les notes de Morvick</translation>
+    </message>
+    <message>
+        <source>Morvick&apos;s notes file could not be read, so the note was not added.</source>
+        <translation>Le fichier de notes de Morvick n’a pas pu être lu ; la note n’a donc pas été ajoutée.</translation>
+    </message>
+    <message>
+        <source>The note could not be saved in Morvick&apos;s notes file.</source>
+        <translation>La note n’a pas pu être enregistrée dans le fichier de notes de Morvick.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::DraftApplicationCard</name>
+    <message>
+        <source>Quick Note</source>
+        <translation>Note rapide</translation>
+    </message>
+    <message>
+        <source>Capture an idea. The first line becomes the title.</source>
+        <translation>Notez une idée. La première ligne devient le titre.</translation>
+    </message>
+    <message>
+        <source>Notes are kept in Morvick&apos;s own notes file.</source>
+        <translation>Les notes sont conservées dans le fichier de notes de Morvick.</translation>
+    </message>
+    <message>
+        <source>Note saved</source>
+        <comment>Draft saved</comment>
+        <translation>Note enregistrée</translation>
+    </message>
+    <message>
+        <source>Saving…</source>
+        <translation>Enregistrement…</translation>
+    </message>
+    <message>
+        <source>Save Note</source>
+        <translation>Enregistrer la note</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::WelcomeAppShowcase</name>
+    <message>
+        <source>Pick an app</source>
+        <translation>Choisissez une app</translation>
+    </message>
+    <message>
+        <source>Preview %1</source>
+        <comment>Welcome app preview</comment>
+        <translation>Aperçu de %1</translation>
+    </message>
+    <message>
+        <source>More apps</source>
+        <translation>Plus d’apps</translation>
+    </message>
+    <message>
+        <source>Widget Type</source>
+        <translation>Type de widget</translation>
+    </message>
+    <message>
+        <source>Show app icon</source>
+        <translation>Afficher l’icône de l’app</translation>
+    </message>
+    <message>
+        <source>Show widget</source>
+        <translation>Afficher le widget</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::WelcomePermissionCard</name>
+    <message>
+        <source>Allowed</source>
+        <translation>Autorisé</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::WelcomeProgress</name>
+    <message>
+        <source>Step %1 of %2</source>
+        <comment>Welcome progress</comment>
+        <translation>Étape %1 sur %2</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::WelcomePreviewDock</name>
+    <message>
+        <source>App icon</source>
+        <translation>Icône de l’app</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::WelcomeConnectionList</name>
+    <message>
+        <source>Beta</source>
+        <translation>Bêta</translation>
+    </message>
+    <message>
+        <source>Allowed</source>
+        <translation>Autorisé</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Déconnecter</translation>
+    </message>
+    <message>
+        <source>Not installed</source>
+        <translation>Non installée</translation>
+    </message>
+    <message>
+        <source>Review access</source>
+        <translation>Vérifier l’accès</translation>
+    </message>
+    <message>
+        <source>Open &amp; enable</source>
+        <translation>Ouvrir et activer</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connecter</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Activer</translation>
+    </message>
+    <message>
+        <source>App connections</source>
+        <translation>Connexions aux apps</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>Show apps not installed</source>
+        <translation>Afficher les apps non installées</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::JWMusicVideoSection</name>
+    <message>
+        <source>Playback position</source>
+        <translation>Position de lecture</translation>
+    </message>
+    <message>
+        <source>Shuffle</source>
+        <translation>Aléatoire</translation>
+    </message>
+    <message>
+        <source>Previous Track</source>
+        <translation>Piste précédente</translation>
+    </message>
+    <message>
+        <source>Play or Pause</source>
+        <translation>Lecture ou pause</translation>
+    </message>
+    <message>
+        <source>Next Track</source>
+        <translation>Piste suivante</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>Search music videos</source>
+        <translation>Rechercher des vidéos musicales</translation>
+    </message>
+    <message>
+        <source>No music videos match your search.</source>
+        <translation>Aucune vidéo musicale ne correspond à votre recherche.</translation>
+    </message>
+    <message>
+        <source>Loading music videos…</source>
+        <translation>Chargement des vidéos musicales…</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Réessayer</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingService</name>
+    <message>
+        <source>Muted</source>
+        <comment>Microphone state</comment>
+        <translation>Coupé</translation>
+    </message>
+    <message>
+        <source>Mic on</source>
+        <comment>Meeting widget</comment>
+        <translation>Micro activé</translation>
+    </message>
+    <message>
+        <source>Muted (estimated)</source>
+        <comment>Meeting widget</comment>
+        <translation>Coupé (estimé)</translation>
+    </message>
+    <message>
+        <source>Mic on (estimated)</source>
+        <comment>Meeting widget</comment>
+        <translation>Micro activé (estimé)</translation>
+    </message>
+    <message>
+        <source>Allow Morvick in Accessibility to control the microphone in %1.</source>
+        <comment>Meeting widget</comment>
+        <translation>Autorisez Morvick dans Accessibilité pour contrôler le micro dans %1.</translation>
+    </message>
+    <message>
+        <source>Zoom's microphone control was not found. Is a meeting open?</source>
+        <comment>Meeting widget</comment>
+        <translation>La commande du micro de Zoom est introuvable. Une réunion est-elle ouverte ?</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingControls</name>
+    <message>
+        <source>Mute or unmute</source>
+        <translation>Couper ou réactiver</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Réactiver le micro</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Couper le micro</translation>
+    </message>
+    <message>
+        <source>Muted</source>
+        <comment>Microphone state</comment>
+        <translation>Coupé</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <comment>Microphone state</comment>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation>Micro</translation>
+    </message>
+    <message>
+        <source>Mutes or unmutes the call</source>
+        <translation>Coupe ou réactive le micro de l’appel</translation>
+    </message>
+    <message>
+        <source>Just started</source>
+        <comment>Meeting duration</comment>
+        <translation>Vient de commencer</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <comment>Meeting duration</comment>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 hr</source>
+        <comment>Meeting duration</comment>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>%1 hr, %2 min</source>
+        <comment>Meeting duration</comment>
+        <translation>%1 h %2 min</translation>
+    </message>
+    <message>
+        <source>New messages</source>
+        <comment>Meeting widget</comment>
+        <translation>Nouveaux messages</translation>
+    </message>
+    <message>
+        <source>1 new message</source>
+        <comment>Meeting widget</comment>
+        <translation>1 nouveau message</translation>
+    </message>
+    <message>
+        <source>%1 new messages</source>
+        <comment>Meeting widget</comment>
+        <translation>%1 nouveaux messages</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingTile</name>
+    <message>
+        <source>Join</source>
+        <comment>Join a meeting; short, on a small button</comment>
+        <translation>Rejoindre</translation>
+    </message>
+    <message>
+        <source>On a call</source>
+        <translation>En appel</translation>
+    </message>
+    <message>
+        <source>No meeting</source>
+        <translation>Aucune réunion</translation>
+    </message>
+    <message>
+        <source>No upcoming meetings</source>
+        <translation>Aucune réunion à venir</translation>
+    </message>
+    <message>
+        <source>Untitled event</source>
+        <comment>Event</comment>
+        <translation>Événement sans titre</translation>
+    </message>
+    <message>
+        <source>%1 min left</source>
+        <comment>Calendar countdown</comment>
+        <translation>encore %1 min</translation>
+    </message>
+    <message>
+        <source>Join on %1</source>
+        <comment>Join a meeting</comment>
+        <translation>Rejoindre sur %1</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingCard</name>
+    <message>
+        <source>Meeting</source>
+        <translation>Réunion</translation>
+    </message>
+    <message>
+        <source>The microphone uses Zoom's Meeting menu, so Morvick needs Accessibility.</source>
+        <translation>Le micro passe par le menu Réunion de Zoom : Morvick a donc besoin d’Accessibilité.</translation>
+    </message>
+    <message>
+        <source>The microphone brings Zoom forward and uses its Alt+A shortcut.</source>
+        <translation>Le micro met Zoom au premier plan et utilise son raccourci Alt+A.</translation>
+    </message>
+    <message>
+        <source>Morvick sees when Teams opens or closes the microphone, as it does when muting.</source>
+        <translation>Morvick voit quand Teams ouvre ou ferme le micro, comme lorsqu’il le coupe.</translation>
+    </message>
+    <message>
+        <source>The microphone brings Teams forward and uses its ⌘⇧M shortcut.</source>
+        <translation>Le micro met Teams au premier plan et utilise son raccourci ⌘⇧M.</translation>
+    </message>
+    <message>
+        <source>The microphone brings Teams forward and uses its Ctrl+Shift+M shortcut.</source>
+        <translation>Le micro met Teams au premier plan et utilise son raccourci Ctrl+Maj+M.</translation>
+    </message>
+    <message>
+        <source>Morvick can’t see whether Teams is muted.</source>
+        <translation>Morvick ne peut pas voir si Teams est coupé.</translation>
+    </message>
+    <message>
+        <source>On a call</source>
+        <translation>En appel</translation>
+    </message>
+    <message>
+        <source>No meeting right now</source>
+        <translation>Aucune réunion en ce moment</translation>
+    </message>
+    <message>
+        <source>Join a call in %1 and its controls show up here.</source>
+        <translation>Rejoignez un appel dans %1 et ses commandes s’afficheront ici.</translation>
+    </message>
+    <message>
+        <source>Show Meeting</source>
+        <translation>Afficher la réunion</translation>
+    </message>
+    <message>
+        <source>Open %1</source>
+        <translation>Ouvrir %1</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::AboutSettingsPage</name>
+    <message>
+        <source>Version %1 (%2)</source>
+        <comment>About version</comment>
+        <translation>Version %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <comment>About version</comment>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>A place for everything you open.</source>
+        <translation>Une place pour tout ce que vous ouvrez.</translation>
+    </message>
+    <message>
+        <source>Resources</source>
+        <translation>Ressources</translation>
+    </message>
+    <message>
+        <source>Website</source>
+        <translation>Site web</translation>
+    </message>
+    <message>
+        <source>Contact support</source>
+        <translation>Contacter l’assistance</translation>
+    </message>
+    <message>
+        <source>Software Updates</source>
+        <translation>Mises à jour logicielles</translation>
+    </message>
+    <message>
+        <source>Automatically check for updates</source>
+        <translation>Rechercher automatiquement les mises à jour</translation>
+    </message>
+    <message>
+        <source>Check now</source>
+        <translation>Vérifier maintenant</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Rechercher des mises à jour…</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::ApplicationsSettingsPage</name>
+    <message>
+        <source>Remove from Dock</source>
+        <translation>Supprimer du Dock</translation>
+    </message>
+    <message>
+        <source>Add applications…</source>
+        <translation>Ajouter des applications…</translation>
+    </message>
+    <message>
+        <source>Applications (*.desktop *.app)</source>
+        <translation>Applications (*.desktop *.app)</translation>
+    </message>
+    <message>
+        <source>Add folder…</source>
+        <translation>Ajouter un dossier…</translation>
+    </message>
+    <message>
+        <source>Add file…</source>
+        <translation>Ajouter un fichier…</translation>
+    </message>
+    <message>
+        <source>Applications</source>
+        <translation>Applications</translation>
+    </message>
+    <message>
+        <source>Show running applications</source>
+        <translation>Afficher les applications ouvertes</translation>
+    </message>
+    <message>
+        <source>Apps you open appear in the Dock until you quit them, like the macOS Dock.</source>
+        <translation>Les apps que vous ouvrez apparaissent dans le Dock jusqu’à ce que vous les quittiez, comme dans le Dock de macOS.</translation>
+    </message>
+    <message>
+        <source>Apps you open appear in the Dock until you quit them.</source>
+        <translation>Les apps que vous ouvrez apparaissent dans le Dock jusqu’à ce que vous les quittiez.</translation>
+    </message>
+    <message>
+        <source>Show recent apps</source>
+        <translation>Afficher les apps récentes</translation>
+    </message>
+    <message>
+        <source>The three apps you quit most recently stay at the end of the Dock, like the macOS Dock.</source>
+        <translation>Les trois dernières apps que vous avez quittées restent au bout du Dock, comme dans le Dock de macOS.</translation>
+    </message>
+    <message>
+        <source>The three apps you quit most recently stay at the end of the Dock.</source>
+        <translation>Les trois dernières apps que vous avez quittées restent au bout du Dock.</translation>
+    </message>
+    <message>
+        <source>Add apps</source>
+        <translation>Ajouter des apps</translation>
+    </message>
+    <message>
+        <source>Or drag an app to the Dock to pin it. Right-click an app to organize it.</source>
+        <translation>Ou faites glisser une app dans le Dock pour l’épingler. Faites un clic droit sur une app pour l’organiser.</translation>
+    </message>
+    <message>
+        <source>Add Clock</source>
+        <translation>Ajouter Horloge</translation>
+    </message>
+    <message>
+        <source>Pinned applications</source>
+        <translation>Applications épinglées</translation>
+    </message>
+    <message>
+        <source>Drag icons in the Dock to change their order.</source>
+        <translation>Faites glisser les icônes dans le Dock pour changer leur ordre.</translation>
+    </message>
+    <message>
+        <source>No pinned apps yet. Drag an app to the Dock to keep it there.</source>
+        <translation>Aucune app épinglée pour l’instant. Faites glisser une app dans le Dock pour l’y garder.</translation>
+    </message>
+    <message>
+        <source>Folders and files</source>
+        <translation>Dossiers et fichiers</translation>
+    </message>
+    <message>
+        <source>They sit after the separator, on the Trash side.</source>
+        <translation>Ils se placent après le séparateur, du côté de la Corbeille.</translation>
+    </message>
+    <message>
+        <source>App folders</source>
+        <translation>Dossiers d’apps</translation>
+    </message>
+    <message>
+        <source>A folder of apps sits beside your folders in the Dock. Click it to fan its apps out; drop an app on it to add the app.</source>
+        <translation>Un dossier d’apps se place à côté de vos dossiers dans le Dock. Cliquez dessus pour déployer ses apps ; déposez-y une app pour l’ajouter.</translation>
+    </message>
+    <message>
+        <source>New App Folder</source>
+        <translation>Nouveau dossier d’apps</translation>
+    </message>
+    <message>
+        <source>Folder name</source>
+        <translation>Nom du dossier</translation>
+    </message>
+    <message>
+        <source>Remove Folder</source>
+        <translation>Supprimer le dossier</translation>
+    </message>
+    <message>
+        <source>Remove this folder?</source>
+        <translation>Supprimer ce dossier ?</translation>
+    </message>
+    <message>
+        <source>Its apps stay on your Mac and leave the Dock with the folder.</source>
+        <translation>Ses apps restent sur votre Mac et quittent le Dock avec le dossier.</translation>
+    </message>
+    <message>
+        <source>Its apps stay installed and leave the Dock with the folder.</source>
+        <translation>Ses apps restent installées et quittent le Dock avec le dossier.</translation>
+    </message>
+    <message>
+        <source>Keep</source>
+        <translation>Conserver</translation>
+    </message>
+    <message>
+        <source>No apps in this folder yet.</source>
+        <translation>Aucune app dans ce dossier pour l’instant.</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Monter</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Descendre</translation>
+    </message>
+    <message>
+        <source>Remove from Folder</source>
+        <translation>Retirer du dossier</translation>
+    </message>
+    <message>
+        <source>Add Apps…</source>
+        <translation>Ajouter des apps…</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::ClipboardSettingsPage</name>
+    <message>
+        <source>Clear unpinned history?</source>
+        <translation>Effacer l’historique non épinglé ?</translation>
+    </message>
+    <message>
+        <source>Pinned items stay. This can't be undone.</source>
+        <translation>Les éléments épinglés restent. Cette action est irréversible.</translation>
+    </message>
+    <message>
+        <source>Clear unpinned history</source>
+        <translation>Effacer l’historique non épinglé</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>Capture</translation>
+    </message>
+    <message>
+        <source>Pause capture</source>
+        <translation>Suspendre la capture</translation>
+    </message>
+    <message>
+        <source>Copied text, files and images are saved to Clipboard History unless capture is paused.</source>
+        <translation>Les textes, fichiers et images copiés sont enregistrés dans l’historique du presse-papiers, sauf si la capture est suspendue.</translation>
+    </message>
+    <message>
+        <source>Pasting</source>
+        <translation>Collage</translation>
+    </message>
+    <message>
+        <source>Paste in other apps</source>
+        <translation>Coller dans d’autres apps</translation>
+    </message>
+    <message>
+        <source>Pasting in the previous app requires Accessibility access.</source>
+        <translation>Coller dans l’app précédente nécessite l’accès Accessibilité.</translation>
+    </message>
+    <message>
+        <source>Pasting in the previous app needs Morvick to send it the paste keys.</source>
+        <translation>Pour coller dans l’app précédente, Morvick doit lui envoyer les touches de collage.</translation>
+    </message>
+    <message>
+        <source>Allowed</source>
+        <translation>Autorisé</translation>
+    </message>
+    <message>
+        <source>Allow Access…</source>
+        <translation>Autoriser l’accès…</translation>
+    </message>
+    <message>
+        <source>Privacy &amp; storage</source>
+        <translation>Confidentialité et stockage</translation>
+    </message>
+    <message>
+        <source>Storage limits</source>
+        <translation>Limites de stockage</translation>
+    </message>
+    <message>
+        <source>Up to 200 items, 24 MB total and 20 pinned items.</source>
+        <translation>Jusqu’à 200 éléments, 24 Mo au total et 20 éléments épinglés.</translation>
+    </message>
+    <message>
+        <source>Removes every item that isn't pinned. Pinned items stay.</source>
+        <translation>Supprime tous les éléments non épinglés. Les éléments épinglés restent.</translation>
+    </message>
+    <message>
+        <source>Clear…</source>
+        <translation>Effacer…</translation>
+    </message>
+    <message>
+        <source>Stays on this Mac</source>
+        <translation>Reste sur ce Mac</translation>
+    </message>
+    <message>
+        <source>Stays on this computer</source>
+        <translation>Reste sur cet ordinateur</translation>
+    </message>
+    <message>
+        <source>History stays on this Mac, encrypted with a key stored in Keychain.</source>
+        <translation>L’historique reste sur ce Mac, chiffré avec une clé conservée dans le trousseau.</translation>
+    </message>
+    <message>
+        <source>History stays on this computer, encrypted with a key kept in your keyring (the Secret Service).</source>
+        <translation>L’historique reste sur cet ordinateur, chiffré avec une clé conservée dans votre trousseau (le Secret Service).</translation>
+    </message>
+    <message>
+        <source>Kept in memory only</source>
+        <translation>Conservé en mémoire uniquement</translation>
+    </message>
+    <message>
+        <source>No keyring could keep the key, so the history is never written to disk and is gone when Morvick quits.</source>
+        <translation>Aucun trousseau n’a pu conserver la clé : l’historique n’est jamais écrit sur le disque et disparaît quand Morvick se ferme.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::IntegrationPermissionsView</name>
+    <message>
+        <source>Mac access</source>
+        <translation>Accès au Mac</translation>
+    </message>
+    <message>
+        <source>Desktop access</source>
+        <translation>Accès au bureau</translation>
+    </message>
+    <message>
+        <source>Accessibility</source>
+        <translation>Accessibilité</translation>
+    </message>
+    <message>
+        <source>Window controls, notification badges, ChatGPT and Calculator.</source>
+        <translation>Commandes des fenêtres, pastilles de notification, ChatGPT et Calculette.</translation>
+    </message>
+    <message>
+        <source>Screen Recording</source>
+        <translation>Enregistrement de l’écran</translation>
+    </message>
+    <message>
+        <source>Optional. Used for window previews and the Minimize Into Morvick animation.</source>
+        <translation>Facultatif. Sert aux aperçus des fenêtres et à l’animation Réduire dans Morvick.</translation>
+    </message>
+    <message>
+        <source>Full Disk Access</source>
+        <translation>Accès complet au disque</translation>
+    </message>
+    <message>
+        <source>Optional. Shows the Trash filling and emptying instantly, as the native Dock does.</source>
+        <translation>Facultatif. Montre la Corbeille se remplir et se vider aussitôt, comme le Dock natif.</translation>
+    </message>
+    <message>
+        <source>Optional. Shows the Trash filling and emptying instantly.</source>
+        <translation>Facultatif. Montre la Corbeille se remplir et se vider aussitôt.</translation>
+    </message>
+    <message>
+        <source>Allowed</source>
+        <translation>Autorisé</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Activer</translation>
+    </message>
+    <message>
+        <source>App connections</source>
+        <translation>Connexions aux apps</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>Show apps not installed</source>
+        <translation>Afficher les apps non installées</translation>
+    </message>
+    <message>
+        <source>Beta</source>
+        <translation>Bêta</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Déconnecter</translation>
+    </message>
+    <message>
+        <source>Not installed</source>
+        <translation>Non installée</translation>
+    </message>
+    <message>
+        <source>Review access</source>
+        <translation>Revoir l’accès</translation>
+    </message>
+    <message>
+        <source>Open &amp; enable</source>
+        <translation>Ouvrir et activer</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connecter</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::NoticesSettingsPage</name>
+    <message>
+        <source>Show notices above the Dock</source>
+        <translation>Afficher des avis au-dessus du Dock</translation>
+    </message>
+    <message>
+        <source>Short notices appear above the Dock on the display where something changed, then disappear on their own.</source>
+        <translation>De courts avis apparaissent au-dessus du Dock sur l’écran où quelque chose a changé, puis disparaissent d’eux-mêmes.</translation>
+    </message>
+    <message>
+        <source>Accessibility needed</source>
+        <translation>Accessibilité requise</translation>
+    </message>
+    <message>
+        <source>The volume and brightness keys and Caps Lock reach Morvick through Accessibility. Until then, macOS shows its own notices.</source>
+        <translation>Les touches de volume et de luminosité et le verrouillage des majuscules parviennent à Morvick via l’Accessibilité. D’ici là, macOS affiche ses propres avis.</translation>
+    </message>
+    <message>
+        <source>The volume and brightness keys and Caps Lock reach Morvick only with this permission. Until then, the desktop shows its own notices.</source>
+        <translation>Les touches de volume et de luminosité et le verrouillage des majuscules ne parviennent à Morvick qu’avec cette autorisation. D’ici là, le bureau affiche ses propres avis.</translation>
+    </message>
+    <message>
+        <source>Allow in Accessibility</source>
+        <translation>Autoriser dans Accessibilité</translation>
+    </message>
+    <message>
+        <source>Requires a Mac with Apple silicon.</source>
+        <translation>Nécessite un Mac avec puce Apple.</translation>
+    </message>
+    <message>
+        <source>Needs access to the displays' I2C buses (the i2c-dev module and the i2c group).</source>
+        <translation>Nécessite l’accès aux bus I2C des écrans (le module i2c-dev et le groupe i2c).</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>Son</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>When the volume keys change the volume or mute the sound. Morvick's notice replaces the one from macOS.</source>
+        <translation>Quand les touches de volume changent le volume ou coupent le son. L’avis de Morvick remplace celui de macOS.</translation>
+    </message>
+    <message>
+        <source>When the volume keys change the volume or mute the sound.</source>
+        <translation>Quand les touches de volume changent le volume ou coupent le son.</translation>
+    </message>
+    <message>
+        <source>Control the volume of external displays</source>
+        <translation>Régler le volume des écrans externes</translation>
+    </message>
+    <message>
+        <source>When a display connected over HDMI or DisplayPort plays the sound, Morvick sets its speakers' volume over DDC.</source>
+        <translation>Quand un écran relié en HDMI ou DisplayPort diffuse le son, Morvick règle le volume de ses haut-parleurs par DDC.</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>Appareils</translation>
+    </message>
+    <message>
+        <source>When headphones, keyboards and other devices connect, disconnect or become the sound output, with their battery.</source>
+        <translation>Quand des écouteurs, claviers et autres appareils se connectent, se déconnectent ou deviennent la sortie audio, avec leur batterie.</translation>
+    </message>
+    <message>
+        <source>Display &amp; keyboard</source>
+        <translation>Écran et clavier</translation>
+    </message>
+    <message>
+        <source>Display brightness</source>
+        <translation>Luminosité de l’écran</translation>
+    </message>
+    <message>
+        <source>When you change a display's brightness with the keys. Morvick's notice replaces the one from macOS; automatic brightness never shows it.</source>
+        <translation>Quand vous changez la luminosité d’un écran avec les touches. L’avis de Morvick remplace celui de macOS ; la luminosité automatique ne l’affiche jamais.</translation>
+    </message>
+    <message>
+        <source>When you change a display's brightness with the keys; automatic brightness never shows it.</source>
+        <translation>Quand vous changez la luminosité d’un écran avec les touches ; la luminosité automatique ne l’affiche jamais.</translation>
+    </message>
+    <message>
+        <source>Control the brightness of external displays</source>
+        <translation>Régler la luminosité des écrans externes</translation>
+    </message>
+    <message>
+        <source>For displays macOS can't dim, the brightness keys set the display under the pointer over DDC.</source>
+        <translation>Pour les écrans que macOS ne peut pas assombrir, les touches de luminosité règlent par DDC l’écran sous le pointeur.</translation>
+    </message>
+    <message>
+        <source>For displays the desktop can't dim, the brightness keys set the display under the pointer over DDC.</source>
+        <translation>Pour les écrans que le bureau ne peut pas assombrir, les touches de luminosité règlent par DDC l’écran sous le pointeur.</translation>
+    </message>
+    <message>
+        <source>Caps Lock</source>
+        <translation>Verrouillage des majuscules</translation>
+    </message>
+    <message>
+        <source>When Caps Lock turns on or off.</source>
+        <translation>Quand le verrouillage des majuscules s’active ou se désactive.</translation>
+    </message>
+    <message>
+        <source>Input source</source>
+        <translation>Source de saisie</translation>
+    </message>
+    <message>
+        <source>When you switch the keyboard's language or layout.</source>
+        <translation>Quand vous changez la langue ou la disposition du clavier.</translation>
+    </message>
+    <message>
+        <source>Clock</source>
+        <translation>Horloge</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>Minuteur</translation>
+    </message>
+    <message>
+        <source>When a Clock timer or a Pomodoro session ends.</source>
+        <translation>Quand un minuteur de l’Horloge ou une séance Pomodoro se termine.</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Batterie</translation>
+    </message>
+    <message>
+        <source>Low battery</source>
+        <translation>Batterie faible</translation>
+    </message>
+    <message>
+        <source>When your Mac, or connected AirPods, mice and keyboards, run low on battery.</source>
+        <translation>Quand votre Mac, ou les AirPods, souris et claviers connectés, manquent de batterie.</translation>
+    </message>
+    <message>
+        <source>When this computer, or connected headphones, mice and keyboards, run low on battery.</source>
+        <translation>Quand cet ordinateur, ou les écouteurs, souris et claviers connectés, manquent de batterie.</translation>
+    </message>
+    <message>
+        <source>Warn at</source>
+        <translation>Avertir à</translation>
+    </message>
+    <message>
+        <source>And once more at 5%.</source>
+        <translation>Et une fois de plus à 5 %.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::WidgetsSettingsPage</name>
+    <message>
+        <source>Off</source>
+        <comment>Calendar countdown</comment>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>1 hour before</source>
+        <comment>Calendar countdown</comment>
+        <translation>1 heure avant</translation>
+    </message>
+    <message>
+        <source>%1 minutes before</source>
+        <comment>Calendar countdown</comment>
+        <translation>%1 minutes avant</translation>
+    </message>
+    <message>
+        <source>Live Widgets</source>
+        <translation>Widgets en direct</translation>
+    </message>
+    <message>
+        <source>Switch an app to its widget</source>
+        <translation>Passer une app à son widget</translation>
+    </message>
+    <message>
+        <source>Option-click an app in the Dock to cycle through its widgets and icon.</source>
+        <translation>Option-cliquez sur une app du Dock pour parcourir ses widgets et son icône.</translation>
+    </message>
+    <message>
+        <source>Shift-click an app in the Dock to cycle through its widgets and icon.</source>
+        <translation>Maj-cliquez sur une app du Dock pour parcourir ses widgets et son icône.</translation>
+    </message>
+    <message>
+        <source>Open a widget's card</source>
+        <translation>Ouvrir la carte d’un widget</translation>
+    </message>
+    <message>
+        <source>Click anywhere on a widget to open its card. Its controls remain usable.</source>
+        <translation>Cliquez n’importe où sur un widget pour ouvrir sa carte. Ses commandes restent utilisables.</translation>
+    </message>
+    <message>
+        <source>Open cards on hover</source>
+        <translation>Ouvrir les cartes au survol</translation>
+    </message>
+    <message>
+        <source>Rest the pointer on a widget to open its card; it closes when the pointer leaves the widget and the card. Clicking still opens it, and a card you click into stays open.</source>
+        <translation>Laissez le pointeur sur un widget pour ouvrir sa carte ; elle se ferme quand le pointeur quitte le widget et la carte. Un clic l’ouvre toujours, et une carte dans laquelle vous cliquez reste ouverte.</translation>
+    </message>
+    <message>
+        <source>Music widgets</source>
+        <translation>Widgets de musique</translation>
+    </message>
+    <message>
+        <source>Playback progress</source>
+        <translation>Progression de la lecture</translation>
+    </message>
+    <message>
+        <source>Behind every music widget: Spotify, Apple Music, JW Library and other players. Apart from the Dock color.</source>
+        <translation>Derrière chaque widget de musique : Spotify, Apple Music, JW Library et d’autres lecteurs. Indépendamment de la couleur du Dock.</translation>
+    </message>
+    <message>
+        <source>Behind every music widget: Spotify, Rhythmbox and other players. Apart from the Dock color.</source>
+        <translation>Derrière chaque widget de musique : Spotify, Rhythmbox et d’autres lecteurs. Indépendamment de la couleur du Dock.</translation>
+    </message>
+    <message>
+        <source>Dominant Cover Color</source>
+        <translation>Couleur dominante de la pochette</translation>
+    </message>
+    <message>
+        <source>Dock Accent Color</source>
+        <translation>Couleur d’accent du Dock</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Blanc</translation>
+    </message>
+    <message>
+        <source>No Color</source>
+        <translation>Sans couleur</translation>
+    </message>
+    <message>
+        <source>Add a supported app to your Dock to configure its widget.</source>
+        <translation>Ajoutez une app compatible au Dock pour configurer son widget.</translation>
+    </message>
+    <message>
+        <source>Widget Type</source>
+        <translation>Type de widget</translation>
+    </message>
+    <message>
+        <source>Icon (Default)</source>
+        <translation>Icône (par défaut)</translation>
+    </message>
+    <message>
+        <source>Keep widget active when app is closed</source>
+        <translation>Garder le widget actif quand l’app est fermée</translation>
+    </message>
+    <message>
+        <source>Otherwise the widget turns back into the app's icon when you quit it.</source>
+        <translation>Sinon, le widget redevient l’icône de l’app quand vous la quittez.</translation>
+    </message>
+    <message>
+        <source>Quick settings</source>
+        <translation>Réglages rapides</translation>
+    </message>
+    <message>
+        <source>Choose one to three controls for the Dock.</source>
+        <translation>Choisissez d’une à trois commandes pour le Dock.</translation>
+    </message>
+    <message>
+        <source>Countdown before events</source>
+        <translation>Compte à rebours avant les événements</translation>
+    </message>
+    <message>
+        <source>The Calendar widget counts the minutes down and fills with the event's color as it nears, with Join for video calls.</source>
+        <translation>Le widget Calendrier décompte les minutes et se remplit de la couleur de l’événement à son approche, avec Rejoindre pour les appels vidéo.</translation>
+    </message>
+    <message>
+        <source>Hide all-day events</source>
+        <translation>Masquer les événements sur la journée</translation>
+    </message>
+    <message>
+        <source>Birthdays, holidays and other all-day events stay out of the widget and its card.</source>
+        <translation>Anniversaires, jours fériés et autres événements sur la journée restent hors du widget et de sa carte.</translation>
+    </message>
+    <message>
+        <source>Show calendars</source>
+        <translation>Afficher les calendriers</translation>
+    </message>
+    <message>
+        <source>Connect your calendars to see events here.</source>
+        <translation>Connectez vos calendriers pour voir les événements ici.</translation>
+    </message>
+    <message>
+        <source>Connecting…</source>
+        <translation>Connexion…</translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation>Ouvrir Réglages Système</translation>
+    </message>
+    <message>
+        <source>Open Settings</source>
+        <translation>Ouvrir les Paramètres</translation>
+    </message>
+    <message>
+        <source>Connect Calendar</source>
+        <translation>Connecter Calendrier</translation>
+    </message>
+    <message>
+        <source>Choose folders</source>
+        <translation>Choisir des dossiers</translation>
+    </message>
+    <message>
+        <source>Remove Folder</source>
+        <translation>Supprimer le dossier</translation>
+    </message>
+    <message>
+        <source>Add Folder…</source>
+        <translation>Ajouter un dossier…</translation>
+    </message>
+    <message>
+        <source>No calendar service runs on this desktop.</source>
+        <translation>Aucun service de calendrier ne tourne sur ce bureau.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::TraySettingsSection</name>
+    <message>
+        <source>Show Morvick in the menu bar</source>
+        <translation>Afficher Morvick dans la barre des menus</translation>
+    </message>
+    <message>
+        <source>Show Morvick in the tray</source>
+        <translation>Afficher Morvick dans la zone de notification</translation>
+    </message>
+    <message>
+        <source>Quick access to the Dock's position, style and Settings.</source>
+        <translation>Accès rapide à la position, au style et aux Réglages du Dock.</translation>
     </message>
 </context>
 </TS>

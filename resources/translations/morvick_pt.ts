@@ -4054,6 +4054,10 @@
         <source>Search</source>
         <translation>Procurar</translation>
     </message>
+    <message>
+        <source>No matching settings</source>
+        <translation>Nenhum ajuste encontrado</translation>
+    </message>
 </context>
 <context>
     <name>morvick::SystemSettingsActionsCard</name>
@@ -4277,6 +4281,14 @@
         <source>Morvick Updates</source>
         <translation>Atualizações do Morvick</translation>
     </message>
+    <message>
+        <source>Software Update</source>
+        <translation>Atualização de software</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Concluído</translation>
+    </message>
 </context>
 <context>
     <name>morvick::WelcomeWindow</name>
@@ -4364,6 +4376,333 @@
     <message>
         <source>Your dock is set up. Change anything later from its tray icon or in Settings.</source>
         <translation>A sua dock está pronta. Altere o que quiser mais tarde a partir do ícone na bandeja ou nas Definições.</translation>
+    </message>
+    <message>
+        <source>Access</source>
+        <translation>Acesso</translation>
+    </message>
+    <message>
+        <source>Try it</source>
+        <translation>Experimentar</translation>
+    </message>
+    <message>
+        <source>Apps</source>
+        <translation>Apps</translation>
+    </message>
+    <message>
+        <source>Get started</source>
+        <translation>Começar</translation>
+    </message>
+    <message>
+        <source>Choose Mac access</source>
+        <translation>Escolher acesso ao Mac</translation>
+    </message>
+    <message>
+        <source>Review access</source>
+        <translation>Rever acesso</translation>
+    </message>
+    <message>
+        <source>Connect apps</source>
+        <translation>Ligar apps</translation>
+    </message>
+    <message>
+        <source>A familiar Dock with live widgets for the apps you use every day.</source>
+        <translation>Uma Dock familiar com widgets ao vivo para as apps que usa todos os dias.</translation>
+    </message>
+    <message>
+        <source>A dock with live widgets for the apps you use every day.</source>
+        <translation>Uma dock com widgets ao vivo para as apps que usa todos os dias.</translation>
+    </message>
+    <message>
+        <source>Live widgets</source>
+        <translation>Widgets ao vivo</translation>
+    </message>
+    <message>
+        <source>Music, Calendar, browser tabs, Xcode builds and more, right in your Dock.</source>
+        <translation>Música, Calendário, separadores do navegador, compilações do Xcode e mais, na sua Dock.</translation>
+    </message>
+    <message>
+        <source>Music, calendars, browser tabs, terminals and more, right in your dock.</source>
+        <translation>Música, calendários, separadores do navegador, terminais e mais, na sua dock.</translation>
+    </message>
+    <message>
+        <source>Any edge, any display</source>
+        <translation>Qualquer margem, qualquer ecrã</translation>
+    </message>
+    <message>
+        <source>Bottom, top or sides, with its own position on every monitor.</source>
+        <translation>Em baixo, em cima ou nos lados, com a sua posição em cada monitor.</translation>
+    </message>
+    <message>
+        <source>Private by design</source>
+        <translation>Privado por natureza</translation>
+    </message>
+    <message>
+        <source>Access is optional, granted per app and checked without prompts.</source>
+        <translation>O acesso é opcional, concedido por app e verificado sem pedidos.</translation>
+    </message>
+    <message>
+        <source>Setup takes about a minute. You can change everything later in Settings.</source>
+        <translation>A configuração demora cerca de um minuto. Pode alterar tudo mais tarde nas Definições.</translation>
+    </message>
+    <message>
+        <source>Try a live widget</source>
+        <translation>Experimente um widget ao vivo</translation>
+    </message>
+    <message>
+        <source>This is exactly how it looks in your Dock, with your style. The preview never changes your apps.</source>
+        <translation>É exatamente assim que aparece na sua Dock, com o seu estilo. A pré-visualização nunca altera as suas apps.</translation>
+    </message>
+    <message>
+        <source>This is exactly how it looks in your dock, with your style. The preview never changes your apps.</source>
+        <translation>É exatamente assim que aparece na sua dock, com o seu estilo. A pré-visualização nunca altera as suas apps.</translation>
+    </message>
+    <message>
+        <source>Option-click an app to switch between its icon and widgets.</source>
+        <translation>Clique numa app com Option para alternar entre o ícone e os widgets.</translation>
+    </message>
+    <message>
+        <source>Shift-click an app to switch between its icon and widgets.</source>
+        <translation>Clique numa app com Shift para alternar entre o ícone e os widgets.</translation>
+    </message>
+    <message>
+        <source>Click a widget to open its card with full controls.</source>
+        <translation>Clique num widget para abrir o seu cartão com todos os controlos.</translation>
+    </message>
+    <message>
+        <source>What Morvick uses on this desktop</source>
+        <translation>O que o Morvick usa neste ambiente de trabalho</translation>
+    </message>
+    <message>
+        <source>Your desktop asks no permission for most of what the dock does. Here is what Morvick reads and how it stands now; change it later in Settings.</source>
+        <translation>O seu ambiente de trabalho não pede autorização para quase nada do que a dock faz. Eis o que o Morvick lê e o estado atual; altere-o mais tarde nas Definições.</translation>
+    </message>
+    <message>
+        <source>Choose your Mac access</source>
+        <translation>Escolha o acesso ao Mac</translation>
+    </message>
+    <message>
+        <source>Morvick asks only for what a feature uses. Each item is optional and can be changed later in Settings → Integrations.</source>
+        <translation>O Morvick só pede o que uma funcionalidade usa. Cada item é opcional e pode ser alterado mais tarde em Definições → Integrações.</translation>
+    </message>
+    <message>
+        <source>Window control</source>
+        <translation>Controlo de janelas</translation>
+    </message>
+    <message>
+        <source>The window manager lets Morvick list, raise, minimise and arrange windows; your desktop asks no permission for it.</source>
+        <translation>O gestor de janelas permite ao Morvick listar, trazer para a frente, minimizar e organizar janelas; o seu ambiente de trabalho não pede autorização para isso.</translation>
+    </message>
+    <message>
+        <source>The window manager does not answer Morvick&apos;s window requests.</source>
+        <translation>O gestor de janelas não responde aos pedidos de janelas do Morvick.</translation>
+    </message>
+    <message>
+        <source>Check again</source>
+        <translation>Verificar de novo</translation>
+    </message>
+    <message>
+        <source>Window pictures</source>
+        <translation>Imagens das janelas</translation>
+    </message>
+    <message>
+        <source>Optional</source>
+        <translation>Opcional</translation>
+    </message>
+    <message>
+        <source>Window previews and the minimise animation read window pictures from the X server.</source>
+        <translation>As pré-visualizações de janelas e a animação de minimizar leem as imagens das janelas do servidor X.</translation>
+    </message>
+    <message>
+        <source>The X server refuses window pictures to Morvick, so previews show window titles only.</source>
+        <translation>O servidor X recusa as imagens das janelas ao Morvick, por isso as pré-visualizações mostram só os títulos.</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Calendário</translation>
+    </message>
+    <message>
+        <source>Shows your events from the desktop&apos;s calendar server (Evolution Data Server) and creates or edits events only when you ask.</source>
+        <translation>Mostra os seus eventos do servidor de calendários do ambiente de trabalho (Evolution Data Server) e só cria ou edita eventos quando pede.</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s calendar server (Evolution Data Server) is not running. It starts with your calendar app; then your events show here.</source>
+        <translation>O servidor de calendários do ambiente de trabalho (Evolution Data Server) não está a correr. Arranca com a sua app de calendário; depois os seus eventos aparecem aqui.</translation>
+    </message>
+    <message>
+        <source>Accessibility</source>
+        <translation>Acessibilidade</translation>
+    </message>
+    <message>
+        <source>Recommended</source>
+        <translation>Recomendado</translation>
+    </message>
+    <message>
+        <source>Manages windows, mirrors notification badges, pastes from Clipboard History and reads ChatGPT, Calculator and terminal windows.</source>
+        <translation>Gere janelas, espelha os emblemas de notificações, cola do Histórico da área de transferência e lê janelas do ChatGPT, da Calculadora e de terminais.</translation>
+    </message>
+    <message>
+        <source>Open Accessibility</source>
+        <translation>Abrir Acessibilidade</translation>
+    </message>
+    <message>
+        <source>In System Settings, turn on Morvick, then come back here.</source>
+        <translation>Nas Definições do Sistema, ative o Morvick e depois volte aqui.</translation>
+    </message>
+    <message>
+        <source>Open Settings…</source>
+        <translation>Abrir Definições…</translation>
+    </message>
+    <message>
+        <source>Allow Calendar</source>
+        <translation>Permitir Calendário</translation>
+    </message>
+    <message>
+        <source>Shows your events in the Calendar widget and creates or edits events only when you ask.</source>
+        <translation>Mostra os seus eventos no widget Calendário e só cria ou edita eventos quando pede.</translation>
+    </message>
+    <message>
+        <source>Location for Wi-Fi</source>
+        <translation>Localização para Wi-Fi</translation>
+    </message>
+    <message>
+        <source>macOS shows nearby Wi-Fi names only to apps with location access. Morvick never reads your coordinates.</source>
+        <translation>O macOS só mostra os nomes das redes Wi-Fi próximas a apps com acesso à localização. O Morvick nunca lê as suas coordenadas.</translation>
+    </message>
+    <message>
+        <source>Allow location</source>
+        <translation>Permitir localização</translation>
+    </message>
+    <message>
+        <source>Full Disk Access</source>
+        <translation>Acesso total ao disco</translation>
+    </message>
+    <message>
+        <source>macOS keeps the Trash folder private. With access, the Trash fills and empties the instant you move something, like the native Dock; without it, Morvick asks Finder every second.</source>
+        <translation>O macOS mantém a pasta do Lixo privada. Com acesso, o Lixo enche e esvazia no instante em que move algo, como na Dock nativa; sem ele, o Morvick pergunta ao Finder a cada segundo.</translation>
+    </message>
+    <message>
+        <source>Open Full Disk Access…</source>
+        <translation>Abrir Acesso total ao disco…</translation>
+    </message>
+    <message>
+        <source>Turn on Morvick in the list. macOS may ask to reopen Morvick to apply it.</source>
+        <translation>Ative o Morvick na lista. O macOS pode pedir para reabrir o Morvick para o aplicar.</translation>
+    </message>
+    <message>
+        <source>Open Login Items…</source>
+        <translation>Abrir Itens de início de sessão…</translation>
+    </message>
+    <message>
+        <source>Turn on</source>
+        <translation>Ativar</translation>
+    </message>
+    <message>
+        <source>Start at login</source>
+        <translation>Iniciar com a sessão</translation>
+    </message>
+    <message>
+        <source>Allow Morvick in Login Items to finish enabling startup.</source>
+        <translation>Permita o Morvick nos Itens de início de sessão para concluir a ativação.</translation>
+    </message>
+    <message>
+        <source>Keeps your Dock ready every time you sign in.</source>
+        <translation>Mantém a sua Dock pronta sempre que inicia sessão.</translation>
+    </message>
+    <message>
+        <source>Keeps your dock ready every time you sign in.</source>
+        <translation>Mantém a sua dock pronta sempre que inicia sessão.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 enabled</source>
+        <comment>Welcome access progress</comment>
+        <translation>%1 de %2 ativados</translation>
+    </message>
+    <message>
+        <source>Updates automatically</source>
+        <translation>Atualiza-se automaticamente</translation>
+    </message>
+    <message>
+        <source>Location and Full Disk Access are not needed here: this desktop shows Wi-Fi names and the Trash to Morvick without asking. Checking access never shows a dialog.</source>
+        <translation>A localização e o acesso total ao disco não são precisos aqui: este ambiente de trabalho mostra os nomes das redes Wi-Fi e o Lixo ao Morvick sem pedir. Verificar o acesso nunca mostra um diálogo.</translation>
+    </message>
+    <message>
+        <source>Bluetooth is requested only when you open the Bluetooth panel. Checking access never shows a dialog.</source>
+        <translation>O Bluetooth só é pedido quando abre o painel Bluetooth. Verificar o acesso nunca mostra um diálogo.</translation>
+    </message>
+    <message>
+        <source>Connect the apps you use</source>
+        <translation>Ligue as apps que usa</translation>
+    </message>
+    <message>
+        <source>Music players, calendars and mail share what their widgets show with the desktop on their own, so they need nothing here. The coding agent connects through hooks on this computer.</source>
+        <translation>Os leitores de música, os calendários e o correio partilham sozinhos com o ambiente de trabalho o que os widgets mostram, por isso não precisam de nada aqui. O agente de programação liga-se através de hooks neste computador.</translation>
+    </message>
+    <message>
+        <source>Automation lets a widget talk to its app — play music, read tabs or create notes. macOS asks once per app, and only when you click Enable.</source>
+        <translation>A automação permite a um widget falar com a sua app — tocar música, ler separadores ou criar notas. O macOS pergunta uma vez por app, e só quando clica em Ativar.</translation>
+    </message>
+    <message>
+        <source>You&apos;re all set</source>
+        <translation>Está tudo pronto</translation>
+    </message>
+    <message>
+        <source>Morvick is in your Dock. A few things worth knowing:</source>
+        <translation>O Morvick está na sua Dock. Algumas coisas a saber:</translation>
+    </message>
+    <message>
+        <source>Morvick is on your desktop. A few things worth knowing:</source>
+        <translation>O Morvick está no seu ambiente de trabalho. Algumas coisas a saber:</translation>
+    </message>
+    <message>
+        <source>%1 apps connected</source>
+        <comment>Welcome summary</comment>
+        <translation>%1 apps ligadas</translation>
+    </message>
+    <message>
+        <source>1 app connected</source>
+        <comment>Welcome summary</comment>
+        <translation>1 app ligada</translation>
+    </message>
+    <message>
+        <source>No apps connected yet</source>
+        <translation>Ainda não há apps ligadas</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Ativado</translation>
+    </message>
+    <message>
+        <source>Not enabled</source>
+        <translation>Não ativado</translation>
+    </message>
+    <message>
+        <source>Option-click an app to cycle its widgets.</source>
+        <translation>Clique numa app com Option para percorrer os widgets.</translation>
+    </message>
+    <message>
+        <source>Shift-click an app to cycle its widgets.</source>
+        <translation>Clique numa app com Shift para percorrer os widgets.</translation>
+    </message>
+    <message>
+        <source>Right-click the Dock for position and settings.</source>
+        <translation>Clique com o botão direito na Dock para a posição e as definições.</translation>
+    </message>
+    <message>
+        <source>Right-click the dock for position and settings.</source>
+        <translation>Clique com o botão direito na dock para a posição e as definições.</translation>
+    </message>
+    <message>
+        <source>Drag apps, folders and files to pin them.</source>
+        <translation>Arraste apps, pastas e ficheiros para os fixar.</translation>
+    </message>
+    <message>
+        <source>Open Settings anytime from the menu bar icon.</source>
+        <translation>Abra as Definições a qualquer momento no ícone da barra de menus.</translation>
+    </message>
+    <message>
+        <source>Open Settings anytime from the tray icon.</source>
+        <translation>Abra as Definições a qualquer momento no ícone da área de notificação.</translation>
     </message>
 </context>
 <context>
@@ -4525,6 +4864,45 @@
         <source>Read</source>
         <translation>Lido</translation>
     </message>
+    <message>
+        <source>Music videos are unavailable. Try again later.</source>
+        <comment>JW music videos</comment>
+        <translation>Os vídeos musicais não estão disponíveis. Tente de novo mais tarde.</translation>
+    </message>
+    <message>
+        <source>Music videos</source>
+        <comment>JW music videos</comment>
+        <translation>Vídeos musicais</translation>
+    </message>
+    <message>
+        <source>“%1” could not be played.</source>
+        <comment>JW music videos</comment>
+        <translation>Não foi possível reproduzir “%1”.</translation>
+    </message>
+    <message>
+        <source>Previous Track</source>
+        <translation>Faixa anterior</translation>
+    </message>
+    <message>
+        <source>Play or Pause</source>
+        <translation>Reproduzir ou pausar</translation>
+    </message>
+    <message>
+        <source>Next Track</source>
+        <translation>Próxima faixa</translation>
+    </message>
+    <message>
+        <source>JW Library</source>
+        <translation>JW Library</translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>Tocando</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>Inativo</translation>
+    </message>
 </context>
 <context>
     <name>morvick::JWLibraryCard</name>
@@ -4611,6 +4989,10 @@
     <message>
         <source>%1 %2:%3</source>
         <translation>%1 %2:%3</translation>
+    </message>
+    <message>
+        <source>Music videos</source>
+        <translation>Vídeos musicais</translation>
     </message>
 </context>
 <context>
@@ -5312,6 +5694,1074 @@
     <message>
         <source>Uses the project chosen above, with its active scheme and destination.</source>
         <translation>Usa o projeto escolhido acima, com o esquema e o destino ativos.</translation>
+    </message>
+</context>
+<context>
+    <name>QuickNote</name>
+    <message>
+        <source>Quick Note</source>
+        <translation>Nota rápida</translation>
+    </message>
+    <message>
+        <source>Continue in Notes</source>
+        <translation>Continuar no Notas</translation>
+    </message>
+    <message>
+        <source>Save in Morvick&apos;s Notes</source>
+        <translation>Guardar nas notas do Morvick</translation>
+    </message>
+    <message>
+        <source>Morvick&apos;s notes file could not be read, so the note was not added.</source>
+        <translation>Não foi possível ler o ficheiro de notas do Morvick, por isso a nota não foi adicionada.</translation>
+    </message>
+    <message>
+        <source>The note could not be saved in Morvick&apos;s notes file.</source>
+        <translation>Não foi possível guardar a nota no ficheiro de notas do Morvick.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::DraftApplicationCard</name>
+    <message>
+        <source>Quick Note</source>
+        <translation>Nota rápida</translation>
+    </message>
+    <message>
+        <source>Capture an idea. The first line becomes the title.</source>
+        <translation>Registe uma ideia. A primeira linha torna-se o título.</translation>
+    </message>
+    <message>
+        <source>Notes are kept in Morvick&apos;s own notes file.</source>
+        <translation>As notas ficam no ficheiro de notas do próprio Morvick.</translation>
+    </message>
+    <message>
+        <source>Note saved</source>
+        <comment>Draft saved</comment>
+        <translation>Nota guardada</translation>
+    </message>
+    <message>
+        <source>Saving…</source>
+        <translation>A guardar…</translation>
+    </message>
+    <message>
+        <source>Save Note</source>
+        <translation>Guardar nota</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::WelcomeAppShowcase</name>
+    <message>
+        <source>Pick an app</source>
+        <translation>Escolha uma app</translation>
+    </message>
+    <message>
+        <source>Preview %1</source>
+        <comment>Welcome app preview</comment>
+        <translation>Pré-visualizar %1</translation>
+    </message>
+    <message>
+        <source>More apps</source>
+        <translation>Mais apps</translation>
+    </message>
+    <message>
+        <source>Widget Type</source>
+        <translation>Tipo de widget</translation>
+    </message>
+    <message>
+        <source>Show app icon</source>
+        <translation>Mostrar ícone da app</translation>
+    </message>
+    <message>
+        <source>Show widget</source>
+        <translation>Mostrar widget</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::WelcomePermissionCard</name>
+    <message>
+        <source>Allowed</source>
+        <translation>Permitido</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::WelcomeProgress</name>
+    <message>
+        <source>Step %1 of %2</source>
+        <comment>Welcome progress</comment>
+        <translation>Passo %1 de %2</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::WelcomePreviewDock</name>
+    <message>
+        <source>App icon</source>
+        <translation>Ícone da app</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::WelcomeConnectionList</name>
+    <message>
+        <source>Beta</source>
+        <translation>Beta</translation>
+    </message>
+    <message>
+        <source>Allowed</source>
+        <translation>Permitido</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Desligar</translation>
+    </message>
+    <message>
+        <source>Not installed</source>
+        <translation>Não instalada</translation>
+    </message>
+    <message>
+        <source>Review access</source>
+        <translation>Rever acesso</translation>
+    </message>
+    <message>
+        <source>Open &amp; enable</source>
+        <translation>Abrir e ativar</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Ligar</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Ativar</translation>
+    </message>
+    <message>
+        <source>App connections</source>
+        <translation>Ligações a apps</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Atualizar</translation>
+    </message>
+    <message>
+        <source>Show apps not installed</source>
+        <translation>Mostrar apps não instaladas</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::JWMusicVideoSection</name>
+    <message>
+        <source>Playback position</source>
+        <translation>Posição da reprodução</translation>
+    </message>
+    <message>
+        <source>Shuffle</source>
+        <translation>Aleatório</translation>
+    </message>
+    <message>
+        <source>Previous Track</source>
+        <translation>Faixa anterior</translation>
+    </message>
+    <message>
+        <source>Play or Pause</source>
+        <translation>Reproduzir ou pausar</translation>
+    </message>
+    <message>
+        <source>Next Track</source>
+        <translation>Próxima faixa</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Parar</translation>
+    </message>
+    <message>
+        <source>Search music videos</source>
+        <translation>Buscar vídeos musicais</translation>
+    </message>
+    <message>
+        <source>No music videos match your search.</source>
+        <translation>Nenhum vídeo musical corresponde à sua busca.</translation>
+    </message>
+    <message>
+        <source>Loading music videos…</source>
+        <translation>Carregando vídeos musicais…</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Tentar de novo</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingService</name>
+    <message>
+        <source>Muted</source>
+        <comment>Microphone state</comment>
+        <translation>Silenciado</translation>
+    </message>
+    <message>
+        <source>Mic on</source>
+        <comment>Meeting widget</comment>
+        <translation>Microfone ligado</translation>
+    </message>
+    <message>
+        <source>Muted (estimated)</source>
+        <comment>Meeting widget</comment>
+        <translation>Silenciado (estimado)</translation>
+    </message>
+    <message>
+        <source>Mic on (estimated)</source>
+        <comment>Meeting widget</comment>
+        <translation>Microfone ligado (estimado)</translation>
+    </message>
+    <message>
+        <source>Allow Morvick in Accessibility to control the microphone in %1.</source>
+        <comment>Meeting widget</comment>
+        <translation>Permita o Morvick em Acessibilidade para controlar o microfone no %1.</translation>
+    </message>
+    <message>
+        <source>Zoom's microphone control was not found. Is a meeting open?</source>
+        <comment>Meeting widget</comment>
+        <translation>O controlo do microfone do Zoom não foi encontrado. Há uma reunião aberta?</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingControls</name>
+    <message>
+        <source>Mute or unmute</source>
+        <translation>Silenciar ou reativar</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Reativar som</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Silenciar</translation>
+    </message>
+    <message>
+        <source>Muted</source>
+        <comment>Microphone state</comment>
+        <translation>Silenciado</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <comment>Microphone state</comment>
+        <translation>Ligado</translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation>Microfone</translation>
+    </message>
+    <message>
+        <source>Mutes or unmutes the call</source>
+        <translation>Silencia ou reativa a chamada</translation>
+    </message>
+    <message>
+        <source>Just started</source>
+        <comment>Meeting duration</comment>
+        <translation>Acabou de começar</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <comment>Meeting duration</comment>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 hr</source>
+        <comment>Meeting duration</comment>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>%1 hr, %2 min</source>
+        <comment>Meeting duration</comment>
+        <translation>%1 h e %2 min</translation>
+    </message>
+    <message>
+        <source>New messages</source>
+        <comment>Meeting widget</comment>
+        <translation>Novas mensagens</translation>
+    </message>
+    <message>
+        <source>1 new message</source>
+        <comment>Meeting widget</comment>
+        <translation>1 mensagem nova</translation>
+    </message>
+    <message>
+        <source>%1 new messages</source>
+        <comment>Meeting widget</comment>
+        <translation>%1 mensagens novas</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingTile</name>
+    <message>
+        <source>Join</source>
+        <comment>Join a meeting; short, on a small button</comment>
+        <translation>Entrar</translation>
+    </message>
+    <message>
+        <source>On a call</source>
+        <translation>Em chamada</translation>
+    </message>
+    <message>
+        <source>No meeting</source>
+        <translation>Sem reunião</translation>
+    </message>
+    <message>
+        <source>No upcoming meetings</source>
+        <translation>Sem reuniões próximas</translation>
+    </message>
+    <message>
+        <source>Untitled event</source>
+        <comment>Event</comment>
+        <translation>Evento sem título</translation>
+    </message>
+    <message>
+        <source>%1 min left</source>
+        <comment>Calendar countdown</comment>
+        <translation>faltam %1 min</translation>
+    </message>
+    <message>
+        <source>Join on %1</source>
+        <comment>Join a meeting</comment>
+        <translation>Entrar no %1</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingCard</name>
+    <message>
+        <source>Meeting</source>
+        <translation>Reunião</translation>
+    </message>
+    <message>
+        <source>The microphone uses Zoom's Meeting menu, so Morvick needs Accessibility.</source>
+        <translation>O microfone usa o menu Reunião do Zoom, por isso o Morvick precisa de Acessibilidade.</translation>
+    </message>
+    <message>
+        <source>The microphone brings Zoom forward and uses its Alt+A shortcut.</source>
+        <translation>O microfone traz o Zoom para a frente e usa o atalho Alt+A.</translation>
+    </message>
+    <message>
+        <source>Morvick sees when Teams opens or closes the microphone, as it does when muting.</source>
+        <translation>O Morvick vê quando o Teams abre ou fecha o microfone, como faz ao silenciar.</translation>
+    </message>
+    <message>
+        <source>The microphone brings Teams forward and uses its ⌘⇧M shortcut.</source>
+        <translation>O microfone traz o Teams para a frente e usa o atalho ⌘⇧M.</translation>
+    </message>
+    <message>
+        <source>The microphone brings Teams forward and uses its Ctrl+Shift+M shortcut.</source>
+        <translation>O microfone traz o Teams para a frente e usa o atalho Ctrl+Shift+M.</translation>
+    </message>
+    <message>
+        <source>Morvick can’t see whether Teams is muted.</source>
+        <translation>O Morvick não consegue ver se o Teams está silenciado.</translation>
+    </message>
+    <message>
+        <source>On a call</source>
+        <translation>Em chamada</translation>
+    </message>
+    <message>
+        <source>No meeting right now</source>
+        <translation>Nenhuma reunião agora</translation>
+    </message>
+    <message>
+        <source>Join a call in %1 and its controls show up here.</source>
+        <translation>Entre numa chamada no %1 e os controlos aparecem aqui.</translation>
+    </message>
+    <message>
+        <source>Show Meeting</source>
+        <translation>Mostrar reunião</translation>
+    </message>
+    <message>
+        <source>Open %1</source>
+        <translation>Abrir %1</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::AboutSettingsPage</name>
+    <message>
+        <source>Version %1 (%2)</source>
+        <comment>About version</comment>
+        <translation>Versão %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <comment>About version</comment>
+        <translation>Versão %1</translation>
+    </message>
+    <message>
+        <source>A place for everything you open.</source>
+        <translation>Um lugar para tudo o que você abre.</translation>
+    </message>
+    <message>
+        <source>Resources</source>
+        <translation>Recursos</translation>
+    </message>
+    <message>
+        <source>Website</source>
+        <translation>Site</translation>
+    </message>
+    <message>
+        <source>Contact support</source>
+        <translation>Falar com o suporte</translation>
+    </message>
+    <message>
+        <source>Software Updates</source>
+        <translation>Atualizações de software</translation>
+    </message>
+    <message>
+        <source>Automatically check for updates</source>
+        <translation>Procurar atualizações automaticamente</translation>
+    </message>
+    <message>
+        <source>Check now</source>
+        <translation>Verificar agora</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Procurar atualizações…</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::ApplicationsSettingsPage</name>
+    <message>
+        <source>Remove from Dock</source>
+        <translation>Remover do Dock</translation>
+    </message>
+    <message>
+        <source>Add applications…</source>
+        <translation>Adicionar aplicativos…</translation>
+    </message>
+    <message>
+        <source>Applications (*.desktop *.app)</source>
+        <translation>Aplicativos (*.desktop *.app)</translation>
+    </message>
+    <message>
+        <source>Add folder…</source>
+        <translation>Adicionar pasta…</translation>
+    </message>
+    <message>
+        <source>Add file…</source>
+        <translation>Adicionar arquivo…</translation>
+    </message>
+    <message>
+        <source>Applications</source>
+        <translation>Aplicativos</translation>
+    </message>
+    <message>
+        <source>Show running applications</source>
+        <translation>Mostrar aplicativos abertos</translation>
+    </message>
+    <message>
+        <source>Apps you open appear in the Dock until you quit them, like the macOS Dock.</source>
+        <translation>Os apps que você abre aparecem no Dock até você encerrá-los, como no Dock do macOS.</translation>
+    </message>
+    <message>
+        <source>Apps you open appear in the Dock until you quit them.</source>
+        <translation>Os apps que você abre aparecem no Dock até você encerrá-los.</translation>
+    </message>
+    <message>
+        <source>Show recent apps</source>
+        <translation>Mostrar apps recentes</translation>
+    </message>
+    <message>
+        <source>The three apps you quit most recently stay at the end of the Dock, like the macOS Dock.</source>
+        <translation>Os três últimos apps que você encerrou ficam no fim do Dock, como no Dock do macOS.</translation>
+    </message>
+    <message>
+        <source>The three apps you quit most recently stay at the end of the Dock.</source>
+        <translation>Os três últimos apps que você encerrou ficam no fim do Dock.</translation>
+    </message>
+    <message>
+        <source>Add apps</source>
+        <translation>Adicionar apps</translation>
+    </message>
+    <message>
+        <source>Or drag an app to the Dock to pin it. Right-click an app to organize it.</source>
+        <translation>Ou arraste um app para o Dock para fixá-lo. Clique com o botão direito num app para organizá-lo.</translation>
+    </message>
+    <message>
+        <source>Add Clock</source>
+        <translation>Adicionar Relógio</translation>
+    </message>
+    <message>
+        <source>Pinned applications</source>
+        <translation>Aplicativos fixados</translation>
+    </message>
+    <message>
+        <source>Drag icons in the Dock to change their order.</source>
+        <translation>Arraste os ícones no Dock para mudar a ordem.</translation>
+    </message>
+    <message>
+        <source>No pinned apps yet. Drag an app to the Dock to keep it there.</source>
+        <translation>Ainda não há apps fixados. Arraste um app para o Dock para mantê-lo ali.</translation>
+    </message>
+    <message>
+        <source>Folders and files</source>
+        <translation>Pastas e arquivos</translation>
+    </message>
+    <message>
+        <source>They sit after the separator, on the Trash side.</source>
+        <translation>Ficam depois do separador, do lado do Lixo.</translation>
+    </message>
+    <message>
+        <source>App folders</source>
+        <translation>Pastas de apps</translation>
+    </message>
+    <message>
+        <source>A folder of apps sits beside your folders in the Dock. Click it to fan its apps out; drop an app on it to add the app.</source>
+        <translation>Uma pasta de apps fica ao lado das suas pastas no Dock. Clique nela para abrir seus apps em leque; solte um app nela para adicioná-lo.</translation>
+    </message>
+    <message>
+        <source>New App Folder</source>
+        <translation>Nova pasta de apps</translation>
+    </message>
+    <message>
+        <source>Folder name</source>
+        <translation>Nome da pasta</translation>
+    </message>
+    <message>
+        <source>Remove Folder</source>
+        <translation>Remover pasta</translation>
+    </message>
+    <message>
+        <source>Remove this folder?</source>
+        <translation>Remover esta pasta?</translation>
+    </message>
+    <message>
+        <source>Its apps stay on your Mac and leave the Dock with the folder.</source>
+        <translation>Os apps continuam no seu Mac e saem do Dock com a pasta.</translation>
+    </message>
+    <message>
+        <source>Its apps stay installed and leave the Dock with the folder.</source>
+        <translation>Os apps continuam instalados e saem do Dock com a pasta.</translation>
+    </message>
+    <message>
+        <source>Keep</source>
+        <translation>Manter</translation>
+    </message>
+    <message>
+        <source>No apps in this folder yet.</source>
+        <translation>Ainda não há apps nesta pasta.</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Mover para cima</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Mover para baixo</translation>
+    </message>
+    <message>
+        <source>Remove from Folder</source>
+        <translation>Remover da pasta</translation>
+    </message>
+    <message>
+        <source>Add Apps…</source>
+        <translation>Adicionar apps…</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::ClipboardSettingsPage</name>
+    <message>
+        <source>Clear unpinned history?</source>
+        <translation>Limpar o histórico não fixado?</translation>
+    </message>
+    <message>
+        <source>Pinned items stay. This can't be undone.</source>
+        <translation>Os itens fixados ficam. Isto não pode ser desfeito.</translation>
+    </message>
+    <message>
+        <source>Clear unpinned history</source>
+        <translation>Limpar o histórico não fixado</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>Captura</translation>
+    </message>
+    <message>
+        <source>Pause capture</source>
+        <translation>Pausar a captura</translation>
+    </message>
+    <message>
+        <source>Copied text, files and images are saved to Clipboard History unless capture is paused.</source>
+        <translation>Textos, arquivos e imagens copiados são guardados no Histórico da Área de Transferência, a menos que a captura esteja pausada.</translation>
+    </message>
+    <message>
+        <source>Pasting</source>
+        <translation>Colagem</translation>
+    </message>
+    <message>
+        <source>Paste in other apps</source>
+        <translation>Colar em outros apps</translation>
+    </message>
+    <message>
+        <source>Pasting in the previous app requires Accessibility access.</source>
+        <translation>Colar no app anterior requer acesso de Acessibilidade.</translation>
+    </message>
+    <message>
+        <source>Pasting in the previous app needs Morvick to send it the paste keys.</source>
+        <translation>Para colar no app anterior, o Morvick precisa enviar a ele as teclas de colar.</translation>
+    </message>
+    <message>
+        <source>Allowed</source>
+        <translation>Permitido</translation>
+    </message>
+    <message>
+        <source>Allow Access…</source>
+        <translation>Permitir acesso…</translation>
+    </message>
+    <message>
+        <source>Privacy &amp; storage</source>
+        <translation>Privacidade e armazenamento</translation>
+    </message>
+    <message>
+        <source>Storage limits</source>
+        <translation>Limites de armazenamento</translation>
+    </message>
+    <message>
+        <source>Up to 200 items, 24 MB total and 20 pinned items.</source>
+        <translation>Até 200 itens, 24 MB no total e 20 itens fixados.</translation>
+    </message>
+    <message>
+        <source>Removes every item that isn't pinned. Pinned items stay.</source>
+        <translation>Remove todos os itens que não estão fixados. Os itens fixados ficam.</translation>
+    </message>
+    <message>
+        <source>Clear…</source>
+        <translation>Limpar…</translation>
+    </message>
+    <message>
+        <source>Stays on this Mac</source>
+        <translation>Fica neste Mac</translation>
+    </message>
+    <message>
+        <source>Stays on this computer</source>
+        <translation>Fica neste computador</translation>
+    </message>
+    <message>
+        <source>History stays on this Mac, encrypted with a key stored in Keychain.</source>
+        <translation>O histórico fica neste Mac, cifrado com uma chave guardada nas Chaves.</translation>
+    </message>
+    <message>
+        <source>History stays on this computer, encrypted with a key kept in your keyring (the Secret Service).</source>
+        <translation>O histórico fica neste computador, cifrado com uma chave guardada no seu chaveiro (o Secret Service).</translation>
+    </message>
+    <message>
+        <source>Kept in memory only</source>
+        <translation>Guardado só na memória</translation>
+    </message>
+    <message>
+        <source>No keyring could keep the key, so the history is never written to disk and is gone when Morvick quits.</source>
+        <translation>Nenhum chaveiro pôde guardar a chave, então o histórico nunca é gravado no disco e some quando o Morvick é encerrado.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::IntegrationPermissionsView</name>
+    <message>
+        <source>Mac access</source>
+        <translation>Acesso ao Mac</translation>
+    </message>
+    <message>
+        <source>Desktop access</source>
+        <translation>Acesso à área de trabalho</translation>
+    </message>
+    <message>
+        <source>Accessibility</source>
+        <translation>Acessibilidade</translation>
+    </message>
+    <message>
+        <source>Window controls, notification badges, ChatGPT and Calculator.</source>
+        <translation>Controles de janelas, indicadores de notificação, ChatGPT e Calculadora.</translation>
+    </message>
+    <message>
+        <source>Screen Recording</source>
+        <translation>Gravação de Tela</translation>
+    </message>
+    <message>
+        <source>Optional. Used for window previews and the Minimize Into Morvick animation.</source>
+        <translation>Opcional. Usado nas pré-visualizações de janelas e na animação Minimizar no Morvick.</translation>
+    </message>
+    <message>
+        <source>Full Disk Access</source>
+        <translation>Acesso Total ao Disco</translation>
+    </message>
+    <message>
+        <source>Optional. Shows the Trash filling and emptying instantly, as the native Dock does.</source>
+        <translation>Opcional. Mostra o Lixo enchendo e esvaziando na hora, como faz o Dock nativo.</translation>
+    </message>
+    <message>
+        <source>Optional. Shows the Trash filling and emptying instantly.</source>
+        <translation>Opcional. Mostra o Lixo enchendo e esvaziando na hora.</translation>
+    </message>
+    <message>
+        <source>Allowed</source>
+        <translation>Permitido</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Ativar</translation>
+    </message>
+    <message>
+        <source>App connections</source>
+        <translation>Conexões com apps</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Atualizar</translation>
+    </message>
+    <message>
+        <source>Show apps not installed</source>
+        <translation>Mostrar apps não instalados</translation>
+    </message>
+    <message>
+        <source>Beta</source>
+        <translation>Beta</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Desconectar</translation>
+    </message>
+    <message>
+        <source>Not installed</source>
+        <translation>Não instalado</translation>
+    </message>
+    <message>
+        <source>Review access</source>
+        <translation>Rever acesso</translation>
+    </message>
+    <message>
+        <source>Open &amp; enable</source>
+        <translation>Abrir e ativar</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Conectar</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::NoticesSettingsPage</name>
+    <message>
+        <source>Show notices above the Dock</source>
+        <translation>Mostrar avisos acima do Dock</translation>
+    </message>
+    <message>
+        <source>Short notices appear above the Dock on the display where something changed, then disappear on their own.</source>
+        <translation>Avisos curtos aparecem acima do Dock na tela onde algo mudou e depois somem sozinhos.</translation>
+    </message>
+    <message>
+        <source>Accessibility needed</source>
+        <translation>Acessibilidade necessária</translation>
+    </message>
+    <message>
+        <source>The volume and brightness keys and Caps Lock reach Morvick through Accessibility. Until then, macOS shows its own notices.</source>
+        <translation>As teclas de volume e brilho e o Caps Lock chegam ao Morvick pela Acessibilidade. Até lá, o macOS mostra seus próprios avisos.</translation>
+    </message>
+    <message>
+        <source>The volume and brightness keys and Caps Lock reach Morvick only with this permission. Until then, the desktop shows its own notices.</source>
+        <translation>As teclas de volume e brilho e o Caps Lock só chegam ao Morvick com esta permissão. Até lá, a área de trabalho mostra seus próprios avisos.</translation>
+    </message>
+    <message>
+        <source>Allow in Accessibility</source>
+        <translation>Permitir em Acessibilidade</translation>
+    </message>
+    <message>
+        <source>Requires a Mac with Apple silicon.</source>
+        <translation>Requer um Mac com Apple silicon.</translation>
+    </message>
+    <message>
+        <source>Needs access to the displays' I2C buses (the i2c-dev module and the i2c group).</source>
+        <translation>Requer acesso aos barramentos I2C das telas (o módulo i2c-dev e o grupo i2c).</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>Som</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>When the volume keys change the volume or mute the sound. Morvick's notice replaces the one from macOS.</source>
+        <translation>Quando as teclas de volume mudam o volume ou silenciam o som. O aviso do Morvick substitui o do macOS.</translation>
+    </message>
+    <message>
+        <source>When the volume keys change the volume or mute the sound.</source>
+        <translation>Quando as teclas de volume mudam o volume ou silenciam o som.</translation>
+    </message>
+    <message>
+        <source>Control the volume of external displays</source>
+        <translation>Controlar o volume das telas externas</translation>
+    </message>
+    <message>
+        <source>When a display connected over HDMI or DisplayPort plays the sound, Morvick sets its speakers' volume over DDC.</source>
+        <translation>Quando uma tela ligada por HDMI ou DisplayPort reproduz o som, o Morvick ajusta o volume dos alto-falantes dela por DDC.</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>Dispositivos</translation>
+    </message>
+    <message>
+        <source>When headphones, keyboards and other devices connect, disconnect or become the sound output, with their battery.</source>
+        <translation>Quando fones, teclados e outros dispositivos se conectam, se desconectam ou passam a ser a saída de som, com a bateria deles.</translation>
+    </message>
+    <message>
+        <source>Display &amp; keyboard</source>
+        <translation>Tela e teclado</translation>
+    </message>
+    <message>
+        <source>Display brightness</source>
+        <translation>Brilho da tela</translation>
+    </message>
+    <message>
+        <source>When you change a display's brightness with the keys. Morvick's notice replaces the one from macOS; automatic brightness never shows it.</source>
+        <translation>Quando você muda o brilho de uma tela com as teclas. O aviso do Morvick substitui o do macOS; o brilho automático nunca o mostra.</translation>
+    </message>
+    <message>
+        <source>When you change a display's brightness with the keys; automatic brightness never shows it.</source>
+        <translation>Quando você muda o brilho de uma tela com as teclas; o brilho automático nunca o mostra.</translation>
+    </message>
+    <message>
+        <source>Control the brightness of external displays</source>
+        <translation>Controlar o brilho das telas externas</translation>
+    </message>
+    <message>
+        <source>For displays macOS can't dim, the brightness keys set the display under the pointer over DDC.</source>
+        <translation>Nas telas que o macOS não consegue escurecer, as teclas de brilho ajustam por DDC a tela sob o ponteiro.</translation>
+    </message>
+    <message>
+        <source>For displays the desktop can't dim, the brightness keys set the display under the pointer over DDC.</source>
+        <translation>Nas telas que a área de trabalho não consegue escurecer, as teclas de brilho ajustam por DDC a tela sob o ponteiro.</translation>
+    </message>
+    <message>
+        <source>Caps Lock</source>
+        <translation>Caps Lock</translation>
+    </message>
+    <message>
+        <source>When Caps Lock turns on or off.</source>
+        <translation>Quando o Caps Lock é ativado ou desativado.</translation>
+    </message>
+    <message>
+        <source>Input source</source>
+        <translation>Fonte de entrada</translation>
+    </message>
+    <message>
+        <source>When you switch the keyboard's language or layout.</source>
+        <translation>Quando você troca o idioma ou o layout do teclado.</translation>
+    </message>
+    <message>
+        <source>Clock</source>
+        <translation>Relógio</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>Timer</translation>
+    </message>
+    <message>
+        <source>When a Clock timer or a Pomodoro session ends.</source>
+        <translation>Quando termina um timer do Relógio ou uma sessão Pomodoro.</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Bateria</translation>
+    </message>
+    <message>
+        <source>Low battery</source>
+        <translation>Bateria fraca</translation>
+    </message>
+    <message>
+        <source>When your Mac, or connected AirPods, mice and keyboards, run low on battery.</source>
+        <translation>Quando o seu Mac, ou AirPods, mouses e teclados conectados, ficam com pouca bateria.</translation>
+    </message>
+    <message>
+        <source>When this computer, or connected headphones, mice and keyboards, run low on battery.</source>
+        <translation>Quando este computador, ou fones, mouses e teclados conectados, ficam com pouca bateria.</translation>
+    </message>
+    <message>
+        <source>Warn at</source>
+        <translation>Avisar em</translation>
+    </message>
+    <message>
+        <source>And once more at 5%.</source>
+        <translation>E mais uma vez em 5%.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::WidgetsSettingsPage</name>
+    <message>
+        <source>Off</source>
+        <comment>Calendar countdown</comment>
+        <translation>Desativado</translation>
+    </message>
+    <message>
+        <source>1 hour before</source>
+        <comment>Calendar countdown</comment>
+        <translation>1 hora antes</translation>
+    </message>
+    <message>
+        <source>%1 minutes before</source>
+        <comment>Calendar countdown</comment>
+        <translation>%1 minutos antes</translation>
+    </message>
+    <message>
+        <source>Live Widgets</source>
+        <translation>Widgets ao vivo</translation>
+    </message>
+    <message>
+        <source>Switch an app to its widget</source>
+        <translation>Trocar um app pelo seu widget</translation>
+    </message>
+    <message>
+        <source>Option-click an app in the Dock to cycle through its widgets and icon.</source>
+        <translation>Clique com Option num app no Dock para alternar entre seus widgets e o ícone.</translation>
+    </message>
+    <message>
+        <source>Shift-click an app in the Dock to cycle through its widgets and icon.</source>
+        <translation>Clique com Shift num app no Dock para alternar entre seus widgets e o ícone.</translation>
+    </message>
+    <message>
+        <source>Open a widget's card</source>
+        <translation>Abrir o cartão de um widget</translation>
+    </message>
+    <message>
+        <source>Click anywhere on a widget to open its card. Its controls remain usable.</source>
+        <translation>Clique em qualquer ponto de um widget para abrir o cartão dele. Os controles continuam utilizáveis.</translation>
+    </message>
+    <message>
+        <source>Open cards on hover</source>
+        <translation>Abrir cartões ao passar o ponteiro</translation>
+    </message>
+    <message>
+        <source>Rest the pointer on a widget to open its card; it closes when the pointer leaves the widget and the card. Clicking still opens it, and a card you click into stays open.</source>
+        <translation>Pouse o ponteiro num widget para abrir o cartão; ele fecha quando o ponteiro sai do widget e do cartão. Clicar ainda o abre, e um cartão em que você clica fica aberto.</translation>
+    </message>
+    <message>
+        <source>Music widgets</source>
+        <translation>Widgets de música</translation>
+    </message>
+    <message>
+        <source>Playback progress</source>
+        <translation>Progresso da reprodução</translation>
+    </message>
+    <message>
+        <source>Behind every music widget: Spotify, Apple Music, JW Library and other players. Apart from the Dock color.</source>
+        <translation>Atrás de cada widget de música: Spotify, Apple Music, JW Library e outros players. Independente da cor do Dock.</translation>
+    </message>
+    <message>
+        <source>Behind every music widget: Spotify, Rhythmbox and other players. Apart from the Dock color.</source>
+        <translation>Atrás de cada widget de música: Spotify, Rhythmbox e outros players. Independente da cor do Dock.</translation>
+    </message>
+    <message>
+        <source>Dominant Cover Color</source>
+        <translation>Cor dominante da capa</translation>
+    </message>
+    <message>
+        <source>Dock Accent Color</source>
+        <translation>Cor de destaque do Dock</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Branco</translation>
+    </message>
+    <message>
+        <source>No Color</source>
+        <translation>Sem cor</translation>
+    </message>
+    <message>
+        <source>Add a supported app to your Dock to configure its widget.</source>
+        <translation>Adicione um app compatível ao Dock para configurar o widget dele.</translation>
+    </message>
+    <message>
+        <source>Widget Type</source>
+        <translation>Tipo de widget</translation>
+    </message>
+    <message>
+        <source>Icon (Default)</source>
+        <translation>Ícone (padrão)</translation>
+    </message>
+    <message>
+        <source>Keep widget active when app is closed</source>
+        <translation>Manter o widget ativo com o app fechado</translation>
+    </message>
+    <message>
+        <source>Otherwise the widget turns back into the app's icon when you quit it.</source>
+        <translation>Caso contrário, o widget volta a ser o ícone do app quando você o encerra.</translation>
+    </message>
+    <message>
+        <source>Quick settings</source>
+        <translation>Ajustes rápidos</translation>
+    </message>
+    <message>
+        <source>Choose one to three controls for the Dock.</source>
+        <translation>Escolha de um a três controles para o Dock.</translation>
+    </message>
+    <message>
+        <source>Countdown before events</source>
+        <translation>Contagem regressiva antes dos eventos</translation>
+    </message>
+    <message>
+        <source>The Calendar widget counts the minutes down and fills with the event's color as it nears, with Join for video calls.</source>
+        <translation>O widget do Calendário conta os minutos e se enche com a cor do evento conforme ele se aproxima, com Entrar nas videochamadas.</translation>
+    </message>
+    <message>
+        <source>Hide all-day events</source>
+        <translation>Ocultar eventos de dia inteiro</translation>
+    </message>
+    <message>
+        <source>Birthdays, holidays and other all-day events stay out of the widget and its card.</source>
+        <translation>Aniversários, feriados e outros eventos de dia inteiro ficam fora do widget e do cartão.</translation>
+    </message>
+    <message>
+        <source>Show calendars</source>
+        <translation>Mostrar calendários</translation>
+    </message>
+    <message>
+        <source>Connect your calendars to see events here.</source>
+        <translation>Conecte seus calendários para ver os eventos aqui.</translation>
+    </message>
+    <message>
+        <source>Connecting…</source>
+        <translation>Conectando…</translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation>Abrir Ajustes do Sistema</translation>
+    </message>
+    <message>
+        <source>Open Settings</source>
+        <translation>Abrir Configurações</translation>
+    </message>
+    <message>
+        <source>Connect Calendar</source>
+        <translation>Conectar Calendário</translation>
+    </message>
+    <message>
+        <source>Choose folders</source>
+        <translation>Escolher pastas</translation>
+    </message>
+    <message>
+        <source>Remove Folder</source>
+        <translation>Remover pasta</translation>
+    </message>
+    <message>
+        <source>Add Folder…</source>
+        <translation>Adicionar pasta…</translation>
+    </message>
+    <message>
+        <source>No calendar service runs on this desktop.</source>
+        <translation>Nenhum serviço de calendário está em execução nesta área de trabalho.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::TraySettingsSection</name>
+    <message>
+        <source>Show Morvick in the menu bar</source>
+        <translation>Mostrar o Morvick na barra de menus</translation>
+    </message>
+    <message>
+        <source>Show Morvick in the tray</source>
+        <translation>Mostrar o Morvick na bandeja</translation>
+    </message>
+    <message>
+        <source>Quick access to the Dock's position, style and Settings.</source>
+        <translation>Acesso rápido à posição, ao estilo e aos Ajustes do Dock.</translation>
     </message>
 </context>
 </TS>

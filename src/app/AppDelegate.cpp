@@ -1,5 +1,9 @@
 #include "app/AppDelegate.h"
+#include "app/ShellArtwork.h"
+#include "platform/DDCBus.h"
+#include "platform/linux/SecretServicePresence.h"
 
+#include "platform/linux/UserFolders.h"
 #include "platform/ProcessTable.h"
 
 #include "system/windows/WindowManagementService.h"
@@ -20,6 +24,7 @@
 #include "foundation/Logging.h"
 #include "foundation/Scheduler.h"
 #include "model/UserDefaultsDockPersistence.h"
+#include "app/ShellArtwork.h"
 #include "onboarding/WelcomeState.h"
 #include "onboarding/ui/WelcomeWindowController.h"
 #include "platform/Files.h"
@@ -105,7 +110,15 @@ AppDelegate::AppDelegate(Platform& platform, Options options, QObject* parent)
         m_options.leftButtonDown, &platform.calendarStore(), &platform.distributedNotifications(),
         &platform.pasteboard(), &platform.secrets()};
     storeDependencies.mediaPlayers = platform.mediaPlayers();
+    storeDependencies.mediaStreamPlayers = &platform.mediaStreamPlayers();
+    storeDependencies.nowPlaying = &platform.nowPlaying();
+    storeDependencies.applicationAudio = &platform.applicationAudio();
     storeDependencies.processTable = &platform.processTable();
+    // No notes application of this desktop takes notes from other programs:
+    // quick notes stay in Morvick's own notes file.
+    if (platform.realDesktop())
+        storeDependencies.quickNotesFile = UserFolders::fromEnvironment().dataHome + QStringLiteral("/morvick/notes.json");
+    storeDependencies.audioProcesses = &platform.audioProcesses();
     m_store = std::make_unique<DockStore>(std::move(storeDependencies));
     m_settingsNavigation = std::make_unique<SettingsNavigation>(SettingsSection::appearance);
     m_desktopSession = std::make_unique<DesktopSessionMonitor>(
@@ -484,7 +497,11 @@ void AppDelegate::startOnboardingIfNeeded()
     QPointer<AppDelegate> self(this);
     m_welcomeController.reset();
     m_welcomeController = std::make_unique<WelcomeWindowController>(
-        *m_store, defaults, m_gate, m_platform.scheduler(),
+        WelcomeWindowController::Dependencies{*m_store, defaults, m_gate, m_platform.scheduler(),
+                                              m_platform.loginItem(), &m_platform.locationAuthorization(),
+                                              &m_platform.workspace(), &m_platform.bundles(),
+                                              &m_platform.appearance(), m_platform.realDesktop(),
+                                              brandIcon(104, 2.0), commands()},
         [self] {
             if (self)
                 self->showDocks();
@@ -492,11 +509,10 @@ void AppDelegate::startOnboardingIfNeeded()
         [self] {
             if (self)
                 self->releaseClosedWindowController(ClosedWindow::welcome);
-        },
-        commands());
+        });
     offerCommands(m_welcomeController->window());
     if (!m_welcomeController->state().isCompleted())
-        m_welcomeController->show(false);
+        m_welcomeController->show();
 }
 
 void AppDelegate::showDocks()
@@ -546,7 +562,10 @@ void AppDelegate::openSettings(std::optional<SettingsSection> section)
                 if (self)
                     self->releaseClosedWindowController(ClosedWindow::settings);
             },
-            commands());
+            commands(),
+            SettingsFacilities{m_updates.get(), m_platform.ddc().isAvailable(), brandIcon(96, 2.0),
+                               desktopWords() == DesktopWords::thisDesktop ? std::function<bool()>([] { return secretServiceReachable(); })
+                                                                           : std::function<bool()>()});
         m_settingsController->addToPage(SettingsSection::behavior, new MinimizeSettingsSection(*m_minimizer));
         offerCommands(m_settingsController->window());
     }

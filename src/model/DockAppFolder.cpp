@@ -67,6 +67,17 @@ QList<QUrl> DockAppFolder::normalizedApplications(const QList<QUrl>& application
     return kept;
 }
 
+std::optional<qsizetype> DockAppFolder::applicationIndex(const QUrl& application) const
+{
+    if (!application.isLocalFile())
+        return std::nullopt;
+    const QString wanted = Files::resolved(application.toLocalFile());
+    for (qsizetype i = 0; i < applications.size(); ++i)
+        if (applications[i].isLocalFile() && Files::resolved(applications[i].toLocalFile()) == wanted)
+            return i;
+    return std::nullopt;
+}
+
 QString DockAppFolder::iconKey(const QList<QUrl>& applications)
 {
     QStringList paths;

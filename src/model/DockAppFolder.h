@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QUrl>
+#include <optional>
 
 class QByteArray;
 class QJsonObject;
@@ -32,6 +33,11 @@ struct DockAppFolder {
     // Application bundles only (file URLs ending in ".app", any case), each
     // bundle once by its resolved path (the first wins, as given), at most 15.
     static QList<QUrl> normalizedApplications(const QList<QUrl>& applications);
+    // Where an application stands among the members: the first whose
+    // standardised, symlink-resolved path is the application's; none when it
+    // is not a member, so an editor can tell "unknown" from "first" and offer
+    // no move for it.
+    std::optional<qsizetype> applicationIndex(const QUrl& application) const;
     // Cache key of the composite icon: the first nine paths joined by "|".
     static QString iconKey(const QList<QUrl>& applications);
 

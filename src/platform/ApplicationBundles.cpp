@@ -33,6 +33,15 @@ ApplicationBundles::ApplicationBundles(QStringList applicationFolders)
 {
 }
 
+bool ApplicationBundles::isApplicationPath(const QString& path)
+{
+    QString trimmed = path;
+    while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/')))
+        trimmed.chop(1);
+    const QString extension = QFileInfo(trimmed).suffix().toLower();
+    return extension == QLatin1String("app") || extension == QLatin1String("desktop");
+}
+
 QString ApplicationBundles::infoPlistPath(const QString& bundlePath)
 {
     return QDir(bundlePath).filePath(QStringLiteral("Contents/Info.plist"));

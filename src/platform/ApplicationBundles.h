@@ -26,6 +26,10 @@ public:
     const QStringList& applicationFolders() const { return m_folders; }
     void setApplicationFolders(QStringList folders) { m_folders = std::move(folders); }
 
+    // Whether the path names an application: a bundle ("….app", a trailing
+    // "/" allowed) or a desktop entry ("….desktop").
+    static bool isApplicationPath(const QString& path);
+
     static QString infoPlistPath(const QString& bundlePath);
     static QString resourcesPath(const QString& bundlePath);
     // The information dictionary; fails when the bundle or its Info.plist is

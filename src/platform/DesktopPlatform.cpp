@@ -4,6 +4,8 @@
 #include "platform/linux/LinuxBacklight.h"
 #include "platform/linux/LinuxPowerSources.h"
 #include "platform/linux/PulseAudioHardware.h"
+#include "platform/linux/PulseAudioProcesses.h"
+#include "platform/sim/SimAudioProcesses.h"
 #include "platform/linux/ServerAudioHardware.h"
 #include "platform/sim/SimDDCMonitor.h"
 #include "platform/sim/SimPowerSources.h"
@@ -32,7 +34,11 @@
 #include "platform/Workspace.h"
 #include "platform/linux/LinuxAppearance.h"
 #include "platform/linux/LinuxDesktopSession.h"
+#include "platform/linux/MprisNowPlayingCenter.h"
 #include "platform/linux/MprisPlayers.h"
+#include "platform/linux/PulseApplicationAudio.h"
+#include "platform/linux/QtMediaStreamPlayer.h"
+#include "platform/sim/SimMediaStreams.h"
 #include "platform/linux/LinuxFiles.h"
 #include "platform/linux/LinuxLoginItem.h"
 #include "platform/linux/LinuxMemoryPressure.h"
@@ -230,6 +236,10 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
     // the simulated desktop keeps its scripted ones.
     if (m_x11 && applications == Applications::Desktop)
         m_mediaPlayers = std::make_unique<MprisPlayers>(QDBusConnection::sessionBus());
+    // What the dock plays itself goes through Qt Multimedia; the desktop's
+    // media keys reach it over MPRIS.
+    m_mediaStreamPlayers = std::make_unique<QtMediaStreamPlayers>();
+    m_nowPlaying = std::make_unique<MprisNowPlayingCenter>(QDBusConnection::sessionBus());
     // Our own windows are real: alerts, the system bell and the tray item.
     m_sounds = makeLinuxSounds();
     m_alerts = makeLinuxAlerts();
@@ -310,13 +320,23 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
     const bool simulated = applications == Applications::Simulated;
     if (simulated) {
         m_audio = std::make_unique<SimAudioHardware>();
+        m_applicationAudio = std::make_unique<SimApplicationAudio>();
     } else {
+        m_applicationAudio = std::make_unique<PulseApplicationAudio>();
         // The server is reached on a thread of its own: the first frame never
         // waits for it, and a server that starts or restarts later is followed.
         auto audio = std::make_unique<ServerAudioHardware>(std::make_unique<NoAudioOutputs>());
-        audio->keepConnected([] { return PulseAudioHardware::connect(); });
+        audio->keepConnected([] { return PulseAudioHardware::connect(); }, ServerAudioHardware::defaultSocketPath());
         m_audio = std::move(audio);
     }
+    // Who records or plays: the sound server's streams, followed without
+    // waiting for the server; the simulated meeting applications' otherwise.
+    if (simulated)
+        m_audioProcesses = std::make_unique<SimAudioProcesses>();
+    else if (auto processes = PulseAudioProcesses::connect({}, 0))
+        m_audioProcesses = std::move(processes);
+    else
+        m_audioProcesses = std::make_unique<NoAudioProcesses>();
     // The monitors' own controls and the panel's backlight are the
     // machine's: a demonstration on the simulated desktop never changes them.
     if (simulated)

@@ -1,5 +1,7 @@
 #include "platform/FloatingWindows.h"
 
+#include "platform/WindowTranslucency.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
@@ -22,6 +24,12 @@ void FloatingWindows::adopt(QWidget* window, Role role)
     if (m_panelWindows)
         m_panelWindows->makeFloatingWindow(window->windowHandle(), role);
     window->installEventFilter(this);
+    // A native window made again (with or without an alpha channel) is
+    // described again.
+    connect(&WindowTranslucency::shared(), &WindowTranslucency::windowRecreated, window, [this, window, role](QWidget* remade) {
+        if (remade == window && m_panelWindows)
+            m_panelWindows->makeFloatingWindow(window->windowHandle(), role);
+    });
 }
 
 void FloatingWindows::describe(QWidget* window, Role role)

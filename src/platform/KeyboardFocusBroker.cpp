@@ -49,7 +49,10 @@ void KeyboardFocusBroker::setTakesFocus(QWindow* window, bool takes)
 
 void KeyboardFocusBroker::makeKey(QWindow* window)
 {
-    if (!window || isKey(window))
+    // A window that gave the keyboard back may still count as active for a
+    // moment after it was hidden (the window system's focus change has not
+    // come yet): it is asked for again all the same.
+    if (!window || (isKey(window) && !window->flags().testFlag(Qt::WindowDoesNotAcceptFocus)))
         return;
     ++m_keyRequests;
     rememberKeyboardOwner(window);

@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include "platform/AudioHardware.h"
+#include "platform/AudioProcesses.h"
 #include "platform/DDCBus.h"
 #include "platform/MediaKeyTap.h"
 #include "platform/MediaPlayers.h"
@@ -35,6 +36,8 @@
 #include "platform/PanelWindows.h"
 #include "platform/Screens.h"
 #include "platform/ScriptHost.h"
+#include "platform/ApplicationAudio.h"
+#include "platform/MediaStreamPlayer.h"
 #include "platform/SessionState.h"
 #include "platform/Sounds.h"
 #include "platform/StatusItem.h"

@@ -46,6 +46,7 @@ class Bluetooth;
 class BluetoothDevices;
 class LocationAuthorization;
 class AudioHardware;
+class AudioProcesses;
 class DDCBus;
 class PowerSources;
 class KeyboardState;
@@ -55,6 +56,9 @@ class Pasteboard;
 class SecretStore;
 class MediaPlayers;
 class ProgramInstallation;
+class MediaStreamPlayers;
+class NowPlayingCenter;
+class ApplicationAudio;
 
 // One implementation of every outside facility. Only the composition root and
 // tests choose one; services are handed the facilities they use, never this.
@@ -114,6 +118,8 @@ public:
     LocationAuthorization& locationAuthorization() const { return *m_location; }
     // Sound outputs and their volume; external displays' DDC/CI links.
     AudioHardware& audio() const { return *m_audio; }
+    // Which processes record or play sound now.
+    AudioProcesses& audioProcesses() const { return *m_audioProcesses; }
     DDCBus& ddc() const { return *m_ddc; }
     // Batteries, and the keyboard's Caps Lock and input source.
     PowerSources& powerSources() const { return *m_power; }
@@ -127,6 +133,12 @@ public:
     SecretStore& secrets() const { return *m_secrets; }
     // The desktop session's media players; none where the players are scripted.
     MediaPlayers* mediaPlayers() const { return m_mediaPlayers.get(); }
+    // Players for media addresses that this program plays itself, the
+    // desktop's media controls it offers them to, and which other processes
+    // are sending sound.
+    MediaStreamPlayers& mediaStreamPlayers() const { return *m_mediaStreamPlayers; }
+    NowPlayingCenter& nowPlaying() const { return *m_nowPlaying; }
+    ApplicationAudio& applicationAudio() const { return *m_applicationAudio; }
 
     // The simulated world behind the simulated facilities (both bundles have one:
     // the desktop bundle simulates what only the other operating system has).
@@ -182,6 +194,7 @@ protected:
     std::unique_ptr<BluetoothDevices> m_bluetoothDevices;
     std::unique_ptr<LocationAuthorization> m_location;
     std::unique_ptr<AudioHardware> m_audio;
+    std::unique_ptr<AudioProcesses> m_audioProcesses;
     std::unique_ptr<DDCBus> m_ddc;
     std::unique_ptr<PowerSources> m_power;
     std::unique_ptr<KeyboardState> m_keyboard;
@@ -190,6 +203,9 @@ protected:
     std::unique_ptr<Pasteboard> m_pasteboard;
     std::unique_ptr<SecretStore> m_secrets;
     std::unique_ptr<MediaPlayers> m_mediaPlayers;
+    std::unique_ptr<MediaStreamPlayers> m_mediaStreamPlayers;
+    std::unique_ptr<NowPlayingCenter> m_nowPlaying;
+    std::unique_ptr<ApplicationAudio> m_applicationAudio;
 };
 
 } // namespace morvick

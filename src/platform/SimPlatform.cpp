@@ -4,6 +4,7 @@
 #include "platform/BluetoothDevices.h"
 
 #include "platform/sim/SimAudioHardware.h"
+#include "platform/sim/SimMediaStreams.h"
 #include "platform/sim/SimDDCMonitor.h"
 #include "platform/sim/SimPowerSources.h"
 #include "platform/Backlight.h"
@@ -52,6 +53,7 @@
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/SimCalendarStore.h"
 #include "platform/sim/SimPasteboard.h"
+#include "platform/sim/SimAudioProcesses.h"
 #include "platform/sim/SimSecretStore.h"
 
 #include <QDir>
@@ -77,6 +79,7 @@ SimPlatform::~SimPlatform()
     m_keyboard.reset();
     m_power.reset();
     m_ddc.reset();
+    m_audioProcesses.reset();
     m_audio.reset();
     m_location.reset();
     m_calendarStore.reset();
@@ -168,6 +171,10 @@ void SimPlatform::build()
     m_bluetoothDevices = std::make_unique<SimBluetoothDevices>();
     m_location = std::make_unique<SimLocationAuthorization>();
     m_audio = std::make_unique<SimAudioHardware>();
+    m_mediaStreamPlayers = std::make_unique<SimMediaStreamPlayers>();
+    m_nowPlaying = std::make_unique<SimNowPlayingCenter>();
+    m_applicationAudio = std::make_unique<SimApplicationAudio>();
+    m_audioProcesses = std::make_unique<SimAudioProcesses>();
     auto ddc = std::make_unique<SimDDCBus>();
     ddc->displays << SimDDCBus::Display{QStringLiteral("HDMI Display"), 0x10AC, 0xA0C4, 0, std::make_shared<SimDDCMonitor>()};
     m_ddc = std::move(ddc);
@@ -210,6 +217,10 @@ SimPanelWindows& SimPlatform::simPanelWindows() const { return static_cast<SimPa
 SimWiFi& SimPlatform::simWiFi() const { return static_cast<SimWiFi&>(*m_wifi); }
 SimBluetooth& SimPlatform::simBluetooth() const { return static_cast<SimBluetooth&>(*m_bluetooth); }
 SimLocationAuthorization& SimPlatform::simLocation() const { return static_cast<SimLocationAuthorization&>(*m_location); }
+SimAudioProcesses& SimPlatform::simAudioProcesses() const
+{
+    return static_cast<SimAudioProcesses&>(*m_audioProcesses);
+}
 SimPasteboard& SimPlatform::simPasteboard() const { return static_cast<SimPasteboard&>(*m_pasteboard); }
 SimSecretStore& SimPlatform::simSecrets() const { return static_cast<SimSecretStore&>(*m_secrets); }
 SimCalendarStore& SimPlatform::simCalendarStore() const { return static_cast<SimCalendarStore&>(*m_calendarStore); }

@@ -28,6 +28,7 @@ class SimBluetooth;
 class SimLocationAuthorization;
 class SimCalendarStore;
 class SimPasteboard;
+class SimAudioProcesses;
 class SimSecretStore;
 
 // Everything simulated, for tests: time moves only through the manual
@@ -61,6 +62,7 @@ public:
     SimLocationAuthorization& simLocation() const;
     SimCalendarStore& simCalendarStore() const;
     SimPasteboard& simPasteboard() const;
+    SimAudioProcesses& simAudioProcesses() const;
     SimSecretStore& simSecrets() const;
 
 private:

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QRegion>
 #include <QWidget>
+#include <QSurfaceFormat>
 #include <QWindow>
 
 namespace morvick {
@@ -19,7 +20,7 @@ struct WindowTranslucency::WatchedGlass final : QObject {
     using QObject::QObject;
     GlassRegion glass;
     DrawnRegion drawn;
-    bool clip = false;
+    Ground ground;
     // The shape last given, or the mask last set where nothing shapes.
     std::optional<Shape> shaped;
     bool clipped = false;
@@ -39,17 +40,66 @@ void WindowTranslucency::setComposited(bool composited)
         return;
     m_composited = composited;
     emit compositedChanged(composited);
+    // Not while the window system's event that told it is being handled.
+    QMetaObject::invokeMethod(this, &WindowTranslucency::matchAllSurfaces, Qt::QueuedConnection);
+}
+
+namespace {
+
+// QWidget makes and destroys its native window only for itself and its
+// subclasses; this one does it for any widget.
+struct NativeSurfaceRemaker : QWidget {
+    static void remake(QWidget* widget, bool alpha)
+    {
+        void (QWidget::*destroyNative)(bool, bool) = &NativeSurfaceRemaker::destroy;
+        void (QWidget::*createNative)(WId, bool, bool) = &NativeSurfaceRemaker::create;
+        (widget->*destroyNative)(true, true);
+        (widget->*createNative)(0, true, true);
+        // The widget's new window takes its alpha channel from the attribute
+        // only at a widget's first making; before anything is painted into
+        // it, its native window is made once more with the one asked for.
+        QWindow* handle = widget->windowHandle();
+        if (!handle || (handle->format().alphaBufferSize() > 0) == alpha)
+            return;
+        QSurfaceFormat format = handle->format();
+        format.setAlphaBufferSize(alpha ? 8 : 0);
+        handle->destroy();
+        handle->setFormat(format);
+        handle->create();
+    }
+};
+
+} // namespace
+
+void WindowTranslucency::matchAllSurfaces()
+{
+    for (const QObject* watched : m_watched.keys())
+        matchSurface(static_cast<QWidget*>(const_cast<QObject*>(watched)));
+}
+
+void WindowTranslucency::matchSurface(QWidget* window)
+{
+    WatchedGlass* holder = m_watched.value(window);
+    if (!holder || window->testAttribute(Qt::WA_TranslucentBackground) == m_composited)
+        return;
+    window->setAttribute(Qt::WA_TranslucentBackground, m_composited);
+    // The alpha channel is chosen as the native window is made: one made
+    // already is made again, hidden meanwhile.
+    holder->shaped.reset();
+    holder->blurred.reset();
+    holder->clipped = false;
+    if (!window->testAttribute(Qt::WA_WState_Created))
+        return;
+    const bool visible = window->isVisible();
+    if (visible)
+        window->hide();
+    NativeSurfaceRemaker::remake(window, m_composited);
+    emit windowRecreated(window);
+    if (visible)
+        window->show();
 }
 
 void WindowTranslucency::setBlurRequest(BlurRequest request) { m_blur = std::move(request); }
-
-void WindowTranslucency::setBackdrop(Backdrop backdrop)
-{
-    m_backdrop = std::move(backdrop);
-    notifyBackdropChanged();
-}
-
-void WindowTranslucency::notifyBackdropChanged() { emit backdropChanged(); }
 
 void WindowTranslucency::setShapeRequest(ShapeRequest request)
 {
@@ -87,28 +137,25 @@ QColor WindowTranslucency::desktopBackground()
     return color;
 }
 
-void WindowTranslucency::watch(QWidget* window, GlassRegion glass, DrawnRegion drawn, bool clipUncomposited)
+void WindowTranslucency::watch(QWidget* window, GlassRegion glass, DrawnRegion drawn, Ground ground)
 {
     if (!window)
         return;
     auto* holder = new WatchedGlass(window);
     holder->glass = std::move(glass);
     holder->drawn = std::move(drawn);
-    holder->clip = clipUncomposited;
+    holder->ground = std::move(ground);
     // Looked up at every paint of the window, by its address.
     if (!m_watched.contains(window)) {
         m_watched.insert(window, holder);
         connect(holder, &QObject::destroyed, this, [this, window] { m_watched.remove(window); });
     }
     window->installEventFilter(this);
+    matchSurface(window);
     QPointer<QWidget> weak(window);
     // Painted again at once in the new mode; the blur follows that paint.
     connect(this, &WindowTranslucency::compositedChanged, window, [weak] {
         if (weak)
-            weak->update();
-    });
-    connect(this, &WindowTranslucency::backdropChanged, window, [this, weak] {
-        if (weak && !m_composited)
             weak->update();
     });
 }
@@ -132,7 +179,7 @@ void WindowTranslucency::updateShape(QWidget* window, WatchedGlass* holder)
     if (!m_shape) {
         // Qt's mask, which shapes only what shows, and only while nothing
         // composites.
-        if (!holder->clip || m_composited || drawn.isEmpty()) {
+        if (m_composited || drawn.isEmpty()) {
             if (holder->clipped) {
                 holder->clipped = false;
                 window->clearMask();
@@ -148,7 +195,7 @@ void WindowTranslucency::updateShape(QWidget* window, WatchedGlass* holder)
     Shape shape;
     // A compositor shows the clear parts as clear: only the pointer needs
     // the shape then.
-    if (!m_composited && holder->clip && !drawn.isEmpty())
+    if (!m_composited && !drawn.isEmpty())
         shape.bounding = drawn;
     // A window that never takes the pointer keeps the empty input shape the
     // window system gave it.
@@ -175,25 +222,15 @@ void WindowTranslucency::updateBlur(QWidget* window, WatchedGlass* holder, const
     m_blur(handle, region);
 }
 
-void WindowTranslucency::paintBackdrop(QWidget* window, const QRect& rect) const
+void WindowTranslucency::paintGround(QWidget* window, const WatchedGlass& holder, const QRect& rect)
 {
-    // Before the window paints itself: its clear parts become the desktop,
-    // the wallpaper where the window system knows it.
+    // Before the window paints itself: its clear parts, which show only
+    // inside its shape, become its own solid colour.
     QPainter painter(window);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(rect, desktopBackground());
-    if (!m_backdrop)
-        return;
-    const qreal scale = window->devicePixelRatioF();
-    const QPoint origin = window->mapToGlobal(QPoint(0, 0));
-    const QRect native(QPoint(qRound(origin.x() * scale), qRound(origin.y() * scale)),
-                       QSize(qRound(window->width() * scale), qRound(window->height() * scale)));
-    const QImage picture = m_backdrop(native);
-    if (picture.isNull())
-        return;
-    const QRectF source(rect.x() * scale, rect.y() * scale, rect.width() * scale, rect.height() * scale);
-    painter.setClipRect(rect);
-    painter.drawImage(QRectF(rect), picture, source);
+    QColor ground = holder.ground ? holder.ground() : desktopBackground();
+    ground.setAlpha(255);
+    painter.fillRect(rect, ground);
 }
 
 bool WindowTranslucency::eventFilter(QObject* watched, QEvent* event)
@@ -203,8 +240,9 @@ bool WindowTranslucency::eventFilter(QObject* watched, QEvent* event)
     auto* window = static_cast<QWidget*>(watched);
     if (!window->isWindow())
         return false;
-    if (!m_composited)
-        paintBackdrop(window, static_cast<QPaintEvent*>(event)->rect());
+    WatchedGlass* holder = m_watched.value(window);
+    if (!m_composited && holder)
+        paintGround(window, *holder, static_cast<QPaintEvent*>(event)->rect());
     glassMoved(window);
     return false;
 }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegion>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -73,6 +74,14 @@ struct X11DockGestures : ::testing::TestWithParam<bool> {
             gestureStartTimeoutMs);
     }
 
+    // Morvick with both entries pinned and an empty app folder.
+    bool startDockWithAFolder(SessionProgram& dock)
+    {
+        const QByteArray folders = R"([{"id":"tools","name":"Tools","applications":[]}])";
+        return startDock(dock, {entryURL("morvick.test.First"), entryURL("morvick.test.Second")},
+                         {{"dock.appFolders", folders}});
+    }
+
     // The clock, started by the test as the user would from elsewhere.
     bool startClock()
     {
@@ -122,6 +131,50 @@ struct X11DockGestures : ::testing::TestWithParam<bool> {
     static QStringList storedList(const SessionProgram& dock, const char* key)
     {
         return stored(dock, key).toStringList().value_or(QStringList{});
+    }
+
+    // Another program's window in a colour of its own, not yet maximised.
+    xcb_window_t colouredWindow(QRgb colour)
+    {
+        return session->createWindow(QRect(100, 100, 400, 300), QStringLiteral("Behind"), nullptr,
+                                     [&](xcb_window_t window) {
+                                         const quint32 pixel = colour & 0xffffff;
+                                         xcb_change_window_attributes(session->connection(), window, XCB_CW_BACK_PIXEL,
+                                                                      &pixel);
+                                     });
+    }
+
+    // Maximises the window; its frame once the window manager has.
+    std::optional<QRect> maximise(xcb_window_t window)
+    {
+        session->setMaximized(window, true);
+        std::optional<QRect> maximised;
+        eventually([&] {
+            maximised = session->outerGeometry(window);
+            return maximised && maximised->width() == 1280;
+        }, changeTimeoutMs);
+        return maximised && maximised->width() == 1280 ? maximised : std::nullopt;
+    }
+
+    // The tooltip's window once the pointer rests on `tile`; 0 when none shows.
+    xcb_window_t tooltipOver(SessionProgram& dock, const QRect& tile)
+    {
+        approach(*session, tile.center());
+        QMap<QString, QString> state;
+        if (!restUntil(*session, dock, tile.center(), [](const QMap<QString, QString>& answer) {
+                return answer.value(QStringLiteral("tooltip")) == "1";
+            }, state) || !settle(dock))
+            return 0;
+        return xcb_window_t(dockState(dock).value(QStringLiteral("tooltipwindow")).toULongLong());
+    }
+
+    // The dock's panel window on the root window.
+    std::optional<QRect> panelOf(SessionProgram& dock)
+    {
+        for (xcb_window_t window : session->clientsOf(dock.pid()))
+            if (session->atoms(window, "_NET_WM_WINDOW_TYPE").contains(session->atom("_NET_WM_WINDOW_TYPE_DOCK")))
+                return session->geometry(window);
+        return std::nullopt;
     }
 
     // Presses on `from`, moves in small steps to `to`, waits there until the
@@ -188,9 +241,7 @@ TEST_P(X11DockGestures, TilesReorderByDragAndARunningOneDroppedAmongThePinnedIsP
 TEST_P(X11DockGestures, AnApplicationDroppedOnAnAppFolderJoinsIt)
 {
     SessionProgram dock(*session);
-    const QByteArray folders = R"([{"id":"tools","name":"Tools","applications":[]}])";
-    ASSERT_TRUE(startDock(dock, {entryURL("morvick.test.First"), entryURL("morvick.test.Second")},
-                          {{"dock.appFolders", folders}}));
+    ASSERT_TRUE(startDockWithAFolder(dock));
     const QString first = applicationOf(dock, "morvick.test.First");
     ASSERT_FALSE(first.isEmpty());
     ASSERT_TRUE(settle(dock));
@@ -278,14 +329,8 @@ TEST_P(X11DockGestures, TooltipsAndMenusAreOfTheirTypeOnEveryWorkspaceAndOutOfTa
         EXPECT_EQ(session->cardinals(window, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL), QList<quint32>{0xFFFFFFFF}) << type;
     };
 
-    approach(*session, tile.center());
-    QMap<QString, QString> state;
-    ASSERT_TRUE(restUntil(*session, dock, tile.center(), [](const QMap<QString, QString>& answer) {
-        return answer.value(QStringLiteral("tooltip")) == "1";
-    }, state)) << dock.ask("state", "state").toStdString();
-    ASSERT_TRUE(settle(dock));
-    const xcb_window_t tooltip = xcb_window_t(dockState(dock).value(QStringLiteral("tooltipwindow")).toULongLong());
-    ASSERT_NE(tooltip, 0u);
+    const xcb_window_t tooltip = tooltipOver(dock, tile);
+    ASSERT_NE(tooltip, 0u) << dock.ask("state", "state").toStdString();
     expectFloating(tooltip, "_NET_WM_WINDOW_TYPE_TOOLTIP");
 
     // The tile's menu: a popup menu, wherever it shows.
@@ -315,26 +360,14 @@ TEST_P(X11DockGestures, AMaximisedWindowTakesClicksThroughTheDocksSeeThroughPart
 {
     // Another program's window in a colour of its own, maximised.
     const QRgb colour = qRgb(0xc0, 0x30, 0x40);
-    const xcb_window_t other = session->createWindow(QRect(100, 100, 400, 300), QStringLiteral("Behind"), nullptr,
-                                                     [&](xcb_window_t window) {
-                                                         const quint32 pixel = colour & 0xffffff;
-                                                         xcb_change_window_attributes(session->connection(), window,
-                                                                                      XCB_CW_BACK_PIXEL, &pixel);
-                                                     });
+    const xcb_window_t other = colouredWindow(colour);
     SessionProgram dock(*session);
     ASSERT_TRUE(startDock(dock, {entryURL("morvick.test.First"), entryURL("morvick.test.Second")}));
     ASSERT_TRUE(settle(dock));
-    session->setMaximized(other, true);
-    std::optional<QRect> maximised;
-    ASSERT_TRUE(eventually([&] {
-        maximised = session->outerGeometry(other);
-        return maximised && maximised->width() == 1280;
-    }, changeTimeoutMs));
+    const std::optional<QRect> maximised = maximise(other);
+    ASSERT_TRUE(maximised);
     ASSERT_TRUE(settle(dock));
-    std::optional<QRect> panel;
-    for (xcb_window_t window : session->clientsOf(dock.pid()))
-        if (session->atoms(window, "_NET_WM_WINDOW_TYPE").contains(session->atom("_NET_WM_WINDOW_TYPE_DOCK")))
-            panel = session->geometry(window);
+    const std::optional<QRect> panel = panelOf(dock);
     const QRect shelf = dockTiles(dock).value(QStringLiteral("shelf"));
     ASSERT_TRUE(panel && !shelf.isEmpty());
     // Above the shelf and left of it, inside the panel's window, the dock
@@ -343,14 +376,14 @@ TEST_P(X11DockGestures, AMaximisedWindowTakesClicksThroughTheDocksSeeThroughPart
     ASSERT_TRUE(maximised->contains(clear) && !shelf.contains(clear))
         << "the window reaches under the panel's see-through part";
 
-    // A compositor shows the window there; without one the dock stands on
-    // the desktop's picture, but either way the window takes the pointer.
-    if (GetParam()) {
-        EXPECT_TRUE(eventually([&] {
-            const std::optional<QImage> shown = session->screenImage(QRect(clear, QSize(1, 1)));
-            return shown && (shown->pixel(0, 0) | 0xff000000) == (colour | 0xff000000);
-        }, changeTimeoutMs)) << "the window shows there";
-    }
+    // The window shows there, and takes the pointer, with a compositor or
+    // without one.
+    QRgb shownColour = 0;
+    EXPECT_TRUE(eventually([&] {
+        const std::optional<QImage> shown = session->screenImage(QRect(clear, QSize(1, 1)));
+        shownColour = shown ? shown->pixel(0, 0) | 0xff000000 : 0;
+        return shownColour == (colour | 0xff000000);
+    }, changeTimeoutMs)) << "the window shows there, not " << std::hex << shownColour;
     EXPECT_TRUE(eventually([&] { return session->topLevelAt(clear) == session->frameOf(other); }, changeTimeoutMs))
         << "the window takes the pointer there";
     // The shelf itself is the dock's.
@@ -358,12 +391,96 @@ TEST_P(X11DockGestures, AMaximisedWindowTakesClicksThroughTheDocksSeeThroughPart
     EXPECT_NE(session->topLevelAt(onShelf), session->frameOf(other));
 }
 
+// A point of the screen inside `window` outside `drawn` (in the window's own
+// coordinates) and away from `avoid`; none when there is no such point.
+static std::optional<QPoint> seeThroughPoint(X11Session& session, xcb_window_t window, const QRegion& drawn,
+                                             const QRect& avoid)
+{
+    const std::optional<QRect> frame = session.geometry(window);
+    if (!frame)
+        return std::nullopt;
+    for (int y = 1; y < frame->height() - 1; y += 2)
+        for (int x = 1; x < frame->width() - 1; x += 2) {
+            const QPoint at = frame->topLeft() + QPoint(x, y);
+            if (!drawn.contains(QPoint(x, y)) && !avoid.contains(at))
+                return at;
+        }
+    return std::nullopt;
+}
+
+TEST_P(X11DockGestures, WhatLiesBehindShowsAroundTheTooltipAndTheFan)
+{
+    const QRgb colour = qRgb(0x30, 0xa0, 0x50);
+    const xcb_window_t other = colouredWindow(colour);
+    SessionProgram dock(*session);
+    ASSERT_TRUE(startDockWithAFolder(dock));
+    const QString first = applicationOf(dock, "morvick.test.First");
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_TRUE(maximise(other));
+    ASSERT_TRUE(settle(dock));
+    // The shelf and its tiles are the dock's own; around them the desktop shows.
+    const QRect shelf = dockTiles(dock).value(QStringLiteral("shelf")).adjusted(-40, -40, 40, 40);
+    ASSERT_FALSE(shelf.isEmpty());
+    const auto shows = [&](QPoint at) {
+        QRgb shown = 0;
+        const bool same = eventually([&] {
+            const std::optional<QImage> image = session->screenImage(QRect(at, QSize(1, 1)));
+            shown = image ? image->pixel(0, 0) | 0xff000000 : 0;
+            return shown == (colour | 0xff000000);
+        }, changeTimeoutMs);
+        if (!same)
+            ADD_FAILURE() << "at " << at.x() << "," << at.y() << " shows " << std::hex << shown;
+        return same;
+    };
+
+    // The tooltip's window has room for more than its label.
+    const QRect tile = tileOf(dock, first);
+    ASSERT_FALSE(tile.isEmpty());
+    const xcb_window_t tooltip = tooltipOver(dock, tile);
+    ASSERT_NE(tooltip, 0u) << dock.ask("state", "state").toStdString();
+    const QStringList label = dockState(dock).value(QStringLiteral("tooltiplabel")).split(QLatin1Char(','));
+    ASSERT_EQ(label.size(), 4);
+    const QRect labelRect(label[0].toInt(), label[1].toInt(), label[2].toInt(), label[3].toInt());
+    const std::optional<QPoint> besideLabel = seeThroughPoint(*session, tooltip, QRegion(labelRect.adjusted(-2, -2, 2, 2)), shelf);
+    ASSERT_TRUE(besideLabel) << "the tooltip's window is no larger than its label";
+    SCOPED_TRACE("beside the tooltip's label");
+    shows(*besideLabel);
+    session->movePointer(QPoint(640, 200));
+    ASSERT_TRUE(stateReaches(dock, "tooltip", QStringLiteral("0")));
+
+    // The folder's fan, which springs from its tile over the desktop.
+    QRect folder;
+    for (const auto& [key, rect] : dockTiles(dock).asKeyValueRange())
+        if (key.startsWith(QLatin1String("folder:")))
+            folder = rect;
+    ASSERT_FALSE(folder.isEmpty());
+    const QList<xcb_window_t> before = session->shownWindowsOf(dock.pid());
+    session->click(folder.center());
+    ASSERT_TRUE(stateReaches(dock, "fan", QStringLiteral("1")));
+    ASSERT_TRUE(settle(dock));
+    // Its opening animation ends before its pixels are looked at.
+    eventually([] { return false; }, 600);
+    xcb_window_t fan = 0;
+    ASSERT_TRUE(eventually([&] {
+        for (xcb_window_t window : session->shownWindowsOf(dock.pid()))
+            if (!before.contains(window) && window != tooltip)
+                fan = window;
+        return fan != 0;
+    }, changeTimeoutMs));
+    // The window has room for the fan's spring; its corner lies outside
+    // what the fan draws.
+    const std::optional<QPoint> besideFan = seeThroughPoint(*session, fan, QRegion(), shelf);
+    ASSERT_TRUE(besideFan) << "the fan's window is no larger than what it draws";
+    SCOPED_TRACE("beside the fan");
+    shows(*besideFan);
+    session->pressKey(0xff1b);
+    EXPECT_TRUE(stateReaches(dock, "fan", QStringLiteral("0")));
+}
+
 TEST_P(X11DockGestures, AnAppFolderOpensAtItsTileAndTheFirstEscapeClosesIt)
 {
     SessionProgram dock(*session);
-    const QByteArray folders = R"([{"id":"tools","name":"Tools","applications":[]}])";
-    ASSERT_TRUE(startDock(dock, {entryURL("morvick.test.First"), entryURL("morvick.test.Second")},
-                          {{"dock.appFolders", folders}}));
+    ASSERT_TRUE(startDockWithAFolder(dock));
     ASSERT_FALSE(applicationOf(dock, "morvick.test.First").isEmpty());
     ASSERT_TRUE(settle(dock));
     QRect folder;
@@ -373,7 +490,8 @@ TEST_P(X11DockGestures, AnAppFolderOpensAtItsTileAndTheFirstEscapeClosesIt)
     ASSERT_FALSE(folder.isEmpty()) << dock.ask("tiles", "tiles").toStdString();
     const QList<xcb_window_t> before = session->shownWindowsOf(dock.pid());
 
-    for (int round = 0; round < 1; ++round) {
+    // Twice: it opens again right after Escape closed it.
+    for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         session->click(folder.center());
         ASSERT_TRUE(stateReaches(dock, "fan", QStringLiteral("1"))) << dock.ask("state", "state").toStdString();
@@ -397,4 +515,85 @@ TEST_P(X11DockGestures, AnAppFolderOpensAtItsTileAndTheFirstEscapeClosesIt)
         eventually([] { return false; }, 600);
         ASSERT_TRUE(settle(dock));
     }
+}
+
+TEST_P(X11DockGestures, HideInATilesMenuHidesItsWindowForGood)
+{
+    SessionProgram dock(*session);
+    ASSERT_TRUE(startDock(dock, {entryURL("morvick.test.First")}));
+    const QString first = applicationOf(dock, "morvick.test.First");
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_TRUE(settle(dock));
+    const QRect tile = tileOf(dock, first);
+    ASSERT_FALSE(tile.isEmpty());
+    // Opened from its tile; its window is the one the user works in.
+    const QList<xcb_window_t> before = session->clientList();
+    session->click(tile.center());
+    xcb_window_t terminal = 0;
+    ASSERT_TRUE(eventually([&] {
+        for (xcb_window_t window : session->clientList())
+            if (!before.contains(window) && !session->clientsOf(dock.pid()).contains(window))
+                terminal = window;
+        return terminal != 0 && session->isViewable(terminal);
+    }, gestureStartTimeoutMs));
+    ASSERT_TRUE(eventually([&] {
+        if (session->activeWindow() == terminal)
+            return true;
+        session->activate(terminal);
+        return false;
+    }, changeTimeoutMs));
+    ASSERT_TRUE(eventually([&] { return dockState(dock).value(QStringLiteral("applications")).contains(first); },
+                           changeTimeoutMs));
+    ASSERT_TRUE(settle(dock));
+
+    // Its menu, from the keyboard: Hide is the fourth entry from the end.
+    session->click(tileOf(dock, first).center(), 3);
+    ASSERT_TRUE(stateReaches(dock, "menu", QStringLiteral("1")));
+    ASSERT_TRUE(settle(dock));
+    for (int step = 0; step < 4; ++step)
+        session->pressKey(0xff52); // Up
+    session->pressKey(0xff0d);     // Return
+    EXPECT_TRUE(stateReaches(dock, "menu", QStringLiteral("0")));
+    EXPECT_TRUE(eventually([&] { return !session->isViewable(terminal); }, changeTimeoutMs)) << "the window hides";
+    // And stays hidden once the menu has given the keyboard back.
+    eventually([] { return false; }, 1500);
+    ASSERT_TRUE(settle(dock));
+    EXPECT_FALSE(session->isViewable(terminal)) << "the window came back";
+}
+
+TEST_P(X11DockGestures, ADraggedTileShowsItsPictureAndNoSquareAroundIt)
+{
+    const QRgb colour = qRgb(0x30, 0x60, 0xb0);
+    const xcb_window_t other = colouredWindow(colour);
+    SessionProgram dock(*session);
+    ASSERT_TRUE(startDock(dock, {entryURL("morvick.test.First"), entryURL("morvick.test.Second")}));
+    const QString first = applicationOf(dock, "morvick.test.First");
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_TRUE(maximise(other));
+    ASSERT_TRUE(settle(dock));
+    const QRect tile = tileOf(dock, first);
+    ASSERT_FALSE(tile.isEmpty());
+
+    // Held up over the other window: the picture's corners, which its
+    // rounded shape leaves clear, show that window.
+    const QPoint at(640, 300);
+    session->dragTo(tile.center(), at);
+    session->movePointer(at + QPoint(1, 0));
+    session->movePointer(at);
+    const int half = std::min(tile.width(), tile.height()) / 2;
+    const QRect around(at - QPoint(half, half), QSize(2 * half, 2 * half));
+    std::optional<QImage> shown;
+    const bool clearCorners = eventually([&] {
+        shown = session->screenImage(around);
+        if (!shown)
+            return false;
+        for (const QPoint corner : {QPoint(1, 1), QPoint(shown->width() - 2, 1), QPoint(1, shown->height() - 2),
+                                    QPoint(shown->width() - 2, shown->height() - 2)})
+            if ((shown->pixel(corner) | 0xff000000) != (colour | 0xff000000))
+                return false;
+        return true;
+    }, changeTimeoutMs);
+    session->pressKey(0xff1b);
+    session->releaseButton(1);
+    EXPECT_TRUE(clearCorners) << "corner " << std::hex << (shown ? shown->pixel(1, 1) : 0);
 }

@@ -892,11 +892,18 @@ TEST_F(X11Dock, WithoutACompositorThePanelIsOpaqueAndWithOneItIsGlass)
     if (IsSkipped())
         return;
     SessionProgram dock(*session);
-    const QList<xcb_window_t> panels = startDock(dock, {});
-    ASSERT_EQ(panels.size(), 1);
+    ASSERT_EQ(startDock(dock, {}).size(), 1);
     ASSERT_TRUE(settle(dock));
+    // The panel's native window is made again when a compositor comes or
+    // goes: it is looked up each time.
+    auto panel = [&]() -> xcb_window_t {
+        for (xcb_window_t window : session->clientsOf(dock.pid()))
+            if (session->atoms(window, "_NET_WM_WINDOW_TYPE").contains(session->atom("_NET_WM_WINDOW_TYPE_DOCK")))
+                return window;
+        return 0;
+    };
     auto clearPixels = [&] {
-        const std::optional<QImage> image = session->windowImage(panels[0]);
+        const std::optional<QImage> image = session->windowImage(panel());
         if (!image)
             return -1;
         int clear = 0;
@@ -905,7 +912,7 @@ TEST_F(X11Dock, WithoutACompositorThePanelIsOpaqueAndWithOneItIsGlass)
                 clear += qAlpha(image->pixel(x, y)) < 255;
         return clear;
     };
-    auto blurRegion = [&] { return session->cardinals(panels[0], "_KDE_NET_WM_BLUR_BEHIND_REGION", XCB_ATOM_CARDINAL); };
+    auto blurRegion = [&] { return session->cardinals(panel(), "_KDE_NET_WM_BLUR_BEHIND_REGION", XCB_ATOM_CARDINAL); };
     EXPECT_TRUE(eventually([&] { return clearPixels() == 0; }, changeTimeoutMs)) << "clear pixels: " << clearPixels();
     EXPECT_TRUE(blurRegion().isEmpty());
 
@@ -922,29 +929,8 @@ TEST_F(X11Dock, WithoutACompositorThePanelIsOpaqueAndWithOneItIsGlass)
     session->releaseSelection("_NET_WM_CM_S0");
     EXPECT_TRUE(eventually([&] { return clearPixels() == 0; }, changeTimeoutMs));
     EXPECT_TRUE(eventually([&] { return blurRegion().isEmpty(); }, changeTimeoutMs));
-}
-
-TEST_F(X11Dock, WithoutACompositorThePanelStandsOnTheWallpaper)
-{
-    startSession(QSize(1280, 800));
-    if (IsSkipped())
-        return;
-    session->setWallpaper(qRgb(0x20, 0x60, 0xc0));
-    SessionProgram dock(*session);
-    const QList<xcb_window_t> panels = startDock(dock, {});
-    ASSERT_EQ(panels.size(), 1);
-    ASSERT_TRUE(settle(dock));
-    // A corner of the panel lies outside its shelf: there the desktop shows.
-    auto corner = [&]() -> QRgb {
-        const std::optional<QImage> image = session->windowImage(panels[0]);
-        return image ? image->pixel(2, 2) | 0xff000000 : 0;
-    };
-    EXPECT_TRUE(eventually([&] { return corner() == qRgb(0x20, 0x60, 0xc0); }, changeTimeoutMs))
-        << std::hex << corner();
-    // A new wallpaper shows at once.
-    session->setWallpaper(qRgb(0xd0, 0x80, 0x10));
-    EXPECT_TRUE(eventually([&] { return corner() == qRgb(0xd0, 0x80, 0x10); }, changeTimeoutMs))
-        << std::hex << corner();
+    // Still a dock on every workspace, out of task bars.
+    EXPECT_TRUE(eventually([&] { return panel() != 0 && session->isViewable(panel()); }, changeTimeoutMs));
 }
 
 TEST_F(X11Dock, ATileDraggedToAnotherProgramIsOfferedWithoutMove)

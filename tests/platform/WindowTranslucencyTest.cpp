@@ -29,7 +29,6 @@ struct Translucency : ::testing::Test {
     ~Translucency() override
     {
         translucency.setBlurRequest({});
-        translucency.setBackdrop({});
         translucency.setShapeRequest({});
         translucency.setComposited(true);
     }
@@ -57,10 +56,10 @@ TEST_F(Translucency, WithoutACompositorAWindowIsOpaqueAndItsGlassIsNotBlurred)
     EXPECT_EQ(requests.last(), (QList<QRect>{QRect(10, 10, 50, 20)}));
 }
 
-TEST_F(Translucency, AClippedWindowShowsOnlyItsGlassWithoutACompositor)
+TEST_F(Translucency, WhereNothingShapesWindowsAWindowShowsOnlyWhatItDrawsWithoutACompositor)
 {
     const WindowTranslucency::GlassRegion glass = [] { return QList<QRect>{QRect(0, 0, 40, 30)}; };
-    translucency.watch(window.get(), glass, WindowTranslucency::glassOnly(glass), true);
+    translucency.watch(window.get(), glass, WindowTranslucency::glassOnly(glass));
     translucency.setComposited(false);
     pixel({1, 1});
     EXPECT_EQ(window->mask(), QRegion(0, 0, 40, 30));
@@ -74,7 +73,7 @@ TEST_F(Translucency, AShapedWindowShowsWhatItDrawsAndTakesThePointerThereOnly)
     QList<WindowTranslucency::Shape> shapes;
     translucency.setShapeRequest([&](QWindow*, const WindowTranslucency::Shape& shape) { shapes << shape; });
     QRegion drawn(0, 20, 120, 40);
-    translucency.watch(window.get(), {}, [&] { return drawn; }, true);
+    translucency.watch(window.get(), {}, [&] { return drawn; });
     pixel({1, 1});
     ASSERT_EQ(shapes.size(), 1);
     EXPECT_EQ(shapes.last().bounding, std::nullopt) << "a compositor shows the clear parts as clear";
@@ -92,28 +91,15 @@ TEST_F(Translucency, AShapedWindowShowsWhatItDrawsAndTakesThePointerThereOnly)
     EXPECT_TRUE(window->mask().isEmpty()) << "the window system shapes it, not Qt's mask";
 }
 
-TEST_F(Translucency, WithoutACompositorAWindowStandsOnTheDesktopsPicture)
+TEST_F(Translucency, WithoutACompositorAWindowStandsOnItsOwnGround)
 {
-    translucency.watch(window.get());
+    QColor ground(0x20, 0x30, 0x40, 90);
+    translucency.watch(window.get(), {}, {}, [&] { return ground; });
     translucency.setComposited(false);
-    QList<QRect> asked;
-    QColor wallpaper(Qt::darkCyan);
-    translucency.setBackdrop([&](const QRect& native) {
-        asked << native;
-        QImage picture(native.size(), QImage::Format_RGB32);
-        picture.fill(wallpaper);
-        return picture;
-    });
-    EXPECT_EQ(pixel({2, 2}), wallpaper.rgba());
-    ASSERT_FALSE(asked.isEmpty());
-    EXPECT_EQ(asked.last().size(), window->size() * window->devicePixelRatio()) << "the whole window, once";
-
-    // A change of picture repaints; no picture known: the desktop's colour.
-    wallpaper = Qt::darkMagenta;
-    translucency.notifyBackdropChanged();
-    EXPECT_EQ(pixel({2, 2}), QColor(Qt::darkMagenta).rgba());
-    translucency.setBackdrop([](const QRect&) { return QImage(); });
-    EXPECT_EQ(pixel({2, 2}), WindowTranslucency::desktopBackground().rgba());
+    EXPECT_EQ(pixel({2, 2}), qRgb(0x20, 0x30, 0x40)) << "its colour, made opaque";
+    ground = QColor(0x50, 0x10, 0x10);
+    window->update();
+    EXPECT_EQ(pixel({2, 2}), qRgb(0x50, 0x10, 0x10));
 }
 
 TEST_F(Translucency, AWindowWatchedAfterAnotherWasDestroyedHasItsOwnGlass)
@@ -130,4 +116,23 @@ TEST_F(Translucency, AWindowWatchedAfterAnotherWasDestroyedHasItsOwnGlass)
         window->resize(120, 60);
         window->winId();
     }
+}
+
+TEST_F(Translucency, AWindowIsMadeAgainWithoutAnAlphaChannelWhileNothingComposites)
+{
+    translucency.watch(window.get());
+    QList<QWidget*> remade;
+    QObject::connect(&translucency, &WindowTranslucency::windowRecreated, window.get(),
+                     [&](QWidget* made) { remade << made; });
+    translucency.setComposited(false);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_FALSE(window->windowHandle()->requestedFormat().hasAlpha());
+    EXPECT_EQ(remade, QList<QWidget*>{window.get()}) << "its owner describes the new native window";
+
+    translucency.setComposited(true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_TRUE(window->windowHandle()->requestedFormat().hasAlpha());
+    EXPECT_EQ(remade.size(), 2);
 }

@@ -11,6 +11,10 @@
 #include "dock/window/DockPanelWindow.h"
 #include "settings/ui/AppearanceSettingsPage.h"
 #include "settings/ui/SettingsKit.h"
+#include "settings/SettingsNavigation.h"
+#include "settings/SettingsRequests.h"
+#include "settings/ui/ApplicationsSettingsPage.h"
+#include "settings/ui/ClipboardSettingsPage.h"
 #include "settings/ui/SettingsWindowController.h"
 
 #include <QAbstractButton>
@@ -53,6 +57,34 @@ TEST(SettingsFollowedByDock, TheRunningDockFollowsTheAppearancePageAtOnce)
     QTest::qWait(50);
     const Rect left = dockFrame(delegate);
     EXPECT_GT(left.height, left.width) << "standing on the left edge";
+}
+
+TEST(SettingsFollowedByDock, ThePostedSectionOpensThatPage)
+{
+    test::ShellTestWorld world;
+    world.platform.defaults().standard().set(QString::fromLatin1(WelcomeState::completedKey), PlistValue(true));
+    AppDelegate& delegate = world.launch();
+    world.scheduler.runDue();
+    EXPECT_FALSE(delegate.settingsController());
+
+    // Delivered on the next turn of the event loop.
+    auto post = [](const QVariant& object) {
+        SettingsRequests::shared().post(object);
+        QCoreApplication::sendPostedEvents();
+    };
+    // As the dock asks after it made a new app folder.
+    post(QStringLiteral("applications"));
+    ASSERT_TRUE(delegate.settingsController());
+    QWidget* window = delegate.settingsController()->window();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->findChild<ApplicationsSettingsPage*>()->isVisible());
+
+    post(QStringLiteral("clipboard"));
+    EXPECT_TRUE(window->findChild<ClipboardSettingsPage*>()->isVisible());
+    EXPECT_FALSE(window->findChild<ApplicationsSettingsPage*>()->isVisible());
+    // Anything else opens the page shown last.
+    post(42);
+    EXPECT_TRUE(window->findChild<ClipboardSettingsPage*>()->isVisible());
 }
 
 } // namespace

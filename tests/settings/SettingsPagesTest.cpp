@@ -3,6 +3,7 @@
 #include "settings/ui/AppearanceSettingsPage.h"
 #include "settings/ui/BehaviorSettingsPage.h"
 #include "settings/ui/SettingsKit.h"
+#include "settings/ui/TraySettingsSection.h"
 #include "system/windows/WindowReservationService.h"
 #include "system/workspace/PermissionsCenter.h"
 
@@ -241,6 +242,18 @@ TEST_F(SettingsPagesTest, ExclusionsAppendNewAppsInOneWriteAndRemoveByIdentifier
     page.exclusionRows().at(0)->findChild<QToolButton*>()->click();
     EXPECT_EQ(store.preferences().windowFitExclusions, QStringList{QStringLiteral("org.example.Two")});
     EXPECT_EQ(page.exclusionRows().size(), 1);
+}
+
+TEST_F(SettingsPagesTest, TheTraySwitchShowsAndWritesWhetherTheItemIsShown)
+{
+    TraySettingsSection section(store);
+    EXPECT_TRUE(section.toggleRow()->toggle()->isChecked());
+    section.toggleRow()->toggle()->click();
+    EXPECT_FALSE(store.preferences().showMenuBarIcon);
+    DockPreferences preferences = store.preferences();
+    preferences.showMenuBarIcon = true;
+    store.setPreferences(preferences);
+    EXPECT_TRUE(section.toggleRow()->toggle()->isChecked());
 }
 
 } // namespace

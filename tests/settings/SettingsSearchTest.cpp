@@ -1,9 +1,13 @@
+#include "app/ShellArtwork.h"
 #include "dock/model/DockStoreTestWorld.h"
 #include "settings/SettingsNavigation.h"
 #include "settings/SettingsSection.h"
 #include "settings/ui/SettingsWindow.h"
+#include "settings/ui/NoticesSettingsPage.h"
+#include "settings/ui/SettingsKit.h"
 #include "settings/ui/SettingsWindowController.h"
 #include "system/shell/AppLocalization.h"
+#include "updates/MorvickUpdateService.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -70,7 +74,12 @@ TEST(SettingsSearch, TheSidebarShowsOnlyFoundPagesAndKeepsOneOfThemOpen)
     window.searchField()->setText(QStringLiteral("Caps"));
     EXPECT_EQ(navigation.selection(), SettingsSection::notices);
 
+    window.searchField()->setText(QStringLiteral("zzz"));
+    EXPECT_EQ(navigation.selection(), SettingsSection::notices) << "nothing found: the page stays";
+    EXPECT_TRUE(window.noMatchLabel()->isVisible());
+
     QTest::keyClick(window.searchField(), Qt::Key_Escape);
+    EXPECT_FALSE(window.noMatchLabel()->isVisible());
     EXPECT_TRUE(window.searchField()->text().isEmpty());
     for (int i = 0; i < window.sidebar()->count(); ++i)
         EXPECT_FALSE(window.sidebar()->item(i)->isHidden());
@@ -87,20 +96,67 @@ namespace {
 TEST(SettingsWindowPages, EveryPageOpensByItsRawValueAndDrawsItself)
 {
     test::DockStoreTestWorld world;
+    // A dock with something on every page.
+    const QUrl spotify = world.install(QStringLiteral("com.spotify.client"), QStringLiteral("Spotify"));
+    const QUrl calendar = world.install(QStringLiteral("com.apple.iCal"), QStringLiteral("Calendar"));
+    const QUrl terminal = world.install(QStringLiteral("com.apple.Terminal"), QStringLiteral("Terminal"));
+    world.pin({spotify, calendar, terminal});
     DockStore& store = world.makeStore();
+    store.createAppFolder(QStringLiteral("Work"), {terminal, calendar});
+    store.addShortcuts({QUrl::fromLocalFile(world.desktop.homeFolder())});
     AppLocalization localization(world.platform.defaults().standard(), world.platform.defaults().global());
     SettingsNavigation navigation;
+    MorvickUpdateService updates({world.platform.defaults().standard(), world.gate, {},
+                                  [](MorvickUpdateModel&) { return std::unique_ptr<UpdatePanel>(); },
+                                  world.platform.installation(), world.scheduler});
     SettingsWindowController controller(store, navigation, localization, world.platform.loginItem(), world.scheduler,
-                                        &world.platform.screens(), {}, {});
+                                        &world.platform.screens(), {}, {}, {},
+                                        SettingsFacilities{&updates, true, brandIcon(96, 2.0), {}});
     const QString folder = qEnvironmentVariable("MORVICK_SCREENSHOT_DIR");
+    controller.window()->resize(900, 760);
     for (SettingsSection section : allSettingsSections()) {
         controller.show(settingsSectionFromRawValue(rawValue(section)));
         EXPECT_EQ(navigation.selection(), section);
+        // Pages that fill themselves when shown lay out on the next turn.
+        QTest::qWait(50);
         const QImage image = controller.window()->grab().toImage();
         EXPECT_FALSE(image.isNull());
         if (!folder.isEmpty())
-            image.save(folder + QLatin1Char('/') + rawValue(section) + QStringLiteral(".png"));
+            image.save(folder + QStringLiteral("/settings-") + rawValue(section) + QStringLiteral(".png"));
     }
+}
+
+TEST(SettingsWindowPages, TheSearchKeepsOnlyTheRowsOfTheShownPageThatSayIt)
+{
+    test::DockStoreTestWorld world;
+    DockStore& store = world.makeStore();
+    AppLocalization localization(world.platform.defaults().standard(), world.platform.defaults().global());
+    SettingsNavigation navigation(SettingsSection::appearance);
+    SettingsWindowController controller(store, navigation, localization, world.platform.loginItem(), world.scheduler,
+                                        nullptr, {}, {});
+    controller.show(std::nullopt);
+    auto* notices = controller.window()->findChild<NoticesSettingsPage*>();
+    ASSERT_TRUE(notices);
+    QLineEdit* search = controller.settingsWindow().searchField();
+
+    search->setText(QStringLiteral("caps lock"));
+    EXPECT_EQ(navigation.selection(), SettingsSection::notices);
+    EXPECT_TRUE(notices->kindRow(DockNoticeKind::capsLock)->isVisible());
+    EXPECT_FALSE(notices->kindRow(DockNoticeKind::inputSource)->isVisible()) << "same card, other words";
+    EXPECT_FALSE(notices->kindRow(DockNoticeKind::volume)->isVisible()) << "a card without the words goes";
+
+    // A card whose header says it shows whole.
+    search->setText(QStringLiteral("Battery"));
+    EXPECT_EQ(navigation.selection(), SettingsSection::notices);
+    EXPECT_TRUE(notices->kindRow(DockNoticeKind::lowBattery)->isVisible());
+    EXPECT_FALSE(notices->kindRow(DockNoticeKind::capsLock)->isVisible());
+
+    search->clear();
+    for (DockNoticeKind kind : allDockNoticeKinds)
+        EXPECT_TRUE(notices->kindRow(kind)->isVisible()) << rawValue(kind).toStdString();
+    // The page's own title shows it whole.
+    search->setText(title(SettingsSection::notices));
+    EXPECT_TRUE(notices->kindRow(DockNoticeKind::volume)->isVisible());
 }
 
 } // namespace

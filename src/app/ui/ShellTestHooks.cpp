@@ -16,10 +16,16 @@
 #include "integrations/files/ui/FileDragSource.h"
 #include "model/DockApplication.h"
 #include "model/DockPreferences.h"
+#include "onboarding/WelcomeState.h"
+#include "onboarding/ui/WelcomeAppShowcase.h"
+#include "onboarding/ui/WelcomeKit.h"
+#include "onboarding/ui/WelcomeWindow.h"
+#include "onboarding/ui/WelcomeWindowController.h"
 #include "platform/AudioHardware.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 #include "platform/linux/TestCommandInput.h"
+#include "settings/ui/SettingsWindowController.h"
 #include "system/audio_display/AudioDisplayServices.h"
 #include "system/audio_display/DockStatusHUD.h"
 #include "system/connectivity/SystemSettingsOverview.h"
@@ -30,6 +36,7 @@
 #include "widgets/framework/DockInteractionState.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 
+#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QAccessible>
@@ -41,9 +48,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
 #include <QMap>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -187,6 +197,32 @@ void runPopoverAction(AppDelegate& delegate, const QString& action)
                 tile->click();
         }
     }
+}
+
+// Where a shown widget of ours stands on the screen, found by its object
+// name or a button's text, and whether it (or a child) has the keyboard:
+// "widget <name> <x> <y> <width> <height> <focused|unfocused>", or
+// "widget <name> none". Tests press and type there as a user would.
+QByteArray describeWidget(const QString& name)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        QList<QWidget*> candidates = window->findChildren<QWidget*>();
+        candidates.prepend(window);
+        for (QWidget* widget : std::as_const(candidates)) {
+            const auto* button = qobject_cast<QAbstractButton*>(widget);
+            if (!widget->isVisible() || (widget->objectName() != name && !(button && button->text() == name)))
+                continue;
+            const QRect area(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+            QWidget* focus = QApplication::focusWidget();
+            const bool focused = focus && (focus == widget || widget->isAncestorOf(focus));
+            return "widget " + name.toUtf8() + ' ' + QByteArray::number(area.x()) + ' ' + QByteArray::number(area.y())
+                + ' ' + QByteArray::number(area.width()) + ' ' + QByteArray::number(area.height())
+                + (focused ? " focused" : " unfocused");
+        }
+    }
+    return "widget " + name.toUtf8() + " none";
 }
 
 // Sets the given fields of the dock preferences, keeping the others.
@@ -450,7 +486,71 @@ QByteArray describeMenuItems()
     return line;
 }
 
+// "welcome visible=<0|1> step=<n> primary=<x,y> back=<x,y> later=<x,y> pill<i>=<x,y>
+// [samples=<id,…> preview=<kind|icon>]": the first-run window, the centres of
+// its buttons on the screen (those shown) and, on the try-out step, its
+// samples and what the preview shows; "welcome none" when no such window exists.
+QByteArray describeWelcome(const AppDelegate& delegate)
+{
+    WelcomeWindowController* controller = delegate.welcomeController();
+    if (!controller)
+        return "welcome none";
+    WelcomeWindow& view = controller->view();
+    QByteArray line = "welcome visible=" + QByteArray(controller->isWindowVisible() ? "1" : "0")
+                      + " step=" + QByteArray::number(controller->state().step());
+    auto centre = [&line](const char* name, const QWidget* widget) {
+        if (!widget || !widget->isVisible())
+            return;
+        const QPoint at = widget->mapToGlobal(widget->rect().center());
+        line += ' ' + QByteArray(name) + '=' + QByteArray::number(at.x()) + ',' + QByteArray::number(at.y());
+    };
+    centre("primary", view.primaryButton());
+    centre("back", view.backButton());
+    centre("later", view.laterButton());
+    for (int i = 0; i < welcomeStepCount; ++i)
+        centre(QByteArray("pill" + QByteArray::number(i)).constData(), view.progress()->pill(i));
+    // On the try-out step: the samples of the row and what the preview shows.
+    if (const auto* showcase = view.stepContent() ? view.stepContent()->findChild<WelcomeAppShowcase*>() : nullptr) {
+        QStringList samples;
+        for (const QToolButton* tile : showcase->tiles())
+            samples.append(tile->objectName().section(u'_', 1));
+        line += " samples=" + samples.join(u',').toUtf8();
+        const std::optional<DockWidgetKind> kind = showcase->previewDock()->kind();
+        line += " preview=" + (kind ? rawValue(*kind).toUtf8() : QByteArray("icon"));
+    }
+    return line;
+}
+
 // "hud visible=<0|1> output=<name>": the status HUD and the output it names.
+// "settings-widget x y width height" of the shown settings control named
+// `name` (its accessible name or its text), on the screen; "settings-widget
+// none" when the window or the control is not there.
+QByteArray describeSettingsWidget(const AppDelegate& delegate, const QString& name)
+{
+    SettingsWindowController* controller = delegate.settingsController();
+    QWidget* window = controller ? controller->window() : nullptr;
+    if (window && window->isVisible()) {
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            // Controls only: a row's labels carry its name too.
+            if (!widget->isVisible() || widget->focusPolicy() == Qt::NoFocus)
+                continue;
+            const auto* button = qobject_cast<const QAbstractButton*>(widget);
+            if (widget->accessibleName() != name && !(button && button->text() == name))
+                continue;
+            // Scrolled to, as a user would before reaching for it.
+            for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
+                if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+                    scroll->ensureWidgetVisible(widget);
+                    break;
+                }
+            const QPoint corner = widget->mapToGlobal(QPoint(0, 0));
+            return QStringLiteral("settings-widget %1 %2 %3 %4")
+                .arg(corner.x()).arg(corner.y()).arg(widget->width()).arg(widget->height()).toUtf8();
+        }
+    }
+    return "settings-widget none";
+}
+
 QByteArray describeHUD(const AppDelegate& delegate)
 {
     const DockWindowController* controller = delegate.dockController();
@@ -623,12 +723,18 @@ void ShellTestHooks::runStdinCommands(AppDelegate& delegate)
                 TestCommandInput::say(describeAlert());
             else if (line == "menu-items")
                 TestCommandInput::say(describeMenuItems());
+            else if (line == "welcome")
+                TestCommandInput::say(describeWelcome(*weak));
             else if (line == "hud")
                 TestCommandInput::say(describeHUD(*weak));
+            else if (line.startsWith("settings-widget "))
+                TestCommandInput::say(describeSettingsWidget(*weak, QString::fromUtf8(line.mid(16))));
             else if (line == "open-settings")
                 weak->openSettings(std::nullopt);
             else if (line == "check-for-updates")
                 weak->checkForUpdatesAction()->trigger();
+            else if (line.startsWith("widget "))
+                TestCommandInput::say(describeWidget(QString::fromUtf8(line.mid(7))));
             else
                 runPopoverAction(*weak, QString::fromUtf8(line));
         },

@@ -18,7 +18,8 @@ namespace ShellTestHooks {
 // which sets those fields of the dock preferences through the store, as the
 // settings window does; "panels", answered with a line that says of each
 // dock panel's window whether the dock is wanted shown and whether a covering
-// window holds it away.
+// window holds it away; "welcome", answered with the first-run window's step
+// and where its buttons stand on the screen.
 void runStdinCommands(AppDelegate& delegate);
 // MORVICK_REPORT_STARTUP: prints to standard error how long after the
 // process started the first dock frame was painted.

@@ -1,12 +1,18 @@
 #include "dock/interaction/DockDragSession.h"
 
+#include "platform/WindowTranslucency.h"
+
+#include <QBitmap>
+#include <QCursor>
 #include <QDrag>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
 namespace morvick {
 
@@ -33,6 +39,45 @@ protected:
     }
 };
 
+// The dragged picture where nothing composites. The drag's own picture
+// window is a see-through one, which the X server then shows over its whole
+// rectangle (a white square around the picture); this one is opaque, cut to
+// the picture's shape, and follows the pointer.
+class OpaqueDragPicture final : public QWidget {
+public:
+    OpaqueDragPicture(const QImage& image, QPoint hotSpot)
+        : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput
+                               | Qt::WindowDoesNotAcceptFocus | Qt::BypassWindowManagerHint),
+          m_image(image), m_hotSpot(hotSpot)
+    {
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        const QSize size = (QSizeF(image.size()) / image.devicePixelRatio()).toSize();
+        resize(size);
+        const QRegion shape(QBitmap::fromImage(
+            image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).createAlphaMask()));
+        // Its shape comes with its first paint; it takes no pointer, so the
+        // drag finds the window under the pointer, not this one.
+        WindowTranslucency::shared().watch(this, {}, [shape] { return shape; });
+        follow();
+        show();
+    }
+    void follow() { move(QCursor::pos() - m_hotSpot); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        // On the desktop's colour, painted under it as a watched window.
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(rect(), m_image);
+    }
+
+private:
+    QImage m_image;
+    QPoint m_hotSpot;
+};
+
 class SystemDragSession final : public DockDragSession {
 public:
     explicit SystemDragSession(std::function<Point()> pointer) : m_pointer(std::move(pointer)) {}
@@ -41,13 +86,24 @@ public:
     {
         auto* drag = new QDrag(source);
         drag->setMimeData(request.data);
-        if (!request.image.isNull()) {
+        std::unique_ptr<OpaqueDragPicture> picture;
+        if (!request.image.isNull() && WindowTranslucency::shared().composited()) {
             drag->setPixmap(QPixmap::fromImage(request.image));
             drag->setHotSpot(request.hotSpot);
+        } else if (!request.image.isNull()) {
+            // The drag's own picture shrinks to one clear pixel under the
+            // pointer's tip.
+            QPixmap clear(1, 1);
+            clear.fill(Qt::transparent);
+            drag->setPixmap(clear);
+            drag->setHotSpot(QPoint(0, 0));
+            picture = std::make_unique<OpaqueDragPicture>(request.image, request.hotSpot);
         }
         DragWatch watch;
         QPointer<SystemDragSession> self(this);
-        watch.moved = [self] {
+        watch.moved = [self, shown = picture.get()] {
+            if (shown)
+                shown->follow();
             if (self && self->m_pointer)
                 emit self->moved(self->m_pointer());
         };

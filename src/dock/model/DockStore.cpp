@@ -25,6 +25,7 @@
 #include "integrations/media/MediaPlaybackService.h"
 #include "integrations/media/MediaPlayerNotifications.h"
 #include "integrations/meetings/MeetingService.h"
+#include "platform/AudioProcesses.h"
 #include "integrations/utilities/ShortcutsAppService.h"
 #include "model/DockPersistence.h"
 #include "platform/FileReadScope.h"
@@ -332,7 +333,8 @@ JWLibraryService& DockStore::jwLibrary()
     if (!m_jwLibrary)
         m_jwLibrary = std::make_unique<JWLibraryService>(JWLibraryService::Dependencies{
             standardDefaults(), m_deps.scheduler, m_deps.gate, m_deps.notificationCenter,
-            JWLibrarySites::fromSettings(standardDefaults())});
+            JWLibrarySites::fromSettings(standardDefaults()), nullptr, nullptr, nullptr, m_deps.mediaStreamPlayers,
+            m_deps.nowPlaying, m_deps.applicationAudio});
     return *m_jwLibrary;
 }
 
@@ -374,8 +376,13 @@ EditorProjectsService& DockStore::editorProjects()
 
 MeetingService& DockStore::meetings()
 {
-    if (!m_meetings)
-        m_meetings = std::make_unique<MeetingService>();
+    if (!m_meetings) {
+        if (!m_deps.audioProcesses && !m_noAudioProcesses)
+            m_noAudioProcesses = std::make_unique<NoAudioProcesses>();
+        AudioProcesses& audio = m_deps.audioProcesses ? *m_deps.audioProcesses : *m_noAudioProcesses;
+        m_meetings = std::make_unique<MeetingService>(MeetingService::Dependencies{m_deps.notificationCenter, audio,
+            m_deps.accessibility, m_deps.keyEvents, m_deps.scheduler, m_deps.gate, m_deps.processTable});
+    }
     return *m_meetings;
 }
 

@@ -42,6 +42,7 @@ class ClaudeCodeService;
 class ClipboardHistoryService;
 class ClipboardPasteService;
 class DesktopActivityGate;
+class QuickNoteWriter;
 class DistributedNotifications;
 class Pasteboard;
 class SecretStore;
@@ -53,12 +54,16 @@ class Files;
 class FolderContentService;
 class Images;
 class JWLibraryService;
+class MediaStreamPlayers;
+class NowPlayingCenter;
+class ApplicationAudio;
 class KeyEvents;
 class MailService;
 class MediaPlaybackService;
 class MediaPlayers;
 class MediaPlayerNotifications;
 class MeetingService;
+class AudioProcesses;
 class PermissionsCenter;
 class RemindersService;
 class ScriptHost;
@@ -132,10 +137,22 @@ public:
         // The desktop session's media players: with them the music tiles
         // follow these rather than the scripted players.
         MediaPlayers* mediaPlayers = nullptr;
+        // The JW Library tile's own player, the media controls it is offered
+        // to and the sound server's processes (none: nothing plays or is heard).
+        MediaStreamPlayers* mediaStreamPlayers = nullptr;
+        NowPlayingCenter* nowPlaying = nullptr;
+        ApplicationAudio* applicationAudio = nullptr;
         // The Shortcuts command-line tool (tests give a stand-in).
         QString shortcutsTool = QString::fromLatin1(shortcutsToolPath);
         // The system's process table: terminals' running commands are read from it.
         const ProcessTable* processTable = nullptr;
+        // Morvick's own notes file, where quick notes go on a desktop whose
+        // notes applications take none from other programs; empty: the Notes
+        // application.
+        QString quickNotesFile = {};
+        // The sound server's processes: live meeting calls are seen there
+        // (none: no call is ever seen).
+        AudioProcesses* audioProcesses = nullptr;
     };
 
     static constexpr int maximumAppFolders = 12;
@@ -239,6 +256,8 @@ public:
     XcodeSession& xcode();
     CalculatorSession& calculator();
     ShortcutsAppService& shortcutsApp();
+    // A new runner for quick notes: each tile keeps one, a card makes one a save.
+    std::unique_ptr<QuickNoteWriter> makeQuickNoteWriter() const;
     EditorProjectsService& editorProjects();
     MeetingService& meetings();
     WindowManagementService& windows();
@@ -381,6 +400,8 @@ public:
 signals:
     // "MorvickFolderContentsChanged": files were moved or copied into `folder`.
     void folderContentsChanged(const QUrl& folder);
+    // A tile asks for its application's card (by the item's id).
+    void applicationCardRequested(const QString& applicationID);
 
 private:
     void createServices();
@@ -454,6 +475,7 @@ private:
     std::unique_ptr<CalculatorSession> m_calculator;
     std::unique_ptr<ShortcutsAppService> m_shortcutsApp;
     std::unique_ptr<EditorProjectsService> m_editorProjects;
+    std::unique_ptr<AudioProcesses> m_noAudioProcesses;
     std::unique_ptr<MeetingService> m_meetings;
     std::unique_ptr<WindowManagementService> m_windows;
     std::unique_ptr<FolderContentService> m_folderContent;

@@ -1,4 +1,5 @@
 #include "dock/model/DockStore.h"
+#include "integrations/utilities/QuickNoteWriter.h"
 #include "platform/Files.h"
 
 #include "integrations/browser/BrowserTab.h"
@@ -123,6 +124,12 @@ void DockStore::setNote(const DockApplication& application, const QString& text,
     else
         m_unsavedNotes.insert(application.id);
     writeBack(application, configuration, save);
+}
+
+std::unique_ptr<QuickNoteWriter> DockStore::makeQuickNoteWriter() const
+{
+    return std::make_unique<QuickNoteWriter>(QuickNoteWriter::Dependencies{
+        m_deps.scriptHost, m_deps.automationConsent, m_deps.gate, m_deps.quickNotesFile});
 }
 
 QString DockStore::homeFolder() const { return m_deps.files.homeDirectory(); }

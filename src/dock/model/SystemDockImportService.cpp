@@ -1,5 +1,6 @@
 #include "dock/model/SystemDockImportService.h"
 
+#include "platform/ApplicationBundles.h"
 #include "platform/Files.h"
 #include "platform/UserDefaults.h"
 
@@ -35,13 +36,6 @@ std::optional<QUrl> itemURL(const PlistValue& entry)
     if (string->isEmpty() || !url.isValid())
         return std::nullopt;
     return normalized(url);
-}
-
-QString pathExtension(const QUrl& url)
-{
-    const QString name = url.path().mid(url.path().lastIndexOf(QLatin1Char('/')) + 1);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot <= 0 ? QString() : name.mid(dot + 1);
 }
 
 std::optional<double> finiteNumber(const PlistDictionary& dock, const char* key)
@@ -104,7 +98,7 @@ SystemDockSnapshot SystemDockImportService::makeSnapshot(const PlistDictionary& 
     const PlistValue apps = dock.value(QStringLiteral("persistent-apps"));
     for (const PlistValue& entry : apps.arrayItems()) {
         const auto url = itemURL(entry);
-        if (url && url->isLocalFile() && pathExtension(*url) == QLatin1String("app")
+        if (url && url->isLocalFile() && ApplicationBundles::isApplicationPath(url->toLocalFile())
             && !snapshot.pinnedURLs.contains(*url))
             snapshot.pinnedURLs.append(*url);
     }

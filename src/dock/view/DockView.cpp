@@ -298,6 +298,13 @@ DockView::DockView(Services services, QWidget* parent)
     });
     connect(&m_deps.store.clipboard(), &Observable::changed, this, &DockView::storeChanged);
     connect(&m_deps.store.trash(), &Observable::changed, this, &DockView::rebuild);
+    connect(&m_deps.store, &DockStore::applicationCardRequested, this, [this](const QString& id) {
+        for (const DockApplication& application : m_deps.store.applications())
+            if (application.id == id) {
+                openApplicationCard(application);
+                return;
+            }
+    });
     for (Observable* source : DockWidgetLiveBodies::sources(m_deps.store))
         connect(source, &Observable::changed, this, &DockView::rebuild);
     // The dock creates the window service on first use and hears the
@@ -941,7 +948,7 @@ void DockView::keepLiveState(DockTileNode& node, std::optional<DockWidgetKind> k
     node.liveKind = kind;
     if (!kind)
         return;
-    node.liveState = DockWidgetLiveBodies::tileState(*kind, m_deps.store);
+    node.liveState = DockWidgetLiveBodies::tileState(*kind, m_deps.store, &m_deps.interaction);
     if (node.liveState) {
         if (Observable* source = node.liveState->source())
             connect(source, &Observable::changed, this, &DockView::rebuild);
@@ -1119,6 +1126,13 @@ QRegion DockView::drawnRegion() const
             region += drawn.adjusted(-margin, -margin, margin, margin).toAlignedRect();
     }
     return region;
+}
+
+QColor DockView::groundColor() const
+{
+    QColor ground = shelfLook().fill;
+    ground.setAlpha(255);
+    return ground;
 }
 
 QRectF DockView::drawnShelfRect() const

@@ -245,6 +245,9 @@ public:
     // All the dock draws, view coordinates: its shelf, and every tile as
     // drawn (magnified, bouncing, sliding) with room for its badge and dot.
     QRegion drawnRegion() const;
+    // The opaque colour the dock stands on where nothing composites: its
+    // shelf's own, so the shelf looks as it does over a plain desktop.
+    QColor groundColor() const;
     // Paints the whole dock (or the part in `region`) with `painter`.
     void paintScene(QPainter& painter, const QRectF& region);
     // Where a tile draws its icon, and its notification badge (empty without one).

@@ -39,6 +39,7 @@ public:
     static FileThumbnailService& shared();
     // $XDG_CACHE_HOME/thumbnails, else ~/.cache/thumbnails.
     static QString defaultCacheFolder();
+    const QString& cacheFolder() const { return m_cacheFolder; }
 
     // The thumbnail of a file, later on the main thread while `context` lives;
     // nothing for a folder or a file that has none.

@@ -12,7 +12,7 @@ namespace morvick {
 
 JWLibrarySites JWLibrarySites::standard()
 {
-    return {QUrl(QStringLiteral("https://www.jw.org")), QUrl(QStringLiteral("https://wol.jw.org")), false};
+    return {QUrl(QStringLiteral("https://www.jw.org")), QUrl(QStringLiteral("https://wol.jw.org"))};
 }
 
 namespace {
@@ -55,28 +55,54 @@ JWLibrarySites JWLibrarySites::fromSettings(const UserDefaults& defaults)
         sites.website = *website;
     if (std::optional<QUrl> library = storedSite(defaults, libraryKey))
         sites.library = *library;
-    sites.allowsPlainHttp = sites.website.scheme() == QLatin1String("http") || sites.library.scheme() == QLatin1String("http");
+    if (std::optional<QUrl> media = storedSite(defaults, mediaKey))
+        sites.media = *media;
+    if (const std::optional<QString> domain = defaults.stringValue(QString::fromLatin1(mediaDomainKey))) {
+        const QUrl check(QStringLiteral("https://") + *domain, QUrl::StrictMode);
+        if (check.isValid() && check.host() == domain->toLower() && !domain->isEmpty())
+            sites.mediaDomain = *domain;
+    }
+    sites.allowsPlainHttp = sites.website.scheme() == QLatin1String("http") || sites.library.scheme() == QLatin1String("http")
+        || sites.media.scheme() == QLatin1String("http");
     return sites;
 }
 
 void JWLibrarySites::setLoopbackHttpAllowedForTests(bool allowed) { loopbackHttpForTests = allowed; }
 
-bool JWLibrarySites::allows(const QUrl& url) const
+namespace {
+
+// https (or plain http where allowed), a host, no credentials.
+bool isUsableAddress(const QUrl& url, bool allowsPlainHttp)
 {
-    if (!url.isValid() || !url.userName().isEmpty() || !url.password().isEmpty())
+    if (!url.isValid() || !url.userName().isEmpty() || !url.password().isEmpty() || url.host().isEmpty())
         return false;
     const QString scheme = url.scheme();
-    const bool secure = scheme == QLatin1String("https");
-    const bool plain = allowsPlainHttp && scheme == QLatin1String("http");
-    if (!secure && !plain)
+    return scheme == QLatin1String("https") || (allowsPlainHttp && scheme == QLatin1String("http"));
+}
+
+bool isOnSite(const QUrl& url, const QUrl& site)
+{
+    return url.host() == site.host() && url.port(site.port()) == site.port();
+}
+
+} // namespace
+
+bool JWLibrarySites::allows(const QUrl& url) const
+{
+    return isUsableAddress(url, allowsPlainHttp) && (isOnSite(url, website) || isOnSite(url, library));
+}
+
+bool JWLibrarySites::allowsCatalogue(const QUrl& url) const
+{
+    return isUsableAddress(url, allowsPlainHttp) && isOnSite(url, media);
+}
+
+bool JWLibrarySites::allowsMediaPicture(const QUrl& url) const
+{
+    if (!isUsableAddress(url, allowsPlainHttp) || mediaDomain.isEmpty())
         return false;
     const QString host = url.host();
-    if (host.isEmpty())
-        return false;
-    const auto sameSite = [&](const QUrl& site) {
-        return host == site.host() && url.port(site.port()) == site.port();
-    };
-    return sameSite(website) || sameSite(library);
+    return host == mediaDomain || host.endsWith(QLatin1Char('.') + mediaDomain);
 }
 
 namespace JWLibraryLinks {

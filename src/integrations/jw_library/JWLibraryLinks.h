@@ -17,10 +17,16 @@ class UserDefaults;
 struct JWLibrarySites {
     static constexpr const char* websiteKey = "JWLibraryWebsite";
     static constexpr const char* libraryKey = "JWLibraryOnlineLibrary";
+    static constexpr const char* mediaKey = "JWLibraryMediaCatalogue";
+    static constexpr const char* mediaDomainKey = "JWLibraryMediaDomain";
 
     QUrl website; // scheme and host of the web site ("/finder" links)
     QUrl library; // scheme and host of the online library
     bool allowsPlainHttp = false;
+    // Scheme and host of the media catalogue, and the domain whose hosts
+    // serve the catalogue's pictures.
+    QUrl media = QUrl(QStringLiteral("https://b.jw-cdn.org"));
+    QString mediaDomain = QStringLiteral("jw-cdn.org");
 
     static JWLibrarySites standard();
     // The standard sites, with either replaced by an https address stored
@@ -32,6 +38,11 @@ struct JWLibrarySites {
     // Whether a link or a download's final address may be used: https (or,
     // with the test switch, http) on exactly one of the two hosts.
     bool allows(const QUrl& url) const;
+    // Whether a catalogue download may use this address: the media host only.
+    bool allowsCatalogue(const QUrl& url) const;
+    // Whether a picture of the catalogue may be downloaded from this address:
+    // a host of the media domain.
+    bool allowsMediaPicture(const QUrl& url) const;
     bool operator==(const JWLibrarySites&) const = default;
 };
 

@@ -2,6 +2,7 @@
 
 #include "foundation/Clock.h"
 #include "platform/UserDefaults.h"
+#include "platform/sim/SimMediaStreams.h"
 #include "platform/Workspace.h"
 #include "system/session/DesktopActivityGate.h"
 
@@ -38,6 +39,22 @@ JWLibraryService::JWLibraryService(Dependencies dependencies, QObject* parent)
         m_todayReader = std::make_unique<JWLibraryPageReader>(m_gate, m_sites);
     if (!m_bible)
         m_bible = std::make_unique<JWLibraryBibleService>(std::make_unique<JWLibraryPageReader>(m_gate, m_sites), m_sites);
+    // Without the desktop's facilities nothing sounds and nothing is heard.
+    m_standIns = std::make_unique<QObject>();
+    if (!dependencies.players) {
+        m_standInPlayers = std::make_unique<SimMediaStreamPlayers>();
+        dependencies.players = m_standInPlayers.get();
+    }
+    if (!dependencies.nowPlaying)
+        dependencies.nowPlaying = new SimNowPlayingCenter(m_standIns.get());
+    if (!dependencies.applicationAudio)
+        dependencies.applicationAudio = new SimApplicationAudio(m_standIns.get());
+    m_audio = std::make_unique<JWLibraryAudioMonitor>(m_workspace, *dependencies.applicationAudio, m_scheduler);
+    m_musicVideos = std::make_unique<JWMusicVideoService>(JWMusicVideoService::Dependencies{
+        m_scheduler, m_gate, *dependencies.players, *dependencies.nowPlaying, m_sites});
+    // The tile and the card follow the player and the application's sound too.
+    connect(m_audio.get(), &Observable::changed, this, [this] { notifyChanged(); });
+    connect(m_musicVideos.get(), &Observable::changed, this, [this] { notifyChanged(); });
 
     if (const std::optional<QStringList> days = m_defaults.stringListValue(QString::fromLatin1(readDaysKey)))
         m_readDays = QSet<QString>(days->begin(), days->end());
@@ -50,6 +67,8 @@ JWLibraryService::JWLibraryService(Dependencies dependencies, QObject* parent)
 
 JWLibraryService::~JWLibraryService()
 {
+    m_musicVideos.reset();
+    m_audio.reset();
     m_reader->cancel();
     m_todayReader->cancel();
 }
@@ -64,6 +83,14 @@ QDate JWLibraryService::today() const { return m_scheduler.clock().now().toLocal
 
 void JWLibraryService::setEnabled(bool enabled)
 {
+    const bool audioTarget = enabled && !m_gate.suspended();
+    if (audioTarget != m_audio->retained()) {
+        m_audio->setRetained(audioTarget);
+        if (audioTarget)
+            m_audio->start();
+        else
+            m_audio->stop();
+    }
     if (enabled && !m_gate.suspended()) {
         if (m_timer.isActive())
             return;
@@ -90,6 +117,11 @@ void JWLibraryService::stop()
     m_reader->cancel();
     m_todayReader->cancel();
     m_bible->cancel();
+    if (m_audio->retained()) {
+        m_audio->setRetained(false);
+        m_audio->stop();
+    }
+    m_musicVideos->cancelLoading();
     const bool wasEnabled = m_timer.isActive();
     m_timer.cancel();
     m_todayRequest.reset();

@@ -2,7 +2,9 @@
 
 #include "foundation/Observable.h"
 #include "foundation/Scheduler.h"
+#include "integrations/jw_library/JWLibraryAudioMonitor.h"
 #include "integrations/jw_library/JWLibraryBibleService.h"
+#include "integrations/jw_library/JWMusicVideoService.h"
 #include "integrations/jw_library/JWLibraryPageReader.h"
 
 #include <QDateTime>
@@ -13,6 +15,7 @@
 
 namespace morvick {
 
+class ApplicationAudio;
 class DesktopActivityGate;
 class UserDefaults;
 class Workspace;
@@ -44,6 +47,11 @@ public:
         std::unique_ptr<JWLibraryPageReading> reader = nullptr;
         std::unique_ptr<JWLibraryPageReading> todayReader = nullptr;
         std::unique_ptr<JWLibraryBibleService> bible = nullptr;
+        // The music videos' players and media controls, and the sound
+        // server's view of other processes; none: inert stand-ins.
+        MediaStreamPlayers* players = nullptr;
+        NowPlayingCenter* nowPlaying = nullptr;
+        ApplicationAudio* applicationAudio = nullptr;
     };
 
     explicit JWLibraryService(Dependencies dependencies, QObject* parent = nullptr);
@@ -58,6 +66,8 @@ public:
     int lastBibleChapter() const { return m_lastBibleChapter; }
     int lastBibleVerse() const { return m_lastBibleVerse; }
     JWLibraryBibleService& bible() const { return *m_bible; }
+    JWLibraryAudioMonitor& audio() const { return *m_audio; }
+    JWMusicVideoService& musicVideos() const { return *m_musicVideos; }
     const JWLibrarySites& sites() const { return m_sites; }
     bool isEnabled() const { return m_timer.isActive(); }
     // The day the clock says it is, in the user's time zone.
@@ -91,6 +101,10 @@ private:
     std::unique_ptr<JWLibraryPageReading> m_reader;
     std::unique_ptr<JWLibraryPageReading> m_todayReader;
     std::unique_ptr<JWLibraryBibleService> m_bible;
+    std::unique_ptr<QObject> m_standIns;
+    std::unique_ptr<MediaStreamPlayers> m_standInPlayers;
+    std::unique_ptr<JWLibraryAudioMonitor> m_audio;
+    std::unique_ptr<JWMusicVideoService> m_musicVideos;
 
     std::optional<JWLibraryReading> m_reading;
     std::optional<JWLibraryReading> m_todayReading;

@@ -1,38 +1,109 @@
 #pragma once
 
+#include <QImage>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
+class QBoxLayout;
 class QLabel;
 class QPushButton;
+class QScrollArea;
+class QTimer;
+class QVBoxLayout;
 
 namespace morvick {
 
+class Appearance;
+class ApplicationBundles;
+class DockStore;
+class LocationAuthorization;
+class LoginItemService;
+class WelcomeProgress;
 class WelcomeState;
+enum class WelcomeStep;
+class Workspace;
 
-// The onboarding window: the current step of five with its title and a line
-// about it, and the buttons to move between steps, finish or set up later.
+// The onboarding window's view: the brand and the step pills at the top, the
+// current step in a scrolling area, and the buttons to move on, go back or set
+// up later at the bottom. It reads the store's services and the progress and
+// changes them only through their operations; the step shown always follows
+// the stored step.
 class WelcomeWindow final : public QWidget {
     Q_OBJECT
 public:
-    WelcomeWindow(WelcomeState& state, std::function<void()> finish);
+    struct Dependencies {
+        DockStore& store;
+        WelcomeState& state;
+        LoginItemService& loginItem;
+        LocationAuthorization* location = nullptr; // the Wi-Fi card's; none hides it
+        // Where the try-out dock finds its samples.
+        Workspace* workspace = nullptr;
+        ApplicationBundles* bundles = nullptr;
+        Appearance* appearance = nullptr; // reduced motion
+        // This machine's desktop: its own permissions, words and samples.
+        bool realDesktop = false;
+        QImage brandIcon;
+    };
+
+    WelcomeWindow(Dependencies dependencies, std::function<void()> finish);
+    ~WelcomeWindow() override;
 
     std::function<void()> willClose;
+
+    // Every move between steps: clamped, and nothing when it is the step shown.
+    void goToStep(int target);
+    // The footer's main button: the next step, or finishing on the last.
+    void primaryAction();
+    // Whether the statuses are being polled (on the access and ready steps).
+    bool isPolling() const;
+    QWidget* stepContent() const { return m_content; }
+    QPushButton* primaryButton() const { return m_primary; }
+    QPushButton* backButton() const { return m_back; }
+    QPushButton* laterButton() const { return m_later; }
+    WelcomeProgress* progress() const { return m_progress; }
+    bool lastMoveWentForward() const { return m_forward; }
 
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
-    void retranslate();
+    bool motionAllowed() const;
+    QStringList stepNames() const;
+    void rebuild(bool animate);
+    void updateFooter();
+    void updatePolling();
+    void refreshStatuses();
+    void refreshPermissions();
 
-    WelcomeState& m_state;
-    QLabel* m_counter = nullptr;
-    QLabel* m_title = nullptr;
-    QLabel* m_text = nullptr;
-    QPushButton* m_later = nullptr;
+    QWidget* welcomeStep();
+    QWidget* practiceStep();
+    QWidget* accessStep();
+    QWidget* appsStep();
+    QWidget* readyStep();
+    QWidget* stepHeading(const QString& title, const QString& subtitle);
+    // Builds the step again, after the current event, whenever a source of its states changes.
+    void followSources(QWidget* content, WelcomeStep shown, const QList<QObject*>& sources);
+
+    Dependencies m_deps;
+    std::function<void()> m_finish;
+    bool m_forward = true;
+    bool m_polling = false;
+    int m_shownStep = -1;
+    WelcomeProgress* m_progress = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QPointer<QWidget> m_content;
     QPushButton* m_back = nullptr;
-    QPushButton* m_next = nullptr;
+    QPushButton* m_later = nullptr;
+    QPushButton* m_primary = nullptr;
+    QLabel* m_brandName = nullptr;
+    QTimer* m_poll = nullptr;
+    QList<QMetaObject::Connection> m_stepConnections;
 };
 
 } // namespace morvick

@@ -5,6 +5,7 @@
 #include "onboarding/ui/WelcomeWindow.h"
 #include "platform/UserDefaults.h"
 #include "system/session/DesktopActivityGate.h"
+#include "system/shell/LoginItemService.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -12,27 +13,31 @@
 
 namespace morvick {
 
-WelcomeWindowController::WelcomeWindowController(DockStore& /*store*/, UserDefaults& defaults,
-                                                 const DesktopActivityGate& gate, Scheduler& scheduler,
-                                                 std::function<void()> showDock, std::function<void()> closed,
-                                                 const QList<QAction*>& commands, QObject* parent)
+WelcomeWindowController::WelcomeWindowController(Dependencies dependencies, std::function<void()> showDock,
+                                                 std::function<void()> closed, QObject* parent)
     : QObject(parent)
-    , m_gate(gate)
-    , m_scheduler(scheduler)
+    , m_gate(dependencies.gate)
+    , m_scheduler(dependencies.scheduler)
     , m_showDock(std::move(showDock))
     , m_closed(std::move(closed))
-    , m_state(std::make_unique<WelcomeState>(defaults))
+    , m_state(std::make_unique<WelcomeState>(dependencies.defaults))
+    , m_loginItem(std::make_unique<LoginItemService>(dependencies.loginItem))
 {
     QPointer<WelcomeWindowController> self(this);
-    m_window = std::make_unique<WelcomeWindow>(*m_state, [self] {
-        if (self)
-            self->finish();
-    });
+    m_window = std::make_unique<WelcomeWindow>(
+        WelcomeWindow::Dependencies{dependencies.store, *m_state, *m_loginItem, dependencies.location,
+                                    dependencies.workspace, dependencies.bundles, dependencies.appearance,
+                                    dependencies.realDesktop, dependencies.brandIcon},
+        [self] {
+            if (self)
+                self->finish();
+        });
     m_window->setMinimumSize(minimumWidth, minimumHeight);
-    m_window->resize(760, 680);
-    m_window->addActions(commands);
+    m_window->resize(width, height);
+    m_window->addActions(dependencies.commands);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         m_window->move(screen->availableGeometry().center() - m_window->rect().center());
+    // A close reports itself one turn later and changes no progress.
     m_window->willClose = [self] {
         if (self)
             self->scheduleClosed();
@@ -41,14 +46,12 @@ WelcomeWindowController::WelcomeWindowController(DockStore& /*store*/, UserDefau
 
 WelcomeWindowController::~WelcomeWindowController() = default;
 
-void WelcomeWindowController::show(bool reset)
+void WelcomeWindowController::show()
 {
     if (m_gate.suspended()) {
         m_resumeAfterUnlock = true;
         return;
     }
-    if (reset)
-        m_state->setStep(0);
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
@@ -74,7 +77,7 @@ void WelcomeWindowController::setDesktopInactive(bool inactive)
     }
     if (m_resumeAfterUnlock) {
         m_resumeAfterUnlock = false;
-        show(false);
+        show();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <functional>
@@ -10,12 +11,18 @@ class QWidget;
 
 namespace morvick {
 
+class Appearance;
+class ApplicationBundles;
 class DesktopActivityGate;
 class DockStore;
+class LocationAuthorization;
+class LoginItem;
+class LoginItemService;
 class Scheduler;
 class UserDefaults;
 class WelcomeState;
 class WelcomeWindow;
+class Workspace;
 
 // The first-run window: its progress, showing it (or deferring that while the
 // desktop is inactive), finishing, and reporting one turn after it went away.
@@ -23,18 +30,35 @@ class WelcomeWindow;
 class WelcomeWindowController final : public QObject {
     Q_OBJECT
 public:
+    static constexpr int width = 760;
+    static constexpr int height = 680;
     static constexpr int minimumWidth = 700;
     static constexpr int minimumHeight = 600;
 
+    struct Dependencies {
+        DockStore& store;
+        UserDefaults& defaults; // where the progress is kept
+        const DesktopActivityGate& gate;
+        Scheduler& scheduler;
+        LoginItem& loginItem;
+        LocationAuthorization* location = nullptr;
+        Workspace* workspace = nullptr;
+        ApplicationBundles* bundles = nullptr;
+        Appearance* appearance = nullptr;
+        bool realDesktop = false;
+        QImage brandIcon;
+        // The application's own commands, reachable by their shortcuts here.
+        QList<QAction*> commands;
+    };
+
     // `showDock` runs when the onboarding finishes; `closed` after the window
     // went away (closed or finished).
-    WelcomeWindowController(DockStore& store, UserDefaults& defaults, const DesktopActivityGate& gate,
-                            Scheduler& scheduler, std::function<void()> showDock, std::function<void()> closed,
-                            const QList<QAction*>& commands = {}, QObject* parent = nullptr);
+    WelcomeWindowController(Dependencies dependencies, std::function<void()> showDock, std::function<void()> closed,
+                            QObject* parent = nullptr);
     ~WelcomeWindowController() override;
 
     // While the desktop is inactive only remembers to show itself afterwards.
-    void show(bool reset);
+    void show();
     void finish();
     void setDesktopInactive(bool inactive);
 
@@ -42,6 +66,7 @@ public:
     bool resumeAfterUnlock() const { return m_resumeAfterUnlock; }
     bool isWindowVisible() const;
     QWidget* window() const;
+    WelcomeWindow& view() const { return *m_window; }
 
 private:
     void scheduleClosed();
@@ -51,6 +76,7 @@ private:
     std::function<void()> m_showDock;
     std::function<void()> m_closed;
     std::unique_ptr<WelcomeState> m_state;
+    std::unique_ptr<LoginItemService> m_loginItem;
     std::unique_ptr<WelcomeWindow> m_window;
     bool m_resumeAfterUnlock = false;
 };

@@ -1,10 +1,8 @@
 #include "platform/linux/PulseAudioHardware.h"
 
-#include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QPointer>
 #include <QSet>
-#include <QThread>
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
@@ -60,31 +58,13 @@ QString pulseUid(const pa_sink_info* info, AudioHardware::Transport transport)
     return name;
 }
 
-// Runs `work` under the server thread's lock.
-template <class Work>
-auto underLoop(pa_threaded_mainloop* loop, Work&& work)
-{
-    pa_threaded_mainloop_lock(loop);
-    struct Unlock {
-        pa_threaded_mainloop* loop;
-        ~Unlock() { pa_threaded_mainloop_unlock(loop); }
-    } unlock{loop};
-    return work();
-}
-
-void dropOperation(pa_operation* operation)
-{
-    if (operation)
-        pa_operation_unref(operation);
-}
-
 // Sends a request whose answer nobody waits for; false when it could not go.
 template <class Send>
-bool sendUnderLoop(pa_threaded_mainloop* loop, Send&& send)
+bool sendUnderLoop(const PulseLoop& pulse, Send&& send)
 {
-    return underLoop(loop, [&] {
+    return pulse.locked([&] {
         pa_operation* operation = send();
-        dropOperation(operation);
+        dropPulseOperation(operation);
         return operation != nullptr;
     });
 }
@@ -103,69 +83,32 @@ std::unique_ptr<PulseAudioHardware> PulseAudioHardware::connect(const QString& s
 
 bool PulseAudioHardware::start(const QString& server, int timeoutMs)
 {
-    m_loop = pa_threaded_mainloop_new();
-    if (!m_loop)
-        return false;
-    m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), "Morvick");
-    if (!m_context)
-        return false;
-    pa_context_set_state_callback(
-        m_context, [](pa_context*, void* self) { static_cast<PulseAudioHardware*>(self)->contextStateChanged(); },
-        this);
-    pa_context_set_subscribe_callback(
-        m_context,
+    const bool started = m_pulse.start(
+        server, [](pa_context*, void* self) { static_cast<PulseAudioHardware*>(self)->contextStateChanged(); },
         [](pa_context*, pa_subscription_event_type_t, uint32_t, void* self) {
             // Any change of an output or of the server's default: read them again.
             static_cast<PulseAudioHardware*>(self)->requestSnapshot();
         },
         this);
-    const QByteArray address = server.toUtf8();
-    if (pa_context_connect(m_context, address.isEmpty() ? nullptr : address.constData(), PA_CONTEXT_NOAUTOSPAWN,
-                           nullptr) < 0)
-        return false;
-    if (pa_threaded_mainloop_start(m_loop) < 0)
-        return false;
-
-    // Wait for the first snapshot, polling: libpulse's wait has no time limit.
-    QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
-        const pa_context_state_t state = underLoop(m_loop, [this] { return pa_context_get_state(m_context); });
-        if (!PA_CONTEXT_IS_GOOD(state))
-            return false;
-        {
-            QMutexLocker lock(&m_mutex);
-            if (m_haveSnapshot)
-                return true;
-        }
-        QThread::msleep(5);
-    }
-    return false;
+    // Wait for the first snapshot.
+    return started && m_pulse.waitFor(timeoutMs, [this] {
+        QMutexLocker lock(&m_mutex);
+        return m_haveSnapshot;
+    });
 }
 
-PulseAudioHardware::~PulseAudioHardware()
-{
-    if (m_loop)
-        pa_threaded_mainloop_stop(m_loop);
-    if (m_context) {
-        pa_context_set_state_callback(m_context, nullptr, nullptr);
-        pa_context_set_subscribe_callback(m_context, nullptr, nullptr);
-        pa_context_disconnect(m_context);
-        pa_context_unref(m_context);
-    }
-    if (m_loop)
-        pa_threaded_mainloop_free(m_loop);
-}
+PulseAudioHardware::~PulseAudioHardware() = default;
 
 void PulseAudioHardware::contextStateChanged()
 {
-    const pa_context_state_t state = pa_context_get_state(m_context);
+    const pa_context_state_t state = pa_context_get_state(m_pulse.context());
     if (state == PA_CONTEXT_READY) {
         {
             QMutexLocker lock(&m_mutex);
             m_connected = true;
         }
-        dropOperation(pa_context_subscribe(
-            m_context, static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER),
+        dropPulseOperation(pa_context_subscribe(
+            m_pulse.context(), static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER),
             nullptr, nullptr));
         requestSnapshot();
     } else if (!PA_CONTEXT_IS_GOOD(state)) {
@@ -192,12 +135,12 @@ void PulseAudioHardware::contextStateChanged()
 void PulseAudioHardware::requestSnapshot()
 {
     // The server answers in order: its default output first, then the list.
-    dropOperation(pa_context_get_server_info(
-        m_context, [](pa_context*, const pa_server_info* info, void* self) {
+    dropPulseOperation(pa_context_get_server_info(
+        m_pulse.context(), [](pa_context*, const pa_server_info* info, void* self) {
             static_cast<PulseAudioHardware*>(self)->receiveServerInfo(info);
         }, this));
-    dropOperation(pa_context_get_sink_info_list(
-        m_context, [](pa_context*, const pa_sink_info* info, int eol, void* self) {
+    dropPulseOperation(pa_context_get_sink_info_list(
+        m_pulse.context(), [](pa_context*, const pa_sink_info* info, int eol, void* self) {
             static_cast<PulseAudioHardware*>(self)->receiveSink(info, eol);
         }, this));
 }
@@ -295,7 +238,7 @@ bool PulseAudioHardware::setDefaultOutput(quint32 device)
         return false;
     const QByteArray name = found->name.toUtf8();
     const bool sent = sendUnderLoop(
-        m_loop, [&] { return pa_context_set_default_sink(m_context, name.constData(), nullptr, nullptr); });
+        m_pulse, [&] { return pa_context_set_default_sink(m_pulse.context(), name.constData(), nullptr, nullptr); });
     if (!sent)
         return false;
     bool changed = false;
@@ -398,7 +341,7 @@ bool PulseAudioHardware::setVolume(quint32 device, int element, float volume)
     cv.channels = quint8(volumes.size());
     for (int channel = 0; channel < volumes.size(); ++channel)
         cv.values[channel] = volumes[channel];
-    return sendToSink(device, [&] { return pa_context_set_sink_volume_by_index(m_context, found->index, &cv, nullptr, nullptr); },
+    return sendToSink(device, [&] { return pa_context_set_sink_volume_by_index(m_pulse.context(), found->index, &cv, nullptr, nullptr); },
                       [&](Sink& sink) { return std::exchange(sink.volumes, volumes) != volumes; });
 }
 
@@ -415,14 +358,14 @@ bool PulseAudioHardware::setMute(quint32 device, int element, bool muted)
     const std::optional<Sink> found = sink(device);
     if (!found || element != 0 || !isConnected())
         return false;
-    return sendToSink(device, [&] { return pa_context_set_sink_mute_by_index(m_context, found->index, muted, nullptr, nullptr); },
+    return sendToSink(device, [&] { return pa_context_set_sink_mute_by_index(m_pulse.context(), found->index, muted, nullptr, nullptr); },
                       [&](Sink& sink) { return std::exchange(sink.muted, muted) != muted; });
 }
 
 bool PulseAudioHardware::sendToSink(quint32 device, const std::function<pa_operation*()>& send,
                                     const std::function<bool(Sink&)>& record)
 {
-    const bool sent = sendUnderLoop(m_loop, send);
+    const bool sent = sendUnderLoop(m_pulse, send);
     if (!sent)
         return false;
     // Shown at once; the server's own report confirms it later.

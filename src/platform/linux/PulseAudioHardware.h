@@ -1,14 +1,13 @@
 #pragma once
 
 #include "platform/AudioHardware.h"
+#include "platform/linux/PulseLoop.h"
 
 #include <QHash>
 #include <QMutex>
 #include <functional>
 #include <memory>
 
-struct pa_threaded_mainloop;
-struct pa_context;
 struct pa_sink_info;
 struct pa_server_info;
 struct pa_operation;
@@ -73,8 +72,6 @@ private:
     // Sends a change of one sink to the server and records it in the snapshot.
     bool sendToSink(quint32 device, const std::function<pa_operation*()>& send, const std::function<bool(Sink&)>& record);
 
-    pa_threaded_mainloop* m_loop = nullptr;
-    pa_context* m_context = nullptr;
 
     mutable QMutex m_mutex; // guards what follows
     QHash<quint32, Sink> m_sinks;
@@ -84,6 +81,8 @@ private:
     // Being collected on the server thread.
     QHash<quint32, Sink> m_incoming;
     QString m_incomingDefault;
+    // Last: its thread stops before anything its callbacks touch goes.
+    PulseLoop m_pulse;
 };
 
 } // namespace morvick

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+class QFileSystemWatcher;
+
 namespace morvick {
 
 class PulseAudioHardware;
@@ -45,11 +47,16 @@ public:
     void connectInBackground(Connect connect);
     // Reaches the server in the background and stays with it: while none
     // answers, and after one went away, it is tried again, soon at first and
-    // then at most `maximumRetryDelayMs` apart, so a server that starts or
-    // restarts later is followed within about a second.
-    void keepConnected(Connect connect);
+    // then less and less often, at most `maximumRetryDelayMs` apart. A server
+    // that starts or restarts is tried at once when it shows itself: its
+    // socket appearing at `socketPath` (none: not watched), or its name on
+    // the session bus.
+    void keepConnected(Connect connect, const QString& socketPath = {});
     static constexpr int firstRetryDelayMs = 100;
-    static constexpr int maximumRetryDelayMs = 600;
+    static constexpr int maximumRetryDelayMs = 30000;
+    // The socket the desktop's sound server listens on by default: the one
+    // PULSE_SERVER names, else "native" in its runtime folder.
+    static QString defaultSocketPath();
     bool isConnecting() const { return m_connecting; }
     bool usesServer() const { return m_server != nullptr; }
 
@@ -84,6 +91,9 @@ private:
     void follow(AudioHardware& source);
     void switched();
     void retryLater();
+    // The server may have just started: tried again now, and soon after.
+    void serverMayHaveAppeared();
+    void watchForServer(const QString& socketPath);
 
     std::unique_ptr<AudioHardware> m_fallback;
     std::shared_ptr<PulseAudioHardware> m_server;
@@ -92,7 +102,11 @@ private:
     bool m_connecting = false;
     Connect m_reconnect; // set while the server is to be kept
     int m_retryDelayMs = firstRetryDelayMs;
+    // Counts the retries asked for: only the newest one's timer tries.
+    quint64 m_retries = 0;
     bool m_toldMissing = false;
+    QFileSystemWatcher* m_socketWatch = nullptr;
+    QString m_socketPath;
 };
 
 } // namespace morvick

@@ -4,13 +4,11 @@
 #include "platform/linux/X11Desktop.h"
 #include "platform/linux/XcbReply.h"
 
-#include <QSysInfo>
 #include <QWindow>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
-#include <cstring>
 
 #include <xcb/xfixes.h>
 
@@ -47,7 +45,6 @@ X11CompositorWatch::X11CompositorWatch(X11Desktop& desktop, QObject* parent) : Q
     // connection (changing the root's mask here would drop what Qt asked for).
     WindowTranslucency::shared().setBlurRequest(
         [this](QWindow* window, const QList<QRect>& region) { requestBlur(window, region); });
-    WindowTranslucency::shared().setBackdrop([this](const QRect& nativeRect) { return backdrop(nativeRect); });
     if (m_regions)
         WindowTranslucency::shared().setShapeRequest(
             [this](QWindow* window, const WindowTranslucency::Shape& shape) { applyShape(window, shape); });
@@ -58,7 +55,6 @@ X11CompositorWatch::X11CompositorWatch(X11Desktop& desktop, QObject* parent) : Q
 X11CompositorWatch::~X11CompositorWatch()
 {
     WindowTranslucency::shared().setBlurRequest({});
-    WindowTranslucency::shared().setBackdrop({});
     WindowTranslucency::shared().setShapeRequest({});
     WindowTranslucency::shared().setComposited(true);
 }
@@ -107,13 +103,6 @@ void X11CompositorWatch::handle(const xcb_generic_event_t* event)
                         writeBlur(it.key(), it.value());
                 }
             }
-            return;
-        }
-        if (property->window == m_desktop.root()
-            && (property->atom == m_desktop.atom("_XROOTPMAP_ID")
-                || property->atom == m_desktop.atom("ESETROOT_PMAP_ID"))) {
-            m_backdrops.clear();
-            WindowTranslucency::shared().notifyBackdropChanged();
         }
         return;
     }
@@ -179,72 +168,6 @@ void X11CompositorWatch::writeBlur(QWindow* window, const QList<QRect>& region)
     }
     m_desktop.setCardinals(id, "_KDE_NET_WM_BLUR_BEHIND_REGION", XCB_ATOM_CARDINAL, values);
     m_desktop.flush();
-}
-
-} // namespace morvick
-
-namespace morvick {
-
-QImage X11CompositorWatch::backdrop(const QRect& nativeRect)
-{
-    for (qsizetype i = 0; i < m_backdrops.size(); ++i) {
-        if (m_backdrops[i].first == nativeRect) {
-            if (i > 0)
-                m_backdrops.move(i, 0);
-            return m_backdrops.first().second;
-        }
-    }
-    QImage picture = readRootPixmap(nativeRect);
-    constexpr qsizetype kept = 4;
-    m_backdrops.prepend({nativeRect, picture});
-    if (m_backdrops.size() > kept)
-        m_backdrops.removeLast();
-    return picture;
-}
-
-QImage X11CompositorWatch::readRootPixmap(const QRect& nativeRect)
-{
-    if (nativeRect.isEmpty())
-        return {};
-    std::optional<QList<quint32>> id = m_desktop.cardinals(m_desktop.root(), "_XROOTPMAP_ID", XCB_ATOM_PIXMAP);
-    if (!id || id->isEmpty())
-        id = m_desktop.cardinals(m_desktop.root(), "ESETROOT_PMAP_ID", XCB_ATOM_PIXMAP);
-    if (!id || id->isEmpty() || id->first() == XCB_NONE)
-        return {};
-    const xcb_pixmap_t pixmap = id->first();
-    xcb_connection_t* connection = m_desktop.connection();
-    const bool lsbFirst = QSysInfo::ByteOrder == QSysInfo::LittleEndian;
-    if ((xcb_get_setup(connection)->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST) != lsbFirst)
-        return {};
-    // The setter may have freed it already: that is only no picture.
-    ReplyPtr<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, pixmap), nullptr));
-    if (!geometry || (geometry->depth != 24 && geometry->depth != 32))
-        return {};
-    const QRect covered = nativeRect.intersected(QRect(0, 0, geometry->width, geometry->height));
-    if (covered.isEmpty())
-        return {};
-    ReplyPtr<xcb_get_image_reply_t> reply(xcb_get_image_reply(
-        connection,
-        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, qint16(covered.x()), qint16(covered.y()),
-                      quint16(covered.width()), quint16(covered.height()), ~0u),
-        nullptr));
-    if (!reply)
-        return {};
-    const int length = xcb_get_image_data_length(reply.get());
-    const qsizetype stride = qsizetype(covered.width()) * 4;
-    // Depths 24 and 32 come as 32 bits a pixel, the byte order of this machine.
-    if (length < stride * covered.height())
-        return {};
-    const QImage pixels(xcb_get_image_data(reply.get()), covered.width(), covered.height(), stride,
-                        QImage::Format_RGB32);
-    QImage picture(nativeRect.size(), QImage::Format_RGB32);
-    picture.fill(WindowTranslucency::desktopBackground());
-    for (int y = 0; y < covered.height(); ++y) {
-        std::memcpy(picture.scanLine(covered.y() - nativeRect.y() + y) + (covered.x() - nativeRect.x()) * 4,
-                    pixels.constScanLine(y), size_t(stride));
-    }
-    return picture;
 }
 
 } // namespace morvick

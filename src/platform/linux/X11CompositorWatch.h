@@ -3,11 +3,9 @@
 #include "platform/WindowTranslucency.h"
 
 #include <QHash>
-#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QRect>
-#include <utility>
 
 #include <xcb/xcb.h>
 
@@ -22,11 +20,9 @@ class X11Desktop;
 // events, and handed to WindowTranslucency, with the blur request that
 // compositors honouring _KDE_NET_WM_BLUR_BEHIND_REGION read (written only
 // while one announces it on the root window: the glass changes at every
-// frame of a hover, and each write costs the server and us an event), and with the
-// desktop's wallpaper (the root pixmap desktop setters publish as
-// _XROOTPMAP_ID), which uncomposited windows paint under themselves, and
-// with the shapes (XFixes regions, bounding and input) that cut each window
-// to what it draws. Main thread.
+// frame of a hover, and each write costs the server and us an event), and with
+// the shapes (XFixes regions, bounding and input) that cut each window to what
+// it draws. Main thread.
 class X11CompositorWatch final : public QObject {
     Q_OBJECT
 public:
@@ -45,8 +41,6 @@ private:
     void applyShape(QWindow* window, const WindowTranslucency::Shape& shape);
     void writeBlur(QWindow* window, const QList<QRect>& region);
     bool readBlurAnnouncement();
-    QImage backdrop(const QRect& nativeRect);
-    QImage readRootPixmap(const QRect& nativeRect);
 
     X11Desktop& m_desktop;
     xcb_atom_t m_selection = 0;
@@ -57,9 +51,6 @@ private:
     // What each window last asked to have blurred, written once a compositor
     // announces the blur.
     QHash<QWindow*, QList<QRect>> m_wantedBlur;
-    // The wallpaper under the few rectangles windows asked for lately, newest
-    // first; a panel paints at every frame while the pointer moves.
-    QList<std::pair<QRect, QImage>> m_backdrops;
 };
 
 } // namespace morvick

@@ -201,7 +201,22 @@ void X11Desktop::deleteProperty(xcb_window_t window, const char* property)
 
 void X11Desktop::sendRootMessage(xcb_window_t window, const char* type, const std::array<quint32, 5>& data)
 {
+    if (qstrcmp(type, "WM_CHANGE_STATE") == 0) {
+        // Remembered for a while; the window manager answers within it.
+        constexpr int rememberedMs = 2000;
+        for (auto it = m_iconifyAsked.begin(); it != m_iconifyAsked.end();)
+            it = it->hasExpired() ? m_iconifyAsked.erase(it) : std::next(it);
+        m_iconifyAsked.insert(window, QDeadlineTimer(rememberedMs));
+    } else if (qstrcmp(type, "_NET_ACTIVE_WINDOW") == 0) {
+        m_iconifyAsked.remove(window);
+    }
     sendRootMessage(m_connection, m_root, window, atom(type), data);
+}
+
+bool X11Desktop::iconifyAskedLately(xcb_window_t window) const
+{
+    const auto asked = m_iconifyAsked.constFind(window);
+    return asked != m_iconifyAsked.cend() && !asked->hasExpired();
 }
 
 void X11Desktop::sendRootMessage(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window,

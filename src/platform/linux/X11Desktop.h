@@ -5,6 +5,7 @@
 #include <QAbstractNativeEventFilter>
 #include <array>
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -53,6 +54,10 @@ public:
     std::optional<xcb_window_t> windowProperty(xcb_window_t window, const char* property);
     // A client message to the root window, as EWMH asks of requests to the window manager.
     void sendRootMessage(xcb_window_t window, const char* type, const std::array<quint32, 5>& data);
+    // Whether we asked the window manager lately to iconify the window (and
+    // have not asked to activate it since): a request it may not have
+    // handled yet.
+    bool iconifyAskedLately(xcb_window_t window) const;
     static void sendRootMessage(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window,
                                 xcb_atom_t type, const std::array<quint32, 5>& data);
     // A 32-bit client message about `window`, sent to `destination` for the
@@ -122,6 +127,8 @@ private:
     QHash<QByteArray, xcb_atom_t> m_atoms;
     QList<QPointer<QWindow>> m_panels;
     QHash<xcb_window_t, QHash<const void*, quint32>> m_listened;
+    // When each window was last asked to be iconified.
+    QHash<xcb_window_t, QDeadlineTimer> m_iconifyAsked;
     bool m_ownConnection = false;
 };
 

@@ -39,6 +39,12 @@ void X11KeyboardFocusBroker::returnKeyboard(QWindow* window)
         return;
     if (previous == 0 || !m_desktop.exists(previous))
         return;
+    // A window the user just hid (Hide in a dock menu, while the menu had
+    // the keyboard) stays hidden: activating it would bring it back.
+    const std::optional<QList<quint32>> state = m_desktop.cardinals(previous, "WM_STATE", m_desktop.atom("WM_STATE"));
+    constexpr quint32 iconicState = 3;
+    if (m_desktop.iconifyAskedLately(previous) || (state && !state->isEmpty() && state->first() == iconicState))
+        return;
     if (m_desktop.supports("_NET_ACTIVE_WINDOW")) {
         m_desktop.sendRootMessage(previous, "_NET_ACTIVE_WINDOW", {userSource, XCB_CURRENT_TIME, 0, 0, 0});
         return;

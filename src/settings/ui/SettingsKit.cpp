@@ -19,7 +19,9 @@ namespace {
 
 QColor rgb(int r, int g, int b) { return QColor(r, g, b); }
 
-void setSecondary(QWidget* widget, double alpha = 0.6)
+} // namespace
+
+void setSecondary(QWidget* widget, double alpha)
 {
     QPalette palette = widget->palette();
     QColor text = palette.color(QPalette::WindowText);
@@ -27,6 +29,8 @@ void setSecondary(QWidget* widget, double alpha = 0.6)
     palette.setColor(QPalette::WindowText, text);
     widget->setPalette(palette);
 }
+
+namespace {
 
 QFont sizedFont(const QWidget* widget, double points, QFont::Weight weight = QFont::Normal)
 {
@@ -121,6 +125,8 @@ void SettingsGroup::setHeader(const QString& title, const QString& detail)
     m_headerDetail->setVisible(!detail.isEmpty());
     static_cast<QVBoxLayout*>(layout())->setSpacing(title.isEmpty() ? 0 : 12);
 }
+
+QString SettingsGroup::headerText() const { return m_header->text() + QLatin1Char('\n') + m_headerDetail->text(); }
 
 QWidget* SettingsGroup::add(QWidget* row, int indent)
 {
@@ -349,6 +355,19 @@ void makeProminent(QPushButton* button)
     palette.setColor(QPalette::ButtonText, settingsBrandInk());
     button->setPalette(palette);
     button->setDefault(true);
+}
+
+QWidget* makeGrantedLabel(const QString& title)
+{
+    auto* label = new QLabel(QStringLiteral("✓ ") + title);
+    QFont font = label->font();
+    font.setPointSizeF(11);
+    font.setWeight(QFont::Medium);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, settingsBrandColor());
+    label->setPalette(palette);
+    return label;
 }
 
 } // namespace morvick

@@ -43,6 +43,7 @@ class SettingsGroup : public QFrame {
 public:
     explicit SettingsGroup(QWidget* parent = nullptr);
     void setHeader(const QString& title, const QString& detail = {});
+    QString headerText() const;
     // `indent` moves the row right, under the titles of rows with a symbol.
     QWidget* add(QWidget* row, int indent = 0);
     QWidget* addDivider();
@@ -183,5 +184,9 @@ private:
 
 // A filled button for the one action a row asks for.
 void makeProminent(QPushButton* button);
+// Draws the widget's text in the secondary colour.
+void setSecondary(QWidget* widget, double alpha = 0.6);
+// The mark of a permission given ("Allowed"), in the brand colour.
+QWidget* makeGrantedLabel(const QString& title);
 
 } // namespace morvick

@@ -2,6 +2,7 @@
 #include "foundation/DesktopWords.h"
 
 #include "settings/SettingsNavigation.h"
+#include "settings/ui/SettingsKit.h"
 #include "system/shell/AppLocalization.h"
 #include "system/shell/LoginItemService.h"
 
@@ -24,11 +25,7 @@ QLabel* detailLabel(QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setWordWrap(true);
-    QPalette palette = label->palette();
-    QColor secondary = palette.color(QPalette::WindowText);
-    secondary.setAlphaF(0.6f);
-    palette.setColor(QPalette::WindowText, secondary);
-    label->setPalette(palette);
+    setSecondary(label);
     return label;
 }
 
@@ -51,7 +48,13 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
     m_sidebar->setFixedWidth(220);
     for (int i = 0; i < allSettingsSections().size(); ++i)
         m_sidebar->addItem(QString());
+    m_noMatch = new QLabel(this);
+    m_noMatch->setWordWrap(true);
+    m_noMatch->setFixedWidth(220);
+    setSecondary(m_noMatch);
+    m_noMatch->hide();
     side->addWidget(m_search);
+    side->addWidget(m_noMatch);
     side->addWidget(m_sidebar, 1);
     layout->addLayout(side);
     connect(m_search, &QLineEdit::textChanged, this, [this] { filterSections(); });
@@ -172,6 +175,7 @@ void SettingsWindow::retranslate()
     m_import->setText(desktopText("morvick::SettingsWindow", QT_TRANSLATE_NOOP("morvick::SettingsWindow", "Import macOS Dock"),
                                   QT_TRANSLATE_NOOP("morvick::SettingsWindow", "Pin the Desktop’s Favourites")));
     m_search->setPlaceholderText(tr("Search"));
+    m_noMatch->setText(tr("No matching settings"));
     filterSections();
     showLanguage();
     showSelection();
@@ -188,10 +192,82 @@ void SettingsWindow::filterSections()
         if (found && !first)
             first = section;
     }
+    // Nothing found: the page shown stays, and the sidebar says so.
+    m_noMatch->setVisible(!first);
     // The page shown stays while the search still finds it; otherwise the
     // first page found is shown.
     if (first && !matches(m_navigation.selection(), query))
         m_navigation.setSelection(*first);
+    filterRows();
+}
+
+void SettingsWindow::filterRows()
+{
+    // What an earlier search hid comes back first.
+    for (const QPointer<QWidget>& widget : std::as_const(m_filteredOut))
+        if (widget)
+            widget->show();
+    m_filteredOut.clear();
+    const QString query = m_search->text().trimmed();
+    const SettingsSection section = m_navigation.selection();
+    // A page found by its title shows whole.
+    if (query.isEmpty() || title(section).contains(query, Qt::CaseInsensitive))
+        return;
+    auto found = [&](const QString& text) { return text.contains(query, Qt::CaseInsensitive); };
+    // The widget that stands for a row in its card (a slider row holds its title row).
+    auto standing = [](SettingsRow* row) -> QWidget* {
+        if (auto* slider = qobject_cast<SettingsSliderRow*>(row->parentWidget()))
+            return slider;
+        return row;
+    };
+    struct Card {
+        SettingsGroup* group;
+        bool header;
+        QList<QWidget*> matching;
+        QList<QWidget*> others;
+    };
+    QList<Card> cards;
+    bool any = false;
+    for (const auto& [page, content] : std::as_const(m_added)) {
+        if (page != section)
+            continue;
+        for (SettingsGroup* group : content->findChildren<SettingsGroup*>()) {
+            if (!group->isVisibleTo(content))
+                continue;
+            Card card{group, found(group->headerText()), {}, {}};
+            for (SettingsRow* row : group->findChildren<SettingsRow*>()) {
+                QWidget* shown = standing(row);
+                if (!shown->isVisibleTo(group) || card.matching.contains(shown) || card.others.contains(shown))
+                    continue;
+                if (found(row->title()) || found(row->detail()))
+                    card.matching << shown;
+                else
+                    card.others << shown;
+            }
+            any = any || card.header || !card.matching.isEmpty();
+            cards << card;
+        }
+    }
+    // Words that name the page but no row of it: the page shows whole.
+    if (!any)
+        return;
+    auto hide = [this](QWidget* widget) {
+        widget->hide();
+        m_filteredOut << widget;
+    };
+    for (const Card& card : std::as_const(cards)) {
+        if (card.header)
+            continue;
+        if (card.matching.isEmpty()) {
+            hide(card.group);
+            continue;
+        }
+        for (QWidget* other : card.others)
+            hide(other);
+        for (SettingsDivider* divider : card.group->findChildren<SettingsDivider*>())
+            if (divider->isVisibleTo(card.group))
+                hide(divider);
+    }
 }
 
 void SettingsWindow::showSelection()
@@ -205,6 +281,7 @@ void SettingsWindow::showSelection()
     m_general->setVisible(section == SettingsSection::general);
     for (const auto& [page, content] : std::as_const(m_added))
         content->setVisible(page == section);
+    filterRows();
 }
 
 void SettingsWindow::showLanguage()

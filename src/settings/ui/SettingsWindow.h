@@ -2,6 +2,7 @@
 
 #include "settings/SettingsSection.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -46,6 +47,8 @@ public:
     // The sidebar and the search that filters it.
     QListWidget* sidebar() const { return m_sidebar; }
     QLineEdit* searchField() const { return m_search; }
+    // Shown in the sidebar while the search finds no page.
+    QLabel* noMatchLabel() const { return m_noMatch; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -57,6 +60,7 @@ private:
     void retranslate();
     void showSelection();
     void filterSections();
+    void filterRows();
     void showLanguage();
     void showLoginItem();
 
@@ -65,6 +69,7 @@ private:
     std::unique_ptr<LoginItemService> m_loginItem;
     QListWidget* m_sidebar = nullptr;
     QLineEdit* m_search = nullptr;
+    QLabel* m_noMatch = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_subtitle = nullptr;
     QWidget* m_general = nullptr;
@@ -78,6 +83,7 @@ private:
     QPushButton* m_import = nullptr;
     QVBoxLayout* m_pages = nullptr;
     QList<QPair<SettingsSection, QWidget*>> m_added;
+    QList<QPointer<QWidget>> m_filteredOut;
 };
 
 } // namespace morvick

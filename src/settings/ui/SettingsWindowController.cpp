@@ -4,9 +4,16 @@
 #include "foundation/Scheduler.h"
 #include "integrations/claude_code/ui/ClaudeCodeSettingsSection.h"
 #include "settings/SettingsNavigation.h"
+#include "settings/ui/AboutSettingsPage.h"
 #include "settings/ui/AppearanceSettingsPage.h"
+#include "settings/ui/ApplicationsSettingsPage.h"
 #include "settings/ui/BehaviorSettingsPage.h"
+#include "settings/ui/ClipboardSettingsPage.h"
+#include "settings/ui/IntegrationsSettingsPage.h"
+#include "settings/ui/NoticesSettingsPage.h"
 #include "settings/ui/SettingsWindow.h"
+#include "settings/ui/TraySettingsSection.h"
+#include "settings/ui/WidgetsSettingsPage.h"
 
 #include <QPointer>
 
@@ -17,14 +24,23 @@ SettingsWindowController::SettingsWindowController(DockStore& store, SettingsNav
                                                    Scheduler& scheduler, Screens* screens,
                                                    std::function<void()> importSettings,
                                                    std::function<void()> closed, const QList<QAction*>& commands,
-                                                   QObject* parent)
+                                                   SettingsFacilities facilities, QObject* parent)
     : QObject(parent), m_navigation(navigation)
 {
     m_window = std::make_unique<SettingsWindow>(navigation, localization, loginItem, std::move(importSettings));
+    m_window->addToPage(SettingsSection::general, new TraySettingsSection(store));
     m_window->addToPage(SettingsSection::appearance, new AppearanceSettingsPage(store, screens));
     m_window->addToPage(SettingsSection::behavior, new BehaviorSettingsPage(store));
+    m_window->addToPage(SettingsSection::notices,
+                        new NoticesSettingsPage(store, facilities.externalDisplaysReachable));
+    m_window->addToPage(SettingsSection::applications, new ApplicationsSettingsPage(store));
+    m_window->addToPage(SettingsSection::widgets, new WidgetsSettingsPage(store));
+    m_window->addToPage(SettingsSection::clipboard, new ClipboardSettingsPage(store, facilities.keyringReachable));
+    auto* integrations = new IntegrationsSettingsPage(store);
     // The coding agent's hooks: connect, update or remove them.
-    m_window->addToPage(SettingsSection::integrations, new ClaudeCodeSettingsSection(store.claudeCode()));
+    integrations->addSection(new ClaudeCodeSettingsSection(store.claudeCode()));
+    m_window->addToPage(SettingsSection::integrations, integrations);
+    m_window->addToPage(SettingsSection::about, new AboutSettingsPage(facilities.updates, facilities.brandMark));
     m_window->setMinimumSize(minimumWidth, minimumHeight);
     m_window->resize(900, 700);
     m_window->addActions(commands);

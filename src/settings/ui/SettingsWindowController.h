@@ -2,6 +2,7 @@
 
 #include "settings/SettingsSection.h"
 
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <functional>
@@ -15,11 +16,23 @@ namespace morvick {
 
 class AppLocalization;
 class DockStore;
+class MorvickUpdateService;
 class LoginItem;
 class Scheduler;
 class Screens;
 class SettingsNavigation;
 class SettingsWindow;
+
+// What some pages show beyond the store.
+struct SettingsFacilities {
+    // The update service the About page drives; none leaves its card out.
+    MorvickUpdateService* updates = nullptr;
+    // Whether displays can be driven over DDC on this machine.
+    bool externalDisplaysReachable = false;
+    QImage brandMark;
+    // Whether a keyring can keep the clipboard history's key (none: not asked).
+    std::function<bool()> keyringReachable;
+};
 
 // Builds the settings window, shows it at a page and reports, one turn after
 // it closed, that it is gone, so its owner can release it. Main thread.
@@ -39,7 +52,7 @@ public:
                              LoginItem& loginItem, Scheduler& scheduler, Screens* screens,
                              std::function<void()> importSettings,
                              std::function<void()> closed, const QList<QAction*>& commands = {},
-                             QObject* parent = nullptr);
+                             SettingsFacilities facilities = {}, QObject* parent = nullptr);
     ~SettingsWindowController() override;
 
     // Selects the page when one is given and differs, then brings the window

@@ -1,6 +1,7 @@
 #include "system/workspace/DockBadgeReader.h"
 
 #include "foundation/Clock.h"
+#include "platform/ApplicationBundles.h"
 #include "platform/Files.h"
 #include "system/session/DesktopActivityGate.h"
 #include "system/workspace/SystemHelperApplicationFilter.h"
@@ -47,8 +48,9 @@ QString DockBadgeReader::bundlePath(const QUrl& url)
 {
     if (!url.isLocalFile())
         return {};
-    // The Dock gives bundles as folder URLs, with a trailing "/".
-    if (QFileInfo(Files::standardized(url.toLocalFile())).suffix().toLower() != QLatin1String("app"))
+    // Bundles come as folder URLs, with a trailing "/"; desktop entries as
+    // files.
+    if (!ApplicationBundles::isApplicationPath(Files::standardized(url.toLocalFile())))
         return {};
     return resolvedStandardPath(url);
 }

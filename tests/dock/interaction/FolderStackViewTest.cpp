@@ -1,9 +1,11 @@
 #include "dock/interaction/ui/FolderStackView.h"
+#include "integrations/files/FileThumbnailService.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -137,6 +139,25 @@ TEST_F(FolderStack, OpensOverAFifoAndNamesThatAreNoText)
         EXPECT_EQ(NativePath::fromUrl(stack.items()[0].url), odd) << "the item is the file, byte for byte";
     }
     ::unlink(odd.data());
+}
+
+// A picture's cell comes from the desktop's shared thumbnail cache: made and
+// stored there the first time, in the cache's own naming.
+TEST_F(FolderStack, PicturesComeThroughTheSharedThumbnailCache)
+{
+    ThreadedWorkers threaded;
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString path = folder + QStringLiteral("/Photo.png");
+    ASSERT_TRUE(picture.save(path));
+    touch(QStringLiteral("Notes.txt"));
+    const QString cache = root.filePath(QStringLiteral("thumbnails"));
+    FolderStackView::Dependencies dependencies;
+    dependencies.thumbnailCache = cache;
+    FolderStackView stack(shortcutOf(folder), false, dependencies);
+    ASSERT_TRUE(waitUntil([&] { return stack.itemsVisible() && stack.thumbnailCount() == 2; }));
+    EXPECT_TRUE(QFile::exists(cache + QStringLiteral("/large/") + FileThumbnailService::cacheName(path)));
+    EXPECT_FALSE(QFile::exists(cache + QStringLiteral("/large/") + FileThumbnailService::cacheName(folder + QStringLiteral("/Notes.txt"))));
 }
 
 // A large folder shows a first page of cells, and more as the grid is

@@ -160,6 +160,11 @@ struct DockStoreTestWorld {
         if (!shortcutsTool.isEmpty())
             dependencies.shortcutsTool = shortcutsTool;
         dependencies.processTable = &platform.processTable();
+        dependencies.quickNotesFile = quickNotesFile;
+        dependencies.mediaStreamPlayers = &platform.mediaStreamPlayers();
+        dependencies.nowPlaying = &platform.nowPlaying();
+        dependencies.applicationAudio = &platform.applicationAudio();
+        dependencies.audioProcesses = &platform.audioProcesses();
         store = std::make_unique<DockStore>(std::move(dependencies));
         return *store;
     }
@@ -171,6 +176,8 @@ struct DockStoreTestWorld {
     MediaPlayers* mediaPlayers = nullptr;
     // The Shortcuts tool the store runs, set before makeStore (none: the system's).
     QString shortcutsTool;
+    // Morvick's own notes file, set before makeStore (none: the Notes application).
+    QString quickNotesFile;
 
     // Installs an application; its bundle URL.
     QUrl install(const QString& bundleIdentifier, const QString& name, bool agent = false)

@@ -111,13 +111,16 @@ TEST_F(SystemDockImportTest, ReadsTheXmlPreferencesFileWhenTheDomainIsEmpty)
 TEST_F(SystemDockImportTest, ReadsABinaryFileAndPrefersAnImportableDomain)
 {
     const PlistDictionary binaryDock{{"tilesize", PlistValue(16)}, {"largesize", PlistValue(128)},
-                                     {"persistent-apps", PlistArray{tile("/Applications/Mail.app")}}};
+                                     {"persistent-apps", PlistArray{tile("/Applications/Mail.app"),
+                                                                    tile("/usr/share/applications/xterm.desktop")}}};
     writeDockFile(*serializePropertyList(PlistValue(binaryDock), PlistFormat::Binary));
     auto fromFile = read();
     ASSERT_TRUE(fromFile);
     EXPECT_EQ(fromFile->preferences.iconSize, 32);
     EXPECT_EQ(fromFile->preferences.magnificationScale, 2.5);
-    EXPECT_EQ(fromFile->pinnedURLs, (QList<QUrl>{finder, QUrl::fromLocalFile("/Applications/Mail.app")}));
+    // A desktop entry is an application as much as a bundle is.
+    EXPECT_EQ(fromFile->pinnedURLs, (QList<QUrl>{finder, QUrl::fromLocalFile("/Applications/Mail.app"),
+                                                 QUrl::fromLocalFile("/usr/share/applications/xterm.desktop")}));
 
     dockDomain.set("largesize", PlistValue(84.0));
     dockDomain.set("orientation", PlistValue(QStringLiteral("sideways")));

@@ -444,3 +444,24 @@ TEST_F(JWLibraryPageReaderTest, TheTileShowsTheDayAndTheCardReadsAChapter)
 }
 
 } // namespace morvick::jw_service_test
+
+namespace morvick::jw_service_test {
+
+TEST_F(JWLibraryServiceTest, TheAudioMonitorFollowsEnablingAndStopping)
+{
+    make();
+    service->setEnabled(true);
+    EXPECT_TRUE(service->audio().retained());
+    EXPECT_TRUE(service->audio().watching());
+    gate.setSuspended(true);
+    service->setEnabled(true);
+    EXPECT_FALSE(service->audio().watching()) << "an inactive desktop lets it go";
+    gate.setSuspended(false);
+    service->setEnabled(true);
+    EXPECT_TRUE(service->audio().watching());
+    service->stop();
+    EXPECT_FALSE(service->audio().retained());
+    EXPECT_FALSE(service->audio().watching());
+}
+
+} // namespace morvick::jw_service_test

@@ -3,6 +3,7 @@
 #include "platform/linux/ServerAudioHardware.h"
 #include "platform/sim/SimAudioHardware.h"
 #include "system/audio_display/SystemStatusMonitor.h"
+#include "support/PrivateSoundServer.h"
 #include "support/TestSupport.h"
 #include "system/audio_display/AudioVolumeService.h"
 
@@ -19,79 +20,7 @@
 namespace morvick {
 namespace {
 
-// A sound server of the test's own: user mode, one null output, its own
-// runtime folder and socket, stopped at the end.
-class PrivateSoundServer {
-public:
-    // Started at once unless asked to wait for start().
-    explicit PrivateSoundServer(bool startNow = true)
-    {
-        server = QStringLiteral("unix:") + m_folder.file(QStringLiteral("native"));
-        if (startNow)
-            start();
-    }
-    // Starts it (again, after kill()) on the same socket.
-    bool start()
-    {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
-        if (program.isEmpty())
-            return false;
-        const QString socket = m_folder.file(QStringLiteral("native"));
-        QFile::remove(socket);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_folder.path());
-        environment.insert(QStringLiteral("HOME"), m_folder.path());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_folder.file(QStringLiteral("config")));
-        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        m_process.setProcessEnvironment(environment);
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(program, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                                  QStringLiteral("--disable-shm=yes"), QStringLiteral("--use-pid-file=no"),
-                                  QStringLiteral("--log-target=stderr"),
-                                  QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=desk sink_properties=device.description=Desk"),
-                                  QStringLiteral("-L"), QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket});
-        if (!m_process.waitForStarted(10000))
-            return false;
-        m_ready = test::waitUntil([&] { return QFile::exists(socket); }, 15000);
-        return m_ready;
-    }
-    ~PrivateSoundServer()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(5000)) {
-                m_process.kill();
-                m_process.waitForFinished(5000);
-            }
-        }
-    }
-    bool ready() const { return m_ready; }
-    // The server dies as a crashed one would.
-    void kill()
-    {
-        m_process.kill();
-        m_process.waitForFinished(10000);
-    }
-
-    // pactl against this server; its output.
-    QString control(const QStringList& arguments)
-    {
-        QProcess pactl;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("PULSE_SERVER"), server);
-        pactl.setProcessEnvironment(environment);
-        pactl.start(QStringLiteral("pactl"), arguments);
-        pactl.waitForFinished(10000);
-        return QString::fromUtf8(pactl.readAllStandardOutput()).trimmed();
-    }
-
-    QString server;
-
-private:
-    test::TempFolder m_folder;
-    QProcess m_process;
-    bool m_ready = false;
-};
+using test::PrivateSoundServer;
 
 std::optional<quint32> deviceNamed(const AudioHardware& hardware, const QString& name)
 {
@@ -110,7 +39,7 @@ TEST(PulseAudioHardware, NoServerMeansNoBackend)
 
 TEST(PulseAudioHardware, VolumeMuteAndOutputsOfARealServer)
 {
-    PrivateSoundServer sound;
+    test::PrivateSoundServer sound;
     if (!sound.ready())
         GTEST_SKIP() << "pulseaudio is not installed or did not start";
     std::unique_ptr<PulseAudioHardware> hardware = PulseAudioHardware::connect(sound.server, 15000);
@@ -170,7 +99,7 @@ TEST(PulseAudioHardware, VolumeMuteAndOutputsOfARealServer)
 // server's own) gives no notice.
 TEST(PulseAudioHardware, OutputsComingAndGoingShowTheirNotices)
 {
-    PrivateSoundServer sound;
+    test::PrivateSoundServer sound;
     if (!sound.ready())
         GTEST_SKIP() << "pulseaudio is not installed or did not start";
     std::unique_ptr<PulseAudioHardware> hardware = PulseAudioHardware::connect(sound.server, 15000);
@@ -229,7 +158,7 @@ TEST(ServerAudioHardware, AServerThatNeverAnswersHoldsNothingUp)
 
 TEST(ServerAudioHardware, AServerThatGoesAwayFallsBackQuietly)
 {
-    PrivateSoundServer sound;
+    test::PrivateSoundServer sound;
     if (!sound.ready())
         GTEST_SKIP() << "pulseaudio is not installed or did not start";
     ServerAudioHardware audio(std::make_unique<SimAudioHardware>());
@@ -265,14 +194,16 @@ TEST(ServerAudioHardware, AServerThatGoesAwayFallsBackQuietly)
 // outputs again after each start.
 TEST(ServerAudioHardware, FollowsAServerThatStartsLateAndRestarts)
 {
-    PrivateSoundServer sound(false);
+    test::PrivateSoundServer sound(false);
     if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty())
         GTEST_SKIP() << "pulseaudio is not installed";
     ServerAudioHardware audio(std::make_unique<NoAudioOutputs>());
     QSignalSpy switches(&audio, &AudioHardware::serverChanged);
-    audio.keepConnected([server = sound.server] { return PulseAudioHardware::connect(server, 5000); });
-    // Nothing answers: no output at all, and nothing simulated.
-    test::waitUntil([] { return false; }, 400);
+    audio.keepConnected([server = sound.server] { return PulseAudioHardware::connect(server, 5000); },
+                        sound.server.mid(5));
+    // Nothing answers: no output at all, and nothing simulated. By now the
+    // tries have grown some seconds apart.
+    test::waitUntil([] { return false; }, 6500);
     EXPECT_FALSE(audio.usesServer());
     EXPECT_TRUE(audio.devices().isEmpty());
     EXPECT_EQ(audio.defaultOutput(), quint32(0));
@@ -281,9 +212,10 @@ TEST(ServerAudioHardware, FollowsAServerThatStartsLateAndRestarts)
     const auto follows = [&] {
         return test::waitUntil([&] { return audio.usesServer() && deviceNamed(audio, QStringLiteral("Desk")); }, 15000);
     };
-    // A server that starts later is followed, by its own names.
+    // A server that starts later is followed, by its own names, as soon as
+    // its socket appears rather than at the next try.
     ASSERT_TRUE(sound.start());
-    EXPECT_TRUE(follows());
+    EXPECT_TRUE(test::waitUntil([&] { return audio.usesServer() && deviceNamed(audio, QStringLiteral("Desk")); }, 4000));
     const std::optional<quint32> desk = deviceNamed(audio, QStringLiteral("Desk"));
     ASSERT_TRUE(desk);
     EXPECT_EQ(audio.defaultOutput(), desk);

@@ -524,7 +524,7 @@ DockAppFanController::DockAppFanController() : QObject(QCoreApplication::instanc
             covered |= item;
         return covered.isEmpty() ? QList<QRect>{} : QList<QRect>{covered.toAlignedRect()};
     };
-    WindowTranslucency::shared().watch(m_panel.get(), glass, WindowTranslucency::glassOnly(glass), true);
+    WindowTranslucency::shared().watch(m_panel.get(), glass, WindowTranslucency::glassOnly(glass));
 }
 
 void DockAppFanController::present(const DockAppFanRequest& request, DockAppFanAnchor* anchor,

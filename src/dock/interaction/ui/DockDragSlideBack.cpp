@@ -31,17 +31,19 @@ DockDragSlideBack::DockDragSlideBack(const QImage& image, QPoint from, QPoint to
       m_image(image)
 {
     ++slidingBack;
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Without a compositor a see-through window would show its whole
+    // rectangle: an opaque one, cut to the picture's shape, glides instead.
+    setAttribute(Qt::WA_TranslucentBackground, WindowTranslucency::shared().composited());
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_DeleteOnClose);
     const QSize size = (QSizeF(image.size()) / image.devicePixelRatio()).toSize();
     setGeometry(QRect(from, size));
-    // Where nothing composites, the picture is cut to its own shape.
-    if (!WindowTranslucency::shared().composited()) {
-        QPixmap pixmap = QPixmap::fromImage(image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        setMask(pixmap.mask());
-    }
+    // Where nothing composites, the picture is cut to its own shape, on the
+    // desktop's colour.
+    const QRegion shape(QBitmap::fromImage(
+        image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).createAlphaMask()));
+    WindowTranslucency::shared().watch(this, {}, [shape] { return shape; });
     auto* glide = new QVariantAnimation(this);
     glide->setDuration(durationMs);
     glide->setEasingCurve(QEasingCurve::OutCubic);

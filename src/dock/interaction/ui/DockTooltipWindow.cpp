@@ -63,7 +63,7 @@ DockTooltipWindow::DockTooltipWindow()
             return {};
         return {m_coordinates.toQt(*m_labelFrame).translated(-QPointF(geometry().topLeft())).toAlignedRect()};
     };
-    WindowTranslucency::shared().watch(this, label, WindowTranslucency::glassOnly(label), true);
+    WindowTranslucency::shared().watch(this, label, WindowTranslucency::glassOnly(label));
 }
 
 DockTooltipWindow::~DockTooltipWindow() = default;

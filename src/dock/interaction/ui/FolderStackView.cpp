@@ -3,6 +3,7 @@
 
 #include "dock/interaction/ui/DockMenus.h"
 #include "foundation/SerialWorker.h"
+#include "integrations/files/FileThumbnailService.h"
 #include "integrations/files/ui/FileDragSource.h"
 #include "platform/Images.h"
 #include "platform/Workspace.h"
@@ -37,20 +38,21 @@ constexpr int cellHeight = 52 + 7 + 28;
 // Thumbnails for this many cells travel back together.
 constexpr int thumbnailBatch = 12;
 
-// What a cell shows for an item: the picture itself, when the name says it
-// is one, else its type's icon from the theme (drawn once per name). Only
-// regular files are read. Blocking: the thumbnail worker runs it.
-QImage stackThumbnail(const FolderContentItem& item, const Images* images, QHash<QString, QImage>& icons)
+// What a cell shows for an item: its thumbnail from the desktop's shared
+// thumbnail cache (made and stored there for a picture), else its type's
+// icon from the theme (drawn once per name). Only regular files are read.
+// Blocking: the thumbnail worker runs it.
+QImage stackThumbnail(const FolderContentItem& item, const Images* images, QHash<QString, QImage>& icons,
+    const QString& thumbnailCache)
 {
-    const NativePath path = NativePath::fromUrl(item.url);
     const QSize pixels(thumbnailSide * 2, thumbnailSide * 2);
     const QMimeDatabase types;
     const QMimeType type = item.isDirectory ? types.mimeTypeForName(QStringLiteral("inode/directory"))
                                             : types.mimeTypeForFile(item.name, QMimeDatabase::MatchExtension);
-    if (!item.isDirectory && type.name().startsWith(QLatin1String("image/"))) {
-        const QImage image = Images::decodePictureFile(path, pixels);
-        if (!image.isNull())
-            return image;
+    if (!item.isDirectory) {
+        const QString path = NativePath::fromUrl(item.url).toString();
+        if (std::optional<QImage> image = FileThumbnailService::sharedThumbnail(path, thumbnailCache))
+            return *std::move(image);
     }
     if (!images)
         return {};
@@ -323,20 +325,26 @@ void FolderStackView::showMoreWhenNearTheEnd()
         showMore();
 }
 
+QString FolderStackView::thumbnailCache() const
+{
+    return m_deps.thumbnailCache.isEmpty() ? FileThumbnailService::shared().cacheFolder() : m_deps.thumbnailCache;
+}
+
 void FolderStackView::requestThumbnails(int from, int to)
 {
     const QList<FolderContentItem> batch = m_items.mid(from, to - from);
     const Images* images = m_deps.images;
+    const QString cache = thumbnailCache();
     std::shared_ptr<QHash<QString, QImage>> icons = m_iconCache;
     const quint64 generation = m_generation;
     QPointer<FolderStackView> self(this);
     m_thumbnailWorker->run<QList<QImage>>(
         this,
-        [batch, images, icons] {
+        [batch, images, icons, cache] {
             QList<QImage> thumbnails;
             thumbnails.reserve(batch.size());
             for (const FolderContentItem& item : batch)
-                thumbnails.append(stackThumbnail(item, images, *icons));
+                thumbnails.append(stackThumbnail(item, images, *icons, cache));
             return thumbnails;
         },
         [self, generation, from, batch](QList<QImage> thumbnails) {
@@ -475,15 +483,16 @@ void FolderStackView::quickLook(const FolderContentItem& item)
     }
     QPointer<QLabel> shown(preview);
     const Images* images = m_deps.images;
+    const QString cache = thumbnailCache();
     std::shared_ptr<QHash<QString, QImage>> icons = m_iconCache;
     m_thumbnailWorker->run<QImage>(
         this,
-        [item, images, icons] {
+        [item, images, icons, cache] {
             QImage image;
             if (!item.isDirectory)
                 image = Images::decodePictureFile(NativePath::fromUrl(item.url), QSize(900, 700));
             if (image.isNull())
-                image = stackThumbnail(item, images, *icons).scaled(256, 256, Qt::KeepAspectRatio,
+                image = stackThumbnail(item, images, *icons, cache).scaled(256, 256, Qt::KeepAspectRatio,
                                                                     Qt::SmoothTransformation);
             return image;
         },

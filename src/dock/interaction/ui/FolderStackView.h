@@ -43,6 +43,8 @@ public:
         Workspace* workspace = nullptr;
         const Images* images = nullptr;
         FrameClockFactory frameClocks;
+        // The shared thumbnail cache the cells' pictures come from; empty: the desktop's.
+        QString thumbnailCache = {};
     };
 
     static constexpr int columns = 4;
@@ -100,6 +102,7 @@ private:
     void appear();
     void listed(quint64 generation, Result<QList<FolderContentItem>> items);
     void requestThumbnails(int from, int to);
+    QString thumbnailCache() const;
     void showMoreWhenNearTheEnd();
 
     DockShortcut m_shortcut;

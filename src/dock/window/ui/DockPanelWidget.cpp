@@ -121,11 +121,10 @@ DockPanelWidget::DockPanelWidget(Dependencies dependencies, QObject* parent)
     // The native window exists from here on, so the window manager learns
     // what it is before it is first shown.
     m_window->winId();
-    // Without a compositor the shelf stands on the desktop's colour; with
-    // one, what lies behind the shelf is blurred.
-    // Without a compositor, and for the pointer always, the window is cut to
-    // what it draws: the desktop and other windows show and take clicks
-    // around the shelf and its tiles.
+    // Without a compositor the shelf stands on its own colour; with one,
+    // what lies behind the shelf is blurred. Without a compositor, and for
+    // the pointer always, the window is cut to what it draws: the desktop
+    // and other windows show and take clicks around the shelf and its tiles.
     WindowTranslucency::shared().watch(
         m_window.get(),
         [this]() -> QList<QRect> {
@@ -141,7 +140,25 @@ DockPanelWidget::DockPanelWidget(Dependencies dependencies, QObject* parent)
             if (m_host && !m_host->surface.isEmpty())
                 return QRegion(m_host->surface.translated(m_host->translation + m_host->pos()).toAlignedRect());
             return {};
-        });
+        },
+        [this]() -> QColor { return m_view ? m_view->groundColor() : WindowTranslucency::desktopBackground(); });
+    m_routing = std::make_unique<EventRouting>(*this);
+    adoptHandle();
+    // Made again when a compositor comes or goes.
+    connect(&WindowTranslucency::shared(), &WindowTranslucency::windowRecreated, this, [this](QWidget* remade) {
+        if (remade == m_window.get())
+            adoptHandle();
+    });
+    m_pointerWatch = new QTimer(this);
+    m_pointerWatch->setInterval(pointerWatchIntervalMs);
+    connect(m_pointerWatch, &QTimer::timeout, this, &DockPanelWidget::watchPointer);
+    m_magnifiedClicks->hitTest = [this](QPointF windowPoint) {
+        return m_view ? m_view->routerHit(windowPoint) : DockMagnifiedClickRouter::Hit{};
+    };
+}
+
+void DockPanelWidget::adoptHandle()
+{
     QWindow* handle = m_window->windowHandle();
     m_deps.panelWindows.makeDockPanel(handle);
     m_deps.keyboardFocus.watch(handle);
@@ -149,14 +166,7 @@ DockPanelWidget::DockPanelWidget(Dependencies dependencies, QObject* parent)
     handle->setProperty("morvickDockPanel", true);
     connect(handle, &QWindow::activeChanged, this, &DockPanelWidget::keyStateChanged);
     connect(handle, &QWindow::screenChanged, this, &DockPanelWidget::backingScaleChanged);
-    m_routing = std::make_unique<EventRouting>(*this);
     handle->installEventFilter(m_routing.get());
-    m_pointerWatch = new QTimer(this);
-    m_pointerWatch->setInterval(pointerWatchIntervalMs);
-    connect(m_pointerWatch, &QTimer::timeout, this, &DockPanelWidget::watchPointer);
-    m_magnifiedClicks->hitTest = [this](QPointF windowPoint) {
-        return m_view ? m_view->routerHit(windowPoint) : DockMagnifiedClickRouter::Hit{};
-    };
 }
 
 void DockPanelWidget::watchPointer()

@@ -150,6 +150,8 @@ private:
     QTimer* m_pointerWatch = nullptr;
     bool m_movedSinceWatch = false;
     void watchPointer();
+    // Describes the native window to the window system and follows it.
+    void adoptHandle();
 };
 
 } // namespace morvick

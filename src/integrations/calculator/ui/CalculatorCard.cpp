@@ -3,9 +3,9 @@
 #include "dock/model/DockStore.h"
 #include "integrations/calculator/CalculatorSession.h"
 #include "integrations/calculator/ui/CalculatorTile.h"
-#include "widgets/framework/DockInteractionState.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockCardControls.h"
+#include "widgets/framework/ui/DockEditingFocus.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -47,8 +47,8 @@ CalculatorApplicationCard::CalculatorApplicationCard(const DockApplication& appl
     : QWidget(parent)
     , m_application(application)
     , m_store(store)
+    , m_storeAlive(&store)
     , m_session(store.calculator())
-    , m_interaction(interaction)
 {
     setObjectName(QStringLiteral("calculatorCard"));
     const DockCardEnvironment environment = DockCardEnvironment::of(this);
@@ -72,7 +72,7 @@ CalculatorApplicationCard::CalculatorApplicationCard(const DockApplication& appl
     m_field->setAccessibleName(tr("Expression"));
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; }")
                                .arg(cardColour(environment.primary())));
-    m_field->installEventFilter(this);
+    new DockEditingFocus(m_field, interaction);
     panelLayout->addWidget(m_field);
     m_result = new QLabel(panel);
     m_result->setObjectName(QStringLiteral("result"));
@@ -157,7 +157,8 @@ CalculatorApplicationCard::CalculatorApplicationCard(const DockApplication& appl
 
     m_save.setSingleShot(true);
     m_save.setInterval(saveDelayMs);
-    connect(&m_save, &QTimer::timeout, this, [this] { m_store.saveItemConfigurations(); });
+    // A card closed late may outlive its store: the store is the wait's context.
+    connect(&m_save, &QTimer::timeout, &m_store, [this] { m_store.saveItemConfigurations(); });
 
     m_session.initializeLocalDraft(m_store.noteDrafts().value(m_application.id));
     m_lastExpression = m_session.expression();
@@ -170,8 +171,8 @@ CalculatorApplicationCard::CalculatorApplicationCard(const DockApplication& appl
 
 CalculatorApplicationCard::~CalculatorApplicationCard()
 {
-    setEditing(false);
-    m_store.saveItemConfigurations();
+    if (m_storeAlive)
+        m_store.saveItemConfigurations();
 }
 
 QPushButton* CalculatorApplicationCard::keyButton(const QString& key) const
@@ -215,23 +216,6 @@ void CalculatorApplicationCard::update()
         m_store.setNote(m_application, expression, false);
         m_save.start(); // a newer change restarts the wait
     }
-}
-
-void CalculatorApplicationCard::setEditing(bool editing)
-{
-    if (m_interaction)
-        m_interaction->setEditing(editing);
-}
-
-bool CalculatorApplicationCard::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_field) {
-        if (event->type() == QEvent::FocusIn)
-            setEditing(true);
-        else if (event->type() == QEvent::FocusOut)
-            setEditing(false);
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace morvick

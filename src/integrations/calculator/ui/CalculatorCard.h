@@ -42,17 +42,13 @@ public:
     QPushButton* copyButton() const { return m_copy; }
     QPushButton* equalsButton() const { return m_equals; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void update();
-    void setEditing(bool editing);
 
     DockApplication m_application;
     DockStore& m_store;
+    QPointer<DockStore> m_storeAlive;
     CalculatorSession& m_session;
-    QPointer<DockInteractionState> m_interaction;
     QLineEdit* m_field = nullptr;
     QLabel* m_result = nullptr;
     QLabel* m_error = nullptr;

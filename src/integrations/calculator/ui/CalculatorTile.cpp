@@ -3,6 +3,7 @@
 #include "dock/model/DockStore.h"
 #include "integrations/calculator/CalculatorSession.h"
 #include "widgets/framework/DockWidgetFonts.h"
+#include "widgets/framework/ui/DockTileActionButton.h"
 #include "widgets/framework/ui/DockCardControls.h"
 
 #include <QClipboard>
@@ -87,11 +88,7 @@ bool CalculatorTile::sameAs(const LiveBody& other) const
 
 QRectF CalculatorTile::copyButtonRect(const QRectF& body, const DockWidgetView::Face& face)
 {
-    const DockWidgetMetrics m = DockWidgetView::metrics(face);
-    const QSizeF size = WidgetActionIcon::minimumSize(m);
-    QRectF button(QPointF(), size);
-    button.moveCenter(QPointF(body.right() - size.width() / 2, body.center().y()));
-    return button;
+    return trailingActionButtonRect(body, face);
 }
 
 void CalculatorTile::paintBody(QPainter& painter, const QRectF& body, const DockWidgetView::Face& face) const

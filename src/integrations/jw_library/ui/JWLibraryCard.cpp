@@ -2,6 +2,8 @@
 
 #include "dock/model/DockStore.h"
 #include "integrations/jw_library/JWLibraryService.h"
+#include "integrations/jw_library/ui/JWCardPanel.h"
+#include "integrations/jw_library/ui/JWMusicVideoSection.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockCardControls.h"
 #include "widgets/framework/ui/DockCardStack.h"
@@ -19,30 +21,6 @@
 namespace morvick {
 
 namespace {
-
-// The panel surface of the card: the text colour at 4.5 % in a rounded rectangle.
-class JWPanel final : public QWidget {
-public:
-    explicit JWPanel(int margin, QWidget* parent = nullptr) : QWidget(parent)
-    {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(margin, margin, margin, margin);
-        layout->setSpacing(10);
-    }
-    QVBoxLayout* column() const { return static_cast<QVBoxLayout*>(layout()); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor fill = palette().color(QPalette::WindowText);
-        fill.setAlphaF(0.045f);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
-        painter.drawRoundedRect(QRectF(rect()), 12, 12);
-    }
-};
 
 QPushButton* linkButton(const QString& name, const QString& title, QWidget* parent, bool prominent = false)
 {
@@ -66,7 +44,7 @@ QLabel* wrappingLabel(QWidget* parent, double points, QFont::Weight weight = QFo
 
 QWidget* loadingPanel(const QString& text, QWidget* parent)
 {
-    auto* panel = new JWPanel(0, parent);
+    auto* panel = new JWCardPanel(0, parent);
     auto* label = new QLabel(text, panel);
     label->setAlignment(Qt::AlignCenter);
     label->setMinimumHeight(80);
@@ -90,7 +68,8 @@ JWLibraryCard::JWLibraryCard(const DockApplication& application, DockStore& stor
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
-    m_tabs = new DockCardTabs({{dailyText, tr("Daily text")}, {bible, tr("Bible")}}, m_section, tr("Reading"), this);
+    m_tabs = new DockCardTabs({{dailyText, tr("Daily text")}, {bible, tr("Bible")}, {musicVideos, tr("Music videos")}},
+        m_section, tr("Reading"), this);
     layout->addWidget(m_tabs);
     connect(m_tabs, &DockCardTabs::selected, this, [this](const QVariant& value) { setSection(value.toInt()); });
     m_pages = new QStackedWidget(this);
@@ -134,7 +113,7 @@ JWLibraryCard::JWLibraryCard(const DockApplication& application, DockStore& stor
     connect(next, &QAbstractButton::clicked, this, [this] { setDate(m_date.addDays(1)); });
 
     m_dayPanels = new QStackedWidget(day);
-    auto* content = new JWPanel(14, m_dayPanels);
+    auto* content = new JWCardPanel(14, m_dayPanels);
     m_scripture = wrappingLabel(content, 14, QFont::DemiBold);
     m_scripture->setObjectName(QStringLiteral("scripture"));
     content->column()->addWidget(m_scripture);
@@ -142,7 +121,7 @@ JWLibraryCard::JWLibraryCard(const DockApplication& application, DockStore& stor
     content->column()->addWidget(new ContentSizedScrollView(280, m_commentary, content));
     m_dayPanels->addWidget(content);
     m_dayPanels->addWidget(loadingPanel(tr("Loading daily text…"), m_dayPanels));
-    auto* unavailable = new JWPanel(14, m_dayPanels);
+    auto* unavailable = new JWCardPanel(14, m_dayPanels);
     m_dayMessage = wrappingLabel(unavailable, 10);
     unavailable->column()->addWidget(m_dayMessage);
     auto* retryRow = new QHBoxLayout;
@@ -215,7 +194,7 @@ JWLibraryCard::JWLibraryCard(const DockApplication& application, DockStore& stor
     });
 
     m_versePanels = new QStackedWidget(bibleTab);
-    auto* versePanel = new JWPanel(14, m_versePanels);
+    auto* versePanel = new JWCardPanel(14, m_versePanels);
     m_reference = wrappingLabel(versePanel, 14, QFont::DemiBold);
     versePanel->column()->addWidget(m_reference);
     m_verseText = wrappingLabel(versePanel, 13);
@@ -223,7 +202,7 @@ JWLibraryCard::JWLibraryCard(const DockApplication& application, DockStore& stor
     versePanel->column()->addWidget(new ContentSizedScrollView(280, m_verseText, versePanel));
     m_versePanels->addWidget(versePanel);
     m_versePanels->addWidget(loadingPanel(tr("Loading passage…"), m_versePanels));
-    auto* errorPanel = new JWPanel(14, m_versePanels);
+    auto* errorPanel = new JWCardPanel(14, m_versePanels);
     m_bibleMessage = wrappingLabel(errorPanel, 10);
     errorPanel->column()->addWidget(m_bibleMessage);
     auto* retryBible = linkButton(QStringLiteral("retryChapter"), tr("Retry"), errorPanel);
@@ -251,6 +230,10 @@ JWLibraryCard::JWLibraryCard(const DockApplication& application, DockStore& stor
     navigation->addWidget(verseInApp);
     bibleColumn->addLayout(navigation);
     m_pages->addWidget(bibleTab);
+
+    // --- Music videos ---
+    m_videoSection = new JWMusicVideoSection(m_service.musicVideos(), store.preferences().animationsEnabled, m_pages);
+    m_pages->addWidget(m_videoSection);
 
     // --- Footer ---
     auto* divider = new QFrame(this);
@@ -309,6 +292,8 @@ void JWLibraryCard::setSection(int section)
     m_section = section;
     if (m_section == bible)
         m_service.bible().load(m_book, m_chapter, false);
+    if (m_section == musicVideos)
+        m_service.musicVideos().loadCatalogue(false);
     refresh();
 }
 
@@ -409,7 +394,7 @@ void JWLibraryCard::press(const QString& buttonName)
 void JWLibraryCard::refresh()
 {
     m_tabs->setSelection(m_section);
-    showDockCardPage(m_pages, m_section == bible ? 1 : 0);
+    showDockCardPage(m_pages, m_section);
     refreshDay();
     refreshBible();
 }

@@ -20,6 +20,7 @@ class DockCardStepButton;
 class DockCardTabs;
 class DockStore;
 class JWLibraryService;
+class JWMusicVideoSection;
 
 // The JW Library card: the day's text of any day with its read mark, the
 // Bible verse by verse, and links to the week's meetings and the library.
@@ -27,7 +28,7 @@ class JWLibraryService;
 class JWLibraryCard final : public QWidget {
     Q_OBJECT
 public:
-    enum Section { dailyText = 0, bible = 1 };
+    enum Section { dailyText = 0, bible = 1, musicVideos = 2 };
 
     JWLibraryCard(const DockApplication& application, DockStore& store, QWidget* parent = nullptr);
 
@@ -48,6 +49,7 @@ public:
     QString scriptureText() const;
     QString verseText() const;
     QString messageText() const;
+    JWMusicVideoSection* musicVideoSection() const { return m_videoSection; }
     // The card's link buttons, by object name.
     void press(const QString& buttonName);
 
@@ -95,6 +97,8 @@ private:
     DockCardStepButton* m_previousVerse = nullptr;
     DockCardStepButton* m_nextVerse = nullptr;
     std::optional<std::pair<qint64, qint64>> m_shownChapter;
+    // Music videos.
+    JWMusicVideoSection* m_videoSection = nullptr;
 };
 
 } // namespace morvick

@@ -2,12 +2,37 @@
 
 #include "platform/Sounds.h"
 
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QAudioOutput;
+class QMediaPlayer;
+
 namespace morvick {
 
-// This desktop has no named system sounds: every known name rings the bell.
+// Plays a named system sound as the desktop's sound theme has it (through
+// the sound server, by Qt Multimedia); the bell where the theme has nothing
+// that fits. Main thread.
 class LinuxSounds final : public Sounds {
 public:
+    // Finds the file for a name; the desktop's theme unless a test gives another.
+    using Finder = std::function<QString(const QString& name)>;
+
+    LinuxSounds();
+    explicit LinuxSounds(Finder finder);
+    ~LinuxSounds() override;
+
     bool play(const QString& name) override;
+    // The file a name plays, found once and remembered; empty: the bell.
+    QString fileFor(const QString& name);
+
+private:
+    Finder m_finder;
+    QHash<QString, QString> m_files;
+    std::unique_ptr<QAudioOutput> m_output;
+    std::unique_ptr<QMediaPlayer> m_player;
 };
 
 } // namespace morvick

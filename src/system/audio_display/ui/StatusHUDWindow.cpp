@@ -6,6 +6,7 @@
 #include "system/audio_display/DeviceNames.h"
 #include "system/audio_display/HUDLevel.h"
 #include "system/audio_display/ui/VolumeKnob.h"
+#include "widgets/framework/DockColors.h"
 #include "widgets/framework/DockTileAnimations.h"
 #include "widgets/framework/DockWidgetGlass.h"
 
@@ -154,9 +155,15 @@ StatusHUDWindow::StatusHUDWindow(PanelWindows* panelWindows)
     // what it is before it is first shown; what lies behind the glass is
     // blurred where something composites.
     winId();
-    WindowTranslucency::shared().watch(this, {}, [this] { return WindowTranslucency::roundedRegion(QRectF(rect()), hudCornerRadius); });
+    WindowTranslucency::shared().watch(
+        this, {}, [this] { return WindowTranslucency::roundedRegion(QRectF(rect()), hudCornerRadius); },
+        [this] { return DockColors::widgetTileFill(hudDarkScheme(), m_reduceTransparency, m_surface); });
     if (m_panelWindows)
         m_panelWindows->makeFloatingWindow(windowHandle(), PanelWindows::FloatingRole::notification);
+    connect(&WindowTranslucency::shared(), &WindowTranslucency::windowRecreated, this, [this](QWidget* remade) {
+        if (remade == this && m_panelWindows)
+            m_panelWindows->makeFloatingWindow(windowHandle(), PanelWindows::FloatingRole::notification);
+    });
 
     m_fillAnimation = new QVariantAnimation(this);
     m_fillAnimation->setDuration(hudSpringMilliseconds());

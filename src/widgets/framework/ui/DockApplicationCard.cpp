@@ -1,5 +1,6 @@
 #include "widgets/framework/ui/DockApplicationCard.h"
 
+#include "integrations/meetings/ui/MeetingCard.h"
 #include "integrations/calculator/ui/CalculatorCard.h"
 #include "integrations/calendar/ui/CalendarCards.h"
 #include "integrations/browser/ui/BrowserCard.h"
@@ -7,6 +8,7 @@
 #include "integrations/jw_library/ui/JWLibraryCard.h"
 #include "integrations/mail/ui/EmailCard.h"
 #include "integrations/media/ui/MusicPlayerCard.h"
+#include "integrations/utilities/ui/DraftApplicationCard.h"
 #include "integrations/utilities/ui/ShortcutsCard.h"
 #include "integrations/utilities/ui/TimerCard.h"
 #include "integrations/chatgpt/ui/ChatGPTViews.h"
@@ -191,6 +193,8 @@ QWidget* DockApplicationCard::makeContent()
         return new TimerCard(m_store, TimerCard::defaultPresets(), this);
     if (content == Model::calculator)
         return new CalculatorApplicationCard(m_application, m_store, m_interaction, this);
+    if (content == Model::draft)
+        return new DraftApplicationCard(m_application, m_store, m_interaction, this);
     if (content == Model::reminders)
         return new RemindersCard(m_application, m_store, m_interaction, this);
     if (content == Model::jwLibrary)
@@ -209,6 +213,8 @@ QWidget* DockApplicationCard::makeContent()
         return new ChatGPTCard(m_application, m_store, this);
     if (content == Model::xcode)
         return new XcodeApplicationCard(m_application, m_store, this);
+    if (content == Model::meeting)
+        return new MeetingCard(m_application, m_store, this);
     // The kinds' own cards come with their features; until then each shows
     // the live preview of its widget tile.
     auto* box = new QWidget(this);

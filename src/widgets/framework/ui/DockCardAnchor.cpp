@@ -89,9 +89,10 @@ DockCardWindow::DockCardWindow(DockCardAnchor* anchor)
     layout->addWidget(m_scroll);
     // The native window exists from here on, for the keyboard-focus broker.
     FloatingWindows::shared().adopt(this, FloatingWindows::Role::utility);
-    WindowTranslucency::shared().watch(this, {}, [this] {
-        return WindowTranslucency::roundedRegion(QRectF(rect()), DockCardAnchor::cornerRadius);
-    });
+    WindowTranslucency::shared().watch(
+        this, {},
+        [this] { return WindowTranslucency::roundedRegion(QRectF(rect()), DockCardAnchor::cornerRadius); },
+        [this] { return DockColors::tileFill(m_environment.dark, m_environment.style); });
     setEnvironment({});
 }
 

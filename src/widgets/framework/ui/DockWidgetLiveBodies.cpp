@@ -9,6 +9,7 @@
 #include "integrations/browser/ui/BrowserTile.h"
 #include "system/workspace/ApplicationActionService.h"
 #include "integrations/utilities/ui/ClockTiles.h"
+#include "integrations/utilities/ui/NoteDockWidget.h"
 #include "integrations/utilities/ui/ShortcutsTile.h"
 #include "integrations/utilities/ui/StopwatchTile.h"
 #include "integrations/utilities/ui/TimerTile.h"
@@ -30,6 +31,8 @@
 #include "integrations/jw_library/ui/JWLibraryTile.h"
 #include "integrations/mail/MailService.h"
 #include "integrations/mail/ui/MailTile.h"
+#include "integrations/meetings/MeetingService.h"
+#include "integrations/meetings/ui/MeetingTile.h"
 #include "system/workspace/DockNotificationService.h"
 
 namespace morvick::DockWidgetLiveBodies {
@@ -47,7 +50,7 @@ QList<DockWidgetKind> liveKinds(bool realDesktop)
     return {K::claudeCode, K::volume, K::volumeCompact, K::calendar, K::calendarWeek, K::reminder,
             K::systemSettings, K::finder, K::finderCompact, K::jwLibrary, K::email, K::music, K::musicCompact, K::browser,
             K::calculator, K::clock, K::clockSeconds, K::analogClock, K::stopwatch, K::timer,
-            K::terminal, K::projects, K::chatGPT, K::xcode, K::shortcuts};
+            K::terminal, K::projects, K::chatGPT, K::xcode, K::shortcuts, K::note, K::meeting};
 }
 
 std::shared_ptr<const DockWidgetView::LiveBody> make(DockWidgetKind kind, DockStore& store,
@@ -79,16 +82,23 @@ std::shared_ptr<const DockWidgetView::LiveBody> make(DockWidgetKind kind, DockSt
     case DockWidgetKind::chatGPT: return ChatGPTTile::make(store, application);
     case DockWidgetKind::xcode: return XcodeTile::make(store, application);
     case DockWidgetKind::shortcuts: return ShortcutsTile::make(store);
+    case DockWidgetKind::note: return NoteDockWidget::make(store, application, state);
+    case DockWidgetKind::meeting: return MeetingTile::make(store, application, state);
     default: return nullptr;
     }
 }
 
-std::shared_ptr<DockWidgetView::LiveState> tileState(DockWidgetKind kind, DockStore& store)
+std::shared_ptr<DockWidgetView::LiveState> tileState(DockWidgetKind kind, DockStore& store,
+                                                     DockInteractionState* interaction)
 {
+    if (kind == DockWidgetKind::meeting)
+        return MeetingTile::makeState(store, interaction);
     if (kind == DockWidgetKind::calculator)
         return std::make_shared<CalculatorTileState>(store);
     if (kind == DockWidgetKind::volume || kind == DockWidgetKind::volumeCompact)
         return VolumeTile::makeState();
+    if (kind == DockWidgetKind::note)
+        return std::make_shared<NoteDockWidgetState>(store);
     return nullptr;
 }
 
@@ -108,7 +118,7 @@ QList<Observable*> sources(DockStore& store)
     return {&store.claudeCode(), &store.calendar(), &store.reminders(), &CalendarTileJoinFeedback::of(store),
         &store.jwLibrary(), &store.mail(), &store.notificationBadges(), &store.media(), &store.browsers(), &store.appActions(),
             &store.terminal(), &store.editorProjects(), &store.chatGPT(), &store.shortcutsApp(), &store.xcode(),
-            &XcodeTileFeedback::of(store)};
+            &XcodeTileFeedback::of(store), &store.meetings()};
 }
 
 } // namespace morvick::DockWidgetLiveBodies

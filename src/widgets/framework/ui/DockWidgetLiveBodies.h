@@ -9,6 +9,7 @@
 namespace morvick {
 
 class DockStore;
+class DockInteractionState;
 class Observable;
 struct DockApplication;
 
@@ -25,8 +26,10 @@ std::shared_ptr<const DockWidgetView::LiveBody> make(DockWidgetKind kind, DockSt
                                                      const DockApplication& application,
                                                      const std::shared_ptr<DockWidgetView::LiveState>& state);
 // What a tile of `kind` keeps of its own while it stands in a dock; none for
-// kinds that share the store's services.
-std::shared_ptr<DockWidgetView::LiveState> tileState(DockWidgetKind kind, DockStore& store);
+// kinds that share the store's services. `interaction` tells whether the
+// tile's dock is on screen.
+std::shared_ptr<DockWidgetView::LiveState> tileState(DockWidgetKind kind, DockStore& store,
+                                                     DockInteractionState* interaction = nullptr);
 // A tile of `kind` appeared in a dock: its service starts when it needs to.
 void appeared(DockWidgetKind kind, DockStore& store);
 // What the live faces read besides the tiles' own states: a change of any of these means the faces are

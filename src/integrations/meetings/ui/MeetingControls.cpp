@@ -1,0 +1,232 @@
+#include "integrations/meetings/ui/MeetingControls.h"
+
+#include "widgets/framework/ui/DockCardControls.h"
+
+#include <QCoreApplication>
+#include <QEnterEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpression>
+#include <QVariantAnimation>
+#include <cmath>
+#include <numbers>
+
+namespace morvick {
+
+namespace {
+
+QString controlsText(const char* text, const char* comment = nullptr)
+{
+    return QCoreApplication::translate("MeetingControls", text, comment);
+}
+
+const QColor systemRed(0xff, 0x3b, 0x30);
+const QColor systemOrange(0xff, 0x95, 0x00);
+
+} // namespace
+
+MeetingMicrophoneLook MeetingMicrophoneLook::of(const MeetingService::Call& call, bool animates)
+{
+    MeetingMicrophoneLook look;
+    const std::optional<bool> known = call.knownState();
+    if (known == true) {
+        look.symbol = QStringLiteral("mic.slash.fill");
+        look.red = true;
+    } else if (known == false) {
+        look.symbol = QStringLiteral("mic.fill");
+    } else {
+        look.symbol = call.requested == true ? QStringLiteral("mic.slash") : QStringLiteral("mic");
+    }
+    look.ring = call.pending && animates;
+    look.ringRed = call.pending == true;
+    look.dimmed = call.pending && !animates;
+    look.badge = call.failed;
+    const std::optional<bool> shown = call.shownState();
+    look.help = !shown ? controlsText("Mute or unmute") : *shown ? controlsText("Unmute") : controlsText("Mute");
+    if (known)
+        look.accessibilityValue = *known ? controlsText("Muted", "Microphone state") : controlsText("On", "Microphone state");
+    return look;
+}
+
+QString MeetingMicrophoneLook::accessibilityLabel() { return controlsText("Microphone"); }
+QString MeetingMicrophoneLook::accessibilityHint() { return controlsText("Mutes or unmutes the call"); }
+
+void paintMeetingMicrophone(QPainter& painter, const QRectF& circle, const MeetingService::Call& call,
+    double symbolSize, bool animates, bool hovering, bool dark, double displayScale, double ringTurn)
+{
+    const MeetingMicrophoneLook look = MeetingMicrophoneLook::of(call, animates);
+    const QColor primary = dark ? QColor(255, 255, 255) : QColor(0x1d, 0x1d, 0x1f);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.save();
+    if (look.dimmed)
+        painter.setOpacity(painter.opacity() * 0.6);
+    QColor fill = primary;
+    fill.setAlphaF(hovering ? 0.16 : 0.1);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(look.red ? systemRed : fill);
+    painter.drawEllipse(circle);
+    const QColor ink = look.red ? QColor(Qt::white) : primary;
+    QRectF symbol(0, 0, symbolSize * 1.2, symbolSize * 1.2);
+    symbol.moveCenter(circle.center());
+    painter.drawImage(symbol, dockCardSymbol(look.symbol, int(std::lround(symbol.width() * displayScale)), ink));
+    if (look.ring) {
+        // A 30 % arc just outside the circle, turning.
+        const QRectF ring = circle.adjusted(-3 + 0.75, -3 + 0.75, 3 - 0.75, 3 - 0.75);
+        QColor colour = look.ringRed ? systemRed : primary;
+        if (!look.ringRed)
+            colour.setAlphaF(0.55);
+        painter.setPen(QPen(colour, 1.5, Qt::SolidLine, Qt::RoundCap));
+        painter.setBrush(Qt::NoBrush);
+        const int start = int(std::lround(90 * 16 + ringTurn * 360 * 16));
+        painter.drawArc(ring, start, int(0.3 * 360 * 16));
+    }
+    painter.restore();
+    if (look.badge) {
+        const double side = std::max(0.3 * circle.width(), 9.0);
+        QRectF badge(0, 0, side, side);
+        badge.moveCenter(QPointF(circle.right() - side / 2 + 0.08 * circle.width(), circle.top() + side / 2 - 0.08 * circle.width()));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(systemOrange);
+        painter.drawEllipse(badge);
+        // A white mark on the orange disc.
+        QFont font = painter.font();
+        font.setPixelSize(std::max(1, int(std::lround(side * 0.75))));
+        font.setWeight(QFont::Bold);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(badge, Qt::AlignCenter, QStringLiteral("!"));
+    }
+    painter.restore();
+}
+
+QString meetingDurationText(const QDateTime& since, const QDateTime& now, const std::optional<QString>& detail)
+{
+    const qint64 minutes = since.secsTo(now) / 60; // truncated towards zero
+    QString text;
+    if (minutes <= 0)
+        text = controlsText("Just started", "Meeting duration");
+    else if (minutes < 60)
+        text = controlsText("%1 min", "Meeting duration").arg(minutes);
+    else if (minutes % 60 == 0)
+        text = controlsText("%1 hr", "Meeting duration").arg(minutes / 60);
+    else
+        text = controlsText("%1 hr, %2 min", "Meeting duration").arg(minutes / 60).arg(minutes % 60);
+    if (detail)
+        text += QStringLiteral(" · ") + *detail;
+    return text;
+}
+
+QDateTime meetingDurationNextChange(const QDateTime& since, const QDateTime& now)
+{
+    const qint64 elapsed = std::max<qint64>(since.secsTo(now), 0);
+    return since.addSecs((elapsed / 60 + 1) * 60);
+}
+
+std::optional<QString> meetingMessagesText(const std::optional<QString>& badge)
+{
+    if (!badge)
+        return std::nullopt;
+    QString trimmed = *badge;
+    while (!trimmed.isEmpty() && (trimmed.front() == QLatin1Char(' ') || trimmed.front() == QLatin1Char('\t')))
+        trimmed.remove(0, 1);
+    while (!trimmed.isEmpty() && (trimmed.back() == QLatin1Char(' ') || trimmed.back() == QLatin1Char('\t')))
+        trimmed.chop(1);
+    if (trimmed.isEmpty() || trimmed == QStringLiteral("0"))
+        return std::nullopt;
+    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+$"));
+    bool fits = false;
+    const qint64 count = number.match(trimmed).hasMatch() ? trimmed.toLongLong(&fits) : 0;
+    const auto text = [](const char* source) {
+        return QCoreApplication::translate("MeetingControls", source, "Meeting widget");
+    };
+    if (!fits)
+        return text("New messages");
+    if (count == 1)
+        return text("1 new message");
+    return text("%1 new messages").arg(count);
+}
+
+// --- The card's button ---
+
+MeetingMicrophoneButton::MeetingMicrophoneButton(double size, double symbolSize, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_size(size)
+    , m_symbolSize(symbolSize)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setAttribute(Qt::WA_Hover);
+    setAccessibleName(MeetingMicrophoneLook::accessibilityLabel());
+    setAccessibleDescription(MeetingMicrophoneLook::accessibilityHint());
+    // The ring turns once in 0.9 s; 30 frames a second are plenty for a thin arc.
+    m_ring = new QVariantAnimation(this);
+    m_ring->setStartValue(0.0);
+    m_ring->setEndValue(1.0);
+    m_ring->setDuration(900);
+    m_ring->setLoopCount(-1);
+    connect(m_ring, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    setFixedSize(sizeHint());
+    setCall({}, true);
+}
+
+QSize MeetingMicrophoneButton::sizeHint() const
+{
+    // Room for the ring (3 points outside the circle) and the badge.
+    const int side = int(std::ceil(m_size + 8));
+    return {side, side};
+}
+
+void MeetingMicrophoneButton::setCall(const MeetingService::Call& call, bool animates)
+{
+    m_call = call;
+    m_animates = animates;
+    const MeetingMicrophoneLook look = MeetingMicrophoneLook::of(call, animates);
+    setToolTip(look.help);
+    setAccessibleDescription(MeetingMicrophoneLook::accessibilityHint());
+    setProperty("accessibilityValue", look.accessibilityValue);
+    if (look.ring && m_ring->state() != QAbstractAnimation::Running)
+        m_ring->start();
+    else if (!look.ring)
+        m_ring->stop();
+    update();
+}
+
+bool MeetingMicrophoneButton::ringTurning() const { return m_ring->state() == QAbstractAnimation::Running; }
+
+bool MeetingMicrophoneButton::hitButton(const QPoint& pos) const
+{
+    // The circle alone takes clicks; the ring's band outside it does not.
+    const QPointF centre = QRectF(rect()).center();
+    return std::hypot(pos.x() - centre.x(), pos.y() - centre.y()) <= m_size / 2;
+}
+
+void MeetingMicrophoneButton::enterEvent(QEnterEvent* event)
+{
+    if (!m_hovering) {
+        m_hovering = true;
+        update();
+    }
+    QAbstractButton::enterEvent(event);
+}
+
+void MeetingMicrophoneButton::leaveEvent(QEvent* event)
+{
+    if (m_hovering) {
+        m_hovering = false;
+        update();
+    }
+    QAbstractButton::leaveEvent(event);
+}
+
+void MeetingMicrophoneButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QRectF circle(0, 0, m_size, m_size);
+    circle.moveCenter(QRectF(rect()).center());
+    const bool dark = palette().color(QPalette::Window).lightnessF() < 0.5;
+    paintMeetingMicrophone(painter, circle, m_call, m_symbolSize, m_animates, m_hovering, dark, devicePixelRatioF(),
+        -m_ring->currentValue().toDouble());
+}
+
+} // namespace morvick

@@ -1,0 +1,7 @@
+#include "platform/AudioProcesses.h"
+
+namespace morvick {
+
+AudioProcesses::~AudioProcesses() = default;
+
+} // namespace morvick
