@@ -3263,6 +3263,18 @@
         <source>No matching tabs</source>
         <translation>Ninguna pestaña coincide</translation>
     </message>
+    <message>
+        <source>Reopen Closed Tab</source>
+        <translation>Reabrir pestaña cerrada</translation>
+    </message>
+    <message>
+        <source>New Private Window</source>
+        <translation>Nueva ventana privada</translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation>Abrir Ajustes del Sistema</translation>
+    </message>
 </context>
 <context>
     <name>morvick::CalendarAgendaEventRow</name>

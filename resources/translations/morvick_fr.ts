@@ -3263,6 +3263,18 @@
         <source>No matching tabs</source>
         <translation>Aucun onglet correspondant</translation>
     </message>
+    <message>
+        <source>Reopen Closed Tab</source>
+        <translation>Rouvrir l’onglet fermé</translation>
+    </message>
+    <message>
+        <source>New Private Window</source>
+        <translation>Nouvelle fenêtre privée</translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation>Ouvrir Réglages Système</translation>
+    </message>
 </context>
 <context>
     <name>morvick::CalendarAgendaEventRow</name>

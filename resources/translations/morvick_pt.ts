@@ -3263,6 +3263,18 @@
         <source>No matching tabs</source>
         <translation>Nenhuma aba encontrada</translation>
     </message>
+    <message>
+        <source>Reopen Closed Tab</source>
+        <translation>Reabrir aba fechada</translation>
+    </message>
+    <message>
+        <source>New Private Window</source>
+        <translation>Nova janela privada</translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation>Abrir Definições do Sistema</translation>
+    </message>
 </context>
 <context>
     <name>morvick::CalendarAgendaEventRow</name>

@@ -173,6 +173,11 @@ void DockStore::createServices()
             m_deps.scheduler, m_deps.gate,
             [&workspace](const QString& id) { return !id.isEmpty() && !workspace.runningApplications(id).isEmpty(); },
             std::make_unique<AutomationService>(m_deps.scriptHost, m_deps.automationConsent, m_deps.gate),
+            std::make_unique<AutomationService>(m_deps.scriptHost, m_deps.automationConsent, m_deps.gate),
+            &m_deps.accessibility, [&workspace](const QString& id) {
+                const auto running = workspace.runningApplications(id);
+                return running.isEmpty() ? 0 : running.first().pid;
+            },
             std::make_unique<AutomationService>(m_deps.scriptHost, m_deps.automationConsent, m_deps.gate)});
     }
     m_appActions = std::make_unique<ApplicationActionService>(ApplicationActionService::Dependencies{

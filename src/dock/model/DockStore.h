@@ -239,6 +239,8 @@ public:
     ClipboardPasteService& clipboardPaste() const { return *m_clipboardPaste; }
     WindowReservationService& windowSpace() const { return *m_windowSpace; }
     BrowserTabService& browsers() const { return *m_browsers; }
+    // Site icons: the one given, else the process's.
+    BrowserFaviconService& favicons() const;
     ApplicationActionService& appActions() const { return *m_appActions; }
     // The user defaults the feature services and cards keep their choices in.
     UserDefaults& standardDefaults() const;

@@ -215,11 +215,16 @@ void DockStore::stop()
     m_deps.persistence.saveItemConfigurations(m_itemConfigurations);
 }
 
+BrowserFaviconService& DockStore::favicons() const
+{
+    return m_deps.favicons ? *m_deps.favicons : BrowserFaviconService::shared();
+}
+
 void DockStore::requestLinkIcons()
 {
     if (!m_started)
         return;
-    BrowserFaviconService& favicons = m_deps.favicons ? *m_deps.favicons : BrowserFaviconService::shared();
+    BrowserFaviconService& favicons = this->favicons();
     for (const DockShortcut& shortcut : std::as_const(m_shortcuts)) {
         if (shortcut.url.isLocalFile() || m_requestedLinkIcons.contains(shortcut.id))
             continue;

@@ -86,6 +86,16 @@ QNetworkAccessManager& BrowserFaviconService::network()
 
 void BrowserFaviconService::siteIcon(const QUrl& url, QObject* context, Completion completion)
 {
+    request(url, context, std::move(completion), {});
+}
+
+void BrowserFaviconService::tabIcon(const QUrl& url, IconLinkScan scan, QObject* context, Completion completion)
+{
+    request(url, context, std::move(completion), std::move(scan));
+}
+
+void BrowserFaviconService::request(const QUrl& url, QObject* context, Completion completion, IconLinkScan scan)
+{
     ++m_requestCount;
     if (!completion)
         return;
@@ -105,8 +115,15 @@ void BrowserFaviconService::siteIcon(const QUrl& url, QObject* context, Completi
     // Requests of one page share one load.
     const bool loading = m_waiting.contains(page);
     m_waiting[page].append({guard, completion});
-    if (!loading)
-        load(page);
+    if (loading)
+        return;
+    if (!scan)
+        return load(page);
+    QPointer<BrowserFaviconService> self(this);
+    scan(this, [self, page](QList<QUrl> links) {
+        if (self)
+            self->tryCandidates(page, links, true);
+    });
 }
 
 void BrowserFaviconService::finishLoad(const QUrl& page, std::optional<QImage> icon)
@@ -159,7 +176,7 @@ void BrowserFaviconService::load(const QUrl& page)
     });
 }
 
-void BrowserFaviconService::tryCandidates(const QUrl& page, QList<QUrl> candidates)
+void BrowserFaviconService::tryCandidates(const QUrl& page, QList<QUrl> candidates, bool thenPage)
 {
     // No address twice, at most twelve, one at a time.
     QSet<QUrl> seen;
@@ -170,37 +187,37 @@ void BrowserFaviconService::tryCandidates(const QUrl& page, QList<QUrl> candidat
             unique.append(candidate);
         }
     if (unique.isEmpty())
-        return finishLoad(page, std::nullopt);
+        return thenPage ? load(page) : finishLoad(page, std::nullopt);
     const QUrl candidate = unique.takeFirst();
     QPointer<BrowserFaviconService> self(this);
-    const auto decode = [self, page, unique](QByteArray bytes) {
+    const auto decode = [self, page, unique, thenPage](QByteArray bytes) {
         if (!self)
             return;
         if (!self->m_worker)
             self->m_worker = std::make_unique<SerialWorker>(QStringLiteral("Morvick.favicons"));
         self->m_worker->run<std::optional<QImage>>(
             self, [bytes] { return decodeIcon(bytes); },
-            [self, page, unique](std::optional<QImage> icon) {
+            [self, page, unique, thenPage](std::optional<QImage> icon) {
                 if (!self)
                     return;
                 if (icon)
                     self->finishLoad(page, icon);
                 else
-                    self->tryCandidates(page, unique);
+                    self->tryCandidates(page, unique, thenPage);
             });
     };
     if (candidate.scheme() == QLatin1String("data")) {
         if (const std::optional<QByteArray> bytes = FaviconLinks::dataURLBytes(candidate))
             return decode(*bytes);
-        return tryCandidates(page, unique);
+        return tryCandidates(page, unique, thenPage);
     }
-    fetch(candidate, [self, page, unique, decode](std::optional<std::pair<QByteArray, QUrl>> body) {
+    fetch(candidate, [self, page, unique, decode, thenPage](std::optional<std::pair<QByteArray, QUrl>> body) {
         if (!self)
             return;
         if (body)
             decode(body->first);
         else
-            self->tryCandidates(page, unique);
+            self->tryCandidates(page, unique, thenPage);
     });
 }
 

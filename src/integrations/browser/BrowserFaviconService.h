@@ -54,6 +54,12 @@ public:
     // `completion` runs on the main thread while `context` lives: the icon of
     // the page at `url`, or none.
     void siteIcon(const QUrl& url, QObject* context, Completion completion);
+    // Asks the live page for the icon links it declares; `done` gets them
+    // (none when the page cannot be asked) on the main thread.
+    using IconLinkScan = std::function<void(QObject* context, std::function<void(QList<QUrl>)> done)>;
+    // The icon of a browser tab showing `url`: the links the live page
+    // declares come first, then those of its HTML and the site's own icon.
+    void tabIcon(const QUrl& url, IconLinkScan scan, QObject* context, Completion completion);
     void insert(const QString& host, const QImage& icon);
     int requestCount() const { return m_requestCount; }
     int downloadCount() const { return m_downloads; }
@@ -65,9 +71,11 @@ public:
 
 private:
     using Fetched = std::function<void(std::optional<std::pair<QByteArray, QUrl>>)>;
+    void request(const QUrl& url, QObject* context, Completion completion, IconLinkScan scan);
     void load(const QUrl& page);
     void finishLoad(const QUrl& page, std::optional<QImage> icon);
-    void tryCandidates(const QUrl& page, QList<QUrl> candidates);
+    // With `thenPage`, running out of candidates goes on to the page's HTML.
+    void tryCandidates(const QUrl& page, QList<QUrl> candidates, bool thenPage = false);
     // Downloads `url` within the limits, from allowed hosts only.
     void fetch(const QUrl& url, Fetched done);
     void checkHost(const QUrl& url, std::function<void(bool)> done);

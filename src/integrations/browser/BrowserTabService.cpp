@@ -1,6 +1,8 @@
 #include "integrations/browser/BrowserTabService.h"
 
+#include "foundation/Clock.h"
 #include "foundation/Scheduler.h"
+#include "foundation/SerialWorker.h"
 #include "system/session/DesktopActivityGate.h"
 #include "system/workspace/AutomationService.h"
 
@@ -60,7 +62,10 @@ void BrowserTabService::setWantedBrowsers(const QSet<QString>& bundleIdentifiers
 
 void BrowserTabService::stop()
 {
+    // A read in flight still clears its own mark when it comes back.
     ++m_generation;
+    m_finishedHold = false;
+    ++m_holdToken;
     m_reading.clear();
     m_pendingRead.clear();
     m_polling.clear();
@@ -78,7 +83,8 @@ void BrowserTabService::schedulePoll(const QString& browser)
     m_polling.insert(browser);
     QPointer<BrowserTabService> self(this);
     const quint64 generation = m_generation;
-    m_deps->scheduler.after(this, pollInterval, [self, browser, generation] {
+    const bool followDownload = browser == ChromeDownloadReader::bundleIdentifier && m_chromeDownload.active;
+    m_deps->scheduler.after(this, followDownload ? downloadPollInterval : pollInterval, [self, browser, generation] {
         if (!self || self->m_generation != generation)
             return;
         self->m_polling.remove(browser);
@@ -120,6 +126,8 @@ void BrowserTabService::refresh(const QString& browser)
                     changed = true;
                 }
                 changed |= self->m_errors.remove(browser) > 0;
+                if (browser == ChromeDownloadReader::bundleIdentifier)
+                    self->readChromeDownloads();
             } else if (!read.error().isCancellation() && self->m_errors.value(browser) != read.error().message) {
                 // A withdrawn read is no failure to show.
                 self->m_errors.insert(browser, read.error().message);
@@ -132,6 +140,67 @@ void BrowserTabService::refresh(const QString& browser)
             else
                 self->schedulePoll(browser);
         });
+}
+
+void BrowserTabService::scanIconLinks(const BrowserTab& tab, const QString& browser, QObject* context,
+                                      std::function<void(QList<QUrl>)> done)
+{
+    // A browser that quit is not launched to be asked.
+    if (!ready() || !m_deps->icons || (m_deps->isRunning && !m_deps->isRunning(browser)))
+        return done({});
+    m_deps->icons->perform<Result<QList<QUrl>>>(
+        context, [tab, browser](AutomationService& automation) { return automation.tabIconURLs(tab, browser); },
+        [done = std::move(done)](Result<QList<QUrl>> links) { done(links ? *links : QList<QUrl>()); });
+}
+
+void BrowserTabService::readChromeDownloads()
+{
+    if (m_readingDownloads || !m_deps->accessibility)
+        return;
+    const int pid = m_deps->processOf ? m_deps->processOf(ChromeDownloadReader::bundleIdentifier) : 0;
+    if (!m_downloadReader)
+        m_downloadReader = std::make_unique<SerialWorker>(QStringLiteral("Chrome downloads"));
+    m_readingDownloads = true;
+    QPointer<BrowserTabService> self(this);
+    const quint64 generation = m_generation;
+    Accessibility* accessibility = m_deps->accessibility;
+    const Clock* clock = &m_deps->scheduler.clock();
+    m_downloadReader->run<ChromeDownloadState>(
+        this, [accessibility, pid, clock] { return ChromeDownloadReader::read(*accessibility, pid, *clock); },
+        [self, generation](ChromeDownloadState state) {
+            if (!self)
+                return;
+            self->m_readingDownloads = false;
+            // A read begun before the service stopped is stale.
+            if (self->m_generation == generation)
+                self->applyChromeDownload(state);
+        });
+}
+
+void BrowserTabService::applyChromeDownload(const ChromeDownloadState& state)
+{
+    // The download that was running has finished.
+    bool finished = m_chromeDownload.active && state.completed && !state.active;
+    if (finished) {
+        ++m_downloadCompletions;
+        // Each finish restarts the hold.
+        m_finishedHold = true;
+        const quint64 token = ++m_holdToken;
+        QPointer<BrowserTabService> self(this);
+        m_deps->scheduler.after(this, finishedHold, [self, token] {
+            if (self && self->m_holdToken == token && self->m_finishedHold) {
+                self->m_finishedHold = false;
+                self->notifyChanged();
+            }
+        });
+    } else if (state.active && m_finishedHold) {
+        // A new download ends the hold at once.
+        m_finishedHold = false;
+        ++m_holdToken;
+        finished = true; // something to show either way
+    }
+    if (!set(m_chromeDownload, state) && finished)
+        notifyChanged();
 }
 
 void BrowserTabService::runAction(const QString& browser, std::function<Status(AutomationService&)> job, Done done,

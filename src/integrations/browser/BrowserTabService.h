@@ -3,6 +3,7 @@
 #include "foundation/Error.h"
 #include "foundation/Observable.h"
 #include "integrations/browser/BrowserTab.h"
+#include "integrations/browser/ChromeDownloads.h"
 
 #include <QHash>
 #include <QList>
@@ -13,9 +14,11 @@
 
 namespace morvick {
 
+class Accessibility;
 class AutomationService;
 class DesktopActivityGate;
 class Scheduler;
+class SerialWorker;
 
 // The open tabs of the browsers the dock shows, and what their pages play.
 // Each wanted browser is read when it is wanted, every few seconds while it
@@ -29,6 +32,8 @@ public:
     using IsRunning = std::function<bool(const QString& bundleIdentifier)>;
     using Done = std::function<void(Status)>;
     static constexpr double pollInterval = 5;
+    // Chrome is followed this closely while one of its downloads runs.
+    static constexpr double downloadPollInterval = 1;
 
     struct Dependencies {
         Scheduler& scheduler;
@@ -36,6 +41,12 @@ public:
         IsRunning isRunning;
         std::unique_ptr<AutomationService> tabs;
         std::unique_ptr<AutomationService> media;
+        // Where Chrome's download controls are read; without it they are not.
+        Accessibility* accessibility = nullptr;
+        // The process of a running application (0 when none runs).
+        std::function<int(const QString& bundleIdentifier)> processOf;
+        // Runs the pages' icon-link scans, apart from the tab actions.
+        std::unique_ptr<AutomationService> icons;
     };
 
     // Without dependencies it only keeps which browsers are wanted.
@@ -53,6 +64,15 @@ public:
     const QHash<QString, QString>& errors() const { return m_errors; }
     // By browser, ":" and the tab's identity.
     const QHash<QString, BrowserTabMediaState>& mediaStates() const { return m_mediaStates; }
+    // Chrome's downloads as its toolbar last showed them; kept while Chrome
+    // cannot be read.
+    const ChromeDownloadState& chromeDownload() const { return m_chromeDownload; }
+    // Grows by one each time a running download is seen to finish.
+    int downloadCompletionCount() const { return m_downloadCompletions; }
+    bool readingDownloads() const { return m_readingDownloads; }
+    // For a short while after a download finished, the tile shows it full.
+    static constexpr double finishedHold = 0.7;
+    bool showingFinishedDownload() const { return m_finishedHold; }
     static QString mediaKey(const QString& browser, const BrowserTab& tab) { return browser + QLatin1Char(':') + tab.id(); }
 
     // --- Operations ---
@@ -64,6 +84,11 @@ public:
     void controlMedia(const BrowserTab& tab, const QString& browser, std::optional<BrowserMediaAction> action,
                       Done done = {});
 
+    // The icon links the live page of `tab` declares; none when it cannot be
+    // asked. `done` runs on the main thread while `context` lives.
+    void scanIconLinks(const BrowserTab& tab, const QString& browser, QObject* context,
+                       std::function<void(QList<QUrl>)> done);
+
     // The refusal of an action on a browser that has quit.
     static Error browserClosed();
 
@@ -71,6 +96,8 @@ private:
     void runAction(const QString& browser, std::function<Status(AutomationService&)> job, Done done,
                    bool needsRunning = true);
     void schedulePoll(const QString& browser);
+    void readChromeDownloads();
+    void applyChromeDownload(const ChromeDownloadState& state);
     bool ready() const;
 
     std::unique_ptr<Dependencies> m_deps;
@@ -82,6 +109,12 @@ private:
     QSet<QString> m_reading;
     QSet<QString> m_pendingRead;
     QSet<QString> m_polling;
+    ChromeDownloadState m_chromeDownload;
+    int m_downloadCompletions = 0;
+    bool m_readingDownloads = false;
+    bool m_finishedHold = false;
+    quint64 m_holdToken = 0;
+    std::unique_ptr<SerialWorker> m_downloadReader;
 };
 
 } // namespace morvick

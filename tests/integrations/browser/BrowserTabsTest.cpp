@@ -6,7 +6,10 @@
 #include "integrations/browser/ui/BrowserTile.h"
 #include "widgets/framework/ui/DockWidgetLiveBodies.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QToolButton>
+#include "platform/sim/SimKeyEvents.h"
 #include "platform/sim/apps/SimBrowsers.h"
 #include "system/workspace/AppleScriptLiteral.h"
 
@@ -274,6 +277,24 @@ TEST_F(BrowsersOnDock, TileCountsTheTabsAndTheCardSearchesAndSelectsThem)
     EXPECT_EQ(tabs(chrome).size(), 4);
     EXPECT_EQ(DockWidgetView::hitTest(rect, face, parts.buttons[2].center()), DockWidgetView::Hit::showCard)
         << "search opens the card";
+}
+
+TEST_F(BrowsersOnDock, TheCardsFooterAsksTheBrowserForAPrivateWindowAndStaysOpen)
+{
+    service().setWantedBrowsers({chrome});
+    BrowserCard card(world.application(chrome), *world.store);
+    world.scheduler.runDue();
+    EXPECT_EQ(card.findChildren<QLabel*>("tabIcon").size(), 3) << "every row starts with its page's icon";
+    world.platform.simKeyEvents().clearPostedEvents();
+    card.findChild<QPushButton*>("privateWindow")->click();
+    for (int i = 0; i < 20 && world.platform.simKeyEvents().postedEvents().isEmpty(); ++i)
+        world.scheduler.advance(0.1);
+    const auto posted = world.platform.simKeyEvents().postedEvents();
+    ASSERT_FALSE(posted.isEmpty());
+    EXPECT_EQ(posted.front().pid, world.desktop.applicationByBundleId(chrome)->info.pid);
+    EXPECT_EQ(posted.front().keyCode, world.platform.simKeyEvents().keyCode(QStringLiteral("n")));
+    EXPECT_TRUE(posted.front().modifiers.testFlag(KeyModifier::shift));
+    EXPECT_FALSE(card.findChild<QPushButton*>("openAutomationSettings")->isVisibleTo(&card)) << "no error, no way there";
 }
 
 } // namespace morvick::browser_tabs_test

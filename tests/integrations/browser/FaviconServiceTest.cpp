@@ -81,4 +81,42 @@ TEST_F(FaviconsOnLoopback, LocalHostsAndPlainHttpAreRefusedWithoutADownload)
     EXPECT_EQ(icon(server.url("/page"), cacheOnly), std::nullopt);
 }
 
+TEST_F(FaviconsOnLoopback, ATabsLivePageLinksComeBeforeItsHtml)
+{
+    server.route("/page", {200, {}, R"(<link rel="icon" href="/html.png">)"});
+    server.route("/html.png", {200, {}, png(16, Qt::red)});
+    server.route("/live.png", {200, {}, png(16, Qt::green)});
+    server.route("/favicon.ico", {200, {}, png(16, Qt::blue)});
+    const auto tabIcon = [&](const QUrl& page, QList<QUrl> live) {
+        int scans = 0;
+        std::optional<std::optional<QImage>> answer;
+        service.tabIcon(
+            page,
+            [&scans, live](QObject*, std::function<void(QList<QUrl>)> done) {
+                ++scans;
+                done(live);
+            },
+            &service, [&](std::optional<QImage> image) { answer = std::move(image); });
+        EXPECT_TRUE(test::PrivateBus::waitFor([&] { return answer.has_value(); }));
+        return std::pair(answer.value_or(std::nullopt), scans);
+    };
+
+    const auto [live, liveScans] = tabIcon(server.url("/page?a=1"), {server.url("/missing.png"), server.url("/live.png")});
+    ASSERT_TRUE(live);
+    EXPECT_EQ(live->pixelColor(1, 1), QColor(Qt::green));
+    EXPECT_EQ(liveScans, 1);
+    EXPECT_EQ(server.hits("/page"), 0) << "the live page's links were enough";
+
+    // A page that cannot be asked (or declares nothing) falls back to its HTML.
+    const auto [html, htmlScans] = tabIcon(server.url("/page?a=2"), {});
+    ASSERT_TRUE(html);
+    EXPECT_EQ(html->pixelColor(1, 1), QColor(Qt::red));
+    EXPECT_EQ(server.hits("/page"), 1);
+
+    // A fresh page answers from the cache without asking the tab again.
+    EXPECT_EQ(tabIcon(server.url("/page?a=1#x"), {}).second, 0);
+    // A page that is not on the web is never asked.
+    EXPECT_EQ(tabIcon(QUrl("about:blank"), {}), std::pair(std::optional<QImage>(), 0));
+}
+
 } // namespace morvick::favicon_service_test

@@ -223,11 +223,11 @@ TEST_F(MusicOnDock, MusicIsOfferedAndItsTileShowsTheTrackArtworkAndProgress)
     click(0);
     EXPECT_EQ(tile(music)->content().title, "Blue in Green");
 
-    // The track text opens the card; the artwork opens the player.
+    // The track text opens the card; the artwork is the player's own tile.
     const auto lastFace = face(tile(music));
     const auto parts = tile(music)->layout(DockWidgetView::bodyRect(rect(), lastFace), lastFace);
     EXPECT_EQ(DockWidgetView::hitTest(rect(), lastFace, parts.title.center()), DockWidgetView::Hit::showCard);
-    EXPECT_EQ(DockWidgetView::hitTest(rect(), lastFace, parts.artwork.center()), DockWidgetView::Hit::control);
+    EXPECT_EQ(DockWidgetView::hitTest(rect(), lastFace, parts.artwork.center()), DockWidgetView::Hit::openApplication);
 }
 
 TEST_F(MusicOnDock, TooltipPrefersTheErrorAndTheRowWaitsForATrack)

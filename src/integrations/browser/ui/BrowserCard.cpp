@@ -1,7 +1,10 @@
 #include "integrations/browser/ui/BrowserCard.h"
 
 #include "dock/model/DockStore.h"
+#include "integrations/browser/BrowserFaviconService.h"
 #include "integrations/browser/BrowserTabService.h"
+#include "integrations/developer/ui/XcodeViews.h"
+#include "system/workspace/ApplicationActionService.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockCardControls.h"
 
@@ -98,17 +101,68 @@ BrowserCard::BrowserCard(const DockApplication& application, DockStore& store, Q
         self->m_store.browsers().setWantedBrowsers(wanted);
         self->m_store.browsers().refresh(self->browser());
     });
+    // The browser's own commands; the card stays open while they run.
+    auto* footer = new QHBoxLayout;
+    const auto footerButton = [this, footer](const QString& name, const QString& title,
+                                             ApplicationActionService::Action action) {
+        auto* button = new QPushButton(title, this);
+        button->setObjectName(name);
+        button->setFlat(true);
+        button->setFont(dockCardFont(11 * 0.75, QFont::Medium));
+        QPointer<BrowserCard> self(this);
+        connect(button, &QPushButton::clicked, this, [self, action] {
+            if (!self)
+                return;
+            if (self->m_store.willActivateExternalItem)
+                self->m_store.willActivateExternalItem();
+            self->m_store.appActions().perform(action, self->m_application);
+        });
+        footer->addWidget(button);
+    };
+    footerButton(QStringLiteral("reopenClosedTab"), tr("Reopen Closed Tab"),
+                 ApplicationActionService::Action::reopenTab);
+    footer->addStretch(1);
+    footerButton(QStringLiteral("privateWindow"), tr("New Private Window"),
+                 ApplicationActionService::Action::privateWindow);
+    layout->addLayout(footer);
+
     m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("browserError"));
     m_error->setWordWrap(true);
     m_error->setTextFormat(Qt::PlainText);
     m_error->setFont(dockCardFont(10 * 0.75));
     layout->addWidget(m_error);
+    // A refused script is most often a permission the user withheld.
+    m_settings = new QPushButton(tr("Open System Settings"), this);
+    m_settings->setObjectName(QStringLiteral("openAutomationSettings"));
+    m_settings->setFlat(true);
+    m_settings->setFont(dockCardFont(10 * 0.75));
+    layout->addWidget(m_settings, 0, Qt::AlignLeft);
+    connect(m_settings, &QPushButton::clicked, this, [self] {
+        if (self)
+            self->m_store.openLink(
+                QUrl(QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_Automation")));
+    });
+    layout->addWidget(new ApplicationActionFeedback(
+        m_application, m_store.appActions(), [owner = &m_store](const QUrl& url) { owner->openLink(url); }, this));
+    // When an action of the browser ends, its tabs have likely changed.
+    m_actionBusy = m_store.appActions().busy().contains(browser());
+    connect(&m_store.appActions(), &Observable::changed, this, [self] {
+        if (!self)
+            return;
+        const bool busy = self->m_store.appActions().busy().contains(self->browser());
+        if (busy == self->m_actionBusy)
+            return;
+        self->m_actionBusy = busy;
+        if (!busy)
+            self->m_store.browsers().refresh(self->browser());
+    });
 
     connect(&m_store.browsers(), &Observable::changed, this, [self] {
-        if (self)
+        if (self && self->shownStateChanged())
             self->rebuild();
     });
+    shownStateChanged();
     rebuild();
     // The card's own read: the list is fresh when it opens.
     m_store.browsers().refresh(browser());
@@ -143,6 +197,7 @@ QWidget* BrowserCard::makeRow(const BrowserTab& tab)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(6);
+    layout->addWidget(makeTabIcon(tab, row));
     auto* select = new QPushButton(row);
     select->setObjectName(QStringLiteral("selectTab"));
     select->setFlat(true);
@@ -193,6 +248,55 @@ QWidget* BrowserCard::makeRow(const BrowserTab& tab)
     return row;
 }
 
+bool BrowserCard::shownStateChanged()
+{
+    // The service also changes for other browsers and for Chrome's downloads;
+    // the rows (and their icons) are made again only when what they show did.
+    const BrowserTabService& service = m_store.browsers();
+    const QString id = browser();
+    Shown now{service.tabs().value(id), service.tabs().contains(id), service.wantedBrowsers().contains(id),
+              service.errors().value(id), {}};
+    const QString prefix = id + QLatin1Char(':');
+    for (auto it = service.mediaStates().constBegin(); it != service.mediaStates().constEnd(); ++it)
+        if (it.key().startsWith(prefix))
+            now.media.insert(it.key(), it.value());
+    if (now == m_shown)
+        return false;
+    m_shown = std::move(now);
+    return true;
+}
+
+QLabel* BrowserCard::makeTabIcon(const BrowserTab& tab, QWidget* parent)
+{
+    constexpr int side = 18;
+    auto* icon = new QLabel(parent);
+    icon->setObjectName(QStringLiteral("tabIcon"));
+    icon->setFixedSize(side, side);
+    icon->setAlignment(Qt::AlignCenter);
+    // The symbol shows until the page's own icon arrives, and stays without one.
+    const DockCardEnvironment environment = DockCardEnvironment::of(parent);
+    icon->setPixmap(dockCardSymbolPixmap(tab.url.isLocalFile() ? QStringLiteral("doc") : QStringLiteral("globe"),
+                                         side - 2, environment.secondary(), parent));
+    const QString scheme = tab.url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return icon;
+    BrowserTabService* browsers = &m_store.browsers();
+    const QString id = browser();
+    auto scan = [browsers, tab, id](QObject* context, std::function<void(QList<QUrl>)> done) {
+        browsers->scanIconLinks(tab, id, context, std::move(done));
+    };
+    QPointer<QLabel> target(icon);
+    m_store.favicons().tabIcon(tab.url, std::move(scan), icon, [target](std::optional<QImage> image) {
+        if (!target || !image || image->isNull())
+            return;
+        const qreal ratio = target->devicePixelRatioF();
+        QImage scaled = image->scaled(QSize(side, side) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(ratio);
+        target->setPixmap(QPixmap::fromImage(scaled));
+    });
+    return icon;
+}
+
 void BrowserCard::rebuild()
 {
     const QString id = browser();
@@ -237,6 +341,7 @@ void BrowserCard::rebuild()
     const QString error = service.errors().value(id);
     m_error->setText(error);
     m_error->setVisible(!error.isEmpty());
+    m_settings->setVisible(!error.isEmpty());
 }
 
 } // namespace morvick

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "integrations/browser/BrowserTab.h"
 #include "model/DockApplication.h"
+
+#include <QHash>
 
 #include <QSet>
 #include <QWidget>
@@ -13,12 +16,11 @@ namespace morvick {
 
 class DockCardSearchField;
 class DockStore;
-struct BrowserTab;
 
 // The browser card: the browser's open tabs with a search by title or
 // address; a click brings a tab forward, its buttons close it and play,
-// pause, mute or unmute its page's media; a new tab, a reload, and the
-// browser's errors. Holds no tabs of its own: it follows the tab service.
+// pause, mute or unmute its page's media; a new tab, a reload, reopening the
+// last closed tab, a private window, and the browser's errors. Holds no tabs of its own: it follows the tab service.
 class BrowserCard final : public QWidget {
     Q_OBJECT
 public:
@@ -31,8 +33,11 @@ public:
 
 private:
     void rebuild();
+    bool shownStateChanged();
     QString browser() const;
     QWidget* makeRow(const BrowserTab& tab);
+    // The page's icon, a symbol until it comes.
+    QLabel* makeTabIcon(const BrowserTab& tab, QWidget* parent);
 
     // Rows whose page media the card reads when they show.
     static constexpr qsizetype mediaReadLimit = 12;
@@ -44,8 +49,19 @@ private:
     QWidget* m_list = nullptr;
     QVBoxLayout* m_rows = nullptr;
     QLabel* m_error = nullptr;
+    QPushButton* m_settings = nullptr;
+    bool m_actionBusy = false;
     QPushButton* m_connect = nullptr;
     QSet<QString> m_mediaRead;
+    struct Shown {
+        QList<BrowserTab> tabs;
+        bool connected = false;
+        bool wanted = false;
+        QString error;
+        QHash<QString, BrowserTabMediaState> media;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown m_shown;
 };
 
 } // namespace morvick

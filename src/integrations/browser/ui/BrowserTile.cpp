@@ -8,12 +8,14 @@
 #include "system/workspace/DockNotificationService.h"
 #include "system/workspace/ApplicationActionService.h"
 #include "widgets/framework/DockWidgetFonts.h"
+#include "widgets/framework/IndeterminateShimmer.h"
 #include "widgets/framework/ui/DockCardControls.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -56,11 +58,13 @@ std::optional<double> BrowserTileContent::downloadFromBadge(const QString& label
     return value / 100.0;
 }
 
-QString BrowserTileContent::downloadText(double progress)
+QString BrowserTileContent::downloadText(std::optional<double> progress)
 {
     //: Chrome download
     const QString label = QCoreApplication::translate("BrowserTile", "Downloading…");
-    const int percent = int(std::clamp(progress, 0.0, 1.0) * 100);
+    if (!progress)
+        return label;
+    const int percent = int(std::clamp(*progress, 0.0, 1.0) * 100);
     return label + QLatin1Char(' ') + QLocale().toString(percent) + QLatin1Char('%');
 }
 
@@ -81,10 +85,20 @@ std::shared_ptr<const DockWidgetView::LiveBody> BrowserTile::make(DockStore& sto
     else
         //: Browser
         content.title = tileText(buttonTitles[2]);
-    if (const std::optional<QString> badge = store.notificationBadges().badgeLabel(application))
+    // Chrome's own toolbar, where it can be read, tells more than its
+    // launcher entry: a download without a known share, and its end.
+    const bool chrome = id == ChromeDownloadReader::bundleIdentifier;
+    if (chrome && browsers.chromeDownload().active) {
+        content.downloading = true;
+        content.download = browsers.chromeDownload().progress;
+    } else if (const std::optional<QString> badge = store.notificationBadges().badgeLabel(application)) {
         content.download = BrowserTileContent::downloadFromBadge(*badge);
-    if (content.download)
-        content.title = BrowserTileContent::downloadText(*content.download);
+        content.downloading = content.download.has_value();
+    }
+    if (content.downloading)
+        content.title = BrowserTileContent::downloadText(content.download);
+    else if (chrome && browsers.showingFinishedDownload())
+        content.download = 1.0;
     content.hasError = browsers.errors().contains(id) || store.appActions().errors().contains(id);
     // A page's media the browser publishes as a player of the desktop.
     content.hasPageMedia = media.connected().contains(id) && !media.trackIDs().value(id).isEmpty();
@@ -142,12 +156,24 @@ bool BrowserTile::sameAs(const LiveBody& other) const
 
 void BrowserTile::paintBackground(QPainter& painter, const QRectF& frame, const DockWidgetView::Face& face) const
 {
-    if (!m_content.download || face.inCard)
+    if ((!m_content.download && !m_content.downloading) || face.inCard)
         return;
+    if (!m_content.download) {
+        // A download whose share is unknown.
+        painter.save();
+        QPainterPath clip;
+        const double radius = DockWidgetView::cornerRadius(face);
+        clip.addRoundedRect(frame, radius, radius);
+        painter.setClipPath(clip);
+        IndeterminateShimmer{face.accent, false}.paint(painter, frame, 0);
+        painter.restore();
+        return;
+    }
     QColor accent = face.accent;
     // The fill's own opacities come from the progress painter; the accent is
-    // drawn a little stronger than a track's.
-    accent.setAlphaF(0.8f);
+    // drawn a little stronger than a track's, and stronger still while a
+    // finished download is held.
+    accent.setAlphaF(m_content.downloading ? 0.8f : 1.0f);
     PlaybackProgress::paint(painter, frame, *m_content.download, accent, DockWidgetView::cornerRadius(face));
 }
 

@@ -20,14 +20,16 @@ struct BrowserTileContent {
     bool hasError = false;
     bool hasPageMedia = false;
     bool pageMediaPlaying = false;
-    // A download the browser reports on its launcher entry (0…1).
+    // Chrome's toolbar or the browser's launcher entry shows a download.
+    bool downloading = false;
+    // How far it is (0…1), when told; 1 while a finished download is held.
     std::optional<double> download;
     bool operator==(const BrowserTileContent&) const = default;
 
     static QString tabsText(int count);
     // The download a tile's badge label tells ("42%"); none for any other label.
     static std::optional<double> downloadFromBadge(const QString& label);
-    static QString downloadText(double progress);
+    static QString downloadText(std::optional<double> progress);
 };
 
 // The browser tile: its title line and the new tab, reopen closed tab and

@@ -275,6 +275,11 @@ QList<DockWidgetView::LiveBody::Action> MusicTile::actions() const
     return list;
 }
 
+bool MusicTile::opensApplicationAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const
+{
+    return layout(body, face).artwork.contains(point);
+}
+
 std::function<void()> MusicTile::controlAt(const QRectF& body, const DockWidgetView::Face& face,
                                            const QPointF& point) const
 {

@@ -73,6 +73,9 @@ public:
     void paintCompact(QPainter& painter, const QRectF& tile, const DockWidgetView::Face& face) const override;
     QString accessibilityValue() const override;
     QList<Action> actions() const override;
+    // The artwork is the player's dock tile: it opens, drags and has the menu.
+    bool opensApplicationAt(const QRectF& body, const DockWidgetView::Face& face,
+                            const QPointF& point) const override;
     std::function<void()> controlAt(const QRectF& body, const DockWidgetView::Face& face,
                                     const QPointF& point) const override;
     QString toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;

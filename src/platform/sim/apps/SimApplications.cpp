@@ -5,6 +5,7 @@
 #include "platform/sim/apps/SimCalculatorApp.h"
 #include "platform/sim/SimKeyEvents.h"
 #include "platform/sim/apps/SimChatGPT.h"
+#include "platform/sim/apps/SimChromeDownloads.h"
 #include "platform/sim/apps/SimXcode.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimScriptWorld.h"
@@ -145,6 +146,25 @@ void SimApplications::install()
     QObject::connect(&m_desktop, &SimDesktop::applicationLaunched, &m_desktop, followChatGPT);
     QObject::connect(&m_desktop, &SimDesktop::applicationTerminated, &m_desktop, followChatGPT);
     followChatGPT();
+
+    // Chrome shows its window and toolbar, where its downloads appear.
+    const auto followChrome = [this] {
+        const auto* chrome = m_desktop.applicationByBundleId(QStringLiteral("com.google.Chrome"));
+        const int pid = chrome ? chrome->info.pid : 0;
+        const int shown = m_chrome ? m_chrome->pid() : 0;
+        if (pid == shown)
+            return;
+        if (shown != 0 && m_accessibility.hasApplication(shown))
+            m_accessibility.removeApplication(shown);
+        m_chrome.reset();
+        if (pid == 0)
+            return;
+        m_chrome = std::make_unique<SimChromeDownloads>(m_accessibility);
+        m_chrome->install(pid);
+    };
+    QObject::connect(&m_desktop, &SimDesktop::applicationLaunched, &m_desktop, followChrome);
+    QObject::connect(&m_desktop, &SimDesktop::applicationTerminated, &m_desktop, followChrome);
+    followChrome();
 
     // Browsers: one tab per window of the running browser.
     for (const QString& id : {QStringLiteral("com.apple.Safari"), QStringLiteral("com.google.Chrome"),

@@ -14,6 +14,7 @@ namespace morvick {
 class SimAccessibilityWorld;
 class SimCalculatorApp;
 class SimChatGPT;
+class SimChromeDownloads;
 class SimKeyEvents;
 class SimXcode;
 class SimDesktop;
@@ -66,6 +67,8 @@ public:
     void receiveKeys(SimKeyEvents& keys);
     // The running ChatGPT application, if any.
     SimChatGPT* chatGPT() const { return m_chatGPT.get(); }
+    // The running Chrome's toolbar downloads, if Chrome runs.
+    SimChromeDownloads* chromeDownloads() const { return m_chrome.get(); }
 
 private:
     Result<ScriptDescriptor> answerPlayer(const QString& bundleIdentifier, const QString& source);
@@ -83,6 +86,7 @@ private:
     int m_xcodePid = 0;
     std::unique_ptr<SimChatGPT> m_chatGPT;
     int m_chatGPTPid = 0;
+    std::unique_ptr<SimChromeDownloads> m_chrome;
 };
 
 } // namespace morvick

@@ -342,6 +342,8 @@ Hit hitTest(const QRectF& rect, const Face& face, const QPointF& point)
         return Hit::none;
     if (applicationIconRect(rect, face).contains(point))
         return Hit::openApplication;
+    if (face.live && !isCompact(face) && face.live->opensApplicationAt(bodyRect(rect, face), face, point))
+        return Hit::openApplication;
     if (controlAt(rect, face, point) || trackAt(rect, face, point))
         return Hit::control;
     return Hit::showCard;

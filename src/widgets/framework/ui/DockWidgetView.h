@@ -60,6 +60,10 @@ public:
     virtual bool highlighted() const { return false; }
     virtual QString accessibilityValue() const { return {}; }
     virtual QList<Action> actions() const { return {}; }
+    // Whether `point` inside the body stands for the application itself, as
+    // its dock tile does: a click opens it, a drag moves the tile, a secondary
+    // click shows the tile's menu.
+    virtual bool opensApplicationAt(const QRectF&, const Face&, const QPointF&) const { return false; }
     // The control under `point` inside the body, if any.
     virtual std::function<void()> controlAt(const QRectF&, const Face&, const QPointF&) const { return {}; }
     // A control under `point` that follows the pointer while the press lasts
