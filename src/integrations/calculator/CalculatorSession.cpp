@@ -76,6 +76,17 @@ QString CalculatorSession::resultText() const
     return value ? formatResult(*value) : emDash;
 }
 
+QString CalculatorSession::copyText() const
+{
+    if (m_isRunning) {
+        QString text = m_nativeDisplay;
+        text.remove(QLocale().groupSeparator());
+        return text.isEmpty() ? emDash : text;
+    }
+    const auto value = CalculatorExpression::evaluate(m_expression);
+    return value ? draftText(*value) : emDash;
+}
+
 bool CalculatorSession::canEvaluate() const
 {
     if (m_isRunning) {

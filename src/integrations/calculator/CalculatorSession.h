@@ -58,6 +58,9 @@ public:
     std::optional<int> watchedPID() const { return m_watchedPID; }
 
     QString resultText() const;
+    // The result as the clipboard gets it: no grouping separators, and a
+    // computed result in the form the field reads back as the same number.
+    QString copyText() const;
     bool canEvaluate() const;
     // The number as the result line shows it in `locale`.
     static QString formatResult(double value, const QLocale& locale = QLocale());

@@ -59,6 +59,16 @@ TEST_F(CalculatorCardFixture, KeypadEditsTheSharedExpressionAndKeepsItAsTheNote)
     card.copyButton()->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "42");
 
+    // The result line groups digits as the locale does; the copy does not, so
+    // pasting it back gives the same number.
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    click(card, {"AC", "1", "2", "3", "4", "5", "6", "7", "÷", "2"});
+    EXPECT_EQ(card.resultLabel()->text(), QStringLiteral("617.283,5"));
+    card.copyButton()->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "617283.5");
+    QLocale::setDefault(previous);
+
     click(card, {"AC", "5", "0", "%", "\u2212", "1", "\u232B"});
     EXPECT_EQ(card.field()->text(), "50%-");
     EXPECT_FALSE(card.equalsButton()->isEnabled());

@@ -135,7 +135,7 @@ CalculatorApplicationCard::CalculatorApplicationCard(const DockApplication& appl
     m_copy->setFlat(true);
     m_copy->setIcon(QIcon(dockCardSymbolPixmap(QStringLiteral("doc.on.doc"), 13, environment.primary(), this)));
     connect(m_copy, &QPushButton::clicked, this, [this] {
-        const QString result = m_session.resultText();
+        const QString result = m_session.copyText();
         if (result != cardEmDash && !m_session.error())
             copyCalculatorResult(result);
     });

@@ -75,7 +75,7 @@ std::shared_ptr<const DockWidgetView::LiveBody> CalculatorTile::make(
         keeper->attach(application);
     CalculatorSession& session = store.calculator();
     return std::make_shared<CalculatorTile>(
-        session, Content{session.expression(), session.resultText(), session.error(), session.isRunning()});
+        session, Content{session.expression(), session.resultText(), session.error(), session.isRunning(), session.copyText()});
 }
 
 bool CalculatorTile::canCopy() const { return m_content.result != tileEmDash && !m_content.error; }
@@ -144,7 +144,7 @@ QList<DockWidgetView::LiveBody::Action> CalculatorTile::actions() const
 {
     if (!canCopy())
         return {};
-    const QString result = m_content.result;
+    const QString result = m_content.copied.isEmpty() ? m_content.result : m_content.copied;
     return {{QStringLiteral("copy"), tileCopyTitle(), [result] { copyCalculatorResult(result); }}};
 }
 
@@ -155,7 +155,7 @@ std::function<void()> CalculatorTile::controlAt(
         return {};
     if (!canCopy())
         return [] {}; // a disabled button still takes its click
-    const QString result = m_content.result;
+    const QString result = m_content.copied.isEmpty() ? m_content.result : m_content.copied;
     return [result] { copyCalculatorResult(result); };
 }
 

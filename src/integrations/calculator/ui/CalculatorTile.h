@@ -41,6 +41,8 @@ public:
         QString result;
         std::optional<QString> error;
         bool running = false;
+        // What Copy puts on the clipboard (the shown result when empty).
+        QString copied = {};
         bool operator==(const Content&) const = default;
     };
 
