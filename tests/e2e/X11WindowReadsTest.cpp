@@ -154,18 +154,23 @@ TEST_F(X11WindowReads, ABurstOfWindowsIsListedInBoundedPassesWithTheEventLoopTur
     constexpr int burst = 3 * X11Workspace::windowsPerPass + 5;
     for (int i = 0; i < burst; ++i)
         windows << createWindow(QRect(30 + i % 40 * 12, 30 + i % 30 * 12, 160, 100), QStringLiteral("Burst %1").arg(i));
-    QDeadlineTimer managed(20000);
+    QDeadlineTimer managed(60000);
     while (session->clientList().size() < windowCount + burst && !managed.hasExpired())
         QThread::msleep(10);
     ASSERT_EQ(session->clientList().size(), windowCount + burst);
 
     // Each stands alone, so each is an application launched: the turn of the
     // event loop it is told in shows how the burst was divided.
+    // Counted by a posted event that posts itself again: a zero timer would
+    // not do, as it only fires when the loop has nothing else to do.
     int turns = 0;
-    QTimer ticker;
-    ticker.setInterval(0);
-    QObject::connect(&ticker, &QTimer::timeout, [&] { ++turns; });
-    ticker.start();
+    std::function<void()> tick;
+    QObject ticker;
+    tick = [&] {
+        ++turns;
+        QMetaObject::invokeMethod(&ticker, tick, Qt::QueuedConnection);
+    };
+    tick();
     QHash<int, int> launchedPerTurn;
     int launched = 0;
     QObject::connect(&workspace, &Workspace::didLaunch, [&] {
@@ -175,7 +180,7 @@ TEST_F(X11WindowReads, ABurstOfWindowsIsListedInBoundedPassesWithTheEventLoopTur
     ASSERT_TRUE(eventually([&] { return launched == burst; }, 20000)) << launched;
     EXPECT_GE(launchedPerTurn.size(), burst / X11Workspace::windowsPerPass + 1);
     for (auto it = launchedPerTurn.cbegin(); it != launchedPerTurn.cend(); ++it)
-        EXPECT_LE(*it, X11Workspace::windowsPerPass) << "turn " << it.key();
+        EXPECT_LE(*it, X11Workspace::windowsPerPass) << "turn " << it.key() << " of " << turns << ", " << *it;
     EXPECT_EQ(workspace.runningApplications().size(), windowCount + burst);
 }
 

@@ -1145,9 +1145,13 @@ Status X11Workspace::hide(int pid)
     const Application* application = find(pid);
     if (!application)
         return fail(x11WorkspaceError(NotRunning, QCoreApplication::translate("X11Workspace", "The application does not run.")));
-    for (qsizetype i = 0; i < application->windows.size(); ++i)
-        if (!application->facts.at(i).hidden)
-            m_desktop.sendRootMessage(application->windows.at(i), "WM_CHANGE_STATE", {x11IconicState, 0, 0, 0, 0});
+    // Every window, whatever was last read of it: some window managers mark a
+    // window on another workspace iconic too, and a read just behind a
+    // workspace switch would leave the window in front. Iconifying an iconic
+    // window changes nothing.
+    for (xcb_window_t window : application->windows)
+        m_desktop.sendRootMessage(window, "WM_CHANGE_STATE", {x11IconicState, 0, 0, 0, 0});
+    xcb_flush(m_desktop.connection());
     return {};
 }
 
