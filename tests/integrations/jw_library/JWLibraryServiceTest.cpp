@@ -410,7 +410,7 @@ TEST_F(JWLibraryPageReaderTest, TheTileShowsTheDayAndTheCardReadsAChapter)
 
     store.jwLibrary().saveBiblePosition(43, 3, 16);
     const DockApplication application = world.application(world.ids().constFirst());
-    JWLibraryCard card(application, store);
+    JWLibraryCard card(application, store, nullptr);
     card.show();
     EXPECT_EQ(card.dayPanel(), JWLibraryCard::DayPanel::content);
     EXPECT_TRUE(card.scriptureText().startsWith(QStringLiteral("Palavras")));
