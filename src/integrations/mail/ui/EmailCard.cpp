@@ -61,6 +61,32 @@ QLabel* emailSymbol(const QString& name, double points, const QColor& color, QWi
     return symbol;
 }
 
+// The unread mark: a 6 × 6 dot in the accent, or clear for a read message
+// (the room stays).
+class EmailUnreadDot final : public QWidget {
+public:
+    EmailUnreadDot(const QColor& color, QWidget* parent)
+        : QWidget(parent)
+        , m_color(color)
+    {
+        setFixedSize(6, 11); // 5 down from the row's top
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_color);
+        painter.drawEllipse(QRectF(0, 5, 6, 6));
+    }
+
+private:
+    QColor m_color;
+};
+
 // The mailbox menu's label: the tray, the chosen account and the up-down
 // chevron on a capsule at 6 % of the text colour, 26 high.
 class EmailMailboxButton final : public QToolButton {
@@ -126,9 +152,8 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(10, 10, 10, 10);
         row->setSpacing(8);
-        auto* dot = emailSymbol(QStringLiteral("circle.fill"), 6, message.read ? QColor(Qt::transparent) : accent, this);
+        auto* dot = new EmailUnreadDot(message.read ? QColor(Qt::transparent) : accent, this);
         dot->setObjectName(QStringLiteral("unreadDot"));
-        dot->setContentsMargins(0, 5, 0, 0);
         row->addWidget(dot, 0, Qt::AlignTop);
         auto* lines = new QVBoxLayout;
         lines->setSpacing(3);
@@ -345,9 +370,9 @@ QWidget* EmailCard::buildReading()
     heading->addWidget(m_sender);
     heading->addWidget(m_received);
     boxColumn->addLayout(heading);
-    auto* divider = new QFrame(boxContent);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
+    auto* divider = new QWidget(boxContent);
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: %1;").arg(DockCardEnvironment::of(this).wash(0.12).name(QColor::HexArgb)));
     boxColumn->addWidget(divider);
     m_content = textLabel(boxContent, 13, QFont::Normal, true);
     m_content->setObjectName(QStringLiteral("content"));
@@ -357,6 +382,9 @@ QWidget* EmailCard::buildReading()
     contentScroll->setFrameShape(QFrame::NoFrame);
     contentScroll->setFixedHeight(200);
     contentScroll->setWidget(m_content);
+    // The text sits on the box's own fill.
+    contentScroll->viewport()->setAutoFillBackground(false);
+    m_content->setAutoFillBackground(false);
     boxColumn->addWidget(contentScroll);
     box->addRow(boxContent);
     messageColumn->addWidget(box);
@@ -428,6 +456,7 @@ QWidget* EmailCard::buildCompose()
     connect(send, &QPushButton::clicked, this, [this] { continueInEmail(); });
     row->addWidget(send);
     column->addLayout(row);
+    column->addStretch(1);
     return compose;
 }
 
