@@ -37,7 +37,8 @@ QHBoxLayout* JWCardPanel::notice(QLabel* text, QWidget* owner)
     symbol->setAccessibleName(QString());
     row->addWidget(symbol, 0, Qt::AlignTop);
     text->setForegroundRole(QPalette::PlaceholderText);
-    row->addWidget(text, 1);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    row->addWidget(text, 1, Qt::AlignTop);
     return row;
 }
 
