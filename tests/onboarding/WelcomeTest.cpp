@@ -381,6 +381,7 @@ TEST_F(WelcomeWorld, EveryStepDrawsItselfAndThePracticeDockShowsALiveWidget)
         welcome.view().goToStep(step);
         scheduler.runDue();
         QCoreApplication::processEvents();
+        QCoreApplication::processEvents(); // the header lays out the pills' new widths
         if (step == 1) {
             auto* showcase = welcome.view().stepContent()->findChild<WelcomeAppShowcase*>();
             ASSERT_TRUE(showcase);
