@@ -21,7 +21,9 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 #include <cmath>
+#include <utility>
 
 namespace morvick {
 
@@ -355,6 +357,10 @@ JWMusicVideoSection::JWMusicVideoSection(JWMusicVideoService& videos, bool anima
     m_contents->addWidget(unavailable);
     column->addWidget(m_contents);
 
+    m_playSwap.setDuration(200);
+    m_playSwap.setStartValue(0.0);
+    m_playSwap.setEndValue(1.0);
+    m_playSwap.setEasingCurve(QEasingCurve::OutCubic);
     m_tick.setInterval(1000);
     m_tick.setTimerType(Qt::CoarseTimer);
     connect(&m_tick, &QTimer::timeout, this, [this] { refreshProgress(); });
@@ -373,6 +379,47 @@ void JWMusicVideoSection::setQuery(const QString& query)
 }
 
 QWidget* JWMusicVideoSection::searchField() const { return m_search->lineEdit(); }
+
+void JWMusicVideoSection::setPlaySymbol(const QString& symbol)
+{
+    if (symbol == m_playSymbol)
+        return;
+    const QString before = std::exchange(m_playSymbol, symbol);
+    const QColor ink = palette().color(QPalette::WindowText);
+    const QPixmap to = dockCardSymbolPixmap(symbol, 22, ink, this);
+    m_playSwap.stop();
+    const DockCardWindow* window = DockCardWindow::of(this);
+    const bool reducesMotion = window && window->anchor() && window->anchor()->reducesMotion();
+    if (!m_animations || reducesMotion || before.isEmpty() || !isVisible()) {
+        m_playPause->setIcon(QIcon(to));
+        return;
+    }
+    // The old symbol shrinks and fades as the new one grows into its place.
+    const QPixmap from = dockCardSymbolPixmap(before, 22, ink, this);
+    QObject::disconnect(&m_playSwap, nullptr, this, nullptr);
+    connect(&m_playSwap, &QVariantAnimation::valueChanged, this, [this, from, to](const QVariant& value) {
+        const double progress = value.toDouble();
+        QPixmap frame(to.size());
+        frame.setDevicePixelRatio(to.devicePixelRatio());
+        frame.fill(Qt::transparent);
+        QPainter painter(&frame);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QSizeF side = to.deviceIndependentSize();
+        const auto draw = [&](const QPixmap& picture, double opacity, double scale) {
+            painter.save();
+            painter.setOpacity(opacity);
+            painter.translate(side.width() / 2, side.height() / 2);
+            painter.scale(scale, scale);
+            painter.drawPixmap(QPointF(-side.width() / 2, -side.height() / 2), picture);
+            painter.restore();
+        };
+        draw(from, 1 - progress, 1 - 0.4 * progress);
+        draw(to, progress, 0.6 + 0.4 * progress);
+        painter.end();
+        m_playPause->setIcon(QIcon(frame));
+    });
+    m_playSwap.start();
+}
 
 bool JWMusicVideoSection::showsNowPlaying() const { return m_videos && m_videos->current().has_value(); }
 
@@ -400,9 +447,7 @@ void JWMusicVideoSection::refresh()
         const QColor accent = DockCardEnvironment::of(this).accent;
         m_shuffleToggle->setIcon(QIcon(dockCardSymbolPixmap(QStringLiteral("shuffle"), 13,
             videos.shuffling() ? accent : palette().color(QPalette::PlaceholderText), this)));
-        m_playPause->setIcon(QIcon(dockCardSymbolPixmap(
-            videos.playing() ? QStringLiteral("pause.fill") : QStringLiteral("play.fill"), 22,
-            palette().color(QPalette::WindowText), this)));
+        setPlaySymbol(videos.playing() ? QStringLiteral("pause.fill") : QStringLiteral("play.fill"));
     }
     if (m_shown != m_rowsBuiltFor || current != m_rowsCurrent || videos.playing() != m_rowsPlaying)
         rebuildRows();
