@@ -149,9 +149,66 @@ private:
     QImage m_image;
 };
 
-QToolButton* transportButton(const QString& name, const QString& title, QWidget* parent)
+// A transport button that answers a press: its symbol dims to 65 % and,
+// where the dock allows motion, shrinks to 0.88 about its centre, easing
+// out over 0.13 s each way.
+class JWPressableButton final : public QToolButton {
+public:
+    JWPressableButton(bool animationsEnabled, QWidget* parent)
+        : QToolButton(parent)
+        , m_animationsEnabled(animationsEnabled)
+    {
+        m_press.setDuration(130);
+        m_press.setEasingCurve(QEasingCurve::OutCubic);
+        connect(&m_press, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            m_scale = value.toDouble();
+            update();
+        });
+        connect(this, &QAbstractButton::pressed, this, [this] { pressTo(pressedScale); });
+        connect(this, &QAbstractButton::released, this, [this] { pressTo(1.0); });
+    }
+    double symbolScale() const { return m_scale; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setOpacity(isDown() ? 0.65 : 1.0);
+        const QPixmap picture = icon().pixmap(iconSize(), devicePixelRatioF());
+        const QSizeF side = picture.deviceIndependentSize();
+        painter.translate(width() / 2.0, height() / 2.0);
+        painter.scale(m_scale, m_scale);
+        painter.drawPixmap(QPointF(-side.width() / 2, -side.height() / 2), picture);
+    }
+
+private:
+    static constexpr double pressedScale = 0.88;
+
+    void pressTo(double scale)
+    {
+        m_press.stop();
+        const DockCardWindow* window = DockCardWindow::of(this);
+        const bool reducesMotion = window && window->anchor() && window->anchor()->reducesMotion();
+        if (!m_animationsEnabled || reducesMotion) {
+            m_scale = 1.0; // dimmed only
+            update();
+            return;
+        }
+        m_press.setStartValue(m_scale);
+        m_press.setEndValue(scale);
+        m_press.start();
+    }
+
+    bool m_animationsEnabled;
+    double m_scale = 1.0;
+    QVariantAnimation m_press;
+};
+
+QToolButton* transportButton(const QString& name, const QString& title, QWidget* parent,
+    std::optional<bool> pressableWithAnimations = std::nullopt)
 {
-    auto* button = new QToolButton(parent);
+    auto* button = pressableWithAnimations ? new JWPressableButton(*pressableWithAnimations, parent) : new QToolButton(parent);
     button->setObjectName(name);
     button->setAutoRaise(true);
     button->setToolTip(title);
@@ -259,9 +316,9 @@ JWMusicVideoSection::JWMusicVideoSection(JWMusicVideoService& videos, bool anima
     transport->setSpacing(20);
     transport->addStretch(1);
     m_shuffleToggle = transportButton(QStringLiteral("shuffleToggle"), tr("Shuffle"), nowPlaying);
-    auto* previous = transportButton(QStringLiteral("previousTrack"), tr("Previous Track"), nowPlaying);
-    m_playPause = transportButton(QStringLiteral("playPause"), tr("Play or Pause"), nowPlaying);
-    auto* next = transportButton(QStringLiteral("nextTrack"), tr("Next Track"), nowPlaying);
+    auto* previous = transportButton(QStringLiteral("previousTrack"), tr("Previous Track"), nowPlaying, m_animations);
+    m_playPause = transportButton(QStringLiteral("playPause"), tr("Play or Pause"), nowPlaying, m_animations);
+    auto* next = transportButton(QStringLiteral("nextTrack"), tr("Next Track"), nowPlaying, m_animations);
     auto* stop = transportButton(QStringLiteral("stopPlayback"), tr("Stop"), nowPlaying);
     for (QToolButton* button : {m_shuffleToggle, previous, m_playPause, next, stop})
         transport->addWidget(button);
