@@ -4278,6 +4278,11 @@
 <context>
     <name>morvick::UpdatePanelWidget</name>
     <message>
+        <source>%1%</source>
+        <comment>Update download progress in per cent</comment>
+        <translation>%1%</translation>
+    </message>
+    <message>
         <source>Morvick Updates</source>
         <translation>Atualizações do Morvick</translation>
     </message>

@@ -519,6 +519,27 @@ QByteArray describeMenuItems()
     return line;
 }
 
+// "menu-item x y": the centre on the screen of the entry `text` of an open
+// menu or submenu, as a pointer would reach it; "menu-item none" without one.
+QByteArray describeMenuItem(const QString& text)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        const auto* menu = qobject_cast<const QMenu*>(widget);
+        if (!menu || !menu->isVisible())
+            continue;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator() || action->text() != text)
+                continue;
+            const QRect area = menu->actionGeometry(action);
+            if (area.isEmpty())
+                continue;
+            const QPoint centre = menu->mapToGlobal(area.center());
+            return QStringLiteral("menu-item %1 %2").arg(centre.x()).arg(centre.y()).toUtf8();
+        }
+    }
+    return "menu-item none";
+}
+
 // "welcome visible=<0|1> step=<n> primary=<x,y> back=<x,y> later=<x,y> pill<i>=<x,y>
 // [samples=<id,…> preview=<kind|icon>]": the first-run window, the centres of
 // its buttons on the screen (those shown) and, on the try-out step, its
@@ -760,6 +781,8 @@ void ShellTestHooks::runStdinCommands(AppDelegate& delegate)
                 TestCommandInput::say(describeAlert());
             else if (line == "menu-items")
                 TestCommandInput::say(describeMenuItems());
+            else if (line.startsWith("menu-item "))
+                TestCommandInput::say(describeMenuItem(QString::fromUtf8(line.mid(10))));
             else if (line == "welcome")
                 TestCommandInput::say(describeWelcome(*weak));
             else if (line == "hud")
