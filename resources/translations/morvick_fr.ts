@@ -5339,16 +5339,76 @@
         <source>Unavailable</source>
         <translation>Indisponible</translation>
     </message>
+    <message>
+        <source>Show Controls</source>
+        <translation>Afficher les commandes</translation>
+    </message>
 </context>
 <context>
     <name>ChatGPTCard</name>
     <message>
-        <source>Ask ChatGPT</source>
-        <translation>Demander à ChatGPT</translation>
+        <source>Ask ChatGPT…</source>
+        <translation>Demandez à ChatGPT…</translation>
     </message>
     <message>
-        <source>Send as New Chat</source>
-        <translation>Envoyer comme nouvelle conversation</translation>
+        <source>Send to ChatGPT</source>
+        <translation>Envoyer à ChatGPT</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Recharger</translation>
+    </message>
+    <message>
+        <source>Opens a new chat in ChatGPT and sends it.</source>
+        <translation>Ouvre une nouvelle discussion dans ChatGPT et l’envoie.</translation>
+    </message>
+    <message>
+        <source>Connect to the %1 app running on this computer.</source>
+        <translation>Connectez-vous à l’app %1 ouverte sur cet ordinateur.</translation>
+    </message>
+    <message>
+        <source>Connect %1</source>
+        <translation>Connecter %1</translation>
+    </message>
+    <message>
+        <source>No chats in progress</source>
+        <translation>Aucune discussion en cours</translation>
+    </message>
+    <message>
+        <source>Chat status unavailable</source>
+        <translation>État des discussions indisponible</translation>
+    </message>
+    <message>
+        <source>%1 is waiting for you</source>
+        <translation>%1 vous attend</translation>
+    </message>
+    <message>
+        <source>Writing a response…</source>
+        <translation>Rédaction d’une réponse…</translation>
+    </message>
+    <message>
+        <source>Working on it…</source>
+        <translation>En cours de travail…</translation>
+    </message>
+    <message>
+        <source>Response ready</source>
+        <translation>Réponse prête</translation>
+    </message>
+    <message>
+        <source>Answer in %1</source>
+        <translation>Répondre dans %1</translation>
+    </message>
+    <message>
+        <source>Read the answer</source>
+        <translation>Lire la réponse</translation>
+    </message>
+    <message>
+        <source>Open chat</source>
+        <translation>Ouvrir la discussion</translation>
+    </message>
+    <message>
+        <source>Open %1</source>
+        <translation>Ouvrir %1</translation>
     </message>
 </context>
 <context>

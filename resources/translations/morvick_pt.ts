@@ -4238,7 +4238,7 @@
     </message>
     <message>
         <source>Connect %1</source>
-        <translation>Ligar %1</translation>
+        <translation>Conectar %1</translation>
     </message>
     <message>
         <source>Output</source>
@@ -5339,16 +5339,76 @@
         <source>Unavailable</source>
         <translation>Indisponível</translation>
     </message>
+    <message>
+        <source>Show Controls</source>
+        <translation>Mostrar controles</translation>
+    </message>
 </context>
 <context>
     <name>ChatGPTCard</name>
     <message>
-        <source>Ask ChatGPT</source>
-        <translation>Pergunte ao ChatGPT</translation>
+        <source>Ask ChatGPT…</source>
+        <translation>Pergunte ao ChatGPT…</translation>
     </message>
     <message>
-        <source>Send as New Chat</source>
-        <translation>Enviar como nova conversa</translation>
+        <source>Send to ChatGPT</source>
+        <translation>Enviar ao ChatGPT</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Recarregar</translation>
+    </message>
+    <message>
+        <source>Opens a new chat in ChatGPT and sends it.</source>
+        <translation>Abre uma nova conversa no ChatGPT e a envia.</translation>
+    </message>
+    <message>
+        <source>Connect to the %1 app running on this computer.</source>
+        <translation>Conecte-se ao app %1 aberto neste computador.</translation>
+    </message>
+    <message>
+        <source>Connect %1</source>
+        <translation>Conectar %1</translation>
+    </message>
+    <message>
+        <source>No chats in progress</source>
+        <translation>Nenhuma conversa em andamento</translation>
+    </message>
+    <message>
+        <source>Chat status unavailable</source>
+        <translation>Estado das conversas indisponível</translation>
+    </message>
+    <message>
+        <source>%1 is waiting for you</source>
+        <translation>%1 está esperando por você</translation>
+    </message>
+    <message>
+        <source>Writing a response…</source>
+        <translation>Escrevendo uma resposta…</translation>
+    </message>
+    <message>
+        <source>Working on it…</source>
+        <translation>Trabalhando nisso…</translation>
+    </message>
+    <message>
+        <source>Response ready</source>
+        <translation>Resposta pronta</translation>
+    </message>
+    <message>
+        <source>Answer in %1</source>
+        <translation>Responder no %1</translation>
+    </message>
+    <message>
+        <source>Read the answer</source>
+        <translation>Ler a resposta</translation>
+    </message>
+    <message>
+        <source>Open chat</source>
+        <translation>Abrir conversa</translation>
+    </message>
+    <message>
+        <source>Open %1</source>
+        <translation>Abrir %1</translation>
     </message>
 </context>
 <context>

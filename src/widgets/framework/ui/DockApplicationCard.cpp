@@ -210,7 +210,7 @@ QWidget* DockApplicationCard::makeContent()
     if (content == Model::projects)
         return new EditorProjectsCard(m_application, m_store, this);
     if (content == Model::chatGPT)
-        return new ChatGPTCard(m_application, m_store, this);
+        return new ChatGPTCard(m_application, m_store, m_interaction, this);
     if (content == Model::xcode)
         return new XcodeApplicationCard(m_application, m_store, this);
     if (content == Model::meeting)

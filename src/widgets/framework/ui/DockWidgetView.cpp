@@ -322,6 +322,13 @@ std::function<void()> controlAt(const QRectF& rect, const Face& face, const QPoi
     return face.live->controlAt(bodyRect(rect, face), face, point);
 }
 
+QList<std::pair<QString, QRectF>> controlRects(const QRectF& rect, const Face& face)
+{
+    if (!face.live || face.inCard || isCompact(face))
+        return {};
+    return face.live->controlRects(bodyRect(rect, face), face);
+}
+
 std::function<void(QPointF)> trackAt(const QRectF& rect, const Face& face, const QPointF& point)
 {
     if (!face.live || face.inCard || isCompact(face) || !rect.contains(point))
