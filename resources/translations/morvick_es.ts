@@ -5098,10 +5098,6 @@
         <translation>Continuar en el correo</translation>
     </message>
     <message>
-        <source>Could not open the email: %1</source>
-        <translation>No se pudo abrir el correo: %1</translation>
-    </message>
-    <message>
         <source>Read</source>
         <translation>Leído</translation>
     </message>
@@ -6827,6 +6823,13 @@
     <message>
         <source>Quick access to the Dock's position, style and Settings.</source>
         <translation>Acceso rápido a la posición, el estilo y los Ajustes del Dock.</translation>
+    </message>
+</context>
+<context>
+    <name>DockCardProgress</name>
+    <message>
+        <source>In progress</source>
+        <translation>En curso</translation>
     </message>
 </context>
 </TS>

@@ -5098,10 +5098,6 @@
         <translation>Continuer dans l’e-mail</translation>
     </message>
     <message>
-        <source>Could not open the email: %1</source>
-        <translation>Impossible d’ouvrir l’e-mail : %1</translation>
-    </message>
-    <message>
         <source>Read</source>
         <translation>Lu</translation>
     </message>
@@ -6827,6 +6823,13 @@
     <message>
         <source>Quick access to the Dock's position, style and Settings.</source>
         <translation>Accès rapide à la position, au style et aux Réglages du Dock.</translation>
+    </message>
+</context>
+<context>
+    <name>DockCardProgress</name>
+    <message>
+        <source>In progress</source>
+        <translation>En cours</translation>
     </message>
 </context>
 </TS>

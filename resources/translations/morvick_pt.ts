@@ -5098,10 +5098,6 @@
         <translation>Continuar no e-mail</translation>
     </message>
     <message>
-        <source>Could not open the email: %1</source>
-        <translation>Não foi possível abrir o e-mail: %1</translation>
-    </message>
-    <message>
         <source>Read</source>
         <translation>Lida</translation>
     </message>
@@ -6827,6 +6823,13 @@
     <message>
         <source>Quick access to the Dock's position, style and Settings.</source>
         <translation>Acesso rápido à posição, ao estilo e aos Ajustes do Dock.</translation>
+    </message>
+</context>
+<context>
+    <name>DockCardProgress</name>
+    <message>
+        <source>In progress</source>
+        <translation>Em andamento</translation>
     </message>
 </context>
 </TS>

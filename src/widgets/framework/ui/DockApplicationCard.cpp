@@ -198,7 +198,7 @@ QWidget* DockApplicationCard::makeContent()
     if (content == Model::reminders)
         return new RemindersCard(m_application, m_store, m_interaction, this);
     if (content == Model::jwLibrary)
-        return new JWLibraryCard(m_application, m_store, this);
+        return new JWLibraryCard(m_application, m_store, m_interaction, this);
     if (content == Model::email)
         return new EmailCard(m_application, m_store, m_interaction, this);
     if (content == Model::musicPlayer)
