@@ -279,6 +279,9 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
         m_focusedWindowWatch = std::make_unique<X11FocusedWindowWatch>(x11);
         m_globalEvents = std::make_unique<X11GlobalEventMonitor>(x11);
         m_compositor = std::make_unique<X11CompositorWatch>(x11);
+        if (auto* capture = dynamic_cast<X11WindowCapture*>(m_windowCapture.get()))
+            QObject::connect(&WindowTranslucency::shared(), &WindowTranslucency::compositedChanged, m_compositor.get(),
+                             [capture] { capture->holdEveryWindow(); });
         m_windowServer = std::make_unique<X11WindowServer>(x11);
         // Keys for the desktop's own applications are pressed on the X
         // server; the simulated applications receive simulated ones.

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ namespace {
 constexpr int ownDesktopStartTimeoutMs = 30000;
 // The server starts its outputs at full volume: the key that lowers it.
 constexpr quint32 ownDesktopLowerVolumeSym = 0x1008FF11;
+constexpr quint32 ownDesktopRaiseVolumeSym = 0x1008FF13;
 
 // The dock on this session's own desktop, as a new user starts it: a home of
 // its own with every XDG folder in it, and the test's applications installed.
@@ -243,6 +245,20 @@ TEST_F(X11OwnDesktop, ASoundServerStartedAfterTheDockAndRestartedIsFollowed)
     ASSERT_TRUE(startServer());
     ASSERT_TRUE(followed()) << dock.ask("audio", "audio").toStdString();
     EXPECT_TRUE(keyMovesTheSink()) << sinkVolume().toStdString();
+    // The HUD names the server's sink by its description (the pointer off
+    // the dock, where a volume notice would not cover what it points at).
+    // Up and down in turn, so that each press changes the level (a server
+    // just come is quiet for a moment, and the level must not run out).
+    session->movePointer(QPoint(5, 5));
+    int presses = 0;
+    EXPECT_TRUE(eventually([&] {
+        const QByteArray hud = dock.ask("hud", "hud");
+        if (hud.contains("visible=1 output=Desk Speakers"))
+            return true;
+        session->pressKey(++presses % 2 ? ownDesktopRaiseVolumeSym : ownDesktopLowerVolumeSym);
+        QThread::msleep(100);
+        return false;
+    }, changeTimeoutMs)) << dock.ask("hud", "hud").toStdString();
 
     // The server dies: no output; it starts again: followed again.
     server.kill();
