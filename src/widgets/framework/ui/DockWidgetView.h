@@ -120,6 +120,7 @@ struct Face {
     DockSurfaceStyle style = DockSurfaceStyle::system;
     bool dark = false;
     bool reduceTransparency = false;
+    bool reduceMotion = false; // the system asks for less motion
     QColor accent;
     bool highlighted = false;
     // The compact faces' inputs.
