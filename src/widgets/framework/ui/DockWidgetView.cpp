@@ -184,7 +184,7 @@ bool Face::operator==(const Face& other) const
         && position == other.position && inCard == other.inCard && style == other.style && dark == other.dark
         && reduceTransparency == other.reduceTransparency
         && reduceMotion == other.reduceMotion && accent == other.accent
-        && highlighted == other.highlighted && time == other.time
+        && highlighted == other.highlighted && time == other.time && animates == other.animates
         && artwork.cacheKey() == other.artwork.cacheKey() && playing == other.playing
         && tabCount == other.tabCount && settingsActions == other.settingsActions
         && pressedSettingsAction == other.pressedSettingsAction && pressDepth == other.pressDepth

@@ -125,6 +125,9 @@ struct Face {
     bool highlighted = false;
     // The compact faces' inputs.
     QDateTime time; // the timeline's current entry
+    // Whether moving parts may animate: the dock's animations on and the
+    // system's reduce-motion setting off.
+    bool animates = true;
     QImage artwork;
     bool playing = false;
     int tabCount = 0;
