@@ -1,7 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/ShellArtwork.h"
 #include "platform/DDCBus.h"
-#include "platform/linux/SecretServicePresence.h"
 
 #include "platform/linux/UserFolders.h"
 #include "platform/ProcessTable.h"
@@ -563,9 +562,7 @@ void AppDelegate::openSettings(std::optional<SettingsSection> section)
                     self->releaseClosedWindowController(ClosedWindow::settings);
             },
             commands(),
-            SettingsFacilities{m_updates.get(), m_platform.ddc().isAvailable(), brandIcon(96, 2.0),
-                               desktopWords() == DesktopWords::thisDesktop ? std::function<bool()>([] { return secretServiceReachable(); })
-                                                                           : std::function<bool()>()});
+            SettingsFacilities{m_updates.get(), m_platform.ddc().isAvailable(), brandIcon(96, 2.0)});
         m_settingsController->addToPage(SettingsSection::behavior, new MinimizeSettingsSection(*m_minimizer));
         offerCommands(m_settingsController->window());
     }

@@ -111,7 +111,7 @@ TEST(SettingsWindowPages, EveryPageOpensByItsRawValueAndDrawsItself)
                                   world.platform.installation(), world.scheduler});
     SettingsWindowController controller(store, navigation, localization, world.platform.loginItem(), world.scheduler,
                                         &world.platform.screens(), {}, {}, {},
-                                        SettingsFacilities{&updates, true, brandIcon(96, 2.0), {}});
+                                        SettingsFacilities{&updates, true, brandIcon(96, 2.0)});
     const QString folder = qEnvironmentVariable("MORVICK_SCREENSHOT_DIR");
     controller.window()->resize(900, 760);
     for (SettingsSection section : allSettingsSections()) {

@@ -35,7 +35,7 @@ SettingsWindowController::SettingsWindowController(DockStore& store, SettingsNav
                         new NoticesSettingsPage(store, facilities.externalDisplaysReachable));
     m_window->addToPage(SettingsSection::applications, new ApplicationsSettingsPage(store));
     m_window->addToPage(SettingsSection::widgets, new WidgetsSettingsPage(store));
-    m_window->addToPage(SettingsSection::clipboard, new ClipboardSettingsPage(store, facilities.keyringReachable));
+    m_window->addToPage(SettingsSection::clipboard, new ClipboardSettingsPage(store));
     auto* integrations = new IntegrationsSettingsPage(store);
     // The coding agent's hooks: connect, update or remove them.
     integrations->addSection(new ClaudeCodeSettingsSection(store.claudeCode()));

@@ -30,8 +30,6 @@ struct SettingsFacilities {
     // Whether displays can be driven over DDC on this machine.
     bool externalDisplaysReachable = false;
     QImage brandMark;
-    // Whether a keyring can keep the clipboard history's key (none: not asked).
-    std::function<bool()> keyringReachable;
 };
 
 // Builds the settings window, shows it at a page and reports, one turn after
