@@ -6764,4 +6764,27 @@
         <translation>Acceso rápido a la posición, el estilo y los Ajustes del Dock.</translation>
     </message>
 </context>
+<context>
+    <name>morvick::IntegrationsSettingsPage</name>
+    <message>
+        <source>Coming soon</source>
+        <translation>Próximamente</translation>
+    </message>
+    <message>
+        <source>Coming Soon</source>
+        <translation>Próximamente</translation>
+    </message>
+    <message>
+        <source>Minimize Into Morvick</source>
+        <translation>Minimizar en Morvick</translation>
+    </message>
+    <message>
+        <source>Animates the yellow button and Command-M into the app icon. Requires Accessibility and Screen Recording.</source>
+        <translation>Anima el botón amarillo y Comando-M hacia el icono de la app. Requiere Accesibilidad y Grabación de pantalla.</translation>
+    </message>
+    <message>
+        <source>Animates minimizing a window into its app icon. Requires Accessibility and Screen Recording.</source>
+        <translation>Anima la minimización de una ventana hacia el icono de su app. Requiere Accesibilidad y Grabación de pantalla.</translation>
+    </message>
+</context>
 </TS>

@@ -6764,4 +6764,27 @@
         <translation>Accès rapide à la position, au style et aux Réglages du Dock.</translation>
     </message>
 </context>
+<context>
+    <name>morvick::IntegrationsSettingsPage</name>
+    <message>
+        <source>Coming soon</source>
+        <translation>Bientôt</translation>
+    </message>
+    <message>
+        <source>Coming Soon</source>
+        <translation>Bientôt</translation>
+    </message>
+    <message>
+        <source>Minimize Into Morvick</source>
+        <translation>Réduire dans Morvick</translation>
+    </message>
+    <message>
+        <source>Animates the yellow button and Command-M into the app icon. Requires Accessibility and Screen Recording.</source>
+        <translation>Anime le bouton jaune et Commande-M vers l’icône de l’app. Nécessite Accessibilité et Enregistrement de l’écran.</translation>
+    </message>
+    <message>
+        <source>Animates minimizing a window into its app icon. Requires Accessibility and Screen Recording.</source>
+        <translation>Anime la réduction d’une fenêtre dans l’icône de son app. Nécessite Accessibilité et Enregistrement de l’écran.</translation>
+    </message>
+</context>
 </TS>

@@ -6764,4 +6764,27 @@
         <translation>Acesso rápido à posição, ao estilo e aos Ajustes do Dock.</translation>
     </message>
 </context>
+<context>
+    <name>morvick::IntegrationsSettingsPage</name>
+    <message>
+        <source>Coming soon</source>
+        <translation>Em breve</translation>
+    </message>
+    <message>
+        <source>Coming Soon</source>
+        <translation>Em breve</translation>
+    </message>
+    <message>
+        <source>Minimize Into Morvick</source>
+        <translation>Minimizar para o Morvick</translation>
+    </message>
+    <message>
+        <source>Animates the yellow button and Command-M into the app icon. Requires Accessibility and Screen Recording.</source>
+        <translation>Anima o botão amarelo e Command-M para dentro do ícone da app. Requer Acessibilidade e Gravação do ecrã.</translation>
+    </message>
+    <message>
+        <source>Animates minimizing a window into its app icon. Requires Accessibility and Screen Recording.</source>
+        <translation>Anima a minimização de uma janela para dentro do ícone da sua app. Requer Acessibilidade e Gravação do ecrã.</translation>
+    </message>
+</context>
 </TS>

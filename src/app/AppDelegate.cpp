@@ -562,7 +562,8 @@ void AppDelegate::openSettings(std::optional<SettingsSection> section)
                     self->releaseClosedWindowController(ClosedWindow::settings);
             },
             commands(),
-            SettingsFacilities{m_updates.get(), m_platform.ddc().isAvailable(), brandIcon(96, 2.0)});
+            SettingsFacilities{m_updates.get(), m_platform.ddc().isAvailable(), brandIcon(96, 2.0),
+                               /*minimizeIntoDockOffered=*/true});
         m_settingsController->addToPage(SettingsSection::behavior, new MinimizeSettingsSection(*m_minimizer));
         offerCommands(m_settingsController->window());
     }

@@ -36,7 +36,7 @@ SettingsWindowController::SettingsWindowController(DockStore& store, SettingsNav
     m_window->addToPage(SettingsSection::applications, new ApplicationsSettingsPage(store));
     m_window->addToPage(SettingsSection::widgets, new WidgetsSettingsPage(store));
     m_window->addToPage(SettingsSection::clipboard, new ClipboardSettingsPage(store));
-    auto* integrations = new IntegrationsSettingsPage(store);
+    auto* integrations = new IntegrationsSettingsPage(store, facilities.minimizeIntoDockOffered);
     // The coding agent's hooks: connect, update or remove them.
     integrations->addSection(new ClaudeCodeSettingsSection(store.claudeCode()));
     m_window->addToPage(SettingsSection::integrations, integrations);

@@ -30,6 +30,9 @@ struct SettingsFacilities {
     // Whether displays can be driven over DDC on this machine.
     bool externalDisplaysReachable = false;
     QImage brandMark;
+    // Whether windows minimise into their tile here (a section of the
+    // Behavior page turns it on); otherwise it is announced as coming.
+    bool minimizeIntoDockOffered = false;
 };
 
 // Builds the settings window, shows it at a page and reports, one turn after
