@@ -4058,6 +4058,10 @@
         <source>No matching settings</source>
         <translation>Ningún ajuste coincide</translation>
     </message>
+    <message>
+        <source>Search settings</source>
+        <translation>Buscar ajustes</translation>
+    </message>
 </context>
 <context>
     <name>morvick::SystemSettingsActionsCard</name>

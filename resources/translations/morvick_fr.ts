@@ -4058,6 +4058,10 @@
         <source>No matching settings</source>
         <translation>Aucun réglage correspondant</translation>
     </message>
+    <message>
+        <source>Search settings</source>
+        <translation>Rechercher dans les réglages</translation>
+    </message>
 </context>
 <context>
     <name>morvick::SystemSettingsActionsCard</name>

@@ -4058,6 +4058,10 @@
         <source>No matching settings</source>
         <translation>Nenhum ajuste encontrado</translation>
     </message>
+    <message>
+        <source>Search settings</source>
+        <translation>Procurar definições</translation>
+    </message>
 </context>
 <context>
     <name>morvick::SystemSettingsActionsCard</name>

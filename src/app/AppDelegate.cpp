@@ -563,8 +563,10 @@ void AppDelegate::openSettings(std::optional<SettingsSection> section)
             },
             commands(),
             SettingsFacilities{m_updates.get(), m_platform.ddc().isAvailable(), brandIcon(96, 2.0),
-                               /*minimizeIntoDockOffered=*/true});
-        m_settingsController->addToPage(SettingsSection::behavior, new MinimizeSettingsSection(*m_minimizer));
+                               /*minimizeIntoDockOffered=*/true, &m_platform.appearance()});
+        DockWindowMinimizer* minimizer = m_minimizer.get();
+        m_settingsController->addToPage(SettingsSection::behavior,
+                                        [minimizer] { return new MinimizeSettingsSection(*minimizer); });
         offerCommands(m_settingsController->window());
     }
     m_settingsController->show(section);

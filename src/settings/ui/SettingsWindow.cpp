@@ -3,18 +3,23 @@
 
 #include "settings/SettingsNavigation.h"
 #include "settings/ui/SettingsKit.h"
+#include "settings/ui/SettingsLivePage.h"
 #include "system/shell/AppLocalization.h"
 #include "system/shell/LoginItemService.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QShortcut>
 #include <QListWidget>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace morvick {
@@ -36,7 +41,7 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
     : QWidget(nullptr, Qt::Window)
     , m_navigation(navigation)
     , m_localization(localization)
-    , m_loginItem(std::make_unique<LoginItemService>(loginItem))
+    , m_loginItemSource(loginItem)
 {
     setObjectName(QStringLiteral("MorvickSettingsWindow"));
     auto* layout = new QHBoxLayout(this);
@@ -63,8 +68,12 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
         m_search->setFocus(Qt::ShortcutFocusReason);
         m_search->selectAll();
     });
+    // Escape empties the search and leaves it; the clear button only empties it.
     auto* clear = new QShortcut(QKeySequence(Qt::Key_Escape), m_search, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(clear, &QShortcut::activated, m_search, &QLineEdit::clear);
+    connect(clear, &QShortcut::activated, this, [this] {
+        m_search->clear();
+        m_search->clearFocus();
+    });
 
     auto* page = new QVBoxLayout;
     m_title = new QLabel(this);
@@ -74,7 +83,12 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
     m_title->setFont(big);
     m_subtitle = new QLabel(this);
     m_subtitle->setWordWrap(true);
+    m_pageArea = new QWidget(this);
+    m_pages = new QVBoxLayout(m_pageArea);
+    m_pages->setContentsMargins(0, 0, 0, 0);
+    m_pages->setSpacing(16);
     m_general = buildGeneralPage();
+    m_pages->addWidget(m_general);
     connect(m_import, &QPushButton::clicked, this, [importSettings = std::move(importSettings)] {
         if (importSettings)
             importSettings();
@@ -82,11 +96,8 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
     page->addWidget(m_title);
     page->addWidget(m_subtitle);
     page->addSpacing(16);
-    page->addWidget(m_general);
-    m_pages = new QVBoxLayout;
-    m_pages->setSpacing(16);
     // A page's own scroll area takes the height below the title.
-    page->addLayout(m_pages, 1);
+    page->addWidget(m_pageArea, 1);
     layout->addLayout(page, 1);
 
     connect(m_sidebar, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -95,20 +106,126 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
     });
     connect(&m_navigation, &SettingsNavigation::changed, this, [this] { showSelection(); });
     connect(&m_localization, &AppLocalization::changed, this, [this] { showLanguage(); });
-    connect(m_loginItem.get(), &LoginItemService::changed, this, [this] { showLoginItem(); });
+    // Approved or removed outside the program: read again on return.
+    connect(qApp, &QApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive && m_loginItem)
+            m_loginItem->refreshStatus();
+    });
     retranslate();
     showSelection();
-    showLoginItem();
 }
 
 SettingsWindow::~SettingsWindow() = default;
 
-void SettingsWindow::addToPage(SettingsSection section, QWidget* content)
+void SettingsWindow::addToPage(SettingsSection section, PageMaker make)
 {
-    content->setParent(this);
+    m_makers.append({section, make});
+    // Joins the page on screen at once.
+    if (m_built == section && make) {
+        addContent(make());
+        filterRows();
+    }
+}
+
+void SettingsWindow::addContent(QWidget* content)
+{
+    if (!content)
+        return;
+    content->setParent(m_pageArea);
     m_pages->addWidget(content);
-    m_added.append({section, content});
-    showSelection();
+    content->show();
+    m_content << content;
+    // A page that builds its rows again keeps the search's filter.
+    QList<SettingsLivePage*> live = content->findChildren<SettingsLivePage*>();
+    if (auto* self = qobject_cast<SettingsLivePage*>(content))
+        live.prepend(self);
+    for (SettingsLivePage* page : std::as_const(live))
+        connect(page, &SettingsLivePage::rebuilt, this, [this] { filterRows(); });
+}
+
+void SettingsWindow::buildPage(SettingsSection section)
+{
+    const bool fade = m_built && isVisible() && motionAllowed && motionAllowed();
+    endFade();
+    const QPixmap before = fade ? m_pageArea->grab() : QPixmap();
+    // Dropped after this turn: the choice may come from one of its buttons.
+    // Until then it stays the window's, hidden, and goes with the window.
+    for (const QPointer<QWidget>& content : std::as_const(m_content)) {
+        if (!content)
+            continue;
+        content->hide();
+        m_pages->removeWidget(content);
+        content->deleteLater();
+    }
+    m_content.clear();
+    m_filteredOut.clear();
+    m_built = section;
+    m_general->setVisible(section == SettingsSection::general);
+    if (section == SettingsSection::general)
+        renewLoginItem();
+    else
+        m_loginItem.reset();
+    for (const auto& [page, make] : std::as_const(m_makers))
+        if (page == section && make)
+            addContent(make());
+    if (fade)
+        fadeFrom(before);
+}
+
+void SettingsWindow::renewLoginItem()
+{
+    // Each showing reads the login item's status afresh.
+    m_loginItem = std::make_unique<LoginItemService>(m_loginItemSource);
+    connect(m_loginItem.get(), &LoginItemService::changed, this, [this] { showLoginItem(); });
+    showLoginItem();
+}
+
+void SettingsWindow::fadeFrom(const QPixmap& before)
+{
+    // The old page, as it was drawn, fades out above the new one fading in.
+    auto* old = new QLabel(this);
+    old->setAttribute(Qt::WA_TransparentForMouseEvents);
+    old->setPixmap(before);
+    old->setGeometry(m_pageArea->geometry());
+    auto* oldOpacity = new QGraphicsOpacityEffect(old);
+    old->setGraphicsEffect(oldOpacity);
+    old->show();
+    old->raise();
+    m_fadingOut = old;
+    auto* newOpacity = new QGraphicsOpacityEffect(m_pageArea);
+    newOpacity->setOpacity(0.0);
+    m_pageArea->setGraphicsEffect(newOpacity);
+
+    auto* fade = new QParallelAnimationGroup(this);
+    auto animate = [fade](QObject* target, double from, double to) {
+        auto* step = new QPropertyAnimation(target, "opacity", fade);
+        step->setDuration(160);
+        step->setEasingCurve(QEasingCurve::OutQuad);
+        step->setStartValue(from);
+        step->setEndValue(to);
+        fade->addAnimation(step);
+    };
+    animate(oldOpacity, 1.0, 0.0);
+    animate(newOpacity, 0.0, 1.0);
+    connect(fade, &QAbstractAnimation::finished, this, [this] { endFade(); });
+    m_fade = fade;
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void SettingsWindow::endFade()
+{
+    if (m_fade) {
+        QAbstractAnimation* fade = m_fade;
+        m_fade = nullptr;
+        fade->stop();
+        fade->deleteLater();
+    }
+    if (m_fadingOut) {
+        m_fadingOut->hide();
+        m_fadingOut->deleteLater();
+        m_fadingOut = nullptr;
+    }
+    m_pageArea->setGraphicsEffect(nullptr);
 }
 
 QWidget* SettingsWindow::buildGeneralPage()
@@ -125,7 +242,8 @@ QWidget* SettingsWindow::buildGeneralPage()
     m_login = new QCheckBox(general);
     // The switch shows the status as read; moving it asks for the change.
     connect(m_login, &QCheckBox::clicked, this, [this](bool on) {
-        m_loginItem->setEnabled(on);
+        if (m_loginItem)
+            m_loginItem->setEnabled(on);
         showLoginItem();
     });
     m_loginDetail = detailLabel(general);
@@ -174,7 +292,7 @@ void SettingsWindow::retranslate()
     m_languageDetail->setText(tr("Morvick's language, independent of the system's."));
     m_import->setText(desktopText("morvick::SettingsWindow", QT_TRANSLATE_NOOP("morvick::SettingsWindow", "Import macOS Dock"),
                                   QT_TRANSLATE_NOOP("morvick::SettingsWindow", "Pin the Desktop’s Favourites")));
-    m_search->setPlaceholderText(tr("Search"));
+    m_search->setPlaceholderText(tr("Search settings"));
     m_noMatch->setText(tr("No matching settings"));
     filterSections();
     showLanguage();
@@ -209,7 +327,9 @@ void SettingsWindow::filterRows()
             widget->show();
     m_filteredOut.clear();
     const QString query = m_search->text().trimmed();
-    const SettingsSection section = m_navigation.selection();
+    if (!m_built)
+        return;
+    const SettingsSection section = *m_built;
     // A page found by its title shows whole.
     if (query.isEmpty() || title(section).contains(query, Qt::CaseInsensitive))
         return;
@@ -228,8 +348,8 @@ void SettingsWindow::filterRows()
     };
     QList<Card> cards;
     bool any = false;
-    for (const auto& [page, content] : std::as_const(m_added)) {
-        if (page != section)
+    for (const QPointer<QWidget>& content : std::as_const(m_content)) {
+        if (!content)
             continue;
         for (SettingsGroup* group : content->findChildren<SettingsGroup*>()) {
             if (!group->isVisibleTo(content))
@@ -278,9 +398,8 @@ void SettingsWindow::showSelection()
         m_sidebar->setCurrentRow(row);
     m_title->setText(title(section));
     m_subtitle->setText(subtitle(section));
-    m_general->setVisible(section == SettingsSection::general);
-    for (const auto& [page, content] : std::as_const(m_added))
-        content->setVisible(page == section);
+    if (m_built != section)
+        buildPage(section);
     filterRows();
 }
 
@@ -294,6 +413,8 @@ void SettingsWindow::showLanguage()
 
 void SettingsWindow::showLoginItem()
 {
+    if (!m_loginItem)
+        return;
     m_login->setChecked(m_loginItem->status() == LoginItem::Status::Enabled);
     const std::optional<QString>& error = m_loginItem->error();
     m_loginNote->setText(error.value_or(QString()));
@@ -310,7 +431,8 @@ void SettingsWindow::changeEvent(QEvent* event)
 void SettingsWindow::showEvent(QShowEvent* event)
 {
     // Approved or removed outside the program while the window was away.
-    m_loginItem->refreshStatus();
+    if (m_loginItem)
+        m_loginItem->refreshStatus();
     QWidget::showEvent(event);
 }
 
