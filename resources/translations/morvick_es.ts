@@ -4062,6 +4062,21 @@
         <source>Search settings</source>
         <translation>Buscar ajustes</translation>
     </message>
+    <message>
+        <source>Dock</source>
+        <comment>Settings sidebar group</comment>
+        <translation>Dock</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <comment>Settings sidebar group</comment>
+        <translation>Herramientas</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <comment>Settings sidebar group</comment>
+        <translation>Sistema</translation>
+    </message>
 </context>
 <context>
     <name>morvick::SystemSettingsActionsCard</name>

@@ -4062,6 +4062,21 @@
         <source>Search settings</source>
         <translation>Rechercher dans les réglages</translation>
     </message>
+    <message>
+        <source>Dock</source>
+        <comment>Settings sidebar group</comment>
+        <translation>Dock</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <comment>Settings sidebar group</comment>
+        <translation>Outils</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <comment>Settings sidebar group</comment>
+        <translation>Système</translation>
+    </message>
 </context>
 <context>
     <name>morvick::SystemSettingsActionsCard</name>

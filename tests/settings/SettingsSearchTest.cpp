@@ -70,13 +70,27 @@ TEST(SettingsSearch, TheSidebarShowsOnlyFoundPagesAndKeepsOneOfThemOpen)
 
     QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(window.searchField()->hasFocus());
+    // The sidebar as shown: group titles and pages, top to bottom.
+    auto shown = [&window] {
+        QStringList texts;
+        for (int i = 0; i < window.sidebar()->count(); ++i)
+            if (!window.sidebar()->item(i)->isHidden())
+                texts << window.sidebar()->item(i)->text();
+        return texts.join(QLatin1Char('/'));
+    };
+    EXPECT_EQ(shown(), QStringLiteral("General/Dock/Appearance/Behavior/Notices/Applications/Tools/Widgets/"
+                                      "Clipboard History/System/Integrations/About Morvick"));
     QTest::keyClicks(window.searchField(), QStringLiteral("magnif"));
-    QStringList shown;
-    for (int i = 0; i < window.sidebar()->count(); ++i)
-        if (!window.sidebar()->item(i)->isHidden())
-            shown << window.sidebar()->item(i)->text();
-    EXPECT_EQ(shown, QStringList{title(SettingsSection::appearance)});
+    EXPECT_EQ(shown(), QStringLiteral("Dock/Appearance"));
     EXPECT_EQ(navigation.selection(), SettingsSection::appearance);
+
+    window.searchField()->setText(QStringLiteral("lock"));
+    EXPECT_EQ(shown(), QStringLiteral("Dock/Notices/Tools/Widgets"));
+    EXPECT_EQ(navigation.selection(), SettingsSection::notices) << "the first page found";
+    // A click on a page found keeps the search.
+    window.sidebar()->setCurrentItem(window.sidebarItem(SettingsSection::widgets));
+    EXPECT_EQ(navigation.selection(), SettingsSection::widgets);
+    EXPECT_EQ(window.searchField()->text(), QStringLiteral("lock"));
 
     window.searchField()->setText(QStringLiteral("Caps"));
     EXPECT_EQ(navigation.selection(), SettingsSection::notices);
@@ -88,6 +102,7 @@ TEST(SettingsSearch, TheSidebarShowsOnlyFoundPagesAndKeepsOneOfThemOpen)
     QTest::keyClick(window.searchField(), Qt::Key_Escape);
     EXPECT_FALSE(window.noMatchLabel()->isVisible());
     EXPECT_TRUE(window.searchField()->text().isEmpty());
+    EXPECT_FALSE(window.searchField()->hasFocus()) << "Escape leaves the field";
     for (int i = 0; i < window.sidebar()->count(); ++i)
         EXPECT_FALSE(window.sidebar()->item(i)->isHidden());
 }

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace morvick {
 
@@ -51,8 +52,32 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
     m_search->setFixedWidth(220);
     m_sidebar = new QListWidget(this);
     m_sidebar->setFixedWidth(220);
-    for (int i = 0; i < allSettingsSections().size(); ++i)
-        m_sidebar->addItem(QString());
+    m_sectionItems.resize(allSettingsSections().size());
+    const QList<QList<SettingsSection>> grouped = {
+        {SettingsSection::general},
+        {SettingsSection::appearance, SettingsSection::behavior, SettingsSection::notices,
+         SettingsSection::applications},
+        {SettingsSection::widgets, SettingsSection::clipboard},
+        {SettingsSection::integrations, SettingsSection::about},
+    };
+    for (const QList<SettingsSection>& sections : grouped) {
+        SidebarGroup group{nullptr, sections};
+        // A group's title is no page: it cannot be chosen.
+        if (!m_groups.isEmpty()) {
+            group.title = new QListWidgetItem(m_sidebar);
+            group.title->setFlags(Qt::NoItemFlags);
+            QFont small = group.title->font();
+            small.setPointSizeF(10);
+            small.setWeight(QFont::DemiBold);
+            group.title->setFont(small);
+        }
+        for (SettingsSection section : sections) {
+            auto* item = new QListWidgetItem(m_sidebar);
+            item->setData(Qt::UserRole, int(section));
+            m_sectionItems[int(allSettingsSections().indexOf(section))] = item;
+        }
+        m_groups << group;
+    }
     m_noMatch = new QLabel(this);
     m_noMatch->setWordWrap(true);
     m_noMatch->setFixedWidth(220);
@@ -100,9 +125,10 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
     page->addWidget(m_pageArea, 1);
     layout->addLayout(page, 1);
 
-    connect(m_sidebar, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0 && row < allSettingsSections().size())
-            m_navigation.setSelection(allSettingsSections().at(row));
+    connect(m_sidebar, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+        const int index = item ? int(m_sectionItems.indexOf(item)) : -1;
+        if (index >= 0)
+            m_navigation.setSelection(allSettingsSections().at(index));
     });
     connect(&m_navigation, &SettingsNavigation::changed, this, [this] { showSelection(); });
     connect(&m_localization, &AppLocalization::changed, this, [this] { showLanguage(); });
@@ -116,6 +142,11 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
 }
 
 SettingsWindow::~SettingsWindow() = default;
+
+QListWidgetItem* SettingsWindow::sidebarItem(SettingsSection section) const
+{
+    return m_sectionItems.value(int(allSettingsSections().indexOf(section)));
+}
 
 void SettingsWindow::addToPage(SettingsSection section, PageMaker make)
 {
@@ -282,7 +313,12 @@ void SettingsWindow::retranslate()
 {
     setWindowTitle(tr("Dock Settings", "Settings window title"));
     for (int i = 0; i < allSettingsSections().size(); ++i)
-        m_sidebar->item(i)->setText(title(allSettingsSections().at(i)));
+        m_sectionItems.at(i)->setText(title(allSettingsSections().at(i)));
+    const QStringList groupTitles = {QString(), tr("Dock", "Settings sidebar group"),
+                                     tr("Tools", "Settings sidebar group"), tr("System", "Settings sidebar group")};
+    for (int i = 0; i < m_groups.size(); ++i)
+        if (m_groups.at(i).title)
+            m_groups.at(i).title->setText(groupTitles.value(i));
     m_startupHeader->setText(tr("Startup"));
     m_login->setText(tr("Start Morvick at login"));
     m_loginDetail->setText(desktopText("morvick::SettingsWindow",
@@ -306,10 +342,16 @@ void SettingsWindow::filterSections()
     for (int i = 0; i < allSettingsSections().size(); ++i) {
         const SettingsSection section = allSettingsSections().at(i);
         const bool found = matches(section, query);
-        m_sidebar->item(i)->setHidden(!found);
+        m_sectionItems.at(i)->setHidden(!found);
         if (found && !first)
             first = section;
     }
+    // A group with no page found goes, title and all.
+    for (const SidebarGroup& group : std::as_const(m_groups))
+        if (group.title)
+            group.title->setHidden(std::ranges::none_of(group.sections, [this](SettingsSection section) {
+                return !sidebarItem(section)->isHidden();
+            }));
     // Nothing found: the page shown stays, and the sidebar says so.
     m_noMatch->setVisible(!first);
     // The page shown stays while the search still finds it; otherwise the
@@ -393,9 +435,8 @@ void SettingsWindow::filterRows()
 void SettingsWindow::showSelection()
 {
     const SettingsSection section = m_navigation.selection();
-    const int row = int(allSettingsSections().indexOf(section));
-    if (m_sidebar->currentRow() != row)
-        m_sidebar->setCurrentRow(row);
+    if (m_sidebar->currentItem() != sidebarItem(section))
+        m_sidebar->setCurrentItem(sidebarItem(section));
     m_title->setText(title(section));
     m_subtitle->setText(subtitle(section));
     if (m_built != section)

@@ -14,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class QVBoxLayout;
 
@@ -53,8 +54,10 @@ public:
     QCheckBox* loginSwitch() const { return m_login; }
     QLabel* loginNote() const { return m_loginNote; }
     QPushButton* importButton() const { return m_import; }
-    // The sidebar and the search that filters it.
+    // The sidebar, its group titles among the pages, and the search that
+    // filters it.
     QListWidget* sidebar() const { return m_sidebar; }
+    QListWidgetItem* sidebarItem(SettingsSection section) const;
     QLineEdit* searchField() const { return m_search; }
     // Shown in the sidebar while the search finds no page.
     QLabel* noMatchLabel() const { return m_noMatch; }
@@ -83,6 +86,12 @@ private:
     LoginItem& m_loginItemSource;
     std::unique_ptr<LoginItemService> m_loginItem;
     QListWidget* m_sidebar = nullptr;
+    QList<QListWidgetItem*> m_sectionItems; // in section order
+    struct SidebarGroup {
+        QListWidgetItem* title = nullptr; // none for the untitled first group
+        QList<SettingsSection> sections;
+    };
+    QList<SidebarGroup> m_groups;
     QLineEdit* m_search = nullptr;
     QLabel* m_noMatch = nullptr;
     QLabel* m_title = nullptr;
