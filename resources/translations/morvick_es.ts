@@ -4077,6 +4077,18 @@
         <comment>Settings sidebar group</comment>
         <translation>Sistema</translation>
     </message>
+    <message>
+        <source>Bring your pinned apps, folders and compatible Dock preferences into Morvick.</source>
+        <translation>Trae tus apps fijadas, carpetas y preferencias compatibles del Dock a Morvick.</translation>
+    </message>
+    <message>
+        <source>Pin the applications your desktop keeps as favourites, as Morvick did at its first start.</source>
+        <translation>Fija las aplicaciones que tu escritorio guarda como favoritas, como hizo Morvick en su primer inicio.</translation>
+    </message>
+    <message>
+        <source>Import…</source>
+        <translation>Importar…</translation>
+    </message>
 </context>
 <context>
     <name>morvick::SystemSettingsActionsCard</name>

@@ -4077,6 +4077,18 @@
         <comment>Settings sidebar group</comment>
         <translation>Système</translation>
     </message>
+    <message>
+        <source>Bring your pinned apps, folders and compatible Dock preferences into Morvick.</source>
+        <translation>Importez dans Morvick vos apps épinglées, vos dossiers et les préférences compatibles du Dock.</translation>
+    </message>
+    <message>
+        <source>Pin the applications your desktop keeps as favourites, as Morvick did at its first start.</source>
+        <translation>Épingle les applications que votre bureau garde en favoris, comme Morvick l’a fait à son premier lancement.</translation>
+    </message>
+    <message>
+        <source>Import…</source>
+        <translation>Importer…</translation>
+    </message>
 </context>
 <context>
     <name>morvick::SystemSettingsActionsCard</name>

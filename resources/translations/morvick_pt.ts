@@ -4077,6 +4077,18 @@
         <comment>Settings sidebar group</comment>
         <translation>Sistema</translation>
     </message>
+    <message>
+        <source>Bring your pinned apps, folders and compatible Dock preferences into Morvick.</source>
+        <translation>Traga as suas apps fixadas, pastas e preferências compatíveis da Dock para o Morvick.</translation>
+    </message>
+    <message>
+        <source>Pin the applications your desktop keeps as favourites, as Morvick did at its first start.</source>
+        <translation>Fixa as aplicações que o seu ambiente de trabalho guarda como favoritas, como o Morvick fez no primeiro arranque.</translation>
+    </message>
+    <message>
+        <source>Import…</source>
+        <translation>Importar…</translation>
+    </message>
 </context>
 <context>
     <name>morvick::SystemSettingsActionsCard</name>

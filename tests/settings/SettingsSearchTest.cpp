@@ -139,8 +139,10 @@ TEST(SettingsWindowPages, EveryPageOpensByItsRawValueAndDrawsItself)
     for (SettingsSection section : allSettingsSections()) {
         controller.show(settingsSectionFromRawValue(rawValue(section)));
         EXPECT_EQ(navigation.selection(), section);
-        // Pages that fill themselves when shown lay out on the next turn.
+        // Pages that fill themselves when shown lay out on the next turn,
+        // and the new page fades in over the old one.
         QTest::qWait(50);
+        EXPECT_TRUE(test::waitUntil([&] { return !controller.settingsWindow().isFading(); }));
         const QImage image = controller.window()->grab().toImage();
         EXPECT_FALSE(image.isNull());
         if (!folder.isEmpty())

@@ -25,18 +25,6 @@
 
 namespace morvick {
 
-namespace {
-
-QLabel* detailLabel(QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setWordWrap(true);
-    setSecondary(label);
-    return label;
-}
-
-} // namespace
-
 SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& localization, LoginItem& loginItem,
                                std::function<void()> importSettings)
     : QWidget(nullptr, Qt::Window)
@@ -162,10 +150,23 @@ void SettingsWindow::addContent(QWidget* content)
 {
     if (!content)
         return;
-    content->setParent(m_pageArea);
-    m_pages->addWidget(content);
-    content->show();
-    m_content << content;
+    if (m_built == SettingsSection::general) {
+        // What other parts put on General joins its Startup card, under a
+        // divider that goes with it.
+        auto* joined = new QWidget;
+        auto* rows = new QVBoxLayout(joined);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->addWidget(new SettingsDivider);
+        rows->addWidget(content);
+        m_startup->add(joined);
+        joined->show();
+        m_content << joined;
+    } else {
+        content->setParent(m_pageArea);
+        m_pages->addWidget(content);
+        content->show();
+        m_content << content;
+    }
     // A page that builds its rows again keeps the search's filter.
     QList<SettingsLivePage*> live = content->findChildren<SettingsLivePage*>();
     if (auto* self = qobject_cast<SettingsLivePage*>(content))
@@ -185,7 +186,8 @@ void SettingsWindow::buildPage(SettingsSection section)
         if (!content)
             continue;
         content->hide();
-        m_pages->removeWidget(content);
+        if (QLayout* holder = content->parentWidget() ? content->parentWidget()->layout() : nullptr)
+            holder->removeWidget(content);
         content->deleteLater();
     }
     m_content.clear();
@@ -264,48 +266,43 @@ QWidget* SettingsWindow::buildGeneralPage()
     auto* general = new QWidget(this);
     auto* column = new QVBoxLayout(general);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    column->setSpacing(16);
 
-    m_startupHeader = new QLabel(general);
-    QFont bold = m_startupHeader->font();
-    bold.setBold(true);
-    m_startupHeader->setFont(bold);
-    m_login = new QCheckBox(general);
+    m_startup = new SettingsGroup(general);
+    m_loginRow = new SettingsToggleRow({}, {}, QStringLiteral("system-shutdown"));
+    m_login = m_loginRow->toggle();
     // The switch shows the status as read; moving it asks for the change.
     connect(m_login, &QCheckBox::clicked, this, [this](bool on) {
         if (m_loginItem)
             m_loginItem->setEnabled(on);
         showLoginItem();
     });
-    m_loginDetail = detailLabel(general);
-    m_loginNote = new QLabel(general);
+    m_startup->add(m_loginRow);
+    m_loginNote = new QLabel;
     m_loginNote->setWordWrap(true);
-    m_loginNote->setContentsMargins(40, 0, 0, 0);
-    column->addWidget(m_startupHeader);
-    column->addWidget(m_login);
-    column->addWidget(m_loginDetail);
-    column->addWidget(m_loginNote);
-    column->addSpacing(16);
+    setSecondary(m_loginNote);
+    m_startup->add(m_loginNote, 40);
+    column->addWidget(m_startup);
 
-    m_languageTitle = new QLabel(general);
-    m_language = new QComboBox(general);
+    auto* languages = new SettingsGroup(general);
+    m_languageRow = new SettingsPickerRow({}, {}, QStringLiteral("preferences-desktop-locale"));
+    m_language = m_languageRow->picker();
     for (AppLanguage language : allAppLanguages())
         m_language->addItem(QString(), QVariant::fromValue(int(language)));
     connect(m_language, &QComboBox::activated, this, [this](int index) {
         if (index >= 0 && index < allAppLanguages().size())
             m_localization.select(allAppLanguages().at(index));
     });
-    auto* languageRow = new QHBoxLayout;
-    languageRow->addWidget(m_languageTitle);
-    languageRow->addStretch(1);
-    languageRow->addWidget(m_language);
-    m_languageDetail = detailLabel(general);
-    column->addLayout(languageRow);
-    column->addWidget(m_languageDetail);
-    column->addSpacing(16);
+    languages->add(m_languageRow);
+    column->addWidget(languages);
 
-    m_import = new QPushButton(general);
-    column->addWidget(m_import, 0, Qt::AlignLeft);
+    auto* importing = new SettingsGroup(general);
+    m_importRow = new SettingsRow({}, {}, QStringLiteral("document-import"));
+    m_import = new QPushButton;
+    m_importRow->setAccessory(m_import);
+    importing->add(m_importRow);
+    column->addWidget(importing);
+    column->addStretch(1);
     return general;
 }
 
@@ -319,15 +316,25 @@ void SettingsWindow::retranslate()
     for (int i = 0; i < m_groups.size(); ++i)
         if (m_groups.at(i).title)
             m_groups.at(i).title->setText(groupTitles.value(i));
-    m_startupHeader->setText(tr("Startup"));
-    m_login->setText(tr("Start Morvick at login"));
-    m_loginDetail->setText(desktopText("morvick::SettingsWindow",
+    m_startup->setHeader(tr("Startup"));
+    m_loginRow->setTitle(tr("Start Morvick at login"));
+    m_login->setAccessibleName(tr("Start Morvick at login"));
+    m_loginRow->setDetail(desktopText("morvick::SettingsWindow",
         QT_TRANSLATE_NOOP("morvick::SettingsWindow", "Open Morvick automatically when you sign in to your Mac."),
         QT_TRANSLATE_NOOP("morvick::SettingsWindow", "Open Morvick automatically when you sign in.")));
-    m_languageTitle->setText(tr("Language"));
-    m_languageDetail->setText(tr("Morvick's language, independent of the system's."));
-    m_import->setText(desktopText("morvick::SettingsWindow", QT_TRANSLATE_NOOP("morvick::SettingsWindow", "Import macOS Dock"),
-                                  QT_TRANSLATE_NOOP("morvick::SettingsWindow", "Pin the Desktop’s Favourites")));
+    m_languageRow->setTitle(tr("Language"));
+    m_language->setAccessibleName(tr("Language"));
+    m_languageRow->setDetail(tr("Morvick's language, independent of the system's."));
+    m_importRow->setTitle(desktopText("morvick::SettingsWindow",
+                                      QT_TRANSLATE_NOOP("morvick::SettingsWindow", "Import macOS Dock"),
+                                      QT_TRANSLATE_NOOP("morvick::SettingsWindow", "Pin the Desktop’s Favourites")));
+    m_importRow->setDetail(desktopText(
+        "morvick::SettingsWindow",
+        QT_TRANSLATE_NOOP("morvick::SettingsWindow",
+                          "Bring your pinned apps, folders and compatible Dock preferences into Morvick."),
+        QT_TRANSLATE_NOOP("morvick::SettingsWindow",
+                          "Pin the applications your desktop keeps as favourites, as Morvick did at its first start.")));
+    m_import->setText(tr("Import…"));
     m_search->setPlaceholderText(tr("Search settings"));
     m_noMatch->setText(tr("No matching settings"));
     filterSections();
@@ -390,7 +397,10 @@ void SettingsWindow::filterRows()
     };
     QList<Card> cards;
     bool any = false;
-    for (const QPointer<QWidget>& content : std::as_const(m_content)) {
+    QList<QPointer<QWidget>> contents = m_content;
+    if (section == SettingsSection::general)
+        contents.prepend(m_general);
+    for (const QPointer<QWidget>& content : std::as_const(contents)) {
         if (!content)
             continue;
         for (SettingsGroup* group : content->findChildren<SettingsGroup*>()) {

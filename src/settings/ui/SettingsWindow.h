@@ -23,6 +23,10 @@ namespace morvick {
 class AppLocalization;
 class LoginItem;
 class LoginItemService;
+class SettingsGroup;
+class SettingsPickerRow;
+class SettingsRow;
+class SettingsToggleRow;
 class SettingsNavigation;
 
 // The settings window: the pages in a sidebar and the chosen page's title and
@@ -97,13 +101,13 @@ private:
     QLabel* m_title = nullptr;
     QLabel* m_subtitle = nullptr;
     QWidget* m_general = nullptr;
-    QLabel* m_startupHeader = nullptr;
+    SettingsGroup* m_startup = nullptr;
+    SettingsToggleRow* m_loginRow = nullptr;
     QCheckBox* m_login = nullptr;
-    QLabel* m_loginDetail = nullptr;
     QLabel* m_loginNote = nullptr;
-    QLabel* m_languageTitle = nullptr;
+    SettingsPickerRow* m_languageRow = nullptr;
     QComboBox* m_language = nullptr;
-    QLabel* m_languageDetail = nullptr;
+    SettingsRow* m_importRow = nullptr;
     QPushButton* m_import = nullptr;
     QWidget* m_pageArea = nullptr;
     QVBoxLayout* m_pages = nullptr;
