@@ -312,6 +312,22 @@ QByteArray describeWidgetValues(const AppDelegate& delegate)
     return line;
 }
 
+// "widget-controls KEY …": the named controls of the live widget tile KEY of
+// the first dock, as name=x,y,w,h words on the screen (the tile at rest).
+QByteArray describeWidgetControls(const AppDelegate& delegate, const QString& key)
+{
+    QByteArray line = "widget-controls";
+    DockView* view = firstDockView(delegate);
+    const DockTileNode* node = view ? view->node(key) : nullptr;
+    if (!node)
+        return line;
+    for (const auto& [name, rect] : view->widgetControls(*node)) {
+        const QRect global(view->mapToGlobal(rect.topLeft().toPoint()), rect.size().toSize());
+        line += ' ' + name.toUtf8() + '=' + rectText(global);
+    }
+    return line;
+}
+
 // One word per application tile of the first dock: its application's
 // identifier, whether its dot shows, its badge, its centre on the screen and
 // the colour at the middle of its icon.
@@ -757,6 +773,8 @@ void ShellTestHooks::runStdinCommands(AppDelegate& delegate)
                 TestCommandInput::say(describeKeyboard());
             else if (line == "widget-values")
                 TestCommandInput::say(describeWidgetValues(*weak));
+            else if (line.startsWith("widget-controls "))
+                TestCommandInput::say(describeWidgetControls(*weak, QString::fromUtf8(line.mid(16))));
             else if (line == "app-tiles")
                 TestCommandInput::say(describeApplicationTiles(*weak));
             else if (line == "alert")
