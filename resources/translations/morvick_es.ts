@@ -4058,6 +4058,37 @@
         <source>No matching settings</source>
         <translation>Ningún ajuste coincide</translation>
     </message>
+    <message>
+        <source>Search settings</source>
+        <translation>Buscar ajustes</translation>
+    </message>
+    <message>
+        <source>Dock</source>
+        <comment>Settings sidebar group</comment>
+        <translation>Dock</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <comment>Settings sidebar group</comment>
+        <translation>Herramientas</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <comment>Settings sidebar group</comment>
+        <translation>Sistema</translation>
+    </message>
+    <message>
+        <source>Bring your pinned apps, folders and compatible Dock preferences into Morvick.</source>
+        <translation>Trae tus apps fijadas, carpetas y preferencias compatibles del Dock a Morvick.</translation>
+    </message>
+    <message>
+        <source>Pin the applications your desktop keeps as favourites, as Morvick did at its first start.</source>
+        <translation>Fija las aplicaciones que tu escritorio guarda como favoritas, como hizo Morvick en su primer inicio.</translation>
+    </message>
+    <message>
+        <source>Import…</source>
+        <translation>Importar…</translation>
+    </message>
 </context>
 <context>
     <name>morvick::SystemSettingsActionsCard</name>
@@ -5098,16 +5129,16 @@
         <translation>Continuar en el correo</translation>
     </message>
     <message>
-        <source>Could not open the email: %1</source>
-        <translation>No se pudo abrir el correo: %1</translation>
-    </message>
-    <message>
         <source>Read</source>
         <translation>Leído</translation>
     </message>
     <message>
         <source>Unread</source>
         <translation>No leído</translation>
+    </message>
+    <message>
+        <source>Could not open the email: %1</source>
+        <translation>No se pudo abrir el correo: %1</translation>
     </message>
 </context>
 <context>
@@ -5409,6 +5440,14 @@
     <message>
         <source>Open %1</source>
         <translation>Abrir %1</translation>
+    </message>
+    <message>
+        <source>Ask ChatGPT</source>
+        <translation>Pregunta a ChatGPT</translation>
+    </message>
+    <message>
+        <source>Send as New Chat</source>
+        <translation>Enviar como chat nuevo</translation>
     </message>
 </context>
 <context>
@@ -6827,6 +6866,36 @@
     <message>
         <source>Quick access to the Dock's position, style and Settings.</source>
         <translation>Acceso rápido a la posición, el estilo y los Ajustes del Dock.</translation>
+    </message>
+</context>
+<context>
+    <name>DockCardProgress</name>
+    <message>
+        <source>In progress</source>
+        <translation>En curso</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::IntegrationsSettingsPage</name>
+    <message>
+        <source>Coming soon</source>
+        <translation>Próximamente</translation>
+    </message>
+    <message>
+        <source>Coming Soon</source>
+        <translation>Próximamente</translation>
+    </message>
+    <message>
+        <source>Minimize Into Morvick</source>
+        <translation>Minimizar en Morvick</translation>
+    </message>
+    <message>
+        <source>Animates the yellow button and Command-M into the app icon. Requires Accessibility and Screen Recording.</source>
+        <translation>Anima el botón amarillo y Comando-M hacia el icono de la app. Requiere Accesibilidad y Grabación de pantalla.</translation>
+    </message>
+    <message>
+        <source>Animates minimizing a window into its app icon. Requires Accessibility and Screen Recording.</source>
+        <translation>Anima la minimización de una ventana hacia el icono de su app. Requiere Accesibilidad y Grabación de pantalla.</translation>
     </message>
 </context>
 </TS>

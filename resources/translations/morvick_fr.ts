@@ -4058,6 +4058,37 @@
         <source>No matching settings</source>
         <translation>Aucun réglage correspondant</translation>
     </message>
+    <message>
+        <source>Search settings</source>
+        <translation>Rechercher dans les réglages</translation>
+    </message>
+    <message>
+        <source>Dock</source>
+        <comment>Settings sidebar group</comment>
+        <translation>Dock</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <comment>Settings sidebar group</comment>
+        <translation>Outils</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <comment>Settings sidebar group</comment>
+        <translation>Système</translation>
+    </message>
+    <message>
+        <source>Bring your pinned apps, folders and compatible Dock preferences into Morvick.</source>
+        <translation>Importez dans Morvick vos apps épinglées, vos dossiers et les préférences compatibles du Dock.</translation>
+    </message>
+    <message>
+        <source>Pin the applications your desktop keeps as favourites, as Morvick did at its first start.</source>
+        <translation>Épingle les applications que votre bureau garde en favoris, comme Morvick l’a fait à son premier lancement.</translation>
+    </message>
+    <message>
+        <source>Import…</source>
+        <translation>Importer…</translation>
+    </message>
 </context>
 <context>
     <name>morvick::SystemSettingsActionsCard</name>
@@ -5098,16 +5129,16 @@
         <translation>Continuer dans l’e-mail</translation>
     </message>
     <message>
-        <source>Could not open the email: %1</source>
-        <translation>Impossible d’ouvrir l’e-mail : %1</translation>
-    </message>
-    <message>
         <source>Read</source>
         <translation>Lu</translation>
     </message>
     <message>
         <source>Unread</source>
         <translation>Non lu</translation>
+    </message>
+    <message>
+        <source>Could not open the email: %1</source>
+        <translation>Impossible d’ouvrir l’e-mail : %1</translation>
     </message>
 </context>
 <context>
@@ -5409,6 +5440,14 @@
     <message>
         <source>Open %1</source>
         <translation>Ouvrir %1</translation>
+    </message>
+    <message>
+        <source>Ask ChatGPT</source>
+        <translation>Demander à ChatGPT</translation>
+    </message>
+    <message>
+        <source>Send as New Chat</source>
+        <translation>Envoyer comme nouvelle conversation</translation>
     </message>
 </context>
 <context>
@@ -6827,6 +6866,36 @@
     <message>
         <source>Quick access to the Dock's position, style and Settings.</source>
         <translation>Accès rapide à la position, au style et aux Réglages du Dock.</translation>
+    </message>
+</context>
+<context>
+    <name>DockCardProgress</name>
+    <message>
+        <source>In progress</source>
+        <translation>En cours</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::IntegrationsSettingsPage</name>
+    <message>
+        <source>Coming soon</source>
+        <translation>Bientôt</translation>
+    </message>
+    <message>
+        <source>Coming Soon</source>
+        <translation>Bientôt</translation>
+    </message>
+    <message>
+        <source>Minimize Into Morvick</source>
+        <translation>Réduire dans Morvick</translation>
+    </message>
+    <message>
+        <source>Animates the yellow button and Command-M into the app icon. Requires Accessibility and Screen Recording.</source>
+        <translation>Anime le bouton jaune et Commande-M vers l’icône de l’app. Nécessite Accessibilité et Enregistrement de l’écran.</translation>
+    </message>
+    <message>
+        <source>Animates minimizing a window into its app icon. Requires Accessibility and Screen Recording.</source>
+        <translation>Anime la réduction d’une fenêtre dans l’icône de son app. Nécessite Accessibilité et Enregistrement de l’écran.</translation>
     </message>
 </context>
 </TS>

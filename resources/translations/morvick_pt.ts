@@ -4058,6 +4058,37 @@
         <source>No matching settings</source>
         <translation>Nenhum ajuste encontrado</translation>
     </message>
+    <message>
+        <source>Search settings</source>
+        <translation>Procurar definições</translation>
+    </message>
+    <message>
+        <source>Dock</source>
+        <comment>Settings sidebar group</comment>
+        <translation>Dock</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <comment>Settings sidebar group</comment>
+        <translation>Ferramentas</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <comment>Settings sidebar group</comment>
+        <translation>Sistema</translation>
+    </message>
+    <message>
+        <source>Bring your pinned apps, folders and compatible Dock preferences into Morvick.</source>
+        <translation>Traga as suas apps fixadas, pastas e preferências compatíveis da Dock para o Morvick.</translation>
+    </message>
+    <message>
+        <source>Pin the applications your desktop keeps as favourites, as Morvick did at its first start.</source>
+        <translation>Fixa as aplicações que o seu ambiente de trabalho guarda como favoritas, como o Morvick fez no primeiro arranque.</translation>
+    </message>
+    <message>
+        <source>Import…</source>
+        <translation>Importar…</translation>
+    </message>
 </context>
 <context>
     <name>morvick::SystemSettingsActionsCard</name>
@@ -5098,16 +5129,16 @@
         <translation>Continuar no e-mail</translation>
     </message>
     <message>
-        <source>Could not open the email: %1</source>
-        <translation>Não foi possível abrir o e-mail: %1</translation>
-    </message>
-    <message>
         <source>Read</source>
         <translation>Lida</translation>
     </message>
     <message>
         <source>Unread</source>
         <translation>Não lida</translation>
+    </message>
+    <message>
+        <source>Could not open the email: %1</source>
+        <translation>Não foi possível abrir o e-mail: %1</translation>
     </message>
 </context>
 <context>
@@ -5409,6 +5440,14 @@
     <message>
         <source>Open %1</source>
         <translation>Abrir %1</translation>
+    </message>
+    <message>
+        <source>Ask ChatGPT</source>
+        <translation>Pergunte ao ChatGPT</translation>
+    </message>
+    <message>
+        <source>Send as New Chat</source>
+        <translation>Enviar como nova conversa</translation>
     </message>
 </context>
 <context>
@@ -6827,6 +6866,36 @@
     <message>
         <source>Quick access to the Dock's position, style and Settings.</source>
         <translation>Acesso rápido à posição, ao estilo e aos Ajustes do Dock.</translation>
+    </message>
+</context>
+<context>
+    <name>DockCardProgress</name>
+    <message>
+        <source>In progress</source>
+        <translation>Em andamento</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::IntegrationsSettingsPage</name>
+    <message>
+        <source>Coming soon</source>
+        <translation>Em breve</translation>
+    </message>
+    <message>
+        <source>Coming Soon</source>
+        <translation>Em breve</translation>
+    </message>
+    <message>
+        <source>Minimize Into Morvick</source>
+        <translation>Minimizar para o Morvick</translation>
+    </message>
+    <message>
+        <source>Animates the yellow button and Command-M into the app icon. Requires Accessibility and Screen Recording.</source>
+        <translation>Anima o botão amarelo e Command-M para dentro do ícone da app. Requer Acessibilidade e Gravação do ecrã.</translation>
+    </message>
+    <message>
+        <source>Animates minimizing a window into its app icon. Requires Accessibility and Screen Recording.</source>
+        <translation>Anima a minimização de uma janela para dentro do ícone da sua app. Requer Acessibilidade e Gravação do ecrã.</translation>
     </message>
 </context>
 </TS>

@@ -1,7 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/ShellArtwork.h"
 #include "platform/DDCBus.h"
-#include "platform/linux/SecretServicePresence.h"
 
 #include "platform/linux/UserFolders.h"
 #include "platform/ProcessTable.h"
@@ -564,9 +563,10 @@ void AppDelegate::openSettings(std::optional<SettingsSection> section)
             },
             commands(),
             SettingsFacilities{m_updates.get(), m_platform.ddc().isAvailable(), brandIcon(96, 2.0),
-                               desktopWords() == DesktopWords::thisDesktop ? std::function<bool()>([] { return secretServiceReachable(); })
-                                                                           : std::function<bool()>()});
-        m_settingsController->addToPage(SettingsSection::behavior, new MinimizeSettingsSection(*m_minimizer));
+                               /*minimizeIntoDockOffered=*/true, &m_platform.appearance()});
+        DockWindowMinimizer* minimizer = m_minimizer.get();
+        m_settingsController->addToPage(SettingsSection::behavior,
+                                        [minimizer] { return new MinimizeSettingsSection(*minimizer); });
         offerCommands(m_settingsController->window());
     }
     m_settingsController->show(section);

@@ -182,8 +182,9 @@ bool Face::operator==(const Face& other) const
         && bundleIdentifier == other.bundleIdentifier && icon.cacheKey() == other.icon.cacheKey()
         && iconSize == other.iconSize && zoom == other.zoom && displayScale == other.displayScale
         && position == other.position && inCard == other.inCard && style == other.style && dark == other.dark
-        && reduceTransparency == other.reduceTransparency && accent == other.accent
-        && highlighted == other.highlighted && time == other.time
+        && reduceTransparency == other.reduceTransparency
+        && reduceMotion == other.reduceMotion && accent == other.accent
+        && highlighted == other.highlighted && time == other.time && animates == other.animates
         && artwork.cacheKey() == other.artwork.cacheKey() && playing == other.playing
         && tabCount == other.tabCount && settingsActions == other.settingsActions
         && pressedSettingsAction == other.pressedSettingsAction && pressDepth == other.pressDepth

@@ -120,10 +120,14 @@ struct Face {
     DockSurfaceStyle style = DockSurfaceStyle::system;
     bool dark = false;
     bool reduceTransparency = false;
+    bool reduceMotion = false; // the system asks for less motion
     QColor accent;
     bool highlighted = false;
     // The compact faces' inputs.
     QDateTime time; // the timeline's current entry
+    // Whether moving parts may animate: the dock's animations on and the
+    // system's reduce-motion setting off.
+    bool animates = true;
     QImage artwork;
     bool playing = false;
     int tabCount = 0;
