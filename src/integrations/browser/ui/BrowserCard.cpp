@@ -103,6 +103,7 @@ BrowserCard::BrowserCard(const DockApplication& application, DockStore& store, D
     : QWidget(parent)
     , m_application(application)
     , m_store(store)
+    , m_service(&store.browsers())
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -255,7 +256,9 @@ BrowserCard::BrowserCard(const DockApplication& application, DockStore& store, D
 BrowserCard::~BrowserCard()
 {
     static_cast<QScrollArea*>(m_scroll)->viewport()->removeEventFilter(this);
-    m_store.browsers().setInspecting(false, browser());
+    // A card deleted late may outlive the store's services.
+    if (m_service)
+        m_service->setInspecting(false, browser());
 }
 
 QWidget* BrowserCard::make(const DockApplication& application, DockStore& store, DockInteractionState* interaction,

@@ -4,6 +4,7 @@
 #include "model/DockApplication.h"
 
 #include <QHash>
+#include <QPointer>
 
 #include <QSet>
 #include <QWidget>
@@ -18,6 +19,7 @@ namespace morvick {
 
 class DockCardSearchField;
 class DockInteractionState;
+class BrowserTabService;
 class DockStore;
 
 // The browser card: the browser's open tabs with a search by title or
@@ -58,6 +60,7 @@ private:
 
     DockApplication m_application;
     DockStore& m_store;
+    QPointer<BrowserTabService> m_service;
     DockCardSearchField* m_search = nullptr;
     QWidget* m_scroll = nullptr;
     QWidget* m_list = nullptr;
