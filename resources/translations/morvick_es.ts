@@ -3232,6 +3232,14 @@
         <translation>Recargar</translation>
     </message>
     <message>
+        <source>Connect to search open tabs across your browser windows.</source>
+        <translation>Conecta para buscar pestañas abiertas en todas las ventanas del navegador.</translation>
+    </message>
+    <message>
+        <source>Enable JavaScript from Apple Events in your browser to control tab media.</source>
+        <translation>Activa JavaScript desde Apple Events en el navegador para controlar el contenido multimedia de las pestañas.</translation>
+    </message>
+    <message>
         <source>Search by title or address</source>
         <translation>Buscar por título o dirección</translation>
     </message>

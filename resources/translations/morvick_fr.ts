@@ -3232,6 +3232,14 @@
         <translation>Actualiser</translation>
     </message>
     <message>
+        <source>Connect to search open tabs across your browser windows.</source>
+        <translation>Connectez-vous pour rechercher les onglets ouverts dans toutes les fenêtres du navigateur.</translation>
+    </message>
+    <message>
+        <source>Enable JavaScript from Apple Events in your browser to control tab media.</source>
+        <translation>Activez JavaScript depuis les Apple Events dans votre navigateur pour contrôler les médias des onglets.</translation>
+    </message>
+    <message>
         <source>Search by title or address</source>
         <translation>Rechercher par titre ou adresse</translation>
     </message>

@@ -3232,6 +3232,14 @@
         <translation>Recarregar</translation>
     </message>
     <message>
+        <source>Connect to search open tabs across your browser windows.</source>
+        <translation>Conecte para pesquisar as abas abertas em todas as janelas do navegador.</translation>
+    </message>
+    <message>
+        <source>Enable JavaScript from Apple Events in your browser to control tab media.</source>
+        <translation>Ative o JavaScript a partir de Apple Events no navegador para controlar a mídia das abas.</translation>
+    </message>
+    <message>
         <source>Search by title or address</source>
         <translation>Pesquisar por título ou endereço</translation>
     </message>

@@ -178,7 +178,11 @@ void DockStore::createServices()
                 const auto running = workspace.runningApplications(id);
                 return running.isEmpty() ? 0 : running.first().pid;
             },
-            std::make_unique<AutomationService>(m_deps.scriptHost, m_deps.automationConsent, m_deps.gate)});
+            std::make_unique<AutomationService>(m_deps.scriptHost, m_deps.automationConsent, m_deps.gate),
+            [&workspace](const QString& id) {
+                const auto front = workspace.frontmostApplication();
+                return front && !id.isEmpty() && front->bundleIdentifier == id;
+            }});
     }
     m_appActions = std::make_unique<ApplicationActionService>(ApplicationActionService::Dependencies{
         m_deps.notificationCenter, m_deps.accessibility, m_deps.keyEvents, m_deps.scriptHost,

@@ -1742,6 +1742,8 @@ void DockView::paintWidgetTile(QPainter& painter, DockTileNode& node, const QRec
         // The press eases out; with motion the icon also shrinks.
         widget.pressDepth = 1 - (1 - node.press.value) * (1 - node.press.value);
         widget.pressShrinks = animationsAllowed();
+        if (node.pressedControl)
+            widget.pressedControl = *node.pressedControl * r;
         widget.controlHover = node.controlHover.value;
         widget.iconSize = m_content.iconSize * f * r;
         widget.zoom = r;
