@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -60,7 +61,7 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
             group.title->setFont(small);
         }
         for (SettingsSection section : sections) {
-            auto* item = new QListWidgetItem(m_sidebar);
+            auto* item = new QListWidgetItem(QIcon::fromTheme(symbolName(section)), QString(), m_sidebar);
             item->setData(Qt::UserRole, int(section));
             m_sectionItems[int(allSettingsSections().indexOf(section))] = item;
         }
@@ -106,8 +107,18 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
         if (importSettings)
             importSettings();
     });
-    page->addWidget(m_title);
-    page->addWidget(m_subtitle);
+    // The header: the page's symbol on its tile, its title and its summary.
+    auto* header = new QHBoxLayout;
+    header->setSpacing(14);
+    m_headerTile = new SettingsSymbolTile(QString(), this);
+    m_headerTile->setFixedSize(40, 40);
+    auto* headings = new QVBoxLayout;
+    headings->setSpacing(3);
+    headings->addWidget(m_title);
+    headings->addWidget(m_subtitle);
+    header->addWidget(m_headerTile, 0, Qt::AlignTop);
+    header->addLayout(headings, 1);
+    page->addLayout(header);
     page->addSpacing(16);
     // A page's own scroll area takes the height below the title.
     page->addWidget(m_pageArea, 1);
@@ -449,6 +460,7 @@ void SettingsWindow::showSelection()
         m_sidebar->setCurrentItem(sidebarItem(section));
     m_title->setText(title(section));
     m_subtitle->setText(subtitle(section));
+    m_headerTile->setSymbol(symbolName(section));
     if (m_built != section)
         buildPage(section);
     filterRows();

@@ -26,6 +26,7 @@ class LoginItemService;
 class SettingsGroup;
 class SettingsPickerRow;
 class SettingsRow;
+class SettingsSymbolTile;
 class SettingsToggleRow;
 class SettingsNavigation;
 
@@ -100,6 +101,7 @@ private:
     QLabel* m_noMatch = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_subtitle = nullptr;
+    SettingsSymbolTile* m_headerTile = nullptr;
     QWidget* m_general = nullptr;
     SettingsGroup* m_startup = nullptr;
     SettingsToggleRow* m_loginRow = nullptr;
