@@ -244,3 +244,25 @@ TEST_F(SettingsWindowAtAppearance, AChosenPageIsMadeAfreshAndFadesInOnlyWithMoti
 
 } // namespace
 } // namespace morvick
+
+namespace morvick {
+namespace {
+
+TEST_F(SettingsWindowAtAppearance, TheWindowComesBackAtItsLastSizeAndNeverSmallerThanItsMinimum)
+{
+    controller.show(std::nullopt);
+    QWidget* window = controller.window();
+    window->resize(100, 100);
+    EXPECT_GE(window->width(), SettingsWindowController::minimumWidth);
+    EXPECT_GE(window->height(), SettingsWindowController::minimumHeight);
+    window->resize(1000, 720);
+    ASSERT_EQ(window->size(), QSize(1000, 720));
+
+    // Opened again, as after a close or a restart.
+    SettingsWindowController reopened(store, navigation, localization, world.platform.loginItem(), world.scheduler,
+                                      nullptr, {}, {});
+    EXPECT_EQ(reopened.window()->size(), QSize(1000, 720));
+}
+
+} // namespace
+} // namespace morvick

@@ -499,6 +499,20 @@ void SettingsWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
+void SettingsWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (isVisible() && frameChanged)
+        frameChanged(saveGeometry());
+}
+
+void SettingsWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (isVisible() && frameChanged)
+        frameChanged(saveGeometry());
+}
+
 void SettingsWindow::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);

@@ -50,6 +50,8 @@ public:
 
     // Called when the window is about to close (any way of closing it).
     std::function<void()> willClose;
+    // The window was moved or resized while shown: its saved frame.
+    std::function<void(const QByteArray& frame)> frameChanged;
     // Whether a new page fades in over the old one (none: never).
     std::function<bool()> motionAllowed;
     bool isFading() const { return m_fade; }
@@ -71,6 +73,8 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* buildGeneralPage();
