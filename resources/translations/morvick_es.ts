@@ -4309,6 +4309,11 @@
 <context>
     <name>morvick::UpdatePanelWidget</name>
     <message>
+        <source>%1%</source>
+        <comment>Update download progress in per cent</comment>
+        <translation>%1 %</translation>
+    </message>
+    <message>
         <source>Morvick Updates</source>
         <translation>Actualizaciones de Morvick</translation>
     </message>
@@ -5124,16 +5129,16 @@
         <translation>Continuar en el correo</translation>
     </message>
     <message>
-        <source>Could not open the email: %1</source>
-        <translation>No se pudo abrir el correo: %1</translation>
-    </message>
-    <message>
         <source>Read</source>
         <translation>Leído</translation>
     </message>
     <message>
         <source>Unread</source>
         <translation>No leído</translation>
+    </message>
+    <message>
+        <source>Could not open the email: %1</source>
+        <translation>No se pudo abrir el correo: %1</translation>
     </message>
 </context>
 <context>
@@ -5365,9 +5370,77 @@
         <source>Unavailable</source>
         <translation>No disponible</translation>
     </message>
+    <message>
+        <source>Show Controls</source>
+        <translation>Mostrar controles</translation>
+    </message>
 </context>
 <context>
     <name>ChatGPTCard</name>
+    <message>
+        <source>Ask ChatGPT…</source>
+        <translation>Pregunta a ChatGPT…</translation>
+    </message>
+    <message>
+        <source>Send to ChatGPT</source>
+        <translation>Enviar a ChatGPT</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Recargar</translation>
+    </message>
+    <message>
+        <source>Opens a new chat in ChatGPT and sends it.</source>
+        <translation>Abre un chat nuevo en ChatGPT y lo envía.</translation>
+    </message>
+    <message>
+        <source>Connect to the %1 app running on this computer.</source>
+        <translation>Conéctate a la app %1 abierta en este ordenador.</translation>
+    </message>
+    <message>
+        <source>Connect %1</source>
+        <translation>Conectar %1</translation>
+    </message>
+    <message>
+        <source>No chats in progress</source>
+        <translation>Ningún chat en curso</translation>
+    </message>
+    <message>
+        <source>Chat status unavailable</source>
+        <translation>Estado de los chats no disponible</translation>
+    </message>
+    <message>
+        <source>%1 is waiting for you</source>
+        <translation>%1 te está esperando</translation>
+    </message>
+    <message>
+        <source>Writing a response…</source>
+        <translation>Escribiendo una respuesta…</translation>
+    </message>
+    <message>
+        <source>Working on it…</source>
+        <translation>Trabajando en ello…</translation>
+    </message>
+    <message>
+        <source>Response ready</source>
+        <translation>Respuesta lista</translation>
+    </message>
+    <message>
+        <source>Answer in %1</source>
+        <translation>Responder en %1</translation>
+    </message>
+    <message>
+        <source>Read the answer</source>
+        <translation>Leer la respuesta</translation>
+    </message>
+    <message>
+        <source>Open chat</source>
+        <translation>Abrir chat</translation>
+    </message>
+    <message>
+        <source>Open %1</source>
+        <translation>Abrir %1</translation>
+    </message>
     <message>
         <source>Ask ChatGPT</source>
         <translation>Pregunta a ChatGPT</translation>
@@ -6793,6 +6866,13 @@
     <message>
         <source>Quick access to the Dock's position, style and Settings.</source>
         <translation>Acceso rápido a la posición, el estilo y los Ajustes del Dock.</translation>
+    </message>
+</context>
+<context>
+    <name>DockCardProgress</name>
+    <message>
+        <source>In progress</source>
+        <translation>En curso</translation>
     </message>
 </context>
 <context>

@@ -497,7 +497,7 @@ void AppDelegate::startOnboardingIfNeeded()
     m_welcomeController.reset();
     m_welcomeController = std::make_unique<WelcomeWindowController>(
         WelcomeWindowController::Dependencies{*m_store, defaults, m_gate, m_platform.scheduler(),
-                                              m_platform.loginItem(), &m_platform.locationAuthorization(),
+                                              m_platform.loginItem(), &SystemSettingsServices::shared(),
                                               &m_platform.workspace(), &m_platform.bundles(),
                                               &m_platform.appearance(), m_platform.realDesktop(),
                                               brandIcon(104, 2.0), commands()},
