@@ -6,11 +6,13 @@
 #include "settings/ui/AboutSettingsPage.h"
 #include "settings/ui/ApplicationsSettingsPage.h"
 #include "settings/ui/ClipboardSettingsPage.h"
+#include "settings/ui/IntegrationPermissionsView.h"
 #include "settings/ui/NoticesSettingsPage.h"
 #include "settings/ui/SettingsKit.h"
 #include "settings/ui/SettingsWindow.h"
 #include "settings/ui/SettingsWindowController.h"
 #include "support/TestSupport.h"
+#include "system/workspace/PermissionsCenter.h"
 #include "system/shell/AppLocalization.h"
 #include "updates/MorvickUpdateService.h"
 
@@ -262,6 +264,37 @@ TEST_F(SettingsWindowAtAppearance, TheWindowComesBackAtItsLastSizeAndNeverSmalle
     SettingsWindowController reopened(store, navigation, localization, world.platform.loginItem(), world.scheduler,
                                       nullptr, {}, {});
     EXPECT_EQ(reopened.window()->size(), QSize(1000, 720));
+}
+
+} // namespace
+} // namespace morvick
+
+namespace morvick {
+namespace {
+
+// The permission list builds its rows again when a state changes; a search
+// under way still leaves out the rows that do not say it.
+TEST_F(SettingsWindowAtAppearance, PermissionRowsStayFilteredWhenAStateChanges)
+{
+    world.desktop.permissions().accessibilityTrusted = false;
+    controller.show(std::nullopt);
+    controller.settingsWindow().searchField()->setText(QStringLiteral("Screen Recording"));
+    ASSERT_EQ(navigation.selection(), SettingsSection::integrations);
+    auto shownRow = [&](const QString& title) {
+        // Rows added to a page on screen show a turn later.
+        QCoreApplication::processEvents();
+        for (SettingsRow* row : controller.window()->findChildren<SettingsRow*>())
+            if (row->title() == title && row->isVisible())
+                return true;
+        return false;
+    };
+    const QString accessibility = IntegrationPermissionsView::tr("Accessibility");
+    EXPECT_TRUE(shownRow(IntegrationPermissionsView::tr("Screen Recording")));
+    EXPECT_FALSE(shownRow(accessibility));
+    world.desktop.permissions().accessibilityTrusted = true;
+    store.permissions().refreshSystemPermissions();
+    EXPECT_TRUE(shownRow(IntegrationPermissionsView::tr("Screen Recording")));
+    EXPECT_FALSE(shownRow(accessibility)) << "rebuilt, still filtered";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "foundation/DesktopWords.h"
 
 #include "settings/SettingsNavigation.h"
+#include "settings/ui/IntegrationPermissionsView.h"
 #include "settings/ui/SettingsKit.h"
 #include "settings/ui/SettingsLivePage.h"
 #include "system/shell/AppLocalization.h"
@@ -142,6 +143,30 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
 
 SettingsWindow::~SettingsWindow() = default;
 
+namespace {
+
+// Whether the widget shows once `ancestor` does: rows just added to a page on
+// screen are shown a turn later, and count as shown already.
+bool showsWithin(const QWidget* widget, const QWidget* ancestor)
+{
+    for (const QWidget* step = widget; step && step != ancestor; step = step->parentWidget())
+        if (step->isHidden() && step->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            return false;
+    return true;
+}
+
+} // namespace
+
+template <class Rebuilding>
+void SettingsWindow::keepFilteredWhenRebuilt(QWidget* content, void (Rebuilding::*rebuilt)())
+{
+    QList<Rebuilding*> found = content->findChildren<Rebuilding*>();
+    if (auto* self = qobject_cast<Rebuilding*>(content))
+        found.prepend(self);
+    for (Rebuilding* part : std::as_const(found))
+        connect(part, rebuilt, this, [this] { filterRows(); });
+}
+
 QListWidgetItem* SettingsWindow::sidebarItem(SettingsSection section) const
 {
     return m_sectionItems.value(int(allSettingsSections().indexOf(section)));
@@ -179,11 +204,8 @@ void SettingsWindow::addContent(QWidget* content)
         m_content << content;
     }
     // A page that builds its rows again keeps the search's filter.
-    QList<SettingsLivePage*> live = content->findChildren<SettingsLivePage*>();
-    if (auto* self = qobject_cast<SettingsLivePage*>(content))
-        live.prepend(self);
-    for (SettingsLivePage* page : std::as_const(live))
-        connect(page, &SettingsLivePage::rebuilt, this, [this] { filterRows(); });
+    keepFilteredWhenRebuilt<SettingsLivePage>(content, &SettingsLivePage::rebuilt);
+    keepFilteredWhenRebuilt<IntegrationPermissionsView>(content, &IntegrationPermissionsView::rebuilt);
 }
 
 void SettingsWindow::buildPage(SettingsSection section)
@@ -415,12 +437,12 @@ void SettingsWindow::filterRows()
         if (!content)
             continue;
         for (SettingsGroup* group : content->findChildren<SettingsGroup*>()) {
-            if (!group->isVisibleTo(content))
+            if (!showsWithin(group, content))
                 continue;
             Card card{group, found(group->headerText()), {}, {}};
             for (SettingsRow* row : group->findChildren<SettingsRow*>()) {
                 QWidget* shown = standing(row);
-                if (!shown->isVisibleTo(group) || card.matching.contains(shown) || card.others.contains(shown))
+                if (!showsWithin(shown, group) || card.matching.contains(shown) || card.others.contains(shown))
                     continue;
                 if (found(row->title()) || found(row->detail()))
                     card.matching << shown;

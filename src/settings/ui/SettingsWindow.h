@@ -80,6 +80,8 @@ private:
     QWidget* buildGeneralPage();
     void buildPage(SettingsSection section);
     void addContent(QWidget* content);
+    template <class Rebuilding>
+    void keepFilteredWhenRebuilt(QWidget* content, void (Rebuilding::*rebuilt)());
     void fadeFrom(const QPixmap& before);
     void endFade();
     void renewLoginItem();
