@@ -16,6 +16,7 @@
 #include "system/shell/AppLocalization.h"
 #include "updates/MorvickUpdateService.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,6 +106,9 @@ TEST(SettingsSearch, TheSidebarShowsOnlyFoundPagesAndKeepsOneOfThemOpen)
     EXPECT_FALSE(window.noMatchLabel()->isVisible());
     EXPECT_TRUE(window.searchField()->text().isEmpty());
     EXPECT_FALSE(window.searchField()->hasFocus()) << "Escape leaves the field";
+    auto* clear = window.searchField()->findChild<QAction*>();
+    ASSERT_TRUE(clear);
+    EXPECT_EQ(clear->toolTip(), SettingsWindow::tr("Clear search"));
     for (int i = 0; i < window.sidebar()->count(); ++i)
         EXPECT_FALSE(window.sidebar()->item(i)->isHidden());
 }

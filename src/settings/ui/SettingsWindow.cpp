@@ -8,6 +8,7 @@
 #include "system/shell/AppLocalization.h"
 #include "system/shell/LoginItemService.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -38,8 +39,14 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
     auto* layout = new QHBoxLayout(this);
     auto* side = new QVBoxLayout;
     m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("SettingsSearch"));
     m_search->setClearButtonEnabled(true);
     m_search->setFixedWidth(220);
+    // A gold ring while the search has the keyboard.
+    m_search->setStyleSheet(QStringLiteral("QLineEdit#SettingsSearch { border: 1.5px solid transparent;"
+                                           " border-radius: 10px; padding: 5px 8px; background: palette(base); }"
+                                           "QLineEdit#SettingsSearch:focus { border-color: %1; }")
+                                .arg(settingsBrandColor().name()));
     m_sidebar = new QListWidget(this);
     m_sidebar->setFixedWidth(220);
     m_sectionItems.resize(allSettingsSections().size());
@@ -369,6 +376,11 @@ void SettingsWindow::retranslate()
                           "Pin the applications your desktop keeps as favourites, as Morvick did at its first start.")));
     m_import->setText(tr("Import…"));
     m_search->setPlaceholderText(tr("Search settings"));
+    // The field's own clear button.
+    for (QAction* action : m_search->findChildren<QAction*>()) {
+        action->setToolTip(tr("Clear search"));
+        action->setText(tr("Clear search"));
+    }
     m_noMatch->setText(tr("No matching settings"));
     filterSections();
     showLanguage();
