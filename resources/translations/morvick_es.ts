@@ -4097,6 +4097,10 @@
         <source>Import…</source>
         <translation>Importar…</translation>
     </message>
+    <message>
+        <source>Clear search</source>
+        <translation>Borrar búsqueda</translation>
+    </message>
 </context>
 <context>
     <name>morvick::SystemSettingsActionsCard</name>
@@ -6463,6 +6467,10 @@
     <message>
         <source>No keyring could keep the key, so the history is never written to disk and is gone when Morvick quits.</source>
         <translation>Ningún anillo de claves pudo guardar la clave, así que el historial nunca se escribe en el disco y desaparece al salir de Morvick.</translation>
+    </message>
+    <message>
+        <source>The saved history could not be opened, so it is left untouched and new copies are gone when Morvick quits.</source>
+        <translation>No se pudo abrir el historial guardado; se deja intacto y las nuevas copias se pierden al salir de Morvick.</translation>
     </message>
 </context>
 <context>

@@ -4097,6 +4097,10 @@
         <source>Import…</source>
         <translation>Importer…</translation>
     </message>
+    <message>
+        <source>Clear search</source>
+        <translation>Effacer la recherche</translation>
+    </message>
 </context>
 <context>
     <name>morvick::SystemSettingsActionsCard</name>
@@ -6463,6 +6467,10 @@
     <message>
         <source>No keyring could keep the key, so the history is never written to disk and is gone when Morvick quits.</source>
         <translation>Aucun trousseau n’a pu conserver la clé : l’historique n’est jamais écrit sur le disque et disparaît quand Morvick se ferme.</translation>
+    </message>
+    <message>
+        <source>The saved history could not be opened, so it is left untouched and new copies are gone when Morvick quits.</source>
+        <translation>L’historique enregistré n’a pas pu être ouvert : il reste intact et les nouvelles copies disparaissent quand Morvick se ferme.</translation>
     </message>
 </context>
 <context>

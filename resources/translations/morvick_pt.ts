@@ -4097,6 +4097,10 @@
         <source>Import…</source>
         <translation>Importar…</translation>
     </message>
+    <message>
+        <source>Clear search</source>
+        <translation>Limpar pesquisa</translation>
+    </message>
 </context>
 <context>
     <name>morvick::SystemSettingsActionsCard</name>
@@ -6463,6 +6467,10 @@
     <message>
         <source>No keyring could keep the key, so the history is never written to disk and is gone when Morvick quits.</source>
         <translation>Nenhum chaveiro pôde guardar a chave, então o histórico nunca é gravado no disco e some quando o Morvick é encerrado.</translation>
+    </message>
+    <message>
+        <source>The saved history could not be opened, so it is left untouched and new copies are gone when Morvick quits.</source>
+        <translation>Não foi possível abrir o histórico guardado; fica intacto e as novas cópias perdem-se quando o Morvick termina.</translation>
     </message>
 </context>
 <context>
