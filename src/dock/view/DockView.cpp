@@ -973,6 +973,7 @@ DockWidgetView::Face DockView::widgetFace(const DockApplication& application, Do
     widget.style = preferences.dockSurfaceStyle;
     widget.dark = dark();
     widget.reduceTransparency = m_deps.appearance && m_deps.appearance->current().reduceTransparency;
+    widget.reduceMotion = m_deps.appearance && m_deps.appearance->current().reduceMotion;
     widget.accent = accent();
     widget.live = DockWidgetLiveBodies::make(kind, m_deps.store, application, state);
     if (kind == DockWidgetKind::systemSettings)

@@ -12,6 +12,7 @@
 #include "support/TestSupport.h"
 #include "system/session/DesktopActivityGate.h"
 
+#include <QLocale>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -410,7 +411,7 @@ TEST_F(JWLibraryPageReaderTest, TheTileShowsTheDayAndTheCardReadsAChapter)
 
     store.jwLibrary().saveBiblePosition(43, 3, 16);
     const DockApplication application = world.application(world.ids().constFirst());
-    JWLibraryCard card(application, store);
+    JWLibraryCard card(application, store, nullptr);
     card.show();
     EXPECT_EQ(card.dayPanel(), JWLibraryCard::DayPanel::content);
     EXPECT_TRUE(card.scriptureText().startsWith(QStringLiteral("Palavras")));
@@ -462,6 +463,19 @@ TEST_F(JWLibraryServiceTest, TheAudioMonitorFollowsEnablingAndStopping)
     service->stop();
     EXPECT_FALSE(service->audio().retained());
     EXPECT_FALSE(service->audio().watching());
+}
+
+// Without a reading the tile shows the day and month as the user's locale orders them.
+TEST(JWLibraryTileDate, DayAndMonthFollowTheLocaleOrder)
+{
+    const QDate day(2026, 3, 7);
+    const struct {
+        const char* locale;
+        const char* shown;
+    } cases[] = {{"en_US", "Mar 7"}, {"en_GB", "7 Mar"}, {"de_DE", "7 März"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(JWLibraryTile::dayAndMonth(day, QLocale(QString::fromLatin1(c.locale))), QString::fromUtf8(c.shown))
+            << c.locale;
 }
 
 } // namespace morvick::jw_service_test

@@ -8,6 +8,7 @@
 #include "widgets/framework/ui/DockCardControls.h"
 #include "widgets/framework/ui/DockCardStack.h"
 #include "widgets/framework/ui/DockCardDateControls.h"
+#include "widgets/framework/ui/DockEditingFocus.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -42,20 +43,10 @@ QLabel* wrappingLabel(QWidget* parent, double points, QFont::Weight weight = QFo
     return label;
 }
 
-QWidget* loadingPanel(const QString& text, QWidget* parent)
-{
-    auto* panel = new JWCardPanel(0, parent);
-    auto* label = new QLabel(text, panel);
-    label->setAlignment(Qt::AlignCenter);
-    label->setMinimumHeight(80);
-    label->setFont(dockCardFont(10));
-    panel->column()->addWidget(label);
-    return panel;
-}
-
 } // namespace
 
-JWLibraryCard::JWLibraryCard(const DockApplication& application, DockStore& store, QWidget* parent)
+JWLibraryCard::JWLibraryCard(
+    const DockApplication& application, DockStore& store, DockInteractionState* interaction, QWidget* parent)
     : QWidget(parent)
     , m_application(application)
     , m_store(store)
@@ -89,6 +80,12 @@ JWLibraryCard::JWLibraryCard(const DockApplication& application, DockStore& stor
     dateRow->addWidget(m_chip);
     dateRow->addStretch(1);
     m_today = linkButton(QStringLiteral("today"), tr("Today"), day);
+    // A capsule at 6 % of the text colour, 28 high.
+    QColor capsule = palette().color(QPalette::WindowText);
+    capsule.setAlphaF(0.06f);
+    m_today->setFixedHeight(28);
+    m_today->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 14px; padding: 0 10px; }")
+                               .arg(capsule.name(QColor::HexArgb)));
     dateRow->addWidget(m_today);
     auto* previous = new DockCardStepButton(QStringLiteral("chevron.left"), tr("Previous day"), day);
     previous->setObjectName(QStringLiteral("previousDay"));
@@ -120,10 +117,10 @@ JWLibraryCard::JWLibraryCard(const DockApplication& application, DockStore& stor
     m_commentary = wrappingLabel(content, 13);
     content->column()->addWidget(new ContentSizedScrollView(280, m_commentary, content));
     m_dayPanels->addWidget(content);
-    m_dayPanels->addWidget(loadingPanel(tr("Loading daily text…"), m_dayPanels));
+    m_dayPanels->addWidget(JWCardPanel::loading(tr("Loading daily text…"), m_dayPanels));
     auto* unavailable = new JWCardPanel(14, m_dayPanels);
     m_dayMessage = wrappingLabel(unavailable, 10);
-    unavailable->column()->addWidget(m_dayMessage);
+    unavailable->column()->addLayout(JWCardPanel::notice(m_dayMessage, unavailable));
     auto* retryRow = new QHBoxLayout;
     auto* retry = linkButton(QStringLiteral("retryDay"), tr("Retry"), unavailable);
     connect(retry, &QPushButton::clicked, this, [this] { m_service.load(m_date, true); });
@@ -201,10 +198,10 @@ JWLibraryCard::JWLibraryCard(const DockApplication& application, DockStore& stor
     m_verseText->setObjectName(QStringLiteral("verseText"));
     versePanel->column()->addWidget(new ContentSizedScrollView(280, m_verseText, versePanel));
     m_versePanels->addWidget(versePanel);
-    m_versePanels->addWidget(loadingPanel(tr("Loading passage…"), m_versePanels));
+    m_versePanels->addWidget(JWCardPanel::loading(tr("Loading passage…"), m_versePanels));
     auto* errorPanel = new JWCardPanel(14, m_versePanels);
     m_bibleMessage = wrappingLabel(errorPanel, 10);
-    errorPanel->column()->addWidget(m_bibleMessage);
+    errorPanel->column()->addLayout(JWCardPanel::notice(m_bibleMessage, errorPanel));
     auto* retryBible = linkButton(QStringLiteral("retryChapter"), tr("Retry"), errorPanel);
     connect(retryBible, &QPushButton::clicked, this, [this] { m_service.bible().load(m_book, m_chapter, true); });
     errorPanel->column()->addWidget(retryBible, 0, Qt::AlignLeft);
@@ -234,6 +231,8 @@ JWLibraryCard::JWLibraryCard(const DockApplication& application, DockStore& stor
     // --- Music videos ---
     m_videoSection = new JWMusicVideoSection(m_service.musicVideos(), store.preferences().animationsEnabled, m_pages);
     m_pages->addWidget(m_videoSection);
+    // The dock keeps the keyboard while the user types a search.
+    m_searchFocus = new DockEditingFocus(m_videoSection->searchField(), interaction);
 
     // --- Footer ---
     auto* divider = new QFrame(this);
@@ -244,6 +243,9 @@ JWLibraryCard::JWLibraryCard(const DockApplication& application, DockStore& stor
     footer->setSpacing(14);
     auto* meetings = linkButton(QStringLiteral("meetings"), tr("Meetings"), this);
     auto* library = linkButton(QStringLiteral("library"), tr("Library"), this);
+    const QColor accent = DockCardEnvironment::of(this).accent;
+    meetings->setIcon(QIcon(dockCardSymbolPixmap(QStringLiteral("person.2"), 13, accent, this)));
+    library->setIcon(QIcon(dockCardSymbolPixmap(QStringLiteral("books.vertical"), 13, accent, this)));
     connect(meetings, &QPushButton::clicked, this, [this] {
         openLink(JWLibraryLinks::meetingsPageURL(m_service.sites(), m_service.today()), true);
     });
@@ -272,6 +274,12 @@ void JWLibraryCard::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     m_service.load(m_date, false);
+}
+
+void JWLibraryCard::hideEvent(QHideEvent* event)
+{
+    m_searchFocus->setEditing(false);
+    QWidget::hideEvent(event);
 }
 
 void JWLibraryCard::setDate(const QDate& date)

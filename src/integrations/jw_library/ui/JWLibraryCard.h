@@ -18,6 +18,8 @@ class DockCardDateChip;
 class DockCardMonthPicker;
 class DockCardStepButton;
 class DockCardTabs;
+class DockEditingFocus;
+class DockInteractionState;
 class DockStore;
 class JWLibraryService;
 class JWMusicVideoSection;
@@ -30,7 +32,8 @@ class JWLibraryCard final : public QWidget {
 public:
     enum Section { dailyText = 0, bible = 1, musicVideos = 2 };
 
-    JWLibraryCard(const DockApplication& application, DockStore& store, QWidget* parent = nullptr);
+    JWLibraryCard(const DockApplication& application, DockStore& store, DockInteractionState* interaction,
+        QWidget* parent = nullptr);
 
     QDate date() const { return m_date; }
     void setDate(const QDate& date);
@@ -55,6 +58,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void refresh();
@@ -99,6 +103,7 @@ private:
     std::optional<std::pair<qint64, qint64>> m_shownChapter;
     // Music videos.
     JWMusicVideoSection* m_videoSection = nullptr;
+    DockEditingFocus* m_searchFocus = nullptr;
 };
 
 } // namespace morvick

@@ -6,10 +6,12 @@
 #include "integrations/media/ui/PlayerArtwork.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockCardControls.h"
+#include "widgets/framework/ui/DockCardLimitedLabel.h"
 #include "widgets/framework/ui/DockCardStack.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -207,10 +209,8 @@ JWMusicVideoSection::JWMusicVideoSection(JWMusicVideoService& videos, bool anima
     header->addWidget(artwork);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
-    m_title = new QLabel(nowPlaying);
+    m_title = new DockCardLimitedLabel(2, nowPlaying);
     m_title->setObjectName(QStringLiteral("nowPlayingTitle"));
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setWordWrap(true);
     m_title->setFont(dockCardFont(15, QFont::DemiBold));
     titles->addWidget(m_title);
     auto* artist = new QLabel(JWMusicVideoService::artistText(), nowPlaying);
@@ -334,12 +334,7 @@ JWMusicVideoSection::JWMusicVideoSection(JWMusicVideoService& videos, bool anima
     noMatchText->setFont(dockCardFont(10));
     noMatch->column()->addWidget(noMatchText);
     m_contents->addWidget(noMatch);
-    auto* loading = new JWCardPanel(0, m_contents);
-    auto* loadingText = new QLabel(tr("Loading music videos…"), loading);
-    loadingText->setAlignment(Qt::AlignCenter);
-    loadingText->setMinimumHeight(80);
-    loadingText->setFont(dockCardFont(10));
-    loading->column()->addWidget(loadingText);
+    auto* loading = JWCardPanel::loading(tr("Loading music videos…"), m_contents);
     m_contents->addWidget(loading);
     auto* unavailable = new JWCardPanel(14, m_contents);
     m_unavailable = new QLabel(unavailable);
@@ -347,7 +342,7 @@ JWMusicVideoSection::JWMusicVideoSection(JWMusicVideoService& videos, bool anima
     m_unavailable->setWordWrap(true);
     m_unavailable->setTextFormat(Qt::PlainText);
     m_unavailable->setFont(dockCardFont(10));
-    unavailable->column()->addWidget(m_unavailable);
+    unavailable->column()->addLayout(JWCardPanel::notice(m_unavailable, unavailable));
     auto* retry = new QPushButton(tr("Retry"), unavailable);
     retry->setObjectName(QStringLiteral("retryVideos"));
     retry->setFlat(true);
@@ -377,6 +372,8 @@ void JWMusicVideoSection::setQuery(const QString& query)
     refresh();
 }
 
+QWidget* JWMusicVideoSection::searchField() const { return m_search->lineEdit(); }
+
 bool JWMusicVideoSection::showsNowPlaying() const { return m_videos && m_videos->current().has_value(); }
 
 void JWMusicVideoSection::refresh()
@@ -398,7 +395,7 @@ void JWMusicVideoSection::refresh()
     const std::optional<JWMusicVideo>& current = videos.current();
     m_nowPlaying->setVisible(current.has_value());
     if (current) {
-        m_title->setText(current->title);
+        m_title->setFullText(current->title);
         static_cast<JWVideoArtwork*>(m_artwork)->setImage(videos.cover());
         const QColor accent = DockCardEnvironment::of(this).accent;
         m_shuffleToggle->setIcon(QIcon(dockCardSymbolPixmap(QStringLiteral("shuffle"), 13,

@@ -17,6 +17,7 @@ class QVBoxLayout;
 
 namespace morvick {
 
+class DockCardLimitedLabel;
 class DockCardSearchField;
 class JWMusicVideoService;
 
@@ -51,6 +52,8 @@ public:
     void dragTo(double seconds);
     void finishSeeking();
     std::optional<double> seekDraft() const { return m_seekDraft; }
+    // The search's text field, whose focus the card reports as editing.
+    QWidget* searchField() const;
 
 public slots:
     void refresh();
@@ -71,7 +74,7 @@ private:
 
     QWidget* m_nowPlaying = nullptr;
     QLabel* m_artwork = nullptr;
-    QLabel* m_title = nullptr;
+    DockCardLimitedLabel* m_title = nullptr;
     QWidget* m_progress = nullptr;
     QSlider* m_slider = nullptr;
     QLabel* m_elapsed = nullptr;

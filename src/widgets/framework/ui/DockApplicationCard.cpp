@@ -200,7 +200,7 @@ QWidget* DockApplicationCard::makeContent()
     if (content == Model::reminders)
         return new RemindersCard(m_application, m_store, m_interaction, this);
     if (content == Model::jwLibrary)
-        return new JWLibraryCard(m_application, m_store, this);
+        return new JWLibraryCard(m_application, m_store, m_interaction, this);
     if (content == Model::email)
         return new EmailCard(m_application, m_store, m_interaction, this);
     if (content == Model::musicPlayer)
@@ -212,7 +212,7 @@ QWidget* DockApplicationCard::makeContent()
     if (content == Model::projects)
         return new EditorProjectsCard(m_application, m_store, this);
     if (content == Model::chatGPT)
-        return new ChatGPTCard(m_application, m_store, this);
+        return new ChatGPTCard(m_application, m_store, m_interaction, this);
     if (content == Model::xcode)
         return new XcodeApplicationCard(m_application, m_store, this);
     if (content == Model::meeting)
