@@ -8,6 +8,7 @@
 #include "widgets/framework/ui/DockEditingFocus.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +23,50 @@ const QString cardEmDash = QStringLiteral("\u2014");
 const QString cardDeleteKey = QStringLiteral("\u232B");
 
 QString cardColour(const QColor& c) { return c.name(QColor::HexArgb); }
+
+// The result line: one line that shrinks down to half its size to fit its
+// width before it gives up its end; the whole result stays its tooltip.
+class CalculatorResultLine final : public QLabel {
+public:
+    explicit CalculatorResultLine(QWidget* parent)
+        : QLabel(parent)
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+    void setResult(const QString& result, const QFont& full)
+    {
+        m_result = result;
+        m_full = full;
+        fit();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        fit();
+    }
+
+private:
+    void fit()
+    {
+        const double room = contentsRect().width();
+        const double natural = QFontMetricsF(m_full).horizontalAdvance(m_result);
+        QFont font = m_full;
+        if (room > 0 && natural > room)
+            font.setPointSizeF(m_full.pointSizeF() * std::max(0.5, room / natural));
+        if (font != this->font())
+            setFont(font);
+        setMinimumHeight(QFontMetrics(m_full).height());
+        const QString shown = room > 0 ? QFontMetricsF(font).elidedText(m_result, Qt::ElideRight, room) : m_result;
+        if (shown != text())
+            setText(shown);
+        setToolTip(shown == m_result ? QString() : m_result);
+    }
+
+    QString m_result;
+    QFont m_full;
+};
 
 } // namespace
 
@@ -74,13 +119,14 @@ CalculatorApplicationCard::CalculatorApplicationCard(const DockApplication& appl
                                .arg(cardColour(environment.primary())));
     new DockEditingFocus(m_field, interaction);
     panelLayout->addWidget(m_field);
-    m_result = new QLabel(panel);
+    m_result = new CalculatorResultLine(panel);
     m_result->setObjectName(QStringLiteral("result"));
     m_result->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_result->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont big = m_result->font();
     big.setPointSizeF(32 * 0.75);
     big.setWeight(QFont::Medium);
+    m_resultFont = big;
     m_result->setFont(big);
     m_result->setStyleSheet(QStringLiteral("color: %1;").arg(cardColour(environment.primary())));
     panelLayout->addWidget(m_result);
@@ -198,7 +244,7 @@ void CalculatorApplicationCard::update()
         m_field->setText(expression);
     m_field->setEnabled(!m_session.isBusy());
     const QString result = m_session.resultText();
-    m_result->setText(result);
+    static_cast<CalculatorResultLine*>(m_result)->setResult(result, m_resultFont);
     m_error->setText(m_session.error().value_or(QString()));
     m_error->setVisible(m_session.error().has_value());
     const bool running = m_session.isRunning();

@@ -166,10 +166,15 @@ void ShortcutsTile::paintBody(QPainter& painter, const QRectF& body, const DockW
         const double nameHeight = QFontMetricsF(nameFont).height();
         const double stateHeight = tall ? QFontMetricsF(stateFont).height() + m.scaled(1) : 0;
         const double top = text.center().y() - (nameHeight + stateHeight) / 2;
-        painter.setFont(nameFont);
+        // A long name first shrinks a little, to 0.85 of its size, then is cut.
+        QFont fitted = nameFont;
+        const double natural = QFontMetricsF(nameFont).horizontalAdvance(row.shortcut.name);
+        if (natural > text.width() && text.width() > 0)
+            fitted.setPointSizeF(nameFont.pointSizeF() * std::max(0.85, text.width() / natural));
+        painter.setFont(fitted);
         painter.setPen(DockWidgetView::primaryText(face.dark));
         painter.drawText(QRectF(text.left(), top, text.width(), nameHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetricsF(nameFont).elidedText(row.shortcut.name, Qt::ElideRight, text.width()));
+                         QFontMetricsF(fitted).elidedText(row.shortcut.name, Qt::ElideRight, text.width()));
         if (tall) {
             painter.setFont(stateFont);
             painter.setPen(DockWidgetView::secondaryText(face.dark));

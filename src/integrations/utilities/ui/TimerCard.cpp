@@ -57,7 +57,7 @@ QString TimerCard::presetTitle(int minutes)
     return tr("%1 h").arg(minutes / 60);
 }
 
-bool TimerCard::focusDotLit(int index, int completed, bool inLongBreak)
+bool TimerCard::focusDotLit(int index, qint64 completed, bool inLongBreak)
 {
     if (index < completed % 4)
         return true;
