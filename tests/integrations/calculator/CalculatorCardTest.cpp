@@ -11,8 +11,10 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QFontMetricsF>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace morvick::calculator_card_test {
@@ -125,6 +127,7 @@ TEST_F(CalculatorCardFixture, ALongResultShrinksToHalfBeforeItIsCut)
     CalculatorApplicationCard card(application, *world.store, &interaction);
     card.resize(card.sizeHint());
     card.show();
+    card.layout()->activate();
     QLabel* result = card.resultLabel();
     const double full = result->font().pointSizeF();
     const double room = result->contentsRect().width();
@@ -143,6 +146,27 @@ TEST_F(CalculatorCardFixture, ALongResultShrinksToHalfBeforeItIsCut)
     EXPECT_DOUBLE_EQ(result->font().pointSizeF(), full / 2);
     EXPECT_TRUE(result->text().endsWith(QStringLiteral("\u2026")));
     EXPECT_EQ(result->toolTip(), world.store->calculator().resultText());
+}
+
+// A pressed key dims and shrinks, easing in with motion and at once without.
+TEST_F(CalculatorCardFixture, APressedKeyDimsAtOnceWithoutMotionAndEasesWithIt)
+{
+    for (const bool motion : {false, true}) {
+        DockPreferences preferences = world.store->preferences();
+        preferences.animationsEnabled = motion;
+        world.store->setPreferences(preferences);
+        CalculatorApplicationCard card(application, *world.store, &interaction);
+        QPushButton* seven = card.keyButton(QStringLiteral("7"));
+        ASSERT_TRUE(seven);
+        const auto depth = [&] { return seven->property("pressDepth").toDouble(); };
+        QTest::mousePress(seven, Qt::LeftButton);
+        if (motion)
+            EXPECT_LT(depth(), 1) << "the press eases in";
+        ASSERT_TRUE(test::waitUntil([&] { return depth() == 1; }));
+        QTest::mouseRelease(seven, Qt::LeftButton);
+        ASSERT_TRUE(test::waitUntil([&] { return depth() == 0; }));
+        EXPECT_TRUE(world.store->calculator().expression().endsWith(u'7'));
+    }
 }
 
 } // namespace morvick::calculator_card_test
