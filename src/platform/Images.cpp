@@ -87,6 +87,7 @@ const QHash<QString, QStringList>& symbolTable()
         add("mappin", { "mark-location", "find-location" });
         add("mappin.and.ellipse", { "mark-location", "find-location" });
         add("arrow.up.forward.square", { "external-link", "send-to", "go-jump" });
+        add("arrow.up.forward.app", { "window-new", "go-jump", "external-link" });
         add("chevron.left", { "go-previous", "pan-start" });
         add("chevron.right", { "go-next", "pan-end" });
         add("chevron.up", { "go-up", "pan-up" });

@@ -124,6 +124,22 @@ TEST_F(SimulatedChatGPT, NothingToSendAndNotRunning)
     EXPECT_EQ(ChatGPTTileContent::of(*session, QStringLiteral("ChatGPT"), true).status, QStringLiteral("Not open"));
 }
 
+TEST_F(SimulatedChatGPT, ConnectingAsksForTrustFirstThenOpensTheApplicationAndFollowsIt)
+{
+    desktop.permissions().accessibilityTrusted = false;
+    EXPECT_FALSE(session->connectApplication());
+    settle(1);
+    EXPECT_EQ(session->problem(), ChatGPTSession::Problem::accessibility);
+    EXPECT_FALSE(session->isMonitoring());
+
+    desktop.permissions().accessibilityTrusted = true;
+    desktop.terminate(pid);
+    EXPECT_TRUE(session->connectApplication());
+    settle(ChatGPTSession::connectionDelay + 0.5);
+    ASSERT_TRUE(session->runningApplication().has_value());
+    EXPECT_TRUE(session->isMonitoring());
+}
+
 TEST_F(SimulatedChatGPT, AccessibilityModesArePutBackWhenMonitoringStops)
 {
     const AXElement root = AXElement::application(pid);

@@ -260,6 +260,12 @@ TEST(EditorProjectTexts, PathsSummariesAndFilters)
     EXPECT_EQ(EditorProjectsCard::filtered(all, QStringLiteral(" tools\t")).size(), 1); // a folder in the path
     EXPECT_TRUE(EditorProjectsCard::filtered(all, QStringLiteral("zzz")).isEmpty());
     EXPECT_EQ(EditorProjectsTile::visibleProjects(QList<EditorProject>(12, project)).size(), 2);
+
+    // Only a changed list plays on the tile.
+    const EditorProjectsTile listed({QStringLiteral("Code"), all, QStringLiteral("/home/user")}, {});
+    const EditorProjectsTile empty({QStringLiteral("Code"), {}, QStringLiteral("/home/user")}, {});
+    EXPECT_EQ(listed.transitionFrom(listed), std::nullopt);
+    EXPECT_TRUE(listed.transitionFrom(empty).has_value());
 }
 
 // The service over the simulated desktop's workspace and a manual clock.

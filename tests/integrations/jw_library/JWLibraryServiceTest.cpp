@@ -3,6 +3,7 @@
 #include "dock/model/DockStoreTestWorld.h"
 #include "integrations/jw_library/ui/JWLibraryCard.h"
 #include "integrations/jw_library/ui/JWLibraryTile.h"
+#include "widgets/framework/ui/DockCardDateControls.h"
 
 #include "foundation/Clock.h"
 #include "platform/SimPlatform.h"
@@ -414,6 +415,24 @@ TEST_F(JWLibraryPageReaderTest, TheTileShowsTheDayAndTheCardReadsAChapter)
     JWLibraryCard card(application, store, nullptr);
     card.show();
     EXPECT_EQ(card.dayPanel(), JWLibraryCard::DayPanel::content);
+
+    // The month picker unfolds and folds back; with animations off, at once.
+    auto* chip = card.findChild<DockCardDateChip*>();
+    auto* picker = card.findChild<DockCardMonthPicker*>();
+    ASSERT_TRUE(chip && picker);
+    for (const bool animated : {true, false}) {
+        DockPreferences preferences = store.preferences();
+        preferences.animationsEnabled = animated;
+        store.setPreferences(preferences);
+        chip->click();
+        EXPECT_TRUE(picker->isVisible());
+        EXPECT_EQ(picker->graphicsEffect() != nullptr, animated);
+        ASSERT_TRUE(test::waitUntil([&] { return !picker->graphicsEffect(); }, 20000));
+        EXPECT_EQ(picker->maximumHeight(), QWIDGETSIZE_MAX);
+        chip->click();
+        EXPECT_EQ(picker->isVisible(), animated) << "it folds away before it goes";
+        ASSERT_TRUE(test::waitUntil([&] { return picker->isHidden(); }, 20000));
+    }
     EXPECT_TRUE(card.scriptureText().startsWith(QStringLiteral("Palavras")));
     card.press(QStringLiteral("readMark"));
     EXPECT_TRUE(JWLibraryTile::content(store.jwLibrary(), today).read);

@@ -222,12 +222,6 @@ ChatGPTCardContent ChatGPTCardContent::of(const ChatGPTSession& session, const Q
 
 namespace {
 
-// A colour as a style sheet writes it.
-QString chatCardRgba(const QColor& colour)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(colour.red()).arg(colour.green()).arg(colour.blue()).arg(colour.alphaF());
-}
-
 // The prompt field: Return sends, Shift-Return starts a new line; it grows
 // with its text from one line to four.
 class ChatGPTPromptField final : public QPlainTextEdit {
@@ -242,7 +236,7 @@ public:
         setFrameShape(QFrame::NoFrame);
         const QColor fill = DockCardEnvironment::of(parent).wash(DockCardEnvironment::cardFill);
         setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; border-radius: 10px;"
-                                     " padding: 2px 6px; }").arg(chatCardRgba(fill)));
+                                     " padding: 2px 6px; }").arg(DeveloperCardParts::styleColour(fill)));
         connect(this, &QPlainTextEdit::textChanged, this, [this] { fit(); });
         fit();
     }
@@ -326,9 +320,16 @@ protected:
             painter.drawArc(QRectF(rect()).adjusted(8, 8, -8, -8), -start, 270 * 16);
             return;
         }
-        const QPixmap arrow = dockCardSymbolPixmap(QStringLiteral("arrow.up"), 12, ink, this);
-        const QSizeF side = arrow.deviceIndependentSize();
-        painter.drawPixmap(QPointF((width() - side.width()) / 2, (height() - side.height()) / 2), arrow);
+        // A bold arrow pointing up, 12 points tall.
+        QPen pen(ink, 2.2);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        const QPointF centre = QRectF(rect()).center();
+        painter.drawLine(centre + QPointF(0, 6), centre + QPointF(0, -6));
+        const QPointF head[3] = {centre + QPointF(-5, -1), centre + QPointF(0, -6), centre + QPointF(5, -1)};
+        painter.drawPolyline(head, 3);
     }
 
 private:
@@ -568,8 +569,10 @@ void ChatGPTCard::rebuildMain()
     const ChatGPTCardContent& content = p.content;
     auto* layout = static_cast<QVBoxLayout*>(p.main->layout());
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (item->widget())
-            item->widget()->deleteLater();
+        if (QWidget* widget = item->widget()) {
+            widget->hide(); // gone now, deleted once its events are done
+            widget->deleteLater();
+        }
         delete item;
     }
     DockStore* store = p.store;
@@ -601,7 +604,7 @@ void ChatGPTCard::rebuildMain()
         auto* hero = new QFrame(p.main);
         hero->setObjectName(QStringLiteral("hero"));
         const QColor fill = DockCardEnvironment::of(this).wash(DockCardEnvironment::cardFill);
-        hero->setStyleSheet(QStringLiteral("QFrame#hero { background: %1; border-radius: 14px; }").arg(chatCardRgba(fill)));
+        hero->setStyleSheet(QStringLiteral("QFrame#hero { background: %1; border-radius: 14px; }").arg(DeveloperCardParts::styleColour(fill)));
         auto* heroLayout = new QVBoxLayout(hero);
         heroLayout->setContentsMargins(14, 14, 14, 14);
         heroLayout->setSpacing(12);
@@ -651,6 +654,7 @@ void ChatGPTCard::rebuildMain()
                 texts->addWidget(rowTitle);
                 texts->addWidget(chatCardLabel(c.statusLabel(), 10, true, row));
                 rowLayout->addLayout(texts, 1);
+                row->setMinimumHeight(rowLayout->sizeHint().height());
                 row->setAccessibleName(c.title);
                 row->setAccessibleDescription(c.statusLabel());
                 connect(row, &QPushButton::clicked, this, [this, c] { open(c); });
@@ -671,7 +675,7 @@ void ChatGPTCard::rebuildMain()
         openButton->setIcon(QIcon(dockCardSymbolPixmap(QStringLiteral("arrow.up.forward.app"), 11, environment.primary(), openButton)));
         const QColor capsule = environment.wash(0.05);
         openButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none;"
-                                                 " border-radius: 12px; padding: 6px 10px; }").arg(chatCardRgba(capsule)));
+                                                 " border-radius: 12px; padding: 6px 10px; }").arg(DeveloperCardParts::styleColour(capsule)));
         connect(openButton, &QPushButton::clicked, this, launch);
         layout->addWidget(openButton);
     }

@@ -169,6 +169,11 @@ void drawSymbol(QPainter& painter, const QString& name, const QRectF& box, const
 
 namespace morvick {
 
+QString DeveloperCardParts::styleColour(const QColor& colour)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(colour.red()).arg(colour.green()).arg(colour.blue()).arg(colour.alphaF());
+}
+
 bool DeveloperCardParts::cardMoves(const QWidget* widget, bool animationsEnabled)
 {
     if (!animationsEnabled)

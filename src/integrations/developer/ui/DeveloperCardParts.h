@@ -38,6 +38,9 @@ void setSymbol(QLabel* label, const QString& symbol, double points, const QColor
 // The orange line that tells why the last action failed; hidden at first.
 QLabel* failureLabel(QWidget* parent);
 
+// A colour as a style sheet writes it: "rgba(r, g, b, a)".
+QString styleColour(const QColor& colour);
+
 // Whether the card `widget` sits in moves: the dock's animations are on and
 // the system does not ask for reduced motion.
 bool cardMoves(const QWidget* widget, bool animationsEnabled);

@@ -5,6 +5,7 @@
 #include "integrations/developer/EditorProjectsService.h"
 #include "integrations/developer/ui/DeveloperCardParts.h"
 #include "model/DockApplication.h"
+#include "widgets/framework/DockTileAnimations.h"
 #include "widgets/framework/DockWidgetFonts.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockCardControls.h"
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace morvick {
@@ -89,7 +91,35 @@ QList<QRectF> EditorProjectsTile::rowRects(const QRectF& body, const DockWidgetM
     return rows;
 }
 
+std::optional<double> EditorProjectsTile::transitionFrom(const LiveBody& earlier) const
+{
+    const auto* tile = dynamic_cast<const EditorProjectsTile*>(&earlier);
+    if (!tile || tile->m_content.projects == m_content.projects)
+        return std::nullopt;
+    return DockTileAnimations::dockSpringSettlingDuration();
+}
+
 void EditorProjectsTile::paintBody(QPainter& painter, const QRectF& body, const DockWidgetView::Face& face) const
+{
+    const auto* earlier = face.transition ? dynamic_cast<const EditorProjectsTile*>(face.transition->liveFrom.get()) : nullptr;
+    if (!earlier) {
+        paintList(painter, body, face);
+        return;
+    }
+    // The earlier list fades as the new one fades in, rising into place.
+    const double t = std::clamp(face.transition->progress, 0.0, 1.0);
+    painter.save();
+    painter.setOpacity(painter.opacity() * (1 - t));
+    earlier->paintList(painter, body, face);
+    painter.restore();
+    painter.save();
+    painter.setOpacity(painter.opacity() * t);
+    painter.translate(0, (1 - t) * DockWidgetView::metrics(face).scaled(6));
+    paintList(painter, body, face);
+    painter.restore();
+}
+
+void EditorProjectsTile::paintList(QPainter& painter, const QRectF& body, const DockWidgetView::Face& face) const
 {
     const DockWidgetMetrics m = DockWidgetView::metrics(face);
     painter.save();

@@ -44,8 +44,12 @@ public:
                                     const QPointF& point) const override;
     QString toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
     std::optional<double> timelineInterval() const override { return 60.0; }
+    // A changed list replaces the earlier one for as long as the dock's spring takes.
+    std::optional<double> transitionFrom(const LiveBody& earlier) const override;
 
 private:
+    void paintList(QPainter& painter, const QRectF& body, const DockWidgetView::Face& face) const;
+
     Content m_content;
     std::function<void(const EditorProject&)> m_open;
 };

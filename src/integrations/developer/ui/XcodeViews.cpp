@@ -804,6 +804,9 @@ XcodeApplicationCard::XcodeApplicationCard(const DockApplication& application, D
     p.picker->setAccessibleName(xcodeText("Select Target"));
     p.picker->setFont(dockCardFont(11));
     p.picker->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    p.picker->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 10px;"
+                                           " padding: 4px 10px; text-align: left; }")
+                                .arg(DeveloperCardParts::styleColour(DockCardEnvironment::of(this).wash(0.05))));
     auto* menu = new QMenu(p.picker);
     XcodeSession* session = &store.xcode();
     connect(menu, &QMenu::aboutToShow, menu, [menu, session] {
@@ -968,12 +971,13 @@ void XcodeApplicationCard::rebuild()
         const QString symbolName = action == XcodeSession::Action::archive ? QStringLiteral("archivebox.fill") : actionSymbol(action);
         button->setIcon(QIcon(dockCardSymbolPixmap(symbolName, 13, stop ? QColor(Qt::red) : palette().color(QPalette::WindowText), button)));
         button->setFont(dockCardFont(13, QFont::Medium));
-        button->setMinimumHeight(38);
-        if (stop) {
-            QPalette red = button->palette();
-            red.setColor(QPalette::ButtonText, Qt::red);
-            button->setPalette(red);
-        }
+        // Full width, the label at the leading edge, on a faint rounded fill; Stop in red.
+        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 10px;"
+                                             " padding: 12px; text-align: left; %2 }"
+                                             " QPushButton:pressed { background: %3; }")
+                                  .arg(DeveloperCardParts::styleColour(DockCardEnvironment::of(this).wash(0.05)),
+                                       stop ? QStringLiteral("color: red;") : QString(),
+                                       DeveloperCardParts::styleColour(DockCardEnvironment::of(this).wash(0.1))));
         connect(button, &QPushButton::clicked, this, [store, application, action] { performXcodeAction(*store, application, action); });
         grid->addWidget(button, int(i / 2), int(i % 2));
     }

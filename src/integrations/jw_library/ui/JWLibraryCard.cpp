@@ -11,6 +11,7 @@
 #include "widgets/framework/ui/DockEditingFocus.h"
 
 #include <QComboBox>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <cmath>
 
 namespace morvick {
 
@@ -96,6 +99,10 @@ JWLibraryCard::JWLibraryCard(
     dayColumn->addLayout(dateRow);
     m_picker = new DockCardMonthPicker(m_date, std::nullopt, day);
     m_picker->setVisible(false);
+    // A spring of 0.22 s, damped to 0.85, settles about like this curve.
+    m_pickerMotion = new QVariantAnimation(this);
+    m_pickerMotion->setDuration(220);
+    m_pickerMotion->setEasingCurve(QEasingCurve::OutCubic);
     dayColumn->addWidget(m_picker);
     connect(m_chip, &QAbstractButton::clicked, this, [this] {
         m_pickingDay = !m_pickingDay;
@@ -407,6 +414,53 @@ void JWLibraryCard::refresh()
     refreshBible();
 }
 
+bool JWLibraryCard::animatesPicker() const
+{
+    if (!m_store.preferences().animationsEnabled)
+        return false;
+    const DockCardWindow* window = DockCardWindow::of(this);
+    return !(window && window->anchor() && window->anchor()->reducesMotion());
+}
+
+void JWLibraryCard::showPicker(bool shown)
+{
+    if (shown == m_pickerShown)
+        return;
+    m_pickerShown = shown;
+    auto finish = [this] {
+        m_picker->setGraphicsEffect(nullptr);
+        m_picker->setMaximumHeight(QWIDGETSIZE_MAX);
+        m_picker->setVisible(m_pickerShown);
+    };
+    if (!animatesPicker() || !isVisible()) {
+        m_pickerMotion->stop();
+        finish();
+        return;
+    }
+    // It unfolds from the top edge as it fades in, and folds back as it goes;
+    // a reversal starts from where the last motion stood.
+    const double from = m_pickerMotion->state() == QAbstractAnimation::Running
+        ? m_pickerMotion->currentValue().toDouble()
+        : (shown ? 0.0 : 1.0);
+    m_pickerMotion->stop();
+    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(m_picker->graphicsEffect());
+    if (!fade) {
+        fade = new QGraphicsOpacityEffect(m_picker);
+        m_picker->setGraphicsEffect(fade);
+    }
+    const int fullHeight = m_picker->sizeHint().height();
+    QObject::disconnect(m_pickerMotion, nullptr, this, nullptr);
+    connect(m_pickerMotion, &QVariantAnimation::valueChanged, this, [this, fade, fullHeight](const QVariant& value) {
+        fade->setOpacity(value.toDouble());
+        m_picker->setMaximumHeight(int(std::lround(value.toDouble() * fullHeight)));
+    });
+    connect(m_pickerMotion, &QVariantAnimation::finished, this, finish);
+    m_picker->show();
+    m_pickerMotion->setStartValue(from);
+    m_pickerMotion->setEndValue(shown ? 1.0 : 0.0);
+    m_pickerMotion->start();
+}
+
 void JWLibraryCard::refreshDay()
 {
     const QString weekday = QLocale().dayName(m_date.dayOfWeek());
@@ -414,7 +468,7 @@ void JWLibraryCard::refreshDay()
     m_chip->setDate(m_date);
     m_chip->setOpen(m_pickingDay);
     m_picker->setSelection(m_date);
-    m_picker->setVisible(m_pickingDay);
+    showPicker(m_pickingDay);
     m_today->setVisible(m_date != m_service.today());
     const DayPanel panel = dayPanel();
     showDockCardPage(m_dayPanels, int(panel));

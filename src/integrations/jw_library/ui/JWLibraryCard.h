@@ -11,6 +11,7 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
+class QVariantAnimation;
 
 namespace morvick {
 
@@ -63,6 +64,9 @@ protected:
 private:
     void refresh();
     void refreshDay();
+    // The month picker opens and closes with its motion where motion is allowed.
+    void showPicker(bool shown);
+    bool animatesPicker() const;
     void refreshBible();
     void openLink(const QUrl& url, bool inBrowser);
     void chapterArrived();
@@ -83,6 +87,8 @@ private:
     QLabel* m_weekday = nullptr;
     DockCardDateChip* m_chip = nullptr;
     DockCardMonthPicker* m_picker = nullptr;
+    QVariantAnimation* m_pickerMotion = nullptr;
+    bool m_pickerShown = false;
     QPushButton* m_today = nullptr;
     QStackedWidget* m_dayPanels = nullptr;
     QLabel* m_scripture = nullptr;

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QWidget>
 #include <optional>
 
@@ -61,6 +62,7 @@ public slots:
 private:
     void rebuildRows();
     void refreshProgress();
+    void setPlaySymbol(const QString& symbol);
 
     QPointer<JWMusicVideoService> m_videos;
     bool m_animations = true;
@@ -90,6 +92,8 @@ private:
     QVBoxLayout* m_rowsLayout = nullptr;
     QLabel* m_unavailable = nullptr;
     QTimer m_tick;
+    QString m_playSymbol;
+    QVariantAnimation m_playSwap;
 };
 
 } // namespace morvick
