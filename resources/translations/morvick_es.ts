@@ -4058,6 +4058,37 @@
         <source>No matching settings</source>
         <translation>Ningún ajuste coincide</translation>
     </message>
+    <message>
+        <source>Search settings</source>
+        <translation>Buscar ajustes</translation>
+    </message>
+    <message>
+        <source>Dock</source>
+        <comment>Settings sidebar group</comment>
+        <translation>Dock</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <comment>Settings sidebar group</comment>
+        <translation>Herramientas</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <comment>Settings sidebar group</comment>
+        <translation>Sistema</translation>
+    </message>
+    <message>
+        <source>Bring your pinned apps, folders and compatible Dock preferences into Morvick.</source>
+        <translation>Trae tus apps fijadas, carpetas y preferencias compatibles del Dock a Morvick.</translation>
+    </message>
+    <message>
+        <source>Pin the applications your desktop keeps as favourites, as Morvick did at its first start.</source>
+        <translation>Fija las aplicaciones que tu escritorio guarda como favoritas, como hizo Morvick en su primer inicio.</translation>
+    </message>
+    <message>
+        <source>Import…</source>
+        <translation>Importar…</translation>
+    </message>
 </context>
 <context>
     <name>morvick::SystemSettingsActionsCard</name>
@@ -4277,6 +4308,11 @@
 </context>
 <context>
     <name>morvick::UpdatePanelWidget</name>
+    <message>
+        <source>%1%</source>
+        <comment>Update download progress in per cent</comment>
+        <translation>%1 %</translation>
+    </message>
     <message>
         <source>Morvick Updates</source>
         <translation>Actualizaciones de Morvick</translation>
@@ -5093,16 +5129,16 @@
         <translation>Continuar en el correo</translation>
     </message>
     <message>
-        <source>Could not open the email: %1</source>
-        <translation>No se pudo abrir el correo: %1</translation>
-    </message>
-    <message>
         <source>Read</source>
         <translation>Leído</translation>
     </message>
     <message>
         <source>Unread</source>
         <translation>No leído</translation>
+    </message>
+    <message>
+        <source>Could not open the email: %1</source>
+        <translation>No se pudo abrir el correo: %1</translation>
     </message>
 </context>
 <context>
@@ -5334,9 +5370,77 @@
         <source>Unavailable</source>
         <translation>No disponible</translation>
     </message>
+    <message>
+        <source>Show Controls</source>
+        <translation>Mostrar controles</translation>
+    </message>
 </context>
 <context>
     <name>ChatGPTCard</name>
+    <message>
+        <source>Ask ChatGPT…</source>
+        <translation>Pregunta a ChatGPT…</translation>
+    </message>
+    <message>
+        <source>Send to ChatGPT</source>
+        <translation>Enviar a ChatGPT</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Recargar</translation>
+    </message>
+    <message>
+        <source>Opens a new chat in ChatGPT and sends it.</source>
+        <translation>Abre un chat nuevo en ChatGPT y lo envía.</translation>
+    </message>
+    <message>
+        <source>Connect to the %1 app running on this computer.</source>
+        <translation>Conéctate a la app %1 abierta en este ordenador.</translation>
+    </message>
+    <message>
+        <source>Connect %1</source>
+        <translation>Conectar %1</translation>
+    </message>
+    <message>
+        <source>No chats in progress</source>
+        <translation>Ningún chat en curso</translation>
+    </message>
+    <message>
+        <source>Chat status unavailable</source>
+        <translation>Estado de los chats no disponible</translation>
+    </message>
+    <message>
+        <source>%1 is waiting for you</source>
+        <translation>%1 te está esperando</translation>
+    </message>
+    <message>
+        <source>Writing a response…</source>
+        <translation>Escribiendo una respuesta…</translation>
+    </message>
+    <message>
+        <source>Working on it…</source>
+        <translation>Trabajando en ello…</translation>
+    </message>
+    <message>
+        <source>Response ready</source>
+        <translation>Respuesta lista</translation>
+    </message>
+    <message>
+        <source>Answer in %1</source>
+        <translation>Responder en %1</translation>
+    </message>
+    <message>
+        <source>Read the answer</source>
+        <translation>Leer la respuesta</translation>
+    </message>
+    <message>
+        <source>Open chat</source>
+        <translation>Abrir chat</translation>
+    </message>
+    <message>
+        <source>Open %1</source>
+        <translation>Abrir %1</translation>
+    </message>
     <message>
         <source>Ask ChatGPT</source>
         <translation>Pregunta a ChatGPT</translation>
@@ -6762,6 +6866,36 @@
     <message>
         <source>Quick access to the Dock's position, style and Settings.</source>
         <translation>Acceso rápido a la posición, el estilo y los Ajustes del Dock.</translation>
+    </message>
+</context>
+<context>
+    <name>DockCardProgress</name>
+    <message>
+        <source>In progress</source>
+        <translation>En curso</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::IntegrationsSettingsPage</name>
+    <message>
+        <source>Coming soon</source>
+        <translation>Próximamente</translation>
+    </message>
+    <message>
+        <source>Coming Soon</source>
+        <translation>Próximamente</translation>
+    </message>
+    <message>
+        <source>Minimize Into Morvick</source>
+        <translation>Minimizar en Morvick</translation>
+    </message>
+    <message>
+        <source>Animates the yellow button and Command-M into the app icon. Requires Accessibility and Screen Recording.</source>
+        <translation>Anima el botón amarillo y Comando-M hacia el icono de la app. Requiere Accesibilidad y Grabación de pantalla.</translation>
+    </message>
+    <message>
+        <source>Animates minimizing a window into its app icon. Requires Accessibility and Screen Recording.</source>
+        <translation>Anima la minimización de una ventana hacia el icono de su app. Requiere Accesibilidad y Grabación de pantalla.</translation>
     </message>
 </context>
 </TS>

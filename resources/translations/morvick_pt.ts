@@ -4058,6 +4058,37 @@
         <source>No matching settings</source>
         <translation>Nenhum ajuste encontrado</translation>
     </message>
+    <message>
+        <source>Search settings</source>
+        <translation>Procurar definições</translation>
+    </message>
+    <message>
+        <source>Dock</source>
+        <comment>Settings sidebar group</comment>
+        <translation>Dock</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <comment>Settings sidebar group</comment>
+        <translation>Ferramentas</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <comment>Settings sidebar group</comment>
+        <translation>Sistema</translation>
+    </message>
+    <message>
+        <source>Bring your pinned apps, folders and compatible Dock preferences into Morvick.</source>
+        <translation>Traga as suas apps fixadas, pastas e preferências compatíveis da Dock para o Morvick.</translation>
+    </message>
+    <message>
+        <source>Pin the applications your desktop keeps as favourites, as Morvick did at its first start.</source>
+        <translation>Fixa as aplicações que o seu ambiente de trabalho guarda como favoritas, como o Morvick fez no primeiro arranque.</translation>
+    </message>
+    <message>
+        <source>Import…</source>
+        <translation>Importar…</translation>
+    </message>
 </context>
 <context>
     <name>morvick::SystemSettingsActionsCard</name>
@@ -4238,7 +4269,7 @@
     </message>
     <message>
         <source>Connect %1</source>
-        <translation>Ligar %1</translation>
+        <translation>Conectar %1</translation>
     </message>
     <message>
         <source>Output</source>
@@ -4277,6 +4308,11 @@
 </context>
 <context>
     <name>morvick::UpdatePanelWidget</name>
+    <message>
+        <source>%1%</source>
+        <comment>Update download progress in per cent</comment>
+        <translation>%1%</translation>
+    </message>
     <message>
         <source>Morvick Updates</source>
         <translation>Atualizações do Morvick</translation>
@@ -5093,16 +5129,16 @@
         <translation>Continuar no e-mail</translation>
     </message>
     <message>
-        <source>Could not open the email: %1</source>
-        <translation>Não foi possível abrir o e-mail: %1</translation>
-    </message>
-    <message>
         <source>Read</source>
         <translation>Lida</translation>
     </message>
     <message>
         <source>Unread</source>
         <translation>Não lida</translation>
+    </message>
+    <message>
+        <source>Could not open the email: %1</source>
+        <translation>Não foi possível abrir o e-mail: %1</translation>
     </message>
 </context>
 <context>
@@ -5334,9 +5370,77 @@
         <source>Unavailable</source>
         <translation>Indisponível</translation>
     </message>
+    <message>
+        <source>Show Controls</source>
+        <translation>Mostrar controles</translation>
+    </message>
 </context>
 <context>
     <name>ChatGPTCard</name>
+    <message>
+        <source>Ask ChatGPT…</source>
+        <translation>Pergunte ao ChatGPT…</translation>
+    </message>
+    <message>
+        <source>Send to ChatGPT</source>
+        <translation>Enviar ao ChatGPT</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Recarregar</translation>
+    </message>
+    <message>
+        <source>Opens a new chat in ChatGPT and sends it.</source>
+        <translation>Abre uma nova conversa no ChatGPT e a envia.</translation>
+    </message>
+    <message>
+        <source>Connect to the %1 app running on this computer.</source>
+        <translation>Conecte-se ao app %1 aberto neste computador.</translation>
+    </message>
+    <message>
+        <source>Connect %1</source>
+        <translation>Conectar %1</translation>
+    </message>
+    <message>
+        <source>No chats in progress</source>
+        <translation>Nenhuma conversa em andamento</translation>
+    </message>
+    <message>
+        <source>Chat status unavailable</source>
+        <translation>Estado das conversas indisponível</translation>
+    </message>
+    <message>
+        <source>%1 is waiting for you</source>
+        <translation>%1 está esperando por você</translation>
+    </message>
+    <message>
+        <source>Writing a response…</source>
+        <translation>Escrevendo uma resposta…</translation>
+    </message>
+    <message>
+        <source>Working on it…</source>
+        <translation>Trabalhando nisso…</translation>
+    </message>
+    <message>
+        <source>Response ready</source>
+        <translation>Resposta pronta</translation>
+    </message>
+    <message>
+        <source>Answer in %1</source>
+        <translation>Responder no %1</translation>
+    </message>
+    <message>
+        <source>Read the answer</source>
+        <translation>Ler a resposta</translation>
+    </message>
+    <message>
+        <source>Open chat</source>
+        <translation>Abrir conversa</translation>
+    </message>
+    <message>
+        <source>Open %1</source>
+        <translation>Abrir %1</translation>
+    </message>
     <message>
         <source>Ask ChatGPT</source>
         <translation>Pergunte ao ChatGPT</translation>
@@ -6762,6 +6866,36 @@
     <message>
         <source>Quick access to the Dock's position, style and Settings.</source>
         <translation>Acesso rápido à posição, ao estilo e aos Ajustes do Dock.</translation>
+    </message>
+</context>
+<context>
+    <name>DockCardProgress</name>
+    <message>
+        <source>In progress</source>
+        <translation>Em andamento</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::IntegrationsSettingsPage</name>
+    <message>
+        <source>Coming soon</source>
+        <translation>Em breve</translation>
+    </message>
+    <message>
+        <source>Coming Soon</source>
+        <translation>Em breve</translation>
+    </message>
+    <message>
+        <source>Minimize Into Morvick</source>
+        <translation>Minimizar para o Morvick</translation>
+    </message>
+    <message>
+        <source>Animates the yellow button and Command-M into the app icon. Requires Accessibility and Screen Recording.</source>
+        <translation>Anima o botão amarelo e Command-M para dentro do ícone da app. Requer Acessibilidade e Gravação do ecrã.</translation>
+    </message>
+    <message>
+        <source>Animates minimizing a window into its app icon. Requires Accessibility and Screen Recording.</source>
+        <translation>Anima a minimização de uma janela para dentro do ícone da sua app. Requer Acessibilidade e Gravação do ecrã.</translation>
     </message>
 </context>
 </TS>

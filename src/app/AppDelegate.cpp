@@ -1,7 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/ShellArtwork.h"
 #include "platform/DDCBus.h"
-#include "platform/linux/SecretServicePresence.h"
 
 #include "platform/linux/UserFolders.h"
 #include "platform/ProcessTable.h"
@@ -498,7 +497,7 @@ void AppDelegate::startOnboardingIfNeeded()
     m_welcomeController.reset();
     m_welcomeController = std::make_unique<WelcomeWindowController>(
         WelcomeWindowController::Dependencies{*m_store, defaults, m_gate, m_platform.scheduler(),
-                                              m_platform.loginItem(), &m_platform.locationAuthorization(),
+                                              m_platform.loginItem(), &SystemSettingsServices::shared(),
                                               &m_platform.workspace(), &m_platform.bundles(),
                                               &m_platform.appearance(), m_platform.realDesktop(),
                                               brandIcon(104, 2.0), commands()},
@@ -564,9 +563,10 @@ void AppDelegate::openSettings(std::optional<SettingsSection> section)
             },
             commands(),
             SettingsFacilities{m_updates.get(), m_platform.ddc().isAvailable(), brandIcon(96, 2.0),
-                               desktopWords() == DesktopWords::thisDesktop ? std::function<bool()>([] { return secretServiceReachable(); })
-                                                                           : std::function<bool()>()});
-        m_settingsController->addToPage(SettingsSection::behavior, new MinimizeSettingsSection(*m_minimizer));
+                               /*minimizeIntoDockOffered=*/true, &m_platform.appearance()});
+        DockWindowMinimizer* minimizer = m_minimizer.get();
+        m_settingsController->addToPage(SettingsSection::behavior,
+                                        [minimizer] { return new MinimizeSettingsSection(*minimizer); });
         offerCommands(m_settingsController->window());
     }
     m_settingsController->show(section);

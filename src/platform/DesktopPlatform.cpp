@@ -6,7 +6,9 @@
 #include "platform/linux/LinuxPowerSources.h"
 #include "platform/linux/PulseAudioHardware.h"
 #include "platform/linux/PulseAudioProcesses.h"
+#include "platform/linux/PulseServerWatch.h"
 #include "platform/sim/SimAudioProcesses.h"
+#include "platform/sim/apps/SimMeetingApps.h"
 #include "platform/linux/ServerAudioHardware.h"
 #include "platform/sim/SimDDCMonitor.h"
 #include "platform/sim/SimPowerSources.h"
@@ -278,6 +280,9 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
         m_focusedWindowWatch = std::make_unique<X11FocusedWindowWatch>(x11);
         m_globalEvents = std::make_unique<X11GlobalEventMonitor>(x11);
         m_compositor = std::make_unique<X11CompositorWatch>(x11);
+        if (auto* capture = dynamic_cast<X11WindowCapture*>(m_windowCapture.get()))
+            QObject::connect(&WindowTranslucency::shared(), &WindowTranslucency::compositedChanged, m_compositor.get(),
+                             [capture] { capture->holdEveryWindow(); });
         m_windowServer = std::make_unique<X11WindowServer>(x11);
         // Keys for the desktop's own applications are pressed on the X
         // server; the simulated applications receive simulated ones.
@@ -327,17 +332,20 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
         // The server is reached on a thread of its own: the first frame never
         // waits for it, and a server that starts or restarts later is followed.
         auto audio = std::make_unique<ServerAudioHardware>(std::make_unique<NoAudioOutputs>());
-        audio->keepConnected([] { return PulseAudioHardware::connect(); }, ServerAudioHardware::defaultSocketPath());
+        audio->keepConnected([] { return PulseAudioHardware::connect(); }, PulseServerWatch::defaultSocketPath());
         m_audio = std::move(audio);
     }
     // Who records or plays: the sound server's streams, followed without
-    // waiting for the server; the simulated meeting applications' otherwise.
-    if (simulated)
-        m_audioProcesses = std::make_unique<SimAudioProcesses>();
-    else if (auto processes = PulseAudioProcesses::connect({}, 0))
+    // waiting for the server and through its restarts; the simulated meeting
+    // applications' otherwise.
+    if (simulated) {
+        auto processes = std::make_unique<SimAudioProcesses>();
+        m_meetingApps = std::make_unique<SimMeetingApps>(desktop.accessibility(), *processes);
+        m_meetingApps->followZoom(desktop);
         m_audioProcesses = std::move(processes);
-    else
-        m_audioProcesses = std::make_unique<NoAudioProcesses>();
+    } else {
+        m_audioProcesses = std::make_unique<ServerAudioProcesses>();
+    }
     // The monitors' own controls and the panel's backlight are the
     // machine's: a demonstration on the simulated desktop never changes them.
     if (simulated)

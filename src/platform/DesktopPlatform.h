@@ -15,6 +15,7 @@ class LinuxIconTheme;
 class LinuxDesktopSession;
 class SimApplications;
 class SimBrowsers;
+class SimMeetingApps;
 class SimDesktop;
 class X11CompositorWatch;
 class X11Desktop;
@@ -72,6 +73,7 @@ private:
     // How the simulated applications answer scripts and accessibility reads.
     std::unique_ptr<SimApplications> m_applications;
     std::unique_ptr<SimBrowsers> m_browsers;
+    std::unique_ptr<SimMeetingApps> m_meetingApps;
     std::optional<Error> m_worldError;
     std::unique_ptr<X11Desktop> m_x11;
     // Whether a compositor draws our see-through windows as such.

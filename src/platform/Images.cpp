@@ -150,6 +150,7 @@ const QHash<QString, QStringList>& symbolTable()
         add("hand.raised", { "action-unavailable", "dialog-warning" });
         add("checkmark.shield", { "security-high" });
         add("book.closed", { "accessories-dictionary" });
+        add("books.vertical", { "accessories-dictionary", "x-office-address-book" });
         add("gamecontroller.fill", { "input-gaming" });
         // Devices a connection notice names.
         add("airpods", { "audio-headset", "audio-headphones" });

@@ -61,10 +61,10 @@ constexpr xcb_keysym_t shiftKey = 0xffe1;
 
 } // namespace
 
-// The compose form's draft goes to the desktop's default mail handler as a
-// mailto address: here a handler of the test's own, registered for mailto in
-// a private data folder, that writes what it was given to a file.
-TEST(X11MailHandOff, TheComposeFormHandsItsDraftToTheDefaultMailHandler)
+// The compose form's draft goes to the tile's own mail application as a
+// mailto address: here a handler of the test's own, also the mailto default
+// in a private data folder, that writes what it was given to a file.
+TEST(X11MailHandOff, TheComposeFormHandsItsDraftToItsMailApplication)
 {
     if (const std::optional<QString> missing = X11Session::unavailable())
         GTEST_SKIP() << missing->toStdString();

@@ -1,5 +1,6 @@
 #include "e2e/X11Harness.h"
 #include "platform/PropertyList.h"
+#include "platform/linux/EdsCalendarStore.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -7,9 +8,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/stat.h>
 
 using namespace morvick;
@@ -21,6 +24,7 @@ namespace {
 constexpr int ownDesktopStartTimeoutMs = 30000;
 // The server starts its outputs at full volume: the key that lowers it.
 constexpr quint32 ownDesktopLowerVolumeSym = 0x1008FF11;
+constexpr quint32 ownDesktopRaiseVolumeSym = 0x1008FF13;
 
 // The dock on this session's own desktop, as a new user starts it: a home of
 // its own with every XDG folder in it, and the test's applications installed.
@@ -187,6 +191,109 @@ TEST_F(X11OwnDesktop, AnEarlierDocksStateMovesOnceAndItsTilesOfferTheirWidgets)
     EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/data/morvick/simulated-system")));
 }
 
+TEST_F(X11OwnDesktop, ACalendarsTileTurnedIntoItsWidgetShowsTheDataServersEvent)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()
+        || !QFileInfo::exists(QStringLiteral("/usr/libexec/evolution-source-registry"))
+        || !QFileInfo::exists(QStringLiteral("/usr/libexec/evolution-calendar-factory")))
+        GTEST_SKIP() << "dbus-daemon or evolution-data-server is not installed";
+    // The user's session bus, on which the calendar server starts when first
+    // called, keeping its files in a home of its own.
+    QTemporaryDir serverHome;
+    QProcess bus;
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+            const QString path = serverHome.filePath(QString::fromLatin1(name));
+            QDir().mkpath(path);
+            environment.insert(QString::fromLatin1(name), path);
+        }
+        environment.insert(QStringLiteral("HOME"), serverHome.path());
+        environment.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
+        bus.setProcessEnvironment(environment);
+        bus.start(QStringLiteral("dbus-daemon"),
+                  {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        ASSERT_TRUE(bus.waitForStarted(10000) && bus.waitForReadyRead(10000));
+    }
+    const QByteArray address = bus.readLine().trimmed();
+    ASSERT_FALSE(address.isEmpty());
+
+    // An event later today in the server's own calendar, written as any
+    // other program of the desktop would.
+    const QByteArray savedBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    const QString title = QStringLiteral("Planning with Morvick");
+    {
+        std::unique_ptr<EdsCalendarStore> store = EdsCalendarStore::connect();
+        ASSERT_TRUE(store);
+        const std::optional<QString> calendar = store->defaultCalendarID(CalendarEntity::event);
+        ASSERT_TRUE(calendar);
+        const QDateTime now = QDateTime::currentDateTime();
+        StoreEventWrite write;
+        write.calendarID = *calendar;
+        write.title = title;
+        write.start = now.addSecs(20 * 60);
+        write.end = now.addSecs(80 * 60);
+        ASSERT_TRUE(store->saveEvent(std::nullopt, write, CalendarSpan::thisEvent));
+    }
+
+    SessionProgram dock(*session);
+    ASSERT_TRUE(writeDockPreferences(dock.homeFolder(), {},
+                                     {{QStringLiteral("dock.pinnedApps"), QStringList{QUrl::fromLocalFile(calendarEntry).toString()}},
+                                      {QStringLiteral("onboarding.automaticDockImportCompleted"), true},
+                                      {QStringLiteral("onboarding.folderImportCompleted"), true}}));
+    dock.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(address));
+    dock.setEnvironment(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
+    ASSERT_TRUE(startDock(dock));
+    const QString calendar = tileKey(dock, QStringLiteral("org.gnome.Calendar"));
+    ASSERT_FALSE(calendar.isEmpty()) << dock.ask("tiles", "tiles").toStdString();
+
+    // The tile's menu; the pointer on its widget types, and a click on the
+    // calendar widget.
+    dock.send("show-menu " + calendar.toUtf8());
+    const auto itemAt = [&](const QByteArray& text) {
+        QPoint item;
+        eventually([&] {
+            const QList<QByteArray> words = dock.ask("menu-item " + text, "menu-item").trimmed().split(' ');
+            if (words.size() != 3)
+                return false;
+            item = QPoint(words[1].toInt(), words[2].toInt());
+            return true;
+        });
+        return item;
+    };
+    const QPoint types = itemAt("Widget Type");
+    ASSERT_FALSE(types.isNull()) << dock.ask("menu-items", "menu-items").toStdString();
+    session->movePointer(types);
+    const QPoint widget = itemAt("Calendar Widget");
+    ASSERT_FALSE(widget.isNull()) << dock.ask("menu-items", "menu-items").toStdString();
+    session->movePointer(QPoint(widget.x(), types.y()));
+    session->click(widget);
+
+    // The tile is the live calendar, with the server's event.
+    QByteArray values;
+    EXPECT_TRUE(eventually([&] {
+        values = dock.ask("widget-values", "widget-values");
+        return QUrl::fromPercentEncoding(values).contains(title);
+    }, ownDesktopStartTimeoutMs)) << values.toStdString();
+    EXPECT_TRUE(dock.quit());
+    if (savedBus.isNull())
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    else
+        qputenv("DBUS_SESSION_BUS_ADDRESS", savedBus);
+    // The library's connection to the bus ends this process with SIGTERM
+    // when the bus goes away: held off until the news of it has come.
+    const auto previous = std::signal(SIGTERM, SIG_IGN);
+    bus.terminate();
+    bus.waitForFinished(5000);
+    QDeadlineTimer told(1000);
+    while (!told.hasExpired()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(20);
+    }
+    std::signal(SIGTERM, previous);
+}
+
 TEST_F(X11OwnDesktop, ASoundServerStartedAfterTheDockAndRestartedIsFollowed)
 {
     const QString pulseaudio = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
@@ -243,6 +350,20 @@ TEST_F(X11OwnDesktop, ASoundServerStartedAfterTheDockAndRestartedIsFollowed)
     ASSERT_TRUE(startServer());
     ASSERT_TRUE(followed()) << dock.ask("audio", "audio").toStdString();
     EXPECT_TRUE(keyMovesTheSink()) << sinkVolume().toStdString();
+    // The HUD names the server's sink by its description (the pointer off
+    // the dock, where a volume notice would not cover what it points at).
+    // Up and down in turn, so that each press changes the level (a server
+    // just come is quiet for a moment, and the level must not run out).
+    session->movePointer(QPoint(5, 5));
+    int presses = 0;
+    EXPECT_TRUE(eventually([&] {
+        const QByteArray hud = dock.ask("hud", "hud");
+        if (hud.contains("visible=1 output=Desk Speakers"))
+            return true;
+        session->pressKey(++presses % 2 ? ownDesktopRaiseVolumeSym : ownDesktopLowerVolumeSym);
+        QThread::msleep(100);
+        return false;
+    }, changeTimeoutMs)) << dock.ask("hud", "hud").toStdString();
 
     // The server dies: no output; it starts again: followed again.
     server.kill();

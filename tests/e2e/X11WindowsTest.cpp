@@ -231,6 +231,44 @@ TEST_F(X11Windows, CapturesRunOnTheWorkerBesideTheMainThreadAndAMinimisedWindowK
     EXPECT_FALSE(previews->previews().value(0).image.isNull());
 }
 
+TEST_F(X11Windows, WithACompositorAWindowNeverCapturedShowsWhatItShowedWhenItWasMinimised)
+{
+    // Without a compositor nothing is held.
+    capture->settleHolds();
+    EXPECT_EQ(capture->heldCount(), 0);
+    QString error;
+    ASSERT_TRUE(session->startCompositor(&error)) << error.toStdString();
+    capture->holdEveryWindow();
+    capture->settleHolds();
+    EXPECT_GE(capture->heldCount(), 1);
+    const auto colourCount = [](const QImage& picture) {
+        QSet<QRgb> colours;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                colours.insert(picture.pixel(x, y));
+        return colours.size();
+    };
+    // On screen, through the compositor's off-screen pixels.
+    const QImage shown = capture->captureWindow(window, QSize(120, 80));
+    ASSERT_EQ(shown.size(), QSize(120, 80));
+    EXPECT_GT(colourCount(shown), 1);
+    capture.reset();
+    capture = std::make_unique<X11WindowCapture>(*clients, std::make_unique<SimWindowCapture>(platform.desktop()));
+    capture->settleHolds();
+
+    // A capture that never took a picture of it (the dock started anew).
+    session->iconify(window);
+    ASSERT_TRUE(wait([&] { return minimised(); }));
+    capture->settleHolds();
+    const QImage picture = capture->captureMinimizedWindow(window, QSize(120, 80));
+    ASSERT_EQ(picture.size(), QSize(120, 80));
+    EXPECT_GT(colourCount(picture), 1) << "the terminal's text on its background";
+
+    // Gone for good: its pixels are let go.
+    terminal.reset();
+    ASSERT_TRUE(wait([&] { return capture->heldCount() == 0; }));
+}
+
 TEST_F(X11Windows, TheClientListIsReadAgainOnceTheWindowManagerPublishesIt)
 {
     // As before a window manager runs: no list on the root window.

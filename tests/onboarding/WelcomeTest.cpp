@@ -7,16 +7,20 @@
 #include "onboarding/WelcomeState.h"
 #include "onboarding/WelcomeSummary.h"
 #include "onboarding/ui/WelcomeAppShowcase.h"
-#include "onboarding/ui/WelcomeConnectionList.h"
 #include "onboarding/ui/WelcomeKit.h"
 #include "onboarding/ui/WelcomeWindow.h"
 #include "onboarding/ui/WelcomeWindowController.h"
 #include "platform/LoginItem.h"
 #include "platform/SimPlatform.h"
 #include "platform/sim/SimCalendarStore.h"
+#include "platform/sim/SimConnectivity.h"
 #include "platform/UserDefaults.h"
+#include "settings/ui/IntegrationPermissionsView.h"
+#include "support/TestSupport.h"
+#include "system/connectivity/SystemSettingsServices.h"
 #include "system/session/DesktopActivityGate.h"
 #include "system/workspace/PermissionsCenter.h"
+#include "system/workspace/ui/NetworkAccessWindow.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -145,6 +149,26 @@ struct WelcomeWorld : ::testing::Test {
     std::unique_ptr<WelcomeWindowController> controller;
 
     bool realDesktop = false;
+    SystemSettingsServices network = [this] {
+        SystemSettingsServices services;
+        services.wifi = &platform.wifi();
+        services.bluetooth = &platform.bluetooth();
+        services.location = &platform.locationAuthorization();
+        services.gate = &gate;
+        services.scheduler = &scheduler;
+        services.workspace = &platform.workspace();
+        services.images = &platform.images();
+        services.appearance = &platform.appearance();
+        return services;
+    }();
+
+    ~WelcomeWorld() override
+    {
+        controller.reset();
+        // The process's Location window must not outlive this world's platform.
+        delete &NetworkAccessWindow::shared(
+            {scheduler, platform.workspace(), platform.appearance(), platform.images()});
+    }
 
     // A start of the program: a new controller over the same defaults.
     WelcomeWindowController& launch()
@@ -154,7 +178,7 @@ struct WelcomeWorld : ::testing::Test {
         controller.reset();
         controller = std::make_unique<WelcomeWindowController>(
             WelcomeWindowController::Dependencies{*store, defaults, gate, scheduler, platform.loginItem(),
-                                                  &platform.locationAuthorization(), &platform.workspace(),
+                                                  &network, &platform.workspace(),
                                                   &platform.bundles(), &platform.appearance(), realDesktop, brandIcon(104, 2.0), {}},
             [this] { ++docksShown; }, [this] { ++closed; });
         return *controller;
@@ -272,11 +296,68 @@ TEST_F(WelcomeWorld, TheDesktopSessionHidesAndBringsTheWindowBack)
     gate.setSuspended(false);
     welcome.setDesktopInactive(false);
     EXPECT_TRUE(welcome.isWindowVisible());
+    // Minimised, it is off screen already: locking leaves it and unlocking brings nothing forward.
+    welcome.window()->showMinimized();
+    welcome.setDesktopInactive(true);
+    EXPECT_FALSE(welcome.resumeAfterUnlock());
+    welcome.setDesktopInactive(false);
+    EXPECT_TRUE(welcome.window()->isMinimized());
+    welcome.window()->showNormal();
     welcome.window()->close();
     scheduler.runDue();
     welcome.setDesktopInactive(true); // not visible: nothing pending
     welcome.setDesktopInactive(false);
     EXPECT_FALSE(welcome.isWindowVisible());
+}
+
+// The Location card counts only with Location Services on, and its button
+// opens the window that explains a refusal and asks for these controls.
+TEST_F(WelcomeWorld, TheLocationCardCountsWithServicesOnAndOpensTheLocationWindow)
+{
+    defaults.set(WelcomeState::stepKey, PlistValue(qint64(2)));
+    WelcomeWindowController& welcome = launch();
+    welcome.show();
+    auto locationCard = [&]() -> WelcomePermissionCard* {
+        for (WelcomePermissionCard* card : welcome.view().stepContent()->findChildren<WelcomePermissionCard*>(
+                 QStringLiteral("welcomePermissionCard")))
+            if (card->title() == QLatin1String("Location for Wi-Fi"))
+                return card;
+        return nullptr;
+    };
+    const struct {
+        int status;
+        bool services;
+        bool granted;
+    } cases[] = {
+        {LocationAuthorization::authorized, true, true},
+        {LocationAuthorization::authorized, false, false},
+        {LocationAuthorization::restricted, true, false},
+        {LocationAuthorization::denied, true, false},
+    };
+    for (const auto& c : cases) {
+        platform.simLocation().setServicesEnabled(c.services);
+        platform.simLocation().setStatus(c.status);
+        scheduler.runDue();
+        QCoreApplication::processEvents(); // the step is built again after the change
+        ASSERT_TRUE(locationCard());
+        EXPECT_EQ(locationCard()->granted(), c.granted) << c.status << c.services;
+    }
+    // Denied: the button still opens the window, which explains the state.
+    QPushButton* allow = locationCard()->findChild<QPushButton*>();
+    ASSERT_TRUE(allow);
+    EXPECT_EQ(allow->text(), QStringLiteral("Allow location"));
+    const int prompts = platform.simLocation().promptCount();
+    QTest::mouseClick(allow, Qt::LeftButton);
+    SystemSettingsControls* controls = welcome.view().networkControls();
+    ASSERT_TRUE(controls);
+    EXPECT_TRUE(controls->networkAccessWindowPresented());
+    NetworkAccessWindow& window
+        = NetworkAccessWindow::shared({scheduler, platform.workspace(), platform.appearance(), platform.images()});
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.controls(), controls);
+    EXPECT_EQ(platform.simLocation().promptCount(), prompts); // not asked behind the window's back
+    window.close();
+    EXPECT_FALSE(controls->networkAccessWindowPresented());
 }
 
 // Every step draws itself; with MORVICK_SCREENSHOT_DIR set each is saved
@@ -300,6 +381,7 @@ TEST_F(WelcomeWorld, EveryStepDrawsItselfAndThePracticeDockShowsALiveWidget)
         welcome.view().goToStep(step);
         scheduler.runDue();
         QCoreApplication::processEvents();
+        QCoreApplication::processEvents(); // the header lays out the pills' new widths
         if (step == 1) {
             auto* showcase = welcome.view().stepContent()->findChild<WelcomeAppShowcase*>();
             ASSERT_TRUE(showcase);
@@ -376,8 +458,11 @@ TEST_F(WelcomeWorld, TheConnectionListShowsLocatedAppsAndTheCodingAgentButNeverE
 {
     world.install(QStringLiteral("com.apple.Music"), QStringLiteral("Music"));
     world.install(QStringLiteral("org.jw.jwlibrary"), QStringLiteral("JW Library"));
-    store = &world.makeStore();
-    WelcomeConnectionList list(*store, {IntegrationPermission::jwLibrary});
+    defaults.set(WelcomeState::stepKey, PlistValue(qint64(3)));
+    WelcomeWindowController& welcome = launch();
+    auto* shown = welcome.view().stepContent()->findChild<IntegrationPermissionsView*>(QStringLiteral("welcomeConnections"));
+    ASSERT_TRUE(shown); // the apps step shows the settings window's list
+    IntegrationPermissionsView list(*store, true, {IntegrationPermission::jwLibrary});
     using I = IntegrationPermission;
     // Before the first refresh nothing is located: the coding agent only.
     EXPECT_EQ(list.visibleIntegrations(), (QList<IntegrationPermission>{I::claude}));
@@ -474,6 +559,16 @@ TEST_F(WelcomeWorld, ThePreviewSwitchesWithMotionAllowed)
     QTest::mouseClick(showcase->toggleButton(), Qt::LeftButton);
     QTest::qWait(250); // settled
     EXPECT_EQ(showcase->previewDock()->kind(), std::optional(DockWidgetKind::calculator));
+
+    // Running as the desktop reports it, though the dock does not list it.
+    ASSERT_TRUE(showcase->previewDock()->application());
+    EXPECT_FALSE(showcase->previewDock()->application()->isRunning);
+    world.desktop.launch(QStringLiteral("com.apple.calculator"));
+    test::waitUntil([&] {
+        scheduler.runDue();
+        return showcase->previewDock()->application() && showcase->previewDock()->application()->isRunning;
+    }, 20000);
+    EXPECT_TRUE(showcase->previewDock()->application()->isRunning);
 }
 
 // While another application's request runs, the calendar cannot be asked for.

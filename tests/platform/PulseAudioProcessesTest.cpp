@@ -79,5 +79,38 @@ TEST(PulseAudioProcesses, RecordingAndPlayingProcessesOfARealServer)
     EXPECT_TRUE(processes->processObjects().contains(player.pid()));
 }
 
+TEST(PulseAudioProcesses, AServerStartedLateAndRestartedIsFollowed)
+{
+    test::PrivateSoundServer sound(false);
+    ServerAudioProcesses processes(sound.server);
+    EXPECT_FALSE(processes.isAvailable());
+    EXPECT_TRUE(processes.processObjects().isEmpty());
+    int listChanges = 0;
+    QObject::connect(&processes, &AudioProcesses::processListChanged, [&] { ++listChanges; });
+
+    // Seen recording, whichever run of the server it records on.
+    const auto recordingIsSeen = [&] {
+        SoundClient recorder(sound.server, true);
+        return test::waitUntil([&] { return processes.runsInput(recorder.pid()) == true; }, 15000);
+    };
+    if (!sound.start())
+        GTEST_SKIP() << "pulseaudio is not installed or did not start";
+    ASSERT_TRUE(test::waitUntil([&] { return processes.isAvailable(); }, 15000));
+    EXPECT_TRUE(recordingIsSeen());
+
+    // The server dies: nobody records as far as anyone knows, and the
+    // change is told; it comes back: followed again.
+    SoundClient stranded(sound.server, true);
+    ASSERT_TRUE(test::waitUntil([&] { return processes.runsInput(stranded.pid()) == true; }, 15000));
+    const int before = listChanges;
+    sound.kill();
+    ASSERT_TRUE(test::waitUntil([&] { return !processes.isAvailable() && listChanges > before; }, 15000));
+    EXPECT_TRUE(processes.processObjects().isEmpty());
+    EXPECT_EQ(processes.runsInput(stranded.pid()), std::nullopt);
+    ASSERT_TRUE(sound.start());
+    ASSERT_TRUE(test::waitUntil([&] { return processes.isAvailable(); }, 15000));
+    EXPECT_TRUE(recordingIsSeen());
+}
+
 } // namespace
 } // namespace morvick

@@ -1,5 +1,7 @@
 #include "dock/model/DockStoreTestWorld.h"
 #include "integrations/clipboard/ClipboardHistoryService.h"
+#include "platform/sim/SimPasteboard.h"
+#include "platform/sim/SimSecretStore.h"
 #include "settings/ui/ClipboardSettingsPage.h"
 #include "settings/ui/NoticesSettingsPage.h"
 #include "settings/ui/SettingsKit.h"
@@ -7,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -139,10 +142,30 @@ TEST_F(NoticesAndClipboardPages, PauseAndPastingFollowTheHistoryAndTheTrust)
               std::optional<bool>(true));
     store.clipboard().setPaused(false);
     EXPECT_FALSE(page.pauseSwitch()->isChecked());
-    // Where the key is kept is said as it is.
-    EXPECT_EQ(page.storageRow()->title().contains(QStringLiteral("memory")), !store.clipboard().canPersist());
-    ClipboardSettingsPage withoutKeyring(store, [] { return false; });
-    EXPECT_EQ(withoutKeyring.storageRow()->title(), ClipboardSettingsPage::tr("Kept in memory only"));
+    // A history that records nothing is written nowhere.
+    EXPECT_EQ(page.storageRow()->title(), ClipboardSettingsPage::tr("Kept in memory only"));
+}
+
+// Where the key is kept is what the history found when it saved.
+TEST(ClipboardStoragePage, SaysWhereTheHistoryFoundItsKeyKept)
+{
+    for (const bool keyring : {true, false}) {
+        test::DockStoreTestWorld world;
+        world.recordsClipboard = true;
+        world.platform.simSecrets().setAvailable(keyring);
+        DockStore& store = world.makeStore();
+        ClipboardSettingsPage page(store);
+        store.clipboard().start();
+        world.platform.simPasteboard().copyText(QStringLiteral("copied"));
+        world.scheduler.advance(ClipboardHistoryService::pollInterval);
+        world.scheduler.advance(ClipboardHistoryService::saveDelay);
+        store.clipboard().waitForWorker();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(store.clipboard().items().size(), 1);
+        EXPECT_EQ(store.clipboard().canPersist(), keyring);
+        EXPECT_EQ(page.storageRow()->title() == ClipboardSettingsPage::tr("Kept in memory only"), !keyring)
+            << "keyring " << keyring;
+    }
 }
 
 } // namespace

@@ -80,8 +80,10 @@ TEST(SettingsFollowedByDock, ThePostedSectionOpensThatPage)
     EXPECT_TRUE(window->findChild<ApplicationsSettingsPage*>()->isVisible());
 
     post(QStringLiteral("clipboard"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(window->findChild<ClipboardSettingsPage*>());
     EXPECT_TRUE(window->findChild<ClipboardSettingsPage*>()->isVisible());
-    EXPECT_FALSE(window->findChild<ApplicationsSettingsPage*>()->isVisible());
+    EXPECT_FALSE(window->findChild<ApplicationsSettingsPage*>()) << "only the page shown exists";
     // Anything else opens the page shown last.
     post(42);
     EXPECT_TRUE(window->findChild<ClipboardSettingsPage*>()->isVisible());

@@ -2,13 +2,20 @@
 #include "dock/model/DockStoreTestWorld.h"
 #include "settings/SettingsNavigation.h"
 #include "settings/SettingsSection.h"
-#include "settings/ui/SettingsWindow.h"
+#include "platform/LoginItem.h"
+#include "settings/ui/AboutSettingsPage.h"
+#include "settings/ui/ApplicationsSettingsPage.h"
+#include "settings/ui/ClipboardSettingsPage.h"
 #include "settings/ui/NoticesSettingsPage.h"
 #include "settings/ui/SettingsKit.h"
+#include "settings/ui/SettingsWindow.h"
 #include "settings/ui/SettingsWindowController.h"
+#include "support/TestSupport.h"
 #include "system/shell/AppLocalization.h"
 #include "updates/MorvickUpdateService.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -63,13 +70,27 @@ TEST(SettingsSearch, TheSidebarShowsOnlyFoundPagesAndKeepsOneOfThemOpen)
 
     QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(window.searchField()->hasFocus());
+    // The sidebar as shown: group titles and pages, top to bottom.
+    auto shown = [&window] {
+        QStringList texts;
+        for (int i = 0; i < window.sidebar()->count(); ++i)
+            if (!window.sidebar()->item(i)->isHidden())
+                texts << window.sidebar()->item(i)->text();
+        return texts.join(QLatin1Char('/'));
+    };
+    EXPECT_EQ(shown(), QStringLiteral("General/Dock/Appearance/Behavior/Notices/Applications/Tools/Widgets/"
+                                      "Clipboard History/System/Integrations/About Morvick"));
     QTest::keyClicks(window.searchField(), QStringLiteral("magnif"));
-    QStringList shown;
-    for (int i = 0; i < window.sidebar()->count(); ++i)
-        if (!window.sidebar()->item(i)->isHidden())
-            shown << window.sidebar()->item(i)->text();
-    EXPECT_EQ(shown, QStringList{title(SettingsSection::appearance)});
+    EXPECT_EQ(shown(), QStringLiteral("Dock/Appearance"));
     EXPECT_EQ(navigation.selection(), SettingsSection::appearance);
+
+    window.searchField()->setText(QStringLiteral("lock"));
+    EXPECT_EQ(shown(), QStringLiteral("Dock/Notices/Tools/Widgets"));
+    EXPECT_EQ(navigation.selection(), SettingsSection::notices) << "the first page found";
+    // A click on a page found keeps the search.
+    window.sidebar()->setCurrentItem(window.sidebarItem(SettingsSection::widgets));
+    EXPECT_EQ(navigation.selection(), SettingsSection::widgets);
+    EXPECT_EQ(window.searchField()->text(), QStringLiteral("lock"));
 
     window.searchField()->setText(QStringLiteral("Caps"));
     EXPECT_EQ(navigation.selection(), SettingsSection::notices);
@@ -81,6 +102,7 @@ TEST(SettingsSearch, TheSidebarShowsOnlyFoundPagesAndKeepsOneOfThemOpen)
     QTest::keyClick(window.searchField(), Qt::Key_Escape);
     EXPECT_FALSE(window.noMatchLabel()->isVisible());
     EXPECT_TRUE(window.searchField()->text().isEmpty());
+    EXPECT_FALSE(window.searchField()->hasFocus()) << "Escape leaves the field";
     for (int i = 0; i < window.sidebar()->count(); ++i)
         EXPECT_FALSE(window.sidebar()->item(i)->isHidden());
 }
@@ -111,14 +133,16 @@ TEST(SettingsWindowPages, EveryPageOpensByItsRawValueAndDrawsItself)
                                   world.platform.installation(), world.scheduler});
     SettingsWindowController controller(store, navigation, localization, world.platform.loginItem(), world.scheduler,
                                         &world.platform.screens(), {}, {}, {},
-                                        SettingsFacilities{&updates, true, brandIcon(96, 2.0), {}});
+                                        SettingsFacilities{&updates, true, brandIcon(96, 2.0)});
     const QString folder = qEnvironmentVariable("MORVICK_SCREENSHOT_DIR");
     controller.window()->resize(900, 760);
     for (SettingsSection section : allSettingsSections()) {
         controller.show(settingsSectionFromRawValue(rawValue(section)));
         EXPECT_EQ(navigation.selection(), section);
-        // Pages that fill themselves when shown lay out on the next turn.
+        // Pages that fill themselves when shown lay out on the next turn,
+        // and the new page fades in over the old one.
         QTest::qWait(50);
+        EXPECT_TRUE(test::waitUntil([&] { return !controller.settingsWindow().isFading(); }));
         const QImage image = controller.window()->grab().toImage();
         EXPECT_FALSE(image.isNull());
         if (!folder.isEmpty())
@@ -126,21 +150,26 @@ TEST(SettingsWindowPages, EveryPageOpensByItsRawValueAndDrawsItself)
     }
 }
 
-TEST(SettingsWindowPages, TheSearchKeepsOnlyTheRowsOfTheShownPageThatSayIt)
-{
+// A settings window over a simulated desktop, at Appearance.
+class SettingsWindowAtAppearance : public ::testing::Test {
+protected:
     test::DockStoreTestWorld world;
     DockStore& store = world.makeStore();
-    AppLocalization localization(world.platform.defaults().standard(), world.platform.defaults().global());
-    SettingsNavigation navigation(SettingsSection::appearance);
-    SettingsWindowController controller(store, navigation, localization, world.platform.loginItem(), world.scheduler,
-                                        nullptr, {}, {});
+    AppLocalization localization{world.platform.defaults().standard(), world.platform.defaults().global()};
+    SettingsNavigation navigation{SettingsSection::appearance};
+    SettingsWindowController controller{store, navigation, localization, world.platform.loginItem(), world.scheduler,
+                                        nullptr, {}, {}};
+};
+
+TEST_F(SettingsWindowAtAppearance, TheSearchKeepsOnlyTheRowsOfTheShownPageThatSayIt)
+{
     controller.show(std::nullopt);
-    auto* notices = controller.window()->findChild<NoticesSettingsPage*>();
-    ASSERT_TRUE(notices);
     QLineEdit* search = controller.settingsWindow().searchField();
 
     search->setText(QStringLiteral("caps lock"));
     EXPECT_EQ(navigation.selection(), SettingsSection::notices);
+    auto* notices = controller.window()->findChild<NoticesSettingsPage*>();
+    ASSERT_TRUE(notices);
     EXPECT_TRUE(notices->kindRow(DockNoticeKind::capsLock)->isVisible());
     EXPECT_FALSE(notices->kindRow(DockNoticeKind::inputSource)->isVisible()) << "same card, other words";
     EXPECT_FALSE(notices->kindRow(DockNoticeKind::volume)->isVisible()) << "a card without the words goes";
@@ -157,6 +186,60 @@ TEST(SettingsWindowPages, TheSearchKeepsOnlyTheRowsOfTheShownPageThatSayIt)
     // The page's own title shows it whole.
     search->setText(title(SettingsSection::notices));
     EXPECT_TRUE(notices->kindRow(DockNoticeKind::volume)->isVisible());
+
+    // A page that builds its rows again while a search is under way keeps
+    // only the rows that say it.
+    search->setText(QStringLiteral("recent"));
+    ASSERT_EQ(navigation.selection(), SettingsSection::applications);
+    auto* applications = controller.window()->findChild<ApplicationsSettingsPage*>();
+    ASSERT_TRUE(applications);
+    EXPECT_TRUE(applications->recentRow()->isVisible());
+    EXPECT_FALSE(applications->runningRow()->isVisible());
+    store.createAppFolder(QStringLiteral("Work"), {});
+    ASSERT_NE(applications->newFolderButton(), nullptr);
+    EXPECT_TRUE(applications->recentRow()->isVisible());
+    EXPECT_FALSE(applications->runningRow()->isVisible()) << "rebuilt, still filtered";
+    search->clear();
+    EXPECT_TRUE(applications->runningRow()->isVisible());
+}
+
+// Each page is made when it is chosen, so its state starts afresh, and it
+// fades in over the old one only while motion is allowed.
+TEST_F(SettingsWindowAtAppearance, AChosenPageIsMadeAfreshAndFadesInOnlyWithMotion)
+{
+    SettingsWindow& window = controller.settingsWindow();
+    int made = 0;
+    controller.addToPage(SettingsSection::general, [&made] {
+        ++made;
+        return new QLabel(QStringLiteral("extra"));
+    });
+    EXPECT_EQ(made, 0) << "only the page shown exists";
+    controller.show(SettingsSection::general);
+    EXPECT_EQ(made, 1);
+
+    // Registered outside the program while another page was shown: the
+    // General page reads it when it comes back.
+    world.platform.simLoginItem().setStatus(LoginItem::Status::Enabled);
+    EXPECT_FALSE(window.loginSwitch()->isChecked());
+
+    const struct {
+        bool animations;
+        bool fades;
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto& c : cases) {
+        DockPreferences preferences = store.preferences();
+        preferences.animationsEnabled = c.animations;
+        store.setPreferences(preferences);
+        navigation.setSelection(SettingsSection::clipboard);
+        EXPECT_EQ(window.isFading(), c.fades) << "animations " << c.animations;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.findChild<ClipboardSettingsPage*>());
+        EXPECT_FALSE(window.findChild<AboutSettingsPage*>());
+        navigation.setSelection(SettingsSection::general);
+        EXPECT_TRUE(window.loginSwitch()->isChecked());
+    }
+    EXPECT_EQ(made, 3);
+    EXPECT_TRUE(test::waitUntil([&] { return !window.isFading(); })) << "the fade ends";
 }
 
 } // namespace

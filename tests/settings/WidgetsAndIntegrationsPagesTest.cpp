@@ -3,6 +3,7 @@
 #include "platform/sim/SimCalendarStore.h"
 #include "settings/ui/AboutSettingsPage.h"
 #include "settings/ui/IntegrationPermissionsView.h"
+#include "settings/ui/IntegrationsSettingsPage.h"
 #include "settings/ui/SettingsKit.h"
 #include "settings/ui/WidgetsSettingsPage.h"
 #include "system/workspace/PermissionsCenter.h"
@@ -164,6 +165,27 @@ TEST(IntegrationsPage, PermissionRowsFollowTheCentreAndPollOnlyWhileShown)
     view.hide();
     EXPECT_FALSE(view.isPolling());
     EXPECT_FALSE(view.showsAll()) << "shown again, it lists the located applications only";
+}
+
+TEST(IntegrationsPage, AnnouncesMinimizingIntoTheDockOnlyWhereItIsNotOffered)
+{
+    test::DockStoreTestWorld world;
+    DockStore& store = world.makeStore();
+    IntegrationsSettingsPage page(store);
+    auto* below = new QWidget;
+    page.addSection(below);
+    page.resize(800, 900);
+    page.show();
+    ASSERT_TRUE(page.comingSoon());
+    EXPECT_GT(page.comingSoon()->y(), below->y()) << "what is still to come stays last";
+    auto* badge = page.comingSoon()->findChild<QLabel*>(QStringLiteral("ComingSoonBadge"));
+    ASSERT_TRUE(badge);
+    EXPECT_EQ(badge->text(), IntegrationsSettingsPage::tr("Coming Soon"));
+    EXPECT_TRUE(badge->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(badge->focusPolicy(), Qt::NoFocus);
+
+    IntegrationsSettingsPage offered(store, true);
+    EXPECT_FALSE(offered.comingSoon());
 }
 
 TEST(AboutPage, VersionTextAndTheUpdateSwitchWriteOnlyWhenChanged)

@@ -312,6 +312,22 @@ QByteArray describeWidgetValues(const AppDelegate& delegate)
     return line;
 }
 
+// "widget-controls KEY …": the named controls of the live widget tile KEY of
+// the first dock, as name=x,y,w,h words on the screen (the tile at rest).
+QByteArray describeWidgetControls(const AppDelegate& delegate, const QString& key)
+{
+    QByteArray line = "widget-controls";
+    DockView* view = firstDockView(delegate);
+    const DockTileNode* node = view ? view->node(key) : nullptr;
+    if (!node)
+        return line;
+    for (const auto& [name, rect] : view->widgetControls(*node)) {
+        const QRect global(view->mapToGlobal(rect.topLeft().toPoint()), rect.size().toSize());
+        line += ' ' + name.toUtf8() + '=' + rectText(global);
+    }
+    return line;
+}
+
 // One word per application tile of the first dock: its application's
 // identifier, whether its dot shows, its badge, its centre on the screen and
 // the colour at the middle of its icon.
@@ -501,6 +517,27 @@ QByteArray describeMenuItems()
     if (const auto* menu = qobject_cast<const QMenu*>(QApplication::activePopupWidget()))
         walk(*menu);
     return line;
+}
+
+// "menu-item x y": the centre on the screen of the entry `text` of an open
+// menu or submenu, as a pointer would reach it; "menu-item none" without one.
+QByteArray describeMenuItem(const QString& text)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        const auto* menu = qobject_cast<const QMenu*>(widget);
+        if (!menu || !menu->isVisible())
+            continue;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator() || action->text() != text)
+                continue;
+            const QRect area = menu->actionGeometry(action);
+            if (area.isEmpty())
+                continue;
+            const QPoint centre = menu->mapToGlobal(area.center());
+            return QStringLiteral("menu-item %1 %2").arg(centre.x()).arg(centre.y()).toUtf8();
+        }
+    }
+    return "menu-item none";
 }
 
 // "welcome visible=<0|1> step=<n> primary=<x,y> back=<x,y> later=<x,y> pill<i>=<x,y>
@@ -736,12 +773,16 @@ void ShellTestHooks::runStdinCommands(AppDelegate& delegate)
                 TestCommandInput::say(describeKeyboard());
             else if (line == "widget-values")
                 TestCommandInput::say(describeWidgetValues(*weak));
+            else if (line.startsWith("widget-controls "))
+                TestCommandInput::say(describeWidgetControls(*weak, QString::fromUtf8(line.mid(16))));
             else if (line == "app-tiles")
                 TestCommandInput::say(describeApplicationTiles(*weak));
             else if (line == "alert")
                 TestCommandInput::say(describeAlert());
             else if (line == "menu-items")
                 TestCommandInput::say(describeMenuItems());
+            else if (line.startsWith("menu-item "))
+                TestCommandInput::say(describeMenuItem(QString::fromUtf8(line.mid(10))));
             else if (line == "welcome")
                 TestCommandInput::say(describeWelcome(*weak));
             else if (line == "hud")

@@ -972,17 +972,21 @@ DockWidgetView::Face DockView::widgetFace(const DockApplication& application, Do
     widget.style = preferences.dockSurfaceStyle;
     widget.dark = dark();
     widget.reduceTransparency = m_deps.appearance && m_deps.appearance->current().reduceTransparency;
+    widget.reduceMotion = m_deps.appearance && m_deps.appearance->current().reduceMotion;
     widget.accent = accent();
     widget.live = DockWidgetLiveBodies::make(kind, m_deps.store, application, state);
     if (kind == DockWidgetKind::systemSettings)
         widget.settingsActions = m_deps.store.itemConfiguration(application).settingsActions;
-    // A compact face with a clock shows the timeline's current entry.
-    if (DockWidgetView::isCompact(widget)) {
-        if (const std::optional<double> interval = DockWidgetFrame::compactTimelineInterval(kind)) {
-            const double now = m_deps.scheduler.clock().unixSeconds();
-            const double entry = std::floor(now / *interval) * *interval;
-            widget.time = QDateTime::fromMSecsSinceEpoch(qint64(entry * 1000));
-        }
+    widget.animates = preferences.animationsEnabled && !(m_deps.appearance && m_deps.appearance->current().reduceMotion);
+    // A face that changes with time (a clock, a running timer, a compact
+    // face with a clock) shows the timeline's current entry.
+    std::optional<double> interval = widget.live ? widget.live->timelineInterval() : std::nullopt;
+    if (!interval && DockWidgetView::isCompact(widget))
+        interval = DockWidgetFrame::compactTimelineInterval(kind);
+    if (interval && *interval > 0) {
+        const double now = m_deps.scheduler.clock().unixSeconds();
+        const double entry = std::floor(now / *interval) * *interval;
+        widget.time = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(entry * 1000)));
     }
     return widget;
 }

@@ -238,6 +238,9 @@ public:
     const DockTileNode* node(const QString& key) const;
     const DockTileNode* tileNode(int index) const;
     QRectF drawnFrame(const DockTileNode& node) const;
+    // The named controls of a widget tile's live face, on its resting frame
+    // (view coordinates).
+    QList<std::pair<QString, QRectF>> widgetControls(const DockTileNode& node) const;
     // The padded stack's surface, view coordinates, grown by the wave.
     QRectF shelfRect() const;
     // The shelf as drawn: its rectangle on whole device pixels.

@@ -183,6 +183,15 @@ void DockView::updateControlHover(std::optional<QPointF> windowPoint)
     }
 }
 
+QList<std::pair<QString, QRectF>> DockView::widgetControls(const DockTileNode& node) const
+{
+    if (!node.face.widget)
+        return {};
+    DockWidgetView::Face face = *node.face.widget;
+    face.iconSize = m_content.iconSize * viewScale();
+    return DockWidgetView::controlRects(widgetContent(node), face);
+}
+
 DockView::TileControl DockView::tileControlAt(const DockTileNode& node, QPointF resting) const
 {
     TileControl control;

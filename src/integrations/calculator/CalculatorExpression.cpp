@@ -25,6 +25,18 @@ QStringList graphemes(const QString& text)
     return result;
 }
 
+} // namespace
+
+QString withoutLastCharacter(const QString& text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.toEnd();
+    const qsizetype start = finder.toPreviousBoundary();
+    return start > 0 ? text.left(start) : QString();
+}
+
+namespace {
+
 char32_t firstCodePoint(const QString& character)
 {
     const auto ucs4 = character.toUcs4();

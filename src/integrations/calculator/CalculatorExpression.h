@@ -39,6 +39,9 @@ QStringList tokens(const QString& text);
 
 // User-perceived characters (extended grapheme clusters) of a text.
 qsizetype characterCount(const QString& text);
+// `text` less its last user-perceived character (an emoji, a letter with its
+// marks), never half of one.
+QString withoutLastCharacter(const QString& text);
 
 std::expected<double, Failure> parseExpression(Parser& parser);
 std::expected<double, Failure> parseTerm(Parser& parser);

@@ -136,7 +136,7 @@ void CalculatorSession::press(const QString& key)
         set(m_expression, QString());
     } else if (key == u"\u232B") {
         if (!m_expression.isEmpty())
-            set(m_expression, m_expression.chopped(1));
+            set(m_expression, CalculatorExpression::withoutLastCharacter(m_expression));
     } else if (CalculatorExpression::characterCount(m_expression) < maximumLength) {
         set(m_expression, m_expression + (key == minusSign ? QStringLiteral("-") : key));
     }

@@ -359,6 +359,42 @@ bool ChatGPTSession::select(const ChatGPTConversation& conversation)
     return true;
 }
 
+bool ChatGPTSession::connectApplication()
+{
+    if (m_deps.gate.suspended())
+        return true;
+    if (!m_deps.accessibility.isProcessTrusted(true)) {
+        refresh(); // shows the missing trust until it is granted
+        return false;
+    }
+    std::optional<QString> path;
+    if (const std::optional<RunningApplicationInfo> running = runningApplication()) {
+        (void)m_deps.workspace.unhide(running->pid);
+        (void)m_deps.workspace.activate(running->pid);
+        path = running->bundlePath;
+    } else {
+        for (const QString& identifier : bundleIdentifiers())
+            if ((path = m_deps.workspace.urlForApplication(identifier)))
+                break;
+    }
+    if (!path || path->isEmpty())
+        return true;
+    QPointer<ChatGPTSession> self(this);
+    m_deps.workspace.openApplication(*path, OpenConfiguration{}, this, [self](Result<RunningApplicationInfo> opened) {
+        if (!self || self->m_deps.gate.suspended())
+            return;
+        if (!opened) {
+            self->set(self->m_error, std::optional<QString>(opened.error().message));
+            return;
+        }
+        self->m_connection.replace(self->m_deps.scheduler.after(self, connectionDelay, [self] {
+            if (self)
+                self->setMonitoring(true);
+        }));
+    });
+    return true;
+}
+
 void ChatGPTSession::navigate(int pid, const ChatGPTConversation& wanted, std::optional<AXElement> known, int attempt)
 {
     const quint64 run = m_navigationRun;

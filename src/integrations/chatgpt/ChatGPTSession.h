@@ -62,6 +62,11 @@ public:
     // in `error` when it cannot be found. False when the application does
     // not run (nothing was done).
     bool select(const ChatGPTConversation& conversation);
+    // Opens the application, or brings it forward, and follows it from a
+    // moment later. Without Accessibility trust it asks for it instead and
+    // returns false, so that the caller shows where trust is granted.
+    bool connectApplication();
+    static constexpr double connectionDelay = 0.35;
 
     const QList<ChatGPTConversation>& recentConversations() const { return m_recent; }
     const std::optional<ChatGPTConversation>& unseen() const { return m_unseen; }
@@ -119,6 +124,7 @@ private:
     ScopedTask m_completionTask;
     ScopedTask m_confirmation;
     ScopedTask m_navigation;
+    ScopedTask m_connection;
     quint64 m_navigationRun = 0;
     std::optional<int> m_pid;
     std::unique_ptr<NativeAppActivityWatch> m_watcher;

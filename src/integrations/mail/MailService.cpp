@@ -51,24 +51,25 @@ std::optional<MailboxSummary> MailService::selectedMailbox() const
 
 void MailService::refresh(bool promptForPermission)
 {
-    if (m_refreshing || m_gate.suspended())
+    if (m_refreshing || m_askingPermission || m_gate.suspended())
         return;
     if (m_workspace.runningApplications(QString::fromLatin1(MailReader::bundleIdentifier)).isEmpty()) {
         set(m_error, std::optional(notRunningMessage()));
         return;
     }
-    // A second refresh is refused from here on, while the permission is asked.
-    set(m_refreshing, true);
+    // Busy only once the permission is there; a second refresh is still
+    // refused while the permission is asked.
+    m_askingPermission = true;
     QPointer<MailService> self(this);
     m_permission.status(QString::fromLatin1(MailReader::bundleIdentifier), promptForPermission, this,
         [self](int status) {
             if (!self)
                 return;
+            self->m_askingPermission = false;
             self->set(self->m_connected, status == 0);
-            if (status != 0) {
-                self->set(self->m_refreshing, false);
+            if (status != 0)
                 return;
-            }
+            self->set(self->m_refreshing, true);
             self->set(self->m_error, std::nullopt);
             self->m_reader.collectMailboxes(self, [self](Result<QList<MailboxSummary>> result) {
                 if (self)

@@ -88,6 +88,7 @@ private:
     QString m_content;
     bool m_connected = false;
     bool m_refreshing = false;
+    bool m_askingPermission = false;
     bool m_loadingContent = false;
     std::optional<QString> m_error;
     // The last mailbox walk failed: its message stays until a walk succeeds.

@@ -264,10 +264,7 @@ std::optional<DockApplication> WelcomeAppShowcase::previewApplication(const Welc
     application.name = sample.title;
     application.isPinned = true;
     // Read afresh each time: whether it runs now.
-    application.isRunning = false;
-    for (const DockApplication& tile : m_store.applications())
-        if (tile.bundleIdentifier == sample.bundleIdentifier && tile.isRunning)
-            application.isRunning = true;
+    application.isRunning = m_running && m_running(sample.bundleIdentifier);
     return application;
 }
 

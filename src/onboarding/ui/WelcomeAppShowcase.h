@@ -32,6 +32,7 @@ public:
     void showApplication(const std::optional<DockApplication>& application, std::optional<DockWidgetKind> kind,
                          bool animate = false);
     const std::optional<DockWidgetKind>& kind() const { return m_kind; }
+    const std::optional<DockApplication>& application() const { return m_application; }
     // The tile's face while a widget shows.
     std::optional<DockWidgetView::Face> face() const;
     QSize sizeHint() const override;
@@ -64,6 +65,12 @@ public:
     WelcomeAppShowcase(DockStore& store, std::function<QList<WelcomePreviewApp>()> samples, double iconSize,
                        std::function<bool()> motionAllowed, QWidget* parent = nullptr);
 
+    // Whether an application with this identifier runs now, read each time
+    // the preview is drawn; without one nothing shows as running.
+    void setRunning(std::function<bool(const QString& bundleIdentifier)> running) { m_running = std::move(running); }
+    // An application started or ended: the preview reads the running state again.
+    void runningChanged() { updatePreview(); }
+
     WelcomeShowcase& model() { return m_model; }
     WelcomePreviewDock* previewDock() const { return m_preview; }
     QList<QToolButton*> tiles() const { return m_tiles; }
@@ -84,6 +91,7 @@ private:
     std::function<QList<WelcomePreviewApp>()> m_samples;
     double m_iconSize;
     std::function<bool()> m_motionAllowed;
+    std::function<bool(const QString&)> m_running;
     WelcomeShowcase m_model;
     bool m_loaded = false;
     QHash<QString, DockApplication> m_made; // icons rendered once per sample

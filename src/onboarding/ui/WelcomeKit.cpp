@@ -3,6 +3,7 @@
 #include "settings/ui/SettingsKit.h"
 #include "system/workspace/NetworkAccessControls.h"
 #include "system/workspace/ui/NetworkAccessWindow.h"
+#include "widgets/framework/DockTileAnimations.h"
 
 #include <QHBoxLayout>
 #include <QHash>
@@ -12,6 +13,8 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace morvick {
 
@@ -117,6 +120,24 @@ void setFont(QWidget* widget, double points, int weight)
     font.setPointSizeF(base * points / 13.0);
     font.setWeight(QFont::Weight(weight));
     widget->setFont(font);
+}
+
+QVariantAnimation* spring(QObject* owner, double response, double damping, std::function<void(double)> step)
+{
+    // Settled once the motion's envelope, exp(-damping * omega * t), is below a thousandth.
+    const double omega = 2 * std::numbers::pi / response;
+    const int settle = int(std::ceil(1000 * std::log(1000.0) / (std::min(damping, 1.0) * omega)));
+    auto* motion = new QVariantAnimation(owner);
+    motion->setStartValue(0);
+    motion->setEndValue(settle);
+    motion->setDuration(settle);
+    QObject::connect(motion, &QVariantAnimation::valueChanged, owner,
+                     [step = std::move(step), response, damping, settle](const QVariant& value) {
+                         const int ms = value.toInt();
+                         step(ms >= settle ? 1.0 : DockTileAnimations::spring(ms / 1000.0, response, damping));
+                     });
+    motion->start(QAbstractAnimation::DeleteWhenStopped);
+    return motion;
 }
 
 } // namespace WelcomeLook
@@ -237,6 +258,9 @@ void WelcomeProgress::setCurrent(int current, bool animate)
     m_current = current;
     for (int i = 0; i < int(m_pills.size()); ++i) {
         WelcomePill* pill = m_pills[i];
+        // A change still under way gives way to this one, from where it is.
+        for (QVariantAnimation* running : pill->findChildren<QVariantAnimation*>(Qt::FindDirectChildrenOnly))
+            running->stop();
         const int from = pill->width();
         pill->setPhase(i < current   ? WelcomePill::Phase::done
                        : i == current ? WelcomePill::Phase::current
@@ -246,15 +270,9 @@ void WelcomeProgress::setCurrent(int current, bool animate)
             pill->setFixedWidth(to);
             continue;
         }
-        // A spring-like settle: quick at first, without overshoot.
-        auto* grow = new QVariantAnimation(pill);
-        grow->setDuration(340);
-        grow->setEasingCurve(QEasingCurve::OutCubic);
-        grow->setStartValue(from);
-        grow->setEndValue(to);
-        connect(grow, &QVariantAnimation::valueChanged, pill,
-                [pill](const QVariant& value) { pill->setFixedWidth(value.toInt()); });
-        grow->start(QAbstractAnimation::DeleteWhenStopped);
+        WelcomeLook::spring(pill, 0.34, 0.86, [pill, from, to](double progress) {
+            pill->setFixedWidth(std::max(0, int(std::lround(from + (to - from) * progress))));
+        });
     }
     setAccessibleName(tr("Step %1 of %2", "Welcome progress").arg(current + 1).arg(m_pills.size()));
 }

@@ -11,6 +11,8 @@
 class QLabel;
 class QVBoxLayout;
 
+class QVariantAnimation;
+
 namespace morvick {
 
 // The onboarding's building blocks: its colours, the step pills, the tip and
@@ -26,6 +28,10 @@ bool isDark(const QWidget* widget);
 QIcon symbol(const QString& name);
 // A label in `points` (the window's 13-point text is the base) and `weight`.
 void setFont(QWidget* widget, double points, int weight = 400);
+// Starts a motion that calls `step` with a damped spring's progress (from 0
+// towards 1, overshooting a little with low damping) until it settles; it
+// belongs to `owner` and ends with it.
+QVariantAnimation* spring(QObject* owner, double response, double damping, std::function<void(double)> step);
 } // namespace WelcomeLook
 
 // One step pill: its symbol (a check mark once passed) and, on the current

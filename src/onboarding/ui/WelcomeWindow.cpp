@@ -7,18 +7,21 @@
 #include "onboarding/WelcomeState.h"
 #include "onboarding/WelcomeSummary.h"
 #include "onboarding/ui/WelcomeAppShowcase.h"
-#include "onboarding/ui/WelcomeConnectionList.h"
 #include "onboarding/ui/WelcomeKit.h"
 #include "platform/Appearance.h"
 #include "platform/ApplicationBundles.h"
 #include "platform/LocationAuthorization.h"
 #include "platform/Workspace.h"
+#include "settings/ui/IntegrationPermissionsView.h"
 #include "settings/ui/SettingsKit.h"
+#include "system/connectivity/SystemSettingsServices.h"
 #include "system/shell/LoginItemService.h"
 #include "system/workspace/PermissionsCenter.h"
+#include "system/workspace/ui/NetworkAccessWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -34,20 +37,38 @@
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <vector>
 
 namespace morvick {
 
 namespace {
 
 constexpr const char* welcomeContext = "morvick::WelcomeWindow";
+// The spring the steps change with.
+constexpr double stepResponse = 0.42;
+constexpr double stepDamping = 0.9;
 
 // The welcome step's mark: the brand icon over a soft gold glow.
 class WelcomeBrandMark final : public QWidget {
 public:
-    WelcomeBrandMark(QImage icon, QWidget* parent) : QWidget(parent), m_icon(std::move(icon))
+    WelcomeBrandMark(const QImage& icon, QWidget* parent) : QWidget(parent)
     {
         setFixedHeight(190);
         setMinimumWidth(220);
+        auto* centred = new QVBoxLayout(this);
+        centred->setContentsMargins(0, 0, 0, 0);
+        m_icon = new QLabel(this);
+        m_icon->setFixedSize(104, 104);
+        m_icon->setScaledContents(true);
+        if (!icon.isNull())
+            m_icon->setPixmap(QPixmap::fromImage(icon));
+        // The icon's own shape casts the shadow, soft and a little below it.
+        auto* shadow = new QGraphicsDropShadowEffect(m_icon);
+        shadow->setColor(QColor(0, 0, 0, 46));
+        shadow->setBlurRadius(14 * 2);
+        shadow->setOffset(0, 8);
+        m_icon->setGraphicsEffect(shadow);
+        centred->addWidget(m_icon, 0, Qt::AlignCenter);
     }
 
 protected:
@@ -67,16 +88,10 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(glow);
         painter.drawEllipse(centre, 110, 110);
-        const QRectF icon(centre.x() - 52, centre.y() - 52, 104, 104);
-        QPainterPath shadow;
-        shadow.addRoundedRect(icon.translated(0, 8).adjusted(4, 4, -4, -4), 24, 24);
-        painter.fillPath(shadow, QColor(0, 0, 0, 30));
-        if (!m_icon.isNull())
-            painter.drawImage(icon, m_icon);
     }
 
 private:
-    QImage m_icon;
+    QLabel* m_icon = nullptr;
 };
 
 // The footer's band: the sidebar colour with a hairline along its top.
@@ -251,6 +266,11 @@ WelcomeWindow::WelcomeWindow(Dependencies dependencies, std::function<void()> fi
     });
     connect(m_primary, &QPushButton::clicked, this, [this] { primaryAction(); });
 
+    // The simulated desktop's Location card reads and asks through controls of its own.
+    if (!m_deps.realDesktop && m_deps.network)
+        if (const auto controls = m_deps.network->controlsDependencies())
+            m_network = std::make_unique<SystemSettingsControls>(*controls);
+
     m_poll = new QTimer(this);
     m_poll->setInterval(2000);
     connect(m_poll, &QTimer::timeout, this, [this] { refreshPermissions(); });
@@ -350,19 +370,12 @@ void WelcomeWindow::rebuild(bool animate)
         ghost->setGraphicsEffect(fade);
         ghost->show();
         ghost->raise();
-        auto* out = new QVariantAnimation(ghost);
-        out->setDuration(240);
-        out->setEasingCurve(QEasingCurve::OutCubic);
-        out->setStartValue(0.0);
-        out->setEndValue(1.0);
         const int away = m_forward ? -18 : 18;
-        connect(out, &QVariantAnimation::valueChanged, ghost, [ghost, fade, away](const QVariant& value) {
-            const double progress = value.toDouble();
-            fade->setOpacity(1 - progress);
+        QVariantAnimation* out = WelcomeLook::spring(ghost, stepResponse, stepDamping, [ghost, fade, away](double progress) {
+            fade->setOpacity(std::clamp(1 - progress, 0.0, 1.0));
             ghost->move(int(std::lround(away * progress)), 0);
         });
         connect(out, &QVariantAnimation::finished, ghost, &QObject::deleteLater);
-        out->start(QAbstractAnimation::DeleteWhenStopped);
     }
     if (scrolled > 0) {
         QPointer<QScrollArea> area(m_scroll);
@@ -376,21 +389,15 @@ void WelcomeWindow::rebuild(bool animate)
         auto* fade = new QGraphicsOpacityEffect(content);
         fade->setOpacity(0);
         content->setGraphicsEffect(fade);
-        auto* motion = new QVariantAnimation(content);
-        motion->setDuration(320);
-        motion->setEasingCurve(QEasingCurve::OutCubic);
-        motion->setStartValue(0.0);
-        motion->setEndValue(1.0);
         const int offset = m_forward ? 28 : -28;
-        connect(motion, &QVariantAnimation::valueChanged, content, [fade, centring, offset](const QVariant& value) {
-            const double progress = value.toDouble();
-            fade->setOpacity(progress);
-            const int shift = int(std::lround(offset * (1 - progress)));
-            centring->setContentsMargins(32 + shift, 8, 32 - shift, 28);
-        });
-        // The animation belongs to the content: it ends with it.
+        // The motion belongs to the content: it ends with it.
+        QVariantAnimation* motion
+            = WelcomeLook::spring(content, stepResponse, stepDamping, [fade, centring, offset](double progress) {
+                  fade->setOpacity(std::clamp(progress, 0.0, 1.0));
+                  const int shift = int(std::lround(offset * (1 - progress)));
+                  centring->setContentsMargins(32 + shift, 8, 32 - shift, 28);
+              });
         connect(motion, &QVariantAnimation::finished, content, [content] { content->setGraphicsEffect(nullptr); });
-        motion->start(QAbstractAnimation::DeleteWhenStopped);
     }
     m_progress->setCurrent(int(step), moving);
     updateFooter();
@@ -444,6 +451,19 @@ void WelcomeWindow::refreshStatuses()
 }
 
 void WelcomeWindow::refreshPermissions() { m_deps.store.permissions().refresh(); }
+
+void WelcomeWindow::showNetworkAccess()
+{
+    if (!m_network)
+        return;
+    if (!m_network->networkAccessWindowPresented())
+        m_network->setNetworkAccessWindowPresented(true);
+    const SystemSettingsServices& s = *m_deps.network;
+    if (s.scheduler && s.workspace && s.appearance && s.images)
+        NetworkAccessWindow::shared({*s.scheduler, *s.workspace, *s.appearance, *s.images}).show(*m_network);
+    else
+        m_network->requestNetworkAccess();
+}
 
 void WelcomeWindow::showEvent(QShowEvent* event)
 {
@@ -506,8 +526,6 @@ void WelcomeWindow::followSources(QWidget* content, WelcomeStep shown, const QLi
     for (QObject* source : sources) {
         if (auto* observed = qobject_cast<Observable*>(source))
             m_stepConnections.append(connect(observed, &Observable::changed, content, again));
-        else if (auto* location = qobject_cast<LocationAuthorization*>(source))
-            m_stepConnections.append(connect(location, &LocationAuthorization::authorizationChanged, content, again));
     }
 }
 
@@ -605,8 +623,17 @@ QWidget* WelcomeWindow::practiceStep()
             [workspace](const QString& identifier) { return workspace->urlForApplication(identifier); });
     };
     QPointer<WelcomeWindow> self(this);
-    column->addWidget(new WelcomeAppShowcase(
-        m_deps.store, samples, 56, [self] { return self && self->motionAllowed(); }, step));
+    auto* showcase = new WelcomeAppShowcase(
+        m_deps.store, samples, 56, [self] { return self && self->motionAllowed(); }, step);
+    // Running as the desktop sees it, whether or not the dock lists the application.
+    showcase->setRunning([workspace](const QString& bundleIdentifier) {
+        return workspace && !bundleIdentifier.isEmpty() && !workspace->runningApplications(bundleIdentifier).isEmpty();
+    });
+    if (workspace) {
+        connect(workspace, &Workspace::didLaunch, showcase, &WelcomeAppShowcase::runningChanged);
+        connect(workspace, &Workspace::didTerminate, showcase, &WelcomeAppShowcase::runningChanged);
+    }
+    column->addWidget(showcase);
     auto* tips = new QHBoxLayout;
     tips->setSpacing(10);
     tips->addWidget(new WelcomeTip(
@@ -671,7 +698,9 @@ QWidget* WelcomeWindow::accessStep()
         calendarState = WelcomeSummary::calendarAccess(permissions.access(IntegrationPermission::calendar),
                                                        calendar.authorized());
     const bool loginOn = loginItem.status() == LoginItem::Status::Enabled;
-    const bool needsApproval = loginItem.status() == LoginItem::Status::RequiresApproval;
+    // An autostart entry on this desktop waits for nobody's approval, and
+    // there is no Login Items pane to send the user to.
+    const bool needsApproval = !real && loginItem.status() == LoginItem::Status::RequiresApproval;
 
     QList<WelcomePermissionCard::Content> cards;
     if (real) {
@@ -725,13 +754,18 @@ QWidget* WelcomeWindow::accessStep()
         cards.append({QStringLiteral("calendar"), tr("Calendar"), {}, calendarState == PermissionAccess::allowed,
                       tr("Shows your events in the Calendar widget and creates or edits events only when you ask."),
                       calendarAction, {}});
-        if (LocationAuthorization* location = m_deps.location) {
-            const bool on = location->status() == LocationAuthorization::authorized && location->servicesEnabled();
-            cards.append({QStringLiteral("wifi"), tr("Location for Wi-Fi"), tr("Optional"), on,
-                          tr("macOS shows nearby Wi-Fi names only to apps with location access. Morvick never reads "
-                             "your coordinates."),
-                          button(tr("Allow location"), false, [location] { location->requestWhenInUse(); }), {}});
-        }
+        // Always one of the five; without controls it stays off and cannot ask.
+        SystemSettingsControls* network = m_network.get();
+        QPushButton* locationAction = button(tr("Allow location"), false, [self] {
+            if (self)
+                self->showNetworkAccess();
+        });
+        locationAction->setEnabled(network != nullptr);
+        cards.append({QStringLiteral("wifi"), tr("Location for Wi-Fi"), tr("Optional"),
+                      network && network->networkAccessEnabled(),
+                      tr("macOS shows nearby Wi-Fi names only to apps with location access. Morvick never reads "
+                         "your coordinates."),
+                      locationAction, {}});
         cards.append({QStringLiteral("trash"), tr("Full Disk Access"), tr("Optional"), permissions.fullDiskAccess(),
                       tr("macOS keeps the Trash folder private. With access, the Trash fills and empties the instant "
                          "you move something, like the native Dock; without it, Morvick asks Finder every second."),
@@ -786,8 +820,8 @@ QWidget* WelcomeWindow::accessStep()
 
     // The cards follow the services that own their states.
     QList<QObject*> sources = {&permissions, &calendar, &loginItem};
-    if (m_deps.location && !real)
-        sources.append(m_deps.location);
+    if (m_network && !real)
+        sources.append(m_network.get());
     followSources(step, WelcomeStep::access, sources);
     return step;
 }
@@ -807,7 +841,11 @@ QWidget* WelcomeWindow::appsStep()
         column->addWidget(stepHeading(tr("Connect the apps you use"),
                                       tr("Automation lets a widget talk to its app — play music, read tabs or create "
                                          "notes. macOS asks once per app, and only when you click Enable.")));
-    column->addWidget(new WelcomeConnectionList(m_deps.store, {IntegrationPermission::jwLibrary}, step));
+    // The settings window's list, without the desktop permissions (they had
+    // their own step) and without the one application that has no widget yet.
+    auto* connections = new IntegrationPermissionsView(m_deps.store, true, {IntegrationPermission::jwLibrary}, step);
+    connections->setObjectName(QStringLiteral("welcomeConnections"));
+    column->addWidget(connections);
     column->addStretch(1);
     return step;
 }

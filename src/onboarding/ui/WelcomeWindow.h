@@ -18,8 +18,9 @@ namespace morvick {
 class Appearance;
 class ApplicationBundles;
 class DockStore;
-class LocationAuthorization;
 class LoginItemService;
+class SystemSettingsControls;
+struct SystemSettingsServices;
 class WelcomeProgress;
 class WelcomeState;
 enum class WelcomeStep;
@@ -37,7 +38,9 @@ public:
         DockStore& store;
         WelcomeState& state;
         LoginItemService& loginItem;
-        LocationAuthorization* location = nullptr; // the Wi-Fi card's; none hides it
+        // What the Location card's controls and window are made from (the
+        // simulated desktop's; this desktop shows Wi-Fi names without asking).
+        const SystemSettingsServices* network = nullptr;
         // Where the try-out dock finds its samples.
         Workspace* workspace = nullptr;
         ApplicationBundles* bundles = nullptr;
@@ -63,6 +66,7 @@ public:
     QPushButton* backButton() const { return m_back; }
     QPushButton* laterButton() const { return m_later; }
     WelcomeProgress* progress() const { return m_progress; }
+    SystemSettingsControls* networkControls() const { return m_network.get(); }
     bool lastMoveWentForward() const { return m_forward; }
 
 protected:
@@ -80,6 +84,8 @@ private:
     void updatePolling();
     void refreshStatuses();
     void refreshPermissions();
+    // The Location card's action: the window that explains and asks.
+    void showNetworkAccess();
 
     QWidget* welcomeStep();
     QWidget* practiceStep();
@@ -103,6 +109,7 @@ private:
     QPushButton* m_primary = nullptr;
     QLabel* m_brandName = nullptr;
     QTimer* m_poll = nullptr;
+    std::unique_ptr<SystemSettingsControls> m_network;
     QList<QMetaObject::Connection> m_stepConnections;
 };
 

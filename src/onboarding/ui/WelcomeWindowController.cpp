@@ -25,7 +25,7 @@ WelcomeWindowController::WelcomeWindowController(Dependencies dependencies, std:
 {
     QPointer<WelcomeWindowController> self(this);
     m_window = std::make_unique<WelcomeWindow>(
-        WelcomeWindow::Dependencies{dependencies.store, *m_state, *m_loginItem, dependencies.location,
+        WelcomeWindow::Dependencies{dependencies.store, *m_state, *m_loginItem, dependencies.network,
                                     dependencies.workspace, dependencies.bundles, dependencies.appearance,
                                     dependencies.realDesktop, dependencies.brandIcon},
         [self] {
@@ -71,6 +71,11 @@ void WelcomeWindowController::finish()
 void WelcomeWindowController::setDesktopInactive(bool inactive)
 {
     if (inactive) {
+        // A minimised window is not on screen: it stays where the user put it,
+        // and unlocking does not bring it forward. Hiding it would take it
+        // out of the taskbar for the rest of the run.
+        if (m_window->isMinimized())
+            return;
         m_resumeAfterUnlock = m_resumeAfterUnlock || m_window->isVisible();
         m_window->hide();
         return;

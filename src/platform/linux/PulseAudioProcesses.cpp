@@ -1,5 +1,7 @@
 #include "platform/linux/PulseAudioProcesses.h"
 
+#include "platform/linux/PulseServerWatch.h"
+
 #include <QMetaObject>
 #include <QPointer>
 #include <QSet>
@@ -71,6 +73,11 @@ void PulseAudioProcesses::contextStateChanged()
     } else if (!PA_CONTEXT_IS_GOOD(state)) {
         // The server went away: nobody records or plays any more as far as we know.
         commit({}, false);
+        QPointer<PulseAudioProcesses> self(this);
+        QMetaObject::invokeMethod(this, [self] {
+            if (self)
+                emit self->connectionEnded();
+        }, Qt::QueuedConnection);
     }
 }
 
@@ -201,6 +208,47 @@ std::optional<bool> PulseAudioProcesses::runsOutput(quint32 object) const
     QMutexLocker lock(&m_mutex);
     const auto found = m_processes.constFind(object);
     return found == m_processes.cend() ? std::nullopt : std::optional(found->output);
+}
+
+ServerAudioProcesses::ServerAudioProcesses(const QString& server, QObject* parent)
+    : AudioProcesses(parent)
+    , m_address(server)
+    , m_watch(new PulseServerWatch(PulseServerWatch::socketPathOf(server), this))
+{
+    connect(m_watch, &PulseServerWatch::tryAgain, this, &ServerAudioProcesses::tryConnect);
+    tryConnect();
+}
+
+ServerAudioProcesses::~ServerAudioProcesses() = default;
+
+void ServerAudioProcesses::tryConnect()
+{
+    if (m_server)
+        return;
+    // Returns at once: the lists arrive later, as a change of the list.
+    m_server = PulseAudioProcesses::connect(m_address, 0);
+    if (!m_server) {
+        m_watch->retryLater();
+        return;
+    }
+    PulseAudioProcesses* connection = m_server.get();
+    connect(connection, &AudioProcesses::processListChanged, this, [this, connection] {
+        if (connection->isAvailable())
+            m_watch->answered();
+        emit processListChanged();
+    });
+    connect(connection, &AudioProcesses::runningChanged, this, &AudioProcesses::runningChanged);
+    connect(connection, &PulseAudioProcesses::connectionEnded, this, [this, connection] { lost(connection); });
+}
+
+void ServerAudioProcesses::lost(PulseAudioProcesses* connection)
+{
+    if (m_server.get() != connection)
+        return;
+    // Let go later: this runs inside one of its own signals.
+    m_server.release()->deleteLater();
+    emit processListChanged();
+    m_watch->retryLater();
 }
 
 } // namespace morvick

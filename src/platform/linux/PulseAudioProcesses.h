@@ -34,6 +34,9 @@ public:
     std::optional<bool> runsInput(quint32 object) const override;
     std::optional<bool> runsOutput(quint32 object) const override;
 
+    // Ended (the server went away, or never answered): nothing more comes.
+    Q_SIGNAL void connectionEnded();
+
     struct Process {
         QString bundleIdentifier;
         bool input = false;
@@ -64,6 +67,41 @@ private:
     bool m_haveSnapshot = false;
     // Last: its thread stops before anything its callbacks touch goes.
     PulseLoop m_pulse;
+};
+
+class PulseServerWatch;
+
+// The sound server's streams while one answers, none while none does: a
+// server that starts after the dock, goes away or restarts is followed, tried
+// again soon and then less and less often, and at once when it shows itself.
+// Main thread.
+class ServerAudioProcesses final : public AudioProcesses {
+    Q_OBJECT
+public:
+    // `server` as PulseAudioProcesses::connect takes it.
+    explicit ServerAudioProcesses(const QString& server = {}, QObject* parent = nullptr);
+    ~ServerAudioProcesses() override;
+
+    bool isAvailable() const override { return m_server && m_server->isAvailable(); }
+    QList<quint32> processObjects() const override { return m_server ? m_server->processObjects() : QList<quint32>(); }
+    std::optional<int> pid(quint32 object) const override { return m_server ? m_server->pid(object) : std::nullopt; }
+    std::optional<QString> bundleIdentifier(quint32 object) const override
+    {
+        return m_server ? m_server->bundleIdentifier(object) : std::nullopt;
+    }
+    std::optional<bool> runsInput(quint32 object) const override { return m_server ? m_server->runsInput(object) : std::nullopt; }
+    std::optional<bool> runsOutput(quint32 object) const override
+    {
+        return m_server ? m_server->runsOutput(object) : std::nullopt;
+    }
+
+private:
+    void tryConnect();
+    void lost(PulseAudioProcesses* connection);
+
+    QString m_address;
+    PulseServerWatch* m_watch = nullptr;
+    std::unique_ptr<PulseAudioProcesses> m_server;
 };
 
 } // namespace morvick

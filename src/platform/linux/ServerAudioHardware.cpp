@@ -1,16 +1,11 @@
 #include "platform/linux/ServerAudioHardware.h"
 
 #include "platform/linux/PulseAudioHardware.h"
+#include "platform/linux/PulseServerWatch.h"
 
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusServiceWatcher>
-#include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QLoggingCategory>
 #include <QThread>
-#include <QTimer>
-#include <algorithm>
 #include <mutex>
 #include <thread>
 
@@ -81,97 +76,16 @@ void ServerAudioHardware::connectInBackground(Connect connectToServer)
 void ServerAudioHardware::keepConnected(Connect connectToServer, const QString& socketPath)
 {
     m_reconnect = std::move(connectToServer);
-    m_retryDelayMs = firstRetryDelayMs;
-    watchForServer(socketPath);
+    delete m_watch;
+    m_watch = new PulseServerWatch(socketPath, this);
+    connect(m_watch, &PulseServerWatch::tryAgain, this, &ServerAudioHardware::tryAgain);
     connectInBackground(m_reconnect);
 }
 
-QString ServerAudioHardware::defaultSocketPath()
+void ServerAudioHardware::tryAgain()
 {
-    const QString named = qEnvironmentVariable("PULSE_SERVER");
-    if (!named.isEmpty()) {
-        // A list of servers; the first local socket among them, if any.
-        for (const QString& server : named.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            if (server.startsWith(QLatin1String("unix:")))
-                return server.mid(5);
-            if (server.startsWith(QLatin1Char('/')))
-                return server;
-        }
-        return {};
-    }
-    QString runtime = qEnvironmentVariable("PULSE_RUNTIME_PATH");
-    if (runtime.isEmpty()) {
-        const QString user = qEnvironmentVariable("XDG_RUNTIME_DIR");
-        if (user.isEmpty())
-            return {};
-        runtime = user + QStringLiteral("/pulse");
-    }
-    return runtime + QStringLiteral("/native");
-}
-
-void ServerAudioHardware::watchForServer(const QString& socketPath)
-{
-    // PulseAudio, and PipeWire's server in its place, create the socket as
-    // they start; PulseAudio also takes its name on the session bus.
-    m_socketPath = socketPath;
-    if (!socketPath.isEmpty()) {
-        m_socketWatch = new QFileSystemWatcher(this);
-        const auto rewatch = [this] {
-            // The socket's folder may come and go with the server; until it
-            // exists, its parent is watched for it.
-            const QFileInfo socket(m_socketPath);
-            const QString folder = socket.absolutePath();
-            const QString parent = QFileInfo(folder).absolutePath();
-            const QStringList wanted = QFileInfo::exists(folder) ? QStringList{folder} : QStringList{parent};
-            if (m_socketWatch->directories() != wanted) {
-                if (!m_socketWatch->directories().isEmpty())
-                    m_socketWatch->removePaths(m_socketWatch->directories());
-                for (const QString& path : wanted)
-                    if (QFileInfo::exists(path))
-                        m_socketWatch->addPath(path);
-            }
-        };
-        rewatch();
-        connect(m_socketWatch, &QFileSystemWatcher::directoryChanged, this, [this, rewatch] {
-            rewatch();
-            if (QFileInfo::exists(m_socketPath))
-                serverMayHaveAppeared();
-        });
-    }
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected()) {
-        auto* names = new QDBusServiceWatcher(this);
-        names->setConnection(bus);
-        names->setWatchMode(QDBusServiceWatcher::WatchForRegistration);
-        names->addWatchedService(QStringLiteral("org.pulseaudio.Server"));
-        names->addWatchedService(QStringLiteral("org.PulseAudio1"));
-        connect(names, &QDBusServiceWatcher::serviceRegistered, this, &ServerAudioHardware::serverMayHaveAppeared);
-    }
-}
-
-void ServerAudioHardware::serverMayHaveAppeared()
-{
-    if (!m_reconnect || m_server)
-        return;
-    // It may take a moment to answer after its socket appears: tried at
-    // once, then soon again.
-    m_retryDelayMs = firstRetryDelayMs;
-    if (!m_connecting) {
-        ++m_retries;
+    if (m_reconnect && !m_server && !m_connecting)
         connectInBackground(m_reconnect);
-    }
-}
-
-void ServerAudioHardware::retryLater()
-{
-    if (!m_reconnect)
-        return;
-    const quint64 retry = ++m_retries;
-    QTimer::singleShot(m_retryDelayMs, this, [this, retry] {
-        if (retry == m_retries && !m_server && !m_connecting && m_reconnect)
-            connectInBackground(m_reconnect);
-    });
-    m_retryDelayMs = std::min(m_retryDelayMs * 2, maximumRetryDelayMs);
 }
 
 void ServerAudioHardware::adopt(std::shared_ptr<PulseAudioHardware> server)
@@ -183,12 +97,14 @@ void ServerAudioHardware::adopt(std::shared_ptr<PulseAudioHardware> server)
         if (!m_toldMissing)
             qCInfo(lcServerAudio) << "No sound server answers; its outputs appear once one does.";
         m_toldMissing = true;
-        retryLater();
+        if (m_watch)
+            m_watch->retryLater();
         return;
     }
     qCInfo(lcServerAudio) << "The sound server answered.";
     m_toldMissing = false;
-    m_retryDelayMs = firstRetryDelayMs;
+    if (m_watch)
+        m_watch->answered();
     m_server = std::move(server);
     follow(*m_server);
     switched();
@@ -205,8 +121,10 @@ void ServerAudioHardware::serverDevicesChanged()
         std::shared_ptr<PulseAudioHardware> gone = std::move(m_server);
         QMetaObject::invokeMethod(this, [gone] {}, Qt::QueuedConnection);
         switched();
-        m_retryDelayMs = firstRetryDelayMs;
-        retryLater();
+        if (m_watch) {
+            m_watch->answered();
+            m_watch->retryLater();
+        }
         return;
     }
     emit devicesChanged();

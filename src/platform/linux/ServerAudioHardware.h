@@ -5,11 +5,10 @@
 #include <functional>
 #include <memory>
 
-class QFileSystemWatcher;
-
 namespace morvick {
 
 class PulseAudioHardware;
+class PulseServerWatch;
 struct ServerAudioConnect;
 
 // No sound output at all: what a desktop has while no sound server answers.
@@ -47,16 +46,11 @@ public:
     void connectInBackground(Connect connect);
     // Reaches the server in the background and stays with it: while none
     // answers, and after one went away, it is tried again, soon at first and
-    // then less and less often, at most `maximumRetryDelayMs` apart. A server
+    // then less and less often (PulseServerWatch). A server
     // that starts or restarts is tried at once when it shows itself: its
     // socket appearing at `socketPath` (none: not watched), or its name on
     // the session bus.
     void keepConnected(Connect connect, const QString& socketPath = {});
-    static constexpr int firstRetryDelayMs = 100;
-    static constexpr int maximumRetryDelayMs = 30000;
-    // The socket the desktop's sound server listens on by default: the one
-    // PULSE_SERVER names, else "native" in its runtime folder.
-    static QString defaultSocketPath();
     bool isConnecting() const { return m_connecting; }
     bool usesServer() const { return m_server != nullptr; }
 
@@ -90,10 +84,7 @@ private:
     void serverDevicesChanged();
     void follow(AudioHardware& source);
     void switched();
-    void retryLater();
-    // The server may have just started: tried again now, and soon after.
-    void serverMayHaveAppeared();
-    void watchForServer(const QString& socketPath);
+    void tryAgain();
 
     std::unique_ptr<AudioHardware> m_fallback;
     std::shared_ptr<PulseAudioHardware> m_server;
@@ -101,12 +92,8 @@ private:
     QList<QMetaObject::Connection> m_following;
     bool m_connecting = false;
     Connect m_reconnect; // set while the server is to be kept
-    int m_retryDelayMs = firstRetryDelayMs;
-    // Counts the retries asked for: only the newest one's timer tries.
-    quint64 m_retries = 0;
+    PulseServerWatch* m_watch = nullptr;
     bool m_toldMissing = false;
-    QFileSystemWatcher* m_socketWatch = nullptr;
-    QString m_socketPath;
 };
 
 } // namespace morvick

@@ -36,14 +36,12 @@ bool askClearInDialog(QWidget* parent)
 
 } // namespace
 
-ClipboardSettingsPage::ClipboardSettingsPage(DockStore& store, std::function<bool()> keyringReachable,
-                                             QWidget* parent)
-    : QWidget(parent), confirmClear(askClearInDialog), m_store(store), m_keyringReachable(std::move(keyringReachable))
+ClipboardSettingsPage::ClipboardSettingsPage(DockStore& store, QWidget* parent)
+    : QWidget(parent), confirmClear(askClearInDialog), m_store(store)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_store.permissions().refreshSystemPermissions();
-    m_keyring = !m_keyringReachable || m_keyringReachable();
     build();
     connect(&m_store.clipboard(), &ClipboardHistoryService::changed, this, [this] { showHistory(); });
     connect(&m_store.permissions(), &PermissionsCenter::changed, this, [this] { showTrust(); });
@@ -52,11 +50,6 @@ ClipboardSettingsPage::ClipboardSettingsPage(DockStore& store, std::function<boo
         if (state != Qt::ApplicationActive)
             return;
         m_store.permissions().refreshSystemPermissions();
-        // A keyring started or stopped meanwhile.
-        if (m_keyringReachable && m_keyringReachable() != m_keyring) {
-            m_keyring = !m_keyring;
-            showHistory();
-        }
     });
 }
 
@@ -143,10 +136,9 @@ void ClipboardSettingsPage::showHistory()
         m_pause->setChecked(history.paused());
     }
     m_clear->setEnabled(std::ranges::any_of(history.items(), [](const ClipboardItem& item) { return !item.pinned; }));
-    // Where the key is really kept: a history that cannot be written to disk
-    // lives in memory only, and so does one whose key no keyring would keep
-    // (the service itself learns that only at its first save).
-    if (history.canPersist() && m_keyring) {
+    // Where the key is really kept, as the history finds it: one that cannot
+    // be written, or whose key no keyring would keep, lives in memory only.
+    if (history.canPersist()) {
         m_storage->setTitle(desktopText(clipboardContext,
                                         QT_TRANSLATE_NOOP("morvick::ClipboardSettingsPage", "Stays on this Mac"),
                                         QT_TRANSLATE_NOOP("morvick::ClipboardSettingsPage",

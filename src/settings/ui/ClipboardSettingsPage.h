@@ -17,10 +17,7 @@ class SettingsRow;
 class ClipboardSettingsPage final : public QWidget {
     Q_OBJECT
 public:
-    // `keyringReachable` says whether a keyring can keep the history's key
-    // (none: the history service alone knows).
-    explicit ClipboardSettingsPage(DockStore& store, std::function<bool()> keyringReachable = {},
-                                   QWidget* parent = nullptr);
+    explicit ClipboardSettingsPage(DockStore& store, QWidget* parent = nullptr);
 
     QCheckBox* pauseSwitch() const { return m_pause; }
     QWidget* allowedLabel() const { return m_allowed; }
@@ -40,8 +37,6 @@ private:
     void askToClear();
 
     DockStore& m_store;
-    std::function<bool()> m_keyringReachable;
-    bool m_keyring = true; // as last asked
     QWidget* m_body = nullptr;
     QCheckBox* m_pause = nullptr;
     QWidget* m_allowed = nullptr;

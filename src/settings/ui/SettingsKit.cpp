@@ -91,6 +91,16 @@ SettingsPage::SettingsPage(QWidget* parent) : QScrollArea(parent)
 
 void SettingsPage::add(QWidget* block) { m_column->insertWidget(m_column->count() - 1, block); }
 
+void SettingsPage::insertAbove(QWidget* below, QWidget* block)
+{
+    const int at = below ? m_column->indexOf(below) : -1;
+    if (at < 0) {
+        add(block);
+        return;
+    }
+    m_column->insertWidget(at, block);
+}
+
 SettingsGroup::SettingsGroup(QWidget* parent) : QFrame(parent)
 {
     auto* layout = new QVBoxLayout(this);

@@ -32,6 +32,8 @@ class SettingsPage : public QScrollArea {
 public:
     explicit SettingsPage(QWidget* parent = nullptr);
     void add(QWidget* block);
+    // Puts the block just above `below` (a block of the page), else last.
+    void insertAbove(QWidget* below, QWidget* block);
 
 private:
     QVBoxLayout* m_column = nullptr;

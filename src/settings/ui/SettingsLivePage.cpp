@@ -43,6 +43,7 @@ void SettingsLivePage::rebuild()
     if (isVisible())
         m_page->show();
     m_page->verticalScrollBar()->setValue(scrolled);
+    emit rebuilt();
 }
 
 void SettingsLivePage::changeEvent(QEvent* event)

@@ -20,6 +20,10 @@ public:
     // Builds again when the shape changed, otherwise shows the values.
     void refresh();
 
+signals:
+    // The rows were made anew.
+    void rebuilt();
+
 protected:
     virtual void build(SettingsPage& page) = 0;
     virtual QString shape() const { return {}; }

@@ -3,40 +3,34 @@
 
 #include "settings/SettingsNavigation.h"
 #include "settings/ui/SettingsKit.h"
+#include "settings/ui/SettingsLivePage.h"
 #include "system/shell/AppLocalization.h"
 #include "system/shell/LoginItemService.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QShortcut>
 #include <QListWidget>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace morvick {
-
-namespace {
-
-QLabel* detailLabel(QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setWordWrap(true);
-    setSecondary(label);
-    return label;
-}
-
-} // namespace
 
 SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& localization, LoginItem& loginItem,
                                std::function<void()> importSettings)
     : QWidget(nullptr, Qt::Window)
     , m_navigation(navigation)
     , m_localization(localization)
-    , m_loginItem(std::make_unique<LoginItemService>(loginItem))
+    , m_loginItemSource(loginItem)
 {
     setObjectName(QStringLiteral("MorvickSettingsWindow"));
     auto* layout = new QHBoxLayout(this);
@@ -46,8 +40,32 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
     m_search->setFixedWidth(220);
     m_sidebar = new QListWidget(this);
     m_sidebar->setFixedWidth(220);
-    for (int i = 0; i < allSettingsSections().size(); ++i)
-        m_sidebar->addItem(QString());
+    m_sectionItems.resize(allSettingsSections().size());
+    const QList<QList<SettingsSection>> grouped = {
+        {SettingsSection::general},
+        {SettingsSection::appearance, SettingsSection::behavior, SettingsSection::notices,
+         SettingsSection::applications},
+        {SettingsSection::widgets, SettingsSection::clipboard},
+        {SettingsSection::integrations, SettingsSection::about},
+    };
+    for (const QList<SettingsSection>& sections : grouped) {
+        SidebarGroup group{nullptr, sections};
+        // A group's title is no page: it cannot be chosen.
+        if (!m_groups.isEmpty()) {
+            group.title = new QListWidgetItem(m_sidebar);
+            group.title->setFlags(Qt::NoItemFlags);
+            QFont small = group.title->font();
+            small.setPointSizeF(10);
+            small.setWeight(QFont::DemiBold);
+            group.title->setFont(small);
+        }
+        for (SettingsSection section : sections) {
+            auto* item = new QListWidgetItem(m_sidebar);
+            item->setData(Qt::UserRole, int(section));
+            m_sectionItems[int(allSettingsSections().indexOf(section))] = item;
+        }
+        m_groups << group;
+    }
     m_noMatch = new QLabel(this);
     m_noMatch->setWordWrap(true);
     m_noMatch->setFixedWidth(220);
@@ -63,8 +81,12 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
         m_search->setFocus(Qt::ShortcutFocusReason);
         m_search->selectAll();
     });
+    // Escape empties the search and leaves it; the clear button only empties it.
     auto* clear = new QShortcut(QKeySequence(Qt::Key_Escape), m_search, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(clear, &QShortcut::activated, m_search, &QLineEdit::clear);
+    connect(clear, &QShortcut::activated, this, [this] {
+        m_search->clear();
+        m_search->clearFocus();
+    });
 
     auto* page = new QVBoxLayout;
     m_title = new QLabel(this);
@@ -74,7 +96,12 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
     m_title->setFont(big);
     m_subtitle = new QLabel(this);
     m_subtitle->setWordWrap(true);
+    m_pageArea = new QWidget(this);
+    m_pages = new QVBoxLayout(m_pageArea);
+    m_pages->setContentsMargins(0, 0, 0, 0);
+    m_pages->setSpacing(16);
     m_general = buildGeneralPage();
+    m_pages->addWidget(m_general);
     connect(m_import, &QPushButton::clicked, this, [importSettings = std::move(importSettings)] {
         if (importSettings)
             importSettings();
@@ -82,33 +109,156 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
     page->addWidget(m_title);
     page->addWidget(m_subtitle);
     page->addSpacing(16);
-    page->addWidget(m_general);
-    m_pages = new QVBoxLayout;
-    m_pages->setSpacing(16);
     // A page's own scroll area takes the height below the title.
-    page->addLayout(m_pages, 1);
+    page->addWidget(m_pageArea, 1);
     layout->addLayout(page, 1);
 
-    connect(m_sidebar, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0 && row < allSettingsSections().size())
-            m_navigation.setSelection(allSettingsSections().at(row));
+    connect(m_sidebar, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+        const int index = item ? int(m_sectionItems.indexOf(item)) : -1;
+        if (index >= 0)
+            m_navigation.setSelection(allSettingsSections().at(index));
     });
     connect(&m_navigation, &SettingsNavigation::changed, this, [this] { showSelection(); });
     connect(&m_localization, &AppLocalization::changed, this, [this] { showLanguage(); });
-    connect(m_loginItem.get(), &LoginItemService::changed, this, [this] { showLoginItem(); });
+    // Approved or removed outside the program: read again on return.
+    connect(qApp, &QApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive && m_loginItem)
+            m_loginItem->refreshStatus();
+    });
     retranslate();
     showSelection();
-    showLoginItem();
 }
 
 SettingsWindow::~SettingsWindow() = default;
 
-void SettingsWindow::addToPage(SettingsSection section, QWidget* content)
+QListWidgetItem* SettingsWindow::sidebarItem(SettingsSection section) const
 {
-    content->setParent(this);
-    m_pages->addWidget(content);
-    m_added.append({section, content});
-    showSelection();
+    return m_sectionItems.value(int(allSettingsSections().indexOf(section)));
+}
+
+void SettingsWindow::addToPage(SettingsSection section, PageMaker make)
+{
+    m_makers.append({section, make});
+    // Joins the page on screen at once.
+    if (m_built == section && make) {
+        addContent(make());
+        filterRows();
+    }
+}
+
+void SettingsWindow::addContent(QWidget* content)
+{
+    if (!content)
+        return;
+    if (m_built == SettingsSection::general) {
+        // What other parts put on General joins its Startup card, under a
+        // divider that goes with it.
+        auto* joined = new QWidget;
+        auto* rows = new QVBoxLayout(joined);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->addWidget(new SettingsDivider);
+        rows->addWidget(content);
+        m_startup->add(joined);
+        joined->show();
+        m_content << joined;
+    } else {
+        content->setParent(m_pageArea);
+        m_pages->addWidget(content);
+        content->show();
+        m_content << content;
+    }
+    // A page that builds its rows again keeps the search's filter.
+    QList<SettingsLivePage*> live = content->findChildren<SettingsLivePage*>();
+    if (auto* self = qobject_cast<SettingsLivePage*>(content))
+        live.prepend(self);
+    for (SettingsLivePage* page : std::as_const(live))
+        connect(page, &SettingsLivePage::rebuilt, this, [this] { filterRows(); });
+}
+
+void SettingsWindow::buildPage(SettingsSection section)
+{
+    const bool fade = m_built && isVisible() && motionAllowed && motionAllowed();
+    endFade();
+    const QPixmap before = fade ? m_pageArea->grab() : QPixmap();
+    // Dropped after this turn: the choice may come from one of its buttons.
+    // Until then it stays the window's, hidden, and goes with the window.
+    for (const QPointer<QWidget>& content : std::as_const(m_content)) {
+        if (!content)
+            continue;
+        content->hide();
+        if (QLayout* holder = content->parentWidget() ? content->parentWidget()->layout() : nullptr)
+            holder->removeWidget(content);
+        content->deleteLater();
+    }
+    m_content.clear();
+    m_filteredOut.clear();
+    m_built = section;
+    m_general->setVisible(section == SettingsSection::general);
+    if (section == SettingsSection::general)
+        renewLoginItem();
+    else
+        m_loginItem.reset();
+    for (const auto& [page, make] : std::as_const(m_makers))
+        if (page == section && make)
+            addContent(make());
+    if (fade)
+        fadeFrom(before);
+}
+
+void SettingsWindow::renewLoginItem()
+{
+    // Each showing reads the login item's status afresh.
+    m_loginItem = std::make_unique<LoginItemService>(m_loginItemSource);
+    connect(m_loginItem.get(), &LoginItemService::changed, this, [this] { showLoginItem(); });
+    showLoginItem();
+}
+
+void SettingsWindow::fadeFrom(const QPixmap& before)
+{
+    // The old page, as it was drawn, fades out above the new one fading in.
+    auto* old = new QLabel(this);
+    old->setAttribute(Qt::WA_TransparentForMouseEvents);
+    old->setPixmap(before);
+    old->setGeometry(m_pageArea->geometry());
+    auto* oldOpacity = new QGraphicsOpacityEffect(old);
+    old->setGraphicsEffect(oldOpacity);
+    old->show();
+    old->raise();
+    m_fadingOut = old;
+    auto* newOpacity = new QGraphicsOpacityEffect(m_pageArea);
+    newOpacity->setOpacity(0.0);
+    m_pageArea->setGraphicsEffect(newOpacity);
+
+    auto* fade = new QParallelAnimationGroup(this);
+    auto animate = [fade](QObject* target, double from, double to) {
+        auto* step = new QPropertyAnimation(target, "opacity", fade);
+        step->setDuration(160);
+        step->setEasingCurve(QEasingCurve::OutQuad);
+        step->setStartValue(from);
+        step->setEndValue(to);
+        fade->addAnimation(step);
+    };
+    animate(oldOpacity, 1.0, 0.0);
+    animate(newOpacity, 0.0, 1.0);
+    connect(fade, &QAbstractAnimation::finished, this, [this] { endFade(); });
+    m_fade = fade;
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void SettingsWindow::endFade()
+{
+    if (m_fade) {
+        QAbstractAnimation* fade = m_fade;
+        m_fade = nullptr;
+        fade->stop();
+        fade->deleteLater();
+    }
+    if (m_fadingOut) {
+        m_fadingOut->hide();
+        m_fadingOut->deleteLater();
+        m_fadingOut = nullptr;
+    }
+    m_pageArea->setGraphicsEffect(nullptr);
 }
 
 QWidget* SettingsWindow::buildGeneralPage()
@@ -116,47 +266,43 @@ QWidget* SettingsWindow::buildGeneralPage()
     auto* general = new QWidget(this);
     auto* column = new QVBoxLayout(general);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    column->setSpacing(16);
 
-    m_startupHeader = new QLabel(general);
-    QFont bold = m_startupHeader->font();
-    bold.setBold(true);
-    m_startupHeader->setFont(bold);
-    m_login = new QCheckBox(general);
+    m_startup = new SettingsGroup(general);
+    m_loginRow = new SettingsToggleRow({}, {}, QStringLiteral("system-shutdown"));
+    m_login = m_loginRow->toggle();
     // The switch shows the status as read; moving it asks for the change.
     connect(m_login, &QCheckBox::clicked, this, [this](bool on) {
-        m_loginItem->setEnabled(on);
+        if (m_loginItem)
+            m_loginItem->setEnabled(on);
         showLoginItem();
     });
-    m_loginDetail = detailLabel(general);
-    m_loginNote = new QLabel(general);
+    m_startup->add(m_loginRow);
+    m_loginNote = new QLabel;
     m_loginNote->setWordWrap(true);
-    m_loginNote->setContentsMargins(40, 0, 0, 0);
-    column->addWidget(m_startupHeader);
-    column->addWidget(m_login);
-    column->addWidget(m_loginDetail);
-    column->addWidget(m_loginNote);
-    column->addSpacing(16);
+    setSecondary(m_loginNote);
+    m_startup->add(m_loginNote, 40);
+    column->addWidget(m_startup);
 
-    m_languageTitle = new QLabel(general);
-    m_language = new QComboBox(general);
+    auto* languages = new SettingsGroup(general);
+    m_languageRow = new SettingsPickerRow({}, {}, QStringLiteral("preferences-desktop-locale"));
+    m_language = m_languageRow->picker();
     for (AppLanguage language : allAppLanguages())
         m_language->addItem(QString(), QVariant::fromValue(int(language)));
     connect(m_language, &QComboBox::activated, this, [this](int index) {
         if (index >= 0 && index < allAppLanguages().size())
             m_localization.select(allAppLanguages().at(index));
     });
-    auto* languageRow = new QHBoxLayout;
-    languageRow->addWidget(m_languageTitle);
-    languageRow->addStretch(1);
-    languageRow->addWidget(m_language);
-    m_languageDetail = detailLabel(general);
-    column->addLayout(languageRow);
-    column->addWidget(m_languageDetail);
-    column->addSpacing(16);
+    languages->add(m_languageRow);
+    column->addWidget(languages);
 
-    m_import = new QPushButton(general);
-    column->addWidget(m_import, 0, Qt::AlignLeft);
+    auto* importing = new SettingsGroup(general);
+    m_importRow = new SettingsRow({}, {}, QStringLiteral("document-import"));
+    m_import = new QPushButton;
+    m_importRow->setAccessory(m_import);
+    importing->add(m_importRow);
+    column->addWidget(importing);
+    column->addStretch(1);
     return general;
 }
 
@@ -164,17 +310,32 @@ void SettingsWindow::retranslate()
 {
     setWindowTitle(tr("Dock Settings", "Settings window title"));
     for (int i = 0; i < allSettingsSections().size(); ++i)
-        m_sidebar->item(i)->setText(title(allSettingsSections().at(i)));
-    m_startupHeader->setText(tr("Startup"));
-    m_login->setText(tr("Start Morvick at login"));
-    m_loginDetail->setText(desktopText("morvick::SettingsWindow",
+        m_sectionItems.at(i)->setText(title(allSettingsSections().at(i)));
+    const QStringList groupTitles = {QString(), tr("Dock", "Settings sidebar group"),
+                                     tr("Tools", "Settings sidebar group"), tr("System", "Settings sidebar group")};
+    for (int i = 0; i < m_groups.size(); ++i)
+        if (m_groups.at(i).title)
+            m_groups.at(i).title->setText(groupTitles.value(i));
+    m_startup->setHeader(tr("Startup"));
+    m_loginRow->setTitle(tr("Start Morvick at login"));
+    m_login->setAccessibleName(tr("Start Morvick at login"));
+    m_loginRow->setDetail(desktopText("morvick::SettingsWindow",
         QT_TRANSLATE_NOOP("morvick::SettingsWindow", "Open Morvick automatically when you sign in to your Mac."),
         QT_TRANSLATE_NOOP("morvick::SettingsWindow", "Open Morvick automatically when you sign in.")));
-    m_languageTitle->setText(tr("Language"));
-    m_languageDetail->setText(tr("Morvick's language, independent of the system's."));
-    m_import->setText(desktopText("morvick::SettingsWindow", QT_TRANSLATE_NOOP("morvick::SettingsWindow", "Import macOS Dock"),
-                                  QT_TRANSLATE_NOOP("morvick::SettingsWindow", "Pin the Desktop’s Favourites")));
-    m_search->setPlaceholderText(tr("Search"));
+    m_languageRow->setTitle(tr("Language"));
+    m_language->setAccessibleName(tr("Language"));
+    m_languageRow->setDetail(tr("Morvick's language, independent of the system's."));
+    m_importRow->setTitle(desktopText("morvick::SettingsWindow",
+                                      QT_TRANSLATE_NOOP("morvick::SettingsWindow", "Import macOS Dock"),
+                                      QT_TRANSLATE_NOOP("morvick::SettingsWindow", "Pin the Desktop’s Favourites")));
+    m_importRow->setDetail(desktopText(
+        "morvick::SettingsWindow",
+        QT_TRANSLATE_NOOP("morvick::SettingsWindow",
+                          "Bring your pinned apps, folders and compatible Dock preferences into Morvick."),
+        QT_TRANSLATE_NOOP("morvick::SettingsWindow",
+                          "Pin the applications your desktop keeps as favourites, as Morvick did at its first start.")));
+    m_import->setText(tr("Import…"));
+    m_search->setPlaceholderText(tr("Search settings"));
     m_noMatch->setText(tr("No matching settings"));
     filterSections();
     showLanguage();
@@ -188,10 +349,16 @@ void SettingsWindow::filterSections()
     for (int i = 0; i < allSettingsSections().size(); ++i) {
         const SettingsSection section = allSettingsSections().at(i);
         const bool found = matches(section, query);
-        m_sidebar->item(i)->setHidden(!found);
+        m_sectionItems.at(i)->setHidden(!found);
         if (found && !first)
             first = section;
     }
+    // A group with no page found goes, title and all.
+    for (const SidebarGroup& group : std::as_const(m_groups))
+        if (group.title)
+            group.title->setHidden(std::ranges::none_of(group.sections, [this](SettingsSection section) {
+                return !sidebarItem(section)->isHidden();
+            }));
     // Nothing found: the page shown stays, and the sidebar says so.
     m_noMatch->setVisible(!first);
     // The page shown stays while the search still finds it; otherwise the
@@ -209,7 +376,9 @@ void SettingsWindow::filterRows()
             widget->show();
     m_filteredOut.clear();
     const QString query = m_search->text().trimmed();
-    const SettingsSection section = m_navigation.selection();
+    if (!m_built)
+        return;
+    const SettingsSection section = *m_built;
     // A page found by its title shows whole.
     if (query.isEmpty() || title(section).contains(query, Qt::CaseInsensitive))
         return;
@@ -228,8 +397,11 @@ void SettingsWindow::filterRows()
     };
     QList<Card> cards;
     bool any = false;
-    for (const auto& [page, content] : std::as_const(m_added)) {
-        if (page != section)
+    QList<QPointer<QWidget>> contents = m_content;
+    if (section == SettingsSection::general)
+        contents.prepend(m_general);
+    for (const QPointer<QWidget>& content : std::as_const(contents)) {
+        if (!content)
             continue;
         for (SettingsGroup* group : content->findChildren<SettingsGroup*>()) {
             if (!group->isVisibleTo(content))
@@ -273,14 +445,12 @@ void SettingsWindow::filterRows()
 void SettingsWindow::showSelection()
 {
     const SettingsSection section = m_navigation.selection();
-    const int row = int(allSettingsSections().indexOf(section));
-    if (m_sidebar->currentRow() != row)
-        m_sidebar->setCurrentRow(row);
+    if (m_sidebar->currentItem() != sidebarItem(section))
+        m_sidebar->setCurrentItem(sidebarItem(section));
     m_title->setText(title(section));
     m_subtitle->setText(subtitle(section));
-    m_general->setVisible(section == SettingsSection::general);
-    for (const auto& [page, content] : std::as_const(m_added))
-        content->setVisible(page == section);
+    if (m_built != section)
+        buildPage(section);
     filterRows();
 }
 
@@ -294,6 +464,8 @@ void SettingsWindow::showLanguage()
 
 void SettingsWindow::showLoginItem()
 {
+    if (!m_loginItem)
+        return;
     m_login->setChecked(m_loginItem->status() == LoginItem::Status::Enabled);
     const std::optional<QString>& error = m_loginItem->error();
     m_loginNote->setText(error.value_or(QString()));
@@ -310,7 +482,8 @@ void SettingsWindow::changeEvent(QEvent* event)
 void SettingsWindow::showEvent(QShowEvent* event)
 {
     // Approved or removed outside the program while the window was away.
-    m_loginItem->refreshStatus();
+    if (m_loginItem)
+        m_loginItem->refreshStatus();
     QWidget::showEvent(event);
 }
 

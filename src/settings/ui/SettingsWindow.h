@@ -2,16 +2,19 @@
 
 #include "settings/SettingsSection.h"
 
+#include <QAbstractAnimation>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class QVBoxLayout;
 
@@ -20,32 +23,45 @@ namespace morvick {
 class AppLocalization;
 class LoginItem;
 class LoginItemService;
+class SettingsGroup;
+class SettingsPickerRow;
+class SettingsRow;
+class SettingsToggleRow;
 class SettingsNavigation;
 
 // The settings window: the pages in a sidebar and the chosen page's title and
 // summary. General holds the start-at-login switch, the interface language
-// and the on-demand import of the system Dock.
+// and the on-demand import of the system Dock. Only the chosen page exists:
+// each choice builds it afresh, so it starts from what the store and the
+// desktop say now.
 class SettingsWindow final : public QWidget {
     Q_OBJECT
 public:
+    using PageMaker = std::function<QWidget*()>;
+
     SettingsWindow(SettingsNavigation& navigation, AppLocalization& localization, LoginItem& loginItem,
                    std::function<void()> importSettings);
     ~SettingsWindow() override;
 
-    // Adds content to a page (below what it holds); shown while the page is.
-    void addToPage(SettingsSection section, QWidget* content);
+    // Content of a page (below what it holds), made each time the page is
+    // chosen and dropped when another one is.
+    void addToPage(SettingsSection section, PageMaker make);
 
     // Called when the window is about to close (any way of closing it).
     std::function<void()> willClose;
+    // Whether a new page fades in over the old one (none: never).
+    std::function<bool()> motionAllowed;
+    bool isFading() const { return m_fade; }
 
     // The General page's controls.
     QComboBox* languagePicker() const { return m_language; }
     QCheckBox* loginSwitch() const { return m_login; }
     QLabel* loginNote() const { return m_loginNote; }
     QPushButton* importButton() const { return m_import; }
-    LoginItemService& loginItemService() const { return *m_loginItem; }
-    // The sidebar and the search that filters it.
+    // The sidebar, its group titles among the pages, and the search that
+    // filters it.
     QListWidget* sidebar() const { return m_sidebar; }
+    QListWidgetItem* sidebarItem(SettingsSection section) const;
     QLineEdit* searchField() const { return m_search; }
     // Shown in the sidebar while the search finds no page.
     QLabel* noMatchLabel() const { return m_noMatch; }
@@ -57,6 +73,11 @@ protected:
 
 private:
     QWidget* buildGeneralPage();
+    void buildPage(SettingsSection section);
+    void addContent(QWidget* content);
+    void fadeFrom(const QPixmap& before);
+    void endFade();
+    void renewLoginItem();
     void retranslate();
     void showSelection();
     void filterSections();
@@ -66,24 +87,36 @@ private:
 
     SettingsNavigation& m_navigation;
     AppLocalization& m_localization;
+    LoginItem& m_loginItemSource;
     std::unique_ptr<LoginItemService> m_loginItem;
     QListWidget* m_sidebar = nullptr;
+    QList<QListWidgetItem*> m_sectionItems; // in section order
+    struct SidebarGroup {
+        QListWidgetItem* title = nullptr; // none for the untitled first group
+        QList<SettingsSection> sections;
+    };
+    QList<SidebarGroup> m_groups;
     QLineEdit* m_search = nullptr;
     QLabel* m_noMatch = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_subtitle = nullptr;
     QWidget* m_general = nullptr;
-    QLabel* m_startupHeader = nullptr;
+    SettingsGroup* m_startup = nullptr;
+    SettingsToggleRow* m_loginRow = nullptr;
     QCheckBox* m_login = nullptr;
-    QLabel* m_loginDetail = nullptr;
     QLabel* m_loginNote = nullptr;
-    QLabel* m_languageTitle = nullptr;
+    SettingsPickerRow* m_languageRow = nullptr;
     QComboBox* m_language = nullptr;
-    QLabel* m_languageDetail = nullptr;
+    SettingsRow* m_importRow = nullptr;
     QPushButton* m_import = nullptr;
+    QWidget* m_pageArea = nullptr;
     QVBoxLayout* m_pages = nullptr;
-    QList<QPair<SettingsSection, QWidget*>> m_added;
+    QList<QPair<SettingsSection, PageMaker>> m_makers;
+    std::optional<SettingsSection> m_built;
+    QList<QPointer<QWidget>> m_content;
     QList<QPointer<QWidget>> m_filteredOut;
+    QPointer<QAbstractAnimation> m_fade;
+    QPointer<QWidget> m_fadingOut;
 };
 
 } // namespace morvick

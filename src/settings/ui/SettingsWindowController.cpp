@@ -2,6 +2,7 @@
 
 #include "dock/model/DockStore.h"
 #include "foundation/Scheduler.h"
+#include "platform/Appearance.h"
 #include "integrations/claude_code/ui/ClaudeCodeSettingsSection.h"
 #include "settings/SettingsNavigation.h"
 #include "settings/ui/AboutSettingsPage.h"
@@ -28,19 +29,30 @@ SettingsWindowController::SettingsWindowController(DockStore& store, SettingsNav
     : QObject(parent), m_navigation(navigation)
 {
     m_window = std::make_unique<SettingsWindow>(navigation, localization, loginItem, std::move(importSettings));
-    m_window->addToPage(SettingsSection::general, new TraySettingsSection(store));
-    m_window->addToPage(SettingsSection::appearance, new AppearanceSettingsPage(store, screens));
-    m_window->addToPage(SettingsSection::behavior, new BehaviorSettingsPage(store));
-    m_window->addToPage(SettingsSection::notices,
-                        new NoticesSettingsPage(store, facilities.externalDisplaysReachable));
-    m_window->addToPage(SettingsSection::applications, new ApplicationsSettingsPage(store));
-    m_window->addToPage(SettingsSection::widgets, new WidgetsSettingsPage(store));
-    m_window->addToPage(SettingsSection::clipboard, new ClipboardSettingsPage(store, facilities.keyringReachable));
-    auto* integrations = new IntegrationsSettingsPage(store);
-    // The coding agent's hooks: connect, update or remove them.
-    integrations->addSection(new ClaudeCodeSettingsSection(store.claudeCode()));
-    m_window->addToPage(SettingsSection::integrations, integrations);
-    m_window->addToPage(SettingsSection::about, new AboutSettingsPage(facilities.updates, facilities.brandMark));
+    // A new page fades in only while the dock animates and the desktop does
+    // not ask for less motion.
+    m_window->motionAllowed = [&store, appearance = facilities.appearance] {
+        return store.preferences().animationsEnabled && !(appearance && appearance->current().reduceMotion);
+    };
+    m_window->addToPage(SettingsSection::general, [&store] { return new TraySettingsSection(store); });
+    m_window->addToPage(SettingsSection::appearance,
+                        [&store, screens] { return new AppearanceSettingsPage(store, screens); });
+    m_window->addToPage(SettingsSection::behavior, [&store] { return new BehaviorSettingsPage(store); });
+    m_window->addToPage(SettingsSection::notices, [&store, ddc = facilities.externalDisplaysReachable] {
+        return new NoticesSettingsPage(store, ddc);
+    });
+    m_window->addToPage(SettingsSection::applications, [&store] { return new ApplicationsSettingsPage(store); });
+    m_window->addToPage(SettingsSection::widgets, [&store] { return new WidgetsSettingsPage(store); });
+    m_window->addToPage(SettingsSection::clipboard, [&store] { return new ClipboardSettingsPage(store); });
+    m_window->addToPage(SettingsSection::integrations, [&store, offered = facilities.minimizeIntoDockOffered] {
+        auto* integrations = new IntegrationsSettingsPage(store, offered);
+        // The coding agent's hooks: connect, update or remove them.
+        integrations->addSection(new ClaudeCodeSettingsSection(store.claudeCode()));
+        return integrations;
+    });
+    m_window->addToPage(SettingsSection::about, [updates = facilities.updates, mark = facilities.brandMark] {
+        return new AboutSettingsPage(updates, mark);
+    });
     m_window->setMinimumSize(minimumWidth, minimumHeight);
     m_window->resize(900, 700);
     m_window->addActions(commands);
@@ -71,9 +83,9 @@ bool SettingsWindowController::isWindowVisible() const { return m_window->isVisi
 
 QWidget* SettingsWindowController::window() const { return m_window.get(); }
 
-void SettingsWindowController::addToPage(SettingsSection section, QWidget* content)
+void SettingsWindowController::addToPage(SettingsSection section, std::function<QWidget*()> make)
 {
-    m_window->addToPage(section, content);
+    m_window->addToPage(section, std::move(make));
 }
 
 } // namespace morvick

@@ -15,6 +15,7 @@ class QWidget;
 namespace morvick {
 
 class AppLocalization;
+class Appearance;
 class DockStore;
 class MorvickUpdateService;
 class LoginItem;
@@ -30,8 +31,11 @@ struct SettingsFacilities {
     // Whether displays can be driven over DDC on this machine.
     bool externalDisplaysReachable = false;
     QImage brandMark;
-    // Whether a keyring can keep the clipboard history's key (none: not asked).
-    std::function<bool()> keyringReachable;
+    // Whether windows minimise into their tile here (a section of the
+    // Behavior page turns it on); otherwise it is announced as coming.
+    bool minimizeIntoDockOffered = false;
+    // The desktop's look, for its reduce-motion setting (none: motion allowed).
+    const Appearance* appearance = nullptr;
 };
 
 // Builds the settings window, shows it at a page and reports, one turn after
@@ -60,8 +64,9 @@ public:
     void show(std::optional<SettingsSection> section);
     bool isWindowVisible() const;
     QWidget* window() const;
-    // Puts a section of another part of the program on one of the pages.
-    void addToPage(SettingsSection section, QWidget* content);
+    // Puts a section of another part of the program on one of the pages,
+    // made each time the page is shown.
+    void addToPage(SettingsSection section, std::function<QWidget*()> make);
     SettingsWindow& settingsWindow() const { return *m_window; }
 
 private:

@@ -15,7 +15,6 @@ TraySettingsSection::TraySettingsSection(DockStore& store, QWidget* parent) : QW
     layout->setContentsMargins(0, 0, 0, 0);
     m_row = new SettingsToggleRow(QString(), QString(), QStringLiteral("preferences-system-notifications"));
     layout->addWidget(m_row);
-    layout->addStretch(1);
     connect(m_row, &SettingsToggleRow::toggled, this, [this](bool on) {
         DockPreferences changed = m_store.preferences();
         changed.showMenuBarIcon = on;

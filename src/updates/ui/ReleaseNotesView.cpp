@@ -2,16 +2,19 @@
 
 #include "platform/Images.h"
 #include "settings/ui/SettingsKit.h"
+#include "updates/ui/UpdateMotion.h"
+#include "widgets/framework/DockTileAnimations.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
-#include <QPauseAnimation>
-#include <QPropertyAnimation>
-#include <QSequentialAnimationGroup>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <algorithm>
 
 namespace morvick {
 
@@ -64,6 +67,40 @@ QFrame* releaseHairline(const QColor& color, QWidget* parent)
 
 } // namespace
 
+// A section's chevron: pointing down while open, turned a quarter to the
+// trailing side while collapsed.
+class ReleaseChevron final : public QWidget {
+public:
+    ReleaseChevron(QPixmap pixmap, double angle, QWidget* parent) : QWidget(parent), m_pixmap(std::move(pixmap))
+    {
+        setObjectName(QStringLiteral("ReleaseSectionChevron"));
+        setFixedSize(14, 14);
+        setAngle(angle);
+    }
+    void setAngle(double angle)
+    {
+        // Turned towards the end of the line, whichever way the text runs.
+        setProperty("angle", angle);
+        m_angle = layoutDirection() == Qt::RightToLeft ? -angle : angle;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(width() / 2.0, height() / 2.0);
+        painter.rotate(m_angle);
+        const QSizeF size = m_pixmap.deviceIndependentSize();
+        painter.drawPixmap(QPointF(-size.width() / 2, -size.height() / 2), m_pixmap);
+    }
+
+private:
+    QPixmap m_pixmap;
+    double m_angle = 0;
+};
+
 ReleaseNotesView::ReleaseNotesView(const Images& images, std::function<void(const QUrl&)> openURL, QWidget* parent)
     : QWidget(parent)
     , m_images(images)
@@ -106,33 +143,71 @@ bool ReleaseNotesView::isCollapsed(MorvickReleaseSection::Kind kind) const
 void ReleaseNotesView::toggle(MorvickReleaseSection::Kind kind)
 {
     const QString id = MorvickReleaseSection::rawValue(kind);
-    if (!m_collapsed.remove(id))
+    const bool collapse = !m_collapsed.remove(id);
+    if (collapse)
         m_collapsed.insert(id);
-    rebuild();
+    const auto parts = m_sections.constFind(id);
+    if (parts == m_sections.cend() || !parts->items || !parts->chevron || !parts->header) {
+        rebuild();
+        return;
+    }
+    moveSection(id, collapse);
+}
+
+void ReleaseNotesView::moveSection(const QString& id, bool collapse)
+{
+    SectionParts& parts = m_sections[id];
+    // A motion still running ends where it was going before the new one starts.
+    if (parts.motion && parts.motion->state() == QAbstractAnimation::Running)
+        parts.motion->setCurrentTime(parts.motion->duration());
+    QWidget* items = parts.items;
+    auto* chevron = static_cast<ReleaseChevron*>(parts.chevron.data());
+    parts.header->setAccessibleDescription(collapse ? tr("Collapsed") : tr("Expanded"));
+    auto settle = [items, chevron, collapse] {
+        items->setGraphicsEffect(nullptr);
+        items->setMaximumHeight(QWIDGETSIZE_MAX);
+        items->setVisible(!collapse);
+        chevron->setAngle(collapse ? -90 : 0);
+    };
+    if (!motionAllowed() || !isVisible()) {
+        settle();
+        return;
+    }
+    items->show();
+    const int width = items->width() > 0 ? items->width() : items->sizeHint().width();
+    const int full = items->hasHeightForWidth() ? items->heightForWidth(width) : items->sizeHint().height();
+    auto* fade = new QGraphicsOpacityEffect(items);
+    items->setGraphicsEffect(fade);
+    auto* motion = new QVariantAnimation(items);
+    const int settleMs = UpdateMotion::settlingMilliseconds(UpdateMotion::sectionResponse, UpdateMotion::sectionDamping);
+    motion->setStartValue(0);
+    motion->setEndValue(settleMs);
+    motion->setDuration(settleMs);
+    const QPointer<QGraphicsOpacityEffect> guarded(fade);
+    connect(motion, &QVariantAnimation::valueChanged, items, [items, chevron, guarded, full, collapse](const QVariant& value) {
+        const double p = DockTileAnimations::spring(value.toInt() / 1000.0, UpdateMotion::sectionResponse,
+                                                    UpdateMotion::sectionDamping);
+        const double shown = collapse ? 1 - p : p;
+        items->setMaximumHeight(std::max(0, int(std::lround(full * std::max(0.0, shown)))));
+        if (guarded)
+            guarded->setOpacity(std::clamp(shown, 0.0, 1.0));
+        chevron->setAngle(-90 * (1 - shown));
+    });
+    connect(motion, &QVariantAnimation::finished, items, settle);
+    parts.motion = motion;
+    motion->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void ReleaseNotesView::playEntrance()
 {
     if (std::exchange(m_appeared, true))
         return;
+    if (!motionAllowed())
+        return;
+    // Each card fades in and rises into place, one after another.
     int index = 0;
-    for (QFrame* card : findChildren<QFrame*>(QStringLiteral("ReleaseSectionCard"), Qt::FindDirectChildrenOnly)) {
-        auto* effect = new QGraphicsOpacityEffect(card);
-        effect->setOpacity(0.0);
-        card->setGraphicsEffect(effect);
-        auto* sequence = new QSequentialAnimationGroup(card);
-        sequence->addPause((index + 1) * 50);
-        auto* fade = new QPropertyAnimation(effect, "opacity", sequence);
-        fade->setDuration(350);
-        fade->setStartValue(0.0);
-        fade->setEndValue(1.0);
-        fade->setEasingCurve(QEasingCurve::OutCubic);
-        sequence->addAnimation(fade);
-        // Drawn plainly again once in place.
-        connect(sequence, &QAbstractAnimation::finished, card, [card] { card->setGraphicsEffect(nullptr); });
-        sequence->start(QAbstractAnimation::DeleteWhenStopped);
-        ++index;
-    }
+    for (QFrame* card : findChildren<QFrame*>(QStringLiteral("ReleaseSectionCard"), Qt::FindDirectChildrenOnly))
+        UpdateMotion::comeIn(card, UpdateMotion::entranceOffset, (index++ + 1) * 50);
 }
 
 void ReleaseNotesView::changeEvent(QEvent* event)
@@ -151,6 +226,7 @@ void ReleaseNotesView::rebuild()
         }
         delete item;
     }
+    m_sections.clear();
     const SettingsPalette colors = SettingsPalette::of(this);
     const QColor gold = settingsBrandColor();
     const QColor text = palette().color(QPalette::WindowText);
@@ -199,7 +275,8 @@ void ReleaseNotesView::rebuild()
         tile->setPixmap(releaseSymbolPixmap(m_images, releaseSymbol(section.kind), 14, highlighted ? gold : secondary, this));
         row->addWidget(tile);
         row->addWidget(releaseLabel(title(section.kind), 10, QFont::DemiBold, text, header));
-        QLabel* count = releaseLabel(QString::number(section.items.size()), 7.5, QFont::Bold, secondary, header);
+        QLabel* count = releaseLabel(QLocale().toString(qlonglong(section.items.size())), 7.5, QFont::Bold, secondary,
+                                     header);
         QColor badge = text;
         badge.setAlphaF(0.06f);
         count->setAlignment(Qt::AlignCenter);
@@ -209,10 +286,9 @@ void ReleaseNotesView::rebuild()
         count->setStyleSheet(QStringLiteral("background: %1; border-radius: 9px;").arg(badge.name(QColor::HexArgb)));
         row->addWidget(count, 0, Qt::AlignVCenter);
         row->addStretch(1);
-        auto* chevron = new QLabel(header);
-        chevron->setPixmap(releaseSymbolPixmap(m_images, collapsed ? QStringLiteral("chevron.right")
-                                                                   : QStringLiteral("chevron.down"),
-                                               10, tertiary, this));
+        auto* chevron = new ReleaseChevron(releaseSymbolPixmap(m_images, QStringLiteral("chevron.down"), 10, tertiary, this),
+                                           collapsed ? -90 : 0, header);
+        chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(chevron);
         for (QLabel* label : header->findChildren<QLabel*>())
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -220,8 +296,13 @@ void ReleaseNotesView::rebuild()
         connect(header, &QPushButton::clicked, this, [this, kind] { toggle(kind); });
         cardColumn->addWidget(header);
 
-        if (!collapsed) {
+        SectionParts& parts = m_sections[MorvickReleaseSection::rawValue(kind)];
+        parts.header = header;
+        parts.chevron = chevron;
+        {
             auto* items = new QWidget(card);
+            items->setObjectName(QStringLiteral("ReleaseSectionItems"));
+            parts.items = items;
             auto* itemColumn = new QVBoxLayout(items);
             itemColumn->setContentsMargins(0, 0, 0, 4);
             itemColumn->setSpacing(0);
@@ -269,6 +350,8 @@ void ReleaseNotesView::rebuild()
                 }
             }
             cardColumn->addWidget(items);
+            // Built closed as well, so a section opens in place.
+            items->setVisible(!collapsed);
         }
         m_column->addWidget(card);
     }

@@ -2,12 +2,16 @@
 
 #include "updates/MorvickReleaseNotes.h"
 
+#include <QHash>
+#include <QPointer>
 #include <QSet>
 #include <QUrl>
 #include <QWidget>
 #include <functional>
 #include <optional>
 
+class QPushButton;
+class QVariantAnimation;
 class QVBoxLayout;
 
 namespace morvick {
@@ -26,6 +30,9 @@ public:
     bool isCollapsed(MorvickReleaseSection::Kind kind) const;
     void toggle(MorvickReleaseSection::Kind kind);
 
+    // Whether the desktop asks for no motion; none: motion is allowed.
+    void setReduceMotion(std::function<bool()> reduceMotion) { m_reduceMotion = std::move(reduceMotion); }
+
     static QString title(MorvickReleaseSection::Kind kind);
     // The cards fade in one after another, once, on the panel's first
     // appearance; cards that come later show at once.
@@ -36,6 +43,16 @@ protected:
 
 private:
     void rebuild();
+    bool motionAllowed() const { return !m_reduceMotion || !m_reduceMotion(); }
+    // Opens or closes a section's items in place, the chevron turning with them.
+    void moveSection(const QString& id, bool collapse);
+
+    struct SectionParts {
+        QPointer<QPushButton> header;
+        QPointer<QWidget> items;
+        QPointer<QWidget> chevron;
+        QPointer<QVariantAnimation> motion;
+    };
 
     const Images& m_images;
     std::function<void(const QUrl&)> m_openURL;
@@ -44,6 +61,8 @@ private:
     QSet<QString> m_collapsed;
     bool m_appeared = false;
     QVBoxLayout* m_column = nullptr;
+    std::function<bool()> m_reduceMotion;
+    QHash<QString, SectionParts> m_sections;
 };
 
 } // namespace morvick

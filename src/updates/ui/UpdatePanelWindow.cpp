@@ -3,6 +3,7 @@
 #include "platform/Images.h"
 #include "settings/ui/SettingsKit.h"
 #include "updates/ui/ReleaseNotesView.h"
+#include "updates/ui/UpdateMotion.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -36,7 +37,8 @@ public:
         stack->setSpacing(0);
 
         // Header: the mark, the phase's headline, the versions and the detail.
-        auto* header = new QVBoxLayout;
+        m_headerBox = new QWidget(this);
+        auto* header = new QVBoxLayout(m_headerBox);
         header->setContentsMargins(30, 30, 30, 20);
         header->setSpacing(12);
         m_mark = new QLabel(this);
@@ -54,17 +56,34 @@ public:
         headlineFont.setWeight(QFont::DemiBold);
         m_headline->setFont(headlineFont);
         header->addWidget(m_headline);
-        m_pill = new QLabel(this);
+        // The versions: the running one, an arrow and the offered one.
+        m_pill = new QFrame(this);
         m_pill->setObjectName(QStringLiteral("UpdateVersionPill"));
-        m_pill->setAlignment(Qt::AlignCenter);
         m_pill->setFixedHeight(26);
-        m_pill->setContentsMargins(12, 0, 12, 0);
+        auto* pillRow = new QHBoxLayout(m_pill);
+        pillRow->setContentsMargins(12, 0, 12, 0);
+        pillRow->setSpacing(7);
+        m_currentVersion = new QLabel(m_pill);
+        m_currentVersion->setObjectName(QStringLiteral("UpdateCurrentVersion"));
+        m_versionArrow = new QLabel(m_pill);
+        m_versionArrow->setObjectName(QStringLiteral("UpdateVersionArrow"));
+        m_latestVersion = new QLabel(m_pill);
+        m_latestVersion->setObjectName(QStringLiteral("UpdateLatestVersion"));
+        for (QLabel* part : {m_currentVersion, m_latestVersion}) {
+            QFont font = part->font();
+            font.setPointSizeF(9);
+            font.setWeight(QFont::DemiBold);
+            part->setFont(font);
+        }
+        pillRow->addWidget(m_currentVersion);
+        pillRow->addWidget(m_versionArrow);
+        pillRow->addWidget(m_latestVersion);
         header->addWidget(m_pill, 0, Qt::AlignHCenter);
         m_detailLine = new QLabel(this);
         m_detailLine->setAlignment(Qt::AlignCenter);
         m_detailLine->setWordWrap(true);
         header->addWidget(m_detailLine);
-        stack->addLayout(header);
+        stack->addWidget(m_headerBox);
 
         // Middle: the release notes, or a status card.
         m_notes = new ReleaseNotesView(images, [this](const QUrl& url) {
@@ -112,7 +131,8 @@ public:
         stack->addWidget(m_statusBox);
 
         // Footer: the secondary button, and the primary button or the progress.
-        auto* footer = new QHBoxLayout;
+        m_footerBox = new QWidget(this);
+        auto* footer = new QHBoxLayout(m_footerBox);
         footer->setContentsMargins(30, 4, 30, 24);
         footer->setSpacing(10);
         m_secondary = new QPushButton(this);
@@ -136,7 +156,7 @@ public:
         makeProminent(m_primary);
         connect(m_primary, &QPushButton::clicked, this, [this] { m_model.runPrimaryAction(); });
         footer->addWidget(m_primary);
-        stack->addLayout(footer);
+        stack->addWidget(m_footerBox);
 
         connect(&m_model, &MorvickUpdateModel::changed, this, &UpdatePanelWidget::render);
         render();
@@ -144,10 +164,18 @@ public:
 
     std::function<void()> closeRequested;
 
+    void setReduceMotion(std::function<bool()> reduceMotion) { m_notes->setReduceMotion(std::move(reduceMotion)); }
+
     // The first appearance lets the release notes come in, unless motion is off.
     void appear(bool reduceMotion)
     {
-        if (!reduceMotion && showsReleaseNotes())
+        if (reduceMotion)
+            return;
+        // The header, the status card and the footer rise into place one after another.
+        UpdateMotion::comeIn(m_headerBox, UpdateMotion::entranceOffset, 0);
+        UpdateMotion::comeIn(m_statusBox, UpdateMotion::entranceOffset, 50);
+        UpdateMotion::comeIn(m_footerBox, UpdateMotion::entranceOffset, 100);
+        if (showsReleaseNotes())
             m_notes->playEntrance();
     }
 
@@ -240,11 +268,26 @@ private:
         m_headline->setText(m_model.title());
         const bool withCurrent = !m_model.currentVersion().isEmpty() && m_model.phase() != Phase::Ready;
         m_pill->setVisible(!m_model.latestVersion().isEmpty());
-        m_pill->setText(withCurrent ? m_model.currentVersion() + QStringLiteral("  \u2192  ") + m_model.latestVersion()
-                                    : m_model.latestVersion());
-        m_pill->setStyleSheet(cardStyle.arg(colors.card.name(QColor::HexArgb), colors.cardBorder.name(QColor::HexArgb))
-                                  .arg(13)
-                              + QStringLiteral("font-weight: 600; padding: 0 12px;"));
+        m_currentVersion->setVisible(withCurrent);
+        m_versionArrow->setVisible(withCurrent);
+        m_currentVersion->setText(m_model.currentVersion());
+        m_latestVersion->setText(m_model.latestVersion());
+        QColor tertiary = text;
+        tertiary.setAlphaF(0.4f);
+        QPalette currentPalette = m_currentVersion->palette();
+        currentPalette.setColor(QPalette::WindowText, secondary);
+        m_currentVersion->setPalette(currentPalette);
+        {
+            const double scale = devicePixelRatioF();
+            QImage arrow = m_images.symbol(QStringLiteral("arrow.right"), QSize(int(8 * scale), int(8 * scale)),
+                                           tertiary);
+            arrow.setDevicePixelRatio(scale);
+            m_versionArrow->setPixmap(QPixmap::fromImage(arrow));
+        }
+        m_pill->setStyleSheet(QStringLiteral("#UpdateVersionPill { %1 }")
+                                  .arg(cardStyle.arg(colors.card.name(QColor::HexArgb),
+                                                     colors.cardBorder.name(QColor::HexArgb))
+                                           .arg(13)));
 
         const bool notes = showsReleaseNotes();
         m_detailLine->setVisible(notes && !m_model.detail().isEmpty());
@@ -289,7 +332,9 @@ private:
             m_capsule->setRange(0, 1000);
             m_capsule->setValue(int(*progress * 1000));
             m_capsule->setTextVisible(true);
-            m_capsule->setFormat(QLocale().toString(qRound(*progress * 100)) + QLocale().percent());
+            // The language's own way of writing a percentage, around the locale's digits.
+            m_capsule->setFormat(tr("%1%", "Update download progress in per cent")
+                                     .arg(QLocale().toString(qRound(*progress * 100))));
         } else {
             m_capsule->setRange(0, 0);
             m_capsule->setTextVisible(false);
@@ -307,7 +352,12 @@ private:
     const Images& m_images;
     QLabel* m_mark = nullptr;
     QLabel* m_headline = nullptr;
-    QLabel* m_pill = nullptr;
+    QWidget* m_headerBox = nullptr;
+    QWidget* m_footerBox = nullptr;
+    QFrame* m_pill = nullptr;
+    QLabel* m_currentVersion = nullptr;
+    QLabel* m_versionArrow = nullptr;
+    QLabel* m_latestVersion = nullptr;
     QLabel* m_detailLine = nullptr;
     QScrollArea* m_scroll = nullptr;
     ReleaseNotesView* m_notes = nullptr;
@@ -330,6 +380,7 @@ public:
         : m_widget(std::make_unique<UpdatePanelWidget>(model, images, std::move(brandMark)))
         , m_reduceMotion(std::move(reduceMotion))
     {
+        m_widget->setReduceMotion([reduce = m_reduceMotion] { return !reduce || reduce(); });
         m_widget->closeRequested = [this] {
             if (closeRequested)
                 closeRequested();

@@ -92,6 +92,11 @@ DockApplicationCardModel::Content DockApplicationCardModel::content(std::optiona
     }
 }
 
+bool DockApplicationCardModel::showsLiveTile(DockWidgetKind kind)
+{
+    return kind == DockWidgetKind::stopwatch || kind == DockWidgetKind::noteCompact;
+}
+
 QList<DockApplicationCardModel::MenuEntry> DockApplicationCardModel::menuEntries(
     std::optional<DockWidgetKind> shown, const QList<DockWidgetKind>& supported)
 {

@@ -47,6 +47,8 @@ enum class Content {
     widgetPreview,
 };
 Content content(std::optional<DockWidgetKind> kind);
+// Whether the card of `kind` is its tile, live, with working buttons.
+bool showsLiveTile(DockWidgetKind kind);
 
 // One entry of the "Widget Type" menu; no kind is "Icon (Default)".
 struct MenuEntry {

@@ -161,6 +161,10 @@ struct DockStoreTestWorld {
             dependencies.shortcutsTool = shortcutsTool;
         dependencies.processTable = &platform.processTable();
         dependencies.quickNotesFile = quickNotesFile;
+        if (recordsClipboard) {
+            dependencies.pasteboard = &platform.pasteboard();
+            dependencies.secrets = &platform.secrets();
+        }
         dependencies.mediaStreamPlayers = &platform.mediaStreamPlayers();
         dependencies.nowPlaying = &platform.nowPlaying();
         dependencies.applicationAudio = &platform.applicationAudio();
@@ -178,6 +182,9 @@ struct DockStoreTestWorld {
     QString shortcutsTool;
     // Morvick's own notes file, set before makeStore (none: the Notes application).
     QString quickNotesFile;
+    // Whether the store's clipboard history records the simulated clipboard
+    // and keeps its key in the simulated keyring, set before makeStore.
+    bool recordsClipboard = false;
 
     // Installs an application; its bundle URL.
     QUrl install(const QString& bundleIdentifier, const QString& name, bool agent = false)

@@ -124,6 +124,17 @@ TEST_F(CalculatorOnSimulatedDesktop, LocalModeEditsAndEvaluatesTheDraft)
     session->evaluate();
     EXPECT_EQ(session->expression(), "-0.5");
 
+    // Delete takes off one whole character: an emoji, a letter with its mark.
+    const std::pair<QString, QString> deletions[] = {
+        {QStringLiteral("12\U0001F600"), "12"}, {QStringLiteral("1e\u0301"), "1"}, {QStringLiteral("1\U0001F44D\U0001F3FD"), "1"},
+        {QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467"), ""}, {"7", ""},
+    };
+    for (const auto& [typed, left] : deletions) {
+        ASSERT_TRUE(session->edit(typed));
+        session->press("\u232B");
+        EXPECT_EQ(session->expression(), left) << typed.toStdString();
+    }
+
     // The 257th character is not appended; the field refuses a longer text.
     pressAll({"AC"});
     ASSERT_TRUE(session->edit(QString(256, u'1')));

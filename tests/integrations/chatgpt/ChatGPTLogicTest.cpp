@@ -1,4 +1,6 @@
 #include "integrations/chatgpt/ChatGPTConversation.h"
+#include "integrations/chatgpt/ui/ChatGPTViews.h"
+#include "integrations/claude_code/ui/AgentActivityPainter.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -166,6 +168,91 @@ TEST(ChatGPTHistoryTest, RememberedAndRestored)
     const auto round = ChatGPTConversation::decode(ChatGPTConversation::encode({chat("q", "Q", {"attention", "question"})}));
     ASSERT_TRUE(round.has_value());
     EXPECT_EQ(round->first().pendingInput, QStringLiteral("Run the migration now?"));
+}
+
+// What the card puts in front, its words and its buttons, by the session's state.
+TEST(ChatGPTCardContentTest, FeaturesTheConversationThatMattersMost)
+{
+    using Main = ChatGPTCardContent::Main;
+    const struct Case {
+        const char* name;
+        bool connected, remembers, known;
+        QList<ChatGPTConversation> listed;
+        bool isChatGPT;
+        Main main;
+        const char* featured;
+        QStringList others;
+        const char* headline;
+        const char* primary;
+        const char* empty;
+        bool opens;
+    } cases[] = {
+        {"never read", false, false, false, {}, true, Main::connect, "", {}, "", "", "", false},
+        {"never read, other app", false, false, false, {}, false, Main::connect, "", {}, "", "", "", false},
+        {"remembered only", false, true, false, {chat("r", "Recipes")}, true, Main::conversations, "r", {}, "Recent chat",
+         "Open chat", "", false},
+        {"waiting comes first", true, false, true,
+         {chat("a", "A", {"generating"}), chat("b", "B", {"attention", "question"}), chat("c", "C")}, true,
+         Main::conversations, "b", {"a", "c"}, "ChatGPT is waiting for you", "Answer in ChatGPT", "", false},
+        {"writing", true, false, true, {chat("c", "C"), chat("a", "A", {"generating"})}, true, Main::conversations, "a",
+         {"c"}, "Writing a response…", "Open chat", "", false},
+        {"another app working", true, false, true, {chat("a", "A", {"generating"})}, false, Main::conversations, "a", {},
+         "Working on it…", "Open chat", "", true},
+        {"finished", true, false, true, {chat("d", "D", {"completed"})}, true, Main::conversations, "d", {},
+         "Response ready", "Read the answer", "", false},
+        {"ready", true, false, true, {chat("d", "D", {"ready"})}, true, Main::conversations, "d", {}, "Response ready",
+         "Read the answer", "", false},
+        {"nothing running", true, false, true, {}, true, Main::nothing, "", {}, "", "", "No chats in progress", false},
+        {"status unknown", true, false, false, {}, false, Main::nothing, "", {}, "", "", "Chat status unavailable", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChatGPTCardContent content
+            = ChatGPTCardContent::of(c.connected, c.remembers, c.known, c.listed, QStringLiteral("ChatGPT"), c.isChatGPT);
+        EXPECT_EQ(content.main, c.main);
+        EXPECT_EQ(content.featured ? content.featured->id : QString(), QString::fromUtf8(c.featured));
+        QStringList others;
+        for (const ChatGPTConversation& other : content.others)
+            others.append(other.id);
+        EXPECT_EQ(others, c.others);
+        EXPECT_EQ(content.headline, QString::fromUtf8(c.headline));
+        EXPECT_EQ(content.primaryTitle, QString::fromUtf8(c.primary));
+        EXPECT_EQ(content.emptyText, QString::fromUtf8(c.empty));
+        EXPECT_EQ(content.opensApplication, c.opens);
+    }
+}
+
+// The tile plays a change of its state, bounces on a finished reply and on
+// coming into view finished, and shows the error's mark while there is one.
+TEST(ChatGPTTileTest, PlaysItsChangesAndMarksAnError)
+{
+    const auto tile = [](const char* status, bool working, bool completed, bool error = false) {
+        ChatGPTTileContent content;
+        content.title = QStringLiteral("Budget");
+        content.status = QString::fromUtf8(status);
+        content.working = working;
+        content.completed = completed;
+        content.hasError = error;
+        return ChatGPTTile(content);
+    };
+    const ChatGPTTile writing = tile("Writing…", true, false);
+    const ChatGPTTile ready = tile("Response ready", false, true);
+    EXPECT_EQ(writing.transitionFrom(writing), std::nullopt);
+    EXPECT_EQ(tile("Waiting for you", true, false).transitionFrom(writing), AgentActivityPainter::statusSeconds);
+    EXPECT_EQ(ready.transitionFrom(writing),
+              std::max(AgentActivityPainter::bounceSeconds, AgentActivityPainter::completionSwapSeconds));
+    EXPECT_EQ(ready.appearanceTransition(), AgentActivityPainter::bounceSeconds);
+    EXPECT_EQ(writing.appearanceTransition(), std::nullopt);
+
+    DockWidgetView::Face face;
+    face.iconSize = 64;
+    const QRectF body(0, 0, 200, 60);
+    EXPECT_TRUE(writing.errorRect(body, face).isEmpty());
+    const ChatGPTTile failing = tile("Not open", false, false, true);
+    const QRectF mark = failing.errorRect(body, face);
+    ASSERT_FALSE(mark.isEmpty());
+    EXPECT_EQ(failing.toolTipAt(body, face, mark.center()), QStringLiteral("Show Controls"));
+    EXPECT_EQ(failing.toolTipAt(body, face, body.topLeft() + QPointF(2, 2)), QString());
 }
 
 } // namespace

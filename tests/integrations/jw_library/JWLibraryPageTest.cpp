@@ -96,6 +96,9 @@ TEST(JWLibraryPage, TextIsDecodedInTheDeclaredCharsetElseAsUtf8)
     EXPECT_EQ(JWLibraryPageParser::decodeResponseText(latin, std::nullopt), QStringLiteral("caf\uFFFD"));
     EXPECT_EQ(JWLibraryPageParser::decodeResponseText(latin, QStringLiteral("no-such-charset")), QStringLiteral("caf\uFFFD"));
     EXPECT_EQ(JWLibraryPageParser::decodeResponseText("ol\xc3\xa1", QStringLiteral("utf-8")), QStringLiteral("olá"));
+    // Legacy charsets by their registered names, beyond Latin-1.
+    EXPECT_EQ(JWLibraryPageParser::decodeResponseText("\x93ok\x94 \x80", QStringLiteral("windows-1252")), QStringLiteral("“ok” €"));
+    EXPECT_EQ(JWLibraryPageParser::decodeResponseText("\xa4", QStringLiteral("ISO-8859-15")), QStringLiteral("€"));
 }
 
 const char* chapterPage = R"(<html><body><div id="content">

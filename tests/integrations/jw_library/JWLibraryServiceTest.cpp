@@ -3,6 +3,7 @@
 #include "dock/model/DockStoreTestWorld.h"
 #include "integrations/jw_library/ui/JWLibraryCard.h"
 #include "integrations/jw_library/ui/JWLibraryTile.h"
+#include "widgets/framework/ui/DockCardDateControls.h"
 
 #include "foundation/Clock.h"
 #include "platform/SimPlatform.h"
@@ -12,6 +13,7 @@
 #include "support/TestSupport.h"
 #include "system/session/DesktopActivityGate.h"
 
+#include <QLocale>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -410,9 +412,27 @@ TEST_F(JWLibraryPageReaderTest, TheTileShowsTheDayAndTheCardReadsAChapter)
 
     store.jwLibrary().saveBiblePosition(43, 3, 16);
     const DockApplication application = world.application(world.ids().constFirst());
-    JWLibraryCard card(application, store);
+    JWLibraryCard card(application, store, nullptr);
     card.show();
     EXPECT_EQ(card.dayPanel(), JWLibraryCard::DayPanel::content);
+
+    // The month picker unfolds and folds back; with animations off, at once.
+    auto* chip = card.findChild<DockCardDateChip*>();
+    auto* picker = card.findChild<DockCardMonthPicker*>();
+    ASSERT_TRUE(chip && picker);
+    for (const bool animated : {true, false}) {
+        DockPreferences preferences = store.preferences();
+        preferences.animationsEnabled = animated;
+        store.setPreferences(preferences);
+        chip->click();
+        EXPECT_TRUE(picker->isVisible());
+        EXPECT_EQ(picker->graphicsEffect() != nullptr, animated);
+        ASSERT_TRUE(test::waitUntil([&] { return !picker->graphicsEffect(); }, 20000));
+        EXPECT_EQ(picker->maximumHeight(), QWIDGETSIZE_MAX);
+        chip->click();
+        EXPECT_EQ(picker->isVisible(), animated) << "it folds away before it goes";
+        ASSERT_TRUE(test::waitUntil([&] { return picker->isHidden(); }, 20000));
+    }
     EXPECT_TRUE(card.scriptureText().startsWith(QStringLiteral("Palavras")));
     card.press(QStringLiteral("readMark"));
     EXPECT_TRUE(JWLibraryTile::content(store.jwLibrary(), today).read);
@@ -462,6 +482,19 @@ TEST_F(JWLibraryServiceTest, TheAudioMonitorFollowsEnablingAndStopping)
     service->stop();
     EXPECT_FALSE(service->audio().retained());
     EXPECT_FALSE(service->audio().watching());
+}
+
+// Without a reading the tile shows the day and month as the user's locale orders them.
+TEST(JWLibraryTileDate, DayAndMonthFollowTheLocaleOrder)
+{
+    const QDate day(2026, 3, 7);
+    const struct {
+        const char* locale;
+        const char* shown;
+    } cases[] = {{"en_US", "Mar 7"}, {"en_GB", "7 Mar"}, {"de_DE", "7 März"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(JWLibraryTile::dayAndMonth(day, QLocale(QString::fromLatin1(c.locale))), QString::fromUtf8(c.shown))
+            << c.locale;
 }
 
 } // namespace morvick::jw_service_test

@@ -16,9 +16,11 @@
 #include "support/LocalHttpServer.h"
 #include "support/TestSupport.h"
 #include "system/session/DesktopActivityGate.h"
+#include "widgets/framework/DockInteractionState.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QJsonArray>
 #include <QPainter>
 #include <QJsonDocument>
@@ -466,10 +468,18 @@ TEST_F(JWMusicVideoServiceTest, TheCardPlaysFromItsListAndTheTileFollows)
     EXPECT_EQ(JWLibraryTile::content(service, today).shows, JWLibraryTile::Shows::audio);
     EXPECT_EQ(JWLibraryTile(JWLibraryTile::content(service, today)).accessibilityValue(), "JW Library, Playing");
 
-    JWLibraryCard card(world.application(world.ids().constFirst()), store);
+    DockInteractionState interaction;
+    JWLibraryCard card(world.application(world.ids().constFirst()), store, &interaction);
     card.show();
     JWMusicVideoSection& section = *card.musicVideoSection();
     card.setSection(JWLibraryCard::musicVideos);
+    // Typing a search keeps the dock's keyboard; the card going clears it.
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(section.searchField(), &focusIn);
+    EXPECT_TRUE(interaction.isEditing());
+    card.hide();
+    EXPECT_FALSE(interaction.isEditing());
+    card.show();
     EXPECT_EQ(section.content(), JWMusicVideoSection::Content::loading);
     ASSERT_TRUE(test::waitUntil([&] { return section.content() == JWMusicVideoSection::Content::list; }, 20000));
     EXPECT_EQ(section.shown().size(), 4);

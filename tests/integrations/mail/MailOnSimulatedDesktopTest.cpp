@@ -7,8 +7,12 @@
 #include "platform/sim/apps/SimMail.h"
 #include "support/TestSupport.h"
 #include "widgets/framework/ui/DockCardControls.h"
+#include "widgets/framework/ui/DockCardLimitedLabel.h"
+#include "widgets/framework/ui/DockCardProgress.h"
 
+#include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
 
@@ -104,12 +108,56 @@ TEST_F(MailOnSimulatedDesktop, TheCardListsOpensAMessageAndHandsAReplyToMail)
     EXPECT_EQ(mail.opened().size(), 1) << "nothing is sent without a selected message";
 }
 
+// Busy starts only once the permission is there, and the card shows a small
+// indicator exactly while the service is busy; rows show the subject over
+// the sender, the unread ones marked.
+TEST_F(MailOnSimulatedDesktop, TheCardShowsWorkWhileBusyAndLaysOutItsRows)
+{
+    world.desktop.launch(QStringLiteral("com.apple.mail"));
+    EmailCard card(application(QStringLiteral("com.apple.mail")), store(), nullptr);
+    QList<std::pair<bool, bool>> seen; // busy, indicator shown
+    QObject::connect(&service(), &Observable::changed, &card, [&] {
+        const char* name = card.view() == EmailCard::View::notConnected ? "connectBusy"
+            : card.view() == EmailCard::View::list                      ? "listBusy"
+                                                                        : "messageBusy";
+        seen.append({service().busy(), !card.findChild<DockCardProgress*>(QLatin1String(name))->isHidden()});
+    });
+    card.show();
+    ASSERT_TRUE(test::waitUntil([&] { return card.view() == EmailCard::View::list && !service().busy(); }, 20000));
+    card.messageRows().first()->click();
+    ASSERT_TRUE(test::waitUntil([&] { return !service().busy(); }, 20000));
+    EXPECT_TRUE(std::ranges::any_of(seen, [](const auto& state) { return state.first; }));
+    for (const auto& [busy, shown] : seen)
+        EXPECT_EQ(busy, shown);
+
+    card.press(QStringLiteral("back"));
+    const QList<QAbstractButton*> rows = card.messageRows();
+    ASSERT_EQ(rows.size(), 2);
+    for (QAbstractButton* row : rows) {
+        const auto* subject = row->findChild<DockCardLimitedLabel*>(QStringLiteral("messageSubject"));
+        const auto* sender = row->findChild<QLabel*>(QStringLiteral("messageSender"));
+        ASSERT_TRUE(subject && sender);
+        EXPECT_EQ(subject->maximumLines(), 2);
+        EXPECT_LT(sender->font().pointSizeF(), subject->font().pointSizeF());
+        EXPECT_EQ(subject->font().weight() == QFont::DemiBold, row->accessibleDescription() == EmailCard::tr("Unread"));
+    }
+
+    seen.clear();
+    world.desktop.faults().arm(QStringLiteral("automation.consent"), SimFault::refuse({}, 1));
+    service().refresh(true);
+    ASSERT_TRUE(test::waitUntil([&] { return !service().connected(); }, 20000));
+    EXPECT_FALSE(seen.isEmpty());
+    for (const auto& [busy, shown] : seen)
+        EXPECT_FALSE(busy) << "a refused permission never makes the service busy";
+}
+
 TEST_F(MailOnSimulatedDesktop, ComposeKeepsItsDraftHandsItOverAndLeavesForeignNotesAlone)
 {
     SimInstalledApplication thunderbird;
     thunderbird.bundleIdentifier = QStringLiteral("org.mozilla.Thunderbird");
     thunderbird.name = QStringLiteral("Thunderbird");
-    thunderbird.urlSchemes = {QStringLiteral("mailto")};
+    // Not the desktop's mailto handler: the draft still goes to it.
+    thunderbird.urlSchemes = {};
     const QUrl path = QUrl::fromLocalFile(world.desktop.addApplication(thunderbird).path);
     world.pin({mailApp, path});
     const DockApplication item = application(QStringLiteral("org.mozilla.Thunderbird"));
@@ -126,8 +174,20 @@ TEST_F(MailOnSimulatedDesktop, ComposeKeepsItsDraftHandsItOverAndLeavesForeignNo
         world.scheduler.runDue();
         ASSERT_FALSE(world.desktop.openedURLs().isEmpty());
         const SimDesktop::OpenedURLs opened = world.desktop.openedURLs().last();
+        EXPECT_EQ(opened.bundleIdentifier, QStringLiteral("org.mozilla.Thunderbird"));
         EXPECT_EQ(opened.urls.first().scheme(), QStringLiteral("mailto"));
         EXPECT_TRUE(opened.urls.first().query(QUrl::FullyEncoded).contains(QStringLiteral("subject=Hello%20there")));
+
+        // A failed hand-off shows the failure's own text, which stays after a later success.
+        const QString failure = QStringLiteral("The application is not installed.");
+        world.desktop.faults().arm(QStringLiteral("workspace.open"), SimFault::fail({QStringLiteral("Sim"), 1, failure}, 1));
+        card.continueInEmail();
+        world.scheduler.runDue();
+        EXPECT_EQ(card.errorText(), failure);
+        card.continueInEmail();
+        world.scheduler.runDue();
+        EXPECT_EQ(world.desktop.openedURLs().size(), 2);
+        EXPECT_EQ(card.errorText(), failure);
     }
     {
         EmailCard again(item, store(), nullptr);

@@ -154,6 +154,19 @@ protected:
         return app;
     }
     MeetingService& service() { return world.store->meetings(); }
+    // Zoom runs, is followed and is in a call; its tile's face as made now.
+    int zoomInACall()
+    {
+        const int pid = world.desktop.launch(zoomBundle);
+        service().setMonitoredApplications({zoomBundle});
+        apps.startZoomCall(pid);
+        return pid;
+    }
+    std::shared_ptr<const MeetingTile> zoomTile(const std::shared_ptr<DockWidgetView::LiveState>& state)
+    {
+        return std::dynamic_pointer_cast<const MeetingTile>(
+            MeetingTile::make(*world.store, application(zoomBundle, QStringLiteral("zoom.us")), state));
+    }
 
     test::DockStoreTestWorld world;
     SimMeetingApps apps{world.platform.desktop().accessibility(), world.platform.simAudioProcesses()};
@@ -208,12 +221,9 @@ TEST_F(MeetingWidgets, TilesAndCardsCountAsShownWhileTheyShow)
 
 TEST_F(MeetingWidgets, TheTilesMicrophoneTogglesALiveSimulatedCall)
 {
-    const int zoom = world.desktop.launch(zoomBundle);
-    service().setMonitoredApplications({zoomBundle});
-    apps.startZoomCall(zoom);
-    const DockApplication app = application(zoomBundle, QStringLiteral("zoom.us"));
+    const int zoom = zoomInACall();
     auto state = MeetingTile::makeState(*world.store, nullptr);
-    auto body = std::dynamic_pointer_cast<const MeetingTile>(MeetingTile::make(*world.store, app, state));
+    auto body = zoomTile(state);
     ASSERT_TRUE(body);
     ASSERT_TRUE(body->content().call);
     EXPECT_EQ(body->content().duration, QStringLiteral("Just started · Mic on"));
@@ -230,7 +240,7 @@ TEST_F(MeetingWidgets, TheTilesMicrophoneTogglesALiveSimulatedCall)
     world.scheduler.advance(MeetingService::firstConfirmation);
     EXPECT_EQ(service().calls().value(zoomBundle).muted, true);
     EXPECT_TRUE(std::dynamic_pointer_cast<MeetingTileState>(state)->lastClick());
-    body = std::dynamic_pointer_cast<const MeetingTile>(MeetingTile::make(*world.store, app, state));
+    body = zoomTile(state);
     EXPECT_EQ(body->content().duration, QStringLiteral("Just started · Muted"));
     EXPECT_EQ(body->actions().value(0).name, QStringLiteral("toggleMicrophone"));
 
@@ -245,6 +255,63 @@ TEST_F(MeetingWidgets, TheTilesMicrophoneTogglesALiveSimulatedCall)
     const QColor centre = image.pixelColor(mic.toPoint() + QPoint(0, int(body->microphoneRect(bodyRect, face).height() / 2) - 3));
     EXPECT_GT(centre.red(), 200);
     EXPECT_LT(centre.green(), 100);
+}
+
+TEST_F(MeetingWidgets, ThePendingRingTurnsOnTheTileUnlessMotionIsReduced)
+{
+    zoomInACall();
+    auto state = MeetingTile::makeState(*world.store, nullptr);
+    const auto tile = [&] { return zoomTile(state); };
+    const QRectF bodyRect(0, 0, 220, 60);
+    const auto picture = [&](const MeetingTile& body, bool reduceMotion) {
+        DockWidgetView::Face face;
+        face.kind = DockWidgetKind::meeting;
+        face.reduceMotion = reduceMotion;
+        QImage image(220, 60, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        body.paintBody(painter, bodyRect, face);
+        return image;
+    };
+    EXPECT_EQ(tile()->timelineInterval(), 1.0); // a settled call: its duration alone
+
+    // A toggle in flight: the ring turns between frames, redrawn 30 times a second.
+    tile()->controlAt(bodyRect, DockWidgetView::Face{}, tile()->microphoneRect(bodyRect, DockWidgetView::Face{}).center())();
+    const auto first = tile();
+    ASSERT_TRUE(first->content().call && first->content().call->pending);
+    EXPECT_EQ(first->timelineInterval(), MeetingTile::ringFrameSeconds);
+    world.scheduler.advance(0.2);
+    const auto later = tile();
+    EXPECT_FALSE(later->sameAs(*first));
+    EXPECT_NE(picture(*first, false), picture(*later, false));
+    // Reduced motion: the still, dimmed form, the same at every frame.
+    EXPECT_EQ(picture(*first, true), picture(*later, true));
+    EXPECT_NE(picture(*first, true), picture(*first, false));
+
+    // Settled: no ring, no fast redraws.
+    world.scheduler.advance(MeetingService::firstConfirmation);
+    EXPECT_FALSE(tile()->content().call->pending);
+    EXPECT_EQ(tile()->timelineInterval(), 1.0);
+}
+
+TEST_F(MeetingWidgets, TheSimulatedDesktopsZoomIsInACallWhileItRuns)
+{
+    service().setMonitoredApplications({zoomBundle});
+    apps.followZoom(world.desktop);
+    EXPECT_TRUE(service().calls().isEmpty());
+    const int zoom = world.desktop.launch(zoomBundle);
+    ASSERT_TRUE(service().calls().contains(zoomBundle));
+    EXPECT_FALSE(apps.isMuted(zoom));
+    // Its microphone answers the meeting controls.
+    service().toggleMute(application(zoomBundle, QStringLiteral("zoom.us")));
+    world.scheduler.advance(MeetingService::firstConfirmation);
+    EXPECT_EQ(service().calls().value(zoomBundle).muted, true);
+    world.desktop.terminate(zoom);
+    world.scheduler.advance(MeetingService::callEndingDelay);
+    EXPECT_TRUE(service().calls().isEmpty());
+    // Launched again, it is in a call again.
+    world.desktop.launch(zoomBundle);
+    EXPECT_TRUE(service().calls().contains(zoomBundle));
 }
 
 TEST_F(MeetingWidgets, AFailureSoonAfterTheTilesOwnClickOpensTheCard)

@@ -44,7 +44,7 @@ TEST(ClockTiles, RedrawAtTheirOwnPaceAndDrawTheFaceInTheShorterSide)
 {
     EXPECT_EQ(DigitalClockTile(false).timelineInterval(), 60.0);
     EXPECT_EQ(DigitalClockTile(true).timelineInterval(), 1.0);
-    EXPECT_EQ(AnalogClockTile().timelineInterval(), 1.0);
+    EXPECT_EQ(AnalogClockTile(QDateTime()).timelineInterval(), 1.0);
     EXPECT_EQ(AnalogClockTile::radius(QSizeF(120, 60)), 24);
 
     // The analog face is white in a dark dock too, and the second hand red.

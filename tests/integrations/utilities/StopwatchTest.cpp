@@ -7,6 +7,14 @@
 
 namespace morvick::stopwatch_test {
 
+DockWidgetView::Face stopwatchFace()
+{
+    DockWidgetView::Face face;
+    face.kind = DockWidgetKind::stopwatch;
+    face.iconSize = 60;
+    return face;
+}
+
 TEST(StopwatchState, CountsMinutesSecondsAndTenthsWithoutRounding)
 {
     const std::pair<double, const char*> cases[] = {
@@ -40,9 +48,7 @@ TEST(StopwatchTile, ItsButtonsDriveTheOneStopwatchOfTheStore)
 {
     test::DockStoreTestWorld world;
     DockStore& store = world.makeStore();
-    DockWidgetView::Face face;
-    face.kind = DockWidgetKind::stopwatch;
-    face.iconSize = 60;
+    DockWidgetView::Face face = stopwatchFace();
     face.time = store.now();
     const QRectF body(0, 0, 200, 60);
     const auto parts = StopwatchTile::layout(body, face);
@@ -66,6 +72,41 @@ TEST(StopwatchTile, ItsButtonsDriveTheOneStopwatchOfTheStore)
 
     tile->controlAt(body, face, parts.reset.center())();
     EXPECT_EQ(store.stopwatch(), StopwatchState{});
+}
+
+// From a hundred minutes the frame fits three minute digits, reads what the
+// store's clock says, and keeps its width after a reset while the tile lives.
+TEST(StopwatchTile, WidensForMoreMinuteDigitsAndKeepsItsWidth)
+{
+    test::DockStoreTestWorld world;
+    DockStore& store = world.makeStore();
+    const DockWidgetView::Face face = stopwatchFace();
+    const QRectF body(0, 0, 260, 60);
+    const auto kept = std::make_shared<StopwatchTileState>();
+    const auto narrow = StopwatchTile::layout(body, face, 2);
+
+    store.setStopwatch(store.stopwatch().toggled(store.now()));
+    world.scheduler.advance(5999.9);
+    auto tile = StopwatchTile::make(store, kept);
+    EXPECT_EQ(kept->minuteDigits, 2);
+    EXPECT_EQ(tile->accessibilityValue(), "99:59.9");
+    world.scheduler.advance(0.1);
+    tile = StopwatchTile::make(store, kept);
+    EXPECT_EQ(kept->minuteDigits, 3);
+    EXPECT_EQ(tile->accessibilityValue(), "100:00.0");
+    const auto wide = StopwatchTile::layout(body, face, 3);
+    EXPECT_GT(wide.digits.width(), narrow.digits.width());
+    EXPECT_GE(wide.toggle.left(), wide.digits.right()) << "the buttons stand clear of the digits";
+    // The play button moved with the wider frame: a click there still reaches it.
+    tile->controlAt(body, face, wide.toggle.center())();
+    EXPECT_FALSE(store.stopwatch().isRunning());
+
+    store.setStopwatch(StopwatchState{});
+    tile = StopwatchTile::make(store, kept);
+    EXPECT_EQ(kept->minuteDigits, 3);
+    EXPECT_TRUE(tile->sameAs(StopwatchTile(store, StopwatchState{}, 3)));
+    EXPECT_FALSE(tile->sameAs(StopwatchTile(store, StopwatchState{}, 2)));
+    EXPECT_EQ(StopwatchTile::minuteDigitsOf("1234:00.0"), 4);
 }
 
 } // namespace morvick::stopwatch_test

@@ -80,10 +80,41 @@ TEST(TimerTile, PlayStartsFocusPausesAndResumesAndResetWaitsForAnActiveTimer)
     EXPECT_FALSE(store.timer().isActive());
 }
 
+// Without motion the ring moves only when its digits change: whole minutes
+// above one minute, whole seconds in the last one.
+TEST(TimerTile, ARingThatMayNotAnimateStepsWithItsDigits)
+{
+    test::DockStoreTestWorld world;
+    DockStore& store = world.makeStore();
+    ASSERT_TRUE(store.startTimer(TimerState::Phase::custom, store.now(), 600));
+    const auto tile = TimerTile::make(store);
+    const auto* timer = dynamic_cast<const TimerTile*>(tile.get());
+    ASSERT_TRUE(timer);
+    const QDateTime start = store.now();
+    const struct { double after; double stepped; } cases[] = {
+        {0, 1}, {0.5, 1}, {59.9, 1}, {60.1, 540.0 / 600}, {539.5, 120.0 / 600}, {540.5, 60.0 / 600},
+        {541.2, 59.0 / 600}, {599.9, 1.0 / 600}, {600, 0},
+    };
+    for (const auto& row : cases) {
+        const QDateTime at = start.addMSecs(qint64(row.after * 1000));
+        EXPECT_DOUBLE_EQ(timer->strokeEnd(at, false), row.stepped) << row.after;
+        EXPECT_NEAR(timer->strokeEnd(at, true), 1 - row.after / 600, 1e-9) << row.after;
+    }
+    store.pauseTimer(start.addSecs(90));
+    const auto paused = TimerTile::make(store);
+    EXPECT_DOUBLE_EQ(dynamic_cast<const TimerTile*>(paused.get())->strokeEnd(start.addSecs(200), false), 510.0 / 600)
+        << "a paused ring shows the share left as it is";
+}
+
 } // namespace morvick::timer_tile_test
 
 #include "integrations/utilities/ui/TimerCard.h"
 
+#include "support/TestSupport.h"
+
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -135,6 +166,48 @@ TEST(TimerCard, FollowsTheTimerAndEditsItsSettings)
     card.focusMinutes()->setValue(30);
     EXPECT_EQ(store.preferences().pomodoroFocusMinutes, 30);
     EXPECT_EQ(card.clockLabel()->text(), "30:00");
+}
+
+TEST(TimerCard, ListsTheShortcutsWhenShownAndKeepsThePickerWhileTheListStands)
+{
+    test::TempFolder folder;
+    const QString log = folder.file(QStringLiteral("lists.log"));
+    const QString tool = folder.file(QStringLiteral("shortcuts"));
+    QFile script(tool);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\n"
+                                "echo \"$@\" >> '%1'\n"
+                                "printf 'Focus Mode (1B4E28BA-2FA1-11D2-883F-0016D3CCA427)\\nLights (2C4E28BA-2FA1-11D2-883F-0016D3CCA427)\\n'\n")
+                     .arg(log)
+                     .toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    test::DockStoreTestWorld world;
+    world.shortcutsTool = tool;
+    DockStore& store = world.makeStore();
+
+    auto card = std::make_unique<TimerCard>(store);
+    QComboBox* picker = card->shortcutPicker();
+    ASSERT_TRUE(test::waitUntil([&] { return picker->count() == 3; }));
+    EXPECT_EQ(picker->itemText(1), "Focus Mode");
+    EXPECT_EQ(picker->itemText(2), "Lights");
+
+    // A change of the store elsewhere leaves the entries (and an open popup) alone.
+    const QAbstractItemModel* model = picker->model();
+    const auto rebuilt = QObject::connect(model, &QAbstractItemModel::rowsRemoved, [] { ADD_FAILURE() << "the picker was rebuilt"; });
+    picker->setCurrentIndex(2);
+    emit picker->activated(2);
+    EXPECT_EQ(store.preferences().focusShortcutName, QStringLiteral("Lights"));
+    card->focusMinutes()->setValue(35);
+    EXPECT_EQ(picker->currentIndex(), 2);
+    QObject::disconnect(rebuilt);
+
+    // A second card within the listing's freshness lists nothing again.
+    card = std::make_unique<TimerCard>(store);
+    QCoreApplication::processEvents();
+    QFile calls(log);
+    ASSERT_TRUE(calls.open(QIODevice::ReadOnly));
+    EXPECT_EQ(calls.readAll().count('\n'), 1);
 }
 
 } // namespace morvick::timer_card_test

@@ -1,11 +1,15 @@
 #include "widgets/framework/ui/DockApplicationCard.h"
 
 #include "dock/model/DockStoreTestWorld.h"
+#include "integrations/utilities/ui/LiveTileCardView.h"
+#include "integrations/utilities/ui/StopwatchTile.h"
+#include "support/TestSupport.h"
 #include "widgets/framework/DockInteractionState.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 
 #include <QLabel>
 #include <QMenu>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -118,4 +122,37 @@ TEST_F(ApplicationCardFixture, InACardTheOpenButtonClosesTheCardBeforeTheLaunch)
     card->chooseWidget(std::nullopt);
     EXPECT_FALSE(anchor.isOpen());
     EXPECT_FALSE(world.store->widgetKind(application));
+}
+
+// The stopwatch's card is its tile, live: its buttons run the one stopwatch
+// and the digits move while it runs.
+TEST(ApplicationCardLiveTile, TheStopwatchCardIsItsTileWithWorkingButtons)
+{
+    DockStoreTestWorld world;
+    world.pin({world.install(QStringLiteral("com.apple.clock"), QStringLiteral("Clock"))});
+    world.makeStore();
+    DockInteractionState interaction;
+    const DockApplication application = world.application(QStringLiteral("com.apple.clock"));
+    world.store->setWidget(application, DockWidgetKind::stopwatch);
+    DockApplicationCard card(application, *world.store, &interaction);
+    ASSERT_EQ(card.widgetKind(), DockWidgetKind::stopwatch);
+    card.show();
+    auto* tile = card.findChild<LiveTileCardView*>(QStringLiteral("liveTile"));
+    ASSERT_TRUE(tile);
+    const auto control = [&](bool toggle) {
+        const auto parts = StopwatchTile::layout(tile->bodyRect(), tile->face());
+        return (toggle ? parts.toggle : parts.reset).center().toPoint();
+    };
+    const auto shown = [&] { return tile->face().live ? tile->face().live->accessibilityValue() : QString(); };
+
+    EXPECT_EQ(shown(), "00:00.0");
+    QTest::mouseClick(tile, Qt::LeftButton, {}, control(true));
+    ASSERT_TRUE(world.store->stopwatch().isRunning());
+    world.scheduler.advance(75.36);
+    ASSERT_TRUE(test::waitUntil([&] { return shown() == "01:15.3"; })) << shown().toStdString();
+    QTest::mouseClick(tile, Qt::LeftButton, {}, control(true));
+    EXPECT_FALSE(world.store->stopwatch().isRunning());
+    QTest::mouseClick(tile, Qt::LeftButton, {}, control(false));
+    EXPECT_EQ(world.store->stopwatch(), StopwatchState{});
+    EXPECT_EQ(shown(), "00:00.0");
 }

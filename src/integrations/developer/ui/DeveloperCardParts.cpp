@@ -1,5 +1,6 @@
 #include "integrations/developer/ui/DeveloperCardParts.h"
 
+#include "widgets/framework/DockTileAnimations.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockCardControls.h"
 
@@ -7,8 +8,11 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGraphicsOpacityEffect>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -162,3 +166,85 @@ void drawSymbol(QPainter& painter, const QString& name, const QRectF& box, const
 }
 
 } // namespace morvick::DeveloperTilePaint
+
+namespace morvick {
+
+bool DeveloperCardParts::cardMoves(const QWidget* widget, bool animationsEnabled)
+{
+    if (!animationsEnabled)
+        return false;
+    const DockCardWindow* window = DockCardWindow::of(widget);
+    return !(window && window->anchor() && window->anchor()->reducesMotion());
+}
+
+namespace {
+
+// How long the card spring takes to come within a thousandth of its end.
+int cardSpringMilliseconds()
+{
+    const double decay = DeveloperCardSpring::damping * 2.0 * std::numbers::pi / DeveloperCardSpring::response;
+    return int(std::ceil(std::log(1000.0) / decay * 1000.0));
+}
+
+} // namespace
+
+DeveloperCardSpring::DeveloperCardSpring(QWidget* section)
+    : QObject(section), m_section(section)
+{
+    m_clock.setStartValue(0.0);
+    m_clock.setEndValue(cardSpringMilliseconds() / 1000.0);
+    m_clock.setDuration(cardSpringMilliseconds());
+    connect(&m_clock, &QVariantAnimation::valueChanged, this, [this](const QVariant& elapsed) { step(elapsed.toDouble()); });
+    connect(&m_clock, &QVariantAnimation::finished, this, [this] { finish(); });
+}
+
+int DeveloperCardSpring::standingHeight() const
+{
+    return m_section->isHidden() ? 0 : m_section->height();
+}
+
+void DeveloperCardSpring::play(int fromHeight, bool showing, bool freshContent)
+{
+    m_clock.stop();
+    m_showing = showing;
+    m_from = fromHeight;
+    m_to = showing ? m_section->sizeHint().height() : 0;
+    m_fadeFrom = (fromHeight == 0 || freshContent) && showing ? 0.0 : 1.0;
+    if (!m_fade) {
+        m_fade = new QGraphicsOpacityEffect(m_section);
+        m_section->setGraphicsEffect(m_fade); // the section owns it from here
+    }
+    m_section->setVisible(true);
+    step(0);
+    m_clock.start();
+}
+
+void DeveloperCardSpring::settle(bool showing)
+{
+    m_clock.stop();
+    m_showing = showing;
+    finish();
+}
+
+void DeveloperCardSpring::step(double elapsed)
+{
+    // The spring may overshoot its end a little; the fade may not.
+    const double reach = DockTileAnimations::spring(elapsed, response, damping);
+    m_section->setMaximumHeight(std::max(0, int(std::lround(m_from + (m_to - m_from) * reach))));
+    if (m_fade) {
+        const double fadeTo = m_showing ? 1.0 : 0.0;
+        m_fade->setOpacity(std::clamp(m_fadeFrom + (fadeTo - m_fadeFrom) * reach, 0.0, 1.0));
+    }
+}
+
+void DeveloperCardSpring::finish()
+{
+    m_section->setMaximumHeight(QWIDGETSIZE_MAX);
+    if (m_fade) {
+        m_section->setGraphicsEffect(nullptr); // deletes it
+        m_fade = nullptr;
+    }
+    m_section->setVisible(m_showing);
+}
+
+} // namespace morvick

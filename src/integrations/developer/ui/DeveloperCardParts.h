@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QVariantAnimation>
 #include <QWidget>
 #include <functional>
 
+class QGraphicsOpacityEffect;
 class QLabel;
 class QPainter;
 class QPushButton;
@@ -36,7 +38,45 @@ void setSymbol(QLabel* label, const QString& symbol, double points, const QColor
 // The orange line that tells why the last action failed; hidden at first.
 QLabel* failureLabel(QWidget* parent);
 
+// Whether the card `widget` sits in moves: the dock's animations are on and
+// the system does not ask for reduced motion.
+bool cardMoves(const QWidget* widget, bool animationsEnabled);
+
 } // namespace DeveloperCardParts
+
+// A card section that springs to its new height when what it shows changes
+// (response 0.25 s, damping 0.85): new content fades in as it grows, and a
+// section going away shrinks and fades before it hides.
+class DeveloperCardSpring final : public QObject {
+public:
+    static constexpr double response = 0.25;
+    static constexpr double damping = 0.85;
+
+    explicit DeveloperCardSpring(QWidget* section);
+    // The section's height as it stands now (0 while hidden); taken before
+    // its content changes.
+    int standingHeight() const;
+    // From `fromHeight` to the height of what it now holds (or to nothing);
+    // `freshContent`: what it holds was replaced, so it fades in.
+    void play(int fromHeight, bool showing, bool freshContent);
+    // Shown or hidden at once; a play under way stops where it would end.
+    void settle(bool showing);
+    bool playing() const { return m_clock.state() == QAbstractAnimation::Running; }
+    // Where the section stands once any play has ended.
+    bool showing() const { return m_showing; }
+
+private:
+    void step(double elapsed);
+    void finish();
+
+    QWidget* m_section;
+    QVariantAnimation m_clock;
+    QGraphicsOpacityEffect* m_fade = nullptr;
+    int m_from = 0;
+    int m_to = 0;
+    double m_fadeFrom = 1;
+    bool m_showing = true;
+};
 
 // What the developer tiles paint with.
 namespace DeveloperTilePaint {

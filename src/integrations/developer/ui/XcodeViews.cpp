@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 #include <algorithm>
 #include <cmath>
 
@@ -655,6 +656,17 @@ std::function<void()> XcodeTile::controlAt(const QRectF& body, const DockWidgetV
     return {};
 }
 
+QList<std::pair<QString, QRectF>> XcodeTile::controlRects(const QRectF& body, const DockWidgetView::Face& face) const
+{
+    const Layout parts = layout(body, face);
+    QList<std::pair<QString, QRectF>> rects{{QStringLiteral("target"), parts.target}};
+    if (!parts.error.isEmpty())
+        rects.append({QStringLiteral("error"), parts.error});
+    for (qsizetype i = 0; i < parts.buttons.size() && i < m_content.actions.size(); ++i)
+        rects.append({ApplicationActionService::rawValue(serviceAction(m_content.actions[i])), parts.buttons[i]});
+    return rects;
+}
+
 QString XcodeTile::toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const
 {
     const Layout parts = layout(body, face);
@@ -715,13 +727,22 @@ ApplicationActionFeedback::ApplicationActionFeedback(const DockApplication& appl
 
 ApplicationActionFeedback::~ApplicationActionFeedback() = default;
 
+namespace {
+const char* const privacySettingsAddress = "x-apple.systempreferences:com.apple.preference.security?";
+}
+
+QUrl ApplicationActionFeedback::accessibilitySettingsAddress()
+{
+    return QUrl(QLatin1String(privacySettingsAddress) + QStringLiteral("Privacy_Accessibility"));
+}
+
 std::optional<QUrl> ApplicationActionFeedback::settingsAddress(const ApplicationActionService& service, const QString& id)
 {
     const bool accessibility = service.accessibilityRequired().contains(id);
     if (!accessibility && !service.automationRequired().contains(id))
         return std::nullopt;
-    const QUrl url(QStringLiteral("x-apple.systempreferences:com.apple.preference.security?")
-                   + (accessibility ? QStringLiteral("Privacy_Accessibility") : QStringLiteral("Privacy_Automation")));
+    const QUrl url = accessibility ? accessibilitySettingsAddress()
+                                   : QUrl(QLatin1String(privacySettingsAddress) + QStringLiteral("Privacy_Automation"));
     return url.isValid() ? std::optional(url) : std::nullopt;
 }
 
@@ -748,7 +769,11 @@ struct XcodeApplicationCard::Parts {
     QLabel* error = nullptr;
     QLabel* note = nullptr;
     QWidget* grid = nullptr;
+    DeveloperCardSpring* activitySpring = nullptr;
+    DeveloperCardSpring* gridSpring = nullptr;
+    QVariantAnimation progressGlide;
     QList<XcodeSession::Action> shown;
+    std::optional<XcodeSession::Activity> activity;
     bool built = false;
 };
 
@@ -804,8 +829,13 @@ XcodeApplicationCard::XcodeApplicationCard(const DockApplication& application, D
     p.progress = new QProgressBar(p.activityBlock);
     p.progress->setTextVisible(false);
     p.progress->setMaximumHeight(6);
+    p.progressGlide.setDuration(600);
+    p.progressGlide.setEasingCurve(QEasingCurve::OutCubic);
+    connect(&p.progressGlide, &QVariantAnimation::valueChanged, p.progress,
+            [bar = p.progress](const QVariant& value) { bar->setValue(value.toInt()); });
     activityLayout->addWidget(p.progress);
     layout->addWidget(p.activityBlock);
+    p.activitySpring = new DeveloperCardSpring(p.activityBlock);
 
     p.error = new QLabel(this);
     p.error->setWordWrap(true);
@@ -821,6 +851,7 @@ XcodeApplicationCard::XcodeApplicationCard(const DockApplication& application, D
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setVerticalSpacing(10);
     layout->addWidget(p.grid);
+    p.gridSpring = new DeveloperCardSpring(p.grid);
 
     layout->addWidget(new ApplicationActionFeedback(
         application, store.appActions(), [owner = &store](const QUrl& url) { owner->openLink(url); }, this));
@@ -836,6 +867,11 @@ XcodeApplicationCard::~XcodeApplicationCard() = default;
 QList<XcodeSession::Action> XcodeApplicationCard::shownActions() const
 {
     return m_parts->shown;
+}
+
+bool XcodeApplicationCard::springing() const
+{
+    return m_parts->activitySpring->playing() || m_parts->gridSpring->playing();
 }
 
 void XcodeApplicationCard::rebuild()
@@ -860,7 +896,8 @@ void XcodeApplicationCard::rebuild()
     p.picker->setText(XcodeTargetPicker::title(session));
 
     const XcodeSession::Activity activity = session.activity();
-    p.activityBlock->setVisible(activity != XcodeSession::Activity::idle);
+    const bool moves = DeveloperCardParts::cardMoves(this, p.store->preferences().animationsEnabled);
+    const int activityFrom = p.activitySpring->standingHeight();
     const QString symbol = session.state() == XcodeSession::RunState::running ? QStringLiteral("play.fill")
         : session.state() == XcodeSession::RunState::paused                   ? QStringLiteral("pause.fill")
                                                                                : QStringLiteral("hammer.fill");
@@ -873,12 +910,32 @@ void XcodeApplicationCard::rebuild()
         bar.setColor(QPalette::Highlight, accent);
         p.progress->setPalette(bar);
         if (const auto progress = session.progress()) {
+            const int value = int(std::lround(std::clamp(*progress, 0.0, 1.0) * 1000));
+            const bool determinate = p.progress->maximum() == 1000;
             p.progress->setRange(0, 1000);
-            p.progress->setValue(int(std::lround(std::clamp(*progress, 0.0, 1.0) * 1000)));
+            // A new value glides there with an ease-out over 0.6 s.
+            if (moves && determinate && p.progress->isVisible() && value != p.progress->value()) {
+                if (p.progressGlide.endValue().toInt() != value || p.progressGlide.state() != QAbstractAnimation::Running) {
+                    p.progressGlide.stop();
+                    p.progressGlide.setStartValue(p.progress->value());
+                    p.progressGlide.setEndValue(value);
+                    p.progressGlide.start();
+                }
+            } else if (p.progressGlide.state() != QAbstractAnimation::Running || p.progressGlide.endValue().toInt() != value) {
+                p.progressGlide.stop();
+                p.progress->setValue(value);
+            }
         } else {
+            p.progressGlide.stop();
             p.progress->setRange(0, 0); // indeterminate
         }
     }
+    const bool showsActivity = activity != XcodeSession::Activity::idle;
+    if (p.activity && *p.activity != activity && moves)
+        p.activitySpring->play(activityFrom, showsActivity, false);
+    else if (!p.activitySpring->playing() || p.activitySpring->showing() != showsActivity)
+        p.activitySpring->settle(showsActivity);
+    p.activity = activity;
 
     p.error->setText(session.error().value_or(QString()));
     p.error->setVisible(session.error().has_value());
@@ -891,6 +948,8 @@ void XcodeApplicationCard::rebuild()
     p.grid->setEnabled(enabled);
     if (p.built && actions == p.shown)
         return;
+    const bool springs = p.built && moves;
+    const int gridFrom = p.gridSpring->standingHeight();
     p.built = true;
     p.shown = actions;
     auto* grid = static_cast<QGridLayout*>(p.grid->layout());
@@ -918,6 +977,8 @@ void XcodeApplicationCard::rebuild()
         connect(button, &QPushButton::clicked, this, [store, application, action] { performXcodeAction(*store, application, action); });
         grid->addWidget(button, int(i / 2), int(i % 2));
     }
+    if (springs)
+        p.gridSpring->play(gridFrom, true, true);
 }
 
 } // namespace morvick

@@ -153,6 +153,7 @@ public:
     QString accessibilityValue() const override;
     QList<Action> actions() const override;
     std::function<void()> controlAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
+    QList<std::pair<QString, QRectF>> controlRects(const QRectF& body, const DockWidgetView::Face& face) const override;
     QString toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
     std::optional<double> timelineInterval() const override;
     std::optional<double> transitionFrom(const LiveBody& earlier) const override;
@@ -180,6 +181,8 @@ public:
     ~ApplicationActionFeedback() override;
     // The privacy pane the button opens, none when no permission is missing.
     static std::optional<QUrl> settingsAddress(const ApplicationActionService& service, const QString& id);
+    // Where the desktop grants Accessibility trust.
+    static QUrl accessibilitySettingsAddress();
 
 private:
     void rebuild();
@@ -196,6 +199,8 @@ public:
     ~XcodeApplicationCard() override;
     // For tests: the buttons in order, by action.
     QList<XcodeSession::Action> shownActions() const;
+    // Whether the activity or the actions are springing to a change.
+    bool springing() const;
 
 private:
     void rebuild();

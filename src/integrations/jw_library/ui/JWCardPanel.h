@@ -4,6 +4,9 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+class QHBoxLayout;
+class QLabel;
+
 namespace morvick {
 
 // The panel surface of the JW Library card: the text colour at 4.5 % in a
@@ -17,6 +20,13 @@ public:
         column->setSpacing(10);
     }
     QVBoxLayout* column() const { return static_cast<QVBoxLayout*>(layout()); }
+
+    // A panel saying something is on its way: the small progress indicator
+    // beside `text`, centred in a block at least 80 high.
+    static JWCardPanel* loading(const QString& text, QWidget* parent);
+    // `text` behind the warning symbol, both secondary, for a panel that
+    // says why there is nothing to show.
+    static QHBoxLayout* notice(QLabel* text, QWidget* owner);
 
 protected:
     void paintEvent(QPaintEvent*) override

@@ -8,8 +8,10 @@
 #include "widgets/framework/ui/DockCardControls.h"
 #include "widgets/framework/ui/DockCardStack.h"
 #include "widgets/framework/ui/DockCardDateControls.h"
+#include "widgets/framework/ui/DockEditingFocus.h"
 
 #include <QComboBox>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -17,6 +19,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <cmath>
 
 namespace morvick {
 
@@ -42,20 +46,10 @@ QLabel* wrappingLabel(QWidget* parent, double points, QFont::Weight weight = QFo
     return label;
 }
 
-QWidget* loadingPanel(const QString& text, QWidget* parent)
-{
-    auto* panel = new JWCardPanel(0, parent);
-    auto* label = new QLabel(text, panel);
-    label->setAlignment(Qt::AlignCenter);
-    label->setMinimumHeight(80);
-    label->setFont(dockCardFont(10));
-    panel->column()->addWidget(label);
-    return panel;
-}
-
 } // namespace
 
-JWLibraryCard::JWLibraryCard(const DockApplication& application, DockStore& store, QWidget* parent)
+JWLibraryCard::JWLibraryCard(
+    const DockApplication& application, DockStore& store, DockInteractionState* interaction, QWidget* parent)
     : QWidget(parent)
     , m_application(application)
     , m_store(store)
@@ -89,6 +83,12 @@ JWLibraryCard::JWLibraryCard(const DockApplication& application, DockStore& stor
     dateRow->addWidget(m_chip);
     dateRow->addStretch(1);
     m_today = linkButton(QStringLiteral("today"), tr("Today"), day);
+    // A capsule at 6 % of the text colour, 28 high.
+    QColor capsule = palette().color(QPalette::WindowText);
+    capsule.setAlphaF(0.06f);
+    m_today->setFixedHeight(28);
+    m_today->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 14px; padding: 0 10px; }")
+                               .arg(capsule.name(QColor::HexArgb)));
     dateRow->addWidget(m_today);
     auto* previous = new DockCardStepButton(QStringLiteral("chevron.left"), tr("Previous day"), day);
     previous->setObjectName(QStringLiteral("previousDay"));
@@ -99,6 +99,10 @@ JWLibraryCard::JWLibraryCard(const DockApplication& application, DockStore& stor
     dayColumn->addLayout(dateRow);
     m_picker = new DockCardMonthPicker(m_date, std::nullopt, day);
     m_picker->setVisible(false);
+    // A spring of 0.22 s, damped to 0.85, settles about like this curve.
+    m_pickerMotion = new QVariantAnimation(this);
+    m_pickerMotion->setDuration(220);
+    m_pickerMotion->setEasingCurve(QEasingCurve::OutCubic);
     dayColumn->addWidget(m_picker);
     connect(m_chip, &QAbstractButton::clicked, this, [this] {
         m_pickingDay = !m_pickingDay;
@@ -120,10 +124,10 @@ JWLibraryCard::JWLibraryCard(const DockApplication& application, DockStore& stor
     m_commentary = wrappingLabel(content, 13);
     content->column()->addWidget(new ContentSizedScrollView(280, m_commentary, content));
     m_dayPanels->addWidget(content);
-    m_dayPanels->addWidget(loadingPanel(tr("Loading daily text…"), m_dayPanels));
+    m_dayPanels->addWidget(JWCardPanel::loading(tr("Loading daily text…"), m_dayPanels));
     auto* unavailable = new JWCardPanel(14, m_dayPanels);
     m_dayMessage = wrappingLabel(unavailable, 10);
-    unavailable->column()->addWidget(m_dayMessage);
+    unavailable->column()->addLayout(JWCardPanel::notice(m_dayMessage, unavailable));
     auto* retryRow = new QHBoxLayout;
     auto* retry = linkButton(QStringLiteral("retryDay"), tr("Retry"), unavailable);
     connect(retry, &QPushButton::clicked, this, [this] { m_service.load(m_date, true); });
@@ -201,10 +205,10 @@ JWLibraryCard::JWLibraryCard(const DockApplication& application, DockStore& stor
     m_verseText->setObjectName(QStringLiteral("verseText"));
     versePanel->column()->addWidget(new ContentSizedScrollView(280, m_verseText, versePanel));
     m_versePanels->addWidget(versePanel);
-    m_versePanels->addWidget(loadingPanel(tr("Loading passage…"), m_versePanels));
+    m_versePanels->addWidget(JWCardPanel::loading(tr("Loading passage…"), m_versePanels));
     auto* errorPanel = new JWCardPanel(14, m_versePanels);
     m_bibleMessage = wrappingLabel(errorPanel, 10);
-    errorPanel->column()->addWidget(m_bibleMessage);
+    errorPanel->column()->addLayout(JWCardPanel::notice(m_bibleMessage, errorPanel));
     auto* retryBible = linkButton(QStringLiteral("retryChapter"), tr("Retry"), errorPanel);
     connect(retryBible, &QPushButton::clicked, this, [this] { m_service.bible().load(m_book, m_chapter, true); });
     errorPanel->column()->addWidget(retryBible, 0, Qt::AlignLeft);
@@ -234,6 +238,8 @@ JWLibraryCard::JWLibraryCard(const DockApplication& application, DockStore& stor
     // --- Music videos ---
     m_videoSection = new JWMusicVideoSection(m_service.musicVideos(), store.preferences().animationsEnabled, m_pages);
     m_pages->addWidget(m_videoSection);
+    // The dock keeps the keyboard while the user types a search.
+    m_searchFocus = new DockEditingFocus(m_videoSection->searchField(), interaction);
 
     // --- Footer ---
     auto* divider = new QFrame(this);
@@ -244,6 +250,9 @@ JWLibraryCard::JWLibraryCard(const DockApplication& application, DockStore& stor
     footer->setSpacing(14);
     auto* meetings = linkButton(QStringLiteral("meetings"), tr("Meetings"), this);
     auto* library = linkButton(QStringLiteral("library"), tr("Library"), this);
+    const QColor accent = DockCardEnvironment::of(this).accent;
+    meetings->setIcon(QIcon(dockCardSymbolPixmap(QStringLiteral("person.2"), 13, accent, this)));
+    library->setIcon(QIcon(dockCardSymbolPixmap(QStringLiteral("books.vertical"), 13, accent, this)));
     connect(meetings, &QPushButton::clicked, this, [this] {
         openLink(JWLibraryLinks::meetingsPageURL(m_service.sites(), m_service.today()), true);
     });
@@ -272,6 +281,12 @@ void JWLibraryCard::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     m_service.load(m_date, false);
+}
+
+void JWLibraryCard::hideEvent(QHideEvent* event)
+{
+    m_searchFocus->setEditing(false);
+    QWidget::hideEvent(event);
 }
 
 void JWLibraryCard::setDate(const QDate& date)
@@ -399,6 +414,53 @@ void JWLibraryCard::refresh()
     refreshBible();
 }
 
+bool JWLibraryCard::animatesPicker() const
+{
+    if (!m_store.preferences().animationsEnabled)
+        return false;
+    const DockCardWindow* window = DockCardWindow::of(this);
+    return !(window && window->anchor() && window->anchor()->reducesMotion());
+}
+
+void JWLibraryCard::showPicker(bool shown)
+{
+    if (shown == m_pickerShown)
+        return;
+    m_pickerShown = shown;
+    auto finish = [this] {
+        m_picker->setGraphicsEffect(nullptr);
+        m_picker->setMaximumHeight(QWIDGETSIZE_MAX);
+        m_picker->setVisible(m_pickerShown);
+    };
+    if (!animatesPicker() || !isVisible()) {
+        m_pickerMotion->stop();
+        finish();
+        return;
+    }
+    // It unfolds from the top edge as it fades in, and folds back as it goes;
+    // a reversal starts from where the last motion stood.
+    const double from = m_pickerMotion->state() == QAbstractAnimation::Running
+        ? m_pickerMotion->currentValue().toDouble()
+        : (shown ? 0.0 : 1.0);
+    m_pickerMotion->stop();
+    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(m_picker->graphicsEffect());
+    if (!fade) {
+        fade = new QGraphicsOpacityEffect(m_picker);
+        m_picker->setGraphicsEffect(fade);
+    }
+    const int fullHeight = m_picker->sizeHint().height();
+    QObject::disconnect(m_pickerMotion, nullptr, this, nullptr);
+    connect(m_pickerMotion, &QVariantAnimation::valueChanged, this, [this, fade, fullHeight](const QVariant& value) {
+        fade->setOpacity(value.toDouble());
+        m_picker->setMaximumHeight(int(std::lround(value.toDouble() * fullHeight)));
+    });
+    connect(m_pickerMotion, &QVariantAnimation::finished, this, finish);
+    m_picker->show();
+    m_pickerMotion->setStartValue(from);
+    m_pickerMotion->setEndValue(shown ? 1.0 : 0.0);
+    m_pickerMotion->start();
+}
+
 void JWLibraryCard::refreshDay()
 {
     const QString weekday = QLocale().dayName(m_date.dayOfWeek());
@@ -406,7 +468,7 @@ void JWLibraryCard::refreshDay()
     m_chip->setDate(m_date);
     m_chip->setOpen(m_pickingDay);
     m_picker->setSelection(m_date);
-    m_picker->setVisible(m_pickingDay);
+    showPicker(m_pickingDay);
     m_today->setVisible(m_date != m_service.today());
     const DayPanel panel = dayPanel();
     showDockCardPage(m_dayPanels, int(panel));

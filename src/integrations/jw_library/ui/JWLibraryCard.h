@@ -11,6 +11,7 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
+class QVariantAnimation;
 
 namespace morvick {
 
@@ -18,6 +19,8 @@ class DockCardDateChip;
 class DockCardMonthPicker;
 class DockCardStepButton;
 class DockCardTabs;
+class DockEditingFocus;
+class DockInteractionState;
 class DockStore;
 class JWLibraryService;
 class JWMusicVideoSection;
@@ -30,7 +33,8 @@ class JWLibraryCard final : public QWidget {
 public:
     enum Section { dailyText = 0, bible = 1, musicVideos = 2 };
 
-    JWLibraryCard(const DockApplication& application, DockStore& store, QWidget* parent = nullptr);
+    JWLibraryCard(const DockApplication& application, DockStore& store, DockInteractionState* interaction,
+        QWidget* parent = nullptr);
 
     QDate date() const { return m_date; }
     void setDate(const QDate& date);
@@ -55,10 +59,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void refresh();
     void refreshDay();
+    // The month picker opens and closes with its motion where motion is allowed.
+    void showPicker(bool shown);
+    bool animatesPicker() const;
     void refreshBible();
     void openLink(const QUrl& url, bool inBrowser);
     void chapterArrived();
@@ -79,6 +87,8 @@ private:
     QLabel* m_weekday = nullptr;
     DockCardDateChip* m_chip = nullptr;
     DockCardMonthPicker* m_picker = nullptr;
+    QVariantAnimation* m_pickerMotion = nullptr;
+    bool m_pickerShown = false;
     QPushButton* m_today = nullptr;
     QStackedWidget* m_dayPanels = nullptr;
     QLabel* m_scripture = nullptr;
@@ -99,6 +109,7 @@ private:
     std::optional<std::pair<qint64, qint64>> m_shownChapter;
     // Music videos.
     JWMusicVideoSection* m_videoSection = nullptr;
+    DockEditingFocus* m_searchFocus = nullptr;
 };
 
 } // namespace morvick

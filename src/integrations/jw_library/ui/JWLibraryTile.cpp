@@ -82,7 +82,7 @@ JWLibraryTile::Content JWLibraryTile::content(const JWLibraryService& service, c
         content.passage = reading->passage();
         content.reference = reading->reference();
     } else {
-        content.reference = QLocale().toString(today, QStringLiteral("d MMM"));
+        content.reference = dayAndMonth(today, QLocale());
     }
     content.read = service.readDays().contains(JWLibraryLinks::dayKey(today));
     const JWMusicVideoService& videos = service.musicVideos();
@@ -269,6 +269,16 @@ void JWLibraryTile::paintBackground(QPainter& painter, const QRectF& frame, cons
     const QDateTime at = face.time.isValid() ? face.time : QDateTime::currentDateTime();
     const QColor tint = PlaybackProgress::artworkTintColor(m_content.cover).value_or(face.accent);
     PlaybackProgress::paint(painter, frame, m_content.clock->fraction(at), tint, DockWidgetView::cornerRadius(face));
+}
+
+QString JWLibraryTile::dayAndMonth(const QDate& date, const QLocale& locale)
+{
+    // The locale's short date says whether the month goes before the day.
+    const QString shortFormat = locale.dateFormat(QLocale::ShortFormat);
+    const qsizetype month = shortFormat.indexOf(QLatin1Char('M'));
+    const qsizetype day = shortFormat.indexOf(QLatin1Char('d'));
+    const bool monthFirst = month >= 0 && day >= 0 && month < day;
+    return locale.toString(date, monthFirst ? QStringLiteral("MMM d") : QStringLiteral("d MMM"));
 }
 
 std::optional<double> JWLibraryTile::timelineInterval() const

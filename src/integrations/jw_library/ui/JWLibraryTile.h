@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+class QLocale;
+
 namespace morvick {
 
 class DockStore;
@@ -43,6 +45,9 @@ public:
     static std::shared_ptr<const DockWidgetView::LiveBody> make(DockStore& store);
     static Content content(const JWLibraryService& service, const QDate& today);
     static QString loadingText();
+    // The day and abbreviated month in the order `locale` writes dates
+    // ("Mar 7" in the United States, "7 Mar" in Britain).
+    static QString dayAndMonth(const QDate& date, const QLocale& locale);
     static QString transportTitle(int index);
 
     // Where the music-video face's parts sit in the body.

@@ -6,10 +6,12 @@
 #include "integrations/media/ui/PlayerArtwork.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockCardControls.h"
+#include "widgets/framework/ui/DockCardLimitedLabel.h"
 #include "widgets/framework/ui/DockCardStack.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -19,7 +21,9 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 #include <cmath>
+#include <utility>
 
 namespace morvick {
 
@@ -145,9 +149,66 @@ private:
     QImage m_image;
 };
 
-QToolButton* transportButton(const QString& name, const QString& title, QWidget* parent)
+// A transport button that answers a press: its symbol dims to 65 % and,
+// where the dock allows motion, shrinks to 0.88 about its centre, easing
+// out over 0.13 s each way.
+class JWPressableButton final : public QToolButton {
+public:
+    JWPressableButton(bool animationsEnabled, QWidget* parent)
+        : QToolButton(parent)
+        , m_animationsEnabled(animationsEnabled)
+    {
+        m_press.setDuration(130);
+        m_press.setEasingCurve(QEasingCurve::OutCubic);
+        connect(&m_press, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            m_scale = value.toDouble();
+            update();
+        });
+        connect(this, &QAbstractButton::pressed, this, [this] { pressTo(pressedScale); });
+        connect(this, &QAbstractButton::released, this, [this] { pressTo(1.0); });
+    }
+    double symbolScale() const { return m_scale; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setOpacity(isDown() ? 0.65 : 1.0);
+        const QPixmap picture = icon().pixmap(iconSize(), devicePixelRatioF());
+        const QSizeF side = picture.deviceIndependentSize();
+        painter.translate(width() / 2.0, height() / 2.0);
+        painter.scale(m_scale, m_scale);
+        painter.drawPixmap(QPointF(-side.width() / 2, -side.height() / 2), picture);
+    }
+
+private:
+    static constexpr double pressedScale = 0.88;
+
+    void pressTo(double scale)
+    {
+        m_press.stop();
+        const DockCardWindow* window = DockCardWindow::of(this);
+        const bool reducesMotion = window && window->anchor() && window->anchor()->reducesMotion();
+        if (!m_animationsEnabled || reducesMotion) {
+            m_scale = 1.0; // dimmed only
+            update();
+            return;
+        }
+        m_press.setStartValue(m_scale);
+        m_press.setEndValue(scale);
+        m_press.start();
+    }
+
+    bool m_animationsEnabled;
+    double m_scale = 1.0;
+    QVariantAnimation m_press;
+};
+
+QToolButton* transportButton(const QString& name, const QString& title, QWidget* parent,
+    std::optional<bool> pressableWithAnimations = std::nullopt)
 {
-    auto* button = new QToolButton(parent);
+    auto* button = pressableWithAnimations ? new JWPressableButton(*pressableWithAnimations, parent) : new QToolButton(parent);
     button->setObjectName(name);
     button->setAutoRaise(true);
     button->setToolTip(title);
@@ -207,10 +268,8 @@ JWMusicVideoSection::JWMusicVideoSection(JWMusicVideoService& videos, bool anima
     header->addWidget(artwork);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
-    m_title = new QLabel(nowPlaying);
+    m_title = new DockCardLimitedLabel(2, nowPlaying);
     m_title->setObjectName(QStringLiteral("nowPlayingTitle"));
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setWordWrap(true);
     m_title->setFont(dockCardFont(15, QFont::DemiBold));
     titles->addWidget(m_title);
     auto* artist = new QLabel(JWMusicVideoService::artistText(), nowPlaying);
@@ -257,9 +316,9 @@ JWMusicVideoSection::JWMusicVideoSection(JWMusicVideoService& videos, bool anima
     transport->setSpacing(20);
     transport->addStretch(1);
     m_shuffleToggle = transportButton(QStringLiteral("shuffleToggle"), tr("Shuffle"), nowPlaying);
-    auto* previous = transportButton(QStringLiteral("previousTrack"), tr("Previous Track"), nowPlaying);
-    m_playPause = transportButton(QStringLiteral("playPause"), tr("Play or Pause"), nowPlaying);
-    auto* next = transportButton(QStringLiteral("nextTrack"), tr("Next Track"), nowPlaying);
+    auto* previous = transportButton(QStringLiteral("previousTrack"), tr("Previous Track"), nowPlaying, m_animations);
+    m_playPause = transportButton(QStringLiteral("playPause"), tr("Play or Pause"), nowPlaying, m_animations);
+    auto* next = transportButton(QStringLiteral("nextTrack"), tr("Next Track"), nowPlaying, m_animations);
     auto* stop = transportButton(QStringLiteral("stopPlayback"), tr("Stop"), nowPlaying);
     for (QToolButton* button : {m_shuffleToggle, previous, m_playPause, next, stop})
         transport->addWidget(button);
@@ -334,12 +393,7 @@ JWMusicVideoSection::JWMusicVideoSection(JWMusicVideoService& videos, bool anima
     noMatchText->setFont(dockCardFont(10));
     noMatch->column()->addWidget(noMatchText);
     m_contents->addWidget(noMatch);
-    auto* loading = new JWCardPanel(0, m_contents);
-    auto* loadingText = new QLabel(tr("Loading music videos…"), loading);
-    loadingText->setAlignment(Qt::AlignCenter);
-    loadingText->setMinimumHeight(80);
-    loadingText->setFont(dockCardFont(10));
-    loading->column()->addWidget(loadingText);
+    auto* loading = JWCardPanel::loading(tr("Loading music videos…"), m_contents);
     m_contents->addWidget(loading);
     auto* unavailable = new JWCardPanel(14, m_contents);
     m_unavailable = new QLabel(unavailable);
@@ -347,7 +401,7 @@ JWMusicVideoSection::JWMusicVideoSection(JWMusicVideoService& videos, bool anima
     m_unavailable->setWordWrap(true);
     m_unavailable->setTextFormat(Qt::PlainText);
     m_unavailable->setFont(dockCardFont(10));
-    unavailable->column()->addWidget(m_unavailable);
+    unavailable->column()->addLayout(JWCardPanel::notice(m_unavailable, unavailable));
     auto* retry = new QPushButton(tr("Retry"), unavailable);
     retry->setObjectName(QStringLiteral("retryVideos"));
     retry->setFlat(true);
@@ -360,6 +414,10 @@ JWMusicVideoSection::JWMusicVideoSection(JWMusicVideoService& videos, bool anima
     m_contents->addWidget(unavailable);
     column->addWidget(m_contents);
 
+    m_playSwap.setDuration(200);
+    m_playSwap.setStartValue(0.0);
+    m_playSwap.setEndValue(1.0);
+    m_playSwap.setEasingCurve(QEasingCurve::OutCubic);
     m_tick.setInterval(1000);
     m_tick.setTimerType(Qt::CoarseTimer);
     connect(&m_tick, &QTimer::timeout, this, [this] { refreshProgress(); });
@@ -375,6 +433,49 @@ void JWMusicVideoSection::setQuery(const QString& query)
     if (m_search->text() != query)
         m_search->setText(query);
     refresh();
+}
+
+QWidget* JWMusicVideoSection::searchField() const { return m_search->lineEdit(); }
+
+void JWMusicVideoSection::setPlaySymbol(const QString& symbol)
+{
+    if (symbol == m_playSymbol)
+        return;
+    const QString before = std::exchange(m_playSymbol, symbol);
+    const QColor ink = palette().color(QPalette::WindowText);
+    const QPixmap to = dockCardSymbolPixmap(symbol, 22, ink, this);
+    m_playSwap.stop();
+    const DockCardWindow* window = DockCardWindow::of(this);
+    const bool reducesMotion = window && window->anchor() && window->anchor()->reducesMotion();
+    if (!m_animations || reducesMotion || before.isEmpty() || !isVisible()) {
+        m_playPause->setIcon(QIcon(to));
+        return;
+    }
+    // The old symbol shrinks and fades as the new one grows into its place.
+    const QPixmap from = dockCardSymbolPixmap(before, 22, ink, this);
+    QObject::disconnect(&m_playSwap, nullptr, this, nullptr);
+    connect(&m_playSwap, &QVariantAnimation::valueChanged, this, [this, from, to](const QVariant& value) {
+        const double progress = value.toDouble();
+        QPixmap frame(to.size());
+        frame.setDevicePixelRatio(to.devicePixelRatio());
+        frame.fill(Qt::transparent);
+        QPainter painter(&frame);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QSizeF side = to.deviceIndependentSize();
+        const auto draw = [&](const QPixmap& picture, double opacity, double scale) {
+            painter.save();
+            painter.setOpacity(opacity);
+            painter.translate(side.width() / 2, side.height() / 2);
+            painter.scale(scale, scale);
+            painter.drawPixmap(QPointF(-side.width() / 2, -side.height() / 2), picture);
+            painter.restore();
+        };
+        draw(from, 1 - progress, 1 - 0.4 * progress);
+        draw(to, progress, 0.6 + 0.4 * progress);
+        painter.end();
+        m_playPause->setIcon(QIcon(frame));
+    });
+    m_playSwap.start();
 }
 
 bool JWMusicVideoSection::showsNowPlaying() const { return m_videos && m_videos->current().has_value(); }
@@ -398,14 +499,12 @@ void JWMusicVideoSection::refresh()
     const std::optional<JWMusicVideo>& current = videos.current();
     m_nowPlaying->setVisible(current.has_value());
     if (current) {
-        m_title->setText(current->title);
+        m_title->setFullText(current->title);
         static_cast<JWVideoArtwork*>(m_artwork)->setImage(videos.cover());
         const QColor accent = DockCardEnvironment::of(this).accent;
         m_shuffleToggle->setIcon(QIcon(dockCardSymbolPixmap(QStringLiteral("shuffle"), 13,
             videos.shuffling() ? accent : palette().color(QPalette::PlaceholderText), this)));
-        m_playPause->setIcon(QIcon(dockCardSymbolPixmap(
-            videos.playing() ? QStringLiteral("pause.fill") : QStringLiteral("play.fill"), 22,
-            palette().color(QPalette::WindowText), this)));
+        setPlaySymbol(videos.playing() ? QStringLiteral("pause.fill") : QStringLiteral("play.fill"));
     }
     if (m_shown != m_rowsBuiltFor || current != m_rowsCurrent || videos.playing() != m_rowsPlaying)
         rebuildRows();

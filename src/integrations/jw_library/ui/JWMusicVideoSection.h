@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QWidget>
 #include <optional>
 
@@ -17,6 +18,7 @@ class QVBoxLayout;
 
 namespace morvick {
 
+class DockCardLimitedLabel;
 class DockCardSearchField;
 class JWMusicVideoService;
 
@@ -51,6 +53,8 @@ public:
     void dragTo(double seconds);
     void finishSeeking();
     std::optional<double> seekDraft() const { return m_seekDraft; }
+    // The search's text field, whose focus the card reports as editing.
+    QWidget* searchField() const;
 
 public slots:
     void refresh();
@@ -58,6 +62,7 @@ public slots:
 private:
     void rebuildRows();
     void refreshProgress();
+    void setPlaySymbol(const QString& symbol);
 
     QPointer<JWMusicVideoService> m_videos;
     bool m_animations = true;
@@ -71,7 +76,7 @@ private:
 
     QWidget* m_nowPlaying = nullptr;
     QLabel* m_artwork = nullptr;
-    QLabel* m_title = nullptr;
+    DockCardLimitedLabel* m_title = nullptr;
     QWidget* m_progress = nullptr;
     QSlider* m_slider = nullptr;
     QLabel* m_elapsed = nullptr;
@@ -87,6 +92,8 @@ private:
     QVBoxLayout* m_rowsLayout = nullptr;
     QLabel* m_unavailable = nullptr;
     QTimer m_tick;
+    QString m_playSymbol;
+    QVariantAnimation m_playSwap;
 };
 
 } // namespace morvick

@@ -6,11 +6,15 @@
 #include "widgets/framework/DockInteractionState.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockCardControls.h"
+#include "widgets/framework/ui/DockCardLimitedLabel.h"
+#include "widgets/framework/ui/DockCardProgress.h"
 #include "widgets/framework/ui/DockCardStack.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -47,6 +51,153 @@ QString subjectOrPlaceholder(const QString& subject)
     return subject.isEmpty() ? QCoreApplication::translate("Mail", "No subject", "Mail") : subject;
 }
 
+// A symbol as a label of its own, kept out of what assistive technology reads.
+QLabel* emailSymbol(const QString& name, double points, const QColor& color, QWidget* parent)
+{
+    auto* symbol = new QLabel(parent);
+    symbol->setPixmap(dockCardSymbolPixmap(name, points, color, parent));
+    symbol->setAccessibleName(QString());
+    symbol->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return symbol;
+}
+
+// The unread mark: a 6 × 6 dot in the accent, or clear for a read message
+// (the room stays).
+class EmailUnreadDot final : public QWidget {
+public:
+    EmailUnreadDot(const QColor& color, QWidget* parent)
+        : QWidget(parent)
+        , m_color(color)
+    {
+        setFixedSize(6, 11); // 5 down from the row's top
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_color);
+        painter.drawEllipse(QRectF(0, 5, 6, 6));
+    }
+
+private:
+    QColor m_color;
+};
+
+// The mailbox menu's label: the tray, the chosen account and the up-down
+// chevron on a capsule at 6 % of the text colour, 26 high.
+class EmailMailboxButton final : public QToolButton {
+public:
+    explicit EmailMailboxButton(QWidget* parent)
+        : QToolButton(parent)
+    {
+        setFont(dockCardFont(11, QFont::Medium));
+        setPopupMode(QToolButton::InstantPopup);
+        setCursor(Qt::PointingHandCursor);
+    }
+    QSize sizeHint() const override
+    {
+        return {int(std::ceil(padding * 2 + trayPoints + spacing * 2 + chevronPoints
+                    + QFontMetricsF(font()).horizontalAdvance(text()))),
+            height};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const DockCardEnvironment environment = DockCardEnvironment::of(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(environment.wash(isDown() ? 0.12 : 0.06));
+        painter.drawRoundedRect(QRectF(rect()), height / 2.0, height / 2.0);
+        double x = padding;
+        const auto drawSymbol = [&](const QString& name, double points) {
+            const QPixmap picture = dockCardSymbolPixmap(name, points, environment.secondary(), this);
+            const QSizeF side = picture.deviceIndependentSize();
+            painter.drawPixmap(QPointF(x, (height - side.height()) / 2.0), picture);
+            x += side.width() + spacing;
+        };
+        drawSymbol(QStringLiteral("tray"), trayPoints);
+        const double chevronX = width() - padding - chevronPoints;
+        painter.setPen(environment.primary());
+        painter.setFont(font());
+        const QRectF textRect(x, 0, std::max(0.0, chevronX - spacing - x), height);
+        painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+            QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, textRect.width()));
+        x = chevronX;
+        drawSymbol(QStringLiteral("chevron.up.chevron.down"), chevronPoints);
+    }
+
+private:
+    static constexpr double padding = 10;
+    static constexpr double spacing = 6;
+    static constexpr double trayPoints = 10;
+    static constexpr double chevronPoints = 8;
+    static constexpr int height = 26;
+};
+
+// A message in the list: the unread dot, the subject on up to two lines and
+// the sender below it. Its labels let the clicks through to the row.
+class EmailMessageRowButton final : public QAbstractButton {
+public:
+    EmailMessageRowButton(const MailMessageSummary& message, const QColor& accent, QWidget* parent)
+        : QAbstractButton(parent)
+    {
+        setCursor(Qt::PointingHandCursor);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(10, 10, 10, 10);
+        row->setSpacing(8);
+        auto* dot = new EmailUnreadDot(message.read ? QColor(Qt::transparent) : accent, this);
+        dot->setObjectName(QStringLiteral("unreadDot"));
+        row->addWidget(dot, 0, Qt::AlignTop);
+        auto* lines = new QVBoxLayout;
+        lines->setSpacing(3);
+        m_subject = new DockCardLimitedLabel(2, this);
+        m_subject->setObjectName(QStringLiteral("messageSubject"));
+        m_subject->setFont(dockCardFont(12, message.read ? QFont::Medium : QFont::DemiBold));
+        m_subject->setFullText(subjectOrPlaceholder(message.subject));
+        m_subject->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_sender = new QLabel(this);
+        m_sender->setObjectName(QStringLiteral("messageSender"));
+        m_sender->setTextFormat(Qt::PlainText);
+        m_sender->setFont(dockCardFont(10.5));
+        m_sender->setForegroundRole(QPalette::PlaceholderText);
+        m_sender->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_sender->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        m_sender->setText(message.sender);
+        m_senderText = message.sender;
+        lines->addWidget(m_subject);
+        lines->addWidget(m_sender);
+        row->addLayout(lines, 1);
+        setText(m_subject->fullText());
+        setAccessibleName(m_subject->fullText() + QStringLiteral(", ") + message.sender);
+        setAccessibleDescription(message.read ? EmailCard::tr("Read") : EmailCard::tr("Unread"));
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return layout()->sizeHint(); }
+    bool hasHeightForWidth() const override { return layout()->hasHeightForWidth(); }
+    int heightForWidth(int width) const override { return layout()->totalHeightForWidth(width); }
+
+protected:
+    void paintEvent(QPaintEvent*) override { }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QAbstractButton::resizeEvent(event);
+        // One line, cut with an ellipsis where it runs out of room.
+        m_sender->setText(m_sender->fontMetrics().elidedText(m_senderText, Qt::ElideRight, m_sender->width()));
+    }
+
+private:
+    DockCardLimitedLabel* m_subject = nullptr;
+    QLabel* m_sender = nullptr;
+    QString m_senderText;
+};
+
 } // namespace
 
 EmailCard::EmailCard(const DockApplication& application, DockStore& store, DockInteractionState* interaction, QWidget* parent)
@@ -74,9 +225,18 @@ EmailCard::EmailCard(const DockApplication& application, DockStore& store, DockI
     m_views->addWidget(buildReading());
     m_views->addWidget(buildCompose());
     layout->addWidget(m_views);
-    m_errorRow = textLabel(this, 10, QFont::Normal, true);
+    m_errorBox = new QWidget(this);
+    auto* errorRow = new QHBoxLayout(m_errorBox);
+    errorRow->setContentsMargins(0, 0, 0, 0);
+    errorRow->setSpacing(6);
+    errorRow->addWidget(emailSymbol(QStringLiteral("exclamationmark.circle"), 11,
+                            DockCardEnvironment::of(this).secondary(), m_errorBox),
+        0, Qt::AlignTop);
+    m_errorRow = textLabel(m_errorBox, 10, QFont::Normal, true);
     m_errorRow->setObjectName(QStringLiteral("error"));
-    layout->addWidget(m_errorRow);
+    m_errorRow->setForegroundRole(QPalette::PlaceholderText);
+    errorRow->addWidget(m_errorRow, 1);
+    layout->addWidget(m_errorBox);
 
     QPointer<EmailCard> self(this);
     connect(&m_mail, &Observable::changed, this, [self] {
@@ -126,6 +286,9 @@ QWidget* EmailCard::buildReading()
     connect(openMail, &QPushButton::clicked, this, [this] { m_store.launchApplication(m_application); });
     promptRow->addWidget(m_connect);
     promptRow->addWidget(openMail);
+    m_connectBusy = new DockCardProgress(prompt);
+    m_connectBusy->setObjectName(QStringLiteral("connectBusy"));
+    promptRow->addWidget(m_connectBusy);
     promptRow->addStretch(1);
     promptColumn->addLayout(promptRow);
     reading->addWidget(prompt);
@@ -137,24 +300,35 @@ QWidget* EmailCard::buildReading()
     listColumn->setSpacing(14);
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    m_mailboxMenu = new QToolButton(list);
+    m_mailboxMenu = new EmailMailboxButton(list);
     m_mailboxMenu->setObjectName(QStringLiteral("mailboxes"));
-    m_mailboxMenu->setPopupMode(QToolButton::InstantPopup);
-    m_mailboxMenu->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_mailboxMenu->setAutoRaise(true);
     m_mailboxMenu->setToolTip(tr("Mailboxes"));
     m_mailboxMenu->setAccessibleName(tr("Mailboxes"));
     m_mailboxMenu->setMenu(new QMenu(m_mailboxMenu));
     header->addWidget(m_mailboxMenu);
+    header->addSpacing(4);
     header->addStretch(1);
+    m_listBusy = new DockCardProgress(list);
+    m_listBusy->setObjectName(QStringLiteral("listBusy"));
+    header->addWidget(m_listBusy);
     auto* refresh = new DockCardStepButton(QStringLiteral("arrow.clockwise"), tr("Refresh"), list);
     refresh->setObjectName(QStringLiteral("refresh"));
     connect(refresh, &QAbstractButton::clicked, this, [this] { m_mail.refresh(false); });
     header->addWidget(refresh);
     listColumn->addLayout(header);
-    m_empty = textLabel(list, 12);
+    auto* emptyBox = new DockCardGroup(list);
+    auto* emptyContent = new QWidget(emptyBox);
+    auto* emptyRow = new QHBoxLayout(emptyContent);
+    emptyRow->setContentsMargins(14, 14, 14, 14);
+    emptyRow->setSpacing(10);
+    emptyRow->addWidget(emailSymbol(QStringLiteral("tray"), 20, DockCardEnvironment::of(this).accent, emptyContent));
+    m_empty = textLabel(emptyContent, 12);
     m_empty->setText(tr("No messages in this mailbox."));
-    listColumn->addWidget(m_empty);
+    m_empty->setForegroundRole(QPalette::PlaceholderText);
+    emptyRow->addWidget(m_empty, 1);
+    emptyBox->addRow(emptyContent);
+    m_emptyBox = emptyBox;
+    listColumn->addWidget(emptyBox);
     auto* scroll = new QScrollArea(list);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -190,8 +364,16 @@ QWidget* EmailCard::buildReading()
     boxColumn->setSpacing(8);
     m_sender = textLabel(boxContent, 12, QFont::Medium, true);
     m_received = textLabel(boxContent, 10, QFont::Normal, true);
-    boxColumn->addWidget(m_sender);
-    boxColumn->addWidget(m_received);
+    m_received->setForegroundRole(QPalette::PlaceholderText);
+    auto* heading = new QVBoxLayout;
+    heading->setSpacing(2);
+    heading->addWidget(m_sender);
+    heading->addWidget(m_received);
+    boxColumn->addLayout(heading);
+    auto* divider = new QWidget(boxContent);
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: %1;").arg(DockCardEnvironment::of(this).wash(0.12).name(QColor::HexArgb)));
+    boxColumn->addWidget(divider);
     m_content = textLabel(boxContent, 13, QFont::Normal, true);
     m_content->setObjectName(QStringLiteral("content"));
     m_content->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -200,6 +382,9 @@ QWidget* EmailCard::buildReading()
     contentScroll->setFrameShape(QFrame::NoFrame);
     contentScroll->setFixedHeight(200);
     contentScroll->setWidget(m_content);
+    // The text sits on the box's own fill.
+    contentScroll->viewport()->setAutoFillBackground(false);
+    m_content->setAutoFillBackground(false);
     boxColumn->addWidget(contentScroll);
     box->addRow(boxContent);
     messageColumn->addWidget(box);
@@ -216,6 +401,9 @@ QWidget* EmailCard::buildReading()
     }
     actions->addWidget(open);
     actions->addStretch(1);
+    m_messageBusy = new DockCardProgress(message);
+    m_messageBusy->setObjectName(QStringLiteral("messageBusy"));
+    actions->addWidget(m_messageBusy);
     actions->addWidget(reply);
     messageColumn->addLayout(actions);
     reading->addWidget(message);
@@ -231,21 +419,34 @@ QWidget* EmailCard::buildCompose()
     auto* group = new DockCardGroup(compose);
     m_recipient = new DockCardFieldRow(QStringLiteral("person"), tr("To"), false, group);
     m_subjectField = new DockCardFieldRow(QStringLiteral("textformat"), tr("Subject"), false, group);
-    m_body = new DockCardFieldRow(QStringLiteral("square.and.pencil"), tr("Message"), true, group);
     m_recipient->setObjectName(QStringLiteral("recipient"));
     m_subjectField->setObjectName(QStringLiteral("subject"));
-    m_body->setObjectName(QStringLiteral("body"));
     group->addRow(m_recipient);
     group->addRow(new DockCardRowDivider(group));
     group->addRow(m_subjectField);
-    group->addRow(new DockCardRowDivider(group));
-    group->addRow(m_body);
     column->addWidget(group);
-    for (DockCardFieldRow* field : {m_recipient, m_subjectField, m_body}) {
+    for (DockCardFieldRow* field : {m_recipient, m_subjectField})
         connect(field, &DockCardFieldRow::textChanged, this, [this] { draftEdited(); });
-        // The dock keeps the keyboard while a field of the form has focus.
-        field->editor()->installEventFilter(this);
-    }
+
+    // The message: a plain-text editor of its own, 150 high on the card fill,
+    // with "Message" where the first character goes while it is empty.
+    auto* bodyPanel = new DockCardGroup(compose);
+    m_body = new QPlainTextEdit(bodyPanel);
+    m_body->setObjectName(QStringLiteral("body"));
+    m_body->setFont(dockCardFont(13));
+    m_body->setFrameShape(QFrame::NoFrame);
+    m_body->setFixedHeight(150);
+    m_body->setPlaceholderText(tr("Message"));
+    m_body->setAccessibleName(tr("Message"));
+    m_body->setTabChangesFocus(true);
+    m_body->viewport()->setAutoFillBackground(false);
+    m_body->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; padding: 8px; }"));
+    bodyPanel->addRow(m_body);
+    column->addWidget(bodyPanel);
+    connect(m_body, &QPlainTextEdit::textChanged, this, [this] { draftEdited(); });
+    // The dock keeps the keyboard while a field of the form has focus.
+    for (QWidget* editor : {m_recipient->editor(), m_subjectField->editor(), static_cast<QWidget*>(m_body)})
+        editor->installEventFilter(this);
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
     auto* hint = textLabel(compose, 10);
@@ -255,6 +456,7 @@ QWidget* EmailCard::buildCompose()
     connect(send, &QPushButton::clicked, this, [this] { continueInEmail(); });
     row->addWidget(send);
     column->addLayout(row);
+    column->addStretch(1);
     return compose;
 }
 
@@ -262,7 +464,7 @@ bool EmailCard::eventFilter(QObject* watched, QEvent* event)
 {
     if (m_interaction && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         const bool focused = m_recipient->editor()->hasFocus() || m_subjectField->editor()->hasFocus()
-            || m_body->editor()->hasFocus();
+            || m_body->hasFocus();
         m_interaction->setEditing(focused);
     }
     return QWidget::eventFilter(watched, event);
@@ -296,8 +498,8 @@ void EmailCard::setDraft(const EmailDraft& draft)
         m_recipient->setText(draft.recipient);
     if (m_subjectField->text() != draft.subject)
         m_subjectField->setText(draft.subject);
-    if (m_body->text() != draft.body)
-        m_body->setText(draft.body);
+    if (m_body->toPlainText() != draft.body)
+        m_body->setPlainText(draft.body);
     m_settingDraft = false;
 }
 
@@ -305,7 +507,7 @@ void EmailCard::draftEdited()
 {
     if (m_settingDraft)
         return;
-    m_draft = EmailDraft{m_recipient->text(), m_subjectField->text(), m_body->text()};
+    m_draft = EmailDraft{m_recipient->text(), m_subjectField->text(), m_body->toPlainText()};
     saveDraft(false);
     m_saveTimer.start();
 }
@@ -329,30 +531,31 @@ void EmailCard::continueInEmail()
     if (m_store.willActivateExternalItem)
         m_store.willActivateExternalItem();
     QPointer<EmailCard> self(this);
-    // The desktop's mail handler takes the address (on the simulated desktop,
-    // the application that handles mailto).
-    m_store.applicationEvents().openURLs({*url}, QString(), OpenConfiguration{}, this,
+    // The draft goes to this tile's own application, whichever handles
+    // mailto addresses on the desktop. The card keeps a failure's text for
+    // as long as it lives.
+    m_store.applicationEvents().openURLs({*url}, m_application.url.toLocalFile(), OpenConfiguration{}, this,
         [self](const Result<RunningApplicationInfo>& result) {
             if (!self)
                 return;
             if (!result) {
-                self->m_error = tr("Could not open the email: %1").arg(result.error().message);
+                self->m_error = result.error().message;
                 self->refresh();
                 return;
             }
-            self->m_error.reset();
             DockCardWindow::dismiss(self);
         });
 }
 
-QString EmailCard::errorText() const { return m_errorRow->isHidden() ? QString() : m_errorRow->text(); }
+QString EmailCard::errorText() const { return m_errorBox->isHidden() ? QString() : m_errorRow->text(); }
 
-QList<QPushButton*> EmailCard::messageRows() const
+QList<QAbstractButton*> EmailCard::messageRows() const
 {
-    QList<QPushButton*> rows;
+    QList<QAbstractButton*> rows;
     for (int index = 0; index < m_rowsLayout->count(); ++index)
-        if (auto* row = qobject_cast<QPushButton*>(m_rowsLayout->itemAt(index)->widget()))
-            rows.append(row);
+        if (QWidget* hover = m_rowsLayout->itemAt(index)->widget())
+            if (auto* row = hover->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+                rows.append(row);
     return rows;
 }
 
@@ -373,17 +576,11 @@ void EmailCard::rebuildList()
     const QColor accent = DockCardEnvironment::of(this).accent;
     int index = 0;
     for (const MailMessageSummary& message : m_mail.messages()) {
-        auto* row = new QPushButton(m_rows);
+        auto* row = new EmailMessageRowButton(message, accent, nullptr);
         row->setObjectName(QStringLiteral("message-%1").arg(message.id));
-        row->setFlat(true);
-        row->setText(subjectOrPlaceholder(message.subject) + QLatin1Char('\n') + message.sender);
-        row->setFont(dockCardFont(12, message.read ? QFont::Medium : QFont::DemiBold));
-        row->setIcon(QIcon(dockCardSymbolPixmap(QStringLiteral("circle.fill"), 6, message.read ? QColor(Qt::transparent) : accent, this)));
-        row->setStyleSheet(QStringLiteral("text-align: left; padding: 10px;"));
-        row->setAccessibleDescription(message.read ? tr("Read") : tr("Unread"));
         const MailMessageSummary chosen = message;
-        connect(row, &QPushButton::clicked, this, [this, chosen] { m_mail.selectMessage(chosen); });
-        m_rowsLayout->insertWidget(index++, row);
+        connect(row, &QAbstractButton::clicked, this, [this, chosen] { m_mail.selectMessage(chosen); });
+        m_rowsLayout->insertWidget(index++, new DockCardHoverRow(10, row, m_rows));
     }
 }
 
@@ -402,6 +599,8 @@ void EmailCard::refresh()
     m_connectText->setText(m_mail.error().value_or(
         QCoreApplication::translate("Mail", "Connect Mail to view your mailboxes and recent messages.", "Mail")));
     m_connect->setEnabled(!m_mail.busy());
+    for (DockCardProgress* busy : {m_connectBusy, m_listBusy, m_messageBusy})
+        busy->setVisible(m_mail.busy());
 
     const std::optional<MailboxSummary> selected = m_mail.selectedMailbox();
     m_mailboxMenu->setText(selected ? selected->account : QCoreApplication::translate("Mail", "Mailboxes", "Mail"));
@@ -415,7 +614,7 @@ void EmailCard::refresh()
         const QString id = mailbox.id();
         connect(action, &QAction::triggered, this, [this, id] { m_mail.selectMailbox(id); });
     }
-    m_empty->setVisible(m_mail.messages().isEmpty());
+    m_emptyBox->setVisible(m_mail.messages().isEmpty());
     m_rowsScroll->setVisible(!m_mail.messages().isEmpty());
     if (m_mail.messages() != m_shownRows)
         rebuildList();
@@ -431,7 +630,7 @@ void EmailCard::refresh()
     if (!error && isMailCard() && shown != View::compose && m_mail.connected())
         error = m_mail.error();
     m_errorRow->setText(error.value_or(QString()));
-    m_errorRow->setVisible(error.has_value());
+    m_errorBox->setVisible(error.has_value());
 }
 
 } // namespace morvick

@@ -8,7 +8,9 @@
 #include <QTimer>
 #include <QWidget>
 
+class QAbstractButton;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
@@ -17,6 +19,7 @@ class QVBoxLayout;
 namespace morvick {
 
 class DockCardFieldRow;
+class DockCardProgress;
 class DockCardTabs;
 class DockInteractionState;
 class DockStore;
@@ -46,7 +49,7 @@ public:
     bool noteIsForeign() const { return m_foreignNote; }
     QString errorText() const;
     // Message rows shown now, by their buttons.
-    QList<QPushButton*> messageRows() const;
+    QList<QAbstractButton*> messageRows() const;
     void continueInEmail();
     void press(const QString& buttonName);
 
@@ -81,6 +84,11 @@ private:
     QWidget* m_rows = nullptr;
     QVBoxLayout* m_rowsLayout = nullptr;
     QLabel* m_empty = nullptr;
+    QWidget* m_emptyBox = nullptr;
+    DockCardProgress* m_connectBusy = nullptr;
+    DockCardProgress* m_listBusy = nullptr;
+    DockCardProgress* m_messageBusy = nullptr;
+    QWidget* m_errorBox = nullptr;
     QWidget* m_rowsScroll = nullptr;
     QLabel* m_subject = nullptr;
     QLabel* m_sender = nullptr;
@@ -89,7 +97,7 @@ private:
     QLabel* m_errorRow = nullptr;
     DockCardFieldRow* m_recipient = nullptr;
     DockCardFieldRow* m_subjectField = nullptr;
-    DockCardFieldRow* m_body = nullptr;
+    QPlainTextEdit* m_body = nullptr;
     QList<MailMessageSummary> m_shownRows; // what the list was built from
 };
 

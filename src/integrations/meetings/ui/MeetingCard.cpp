@@ -210,7 +210,11 @@ void MeetingCard::refresh()
         m_detail->setText(cardText("Join a call in %1 and its controls show up here.").arg(name));
         m_minute->stop();
     }
-    const bool animates = m_store && m_store->preferences().animationsEnabled;
+    // Motion only while the dock's switch is on and the system does not ask
+    // for reduced motion; the card's window knows both once it stands in one.
+    const DockCardWindow* window = DockCardWindow::of(this);
+    const bool animates = window && window->anchor() ? window->anchor()->animationsAllowed()
+                                                     : m_store && m_store->preferences().animationsEnabled;
     m_microphone->setVisible(call.has_value());
     if (call)
         m_microphone->setCall(*call, animates);
@@ -232,6 +236,7 @@ void MeetingCard::openApplication()
 void MeetingCard::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    refresh(); // in its card window now, which says whether it may move
     if (!m_reported && m_service) {
         m_reported = true;
         m_service->setWidgetShown(m_token, true);

@@ -165,7 +165,14 @@ MeetingMicrophoneButton::MeetingMicrophoneButton(double size, double symbolSize,
     m_ring->setEndValue(1.0);
     m_ring->setDuration(900);
     m_ring->setLoopCount(-1);
-    connect(m_ring, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    connect(m_ring, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        // Qt's animation clock ticks about twice as often; only a new frame repaints.
+        const int frame = int(value.toDouble() * ringFramesPerTurn) % ringFramesPerTurn;
+        if (frame != m_ringFrame) {
+            m_ringFrame = frame;
+            update();
+        }
+    });
     setFixedSize(sizeHint());
     setCall({}, true);
 }
@@ -226,7 +233,7 @@ void MeetingMicrophoneButton::paintEvent(QPaintEvent*)
     circle.moveCenter(QRectF(rect()).center());
     const bool dark = palette().color(QPalette::Window).lightnessF() < 0.5;
     paintMeetingMicrophone(painter, circle, m_call, m_symbolSize, m_animates, m_hovering, dark, devicePixelRatioF(),
-        -m_ring->currentValue().toDouble());
+        -double(m_ringFrame) / ringFramesPerTurn);
 }
 
 } // namespace morvick

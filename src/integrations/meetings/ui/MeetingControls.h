@@ -70,6 +70,9 @@ private:
     bool m_animates = true;
     bool m_hovering = false;
     QVariantAnimation* m_ring = nullptr;
+    // A turn of 0.9 s at 30 frames a second.
+    static constexpr int ringFramesPerTurn = 27;
+    int m_ringFrame = 0;
 };
 
 } // namespace morvick

@@ -193,6 +193,8 @@ std::shared_ptr<const DockWidgetView::LiveBody> MeetingTile::make(
     Content content = MeetingTile::content(
         call, key, store.calendar().events(), store.notificationBadges().badgeLabel(application), store.now());
     content.motion = store.preferences().animationsEnabled;
+    if (content.call && content.call->pending && content.motion)
+        content.ringTurn = ringTurnAt(store.now());
     CalendarTileJoinFeedback& feedback = CalendarTileJoinFeedback::of(store);
     if (content.meeting && content.meeting->join)
         content.joinOutcome = feedback.outcome(*content.meeting->join);
@@ -215,6 +217,19 @@ std::shared_ptr<const DockWidgetView::LiveBody> MeetingTile::make(
             const auto open = [weak](const MeetingLink& meeting) { return weak && weak->openMeeting(meeting); };
             return shown ? shown->join(link, open) : open(link);
         });
+}
+
+std::optional<double> MeetingTile::timelineInterval() const
+{
+    if (m_content.call && m_content.call->pending && m_content.motion)
+        return ringFrameSeconds;
+    return m_content.call ? 1.0 : 60.0;
+}
+
+double MeetingTile::ringTurnAt(const QDateTime& time)
+{
+    const qint64 period = qint64(ringTurnSeconds * 1000);
+    return double(time.toMSecsSinceEpoch() % period) / double(period);
 }
 
 bool MeetingTile::sameAs(const LiveBody& other) const
@@ -368,8 +383,8 @@ void MeetingTile::paintBody(QPainter& painter, const QRectF& body, const DockWid
     }
     if (m_content.call) {
         const double symbol = m.textSize(15);
-        paintMeetingMicrophone(painter, layout.microphone, *m_content.call, symbol, m_content.motion, false, face.dark,
-            face.displayScale);
+        paintMeetingMicrophone(painter, layout.microphone, *m_content.call, symbol, m_content.motion && !face.reduceMotion,
+            false, face.dark, face.displayScale, -m_content.ringTurn);
     }
     painter.restore();
 }
@@ -382,8 +397,8 @@ void MeetingTile::paintCompact(QPainter& painter, const QRectF& tile, const Dock
     painter.save();
     if (m_content.call) {
         QRectF circle = box.adjusted(-side * 0.3, -side * 0.3, side * 0.3, side * 0.3);
-        paintMeetingMicrophone(painter, circle, *m_content.call, side * 0.8, m_content.motion, false, face.dark,
-            face.displayScale);
+        paintMeetingMicrophone(painter, circle, *m_content.call, side * 0.8, m_content.motion && !face.reduceMotion,
+            false, face.dark, face.displayScale, -m_content.ringTurn);
     } else {
         painter.drawImage(box, dockCardSymbol(QStringLiteral("video.fill"), int(std::lround(side * face.displayScale)),
                                    face.accent));

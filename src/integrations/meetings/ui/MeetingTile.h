@@ -69,7 +69,9 @@ public:
         QString duration; // with the microphone detail
         std::optional<QString> messages;
         std::optional<Meeting> meeting;
-        bool motion = true;
+        bool motion = true; // the dock's animations preference
+        // How far the pending ring has turned (0…1), while a toggle is in flight.
+        double ringTurn = 0;
         std::optional<bool> joinOutcome;
         bool operator==(const Content&) const = default;
     };
@@ -93,9 +95,14 @@ public:
     QList<Action> actions() const override;
     std::function<void()> controlAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
     QString toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
-    // A call's duration is checked every second (it changes on its own minute),
-    // the calendar face every minute.
-    std::optional<double> timelineInterval() const override { return m_content.call ? 1.0 : 60.0; }
+    // A turning pending ring redraws 30 times a second; otherwise a call's
+    // duration is checked every second (it changes on its own minute), the
+    // calendar face every minute.
+    std::optional<double> timelineInterval() const override;
+    // The pending ring turns once in this long, redrawn at most 30 times a second.
+    static constexpr double ringTurnSeconds = 0.9;
+    static constexpr double ringFrameSeconds = 1.0 / 30;
+    static double ringTurnAt(const QDateTime& time);
     std::optional<double> transitionFrom(const LiveBody& earlier) const override;
 
     QRectF microphoneRect(const QRectF& body, const DockWidgetView::Face& face) const;

@@ -26,7 +26,8 @@ private:
 // once a second.
 class AnalogClockTile final : public DockWidgetView::LiveBody {
 public:
-    explicit AnalogClockTile(QDateTime time = QDateTime::currentDateTime()) : m_time(std::move(time)) {}
+    // `time` is the timeline's entry the face is built for.
+    explicit AnalogClockTile(QDateTime time) : m_time(std::move(time)) {}
 
     QString accessibilityValue() const override;
     bool sameAs(const LiveBody& other) const override;
@@ -38,7 +39,7 @@ public:
     static double radius(const QSizeF& canvas) { return std::min(canvas.width(), canvas.height()) / 2 - 6; }
 
 private:
-    QDateTime m_time; // when the face was built: what is read out
+    QDateTime m_time; // what is read out
 };
 
 } // namespace morvick

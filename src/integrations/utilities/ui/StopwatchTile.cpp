@@ -29,15 +29,29 @@ void drawSymbol(QPainter& painter, const QRectF& button, const QString& name, co
 
 } // namespace
 
-StopwatchTile::StopwatchTile(DockStore& store, StopwatchState state)
+StopwatchTile::StopwatchTile(DockStore& store, StopwatchState state, int minuteDigits)
     : m_store(&store)
     , m_state(std::move(state))
+    , m_minuteDigits(std::max(2, minuteDigits))
 {
 }
 
-std::shared_ptr<const DockWidgetView::LiveBody> StopwatchTile::make(DockStore& store)
+std::shared_ptr<const DockWidgetView::LiveBody> StopwatchTile::make(
+    DockStore& store, const std::shared_ptr<DockWidgetView::LiveState>& state)
 {
-    return std::make_shared<StopwatchTile>(store, store.stopwatch());
+    const StopwatchState& stopwatch = store.stopwatch();
+    int digits = minuteDigitsOf(StopwatchState::format(stopwatch.elapsed(store.now())));
+    if (auto* kept = dynamic_cast<StopwatchTileState*>(state.get())) {
+        kept->minuteDigits = std::max(kept->minuteDigits, digits);
+        digits = kept->minuteDigits;
+    }
+    return std::make_shared<StopwatchTile>(store, stopwatch, digits);
+}
+
+int StopwatchTile::minuteDigitsOf(const QString& text)
+{
+    const qsizetype colon = text.indexOf(u':');
+    return std::max<int>(2, int(colon < 0 ? text.size() : colon));
 }
 
 double StopwatchTile::digitsSize(const DockWidgetMetrics& m)
@@ -45,14 +59,15 @@ double StopwatchTile::digitsSize(const DockWidgetMetrics& m)
     return std::max(m.rounded(19 * m.textScale * m.scale), 9 * m.textScale) * m.zoom;
 }
 
-StopwatchTile::Layout StopwatchTile::layout(const QRectF& body, const DockWidgetView::Face& face)
+StopwatchTile::Layout StopwatchTile::layout(const QRectF& body, const DockWidgetView::Face& face, int minuteDigits)
 {
     const DockWidgetMetrics m = DockWidgetView::metrics(face);
     const QSizeF button = WidgetActionIcon::minimumSize(m);
     const double spacing = m.rounded(10 * m.scale) * m.zoom;
     const QFont caption = DockWidgetFont{9, QFont::Medium, DockFontDesign::standard, false}.font(m);
     const QFont digits = digitsFont(m);
-    const double digitsWidth = std::ceil(QFontMetricsF(digits).horizontalAdvance(QStringLiteral("00:00.0")));
+    const double digitsWidth = std::ceil(QFontMetricsF(digits).horizontalAdvance(
+        QString(std::max(2, minuteDigits), u'0') + QStringLiteral(":00.0")));
     const double captionHeight = QFontMetricsF(caption).height();
     const double digitsHeight = std::ceil(QFontMetricsF(digits).height());
     const double column = m.rounded(3 * m.scale) * m.zoom;
@@ -72,13 +87,13 @@ StopwatchTile::Layout StopwatchTile::layout(const QRectF& body, const DockWidget
 bool StopwatchTile::sameAs(const LiveBody& other) const
 {
     const auto* tile = dynamic_cast<const StopwatchTile*>(&other);
-    return tile && tile->m_state == m_state;
+    return tile && tile->m_state == m_state && tile->m_minuteDigits == m_minuteDigits;
 }
 
 void StopwatchTile::paintBody(QPainter& painter, const QRectF& body, const DockWidgetView::Face& face) const
 {
     const DockWidgetMetrics m = DockWidgetView::metrics(face);
-    const Layout parts = layout(body, face);
+    const Layout parts = layout(body, face, m_minuteDigits);
     const QColor primary = DockWidgetView::primaryText(face.dark);
     const QColor secondary = DockWidgetView::secondaryText(face.dark);
     painter.save();
@@ -87,10 +102,7 @@ void StopwatchTile::paintBody(QPainter& painter, const QRectF& body, const DockW
     painter.drawText(parts.caption, Qt::AlignLeft | Qt::AlignVCenter, stopwatchText(QT_TRANSLATE_NOOP("Stopwatch", "Stopwatch")));
     painter.setFont(digitsFont(m));
     painter.setPen(primary);
-    // The digits grow to the left edge of the buttons when minutes need more room.
-    QRectF digits = parts.digits;
-    digits.setRight(parts.toggle.left());
-    DockTabularDigits::draw(painter, digits, Qt::AlignLeft | Qt::AlignVCenter,
+    DockTabularDigits::draw(painter, parts.digits, Qt::AlignLeft | Qt::AlignVCenter,
                             StopwatchState::format(m_state.elapsed(face.time)));
     drawSymbol(painter, parts.toggle, m_state.isRunning() ? QStringLiteral("pause.fill") : QStringLiteral("play.fill"),
                face);
@@ -112,7 +124,7 @@ void StopwatchTile::paintCompact(QPainter& painter, const QRectF& tile, const Do
 
 QString StopwatchTile::accessibilityValue() const
 {
-    return StopwatchState::format(m_state.elapsed(QDateTime::currentDateTime()));
+    return StopwatchState::format(m_state.elapsed(m_store->now()));
 }
 
 namespace {
@@ -140,7 +152,7 @@ QList<DockWidgetView::LiveBody::Action> StopwatchTile::actions() const
 std::function<void()> StopwatchTile::controlAt(
     const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const
 {
-    const Layout parts = layout(body, face);
+    const Layout parts = layout(body, face, m_minuteDigits);
     if (parts.toggle.contains(point))
         return toggleStopwatch(m_store);
     if (parts.reset.contains(point))
@@ -150,7 +162,7 @@ std::function<void()> StopwatchTile::controlAt(
 
 QString StopwatchTile::toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const
 {
-    const Layout parts = layout(body, face);
+    const Layout parts = layout(body, face, m_minuteDigits);
     if (parts.toggle.contains(point))
         return m_state.isRunning() ? stopwatchText(QT_TRANSLATE_NOOP("Stopwatch", "Pause stopwatch")) : stopwatchText(QT_TRANSLATE_NOOP("Stopwatch", "Start stopwatch"));
     if (parts.reset.contains(point))

@@ -191,6 +191,9 @@ TimerCard::TimerCard(DockStore& store, QList<int> presets, QWidget* parent)
     connect(&m_tick, &QTimer::timeout, this, &TimerCard::updateClock);
     m_tick.start();
     update();
+    // The picker lists what Shortcuts offers; a listing younger than its
+    // freshness is not asked for again.
+    QMetaObject::invokeMethod(this, [this] { m_store.shortcutsApp().refresh(false); }, Qt::QueuedConnection);
 }
 
 void TimerCard::editPreferences(const std::function<void(DockPreferences&)>& edit)
@@ -234,10 +237,17 @@ void TimerCard::update()
     m_shortBreak->setValue(preferences.pomodoroShortBreakMinutes);
     m_longBreak->setValue(preferences.pomodoroLongBreakMinutes);
     m_sound->setChecked(preferences.timerSound);
-    m_shortcut->clear();
-    m_shortcut->addItem(tr("None"), QString());
-    for (const QString& name : m_store.shortcutsApp().shortcutNames())
-        m_shortcut->addItem(name, name);
+    // Built again only when the list changed, so an open popup stays put.
+    const QStringList names = m_store.shortcutsApp().shortcutNames();
+    QStringList shown;
+    for (int index = 1; index < m_shortcut->count(); ++index)
+        shown.append(m_shortcut->itemData(index).toString());
+    if (m_shortcut->count() == 0 || shown != names) {
+        m_shortcut->clear();
+        m_shortcut->addItem(tr("None"), QString());
+        for (const QString& name : names)
+            m_shortcut->addItem(name, name);
+    }
     // A stored name the list lacks selects nothing but stays stored.
     m_shortcut->setCurrentIndex(m_shortcut->findData(preferences.focusShortcutName.value_or(QString())));
 }

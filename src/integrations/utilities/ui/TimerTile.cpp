@@ -111,6 +111,16 @@ void TimerTile::paintRing(QPainter& painter, const QRectF& ring, double share, c
     painter.restore();
 }
 
+double TimerTile::strokeEnd(const QDateTime& now, bool animates) const
+{
+    if (animates || !m_state.isRunning() || !(m_state.duration > 0))
+        return 1 - m_state.elapsedFraction(now);
+    // The digits read whole minutes above one minute, whole seconds below.
+    const double left = m_state.remaining(now);
+    const double shown = left > 60 ? std::ceil(left / 60) * 60 : std::ceil(left);
+    return std::clamp(shown / m_state.duration, 0.0, 1.0);
+}
+
 bool TimerTile::sameAs(const LiveBody& other) const
 {
     const auto* tile = dynamic_cast<const TimerTile*>(&other);
@@ -123,7 +133,7 @@ void TimerTile::paintBody(QPainter& painter, const QRectF& body, const DockWidge
     const Layout parts = layout(body, face);
     QFont digitsFont = DockWidgetFont{12, QFont::Light, DockFontDesign::rounded, false}.font(m);
     digitsFont.setWeight(QFont::Light);
-    paintRing(painter, parts.ring, strokeEnd(face.time), digits(face.time), m_state.isActive(), face.accent, face.dark,
+    paintRing(painter, parts.ring, strokeEnd(face.time, face.animates), digits(face.time), m_state.isActive(), face.accent, face.dark,
               digitsFont);
     painter.save();
     painter.setFont(DockWidgetFont{9, QFont::Medium, DockFontDesign::standard, false}.font(m));
@@ -142,7 +152,7 @@ void TimerTile::paintCompact(QPainter& painter, const QRectF& tile, const DockWi
     QRectF ring(0, 0, std::min(tile.width(), tile.height()) * 0.8, std::min(tile.width(), tile.height()) * 0.8);
     ring.moveCenter(tile.center());
     QFont font = DockWidgetFont{12, QFont::Light, DockFontDesign::rounded, false}.font(m);
-    paintRing(painter, ring, strokeEnd(face.time), digits(face.time), m_state.isActive(), face.accent, face.dark, font);
+    paintRing(painter, ring, strokeEnd(face.time, face.animates), digits(face.time), m_state.isActive(), face.accent, face.dark, font);
 }
 
 QString TimerTile::accessibilityValue() const

@@ -30,7 +30,9 @@ public:
     // The text in the ring at `now`.
     QString digits(const QDateTime& now) const;
     // The share of the ring drawn at `now` (the time left).
-    double strokeEnd(const QDateTime& now) const { return 1 - m_state.elapsedFraction(now); }
+    // A ring that may not animate moves only when its digits change, so it
+    // shows the share left at the last change of the text.
+    double strokeEnd(const QDateTime& now, bool animates = true) const;
     // Paints a ring of `share` with `text` in it; the card draws a larger one.
     static void paintRing(QPainter& painter, const QRectF& ring, double share, const QString& text, bool active,
                           const QColor& accent, bool dark, const QFont& font);

@@ -2,6 +2,7 @@
 
 #include "platform/sim/SimAccessibilityWorld.h"
 #include "platform/sim/SimAudioProcesses.h"
+#include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimKeyEvents.h"
 
 #include <QMetaObject>
@@ -88,6 +89,29 @@ void SimMeetingApps::endCall(int pid)
         return;
     m_audio.remove(found->object);
     m_calls.remove(pid);
+}
+
+void SimMeetingApps::followZoom(SimDesktop& desktop)
+{
+    m_following = std::make_unique<QObject>();
+    const auto follow = [this, &desktop] {
+        const auto* zoom = desktop.applicationByBundleId(QStringLiteral("us.zoom.xos"));
+        const int pid = zoom ? zoom->info.pid : 0;
+        if (pid == m_followedZoom)
+            return;
+        if (m_followedZoom != 0) {
+            endCall(m_followedZoom);
+            m_zoomItems.remove(m_followedZoom);
+            if (m_accessibility.hasApplication(m_followedZoom))
+                m_accessibility.removeApplication(m_followedZoom);
+        }
+        m_followedZoom = pid;
+        if (pid != 0)
+            startZoomCall(pid);
+    };
+    QObject::connect(&desktop, &SimDesktop::applicationLaunched, m_following.get(), follow);
+    QObject::connect(&desktop, &SimDesktop::applicationTerminated, m_following.get(), follow);
+    follow();
 }
 
 bool SimMeetingApps::isMuted(int pid) const { return m_calls.value(pid).muted; }

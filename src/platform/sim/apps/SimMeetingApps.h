@@ -3,12 +3,15 @@
 #include "platform/Accessibility.h"
 
 #include <QHash>
+#include <QObject>
 #include <QString>
+#include <memory>
 
 namespace morvick {
 
 class SimAccessibilityWorld;
 class SimAudioProcesses;
+class SimDesktop;
 class SimKeyEvents;
 
 // Calls in the simulated Zoom and Teams. A Zoom call shows the mute item of
@@ -28,6 +31,9 @@ public:
     void startTeamsCall(int pid, SimKeyEvents& keys, bool muted = false);
     // The call ends: the application's sound stops.
     void endCall(int pid);
+    // On the simulated desktop: Zoom is in a call, its microphone live, for
+    // as long as it runs there, so its meeting tile and card have a call to show.
+    void followZoom(SimDesktop& desktop);
 
     bool isMuted(int pid) const;
     // The application mutes or unmutes by itself (its own window's button).
@@ -48,6 +54,8 @@ private:
     SimAudioProcesses& m_audio;
     QHash<int, Call> m_calls;
     QHash<int, AXElement> m_zoomItems;
+    int m_followedZoom = 0;
+    std::unique_ptr<QObject> m_following; // ends the desktop's signals with this
 };
 
 } // namespace morvick

@@ -9,6 +9,7 @@
 #include "integrations/mail/ui/EmailCard.h"
 #include "integrations/media/ui/MusicPlayerCard.h"
 #include "integrations/utilities/ui/DraftApplicationCard.h"
+#include "integrations/utilities/ui/LiveTileCardView.h"
 #include "integrations/utilities/ui/ShortcutsCard.h"
 #include "integrations/utilities/ui/TimerCard.h"
 #include "integrations/chatgpt/ui/ChatGPTViews.h"
@@ -25,6 +26,7 @@
 #include "widgets/framework/DockWidgetFrame.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockCardControls.h"
+#include "widgets/framework/ui/DockWidgetLiveBodies.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -198,7 +200,7 @@ QWidget* DockApplicationCard::makeContent()
     if (content == Model::reminders)
         return new RemindersCard(m_application, m_store, m_interaction, this);
     if (content == Model::jwLibrary)
-        return new JWLibraryCard(m_application, m_store, this);
+        return new JWLibraryCard(m_application, m_store, m_interaction, this);
     if (content == Model::email)
         return new EmailCard(m_application, m_store, m_interaction, this);
     if (content == Model::musicPlayer)
@@ -210,7 +212,7 @@ QWidget* DockApplicationCard::makeContent()
     if (content == Model::projects)
         return new EditorProjectsCard(m_application, m_store, this);
     if (content == Model::chatGPT)
-        return new ChatGPTCard(m_application, m_store, this);
+        return new ChatGPTCard(m_application, m_store, m_interaction, this);
     if (content == Model::xcode)
         return new XcodeApplicationCard(m_application, m_store, this);
     if (content == Model::meeting)
@@ -231,8 +233,26 @@ QWidget* DockApplicationCard::makeContent()
     face.iconSize = DockApplicationCardModel::previewIconSize(units);
     face.inCard = true;
     face.position = m_store.preferences().position;
-    face.time = QDateTime::currentDateTime();
+    face.time = m_store.now();
     const double width = DockWidgetFrame::inCardWidth(units, face.iconSize, devicePixelRatioF());
+    if (DockApplicationCardModel::showsLiveTile(*m_kind)) {
+        // The card is the tile itself, live, with a state of its own.
+        const DockWidgetKind kind = *m_kind;
+        const std::shared_ptr<DockWidgetView::LiveState> state
+            = DockWidgetLiveBodies::tileState(kind, m_store, m_interaction);
+        QList<Observable*> sources{&m_store};
+        if (state && state->source())
+            sources.append(state->source());
+        QPointer<DockStore> store(&m_store);
+        const DockApplication application = m_application;
+        layout->addWidget(new LiveTileCardView(
+            face, width,
+            [store, kind, application, state]() -> std::shared_ptr<const DockWidgetView::LiveBody> {
+                return store ? DockWidgetLiveBodies::make(kind, *store, application, state) : nullptr;
+            },
+            sources, [store] { return store ? store->now() : QDateTime(); }, box));
+        return box;
+    }
     layout->addWidget(new DockWidgetPreview(face, width, box));
     if (*m_kind == DockWidgetKind::finder) {
         layout->addWidget(new DockCardRowDivider(box));

@@ -74,15 +74,16 @@ std::shared_ptr<const DockWidgetView::LiveBody> make(DockWidgetKind kind, DockSt
     case DockWidgetKind::calculator: return CalculatorTile::make(store, application, state);
     case DockWidgetKind::clock: return std::make_shared<DigitalClockTile>(false);
     case DockWidgetKind::clockSeconds: return std::make_shared<DigitalClockTile>(true);
-    case DockWidgetKind::analogClock: return std::make_shared<AnalogClockTile>();
-    case DockWidgetKind::stopwatch: return StopwatchTile::make(store);
+    case DockWidgetKind::analogClock: return std::make_shared<AnalogClockTile>(store.now());
+    case DockWidgetKind::stopwatch: return StopwatchTile::make(store, state);
     case DockWidgetKind::timer: return TimerTile::make(store);
     case DockWidgetKind::terminal: return TerminalTile::make(store, application);
     case DockWidgetKind::projects: return EditorProjectsTile::make(store, application);
     case DockWidgetKind::chatGPT: return ChatGPTTile::make(store, application);
     case DockWidgetKind::xcode: return XcodeTile::make(store, application);
     case DockWidgetKind::shortcuts: return ShortcutsTile::make(store);
-    case DockWidgetKind::note: return NoteDockWidget::make(store, application, state);
+    case DockWidgetKind::note:
+    case DockWidgetKind::noteCompact: return NoteDockWidget::make(store, application, state);
     case DockWidgetKind::meeting: return MeetingTile::make(store, application, state);
     default: return nullptr;
     }
@@ -97,8 +98,10 @@ std::shared_ptr<DockWidgetView::LiveState> tileState(DockWidgetKind kind, DockSt
         return std::make_shared<CalculatorTileState>(store);
     if (kind == DockWidgetKind::volume || kind == DockWidgetKind::volumeCompact)
         return VolumeTile::makeState();
-    if (kind == DockWidgetKind::note)
+    if (kind == DockWidgetKind::note || kind == DockWidgetKind::noteCompact)
         return std::make_shared<NoteDockWidgetState>(store);
+    if (kind == DockWidgetKind::stopwatch)
+        return std::make_shared<StopwatchTileState>();
     return nullptr;
 }
 

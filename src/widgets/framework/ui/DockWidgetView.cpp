@@ -182,8 +182,9 @@ bool Face::operator==(const Face& other) const
         && bundleIdentifier == other.bundleIdentifier && icon.cacheKey() == other.icon.cacheKey()
         && iconSize == other.iconSize && zoom == other.zoom && displayScale == other.displayScale
         && position == other.position && inCard == other.inCard && style == other.style && dark == other.dark
-        && reduceTransparency == other.reduceTransparency && accent == other.accent
-        && highlighted == other.highlighted && time == other.time
+        && reduceTransparency == other.reduceTransparency
+        && reduceMotion == other.reduceMotion && accent == other.accent
+        && highlighted == other.highlighted && time == other.time && animates == other.animates
         && artwork.cacheKey() == other.artwork.cacheKey() && playing == other.playing
         && tabCount == other.tabCount && settingsActions == other.settingsActions
         && pressedSettingsAction == other.pressedSettingsAction && pressDepth == other.pressDepth
@@ -320,6 +321,13 @@ std::function<void()> controlAt(const QRectF& rect, const Face& face, const QPoi
     if (!face.live || face.inCard || isCompact(face) || !rect.contains(point))
         return {};
     return face.live->controlAt(bodyRect(rect, face), face, point);
+}
+
+QList<std::pair<QString, QRectF>> controlRects(const QRectF& rect, const Face& face)
+{
+    if (!face.live || face.inCard || isCompact(face))
+        return {};
+    return face.live->controlRects(bodyRect(rect, face), face);
 }
 
 std::function<void(QPointF)> trackAt(const QRectF& rect, const Face& face, const QPointF& point)

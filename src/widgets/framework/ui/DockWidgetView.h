@@ -66,6 +66,9 @@ public:
     virtual bool opensApplicationAt(const QRectF&, const Face&, const QPointF&) const { return false; }
     // The control under `point` inside the body, if any.
     virtual std::function<void()> controlAt(const QRectF&, const Face&, const QPointF&) const { return {}; }
+    // Where the body's named controls lie (names stable, not translated), for
+    // tools that drive the tile from outside.
+    virtual QList<std::pair<QString, QRectF>> controlRects(const QRectF&, const Face&) const { return {}; }
     // A control under `point` that follows the pointer while the press lasts
     // (a slider): what to do with each point the pointer is held at, the
     // press's own first, in the same coordinates. None: no such control.
@@ -117,10 +120,14 @@ struct Face {
     DockSurfaceStyle style = DockSurfaceStyle::system;
     bool dark = false;
     bool reduceTransparency = false;
+    bool reduceMotion = false; // the system asks for less motion
     QColor accent;
     bool highlighted = false;
     // The compact faces' inputs.
     QDateTime time; // the timeline's current entry
+    // Whether moving parts may animate: the dock's animations on and the
+    // system's reduce-motion setting off.
+    bool animates = true;
     QImage artwork;
     bool playing = false;
     int tabCount = 0;
@@ -164,6 +171,8 @@ void paint(QPainter& painter, const QRectF& rect, const Face& face, const PaintO
 Hit hitTest(const QRectF& rect, const Face& face, const QPointF& point);
 // The live body's control under `point`, if any (Hit::control).
 std::function<void()> controlAt(const QRectF& rect, const Face& face, const QPointF& point);
+// The live body's named controls, where they lie in a tile drawn in `rect`.
+QList<std::pair<QString, QRectF>> controlRects(const QRectF& rect, const Face& face);
 // The live body's control under `point` that follows a held press, if any
 // (Hit::control too).
 std::function<void(QPointF)> trackAt(const QRectF& rect, const Face& face, const QPointF& point);

@@ -1,0 +1,52 @@
+#include "DockViewFixture.h"
+
+#include <cmath>
+
+using namespace morvick;
+using namespace morvick::test;
+
+namespace {
+
+class TimeFacesFixture : public DockViewFixture {
+protected:
+    const DockWidgetView::Face& faceOf(const char* bundle) const
+    {
+        const DockTileNode& tile = at(QStringLiteral("app:") + QString::fromLatin1(bundle));
+        EXPECT_TRUE(tile.face.widget);
+        return *tile.face.widget;
+    }
+};
+
+} // namespace
+
+// Tiles that change with time read the timeline's entry on a bottom dock too,
+// not only as compact faces on a side dock; the entry is the store's clock
+// at the tile's own step. Whether they may animate follows the preference.
+TEST_F(TimeFacesFixture, WidgetFacesThatChangeWithTimeReadTheTimelinesEntry)
+{
+    populate();
+    DockView& dock = makeView();
+    dock.show();
+    world.scheduler.advance(10.37);
+    world.store->setWidget(world.application(QStringLiteral("com.apple.mail")), DockWidgetKind::clockSeconds);
+    world.store->setWidget(world.application(QStringLiteral("com.apple.Notes")), DockWidgetKind::timer);
+    settle();
+
+    const auto entry = [&](double step) {
+        const double now = world.store->now().toMSecsSinceEpoch() / 1000.0;
+        return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(std::floor(now / step) * step * 1000)));
+    };
+    EXPECT_EQ(faceOf("com.apple.mail").time, entry(1));
+    EXPECT_TRUE(faceOf("com.apple.mail").animates);
+    EXPECT_FALSE(faceOf("com.apple.Notes").time.isValid()) << "an idle timer does not change with time";
+
+    ASSERT_TRUE(world.store->startTimer(TimerState::Phase::focus, world.store->now(), 25 * 60));
+    settle();
+    EXPECT_EQ(faceOf("com.apple.Notes").time, entry(0.1));
+
+    DockPreferences preferences = world.store->preferences();
+    preferences.animationsEnabled = false;
+    world.store->setPreferences(preferences);
+    settle();
+    EXPECT_FALSE(faceOf("com.apple.Notes").animates);
+}
