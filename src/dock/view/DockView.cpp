@@ -308,8 +308,7 @@ DockView::DockView(Services services, QWidget* parent)
     });
     connect(&m_deps.store.clipboard(), &Observable::changed, this, &DockView::storeChanged);
     connect(&m_deps.store.trash(), &Observable::changed, this, &DockView::rebuild);
-    for (Observable* source : DockWidgetLiveBodies::sources(m_deps.store))
-        connect(source, &Observable::changed, this, &DockView::rebuild);
+    DockWidgetLiveBodies::followSources(m_deps.store, this, [this] { rebuild(); });
     // The dock creates the window service on first use and hears the
     // failures of it and of media playback (the store hears the trash's).
     for (Observable* service : std::initializer_list<Observable*> { &m_deps.store.windows(), &m_deps.store.media() })
