@@ -115,8 +115,12 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
         if (importSettings)
             importSettings();
     });
-    // The header: the page's symbol on its tile, its title and its summary.
-    auto* header = new QHBoxLayout;
+    // The header: the page's symbol on its tile, its title and its summary,
+    // at most as wide as a page's column and centred above it, as the column is.
+    auto* headerBlock = new QWidget(this);
+    headerBlock->setMaximumWidth(700 + 2 * 24);
+    auto* header = new QHBoxLayout(headerBlock);
+    header->setContentsMargins(24, 28, 24, 6);
     header->setSpacing(14);
     m_headerTile = new SettingsSymbolTile(QString(), this);
     m_headerTile->setFixedSize(40, 40);
@@ -126,8 +130,12 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
     headings->addWidget(m_subtitle);
     header->addWidget(m_headerTile, 0, Qt::AlignTop);
     header->addLayout(headings, 1);
-    page->addLayout(header);
-    page->addSpacing(16);
+    auto* headerRow = new QHBoxLayout;
+    headerRow->addStretch(0);
+    headerRow->addWidget(headerBlock, 1);
+    headerRow->addStretch(0);
+    page->addLayout(headerRow);
+    page->addSpacing(10);
     // A page's own scroll area takes the height below the title.
     page->addWidget(m_pageArea, 1);
     layout->addLayout(page, 1);
