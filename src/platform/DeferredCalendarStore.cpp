@@ -1,5 +1,6 @@
 #include "platform/DeferredCalendarStore.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
 
@@ -11,6 +12,17 @@ DeferredCalendarStore::DeferredCalendarStore(Factory factory, std::function<Cale
     , m_factory(std::move(factory))
     , m_expected(std::move(expected))
 {
+    // A read still waiting when the program quits would wait for a main
+    // thread that no longer makes anything: it gets no calendar instead.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] { giveUpWaiting(); });
+}
+
+void DeferredCalendarStore::giveUpWaiting()
+{
+    const QMutexLocker lock(&m_mutex);
+    m_made = true;
+    m_madeCondition.wakeAll();
 }
 
 // Its readers have finished before it goes (their services wait for them).
@@ -47,7 +59,7 @@ CalendarStore& DeferredCalendarStore::store() const
 {
     if (QThread::currentThread() == thread()) {
         const_cast<DeferredCalendarStore*>(this)->make();
-        return *m_store;
+        return m_store ? *m_store : m_none;
     }
     QMutexLocker lock(&m_mutex);
     if (!m_made && !m_asked) {

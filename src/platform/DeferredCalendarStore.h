@@ -31,6 +31,8 @@ public:
 
     // Whether the store was made (asked for) yet.
     bool made() const;
+    // Readers waiting now or later get no calendar (the program is quitting).
+    void giveUpWaiting();
 
     CalendarAuthorization authorization(CalendarEntity entity) const override;
     Result<bool> requestFullAccess(CalendarEntity entity) override;

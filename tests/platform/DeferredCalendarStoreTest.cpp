@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <atomic>
 #include <thread>
@@ -83,6 +84,27 @@ TEST(DeferredCalendarStoreTest, WithoutAServiceItAnswersAsAStoreThatCannotBeAske
     EXPECT_TRUE(DeferredStoreFixture::nextDay(store).isEmpty());
     EXPECT_FALSE(store.createReminder(QStringLiteral("Milk"), QString()));
     EXPECT_EQ(fixture.made, 1);
+}
+
+TEST(DeferredCalendarStoreTest, AReaderWaitingWhenTheProgramQuitsGetsNoCalendarAtOnce)
+{
+    DeferredStoreFixture fixture;
+    DeferredCalendarStore store(fixture.factory());
+    // A reader on a worker waits for the main thread, which is quitting and
+    // turns its event loop no more.
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        EXPECT_TRUE(DeferredStoreFixture::nextDay(store).isEmpty());
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
+    reader.join();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(fixture.made, 0);
+    // Nor is it made afterwards, on the main thread either.
+    EXPECT_TRUE(DeferredStoreFixture::nextDay(store).isEmpty());
+    EXPECT_EQ(fixture.made, 0);
 }
 
 } // namespace
