@@ -3236,6 +3236,14 @@
         <translation>Recargar</translation>
     </message>
     <message>
+        <source>Connect to search open tabs across your browser windows.</source>
+        <translation>Conecta para buscar pestañas abiertas en todas las ventanas del navegador.</translation>
+    </message>
+    <message>
+        <source>Enable JavaScript from Apple Events in your browser to control tab media.</source>
+        <translation>Activa JavaScript desde Apple Events en el navegador para controlar el contenido multimedia de las pestañas.</translation>
+    </message>
+    <message>
         <source>Search by title or address</source>
         <translation>Buscar por título o dirección</translation>
     </message>
@@ -4100,6 +4108,10 @@
     <message>
         <source>Import…</source>
         <translation>Importar…</translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation>Borrar búsqueda</translation>
     </message>
 </context>
 <context>
@@ -6475,6 +6487,10 @@
     <message>
         <source>No keyring could keep the key, so the history is never written to disk and is gone when Morvick quits.</source>
         <translation>Ningún anillo de claves pudo guardar la clave, así que el historial nunca se escribe en el disco y desaparece al salir de Morvick.</translation>
+    </message>
+    <message>
+        <source>The saved history could not be opened, so it is left untouched and new copies are gone when Morvick quits.</source>
+        <translation>No se pudo abrir el historial guardado; se deja intacto y las nuevas copias se pierden al salir de Morvick.</translation>
     </message>
 </context>
 <context>

@@ -3236,6 +3236,14 @@
         <translation>Actualiser</translation>
     </message>
     <message>
+        <source>Connect to search open tabs across your browser windows.</source>
+        <translation>Connectez-vous pour rechercher les onglets ouverts dans toutes les fenêtres du navigateur.</translation>
+    </message>
+    <message>
+        <source>Enable JavaScript from Apple Events in your browser to control tab media.</source>
+        <translation>Activez JavaScript depuis les Apple Events dans votre navigateur pour contrôler les médias des onglets.</translation>
+    </message>
+    <message>
         <source>Search by title or address</source>
         <translation>Rechercher par titre ou adresse</translation>
     </message>
@@ -4100,6 +4108,10 @@
     <message>
         <source>Import…</source>
         <translation>Importer…</translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation>Effacer la recherche</translation>
     </message>
 </context>
 <context>
@@ -6475,6 +6487,10 @@
     <message>
         <source>No keyring could keep the key, so the history is never written to disk and is gone when Morvick quits.</source>
         <translation>Aucun trousseau n’a pu conserver la clé : l’historique n’est jamais écrit sur le disque et disparaît quand Morvick se ferme.</translation>
+    </message>
+    <message>
+        <source>The saved history could not be opened, so it is left untouched and new copies are gone when Morvick quits.</source>
+        <translation>L’historique enregistré n’a pas pu être ouvert : il reste intact et les nouvelles copies disparaissent quand Morvick se ferme.</translation>
     </message>
 </context>
 <context>

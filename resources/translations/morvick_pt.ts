@@ -3236,6 +3236,14 @@
         <translation>Recarregar</translation>
     </message>
     <message>
+        <source>Connect to search open tabs across your browser windows.</source>
+        <translation>Conecte para pesquisar as abas abertas em todas as janelas do navegador.</translation>
+    </message>
+    <message>
+        <source>Enable JavaScript from Apple Events in your browser to control tab media.</source>
+        <translation>Ative o JavaScript a partir de Apple Events no navegador para controlar a mídia das abas.</translation>
+    </message>
+    <message>
         <source>Search by title or address</source>
         <translation>Pesquisar por título ou endereço</translation>
     </message>
@@ -4100,6 +4108,10 @@
     <message>
         <source>Import…</source>
         <translation>Importar…</translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation>Limpar pesquisa</translation>
     </message>
 </context>
 <context>
@@ -6475,6 +6487,10 @@
     <message>
         <source>No keyring could keep the key, so the history is never written to disk and is gone when Morvick quits.</source>
         <translation>Nenhum chaveiro pôde guardar a chave, então o histórico nunca é gravado no disco e some quando o Morvick é encerrado.</translation>
+    </message>
+    <message>
+        <source>The saved history could not be opened, so it is left untouched and new copies are gone when Morvick quits.</source>
+        <translation>Não foi possível abrir o histórico guardado; fica intacto e as novas cópias perdem-se quando o Morvick termina.</translation>
     </message>
 </context>
 <context>

@@ -67,7 +67,7 @@ Result<TimerState> TimerState::fromJson(const QJsonValue& json)
     TimerState state;
     state.phase = in.requiredChoice<Phase>(QStringLiteral("phase"), phaseTable).value_or(Phase::custom);
     state.duration = in.requiredReal(QStringLiteral("duration")).value_or(0);
-    state.completedFocus = int(in.requiredInteger(QStringLiteral("completedFocus"), 0, 1'000'000).value_or(0));
+    state.completedFocus = in.requiredInteger(QStringLiteral("completedFocus")).value_or(0);
     state.day = in.requiredString(QStringLiteral("day")).value_or(QString());
     const QJsonValue endsAt = in.object().value(QStringLiteral("endsAt"));
     if (!endsAt.isUndefined() && !endsAt.isNull()) {

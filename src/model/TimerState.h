@@ -22,7 +22,7 @@ struct TimerState {
     double duration = 0; // seconds
     std::optional<QDateTime> endsAt;
     std::optional<double> pausedRemaining; // seconds
-    int completedFocus = 0;                // focus phases finished on `day`
+    qint64 completedFocus = 0;             // focus phases finished on `day`
     QString day;                           // "yyyy-MM-dd" in local time
 
     bool operator==(const TimerState&) const = default;

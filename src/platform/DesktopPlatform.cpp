@@ -1,4 +1,5 @@
 #include "platform/DesktopPlatform.h"
+#include "platform/DeferredCalendarStore.h"
 
 #include "platform/linux/LinuxDDCBus.h"
 #include "platform/linux/LinuxBacklight.h"
@@ -404,11 +405,14 @@ void DesktopPlatform::makeRadios(SimDesktop& desktop, bool simulated)
         m_location = std::make_unique<LinuxLocationAuthorization>();
     // The desktop's calendars where its data server runs; none where it does
     // not (what was written there would be lost); the samples on the simulated desktop.
+    // Reached once something reads it: starting the data server for a dock
+    // that shows no calendar would cost every start its wait.
     if (!simulated) {
-        if (EdsCalendarStore::isAvailable())
-            m_calendarStore = EdsCalendarStore::connect();
-        if (!m_calendarStore)
-            m_calendarStore = std::make_unique<NoCalendarStore>();
+        m_calendarStore = std::make_unique<DeferredCalendarStore>([]() -> std::unique_ptr<CalendarStore> {
+            if (!EdsCalendarStore::isAvailable())
+                return nullptr;
+            return EdsCalendarStore::connect();
+        }, [] { return EdsCalendarStore::isAvailable() ? CalendarAuthorization::fullAccess : CalendarAuthorization::unavailable; });
     } else {
         auto calendars = std::make_unique<SimCalendarStore>();
         calendars->seedDemo(m_clock->now());

@@ -131,6 +131,12 @@ public:
     // attention, where the desktop has a way for them to ask; changes come
     // with applicationBadgesChanged.
     virtual QSet<QString> applicationsAskingForAttention() const { return {}; }
+    // The extra actions the application's launcher offers (a desktop entry's
+    // actions: "new-window", "new-private-window" …), by their identifiers;
+    // none where the desktop has no such thing.
+    virtual QStringList applicationActions(const QString& /*applicationPath*/) const { return {}; }
+    // Starts one of those actions; false when it could not be started.
+    virtual bool launchApplicationAction(const QString& /*applicationPath*/, const QString& /*action*/) { return false; }
 
 signals:
     void didLaunch(const morvick::RunningApplicationInfo& application);

@@ -14,27 +14,28 @@ struct SectionText {
     const char* raw;
     const char* title;
     const char* subtitle;
+    const char* symbol; // an icon-theme name
 };
 
 constexpr std::array<SectionText, 9> sectionTexts = {{
     {SettingsSection::general, "general", QT_TRANSLATE_NOOP("SettingsSection", "General"),
-     QT_TRANSLATE_NOOP("SettingsSection", "Language, startup and importing your Dock.")},
+     QT_TRANSLATE_NOOP("SettingsSection", "Language, startup and importing your Dock."), "preferences-system"},
     {SettingsSection::appearance, "appearance", QT_TRANSLATE_NOOP("SettingsSection", "Appearance"),
-     QT_TRANSLATE_NOOP("SettingsSection", "Size, magnification, style and screen position.")},
+     QT_TRANSLATE_NOOP("SettingsSection", "Size, magnification, style and screen position."), "preferences-desktop-theme"},
     {SettingsSection::behavior, "behavior", QT_TRANSLATE_NOOP("SettingsSection", "Behavior"),
-     QT_TRANSLATE_NOOP("SettingsSection", "Hiding, the desktop's dock, windows and animations.")},
+     QT_TRANSLATE_NOOP("SettingsSection", "Hiding, the desktop's dock, windows and animations."), "input-mouse"},
     {SettingsSection::notices, "notices", QT_TRANSLATE_NOOP("SettingsSection", "Notices"),
-     QT_TRANSLATE_NOOP("SettingsSection", "Volume, brightness, keyboard and battery above the Dock.")},
+     QT_TRANSLATE_NOOP("SettingsSection", "Volume, brightness, keyboard and battery above the Dock."), "preferences-system-notifications"},
     {SettingsSection::applications, "applications", QT_TRANSLATE_NOOP("SettingsSection", "Applications"),
-     QT_TRANSLATE_NOOP("SettingsSection", "Pinned apps, app folders, folders and files.")},
+     QT_TRANSLATE_NOOP("SettingsSection", "Pinned apps, app folders, folders and files."), "applications-other"},
     {SettingsSection::widgets, "widgets", QT_TRANSLATE_NOOP("SettingsSection", "Widgets"),
-     QT_TRANSLATE_NOOP("SettingsSection", "Which apps become live controls, and how their cards open.")},
+     QT_TRANSLATE_NOOP("SettingsSection", "Which apps become live controls, and how their cards open."), "applications-accessories"},
     {SettingsSection::clipboard, "clipboard", QT_TRANSLATE_NOOP("SettingsSection", "Clipboard History"),
-     QT_TRANSLATE_NOOP("SettingsSection", "Capture, privacy and pasting.")},
+     QT_TRANSLATE_NOOP("SettingsSection", "Capture, privacy and pasting."), "edit-paste"},
     {SettingsSection::integrations, "integrations", QT_TRANSLATE_NOOP("SettingsSection", "Integrations"),
-     QT_TRANSLATE_NOOP("SettingsSection", "Calendar, players and desktop permissions.")},
+     QT_TRANSLATE_NOOP("SettingsSection", "Calendar, players and desktop permissions."), "preferences-other"},
     {SettingsSection::about, "about", QT_TRANSLATE_NOOP("SettingsSection", "About Morvick"),
-     QT_TRANSLATE_NOOP("SettingsSection", "A familiar Dock. A little more yours.")},
+     QT_TRANSLATE_NOOP("SettingsSection", "A familiar Dock. A little more yours."), "help-about"},
 }};
 
 const SectionText& text(SettingsSection section) { return sectionTexts.at(size_t(section)); }
@@ -53,6 +54,8 @@ const QList<SettingsSection>& allSettingsSections()
 }
 
 QString rawValue(SettingsSection section) { return QString::fromLatin1(text(section).raw); }
+
+QString symbolName(SettingsSection section) { return QString::fromLatin1(text(section).symbol); }
 
 std::optional<SettingsSection> settingsSectionFromRawValue(const QString& raw)
 {

@@ -18,6 +18,8 @@ std::optional<SettingsSection> settingsSectionFromRawValue(const QString& raw);
 // In the current interface language.
 QString title(SettingsSection section);
 QString subtitle(SettingsSection section);
+// The icon-theme name of the page's symbol.
+QString symbolName(SettingsSection section);
 // The words a page is found by, in the current interface language.
 QStringList searchTerms(SettingsSection section);
 // Whether the settings search `query` finds the page: empty finds every page,

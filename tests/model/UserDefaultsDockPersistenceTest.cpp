@@ -123,6 +123,13 @@ TEST_F(DockPersistenceTest, FallbacksForMissingMistypedAndDamagedValues)
     // An end date so far away that writing it again would move it.
     setData("dock.timer", R"({"phase":"focus","duration":5,"endsAt":4444444444444.4,"completedFocus":0,"day":""})");
     EXPECT_EQ(persistence->loadTimer(), std::nullopt);
+    // Any whole count is a count: below zero or beyond a million, the record stays.
+    for (const QByteArray count : {QByteArray("-3"), QByteArray("5000000")}) {
+        setData("dock.timer", R"({"phase":"focus","duration":5,"completedFocus":)" + count + R"(,"day":""})");
+        const std::optional<TimerState> timer = persistence->loadTimer();
+        ASSERT_TRUE(timer) << count.constData();
+        EXPECT_EQ(timer->completedFocus, count.toLongLong());
+    }
 }
 
 TEST_F(DockPersistenceTest, UnreadableValuesAreKeptAsideBeforeTheFirstOverwrite)

@@ -1,4 +1,5 @@
 #include "dock/model/DockStoreTestWorld.h"
+#include "integrations/clipboard/ClipboardHistoryPersistence.h"
 #include "integrations/clipboard/ClipboardHistoryService.h"
 #include "platform/sim/SimPasteboard.h"
 #include "platform/sim/SimSecretStore.h"
@@ -10,6 +11,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -166,6 +169,26 @@ TEST(ClipboardStoragePage, SaysWhereTheHistoryFoundItsKeyKept)
         EXPECT_EQ(page.storageRow()->title() == ClipboardSettingsPage::tr("Kept in memory only"), !keyring)
             << "keyring " << keyring;
     }
+}
+
+TEST(ClipboardStoragePage, SaysWhenTheSavedHistoryCouldNotBeOpened)
+{
+    test::DockStoreTestWorld world;
+    world.recordsClipboard = true;
+    const QString folder = world.platform.files().applicationSupportFolder();
+    QDir().mkpath(folder);
+    QFile damaged(QDir(folder).filePath(QString::fromLatin1(ClipboardHistoryPersistence::fileName)));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a sealed history");
+    damaged.close();
+    DockStore& store = world.makeStore();
+    ClipboardSettingsPage page(store);
+    store.clipboard().start();
+    store.clipboard().waitForWorker();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(store.clipboard().canReset());
+    EXPECT_EQ(page.storageRow()->title(), ClipboardSettingsPage::tr("Kept in memory only"));
+    EXPECT_TRUE(page.storageRow()->detail().contains(QStringLiteral("could not be opened")));
 }
 
 } // namespace

@@ -6,14 +6,17 @@
 #include "settings/ui/AboutSettingsPage.h"
 #include "settings/ui/ApplicationsSettingsPage.h"
 #include "settings/ui/ClipboardSettingsPage.h"
+#include "settings/ui/IntegrationPermissionsView.h"
 #include "settings/ui/NoticesSettingsPage.h"
 #include "settings/ui/SettingsKit.h"
 #include "settings/ui/SettingsWindow.h"
 #include "settings/ui/SettingsWindowController.h"
 #include "support/TestSupport.h"
+#include "system/workspace/PermissionsCenter.h"
 #include "system/shell/AppLocalization.h"
 #include "updates/MorvickUpdateService.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,6 +106,9 @@ TEST(SettingsSearch, TheSidebarShowsOnlyFoundPagesAndKeepsOneOfThemOpen)
     EXPECT_FALSE(window.noMatchLabel()->isVisible());
     EXPECT_TRUE(window.searchField()->text().isEmpty());
     EXPECT_FALSE(window.searchField()->hasFocus()) << "Escape leaves the field";
+    auto* clear = window.searchField()->findChild<QAction*>();
+    ASSERT_TRUE(clear);
+    EXPECT_EQ(clear->toolTip(), SettingsWindow::tr("Clear search"));
     for (int i = 0; i < window.sidebar()->count(); ++i)
         EXPECT_FALSE(window.sidebar()->item(i)->isHidden());
 }
@@ -240,6 +246,59 @@ TEST_F(SettingsWindowAtAppearance, AChosenPageIsMadeAfreshAndFadesInOnlyWithMoti
     }
     EXPECT_EQ(made, 3);
     EXPECT_TRUE(test::waitUntil([&] { return !window.isFading(); })) << "the fade ends";
+}
+
+} // namespace
+} // namespace morvick
+
+namespace morvick {
+namespace {
+
+TEST_F(SettingsWindowAtAppearance, TheWindowComesBackAtItsLastSizeAndNeverSmallerThanItsMinimum)
+{
+    controller.show(std::nullopt);
+    QWidget* window = controller.window();
+    window->resize(100, 100);
+    EXPECT_GE(window->width(), SettingsWindowController::minimumWidth);
+    EXPECT_GE(window->height(), SettingsWindowController::minimumHeight);
+    window->resize(1000, 720);
+    ASSERT_EQ(window->size(), QSize(1000, 720));
+
+    // Opened again, as after a close or a restart.
+    SettingsWindowController reopened(store, navigation, localization, world.platform.loginItem(), world.scheduler,
+                                      nullptr, {}, {});
+    EXPECT_EQ(reopened.window()->size(), QSize(1000, 720));
+}
+
+} // namespace
+} // namespace morvick
+
+namespace morvick {
+namespace {
+
+// The permission list builds its rows again when a state changes; a search
+// under way still leaves out the rows that do not say it.
+TEST_F(SettingsWindowAtAppearance, PermissionRowsStayFilteredWhenAStateChanges)
+{
+    world.desktop.permissions().accessibilityTrusted = false;
+    controller.show(std::nullopt);
+    controller.settingsWindow().searchField()->setText(QStringLiteral("Screen Recording"));
+    ASSERT_EQ(navigation.selection(), SettingsSection::integrations);
+    auto shownRow = [&](const QString& title) {
+        // Rows added to a page on screen show a turn later.
+        QCoreApplication::processEvents();
+        for (SettingsRow* row : controller.window()->findChildren<SettingsRow*>())
+            if (row->title() == title && row->isVisible())
+                return true;
+        return false;
+    };
+    const QString accessibility = IntegrationPermissionsView::tr("Accessibility");
+    EXPECT_TRUE(shownRow(IntegrationPermissionsView::tr("Screen Recording")));
+    EXPECT_FALSE(shownRow(accessibility));
+    world.desktop.permissions().accessibilityTrusted = true;
+    store.permissions().refreshSystemPermissions();
+    EXPECT_TRUE(shownRow(IntegrationPermissionsView::tr("Screen Recording")));
+    EXPECT_FALSE(shownRow(accessibility)) << "rebuilt, still filtered";
 }
 
 } // namespace

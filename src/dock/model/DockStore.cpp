@@ -178,7 +178,11 @@ void DockStore::createServices()
                 const auto running = workspace.runningApplications(id);
                 return running.isEmpty() ? 0 : running.first().pid;
             },
-            std::make_unique<AutomationService>(m_deps.scriptHost, m_deps.automationConsent, m_deps.gate)});
+            std::make_unique<AutomationService>(m_deps.scriptHost, m_deps.automationConsent, m_deps.gate),
+            [&workspace](const QString& id) {
+                const auto front = workspace.frontmostApplication();
+                return front && !id.isEmpty() && front->bundleIdentifier == id;
+            }});
     }
     m_appActions = std::make_unique<ApplicationActionService>(ApplicationActionService::Dependencies{
         m_deps.notificationCenter, m_deps.accessibility, m_deps.keyEvents, m_deps.scriptHost,
@@ -306,10 +310,12 @@ void DockStore::installActionHooks()
 
 ChatGPTSession& DockStore::chatGPT()
 {
-    if (!m_chatGPT)
+    if (!m_chatGPT) {
         m_chatGPT = std::make_unique<ChatGPTSession>(ChatGPTSession::Dependencies{
             standardDefaults(), m_deps.notificationCenter, m_deps.accessibility, m_deps.scheduler, m_deps.gate,
             m_deps.keyEvents, PromptClipboard::system()});
+        emit serviceMade(m_chatGPT.get());
+    }
     return *m_chatGPT;
 }
 
@@ -324,26 +330,31 @@ ClaudeCodeService& DockStore::claudeCode()
                 m_deps.scheduler, m_deps.gate);
             m_claudeCode = m_ownedClaudeCode.get();
         }
+        emit serviceMade(m_claudeCode);
     }
     return *m_claudeCode;
 }
 
 JWLibraryService& DockStore::jwLibrary()
 {
-    if (!m_jwLibrary)
+    if (!m_jwLibrary) {
         m_jwLibrary = std::make_unique<JWLibraryService>(JWLibraryService::Dependencies{
             standardDefaults(), m_deps.scheduler, m_deps.gate, m_deps.notificationCenter,
             JWLibrarySites::fromSettings(standardDefaults()), nullptr, nullptr, nullptr, m_deps.mediaStreamPlayers,
             m_deps.nowPlaying, m_deps.applicationAudio});
+        emit serviceMade(m_jwLibrary.get());
+    }
     return *m_jwLibrary;
 }
 
 XcodeSession& DockStore::xcode()
 {
-    if (!m_xcode)
+    if (!m_xcode) {
         m_xcode = std::make_unique<XcodeSession>(XcodeSession::Dependencies{
             standardDefaults(), m_deps.notificationCenter, m_deps.accessibility, m_deps.scheduler, m_deps.gate,
             m_deps.scriptHost, m_deps.automationConsent});
+        emit serviceMade(m_xcode.get());
+    }
     return *m_xcode;
 }
 
@@ -361,16 +372,20 @@ CalculatorSession& DockStore::calculator()
 
 ShortcutsAppService& DockStore::shortcutsApp()
 {
-    if (!m_shortcutsApp)
+    if (!m_shortcutsApp) {
         m_shortcutsApp = std::make_unique<ShortcutsAppService>(standardDefaults(), m_deps.shortcutsTool, m_deps.scheduler);
+        emit serviceMade(m_shortcutsApp.get());
+    }
     return *m_shortcutsApp;
 }
 
 EditorProjectsService& DockStore::editorProjects()
 {
-    if (!m_editorProjects)
+    if (!m_editorProjects) {
         m_editorProjects = std::make_unique<EditorProjectsService>(EditorProjectsService::Dependencies{
             m_deps.files.homeDirectory(), m_deps.files.configurationFolder(), m_deps.notificationCenter, m_deps.scheduler, m_deps.gate});
+        emit serviceMade(m_editorProjects.get());
+    }
     return *m_editorProjects;
 }
 
@@ -382,6 +397,7 @@ MeetingService& DockStore::meetings()
         AudioProcesses& audio = m_deps.audioProcesses ? *m_deps.audioProcesses : *m_noAudioProcesses;
         m_meetings = std::make_unique<MeetingService>(MeetingService::Dependencies{m_deps.notificationCenter, audio,
             m_deps.accessibility, m_deps.keyEvents, m_deps.scheduler, m_deps.gate, m_deps.processTable});
+        emit serviceMade(m_meetings.get());
     }
     return *m_meetings;
 }
@@ -415,6 +431,17 @@ bool DockStore::hasCreated(const char* property) const
     if (is("windows"))
         return bool(m_windows);
     return false;
+}
+
+QList<Observable*> DockStore::madeTileServices() const
+{
+    QList<Observable*> made;
+    for (Observable* service : std::initializer_list<Observable*>{m_claudeCode, m_jwLibrary.get(), m_editorProjects.get(),
+                                                                   m_chatGPT.get(), m_shortcutsApp.get(), m_xcode.get(),
+                                                                   m_meetings.get()})
+        if (service)
+            made.append(service);
+    return made;
 }
 
 // --- Observed fields ---

@@ -263,6 +263,8 @@ public:
     WindowManagementService& windows();
     // Which of the services above exist yet (for diagnosis and tests).
     bool hasCreated(const char* property) const;
+    // Those of them that tiles read, made so far (serviceMade tells of the later ones).
+    QList<Observable*> madeTileServices() const;
 
     // --- Lifecycle ---
     void start();
@@ -405,6 +407,9 @@ signals:
     void folderContentsChanged(const QUrl& folder);
     // A tile asks for its application's card (by the item's id).
     void applicationCardRequested(const QString& applicationID);
+    // A service that tiles read was made on first use: views that follow the
+    // made ones follow it from now on.
+    void serviceMade(Observable* service);
 
 private:
     void createServices();

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <cmath>
+#include <limits>
 
 namespace morvick {
 
@@ -159,7 +160,8 @@ void DockStore::timerDidEnd(const QDateTime& now)
             next = Phase::focus;
             break;
         case Phase::focus:
-            timer.completedFocus += 1;
+            if (timer.completedFocus < std::numeric_limits<qint64>::max())
+                timer.completedFocus += 1;
             next = timer.completedFocus % 4 == 0 ? Phase::longBreak : Phase::shortBreak;
             break;
         case Phase::custom:

@@ -253,11 +253,17 @@ void DockStore::updateAppServices()
             meetingSet.insert(id);
     }
 
-    xcode().setMonitoring(xcodeWanted);
+    // A service made on first use is made only once something shows it:
+    // one that was never wanted has nothing to switch off.
+    if (xcodeWanted || m_xcode)
+        xcode().setMonitoring(xcodeWanted);
     m_terminal->track(terminalSet);
-    calculator().setEnabled(calculatorWanted);
-    chatGPT().setMonitoring(chatWanted);
-    jwLibrary().setEnabled(jwWanted);
+    if (calculatorWanted || m_calculator)
+        calculator().setEnabled(calculatorWanted);
+    if (chatWanted || m_chatGPT)
+        chatGPT().setMonitoring(chatWanted);
+    if (jwWanted || m_jwLibrary)
+        jwLibrary().setEnabled(jwWanted);
     m_browsers->setWantedBrowsers(browserSet);
     m_media->setWantedPlayers(playerSet, mediaGracePeriod);
     if (calendarWanted)
@@ -272,8 +278,10 @@ void DockStore::updateAppServices()
         else
             m_reminders->endUsing();
     }
-    editorProjects().retainEditors(editorSet);
-    meetings().setMonitoredApplications(meetingSet);
+    if (!editorSet.isEmpty() || m_editorProjects)
+        editorProjects().retainEditors(editorSet);
+    if (!meetingSet.isEmpty() || m_meetings)
+        meetings().setMonitoredApplications(meetingSet);
 }
 
 } // namespace morvick

@@ -308,8 +308,7 @@ DockView::DockView(Services services, QWidget* parent)
     });
     connect(&m_deps.store.clipboard(), &Observable::changed, this, &DockView::storeChanged);
     connect(&m_deps.store.trash(), &Observable::changed, this, &DockView::rebuild);
-    for (Observable* source : DockWidgetLiveBodies::sources(m_deps.store))
-        connect(source, &Observable::changed, this, &DockView::rebuild);
+    DockWidgetLiveBodies::followSources(m_deps.store, this, [this] { rebuild(); });
     // The dock creates the window service on first use and hears the
     // failures of it and of media playback (the store hears the trash's).
     for (Observable* service : std::initializer_list<Observable*> { &m_deps.store.windows(), &m_deps.store.media() })
@@ -1742,6 +1741,8 @@ void DockView::paintWidgetTile(QPainter& painter, DockTileNode& node, const QRec
         // The press eases out; with motion the icon also shrinks.
         widget.pressDepth = 1 - (1 - node.press.value) * (1 - node.press.value);
         widget.pressShrinks = animationsAllowed();
+        if (node.pressedControl)
+            widget.pressedControl = *node.pressedControl * r;
         widget.controlHover = node.controlHover.value;
         widget.iconSize = m_content.iconSize * f * r;
         widget.zoom = r;

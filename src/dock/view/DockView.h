@@ -126,6 +126,8 @@ struct DockTileNode {
     // A settings icon held down: which, and how far it sank (0…1) on the
     // way to where the press is heading (held: down).
     std::optional<qsizetype> pressedIcon;
+    // A control of the live face held down: where, from the content's corner.
+    std::optional<QPointF> pressedControl;
     DockTileAnimations::LinearFade press;
     // The pointer rests on a live control that shows itself then (a slider's
     // knob): heading for shown, and how far it is (0…1).
@@ -502,6 +504,9 @@ private:
     void startFaceAppearance(DockTileNode& node);
     // A settings icon of a widget tile held down (none: released).
     void setPressedIcon(DockTileNode& node, std::optional<qsizetype> icon);
+    void setPressedControl(DockTileNode& node, std::optional<QPointF> at);
+    // The held press sinks (or rises); what it held is forgotten once risen.
+    void aimPress(DockTileNode& node, bool held);
     // The pointer came onto a live control that shows itself then, or left it.
     void setControlHovered(DockTileNode& node, bool hovered);
     bool stepTransitions(double timestamp);

@@ -275,8 +275,17 @@ void DockView::mousePressEvent(QMouseEvent* event)
     // A settings icon sinks while it is held.
     if (control.settings)
         setPressedIcon(*node, node->face.widget->settingsActions.indexOf(*control.settings));
-    // Option- and Command-clicks go to the tile's menu host first.
+    // Option- and Command-clicks go to the tile's menu host first; where the
+    // face stands for the application (a player's artwork) Option does nothing.
     const std::optional<QRectF> drawn = drawnWindowRect(hit.index);
+    if (DockTileMenuHost::option(modifiers) && node->face.widget) {
+        DockWidgetView::Face face = *node->face.widget;
+        face.iconSize = m_content.iconSize * viewScale();
+        if (!DockWidgetView::togglesWidgetAt(widgetContent(*node), face, hit.resting)) {
+            m_pressInHost = true;
+            return;
+        }
+    }
     if (node->host.mouseDown(modifiers, rewritten || (drawn && drawn->contains(windowPoint)))) {
         m_pressInHost = true;
         return;
@@ -285,6 +294,9 @@ void DockView::mousePressEvent(QMouseEvent* event)
     // One that follows the press acts at once.
     if (control.act) {
         m_pressControl = control;
+        // A button of the face sinks while it is held.
+        if (!control.track && !control.settings)
+            setPressedControl(*node, hit.resting - widgetContent(*node).topLeft());
         if (control.track) {
             // A slider shows its knob from the press on, until the pointer leaves.
             setControlHovered(*node, true);
@@ -327,6 +339,8 @@ void DockView::mouseReleaseEvent(QMouseEvent* event)
     DockTileNode* node = m_byKey.value(key);
     if (node && node->pressedIcon && node->press.on)
         setPressedIcon(*node, std::nullopt);
+    if (node && node->pressedControl && node->press.on)
+        setPressedControl(*node, std::nullopt);
     if (!node || !node->click)
         return;
     if (pressed) {

@@ -71,12 +71,26 @@ void DockView::setPressedIcon(DockTileNode& node, std::optional<qsizetype> icon)
 {
     if (icon)
         node.pressedIcon = icon;
-    if (node.press.aim(icon.has_value(), animationsAllowed())) {
+    aimPress(node, icon.has_value());
+}
+
+void DockView::setPressedControl(DockTileNode& node, std::optional<QPointF> at)
+{
+    if (at)
+        node.pressedControl = at;
+    aimPress(node, at.has_value());
+}
+
+void DockView::aimPress(DockTileNode& node, bool held)
+{
+    if (node.press.aim(held, animationsAllowed())) {
         m_animationClock->start();
         return;
     }
-    if (!node.press.on)
+    if (!node.press.on) {
         node.pressedIcon.reset();
+        node.pressedControl.reset();
+    }
     node.widgetFace = QImage();
     invalidateNode(node, dirtyBounds(node));
 }
@@ -160,8 +174,10 @@ bool DockView::stepTransitions(double timestamp)
         }
         if (node.press.started) {
             node.press.step(timestamp, pressSeconds);
-            if (!node.press.started && !node.press.on)
+            if (!node.press.started && !node.press.on) {
                 node.pressedIcon.reset();
+                node.pressedControl.reset();
+            }
             node.widgetFace = QImage();
         }
         if (node.controlHover.started) {

@@ -86,6 +86,18 @@ const QStringList& BrowserTab::supportedBrowserIdentifiers()
 
 bool BrowserTab::isChromium(const QString& bundleIdentifier) { return chromiumIdentifiers().contains(bundleIdentifier); }
 
+bool BrowserTab::isChromiumDesktopEntry(const QString& desktopFileID)
+{
+    static const QStringList entries{
+        QStringLiteral("chromium"), QStringLiteral("chromium-browser"), QStringLiteral("org.chromium.Chromium"),
+        QStringLiteral("google-chrome"), QStringLiteral("google-chrome-beta"), QStringLiteral("google-chrome-unstable"),
+        QStringLiteral("com.google.Chrome"), QStringLiteral("brave-browser"), QStringLiteral("com.brave.Browser"),
+        QStringLiteral("microsoft-edge"), QStringLiteral("microsoft-edge-beta"), QStringLiteral("microsoft-edge-dev"),
+        QStringLiteral("com.microsoft.Edge"), QStringLiteral("vivaldi-stable"), QStringLiteral("com.vivaldi.Vivaldi"),
+        QStringLiteral("opera"), QStringLiteral("com.opera.Opera")};
+    return entries.contains(desktopFileID);
+}
+
 std::optional<QString> BrowserTab::listScript(const QString& b)
 {
     if (b == arc) {

@@ -33,6 +33,8 @@ struct BrowserTab {
     // Safari, the Chromium family and Arc: the browsers whose tabs we script.
     static const QStringList& supportedBrowserIdentifiers();
     static bool isChromium(const QString& bundleIdentifier);
+    // A Chromium-family browser's desktop-file id on a Linux desktop.
+    static bool isChromiumDesktopEntry(const QString& desktopFileID);
 
     // The tab's identity: "W:tab:N" with a native id, else "W:I:" and the address.
     QString id() const;

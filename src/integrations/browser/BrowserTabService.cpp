@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <algorithm>
+#include <limits>
 
 namespace morvick {
 
@@ -35,90 +37,191 @@ bool BrowserTabService::ready() const
     return m_deps && m_deps->tabs && !m_deps->gate.suspended();
 }
 
-void BrowserTabService::setWantedBrowsers(const QSet<QString>& bundleIdentifiers)
+namespace {
+
+// The browsers whose pages take the media script: Safari and the Chromium family.
+bool readsPageMedia(const QString& browser)
 {
-    const QSet<QString> added = bundleIdentifiers - m_wanted;
-    const QSet<QString> dropped = m_wanted - bundleIdentifiers;
-    if (!set(m_wanted, bundleIdentifiers))
-        return;
-    bool changed = false;
-    for (const QString& browser : dropped) {
-        changed |= m_tabs.remove(browser) > 0;
-        changed |= m_errors.remove(browser) > 0;
-        for (auto it = m_mediaStates.begin(); it != m_mediaStates.end();) {
-            if (it.key().startsWith(browser + QLatin1Char(':'))) {
-                it = m_mediaStates.erase(it);
-                changed = true;
-            } else {
-                ++it;
-            }
+    return browser == QLatin1String("com.apple.Safari") || BrowserTab::isChromium(browser);
+}
+
+template <class Map>
+bool removeKeysOf(Map& map, const QString& browser)
+{
+    const QString prefix = browser + QLatin1Char(':');
+    bool removed = false;
+    for (auto it = map.begin(); it != map.end();) {
+        if (it.key().startsWith(prefix)) {
+            it = map.erase(it);
+            removed = true;
+        } else {
+            ++it;
         }
     }
+    return removed;
+}
+
+} // namespace
+
+void BrowserTabService::setWantedBrowsers(const QSet<QString>& bundleIdentifiers)
+{
+    const QSet<QString> dropped = m_wanted - bundleIdentifiers;
+    m_wanted = bundleIdentifiers;
+    for (const QString& browser : dropped)
+        endWork(browser);
+    // Each running browser is connected by itself once; the user's connect
+    // control is not limited so.
+    for (const QString& browser : bundleIdentifiers) {
+        if (!ready() || m_connected.contains(browser) || m_attempted.contains(browser)
+            || !BrowserTab::supportedBrowserIdentifiers().contains(browser)
+            || (m_deps->isRunning && !m_deps->isRunning(browser)))
+            continue;
+        m_attempted.insert(browser);
+        connect(browser);
+    }
+}
+
+void BrowserTabService::endWork(const QString& browser)
+{
+    // Its tabs and errors stay on show until the service stops.
+    m_polls.take(browser).cancel();
+    m_refreshRequests.take(browser).cancel();
+    m_followups.take(browser).cancel();
+    m_followupChains.remove(browser);
+    m_reading.remove(browser);
+    m_pendingRead.remove(browser);
+    bool changed = m_connected.remove(browser);
+    changed |= m_loading.remove(browser);
+    removeKeysOf(m_visibleMedia, browser);
     if (changed)
         notifyChanged();
-    for (const QString& browser : added)
-        refresh(browser);
+}
+
+void BrowserTabService::connect(const QString& browser)
+{
+    if (!ready() || !m_wanted.contains(browser) || !BrowserTab::supportedBrowserIdentifiers().contains(browser))
+        return;
+    bool changed = false;
+    if (!m_connected.contains(browser)) {
+        m_connected.insert(browser);
+        changed = true;
+    }
+    changed |= m_errors.remove(browser) > 0;
+    if (changed)
+        notifyChanged();
+    refresh(browser);
 }
 
 void BrowserTabService::stop()
 {
-    // A read in flight still clears its own mark when it comes back.
+    // Work in flight finds another generation when it comes back and drops
+    // its result. What was read and the marks of running actions stay.
     ++m_generation;
     m_finishedHold = false;
     ++m_holdToken;
+    m_loading.clear();
     m_reading.clear();
+    m_attempted.clear();
+    m_connected.clear();
+    for (TaskHandle& task : m_polls)
+        task.cancel();
+    for (TaskHandle& task : m_refreshRequests)
+        task.cancel();
+    for (TaskHandle& task : m_followups)
+        task.cancel();
+    m_polls.clear();
+    m_refreshRequests.clear();
+    m_followups.clear();
+    m_followupChains.clear();
+    m_wanted.clear();
     m_pendingRead.clear();
-    m_polling.clear();
-    m_tabs.clear();
-    m_errors.clear();
+    m_inspecting.clear();
+    m_visibleMedia.clear();
+    m_mediaReads.clear();
     m_mediaStates.clear();
-    set(m_wanted, QSet<QString>());
+    m_lastMediaRead.clear();
     notifyChanged();
 }
 
 void BrowserTabService::schedulePoll(const QString& browser)
 {
-    if (m_polling.contains(browser))
-        return;
-    m_polling.insert(browser);
+    // The pace is chosen before each wait: a card opening meanwhile asks for
+    // its own read instead.
+    double interval = backgroundPollInterval;
+    if (browser == ChromeDownloadReader::bundleIdentifier && m_chromeDownload.active)
+        interval = downloadPollInterval;
+    else if (m_inspecting.contains(browser))
+        interval = inspectingPollInterval;
+    else if (m_deps->isFrontmost && m_deps->isFrontmost(browser))
+        interval = pollInterval;
     QPointer<BrowserTabService> self(this);
-    const quint64 generation = m_generation;
-    const bool followDownload = browser == ChromeDownloadReader::bundleIdentifier && m_chromeDownload.active;
-    m_deps->scheduler.after(this, followDownload ? downloadPollInterval : pollInterval, [self, browser, generation] {
-        if (!self || self->m_generation != generation)
-            return;
-        self->m_polling.remove(browser);
-        if (self->m_wanted.contains(browser))
+    TaskHandle task = m_deps->scheduler.after(this, interval, [self, browser] {
+        if (self && self->m_wanted.contains(browser))
             self->refresh(browser);
     });
+    m_polls.take(browser).cancel();
+    m_polls.insert(browser, task);
 }
 
-void BrowserTabService::refresh(const QString& browser)
+void BrowserTabService::requestRefresh(const QString& browser)
 {
-    if (!ready() || !m_wanted.contains(browser) || !BrowserTab::supportedBrowserIdentifiers().contains(browser))
+    if (!m_deps || m_refreshRequests.value(browser).isActive())
         return;
+    QPointer<BrowserTabService> self(this);
+    m_refreshRequests.insert(browser, m_deps->scheduler.after(this, refreshDelay, [self, browser] {
+        if (!self)
+            return;
+        self->m_refreshRequests.remove(browser);
+        self->refresh(browser);
+    }));
+}
+
+void BrowserTabService::refresh(const QString& browser, std::function<void()> then)
+{
+    const auto done = [&then] {
+        if (then)
+            then();
+    };
+    if (!ready() || !m_wanted.contains(browser) || !BrowserTab::supportedBrowserIdentifiers().contains(browser))
+        return done();
     if (m_reading.contains(browser)) {
         m_pendingRead.insert(browser);
-        return;
+        return done();
     }
     if (m_deps->isRunning && !m_deps->isRunning(browser)) {
         // A browser that quit has no tabs; it is not asked, so not launched.
-        const bool changed = m_tabs.remove(browser) > 0;
-        if (changed)
+        if (!m_tabs.value(browser).isEmpty()) {
+            m_tabs.insert(browser, {});
             notifyChanged();
-        return;
+        }
+        schedulePoll(browser);
+        return done();
     }
-    m_reading.insert(browser);
-    QPointer<BrowserTabService> self(this);
     const quint64 generation = m_generation;
+    m_reading.insert(browser, generation);
+    if (!m_tabs.contains(browser) && !m_loading.contains(browser)) {
+        m_loading.insert(browser);
+        notifyChanged();
+    }
+    const int revision = m_revisions.value(browser);
+    QPointer<BrowserTabService> self(this);
     m_deps->tabs->perform<Result<QList<BrowserTab>>>(
         this, [browser](AutomationService& automation) { return automation.browserTabs(browser); },
-        [self, browser, generation](Result<QList<BrowserTab>> read) {
-            if (!self || self->m_generation != generation)
+        [self, browser, generation, revision, then = std::move(then)](Result<QList<BrowserTab>> read) {
+            if (!self)
                 return;
-            self->m_reading.remove(browser);
-            if (!self->m_wanted.contains(browser))
-                return;
+            const auto finish = [&] {
+                self->finishRead(browser, generation);
+                if (then)
+                    then();
+            };
+            if (self->m_generation != generation || !self->m_wanted.contains(browser))
+                return finish();
+            if (self->m_revisions.value(browser) != revision) {
+                // An action changed the browser meanwhile: this list may be older.
+                self->m_pendingRead.insert(browser);
+                return finish();
+            }
             bool changed = false;
             if (read) {
                 if (self->m_tabs.value(browser) != *read || !self->m_tabs.contains(browser)) {
@@ -126,20 +229,42 @@ void BrowserTabService::refresh(const QString& browser)
                     changed = true;
                 }
                 changed |= self->m_errors.remove(browser) > 0;
-                if (browser == ChromeDownloadReader::bundleIdentifier)
-                    self->readChromeDownloads();
-            } else if (!read.error().isCancellation() && self->m_errors.value(browser) != read.error().message) {
+                if (!self->m_connected.contains(browser)) {
+                    self->m_connected.insert(browser);
+                    changed = true;
+                }
+            } else if (!read.error().isCancellation()) {
                 // A withdrawn read is no failure to show.
-                self->m_errors.insert(browser, read.error().message);
-                changed = true;
+                if (self->m_errors.value(browser) != read.error().message) {
+                    self->m_errors.insert(browser, read.error().message);
+                    changed = true;
+                }
+                if (read.error().code == notPermittedCode)
+                    changed |= self->m_connected.remove(browser);
             }
             if (changed)
                 self->notifyChanged();
-            if (self->m_pendingRead.remove(browser))
-                self->refresh(browser);
-            else
-                self->schedulePoll(browser);
+            if (read) {
+                if (browser == ChromeDownloadReader::bundleIdentifier)
+                    self->readChromeDownloads();
+                self->refreshVisibleMedia(browser);
+            }
+            finish();
         });
+}
+
+void BrowserTabService::finishRead(const QString& browser, quint64 generation)
+{
+    if (m_generation != generation)
+        return;
+    m_reading.remove(browser);
+    if (m_loading.remove(browser))
+        notifyChanged();
+    if (!m_wanted.contains(browser))
+        return;
+    if (m_pendingRead.remove(browser))
+        requestRefresh(browser);
+    schedulePoll(browser);
 }
 
 void BrowserTabService::scanIconLinks(const BrowserTab& tab, const QString& browser, QObject* context,
@@ -203,24 +328,31 @@ void BrowserTabService::applyChromeDownload(const ChromeDownloadState& state)
         notifyChanged();
 }
 
-void BrowserTabService::runAction(const QString& browser, std::function<Status(AutomationService&)> job, Done done,
-                                  bool needsRunning)
+void BrowserTabService::putError(const QString& browser, const Error& error)
 {
-    const auto finish = [done](Status status) {
-        if (done)
-            done(std::move(status));
-    };
+    // A cancellation is the user's or the desktop's doing, not a failure.
+    if (!error.isCancellation() && m_errors.value(browser) != error.message) {
+        m_errors.insert(browser, error.message);
+        notifyChanged();
+    }
+}
+
+void BrowserTabService::runAction(const QString& browser, std::function<Status(AutomationService&)> job,
+                                  bool needsRunning, std::function<void(Status)> outcome)
+{
     if (!ready())
-        return finish(fail(Error::cancelled()));
+        return outcome(fail(Error::cancelled()));
     if (needsRunning && m_deps->isRunning && !m_deps->isRunning(browser))
-        return finish(fail(browserClosed()));
+        return outcome(fail(browserClosed()));
+    // A read begun before the action must not overwrite what it does.
+    ++m_revisions[browser];
     QPointer<BrowserTabService> self(this);
-    m_deps->tabs->perform<Status>(this, std::move(job), [self, browser, finish](Status status) {
+    m_deps->tabs->perform<Status>(this, std::move(job), [self, browser, outcome](Status status) {
         if (!self)
             return;
-        // Whatever happened, the list shows the browser as it is now.
-        self->refresh(browser);
-        finish(std::move(status));
+        if (status)
+            ++self->m_revisions[browser];
+        outcome(std::move(status));
     });
 }
 
@@ -239,53 +371,272 @@ std::function<Status(AutomationService&)> scriptJob(std::optional<QString> scrip
     };
 }
 
+void reply(const BrowserTabService::Done& done, Status status)
+{
+    if (done)
+        done(std::move(status));
+}
+
 } // namespace
 
 void BrowserTabService::selectTab(const BrowserTab& tab, const QString& browser, Done done)
 {
-    runAction(browser, scriptJob(BrowserTab::selectScript(tab, browser)), std::move(done));
+    QPointer<BrowserTabService> self(this);
+    runAction(browser, scriptJob(BrowserTab::selectScript(tab, browser)), true, [self, browser, done](Status status) {
+        if (!self)
+            return;
+        // The error goes in after the read, whose success would clear it.
+        self->refresh(browser, [self, browser, done, status] {
+            if (self && !status)
+                self->putError(browser, status.error());
+            reply(done, status);
+        });
+    });
 }
 
 void BrowserTabService::closeTab(const BrowserTab& tab, const QString& browser, Done done)
 {
-    runAction(browser, scriptJob(BrowserTab::closeScript(tab, browser)), std::move(done));
+    const QString id = tab.id();
+    if (m_closing.contains(id))
+        return reply(done, fail(Error::cancelled()));
+    m_closing.insert(id);
+    notifyChanged();
+    QPointer<BrowserTabService> self(this);
+    runAction(browser, scriptJob(BrowserTab::closeScript(tab, browser)), true, [self, browser, id, done](Status status) {
+        if (!self)
+            return;
+        if (status) {
+            // The row goes at once, before the browser is read again.
+            const auto found = self->m_tabs.find(browser);
+            if (found != self->m_tabs.end()
+                && found->removeIf([&id](const BrowserTab& each) { return each.id() == id; }) > 0)
+                self->notifyChanged();
+        }
+        self->refresh(browser, [self, browser, id, done, status] {
+            if (!self)
+                return;
+            if (status)
+                self->scheduleFollowUp(browser);
+            else
+                self->putError(browser, status.error());
+            if (self->m_closing.remove(id))
+                self->notifyChanged();
+            reply(done, status);
+        });
+    });
 }
 
 void BrowserTabService::openNewTab(const QString& browser, Done done)
 {
     // Opening a tab is what launches a browser that is not running.
-    runAction(browser, scriptJob(BrowserTab::newTabScript(browser)), std::move(done), false);
+    QPointer<BrowserTabService> self(this);
+    runAction(browser, scriptJob(BrowserTab::newTabScript(browser)), false, [self, browser, done](Status status) {
+        if (!self)
+            return;
+        if (!status) {
+            self->putError(browser, status.error());
+            return reply(done, status);
+        }
+        self->refresh(browser, [self, browser, done] {
+            if (self)
+                self->scheduleFollowUp(browser);
+            reply(done, {});
+        });
+    });
+}
+
+void BrowserTabService::scheduleFollowUp(const QString& browser)
+{
+    // A newer action's follow-ups replace those still waiting.
+    const quint64 chain = ++m_followupSerial;
+    m_followupChains.insert(browser, chain);
+    followUp(browser, chain, 0);
+}
+
+void BrowserTabService::followUp(const QString& browser, quint64 chain, size_t step)
+{
+    m_followups.take(browser).cancel();
+    if (step >= followUpDelays.size()) {
+        m_followupChains.remove(browser);
+        return;
+    }
+    QPointer<BrowserTabService> self(this);
+    m_followups.insert(browser, m_deps->scheduler.after(this, followUpDelays[step], [self, browser, chain, step] {
+        if (!self)
+            return;
+        self->refresh(browser, [self, browser, chain, step] {
+            if (self && self->m_followupChains.value(browser) == chain)
+                self->followUp(browser, chain, step + 1);
+        });
+    }));
 }
 
 void BrowserTabService::controlMedia(const BrowserTab& tab, const QString& browser,
                                      std::optional<BrowserMediaAction> action, Done done)
 {
-    const auto finish = [done](Status status) {
-        if (done)
-            done(std::move(status));
-    };
     if (!ready() || !m_deps->media)
-        return finish(fail(Error::cancelled()));
+        return reply(done, fail(Error::cancelled()));
     if (m_deps->isRunning && !m_deps->isRunning(browser))
-        return finish(fail(browserClosed()));
-    QPointer<BrowserTabService> self(this);
+        return reply(done, fail(browserClosed()));
     const QString key = mediaKey(browser, tab);
+    if (action) {
+        // One command per tab at a time; its buttons wait meanwhile.
+        if (m_mediaBusy.contains(key))
+            return reply(done, fail(Error::cancelled()));
+        m_mediaBusy.insert(key);
+        notifyChanged();
+    }
+    QPointer<BrowserTabService> self(this);
+    const auto store = [self, key](const std::optional<BrowserTabMediaState>& state) {
+        // An answer in no known form keeps the state it had.
+        if (self && state && self->m_mediaStates.value(key) != *state) {
+            self->m_mediaStates.insert(key, *state);
+            self->notifyChanged();
+        }
+    };
+    using MediaRead = Result<std::optional<BrowserTabMediaState>>;
+    const auto run = [this, tab, browser](std::optional<BrowserMediaAction> command, std::function<void(MediaRead)> then) {
+        m_deps->media->perform<MediaRead>(
+            this,
+            [tab, browser, command](AutomationService& automation) {
+                return automation.controlBrowserMedia(tab, browser, command);
+            },
+            std::move(then));
+    };
     const quint64 generation = m_generation;
-    m_deps->media->perform<Result<std::optional<BrowserTabMediaState>>>(
-        this,
-        [tab, browser, action](AutomationService& automation) {
-            return automation.controlBrowserMedia(tab, browser, action);
-        },
-        [self, key, generation, finish](Result<std::optional<BrowserTabMediaState>> state) {
+    if (!action) {
+        run(std::nullopt, [self, generation, store, browser, done](MediaRead state) {
             if (!self || self->m_generation != generation)
                 return;
-            if (state && *state && self->m_mediaStates.value(key) != **state) {
+            if (state)
+                store(*state);
+            else if (state.error().message.toLower().contains(QLatin1String("javascript")))
+                self->markMediaUnavailable(browser);
+            reply(done, state ? Status() : Status(std::unexpected(state.error())));
+        });
+        return;
+    }
+    const auto end = [self, key, browser, done](Status status) {
+        if (!self)
+            return;
+        if (!status)
+            self->putError(browser, status.error());
+        if (self->m_mediaBusy.remove(key))
+            self->notifyChanged();
+        reply(done, status);
+    };
+    run(action, [self, store, end, run, browser](MediaRead state) {
+        if (!self)
+            return;
+        if (!state)
+            return end(std::unexpected(state.error()));
+        store(*state);
+        // The page answers a command before it settled; it is read again.
+        self->m_deps->scheduler.after(self.data(), mediaSettleDelay, [self, store, end, run, browser] {
+            if (!self)
+                return;
+            run(std::nullopt, [self, store, end, browser](MediaRead settled) {
+                if (!self)
+                    return;
+                if (!settled)
+                    return end(std::unexpected(settled.error()));
+                store(*settled);
+                // The page answered as asked: an earlier failure is over.
+                if (self->m_errors.remove(browser) > 0)
+                    self->notifyChanged();
+                end({});
+            });
+        });
+    });
+}
+
+void BrowserTabService::markMediaUnavailable(const QString& browser)
+{
+    if (!m_mediaUnavailable.contains(browser)) {
+        m_mediaUnavailable.insert(browser);
+        notifyChanged();
+    }
+}
+
+void BrowserTabService::requestMediaRead(const BrowserTab& tab, const QString& browser)
+{
+    const QString key = mediaKey(browser, tab);
+    if (!ready() || !m_deps->media || !readsPageMedia(browser) || m_mediaUnavailable.contains(browser)
+        || m_mediaReads.size() >= mediaReadsAtOnce || m_mediaBusy.contains(key) || m_mediaReads.contains(key))
+        return;
+    // A browser that quit is not launched to be asked.
+    if (m_deps->isRunning && !m_deps->isRunning(browser))
+        return;
+    m_mediaReads.insert(key);
+    m_lastMediaRead.insert(key, m_deps->scheduler.clock().continuousSeconds());
+    const quint64 generation = m_generation;
+    QPointer<BrowserTabService> self(this);
+    m_deps->media->perform<Result<std::optional<BrowserTabMediaState>>>(
+        this, [tab, browser](AutomationService& automation) { return automation.controlBrowserMedia(tab, browser, {}); },
+        [self, key, browser, generation](Result<std::optional<BrowserTabMediaState>> state) {
+            if (!self)
+                return;
+            self->m_mediaReads.remove(key);
+            if (!state) {
+                // A page that refuses scripts stops the reads until the card opens again.
+                if (state.error().message.toLower().contains(QLatin1String("javascript")))
+                    self->markMediaUnavailable(browser);
+                return;
+            }
+            // Only for the same service run and a row still on screen.
+            if (self->m_generation != generation || !self->m_visibleMedia.contains(key))
+                return;
+            const auto known = self->m_mediaStates.constFind(key);
+            const bool had = known != self->m_mediaStates.constEnd();
+            if (!*state) {
+                if (had) {
+                    self->m_mediaStates.remove(key);
+                    self->notifyChanged();
+                }
+            } else if (!had || *known != **state) {
                 self->m_mediaStates.insert(key, **state);
                 self->notifyChanged();
             }
-            // An answer in no known form keeps the state it had.
-            finish(state ? Status() : Status(std::unexpected(state.error())));
         });
+}
+
+void BrowserTabService::refreshVisibleMedia(const QString& browser)
+{
+    QList<std::pair<double, VisibleMedia>> shown;
+    for (auto it = m_visibleMedia.constBegin(); it != m_visibleMedia.constEnd(); ++it)
+        if (it->browser == browser)
+            shown.append({m_lastMediaRead.value(it.key(), -std::numeric_limits<double>::infinity()), *it});
+    // The rows read longest ago first; at most two reads start.
+    std::ranges::stable_sort(shown, {}, &std::pair<double, VisibleMedia>::first);
+    const double now = m_deps->scheduler.clock().continuousSeconds();
+    for (const auto& [readAt, row] : shown)
+        if (now - readAt > mediaReadAge)
+            requestMediaRead(row.tab, row.browser);
+}
+
+void BrowserTabService::setMediaVisible(const BrowserTab& tab, const QString& browser, bool visible)
+{
+    const QString key = mediaKey(browser, tab);
+    if (!visible) {
+        m_visibleMedia.remove(key);
+        return;
+    }
+    m_visibleMedia.insert(key, VisibleMedia{tab, browser});
+    requestMediaRead(tab, browser);
+}
+
+void BrowserTabService::setInspecting(bool isInspecting, const QString& browser)
+{
+    if (!isInspecting) {
+        m_inspecting.remove(browser);
+        removeKeysOf(m_visibleMedia, browser);
+        return;
+    }
+    m_inspecting.insert(browser);
+    // An open card tries the page scripts again.
+    if (m_mediaUnavailable.remove(browser))
+        notifyChanged();
+    requestRefresh(browser);
 }
 
 } // namespace morvick

@@ -96,8 +96,21 @@ QStringList tokens(const QString& text)
     normalised.replace(QChar(0x2212), u'-');
     normalised.replace(QChar(0x00D7), u'*');
     normalised.replace(QChar(0x00F7), u'/');
-    QStringList result = graphemes(normalised);
-    result.removeIf([](const QString& character) { return QChar::isSpace(firstCodePoint(character)); });
+    // White space goes, and only white space: a mark riding on a space stays
+    // behind and makes the expression invalid rather than vanish with it.
+    QStringList result;
+    for (const QString& character : graphemes(normalised)) {
+        if (!QChar::isSpace(firstCodePoint(character))) {
+            result.append(character);
+            continue;
+        }
+        QString rest;
+        for (const char32_t point : character.toUcs4())
+            if (!QChar::isSpace(point))
+                rest += QString::fromUcs4(&point, 1);
+        if (!rest.isEmpty())
+            result.append(rest);
+    }
     return result;
 }
 

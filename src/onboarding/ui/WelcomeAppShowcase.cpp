@@ -220,8 +220,7 @@ WelcomeAppShowcase::WelcomeAppShowcase(DockStore& store, std::function<QList<Wel
     connect(&m_model, &Observable::changed, this, [this] { rebuild(); });
     // The preview follows the user's style, accent, indicators and item choices.
     connect(&m_store, &Observable::changed, this, [this] { updatePreview(); });
-    for (Observable* source : DockWidgetLiveBodies::sources(m_store))
-        connect(source, &Observable::changed, m_preview, qOverload<>(&QWidget::update));
+    DockWidgetLiveBodies::followSources(m_store, m_preview, [preview = m_preview] { preview->update(); });
     rebuild();
 }
 

@@ -1432,6 +1432,39 @@ void X11Workspace::startLaunched(const DesktopEntry& entry, const QList<QUrl>& u
     finishLaunches();
 }
 
+QStringList X11Workspace::applicationActions(const QString& applicationPath) const
+{
+    // Only a regular file is handed to GIO, which reads it by name.
+    if (!readRegularFile(applicationPath, keyFileLimit))
+        return {};
+    ObjectPointer<GDesktopAppInfo> info(g_desktop_app_info_new_from_filename(QFile::encodeName(applicationPath).constData()));
+    if (!info)
+        return {};
+    QStringList actions;
+    for (const gchar* const* action = g_desktop_app_info_list_actions(info.get()); action && *action; ++action)
+        actions.append(QString::fromUtf8(*action));
+    return actions;
+}
+
+bool X11Workspace::launchApplicationAction(const QString& applicationPath, const QString& action)
+{
+    if (!readRegularFile(applicationPath, keyFileLimit))
+        return false;
+    ObjectPointer<GDesktopAppInfo> info(g_desktop_app_info_new_from_filename(QFile::encodeName(applicationPath).constData()));
+    // Only an action the entry itself declares; GIO runs its Exec line without a shell.
+    if (!info || !g_desktop_app_info_has_key(info.get(), "Actions"))
+        return false;
+    const QByteArray name = action.toUtf8();
+    bool declared = false;
+    for (const gchar* const* each = g_desktop_app_info_list_actions(info.get()); each && *each; ++each)
+        declared = declared || name == *each;
+    if (!declared)
+        return false;
+    ObjectPointer<GAppLaunchContext> launchContext(g_app_launch_context_new());
+    g_desktop_app_info_launch_action(info.get(), name.constData(), launchContext.get());
+    return true;
+}
+
 void X11Workspace::finishLaunch(int pid, quint64 serial)
 {
     auto it = m_launching.find(pid);

@@ -87,6 +87,8 @@ public:
     bool mayBeEnded(int pid) const override;
     Status activateFileViewerSelecting(const QStringList& paths) override;
     QHash<QString, QString> applicationBadges() const override;
+    QStringList applicationActions(const QString& applicationPath) const override;
+    bool launchApplicationAction(const QString& applicationPath, const QString& action) override;
     QSet<QString> applicationsAskingForAttention() const override;
 
     // The largest icon of a _NET_WM_ICON value within the limits; null when

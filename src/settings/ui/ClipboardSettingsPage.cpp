@@ -150,6 +150,12 @@ void ClipboardSettingsPage::showHistory()
             QT_TRANSLATE_NOOP("morvick::ClipboardSettingsPage",
                               "History stays on this computer, encrypted with a key kept in your keyring (the "
                               "Secret Service).")));
+    } else if (history.canReset()) {
+        // The stored history is there but could not be opened: it is left
+        // as it is, and new copies stay in memory.
+        m_storage->setTitle(tr("Kept in memory only"));
+        m_storage->setDetail(tr("The saved history could not be opened, so it is left untouched and new copies are "
+                                "gone when Morvick quits."));
     } else {
         m_storage->setTitle(tr("Kept in memory only"));
         m_storage->setDetail(tr("No keyring could keep the key, so the history is never written to disk and is gone "

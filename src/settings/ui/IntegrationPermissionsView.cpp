@@ -201,6 +201,7 @@ void IntegrationPermissionsView::build()
         column->addWidget(note);
         m_error = note;
     }
+    emit rebuilt();
 }
 
 QWidget* IntegrationPermissionsView::makeRow(IntegrationPermission integration)

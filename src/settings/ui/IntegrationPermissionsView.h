@@ -42,6 +42,10 @@ public:
     QWidget* errorNote() const { return m_error; }
     bool isPolling() const { return m_poll.isActive(); }
 
+signals:
+    // The rows were made anew.
+    void rebuilt();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

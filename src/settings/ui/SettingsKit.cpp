@@ -191,11 +191,22 @@ void SettingsSymbolTile::paintEvent(QPaintEvent*)
     QColor tint = settingsBrandColor();
     tint.setAlphaF(0.12f);
     QPainterPath tile;
-    tile.addRoundedRect(QRectF(rect()), 8, 8);
+    // Corners and margin grow with the tile (8 and 6 at 28).
+    const double radius = width() * 0.28;
+    tile.addRoundedRect(QRectF(rect()), radius, radius);
     painter.fillPath(tile, tint);
     const QIcon icon = QIcon::fromTheme(m_symbol);
+    const int margin = qRound(width() * 0.22);
     if (!icon.isNull())
-        icon.paint(&painter, rect().adjusted(6, 6, -6, -6));
+        icon.paint(&painter, rect().adjusted(margin, margin, -margin, -margin));
+}
+
+void SettingsSymbolTile::setSymbol(const QString& symbol)
+{
+    if (symbol == m_symbol)
+        return;
+    m_symbol = symbol;
+    update();
 }
 
 SettingsRow::SettingsRow(const QString& title, const QString& detail, const QString& symbol, QWidget* parent)

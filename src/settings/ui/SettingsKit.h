@@ -75,6 +75,7 @@ class SettingsSymbolTile : public QWidget {
 public:
     // `symbol` is an icon-theme name; the tile stays plain when the theme has none.
     explicit SettingsSymbolTile(const QString& symbol, QWidget* parent = nullptr);
+    void setSymbol(const QString& symbol);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,17 +2,20 @@
 #include "foundation/DesktopWords.h"
 
 #include "settings/SettingsNavigation.h"
+#include "settings/ui/IntegrationPermissionsView.h"
 #include "settings/ui/SettingsKit.h"
 #include "settings/ui/SettingsLivePage.h"
 #include "system/shell/AppLocalization.h"
 #include "system/shell/LoginItemService.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -36,8 +39,14 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
     auto* layout = new QHBoxLayout(this);
     auto* side = new QVBoxLayout;
     m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("SettingsSearch"));
     m_search->setClearButtonEnabled(true);
     m_search->setFixedWidth(220);
+    // A gold ring while the search has the keyboard.
+    m_search->setStyleSheet(QStringLiteral("QLineEdit#SettingsSearch { border: 1.5px solid transparent;"
+                                           " border-radius: 10px; padding: 5px 8px; background: palette(base); }"
+                                           "QLineEdit#SettingsSearch:focus { border-color: %1; }")
+                                .arg(settingsBrandColor().name()));
     m_sidebar = new QListWidget(this);
     m_sidebar->setFixedWidth(220);
     m_sectionItems.resize(allSettingsSections().size());
@@ -60,7 +69,7 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
             group.title->setFont(small);
         }
         for (SettingsSection section : sections) {
-            auto* item = new QListWidgetItem(m_sidebar);
+            auto* item = new QListWidgetItem(QIcon::fromTheme(symbolName(section)), QString(), m_sidebar);
             item->setData(Qt::UserRole, int(section));
             m_sectionItems[int(allSettingsSections().indexOf(section))] = item;
         }
@@ -106,8 +115,18 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
         if (importSettings)
             importSettings();
     });
-    page->addWidget(m_title);
-    page->addWidget(m_subtitle);
+    // The header: the page's symbol on its tile, its title and its summary.
+    auto* header = new QHBoxLayout;
+    header->setSpacing(14);
+    m_headerTile = new SettingsSymbolTile(QString(), this);
+    m_headerTile->setFixedSize(40, 40);
+    auto* headings = new QVBoxLayout;
+    headings->setSpacing(3);
+    headings->addWidget(m_title);
+    headings->addWidget(m_subtitle);
+    header->addWidget(m_headerTile, 0, Qt::AlignTop);
+    header->addLayout(headings, 1);
+    page->addLayout(header);
     page->addSpacing(16);
     // A page's own scroll area takes the height below the title.
     page->addWidget(m_pageArea, 1);
@@ -130,6 +149,30 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
 }
 
 SettingsWindow::~SettingsWindow() = default;
+
+namespace {
+
+// Whether the widget shows once `ancestor` does: rows just added to a page on
+// screen are shown a turn later, and count as shown already.
+bool showsWithin(const QWidget* widget, const QWidget* ancestor)
+{
+    for (const QWidget* step = widget; step && step != ancestor; step = step->parentWidget())
+        if (step->isHidden() && step->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            return false;
+    return true;
+}
+
+} // namespace
+
+template <class Rebuilding>
+void SettingsWindow::keepFilteredWhenRebuilt(QWidget* content, void (Rebuilding::*rebuilt)())
+{
+    QList<Rebuilding*> found = content->findChildren<Rebuilding*>();
+    if (auto* self = qobject_cast<Rebuilding*>(content))
+        found.prepend(self);
+    for (Rebuilding* part : std::as_const(found))
+        connect(part, rebuilt, this, [this] { filterRows(); });
+}
 
 QListWidgetItem* SettingsWindow::sidebarItem(SettingsSection section) const
 {
@@ -168,11 +211,8 @@ void SettingsWindow::addContent(QWidget* content)
         m_content << content;
     }
     // A page that builds its rows again keeps the search's filter.
-    QList<SettingsLivePage*> live = content->findChildren<SettingsLivePage*>();
-    if (auto* self = qobject_cast<SettingsLivePage*>(content))
-        live.prepend(self);
-    for (SettingsLivePage* page : std::as_const(live))
-        connect(page, &SettingsLivePage::rebuilt, this, [this] { filterRows(); });
+    keepFilteredWhenRebuilt<SettingsLivePage>(content, &SettingsLivePage::rebuilt);
+    keepFilteredWhenRebuilt<IntegrationPermissionsView>(content, &IntegrationPermissionsView::rebuilt);
 }
 
 void SettingsWindow::buildPage(SettingsSection section)
@@ -336,6 +376,11 @@ void SettingsWindow::retranslate()
                           "Pin the applications your desktop keeps as favourites, as Morvick did at its first start.")));
     m_import->setText(tr("Import…"));
     m_search->setPlaceholderText(tr("Search settings"));
+    // The field's own clear button.
+    for (QAction* action : m_search->findChildren<QAction*>()) {
+        action->setToolTip(tr("Clear search"));
+        action->setText(tr("Clear search"));
+    }
     m_noMatch->setText(tr("No matching settings"));
     filterSections();
     showLanguage();
@@ -404,12 +449,12 @@ void SettingsWindow::filterRows()
         if (!content)
             continue;
         for (SettingsGroup* group : content->findChildren<SettingsGroup*>()) {
-            if (!group->isVisibleTo(content))
+            if (!showsWithin(group, content))
                 continue;
             Card card{group, found(group->headerText()), {}, {}};
             for (SettingsRow* row : group->findChildren<SettingsRow*>()) {
                 QWidget* shown = standing(row);
-                if (!shown->isVisibleTo(group) || card.matching.contains(shown) || card.others.contains(shown))
+                if (!showsWithin(shown, group) || card.matching.contains(shown) || card.others.contains(shown))
                     continue;
                 if (found(row->title()) || found(row->detail()))
                     card.matching << shown;
@@ -449,6 +494,7 @@ void SettingsWindow::showSelection()
         m_sidebar->setCurrentItem(sidebarItem(section));
     m_title->setText(title(section));
     m_subtitle->setText(subtitle(section));
+    m_headerTile->setSymbol(symbolName(section));
     if (m_built != section)
         buildPage(section);
     filterRows();
@@ -485,6 +531,20 @@ void SettingsWindow::showEvent(QShowEvent* event)
     if (m_loginItem)
         m_loginItem->refreshStatus();
     QWidget::showEvent(event);
+}
+
+void SettingsWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (isVisible() && frameChanged)
+        frameChanged(saveGeometry());
+}
+
+void SettingsWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (isVisible() && frameChanged)
+        frameChanged(saveGeometry());
 }
 
 void SettingsWindow::closeEvent(QCloseEvent* event)

@@ -26,6 +26,7 @@ class LoginItemService;
 class SettingsGroup;
 class SettingsPickerRow;
 class SettingsRow;
+class SettingsSymbolTile;
 class SettingsToggleRow;
 class SettingsNavigation;
 
@@ -49,6 +50,8 @@ public:
 
     // Called when the window is about to close (any way of closing it).
     std::function<void()> willClose;
+    // The window was moved or resized while shown: its saved frame.
+    std::function<void(const QByteArray& frame)> frameChanged;
     // Whether a new page fades in over the old one (none: never).
     std::function<bool()> motionAllowed;
     bool isFading() const { return m_fade; }
@@ -70,11 +73,15 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* buildGeneralPage();
     void buildPage(SettingsSection section);
     void addContent(QWidget* content);
+    template <class Rebuilding>
+    void keepFilteredWhenRebuilt(QWidget* content, void (Rebuilding::*rebuilt)());
     void fadeFrom(const QPixmap& before);
     void endFade();
     void renewLoginItem();
@@ -100,6 +107,7 @@ private:
     QLabel* m_noMatch = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_subtitle = nullptr;
+    SettingsSymbolTile* m_headerTile = nullptr;
     QWidget* m_general = nullptr;
     SettingsGroup* m_startup = nullptr;
     SettingsToggleRow* m_loginRow = nullptr;

@@ -3,6 +3,8 @@
 #include "dock/model/DockStore.h"
 #include "foundation/Scheduler.h"
 #include "platform/Appearance.h"
+#include "platform/PropertyList.h"
+#include "platform/UserDefaults.h"
 #include "integrations/claude_code/ui/ClaudeCodeSettingsSection.h"
 #include "settings/SettingsNavigation.h"
 #include "settings/ui/AboutSettingsPage.h"
@@ -55,6 +57,16 @@ SettingsWindowController::SettingsWindowController(DockStore& store, SettingsNav
     });
     m_window->setMinimumSize(minimumWidth, minimumHeight);
     m_window->resize(900, 700);
+    // The frame of an earlier opening or run, when it can be restored; a
+    // damaged one is left for the next move to replace.
+    UserDefaults& defaults = store.standardDefaults();
+    const QString frameName = QString::fromLatin1(frameKey);
+    if (const std::optional<QByteArray> frame = defaults.dataValue(frameName))
+        m_window->restoreGeometry(*frame);
+    m_window->frameChanged = [&defaults, frameName](const QByteArray& frame) {
+        if (defaults.dataValue(frameName) != frame)
+            defaults.set(frameName, PlistValue(frame));
+    };
     m_window->addActions(commands);
     QPointer<SettingsWindowController> self(this);
     // Reported one turn later, when the window no longer counts as visible.

@@ -45,6 +45,8 @@ class SettingsWindowController final : public QObject {
 public:
     static constexpr int minimumWidth = 840;
     static constexpr int minimumHeight = 640;
+    // Where the window's size and position are kept between openings and runs.
+    static constexpr const char* frameKey = "MorvickSettingsWindow";
 
     // `localization` is the interface language the General page's picker
     // switches, `loginItem` what its start-at-login switch registers.

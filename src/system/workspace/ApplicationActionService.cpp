@@ -187,6 +187,17 @@ void ApplicationActionService::perform(Action action, const DockApplication& app
             self->runXcodeRequest(run);
             return;
         }
+        // A browser whose launcher offers a private window opens one through
+        // it: no keys, no menus, no need to bring it forward first.
+        if (a == Action::privateWindow) {
+            const QString path = run->url.toLocalFile();
+            const std::optional<QString> entryAction
+                = privateWindowAction(self->m_deps.workspace.applicationActions(path));
+            if (entryAction && self->m_deps.workspace.launchApplicationAction(path, *entryAction)) {
+                self->succeed(run, localizedTitle(a) + QStringLiteral(" \u2713"));
+                return;
+            }
+        }
         if (!self->m_deps.accessibility.isProcessTrusted(false)) {
             QSet<QString> required = self->m_accessibilityRequired;
             required.insert(run->id);
@@ -283,10 +294,30 @@ void ApplicationActionService::waitUntilActive(std::shared_ptr<Run> run, int pau
     performInFront(run);
 }
 
+std::optional<QString> ApplicationActionService::privateWindowAction(const QStringList& actions)
+{
+    // Entries spell it "new-private-window", "NewPrivateWindow",
+    // "new-incognito-window" …: compared by their letters alone.
+    static const QStringList wanted{QStringLiteral("newprivatewindow"), QStringLiteral("newincognitowindow"),
+                                    QStringLiteral("privatewindow"), QStringLiteral("incognitowindow")};
+    for (const QString& action : actions) {
+        QString letters = action.toLower();
+        letters.removeIf([](QChar c) { return c < QLatin1Char('a') || c > QLatin1Char('z'); });
+        if (wanted.contains(letters))
+            return action;
+    }
+    return std::nullopt;
+}
+
 bool ApplicationActionService::postShortcut(const std::shared_ptr<Run>& run)
 {
     const bool browserAction = run->action == Action::reopenTab || run->action == Action::privateWindow;
-    if (!browserAction || !BrowserTab::supportedBrowserIdentifiers().contains(run->bundleIdentifier))
+    // The private window's key on this desktop is the Chromium family's
+    // (elsewhere it opens a plain window); the other browsers go by their
+    // launcher's action or their menu.
+    const bool keyed = BrowserTab::supportedBrowserIdentifiers().contains(run->bundleIdentifier)
+        || (run->action == Action::privateWindow && BrowserTab::isChromiumDesktopEntry(run->bundleIdentifier));
+    if (!browserAction || !keyed)
         return false;
     // The key that types the letter in the user's layout, not a fixed key
     // position; a layout without that letter goes the menu road instead.

@@ -95,6 +95,8 @@ public:
 
     // Whether the action's menu item is enabled in the running application with
     // this bundle identifier; none when unknown. Any thread.
+    // Which of a launcher's actions opens a private window, if any.
+    static std::optional<QString> privateWindowAction(const QStringList& actions);
     static std::optional<bool> menuItemState(Accessibility& accessibility, const Workspace& workspace,
                                              const Clock& clock, Action action, const QString& bundleIdentifier);
 

@@ -103,12 +103,19 @@ TEST(DockStoreInitTest, AppliesLimitsAndTheDefaultPinnedApplications)
 TEST(DockStoreInitTest, ServicesMadeOnFirstUseAreMadeOnce)
 {
     DockStoreTestWorld world;
+    world.pin({world.install(QStringLiteral("com.apple.dt.Xcode"), QStringLiteral("Xcode"))});
     DockStore& store = world.makeStore();
-    // The first rebuild switches every application service, which makes them.
-    EXPECT_TRUE(store.hasCreated("xcode"));
-    EXPECT_TRUE(store.hasCreated("meetings"));
-    EXPECT_FALSE(store.hasCreated("claudeCode"));
-    EXPECT_FALSE(store.hasCreated("windows"));
+    // Nothing shows them: the first rebuild makes none of them.
+    for (const char* service :
+         {"xcode", "meetings", "calculator", "chatGPT", "jwLibrary", "editorProjects", "claudeCode", "windows"})
+        EXPECT_FALSE(store.hasCreated(service)) << service;
+    // A card of Xcode is a user of its service: made then, and kept.
+    const DockApplication xcode = world.application(QStringLiteral("com.apple.dt.Xcode"));
+    store.cardDidOpen(xcode);
+    ASSERT_TRUE(store.hasCreated("xcode"));
+    XcodeSession* made = &store.xcode();
+    store.cardDidClose(xcode);
+    EXPECT_EQ(&store.xcode(), made);
     EXPECT_EQ(&store.claudeCode(), &store.claudeCode());
     EXPECT_EQ(store.claudeCode().hookPort(), 58371);
 

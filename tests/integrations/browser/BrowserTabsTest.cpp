@@ -12,6 +12,16 @@
 #include "platform/sim/SimKeyEvents.h"
 #include "platform/sim/apps/SimBrowsers.h"
 #include "system/workspace/AppleScriptLiteral.h"
+#include "system/workspace/ApplicationActionService.h"
+#include "system/workspace/AutomationService.h"
+#include "platform/sim/SimScriptWorld.h"
+#include "support/TestSupport.h"
+#include "widgets/framework/DockInteractionState.h"
+#include "widgets/framework/ui/DockCardControls.h"
+
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +143,25 @@ TEST(BrowserTileText, LauncherEntryProgressReadsAsADownload)
 }
 
 // Safari, Chrome and Arc on the simulated desktop, followed by the store's service.
+TEST(BrowserLauncherActions, APrivateWindowIsFoundByTheLettersOfItsAction)
+{
+    const struct {
+        QStringList actions;
+        std::optional<QString> found;
+    } cases[] = {
+        {{"new-window", "new-private-window"}, "new-private-window"},
+        {{"NewWindow", "NewPrivateWindow"}, "NewPrivateWindow"},
+        {{"new-window", "new-incognito-window"}, "new-incognito-window"},
+        {{"new-window", "profile-manager"}, std::nullopt},
+        {{"private-browsing-help"}, std::nullopt},
+        {{}, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ApplicationActionService::privateWindowAction(c.actions), c.found) << c.actions.join(',').toStdString();
+    EXPECT_TRUE(BrowserTab::isChromiumDesktopEntry("google-chrome"));
+    EXPECT_FALSE(BrowserTab::isChromiumDesktopEntry("firefox")) << "its key opens no private window";
+}
+
 struct BrowsersOnDock : ::testing::Test {
     DockStoreTestWorld world;
     SimBrowsers browsers{world.desktop, world.desktop.scripting()};
@@ -153,6 +182,9 @@ struct BrowsersOnDock : ::testing::Test {
         std::optional<Status> result;
         action([&](Status status) { result = std::move(status); });
         world.scheduler.runDue();
+        // A media command reads the page again once it settled.
+        if (!result)
+            world.scheduler.advance(BrowserTabService::mediaSettleDelay);
         EXPECT_TRUE(result);
         return result.value_or(Status());
     }
@@ -295,6 +327,175 @@ TEST_F(BrowsersOnDock, TheCardsFooterAsksTheBrowserForAPrivateWindowAndStaysOpen
     EXPECT_EQ(posted.front().keyCode, world.platform.simKeyEvents().keyCode(QStringLiteral("n")));
     EXPECT_TRUE(posted.front().modifiers.testFlag(KeyModifier::shift));
     EXPECT_FALSE(card.findChild<QPushButton*>("openAutomationSettings")->isVisibleTo(&card)) << "no error, no way there";
+}
+
+TEST_F(BrowsersOnDock, AFirstReadLoadsAndARefusedReadDisconnectsWithoutLosingTheList)
+{
+    QList<bool> loadingSeen;
+    QObject::connect(&service(), &Observable::changed,
+                     [&] { loadingSeen.append(service().loading().contains(chrome)); });
+    service().setWantedBrowsers({chrome});
+    EXPECT_TRUE(service().connected().contains(chrome));
+    EXPECT_TRUE(loadingSeen.contains(true)) << "the first read shows";
+    EXPECT_FALSE(service().loading().contains(chrome));
+    loadingSeen.clear();
+    service().refresh(chrome);
+    EXPECT_FALSE(loadingSeen.contains(true)) << "a list that exists is read again quietly";
+
+    // The user withdrew the permission: the message shows, the list stays.
+    world.desktop.scripting().fail(chrome, ScriptHost::eventNotPermitted,
+                                   QStringLiteral("Not authorized to send Apple events to Google Chrome."));
+    service().refresh(chrome);
+    EXPECT_FALSE(service().connected().contains(chrome));
+    EXPECT_TRUE(service().errors().value(chrome).contains("Not authorized"));
+    EXPECT_EQ(tabs(chrome).size(), 3);
+    const auto tile = [&] {
+        return std::dynamic_pointer_cast<const BrowserTile>(
+                   DockWidgetLiveBodies::make(DockWidgetKind::browser, *world.store, world.application(chrome), nullptr))
+            ->content();
+    };
+    EXPECT_EQ(tile().title, "Search Tabs");
+    EXPECT_TRUE(tile().hasError);
+
+    // Polling goes on; the next good read connects it again.
+    world.desktop.scripting().clearFailure(chrome);
+    world.scheduler.advance(BrowserTabService::backgroundPollInterval);
+    EXPECT_TRUE(service().connected().contains(chrome));
+    EXPECT_FALSE(service().errors().contains(chrome));
+    EXPECT_EQ(tile().title, "3 tabs");
+
+    service().stop();
+    EXPECT_TRUE(service().connected().isEmpty());
+    EXPECT_EQ(tabs(chrome).size(), 3) << "what was read stays until read again";
+}
+
+TEST_F(BrowsersOnDock, AClosedRowGoesAtOnceAndFollowUpReadsSeeWhatCameAfter)
+{
+    service().setWantedBrowsers({chrome});
+    QList<QSet<QString>> closingSeen;
+    QObject::connect(&service(), &Observable::changed, [&] { closingSeen.append(service().closing()); });
+    const BrowserTab plain = tabs(chrome)[2];
+    EXPECT_TRUE(act([&](auto done) { service().closeTab(plain, chrome, done); }));
+    EXPECT_TRUE(closingSeen.contains(QSet<QString>{plain.id()})) << "the close button waits while it runs";
+    EXPECT_TRUE(service().closing().isEmpty());
+    ASSERT_EQ(tabs(chrome).size(), 2);
+
+    // A page the browser opens by itself just after shows with the follow-up read.
+    browsers.windows(chrome)[0].tabs.append({QStringLiteral("Popup"), QStringLiteral("https://popup.example/"), 1099});
+    world.scheduler.advance(BrowserTabService::followUpDelays[0]);
+    EXPECT_EQ(tabs(chrome).size(), 3);
+
+    // A failed close keeps the row and tells why.
+    BrowserTab stale = tabs(chrome)[0];
+    stale.url = QUrl("https://elsewhere.example/");
+    stale.nativeID.reset();
+    EXPECT_FALSE(act([&](auto done) { service().closeTab(stale, chrome, done); }));
+    EXPECT_EQ(service().errors().value(chrome), "Tab changed. Refresh and try again.");
+    EXPECT_EQ(tabs(chrome).size(), 3);
+    EXPECT_TRUE(service().closing().isEmpty());
+
+    // A new tab for a browser without scripts tells so under its own id.
+    EXPECT_FALSE(act([&](auto done) { service().openNewTab(QString(), done); }));
+    EXPECT_TRUE(service().errors().contains(QString()));
+}
+
+TEST_F(BrowsersOnDock, PagesRefusingScriptsStopMediaReadsUntilTheCardOpens)
+{
+    service().setWantedBrowsers({chrome, arc});
+    const BrowserTab video = tabs(chrome)[0];
+    const QString key = BrowserTabService::mediaKey(chrome, video);
+    // Arc's pages are not asked.
+    service().setMediaVisible(tabs(arc)[0], arc, true);
+    EXPECT_FALSE(service().mediaStates().contains(BrowserTabService::mediaKey(arc, tabs(arc)[0])));
+
+    world.desktop.scripting().fail(chrome, std::nullopt,
+                                   QStringLiteral("Executing JAVASCRIPT through AppleScript is turned off."));
+    service().setMediaVisible(video, chrome, true);
+    EXPECT_TRUE(service().mediaUnavailable().contains(chrome));
+    EXPECT_FALSE(service().errors().contains(chrome)) << "a media read never reports";
+    world.desktop.scripting().clearFailure(chrome);
+    service().requestMediaRead(video, chrome);
+    EXPECT_FALSE(service().mediaStates().contains(key)) << "no read while the pages refuse";
+
+    service().setInspecting(true, chrome);
+    EXPECT_FALSE(service().mediaUnavailable().contains(chrome));
+    world.scheduler.advance(BrowserTabService::inspectingPollInterval + BrowserTabService::refreshDelay + 0.01);
+    EXPECT_EQ(service().mediaStates().value(key), (BrowserTabMediaState{true, true, false}))
+        << "the card's read reads the rows on screen again";
+
+    // A row scrolled away is not written.
+    service().setMediaVisible(video, chrome, false);
+    browsers.windows(chrome)[0].tabs[0].playing = false;
+    service().requestMediaRead(video, chrome);
+    EXPECT_TRUE(service().mediaStates().value(key).playing);
+    service().setInspecting(false, chrome);
+}
+
+TEST_F(BrowsersOnDock, TheCardShowsTheFirstLoadTheMediaNoteAndTheConnectPrompt)
+{
+    DockInteractionState interaction;
+    auto owned = std::make_unique<BrowserCard>(world.application(chrome), *world.store, &interaction);
+    BrowserCard& card = *owned;
+    QWidget* indicator = card.findChild<QWidget*>("firstLoad");
+    ASSERT_TRUE(indicator);
+    EXPECT_TRUE(card.findChild<QPushButton*>("connectBrowser")->isVisibleTo(&card)) << "not connected yet";
+    EXPECT_FALSE(card.findChild<QToolButton*>("reload")->isEnabled());
+    QList<bool> spinning;
+    QObject::connect(&service(), &Observable::changed, [&] {
+        spinning.append(indicator->property("active").toBool());
+    });
+    service().setWantedBrowsers({chrome});
+    EXPECT_TRUE(spinning.contains(true)) << "the first read turns the indicator";
+    EXPECT_FALSE(indicator->property("active").toBool());
+    EXPECT_FALSE(card.findChild<QPushButton*>("connectBrowser")->isVisibleTo(&card));
+    EXPECT_TRUE(card.findChild<QToolButton*>("reload")->isEnabled());
+    EXPECT_EQ(card.findChildren<QWidget*>("tabRow").size(), 3);
+    EXPECT_TRUE(service().inspecting(chrome));
+
+    world.desktop.scripting().fail(chrome, std::nullopt, QStringLiteral("JavaScript from Apple Events is off."));
+    service().setMediaVisible(tabs(chrome)[1], chrome, true);
+    EXPECT_TRUE(card.findChild<QLabel*>("mediaNote")->isVisibleTo(&card));
+    world.desktop.scripting().clearFailure(chrome);
+
+    // Typing a query keeps the dock on screen; closing the card ends that.
+    QLineEdit* field = card.findChild<QLineEdit*>();
+    ASSERT_TRUE(field);
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(field, &in);
+    EXPECT_TRUE(interaction.isEditing());
+    owned.reset();
+    EXPECT_FALSE(interaction.isEditing());
+    EXPECT_FALSE(service().inspecting(chrome)) << "a closed card stops the faster reads";
+}
+
+TEST_F(BrowsersOnDock, AnErrorSoonAfterATileActionOpensTheCard)
+{
+    service().setWantedBrowsers({chrome});
+    const DockApplication application = world.application(chrome);
+    QSignalSpy cards(world.store.get(), &DockStore::applicationCardRequested);
+    auto tile = std::dynamic_pointer_cast<const BrowserTile>(
+        DockWidgetLiveBodies::make(DockWidgetKind::browser, *world.store, application, nullptr));
+    const struct {
+        double after;
+        bool opens;
+    } cases[] = {{4.9, true}, {5.0, false}};
+    for (const auto& c : cases) {
+        cards.clear();
+        world.desktop.scripting().clearFailure(chrome);
+        service().refresh(chrome);
+        ASSERT_FALSE(service().errors().contains(chrome));
+        for (const auto& action : tile->actions())
+            if (action.name == QLatin1String("BrowserNewTab"))
+                action.run();
+        world.scheduler.runDue();
+        world.scheduler.advance(c.after);
+        world.desktop.scripting().fail(chrome, std::nullopt, QStringLiteral("Chrome got an error."));
+        service().refresh(chrome);
+        ASSERT_TRUE(service().errors().contains(chrome));
+        ASSERT_EQ(cards.size(), c.opens ? 1 : 0) << c.after;
+        if (c.opens)
+            EXPECT_EQ(cards.front().value(0).toString(), application.id);
+    }
 }
 
 } // namespace morvick::browser_tabs_test

@@ -10,8 +10,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QFontMetricsF>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace morvick::calculator_card_test {
@@ -111,6 +114,59 @@ TEST_F(CalculatorCardFixture, SavesOnceAfterTypingStopsAndAtOnceWhenItCloses)
     }
     EXPECT_FALSE(interaction.isEditing());
     EXPECT_GT(world.persistence.saves.value("configurations"), before + 1);
+}
+
+} // namespace morvick::calculator_card_test
+
+namespace morvick::calculator_card_test {
+
+// A long result first shrinks to fit, never below half its size, and only
+// then gives up its end, keeping the whole as its tooltip.
+TEST_F(CalculatorCardFixture, ALongResultShrinksToHalfBeforeItIsCut)
+{
+    CalculatorApplicationCard card(application, *world.store, &interaction);
+    card.resize(card.sizeHint());
+    card.show();
+    card.layout()->activate();
+    QLabel* result = card.resultLabel();
+    const double full = result->font().pointSizeF();
+    const double room = result->contentsRect().width();
+    ASSERT_GT(room, 40);
+    const QFont fullFont = result->font();
+    QString digits;
+    while (QFontMetricsF(fullFont).horizontalAdvance(world.store->calculator().resultText()) < room * 1.3) {
+        digits += QLatin1Char('1');
+        world.store->calculator().edit(digits);
+    }
+    EXPECT_LT(result->font().pointSizeF(), full);
+    EXPECT_GE(result->font().pointSizeF(), full / 2);
+    EXPECT_TRUE(result->toolTip().isEmpty()) << "the shrunk result shows whole";
+
+    world.store->calculator().edit(QString(120, u'9') + QStringLiteral("+1"));
+    EXPECT_DOUBLE_EQ(result->font().pointSizeF(), full / 2);
+    EXPECT_TRUE(result->text().endsWith(QStringLiteral("\u2026")));
+    EXPECT_EQ(result->toolTip(), world.store->calculator().resultText());
+}
+
+// A pressed key dims and shrinks, easing in with motion and at once without.
+TEST_F(CalculatorCardFixture, APressedKeyDimsAtOnceWithoutMotionAndEasesWithIt)
+{
+    for (const bool motion : {false, true}) {
+        DockPreferences preferences = world.store->preferences();
+        preferences.animationsEnabled = motion;
+        world.store->setPreferences(preferences);
+        CalculatorApplicationCard card(application, *world.store, &interaction);
+        QPushButton* seven = card.keyButton(QStringLiteral("7"));
+        ASSERT_TRUE(seven);
+        const auto depth = [&] { return seven->property("pressDepth").toDouble(); };
+        QTest::mousePress(seven, Qt::LeftButton);
+        if (motion)
+            EXPECT_LT(depth(), 1) << "the press eases in";
+        ASSERT_TRUE(test::waitUntil([&] { return depth() == 1; }));
+        QTest::mouseRelease(seven, Qt::LeftButton);
+        ASSERT_TRUE(test::waitUntil([&] { return depth() == 0; }));
+        EXPECT_TRUE(world.store->calculator().expression().endsWith(u'7'));
+    }
 }
 
 } // namespace morvick::calculator_card_test

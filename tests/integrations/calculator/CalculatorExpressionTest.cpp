@@ -39,6 +39,7 @@ TEST(CalculatorExpression, EvaluatesStrictlyAndLeniently)
         {QString::fromUtf16(u"3 × 4 − 2 ÷ 4"), 11.5, true},
         {"1 000 + 1", 1001, true},
         {QString::fromUtf16(u"1\u00A0000\t+\n1"), 1001, true}, // every kind of white space is dropped
+        {QString::fromUtf16(u"1 \u0301+1"), fails(Failure::invalid), false}, // the mark on a space is not white space
         {"", fails(Failure::invalid), false},
         {"   ", fails(Failure::invalid), false},
         {"()", fails(Failure::invalid), false},

@@ -230,6 +230,50 @@ TEST_F(MusicOnDock, MusicIsOfferedAndItsTileShowsTheTrackArtworkAndProgress)
     EXPECT_EQ(DockWidgetView::hitTest(rect(), lastFace, parts.artwork.center()), DockWidgetView::Hit::openApplication);
 }
 
+// A held transport button dims, and with motion shrinks; the artwork takes
+// no Option-click, the track text does.
+TEST_F(MusicOnDock, AHeldButtonSinksAndTheArtworkTakesNoOptionClick)
+{
+    world.store->media().connect(music, false);
+    world.scheduler.runDue();
+    auto live = tile(music);
+    ASSERT_TRUE(live->content().hasTrack);
+    DockWidgetView::Face held = face(live);
+    held.dark = true;
+    const auto parts = live->layout(DockWidgetView::bodyRect(rect(), held), held);
+    const QRectF next = parts.buttons[2];
+    const auto ink = [&](double depth, bool shrinks) {
+        DockWidgetView::Face shown = held;
+        shown.pressedControl = next.center();
+        shown.pressDepth = depth;
+        shown.pressShrinks = shrinks;
+        QImage image(rect().size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        live->paintBody(painter, DockWidgetView::bodyRect(rect(), shown), shown);
+        painter.end();
+        struct Ink {
+            double alpha = 0;
+            int pixels = 0;
+        } sum;
+        for (int y = int(next.top()); y < int(next.bottom()); ++y)
+            for (int x = int(next.left()); x < int(next.right()); ++x)
+                if (const int a = qAlpha(image.pixel(x, y)); a > 0) {
+                    sum.alpha += a;
+                    ++sum.pixels;
+                }
+        return sum;
+    };
+    const auto rest = ink(0, true), dimmed = ink(1, false), sunk = ink(1, true);
+    ASSERT_GT(rest.pixels, 0);
+    EXPECT_NEAR(dimmed.alpha / rest.alpha, 0.65, 0.05) << "pressed, it dims to 65 %";
+    EXPECT_EQ(dimmed.pixels, rest.pixels) << "without motion it keeps its size";
+    EXPECT_LT(sunk.pixels, rest.pixels) << "with motion it shrinks too";
+
+    EXPECT_FALSE(DockWidgetView::togglesWidgetAt(rect(), held, parts.artwork.center()));
+    EXPECT_TRUE(DockWidgetView::togglesWidgetAt(rect(), held, parts.title.center()));
+}
+
 TEST_F(MusicOnDock, TooltipPrefersTheErrorAndTheRowWaitsForATrack)
 {
     world.store->media().connect(music, false);

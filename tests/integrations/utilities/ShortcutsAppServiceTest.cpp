@@ -216,3 +216,66 @@ TEST_F(ShortcutsTool, TheCardListsPinsFirstAndFiltersByName)
 }
 
 } // namespace morvick::shortcuts_test
+
+#include "dock/model/DockStore.h"
+#include "dock/model/DockStoreTestWorld.h"
+
+#include <QLabel>
+#include <QToolButton>
+
+namespace morvick::shortcuts_card_test {
+
+// A row tells its run's outcome by colour under the name: grey while it
+// runs, green when done, orange with the failure's own words. A listing
+// that failed shows its message beside the error symbol.
+TEST(ShortcutsCardRows, StatusLinesCarryTheirOutcomeInColour)
+{
+    using Kind = ShortcutsAppService::RunState::Kind;
+    test::TempFolder folder;
+    const QString tool = folder.file(QStringLiteral("shortcuts"));
+    QFile script(tool);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n"
+                 "case \"$1 $2\" in\n"
+                 "  'list --show-identifiers') printf 'Good (1B4E28BA-2FA1-11D2-883F-0016D3CCA427)\\nFail (6fa459ea-ee8a-3ca4-894e-db77e160355e)\\n'; exit 0;;\n"
+                 "  'run 6fa459ea-ee8a-3ca4-894e-db77e160355e') echo 'Error: It broke' >&2; exit 1;;\n"
+                 "esac\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    test::DockStoreTestWorld world;
+    world.shortcutsTool = tool;
+    DockStore& store = world.makeStore();
+    ShortcutsAppService& service = store.shortcutsApp();
+    service.refresh(true);
+    ASSERT_TRUE(test::waitUntil([&] { return service.shortcuts().size() == 2; }));
+    service.run({QStringLiteral("1B4E28BA-2FA1-11D2-883F-0016D3CCA427"), QStringLiteral("Good")});
+    service.run({QStringLiteral("6fa459ea-ee8a-3ca4-894e-db77e160355e"), QStringLiteral("Fail")});
+    ASSERT_TRUE(test::waitUntil([&] {
+        return service.runs().value("1B4E28BA-2FA1-11D2-883F-0016D3CCA427").kind == Kind::succeeded && service.runs().value("6fa459ea-ee8a-3ca4-894e-db77e160355e").kind == Kind::failed;
+    }));
+
+    ShortcutsCard card(DockApplication{}, store);
+    const auto statusOf = [&](const QString& id) -> QLabel* {
+        for (QWidget* row : card.findChildren<QWidget*>(QStringLiteral("shortcutRow")))
+            if (row->property("shortcutId").toString() == id)
+                return row->findChild<QLabel*>(QStringLiteral("status"));
+        return nullptr;
+    };
+    QLabel* done = statusOf("1B4E28BA-2FA1-11D2-883F-0016D3CCA427");
+    QLabel* failed = statusOf("6fa459ea-ee8a-3ca4-894e-db77e160355e");
+    ASSERT_TRUE(done && failed);
+    EXPECT_EQ(done->text(), "Done");
+    EXPECT_TRUE(done->styleSheet().contains(QColor(52, 199, 89).name(QColor::HexArgb)));
+    EXPECT_EQ(failed->text(), "It broke");
+    EXPECT_TRUE(failed->styleSheet().contains(QColor(255, 149, 0).name(QColor::HexArgb)));
+
+    test::DockStoreTestWorld broken;
+    broken.shortcutsTool = folder.file(QStringLiteral("missing"));
+    DockStore& brokenStore = broken.makeStore();
+    brokenStore.shortcutsApp().refresh(true);
+    ASSERT_TRUE(test::waitUntil([&] { return brokenStore.shortcutsApp().loadError().has_value(); }));
+    ShortcutsCard failing(DockApplication{}, brokenStore);
+    EXPECT_TRUE(failing.findChild<QLabel*>(QStringLiteral("errorSymbol")));
+}
+
+} // namespace morvick::shortcuts_card_test

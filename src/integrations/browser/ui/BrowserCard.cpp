@@ -4,14 +4,20 @@
 #include "foundation/DesktopWords.h"
 #include "integrations/browser/BrowserFaviconService.h"
 #include "integrations/browser/BrowserTabService.h"
+#include "integrations/media/ui/PlayerArtwork.h"
 #include "integrations/developer/ui/XcodeViews.h"
 #include "system/workspace/ApplicationActionService.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockCardControls.h"
+#include "widgets/framework/ui/DockEditingFocus.h"
 
 #include <QCollator>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -42,12 +48,63 @@ QToolButton* symbolButton(const QString& name, const QString& symbol, const QStr
     return button;
 }
 
+// The header's small indicator of a first read: a turning arc while active,
+// nothing (but its place) otherwise.
+class BrowserLoadingIndicator final : public QWidget {
+public:
+    explicit BrowserLoadingIndicator(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("firstLoad"));
+        setFixedSize(16, 16);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_timer.setInterval(80);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+            m_step = (m_step + 1) % 12;
+            update();
+        });
+    }
+    void setActive(bool active)
+    {
+        if (active == m_active)
+            return;
+        m_active = active;
+        setProperty("active", active);
+        if (active)
+            m_timer.start();
+        else
+            m_timer.stop();
+        update();
+    }
+    bool active() const { return m_active; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!m_active)
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPen pen(DockCardEnvironment::of(this).secondary(), 2);
+        pen.setCapStyle(Qt::RoundCap);
+        painter.setPen(pen);
+        painter.drawArc(QRectF(rect()).adjusted(2, 2, -2, -2), -m_step * 30 * 16, 270 * 16);
+    }
+
+private:
+    QTimer m_timer;
+    int m_step = 0;
+    bool m_active = false;
+};
+
 } // namespace
 
-BrowserCard::BrowserCard(const DockApplication& application, DockStore& store, QWidget* parent)
+BrowserCard::BrowserCard(const DockApplication& application, DockStore& store, DockInteractionState* interaction,
+                         QWidget* parent)
     : QWidget(parent)
     , m_application(application)
     , m_store(store)
+    , m_service(&store.browsers())
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -57,9 +114,12 @@ BrowserCard::BrowserCard(const DockApplication& application, DockStore& store, Q
     title->setFont(dockCardFont(13 * 0.75, QFont::DemiBold));
     header->addWidget(title);
     header->addStretch(1);
+    m_loading = new BrowserLoadingIndicator(this);
+    header->addWidget(m_loading);
     QPointer<BrowserCard> self(this);
     auto* newTab = symbolButton(QStringLiteral("newTab"), QStringLiteral("plus"), tr("New Tab"), this);
-    auto* reload = symbolButton(QStringLiteral("reload"), QStringLiteral("arrow.clockwise"), tr("Reload"), this);
+    m_reload = symbolButton(QStringLiteral("reload"), QStringLiteral("arrow.clockwise"), tr("Reload"), this);
+    auto* reload = m_reload;
     header->addWidget(newTab);
     header->addWidget(reload);
     layout->addLayout(header);
@@ -79,6 +139,7 @@ BrowserCard::BrowserCard(const DockApplication& application, DockStore& store, Q
     });
 
     m_search = new DockCardSearchField(tr("Search by title or address"), this);
+    new DockEditingFocus(m_search->lineEdit(), interaction);
     layout->addWidget(m_search);
     connect(m_search, &DockCardSearchField::textChanged, this, [self] {
         if (self)
@@ -88,8 +149,20 @@ BrowserCard::BrowserCard(const DockApplication& application, DockStore& store, Q
     m_rows = new QVBoxLayout(m_list);
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(6);
-    m_scroll = new ContentSizedScrollView(280, m_list, this);
+    auto* scroll = new ContentSizedScrollView(280, m_list, this);
+    m_scroll = scroll;
     layout->addWidget(m_scroll);
+    // Rows come into view as the list scrolls and when the card is laid out.
+    scroll->viewport()->installEventFilter(this);
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [self] {
+        if (self)
+            self->updateVisibleRows();
+    });
+
+    m_connectPrompt = new QLabel(tr("Connect to search open tabs across your browser windows."), this);
+    m_connectPrompt->setWordWrap(true);
+    m_connectPrompt->setFont(dockCardFont(10 * 0.75));
+    layout->addWidget(m_connectPrompt);
 
     m_connect = new QPushButton(tr("Connect Browser"), this);
     m_connect->setObjectName(QStringLiteral("connectBrowser"));
@@ -97,10 +170,13 @@ BrowserCard::BrowserCard(const DockApplication& application, DockStore& store, Q
     connect(m_connect, &QPushButton::clicked, this, [self] {
         if (!self)
             return;
-        QSet<QString> wanted = self->m_store.browsers().wantedBrowsers();
-        wanted.insert(self->browser());
-        self->m_store.browsers().setWantedBrowsers(wanted);
-        self->m_store.browsers().refresh(self->browser());
+        BrowserTabService& browsers = self->m_store.browsers();
+        if (!browsers.wantedBrowsers().contains(self->browser())) {
+            QSet<QString> wanted = browsers.wantedBrowsers();
+            wanted.insert(self->browser());
+            browsers.setWantedBrowsers(wanted);
+        }
+        browsers.connect(self->browser());
     });
     // The browser's own commands; the card stays open while they run.
     auto* footer = new QHBoxLayout;
@@ -140,6 +216,11 @@ BrowserCard::BrowserCard(const DockApplication& application, DockStore& store, Q
     m_settings->setFlat(true);
     m_settings->setFont(dockCardFont(10 * 0.75));
     layout->addWidget(m_settings, 0, Qt::AlignLeft);
+    m_mediaNote = new QLabel(tr("Enable JavaScript from Apple Events in your browser to control tab media."), this);
+    m_mediaNote->setObjectName(QStringLiteral("mediaNote"));
+    m_mediaNote->setWordWrap(true);
+    m_mediaNote->setFont(dockCardFont(10 * 0.75));
+    layout->addWidget(m_mediaNote);
     connect(m_settings, &QPushButton::clicked, this, [self] {
         if (self)
             self->m_store.openLink(
@@ -157,22 +238,35 @@ BrowserCard::BrowserCard(const DockApplication& application, DockStore& store, Q
             return;
         self->m_actionBusy = busy;
         if (!busy)
-            self->m_store.browsers().refresh(self->browser());
+            self->m_store.browsers().requestRefresh(self->browser());
     });
 
     connect(&m_store.browsers(), &Observable::changed, this, [self] {
-        if (self && self->shownStateChanged())
+        if (!self)
+            return;
+        if (self->shownStateChanged())
             self->rebuild();
+        else
+            self->updateMarks();
     });
     shownStateChanged();
     rebuild();
-    // The card's own read: the list is fresh when it opens.
-    m_store.browsers().refresh(browser());
+    // An open card reads its browser more often, and soon.
+    m_store.browsers().setInspecting(true, browser());
 }
 
-QWidget* BrowserCard::make(const DockApplication& application, DockStore& store, QWidget* parent)
+BrowserCard::~BrowserCard()
 {
-    return new BrowserCard(application, store, parent);
+    static_cast<QScrollArea*>(m_scroll)->viewport()->removeEventFilter(this);
+    // A card deleted late may outlive the store's services.
+    if (m_service)
+        m_service->setInspecting(false, browser());
+}
+
+QWidget* BrowserCard::make(const DockApplication& application, DockStore& store, DockInteractionState* interaction,
+                           QWidget* parent)
+{
+    return new BrowserCard(application, store, interaction, parent);
 }
 
 QString BrowserCard::browser() const
@@ -196,6 +290,8 @@ QWidget* BrowserCard::makeRow(const BrowserTab& tab)
 {
     auto* row = new QWidget(m_list);
     row->setObjectName(QStringLiteral("tabRow"));
+    row->setProperty("mediaKey", BrowserTabService::mediaKey(browser(), tab));
+    row->setProperty("tabID", tab.id());
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(6);
@@ -238,10 +334,13 @@ QWidget* BrowserCard::makeRow(const BrowserTab& tab)
             if (self)
                 self->m_store.browsers().controlMedia(tab, id, muted ? BrowserMediaAction::unmute : BrowserMediaAction::mute);
         });
+        PlayerControl::applyPressFeedback(play);
+        PlayerControl::applyPressFeedback(mute);
         layout->addWidget(play);
         layout->addWidget(mute);
     }
     auto* close = symbolButton(QStringLiteral("closeTab"), QStringLiteral("xmark"), tr("Close Tab"), row);
+    PlayerControl::applyPressFeedback(close);
     connect(close, &QToolButton::clicked, this, [self, tab, id] {
         if (self)
             self->m_store.browsers().closeTab(tab, id);
@@ -256,8 +355,7 @@ bool BrowserCard::shownStateChanged()
     // the rows (and their icons) are made again only when what they show did.
     const BrowserTabService& service = m_store.browsers();
     const QString id = browser();
-    Shown now{service.tabs().value(id), service.tabs().contains(id), service.wantedBrowsers().contains(id),
-              service.errors().value(id), {}};
+    Shown now{service.tabs().value(id), service.connected().contains(id), {}};
     const QString prefix = id + QLatin1Char(':');
     for (auto it = service.mediaStates().constBegin(); it != service.mediaStates().constEnd(); ++it)
         if (it.key().startsWith(prefix))
@@ -303,47 +401,91 @@ void BrowserCard::rebuild()
 {
     const QString id = browser();
     const BrowserTabService& service = m_store.browsers();
-    const bool connected = service.tabs().contains(id);
+    const bool connected = service.connected().contains(id);
     m_search->setVisible(connected);
     m_scroll->setVisible(connected);
     // Browsers without a scripting road have no tabs to connect to.
-    m_connect->setVisible(!connected && !service.wantedBrowsers().contains(id)
-                          && BrowserTab::supportedBrowserIdentifiers().contains(id));
+    const bool connectable = !connected && BrowserTab::supportedBrowserIdentifiers().contains(id);
+    m_connectPrompt->setVisible(connectable);
+    m_connect->setVisible(connectable);
+    m_reload->setEnabled(connected);
     while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            // Out of the card at once; deleted later, as its own click may
+            // be what rebuilt the list.
+            widget->hide();
+            widget->setParent(nullptr);
             widget->deleteLater();
+        }
         delete item;
     }
     const QList<BrowserTab> shown = filtered(service.tabs().value(id), m_search->text());
     for (const BrowserTab& tab : shown)
         m_rows->addWidget(makeRow(tab));
-    // What the first rows' pages play is read once, so their media buttons show.
-    QList<BrowserTab> unread;
-    for (const BrowserTab& tab : shown.first(std::min<qsizetype>(shown.size(), mediaReadLimit))) {
-        const QString key = BrowserTabService::mediaKey(id, tab);
-        if (!m_mediaRead.contains(key) && !service.mediaStates().contains(key)) {
-            m_mediaRead.insert(key);
-            unread.append(tab);
-        }
-    }
-    if (!unread.isEmpty()) {
-        QPointer<BrowserCard> self(this);
-        QTimer::singleShot(0, this, [self, unread, id] {
-            if (!self)
-                return;
-            for (const BrowserTab& tab : unread)
-                self->m_store.browsers().controlMedia(tab, id, std::nullopt);
-        });
-    }
     if (shown.isEmpty() && connected) {
         auto* none = new QLabel(tr("No matching tabs"), m_list);
         none->setFont(dockCardFont(10 * 0.75));
+        none->setContentsMargins(0, 20, 0, 20);
         m_rows->addWidget(none, 0, Qt::AlignHCenter);
+    }
+    updateMarks();
+    updateVisibleRows();
+}
+
+void BrowserCard::updateMarks()
+{
+    const QString id = browser();
+    const BrowserTabService& service = m_store.browsers();
+    // Only the first read shows; later reads of a list keep it still.
+    static_cast<BrowserLoadingIndicator*>(m_loading)->setActive(service.loading().contains(id)
+                                                               && !service.tabs().contains(id));
+    for (QWidget* row : m_list->findChildren<QWidget*>(QStringLiteral("tabRow"), Qt::FindDirectChildrenOnly)) {
+        const bool busy = service.mediaBusy().contains(row->property("mediaKey").toString());
+        for (const char* name : {"tabPlayback", "tabMute"})
+            if (auto* button = row->findChild<QToolButton*>(QLatin1String(name)))
+                button->setEnabled(!busy);
+        if (auto* close = row->findChild<QToolButton*>(QStringLiteral("closeTab")))
+            close->setEnabled(!service.closing().contains(row->property("tabID").toString()));
     }
     const QString error = service.errors().value(id);
     m_error->setText(error);
     m_error->setVisible(!error.isEmpty());
     m_settings->setVisible(!error.isEmpty());
+    m_mediaNote->setVisible(service.mediaUnavailable().contains(id));
+}
+
+bool BrowserCard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        updateVisibleRows();
+    return QWidget::eventFilter(watched, event);
+}
+
+void BrowserCard::updateVisibleRows()
+{
+    const QString id = browser();
+    QHash<QString, BrowserTab> now;
+    if (m_scroll->isVisibleTo(this)) {
+        m_rows->activate();
+        const auto* area = static_cast<QScrollArea*>(m_scroll);
+        const QRect viewport(QPoint(0, area->verticalScrollBar()->value()), area->viewport()->size());
+        // Before the card is laid out every row stands at the top: the first few count.
+        const bool laidOut = m_list->isVisible();
+        const QList<BrowserTab> shown = filtered(m_store.browsers().tabs().value(id), m_search->text());
+        for (qsizetype i = 0; i < shown.size() && i < m_rows->count(); ++i) {
+            QWidget* row = m_rows->itemAt(int(i))->widget();
+            if (laidOut ? (row && row->geometry().intersects(viewport)) : i < rowsShownAtFirst)
+                now.insert(BrowserTabService::mediaKey(id, shown[i]), shown[i]);
+        }
+    }
+    BrowserTabService& service = m_store.browsers();
+    for (auto it = m_visibleRows.constBegin(); it != m_visibleRows.constEnd(); ++it)
+        if (!now.contains(it.key()))
+            service.setMediaVisible(it.value(), id, false);
+    for (auto it = now.constBegin(); it != now.constEnd(); ++it)
+        if (!m_visibleRows.contains(it.key()))
+            service.setMediaVisible(it.value(), id, true);
+    m_visibleRows = std::move(now);
 }
 
 } // namespace morvick

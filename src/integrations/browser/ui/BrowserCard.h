@@ -4,9 +4,12 @@
 #include "model/DockApplication.h"
 
 #include <QHash>
+#include <QPointer>
 
 #include <QSet>
 #include <QWidget>
+
+class QToolButton;
 
 class QLabel;
 class QPushButton;
@@ -15,6 +18,8 @@ class QVBoxLayout;
 namespace morvick {
 
 class DockCardSearchField;
+class DockInteractionState;
+class BrowserTabService;
 class DockStore;
 
 // The browser card: the browser's open tabs with a search by title or
@@ -24,26 +29,38 @@ class DockStore;
 class BrowserCard final : public QWidget {
     Q_OBJECT
 public:
-    BrowserCard(const DockApplication& application, DockStore& store, QWidget* parent = nullptr);
-    static QWidget* make(const DockApplication& application, DockStore& store, QWidget* parent);
+    // While the search field has the keyboard, `interaction` keeps the dock on screen.
+    BrowserCard(const DockApplication& application, DockStore& store, DockInteractionState* interaction = nullptr,
+                QWidget* parent = nullptr);
+    ~BrowserCard() override;
+    static QWidget* make(const DockApplication& application, DockStore& store, DockInteractionState* interaction,
+                         QWidget* parent);
 
     // The tabs whose title, else whose address, holds `query` (case and
     // accents aside); all of them for an empty query.
     static QList<BrowserTab> filtered(const QList<BrowserTab>& tabs, const QString& query);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void rebuild();
     bool shownStateChanged();
+    // What runs shows on the buttons and notes in place, without new rows.
+    void updateMarks();
+    // Tells the service which rows are on screen, so their page media is read.
+    void updateVisibleRows();
     QString browser() const;
     QWidget* makeRow(const BrowserTab& tab);
     // The page's icon, a symbol until it comes.
     QLabel* makeTabIcon(const BrowserTab& tab, QWidget* parent);
 
-    // Rows whose page media the card reads when they show.
-    static constexpr qsizetype mediaReadLimit = 12;
+    // Rows taken as on screen before the card is laid out.
+    static constexpr qsizetype rowsShownAtFirst = 6;
 
     DockApplication m_application;
     DockStore& m_store;
+    QPointer<BrowserTabService> m_service;
     DockCardSearchField* m_search = nullptr;
     QWidget* m_scroll = nullptr;
     QWidget* m_list = nullptr;
@@ -52,12 +69,14 @@ private:
     QPushButton* m_settings = nullptr;
     bool m_actionBusy = false;
     QPushButton* m_connect = nullptr;
-    QSet<QString> m_mediaRead;
+    QLabel* m_connectPrompt = nullptr;
+    QLabel* m_mediaNote = nullptr;
+    QWidget* m_loading = nullptr;
+    QToolButton* m_reload = nullptr;
+    QHash<QString, BrowserTab> m_visibleRows; // by media key
     struct Shown {
         QList<BrowserTab> tabs;
         bool connected = false;
-        bool wanted = false;
-        QString error;
         QHash<QString, BrowserTabMediaState> media;
         bool operator==(const Shown&) const = default;
     };

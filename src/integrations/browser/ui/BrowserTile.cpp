@@ -1,6 +1,8 @@
 #include "integrations/browser/ui/BrowserTile.h"
 
 #include "dock/model/DockStore.h"
+#include "foundation/Clock.h"
+#include "foundation/Scheduler.h"
 #include "integrations/browser/BrowserTabService.h"
 #include "integrations/media/MediaPlaybackService.h"
 #include "integrations/media/ui/PlaybackProgress.h"
@@ -39,6 +41,81 @@ QString playPauseTitle()
 }
 
 } // namespace
+
+BrowserTileFeedback::BrowserTileFeedback(DockStore& store)
+    : QObject(&store)
+    , m_store(store)
+    , m_tabErrors(store.browsers().errors())
+    , m_actionErrors(store.appActions().errors())
+    , m_busy(store.appActions().busy())
+{
+    setObjectName(QString::fromLatin1(objectNameOf));
+    connect(&store.browsers(), &Observable::changed, this, [this] { browsersChanged(); });
+    connect(&store.appActions(), &Observable::changed, this, [this] { actionsChanged(); });
+}
+
+BrowserTileFeedback& BrowserTileFeedback::of(DockStore& store)
+{
+    // Found by name: it has no meta-object of its own.
+    QObject* found = store.findChild<QObject*>(QString::fromLatin1(objectNameOf), Qt::FindDirectChildrenOnly);
+    return found ? *static_cast<BrowserTileFeedback*>(found) : *new BrowserTileFeedback(store);
+}
+
+void BrowserTileFeedback::acted(const QString& browser)
+{
+    m_actedAt.insert(browser, m_store.scheduler().clock().continuousSeconds());
+}
+
+namespace {
+
+// The browsers whose message appeared or changed (not those that lost it).
+QSet<QString> newErrors(const QHash<QString, QString>& before, const QHash<QString, QString>& now)
+{
+    QSet<QString> changed;
+    for (auto it = now.constBegin(); it != now.constEnd(); ++it)
+        if (before.value(it.key()) != it.value() || !before.contains(it.key()))
+            changed.insert(it.key());
+    return changed;
+}
+
+} // namespace
+
+void BrowserTileFeedback::browsersChanged()
+{
+    const QHash<QString, QString> now = m_store.browsers().errors();
+    const QSet<QString> changed = newErrors(m_tabErrors, now);
+    m_tabErrors = now;
+    for (const QString& browser : changed)
+        reveal(browser);
+}
+
+void BrowserTileFeedback::actionsChanged()
+{
+    const QHash<QString, QString> now = m_store.appActions().errors();
+    const QSet<QString> changed = newErrors(m_actionErrors, now);
+    m_actionErrors = now;
+    for (const QString& browser : changed)
+        reveal(browser);
+    // An action of the browser ended: its tabs have likely changed.
+    const QSet<QString> busy = m_store.appActions().busy();
+    for (const QString& browser : m_busy - busy)
+        if (BrowserTab::supportedBrowserIdentifiers().contains(browser))
+            m_store.browsers().requestRefresh(browser);
+    m_busy = busy;
+}
+
+void BrowserTileFeedback::reveal(const QString& browser)
+{
+    const auto acted = m_actedAt.constFind(browser);
+    if (acted == m_actedAt.constEnd()
+        || m_store.scheduler().clock().continuousSeconds() - *acted >= errorShowsCardSeconds)
+        return;
+    for (const DockApplication& application : m_store.applications())
+        if (application.bundleIdentifier.value_or(QString()) == browser) {
+            m_store.requestApplicationCard(application.id);
+            return;
+        }
+}
 
 QString BrowserTileContent::tabsText(int count)
 {
@@ -80,7 +157,8 @@ std::shared_ptr<const DockWidgetView::LiveBody> BrowserTile::make(DockStore& sto
     BrowserTabService& browsers = store.browsers();
     MediaPlaybackService& media = store.media();
     BrowserTileContent content;
-    if (browsers.tabs().contains(id))
+    BrowserTileFeedback& feedback = BrowserTileFeedback::of(store);
+    if (browsers.connected().contains(id))
         content.title = BrowserTileContent::tabsText(int(browsers.tabs().value(id).size()));
     else
         //: Browser
@@ -105,12 +183,14 @@ std::shared_ptr<const DockWidgetView::LiveBody> BrowserTile::make(DockStore& sto
     content.pageMediaPlaying = content.hasPageMedia && media.playing().value(id, false);
     Controls controls;
     DockStore* owner = &store;
-    controls.newTab = [owner, &browsers, id] {
+    controls.newTab = [owner, &browsers, &feedback, id] {
+        feedback.acted(id);
         if (owner->willActivateExternalItem)
             owner->willActivateExternalItem();
         browsers.openNewTab(id);
     };
-    controls.reopenTab = [owner, application] {
+    controls.reopenTab = [owner, &feedback, application, id] {
+        feedback.acted(id);
         if (owner->willActivateExternalItem)
             owner->willActivateExternalItem();
         owner->appActions().perform(ApplicationActionService::Action::reopenTab, application);
@@ -191,10 +271,12 @@ void BrowserTile::paintBody(QPainter& painter, const QRectF& body, const DockWid
     PlayerControl::drawSymbol(painter, QStringLiteral("exclamationmark.circle"), parts.error, symbol, tileSecondary(face.dark),
                face.displayScale);
     PlayerControl::drawSymbol(painter, m_content.pageMediaPlaying ? QStringLiteral("pause.fill") : QStringLiteral("play.fill"),
-               parts.playPause, symbol, face.accent, face.displayScale);
+                              parts.playPause, symbol, face.accent, face.displayScale,
+                              PlayerControl::pressDepth(parts.playPause, face), face.pressShrinks);
     for (size_t i = 0; i < 3; ++i)
-        PlayerControl::drawSymbol(painter, QString::fromLatin1(buttonSymbols[i]), parts.buttons[i], symbol, tilePrimary(face.dark),
-                   face.displayScale);
+        PlayerControl::drawSymbol(painter, QString::fromLatin1(buttonSymbols[i]), parts.buttons[i], symbol,
+                                  tilePrimary(face.dark), face.displayScale,
+                                  PlayerControl::pressDepth(parts.buttons[i], face), face.pressShrinks);
 }
 
 void BrowserTile::paintCompact(QPainter& painter, const QRectF& tile, const DockWidgetView::Face& face) const

@@ -2,6 +2,10 @@
 
 #include "widgets/framework/ui/DockWidgetView.h"
 
+#include <QHash>
+#include <QObject>
+#include <QSet>
+
 #include <array>
 #include <optional>
 #include <functional>
@@ -30,6 +34,32 @@ struct BrowserTileContent {
     // The download a tile's badge label tells ("42%"); none for any other label.
     static std::optional<double> downloadFromBadge(const QString& label);
     static QString downloadText(std::optional<double> progress);
+};
+
+// What the browser tiles remember between their faces: when the user last
+// used a tile's New Tab or Reopen Closed Tab. An error of that browser (of
+// its tabs or of the application action) coming within a few seconds opens
+// its card, where the message shows; when the browser's application action
+// ends, its tabs are read again. One per store.
+class BrowserTileFeedback final : public QObject {
+public:
+    static constexpr double errorShowsCardSeconds = 5.0;
+    static constexpr const char* objectNameOf = "morvick.browserTileFeedback";
+
+    explicit BrowserTileFeedback(DockStore& store);
+    static BrowserTileFeedback& of(DockStore& store);
+    void acted(const QString& browser);
+
+private:
+    void browsersChanged();
+    void actionsChanged();
+    void reveal(const QString& browser);
+
+    DockStore& m_store;
+    QHash<QString, double> m_actedAt;
+    QHash<QString, QString> m_tabErrors;
+    QHash<QString, QString> m_actionErrors;
+    QSet<QString> m_busy;
 };
 
 // The browser tile: its title line and the new tab, reopen closed tab and

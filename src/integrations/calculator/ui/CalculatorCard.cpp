@@ -8,11 +8,14 @@
 #include "widgets/framework/ui/DockEditingFocus.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 namespace morvick {
@@ -22,6 +25,133 @@ const QString cardEmDash = QStringLiteral("\u2014");
 const QString cardDeleteKey = QStringLiteral("\u232B");
 
 QString cardColour(const QColor& c) { return c.name(QColor::HexArgb); }
+
+// A keypad key: a rounded face whose label dims to 0.65 while pressed and,
+// with motion, also shrinks to 0.88 about its centre, easing out over 0.13 s.
+class CalculatorKeyButton final : public QPushButton {
+public:
+    struct Look {
+        QColor fill;
+        QColor text;
+        QColor disabledText;
+    };
+
+    CalculatorKeyButton(const QString& key, Look look, bool motion, QWidget* parent)
+        : QPushButton(key, parent)
+        , m_look(std::move(look))
+        , m_motion(motion)
+    {
+        m_press.setDuration(130);
+        m_press.setEasingCurve(QEasingCurve::OutCubic);
+        connect(&m_press, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) { show(value.toDouble()); });
+        connect(&m_press, &QVariantAnimation::finished, this, [this] { show(m_depth); });
+        show(0);
+        connect(this, &QPushButton::pressed, this, [this] { pressTo(1); });
+        connect(this, &QPushButton::released, this, [this] { pressTo(0); });
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_look.fill);
+        painter.drawRoundedRect(QRectF(rect()), 10, 10);
+        const double depth = m_shown;
+        painter.setOpacity(1 - 0.35 * depth);
+        if (m_motion) {
+            const double scale = 1 - 0.12 * depth;
+            const QPointF centre = QRectF(rect()).center();
+            painter.translate(centre);
+            painter.scale(scale, scale);
+            painter.translate(-centre);
+        }
+        painter.setPen(isEnabled() ? m_look.text : m_look.disabledText);
+        painter.setFont(font());
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+
+private:
+    // How far the press has come as drawn, 0 resting … 1 held.
+    void show(double depth)
+    {
+        m_shown = depth;
+        setProperty("pressDepth", depth);
+        update();
+    }
+    void pressTo(double depth)
+    {
+        const double from = m_shown;
+        m_depth = depth;
+        m_press.stop();
+        if (!m_motion) {
+            show(depth);
+            return;
+        }
+        m_press.setStartValue(from);
+        m_press.setEndValue(depth);
+        m_press.start();
+    }
+
+    Look m_look;
+    bool m_motion;
+    double m_depth = 0; // where the press is heading
+    double m_shown = 0;
+    QVariantAnimation m_press;
+};
+
+// The result line: one line that shrinks down to half its size to fit its
+// width before it gives up its end; the whole result stays its tooltip.
+class CalculatorResultLine final : public QLabel {
+public:
+    explicit CalculatorResultLine(QWidget* parent)
+        : QLabel(parent)
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+    void setResult(const QString& result, const QFont& full)
+    {
+        m_result = result;
+        m_full = full;
+        fit();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        fit();
+    }
+
+private:
+    void fit()
+    {
+        const double room = contentsRect().width();
+        const double natural = QFontMetricsF(m_full).horizontalAdvance(m_result);
+        QFont font = m_full;
+        if (room > 0 && natural > room) {
+            // Sizes do not scale widths exactly (glyphs snap to pixels): step
+            // down until the text fits or half the size is reached.
+            double factor = std::max(0.5, room / natural);
+            font.setPointSizeF(m_full.pointSizeF() * factor);
+            while (factor > 0.5 && QFontMetricsF(font).horizontalAdvance(m_result) > room) {
+                factor = std::max(0.5, factor - 0.02);
+                font.setPointSizeF(m_full.pointSizeF() * factor);
+            }
+        }
+        if (font != this->font())
+            setFont(font);
+        setMinimumHeight(QFontMetrics(m_full).height());
+        const QString shown = room > 0 ? QFontMetricsF(font).elidedText(m_result, Qt::ElideRight, room) : m_result;
+        if (shown != text())
+            setText(shown);
+        setToolTip(shown == m_result ? QString() : m_result);
+    }
+
+    QString m_result;
+    QFont m_full;
+};
 
 } // namespace
 
@@ -74,13 +204,14 @@ CalculatorApplicationCard::CalculatorApplicationCard(const DockApplication& appl
                                .arg(cardColour(environment.primary())));
     new DockEditingFocus(m_field, interaction);
     panelLayout->addWidget(m_field);
-    m_result = new QLabel(panel);
+    m_result = new CalculatorResultLine(panel);
     m_result->setObjectName(QStringLiteral("result"));
     m_result->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_result->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont big = m_result->font();
     big.setPointSizeF(32 * 0.75);
     big.setWeight(QFont::Medium);
+    m_resultFont = big;
     m_result->setFont(big);
     m_result->setStyleSheet(QStringLiteral("color: %1;").arg(cardColour(environment.primary())));
     panelLayout->addWidget(m_result);
@@ -104,24 +235,20 @@ CalculatorApplicationCard::CalculatorApplicationCard(const DockApplication& appl
     keyFont.setWeight(QFont::Medium);
     for (int index = 0; index < keys().size(); ++index) {
         const QString key = keys().at(index);
-        auto* button = new QPushButton(key, this);
-        button->setObjectName(QStringLiteral("key"));
-        button->setProperty("key", key);
-        button->setFont(keyFont);
-        button->setFixedHeight(40);
-        button->setMinimumWidth(10);
-        button->setFocusPolicy(Qt::TabFocus);
         const QColor fill = isOperator(key) ? [&] {
             QColor accent = environment.accent;
             accent.setAlphaF(0.18);
             return accent;
         }()
                                             : environment.wash(0.055);
-        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 10px; }"
-                                             "QPushButton:pressed { background: %3; }"
-                                             "QPushButton:disabled { color: %4; }")
-                                  .arg(cardColour(fill), cardColour(environment.primary()),
-                                       cardColour(environment.wash(0.12)), cardColour(environment.tertiary())));
+        auto* button = new CalculatorKeyButton(
+            key, {fill, environment.primary(), environment.tertiary()}, store.preferences().animationsEnabled, this);
+        button->setObjectName(QStringLiteral("key"));
+        button->setProperty("key", key);
+        button->setFont(keyFont);
+        button->setFixedHeight(40);
+        button->setMinimumWidth(10);
+        button->setFocusPolicy(Qt::TabFocus);
         button->setAccessibleName(key == cardDeleteKey ? tr("Delete") : key == u"AC" ? tr("Clear") : key);
         connect(button, &QPushButton::clicked, this, [this, key] { pressKey(key); });
         keypad->addWidget(button, index / 4, index % 4);
@@ -198,7 +325,7 @@ void CalculatorApplicationCard::update()
         m_field->setText(expression);
     m_field->setEnabled(!m_session.isBusy());
     const QString result = m_session.resultText();
-    m_result->setText(result);
+    static_cast<CalculatorResultLine*>(m_result)->setResult(result, m_resultFont);
     m_error->setText(m_session.error().value_or(QString()));
     m_error->setVisible(m_session.error().has_value());
     const bool running = m_session.isRunning();

@@ -3,6 +3,7 @@
 #include "model/DockApplication.h"
 
 #include <QPointer>
+#include <QFont>
 #include <QTimer>
 #include <QWidget>
 
@@ -51,6 +52,7 @@ private:
     CalculatorSession& m_session;
     QLineEdit* m_field = nullptr;
     QLabel* m_result = nullptr;
+    QFont m_resultFont; // the result line at its full size
     QLabel* m_error = nullptr;
     QList<QPushButton*> m_keys;
     QPushButton* m_copy = nullptr;

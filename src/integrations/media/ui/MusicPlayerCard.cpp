@@ -381,6 +381,7 @@ QToolButton* MusicPlayerCard::addTransportButton(const QString& name, const QStr
     button->setAccessibleName(title);
     button->setIconSize(QSize(int(symbolSize), int(symbolSize)));
     button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    PlayerControl::applyPressFeedback(button);
     return button;
 }
 

@@ -223,8 +223,9 @@ void MusicTile::paintBody(QPainter& painter, const QRectF& body, const DockWidge
     const std::array<QString, 3> names{QStringLiteral("backward.end.fill"), playSymbol(m_content.playing),
                                        QStringLiteral("forward.end.fill")};
     for (size_t i = 0; i < 3; ++i)
-        PlayerControl::drawSymbol(painter, names[i], parts.buttons[i], std::min(symbol, parts.buttons[i].height()), symbolColour,
-                   face.displayScale);
+        PlayerControl::drawSymbol(painter, names[i], parts.buttons[i], std::min(symbol, parts.buttons[i].height()),
+                                  symbolColour, face.displayScale, PlayerControl::pressDepth(parts.buttons[i], face),
+                                  face.pressShrinks);
 }
 
 void MusicTile::paintCompact(QPainter& painter, const QRectF& tile, const DockWidgetView::Face& face) const

@@ -1,9 +1,15 @@
 #include "integrations/media/ui/PlayerArtwork.h"
 
+#include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockCardControls.h"
+#include "widgets/framework/ui/DockWidgetView.h"
 
+#include <QAbstractButton>
+#include <QGraphicsOpacityEffect>
 #include <QPainter>
+#include <QVariantAnimation>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -70,6 +76,51 @@ void drawSymbol(QPainter& painter, const QString& name, const QRectF& box, doubl
     QRectF square(0, 0, side, side);
     square.moveCenter(box.center());
     painter.drawImage(square, dockCardSymbol(name, int(std::lround(side * displayScale)), colour));
+}
+
+double pressDepth(const QRectF& box, const DockWidgetView::Face& face)
+{
+    return face.pressedControl && box.contains(*face.pressedControl) ? std::clamp(face.pressDepth, 0.0, 1.0) : 0.0;
+}
+
+void drawSymbol(QPainter& painter, const QString& name, const QRectF& box, double side, QColor colour,
+                double displayScale, double depth, bool shrinks)
+{
+    colour.setAlphaF(float(colour.alphaF() * (1 - 0.35 * depth)));
+    drawSymbol(painter, name, box, shrinks ? side * (1 - 0.12 * depth) : side, colour, displayScale);
+}
+
+void applyPressFeedback(QAbstractButton* button)
+{
+    auto* opacity = new QGraphicsOpacityEffect(button);
+    opacity->setOpacity(1);
+    button->setGraphicsEffect(opacity);
+    auto* depth = new QVariantAnimation(button);
+    depth->setDuration(130);
+    depth->setEasingCurve(QEasingCurve::OutQuad);
+    const QSize restingIcon = button->iconSize();
+    // The symbol shrinks inside the button, which keeps its place.
+    button->setMinimumSize(button->sizeHint());
+    const auto show = [button, opacity, restingIcon](double d, bool motion) {
+        opacity->setOpacity(1 - 0.35 * d);
+        const double scale = motion ? 1 - 0.12 * d : 1;
+        button->setIconSize(QSize(int(std::lround(restingIcon.width() * scale)),
+                                  int(std::lround(restingIcon.height() * scale))));
+    };
+    QObject::connect(depth, &QVariantAnimation::valueChanged, button,
+                     [show](const QVariant& value) { show(value.toDouble(), true); });
+    const auto aim = [button, depth, show](double target) {
+        const DockCardWindow* window = DockCardWindow::of(button);
+        const bool motion = window && window->anchor() && window->anchor()->animationsAllowed();
+        depth->stop();
+        if (!motion)
+            return show(target, false);
+        depth->setStartValue(depth->currentValue().isValid() ? depth->currentValue().toDouble() : 1 - target);
+        depth->setEndValue(target);
+        depth->start();
+    };
+    QObject::connect(button, &QAbstractButton::pressed, button, [aim] { aim(1); });
+    QObject::connect(button, &QAbstractButton::released, button, [aim] { aim(0); });
 }
 
 } // namespace morvick::PlayerControl

@@ -4,9 +4,14 @@
 #include <QImage>
 #include <QRectF>
 
+class QAbstractButton;
 class QPainter;
 
 namespace morvick {
+
+namespace DockWidgetView {
+struct Face;
+}
 
 // The artwork square of the music tile and the player card: the picture
 // filling a rounded square over a faint accent, or a note while there is
@@ -40,6 +45,15 @@ void paint(QPainter& painter, const QRectF& square, const QImage& image, const Q
 namespace PlayerControl {
 void drawSymbol(QPainter& painter, const QString& name, const QRectF& box, double side, const QColor& colour,
                 double displayScale);
+// How far the control in `box` of a tile's face is held down (0…1).
+double pressDepth(const QRectF& box, const DockWidgetView::Face& face);
+// The same while held `depth` down: it dims to 65 % and, when `shrinks`
+// (motion allowed), shrinks to 88 % about its centre.
+void drawSymbol(QPainter& painter, const QString& name, const QRectF& box, double side, QColor colour,
+                double displayScale, double depth, bool shrinks);
+// Gives a card's button the same feedback while it is held, easing in and out
+// over 0.13 s where the card allows motion, at once otherwise.
+void applyPressFeedback(QAbstractButton* button);
 } // namespace PlayerControl
 
 } // namespace morvick

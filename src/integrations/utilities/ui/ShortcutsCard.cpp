@@ -10,7 +10,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QToolButton>
@@ -33,6 +35,43 @@ QString searchFold(const QString& text)
 }
 
 QString shortcutsColour(const QColor& c) { return c.name(QColor::HexArgb); }
+
+const QColor shortcutSucceeded(52, 199, 89);
+const QColor shortcutFailed(255, 149, 0);
+
+// A one-line name that gives up its middle when it does not fit, so both the
+// start and the end of a long name stay readable.
+class ShortcutNameLabel final : public QLabel {
+public:
+    ShortcutNameLabel(const QString& text, QWidget* parent)
+        : QLabel(text, parent)
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setMinimumWidth(0);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width()));
+    }
+};
+
+// The run's glyph as a small picture, as the tile draws it.
+QPixmap shortcutGlyphPixmap(const std::optional<ShortcutsAppService::RunState>& state, const DockCardEnvironment& environment,
+                            double scale)
+{
+    constexpr int side = 10;
+    QPixmap pixmap(QSize(side, side) * scale);
+    pixmap.setDevicePixelRatio(scale);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    drawShortcutStatusGlyph(painter, QRectF(0, 0, side, side), state, environment.dark, environment.accent, scale);
+    return pixmap;
+}
 
 } // namespace
 
@@ -179,13 +218,37 @@ void ShortcutsCard::rebuild()
         return label;
     };
     const QList<AppShortcut> visible = visibleShortcuts(m_service, m_query);
-    if (m_service.shortcuts().isEmpty() && m_service.loadError()) {
-        auto* label = captionLabel(*m_service.loadError());
-        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A caption with a small item before it, centred or along the leading edge.
+    const auto captionRow = [&](QWidget* lead, QLabel* label, bool centred) {
+        auto* box = new QWidget(this);
+        auto* row = new QHBoxLayout(box);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(centred ? 8 : 4);
+        label->setParent(box);
         label->setMinimumHeight(0);
-        m_content = label;
+        label->setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+        if (centred) {
+            row->addStretch(1);
+            box->setMinimumHeight(72);
+        }
+        row->addWidget(lead, 0, centred ? Qt::AlignVCenter : Qt::AlignTop);
+        row->addWidget(label, centred ? 0 : 1);
+        if (centred)
+            row->addStretch(1);
+        return box;
+    };
+    if (m_service.shortcuts().isEmpty() && m_service.loadError()) {
+        auto* symbol = new QLabel(this);
+        symbol->setObjectName(QStringLiteral("errorSymbol"));
+        symbol->setPixmap(dockCardSymbolPixmap(QStringLiteral("exclamationmark.circle"), 10, environment.secondary(), this));
+        m_content = captionRow(symbol, captionLabel(*m_service.loadError()), false);
     } else if (m_service.shortcuts().isEmpty() && m_service.isLoading()) {
-        m_content = captionLabel(tr("Loading shortcuts…"));
+        auto* spinner = new QProgressBar(this);
+        spinner->setObjectName(QStringLiteral("loading"));
+        spinner->setRange(0, 0); // indeterminate
+        spinner->setTextVisible(false);
+        spinner->setFixedSize(40, 6);
+        m_content = captionRow(spinner, captionLabel(tr("Loading shortcuts…")), true);
     } else if (!visible.isEmpty()) {
         auto* group = new DockCardGroup;
         for (qsizetype i = 0; i < visible.size(); ++i) {
@@ -220,26 +283,50 @@ QWidget* ShortcutsCard::makeRow(const AppShortcut& shortcut, QWidget* parent)
     layout->setContentsMargins(10, 4, 6, 4);
     layout->setSpacing(6);
 
+    // The run button holds the glyph, the name and, while there is one, the
+    // run's status: grey while it runs, green when done, orange on failure.
     auto* run = new QToolButton(row);
     run->setObjectName(QStringLiteral("run"));
     run->setAutoRaise(true);
-    run->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     run->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    QString symbol = QStringLiteral("play.fill");
-    QColor tint = environment.accent;
-    if (state && state->kind == RunKind::succeeded) {
-        symbol = QStringLiteral("checkmark");
-        tint = QColor(52, 199, 89);
-    } else if (state && state->kind == RunKind::failed) {
-        symbol = QStringLiteral("exclamationmark.circle.fill");
-        tint = QColor(255, 149, 0);
+    auto* inside = new QHBoxLayout(run);
+    inside->setContentsMargins(4, 3, 4, 3);
+    inside->setSpacing(6);
+    auto* glyph = new QLabel(run);
+    glyph->setObjectName(QStringLiteral("glyph"));
+    glyph->setFixedWidth(16);
+    glyph->setAlignment(Qt::AlignCenter);
+    glyph->setPixmap(shortcutGlyphPixmap(state, environment, devicePixelRatioF()));
+    inside->addWidget(glyph);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* name = new ShortcutNameLabel(shortcut.name, run);
+    name->setObjectName(QStringLiteral("name"));
+    name->setTextFormat(Qt::PlainText);
+    QFont nameFont = name->font();
+    nameFont.setPointSizeF(12 * 0.75);
+    name->setFont(nameFont);
+    texts->addWidget(name);
+    if (state) {
+        auto* status = new QLabel(state->kind == RunKind::failed ? state->message : shortcutStatusText(state), run);
+        status->setObjectName(QStringLiteral("status"));
+        status->setTextFormat(Qt::PlainText);
+        status->setWordWrap(true);
+        QFont statusFont = status->font();
+        statusFont.setPointSizeF(10 * 0.75);
+        status->setFont(statusFont);
+        const QColor colour = state->kind == RunKind::succeeded ? shortcutSucceeded
+            : state->kind == RunKind::failed                    ? shortcutFailed
+                                                                : environment.secondary();
+        status->setStyleSheet(QStringLiteral("color: %1;").arg(shortcutsColour(colour)));
+        // At most two lines.
+        status->setMaximumHeight(2 * status->fontMetrics().lineSpacing());
+        texts->addWidget(status);
     }
-    run->setIcon(QIcon(dockCardSymbolPixmap(symbol, 10, running ? environment.secondary() : tint, this)));
-    QString text = shortcut.name;
-    if (state)
-        text += QLatin1Char('\n')
-            + (state->kind == RunKind::failed ? state->message : shortcutStatusText(state));
-    run->setText(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    inside->addLayout(texts, 1);
+    for (QLabel* label : run->findChildren<QLabel*>())
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    run->setMinimumHeight(inside->sizeHint().height());
     run->setEnabled(!running);
     run->setToolTip(shortcutRunHelp(shortcut.name, state));
     run->setAccessibleName(shortcut.name);

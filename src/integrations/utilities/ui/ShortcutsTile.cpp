@@ -23,15 +23,18 @@ QColor shortcutsLabel(bool dark, double alpha = 1)
     return colour;
 }
 
-void drawStatusGlyph(QPainter& painter, const QRectF& box, const std::optional<ShortcutsAppService::RunState>& state,
-                     const DockWidgetView::Face& face)
+} // namespace
+
+void drawShortcutStatusGlyph(QPainter& painter, const QRectF& box,
+                             const std::optional<ShortcutsAppService::RunState>& state, bool dark, const QColor& accent,
+                             double displayScale)
 {
     if (state && state->kind == Kind::running) {
         // Three dots: the run is under way.
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(DockWidgetView::secondaryText(face.dark));
+        painter.setBrush(DockWidgetView::secondaryText(dark));
         const double dot = box.height() * 0.22;
         for (int i = -1; i <= 1; ++i)
             painter.drawEllipse(QPointF(box.center().x() + i * dot * 1.8, box.center().y()), dot / 2, dot / 2);
@@ -39,7 +42,7 @@ void drawStatusGlyph(QPainter& painter, const QRectF& box, const std::optional<S
         return;
     }
     QString name = QStringLiteral("play.fill");
-    QColor colour = face.accent;
+    QColor colour = accent;
     if (state && state->kind == Kind::succeeded) {
         name = QStringLiteral("checkmark");
         colour = QColor(52, 199, 89);
@@ -50,10 +53,8 @@ void drawStatusGlyph(QPainter& painter, const QRectF& box, const std::optional<S
     const double side = box.height();
     QRectF symbol(0, 0, side, side);
     symbol.moveCenter(box.center());
-    painter.drawImage(symbol, dockCardSymbol(name, int(std::lround(side * face.displayScale)), colour));
+    painter.drawImage(symbol, dockCardSymbol(name, int(std::lround(side * displayScale)), colour));
 }
-
-} // namespace
 
 QString shortcutStatusText(const std::optional<ShortcutsAppService::RunState>& state)
 {
@@ -159,16 +160,21 @@ void ShortcutsTile::paintBody(QPainter& painter, const QRectF& body, const DockW
         }
         const QRectF inner = rect.adjusted(m.scaled(8), 0, -m.scaled(8), 0);
         const QRectF glyphBox(inner.left(), rect.center().y() - glyph / 2, 1.5 * glyph, glyph);
-        drawStatusGlyph(painter, glyphBox, row.state, face);
+        drawShortcutStatusGlyph(painter, glyphBox, row.state, face.dark, face.accent, face.displayScale);
         const QRectF text(glyphBox.right() + m.scaled(6), rect.top(), inner.right() - glyphBox.right() - m.scaled(6),
                           rect.height());
         const double nameHeight = QFontMetricsF(nameFont).height();
         const double stateHeight = tall ? QFontMetricsF(stateFont).height() + m.scaled(1) : 0;
         const double top = text.center().y() - (nameHeight + stateHeight) / 2;
-        painter.setFont(nameFont);
+        // A long name first shrinks a little, to 0.85 of its size, then is cut.
+        QFont fitted = nameFont;
+        const double natural = QFontMetricsF(nameFont).horizontalAdvance(row.shortcut.name);
+        if (natural > text.width() && text.width() > 0)
+            fitted.setPointSizeF(nameFont.pointSizeF() * std::max(0.85, text.width() / natural));
+        painter.setFont(fitted);
         painter.setPen(DockWidgetView::primaryText(face.dark));
         painter.drawText(QRectF(text.left(), top, text.width(), nameHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetricsF(nameFont).elidedText(row.shortcut.name, Qt::ElideRight, text.width()));
+                         QFontMetricsF(fitted).elidedText(row.shortcut.name, Qt::ElideRight, text.width()));
         if (tall) {
             painter.setFont(stateFont);
             painter.setPen(DockWidgetView::secondaryText(face.dark));
@@ -183,7 +189,8 @@ void ShortcutsTile::paintCompact(QPainter& painter, const QRectF& tile, const Do
 {
     QRectF glyph(0, 0, tile.width() * 0.45, tile.height() * 0.45);
     glyph.moveCenter(tile.center());
-    drawStatusGlyph(painter, glyph, m_rows.isEmpty() ? std::nullopt : m_rows.first().state, face);
+    drawShortcutStatusGlyph(painter, glyph, m_rows.isEmpty() ? std::nullopt : m_rows.first().state, face.dark,
+                            face.accent, face.displayScale);
 }
 
 QString ShortcutsTile::accessibilityValue() const

@@ -10,6 +10,11 @@ class DockStore;
 // The texts a shortcut's run shows in the tile and the card.
 QString shortcutStatusText(const std::optional<ShortcutsAppService::RunState>& state);
 QString shortcutRunHelp(const QString& name, const std::optional<ShortcutsAppService::RunState>& state);
+// A run's glyph in `box`: play in the accent colour with no run, three dots
+// while it runs, a green check after success, an orange mark after failure.
+void drawShortcutStatusGlyph(QPainter& painter, const QRectF& box,
+                             const std::optional<ShortcutsAppService::RunState>& state, bool dark, const QColor& accent,
+                             double displayScale);
 
 // The Shortcuts tile: the pinned shortcuts (at most two) as rows that run on
 // a click and show their last run; with none pinned, an invitation whose

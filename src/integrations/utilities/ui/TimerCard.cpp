@@ -3,12 +3,14 @@
 #include "dock/model/DockStore.h"
 #include "integrations/utilities/ShortcutsAppService.h"
 #include "integrations/utilities/ui/TimerTile.h"
+#include "widgets/framework/DockWidgetFonts.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -32,6 +34,38 @@ QSpinBox* stepper(const QString& label, int minimum, int maximum, int step, QWid
     box->setAccessibleName(QString(label).replace(QLatin1String("%1"), QString()).simplified());
     return box;
 }
+
+// The card's clock: digits of one width, so the time keeps its place as it
+// counts down.
+class TimerClockLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+    void setColour(const QColor& colour)
+    {
+        if (colour == m_colour)
+            return;
+        m_colour = colour;
+        update();
+    }
+    QSize sizeHint() const override
+    {
+        const QSize natural = QLabel::sizeHint();
+        return {std::max(natural.width(), int(std::ceil(DockTabularDigits::width(font(), text())))), natural.height()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(m_colour);
+        DockTabularDigits::draw(painter, QRectF(contentsRect()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+
+private:
+    QColor m_colour;
+};
 
 } // namespace
 
@@ -57,7 +91,7 @@ QString TimerCard::presetTitle(int minutes)
     return tr("%1 h").arg(minutes / 60);
 }
 
-bool TimerCard::focusDotLit(int index, int completed, bool inLongBreak)
+bool TimerCard::focusDotLit(int index, qint64 completed, bool inLongBreak)
 {
     if (index < completed % 4)
         return true;
@@ -83,7 +117,7 @@ TimerCard::TimerCard(DockStore& store, QList<int> presets, QWidget* parent)
     headline.setWeight(QFont::DemiBold);
     m_title->setFont(headline);
     heading->addWidget(m_title);
-    m_clock = new QLabel(this);
+    m_clock = new TimerClockLabel(this);
     m_clock->setObjectName(QStringLiteral("clock"));
     QFont clockFont = m_clock->font();
     clockFont.setPointSizeF(34 * 0.75);
@@ -209,8 +243,8 @@ void TimerCard::updateClock()
     const DockCardEnvironment environment = DockCardEnvironment::of(this);
     m_clock->setText(clockText(timer.isActive() ? timer.remaining(m_store.now())
                                                 : m_store.preferences().pomodoroFocusMinutes * 60.0));
-    m_clock->setStyleSheet(QStringLiteral("color: %1;")
-                               .arg(timerCardColour(timer.isActive() ? environment.primary() : environment.secondary())));
+    static_cast<TimerClockLabel*>(m_clock)->setColour(timer.isActive() ? environment.primary() : environment.secondary());
+    m_clock->updateGeometry();
 }
 
 void TimerCard::update()

@@ -25,7 +25,7 @@ public:
     static QString clockText(double seconds);
     static QString presetTitle(int minutes);
     // Whether dot `index` (0…3) is lit for `completed` focus phases today.
-    static bool focusDotLit(int index, int completed, bool inLongBreak);
+    static bool focusDotLit(int index, qint64 completed, bool inLongBreak);
 
     TimerCard(DockStore& store, QList<int> presets = defaultPresets(), QWidget* parent = nullptr);
 

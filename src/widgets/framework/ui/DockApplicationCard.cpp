@@ -206,7 +206,7 @@ QWidget* DockApplicationCard::makeContent()
     if (content == Model::musicPlayer)
         return MusicPlayerCard::make(m_application, m_store, this);
     if (content == Model::browser)
-        return BrowserCard::make(m_application, m_store, this);
+        return BrowserCard::make(m_application, m_store, m_interaction, this);
     if (content == Model::terminal)
         return new TerminalActivityCard(m_application, m_store, this);
     if (content == Model::projects)

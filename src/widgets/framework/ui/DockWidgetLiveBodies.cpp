@@ -118,10 +118,28 @@ void appeared(DockWidgetKind kind, DockStore& store)
 
 QList<Observable*> sources(DockStore& store)
 {
-    return {&store.claudeCode(), &store.calendar(), &store.reminders(), &CalendarTileJoinFeedback::of(store),
-        &store.jwLibrary(), &store.mail(), &store.notificationBadges(), &store.media(), &store.browsers(), &store.appActions(),
-            &store.terminal(), &store.editorProjects(), &store.chatGPT(), &store.shortcutsApp(), &store.xcode(),
-            &XcodeTileFeedback::of(store), &store.meetings()};
+    // The services made on first use only once made: following one must not make it.
+    QList<Observable*> list = {&store.calendar(), &store.reminders(), &CalendarTileJoinFeedback::of(store), &store.mail(),
+        &store.notificationBadges(), &store.media(), &store.browsers(), &store.appActions(), &store.terminal()};
+    list += store.madeTileServices();
+    if (store.hasCreated("xcode"))
+        list.append(&XcodeTileFeedback::of(store));
+    return list;
+}
+
+void followSources(DockStore& store, QObject* receiver, const std::function<void()>& changed)
+{
+    const auto follow = [receiver, changed](Observable* source) {
+        QObject::connect(source, &Observable::changed, receiver, changed);
+    };
+    for (Observable* source : sources(store))
+        follow(source);
+    DockStore* owner = &store;
+    QObject::connect(&store, &DockStore::serviceMade, receiver, [owner, follow](Observable* service) {
+        follow(service);
+        if (dynamic_cast<XcodeSession*>(service))
+            follow(&XcodeTileFeedback::of(*owner));
+    });
 }
 
 } // namespace morvick::DockWidgetLiveBodies

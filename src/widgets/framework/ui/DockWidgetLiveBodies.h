@@ -4,6 +4,7 @@
 #include "widgets/framework/ui/DockWidgetView.h"
 
 #include <QList>
+#include <functional>
 #include <memory>
 
 namespace morvick {
@@ -35,6 +36,9 @@ void appeared(DockWidgetKind kind, DockStore& store);
 // What the live faces read besides the tiles' own states: a change of any of these means the faces are
 // built again.
 QList<Observable*> sources(DockStore& store);
+// Calls `changed` on `receiver`'s thread whenever one of the sources changes,
+// the services the store makes later among them.
+void followSources(DockStore& store, QObject* receiver, const std::function<void()>& changed);
 
 } // namespace DockWidgetLiveBodies
 

@@ -188,7 +188,8 @@ bool Face::operator==(const Face& other) const
         && artwork.cacheKey() == other.artwork.cacheKey() && playing == other.playing
         && tabCount == other.tabCount && settingsActions == other.settingsActions
         && pressedSettingsAction == other.pressedSettingsAction && pressDepth == other.pressDepth
-        && pressShrinks == other.pressShrinks && controlHover == other.controlHover
+        && pressShrinks == other.pressShrinks && pressedControl == other.pressedControl
+        && controlHover == other.controlHover
         && transition.has_value() == other.transition.has_value()
         && (!transition
             || (transition->liveFrom == other.transition->liveFrom
@@ -355,6 +356,12 @@ Hit hitTest(const QRectF& rect, const Face& face, const QPointF& point)
     if (controlAt(rect, face, point) || trackAt(rect, face, point))
         return Hit::control;
     return Hit::showCard;
+}
+
+bool togglesWidgetAt(const QRectF& rect, const Face& face, const QPointF& point)
+{
+    return !(face.live && !face.inCard && !isCompact(face) && rect.contains(point)
+             && face.live->opensApplicationAt(bodyRect(rect, face), face, point));
 }
 
 QString toolTipAt(const QRectF& rect, const Face& face, const QPointF& point)

@@ -63,6 +63,7 @@ public:
     // Whether `point` inside the body stands for the application itself, as
     // its dock tile does: a click opens it, a drag moves the tile, a secondary
     // click shows the tile's menu.
+    // Such a point takes no Option-click: it toggles no widget there.
     virtual bool opensApplicationAt(const QRectF&, const Face&, const QPointF&) const { return false; }
     // The control under `point` inside the body, if any.
     virtual std::function<void()> controlAt(const QRectF&, const Face&, const QPointF&) const { return {}; }
@@ -139,6 +140,9 @@ struct Face {
     std::optional<qsizetype> pressedSettingsAction;
     double pressDepth = 0;
     bool pressShrinks = false; // with motion the pressed icon also shrinks
+    // Where a control of the live body is held down, in the coordinates the
+    // face is painted in; it sinks by `pressDepth` as a settings icon does.
+    std::optional<QPointF> pressedControl;
     // How far a control the pointer rests on has shown itself (a slider's
     // knob fading in): 0 hidden … 1 whole.
     double controlHover = 0;
@@ -154,6 +158,9 @@ struct PaintOptions {
 };
 
 enum class Hit { none, showCard, openApplication, control };
+// Whether an Option-click at `point` toggles the tile's widget: not where a
+// live body stands for the application itself (a player's artwork).
+bool togglesWidgetAt(const QRectF& rect, const Face& face, const QPointF& point);
 
 bool isCompact(const Face& face);
 DockWidgetMetrics metrics(const Face& face);
