@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fills the demonstration home given as $1: the dock's first run done, the
 # calendar, the sound mixer and the terminal pinned as their live widgets, and
-# one event in the calendar server's personal calendar, an hour from now.
+# one event in the calendar server's personal calendar, later today.
 set -euo pipefail
 home="$1"
 config="$home/.config/morvick"
@@ -29,9 +29,16 @@ cat >"$config/app.morvick.Morvick.plist" <<PLIST
 </plist>
 PLIST
 
-today="$(date +%Y%m%d)"
-start="$(date -d '+1 hour' +%Y%m%dT%H0000)"
-end="$(date -d '+2 hour' +%Y%m%dT%H0000)"
+# Twenty minutes from now, for an hour, but always within today: the
+# calendar widget shows the rest of today only.
+read -r today hour minute < <(date '+%Y%m%d %H %M')
+last=$((23 * 60 + 59))
+from=$((10#$hour * 60 + 10#$minute + 20))
+((from > last)) && from=$last
+to=$((from + 60))
+at() { printf '%sT%02d%02d00' "$today" $(($1 / 60)) $(($1 % 60)); }
+start="$(at "$from")"
+if ((to > last)); then end="${today}T235959"; else end="$(at "$to")"; fi
 cat >"$home/.local/share/evolution/calendar/system/calendar.ics" <<ICS
 BEGIN:VCALENDAR
 VERSION:2.0

@@ -2752,6 +2752,10 @@
         <translation>Posición del Dock de macOS</translation>
     </message>
     <message>
+        <source>Dock position</source>
+        <translation>Posición del Dock</translation>
+    </message>
+    <message>
         <source>Automatically hide Dock</source>
         <translation>Ocultar el Dock automáticamente</translation>
     </message>
@@ -3282,6 +3286,10 @@
     <message>
         <source>Open System Settings</source>
         <translation>Abrir Ajustes del Sistema</translation>
+    </message>
+    <message>
+        <source>Open Settings</source>
+        <translation>Abrir Configuración</translation>
     </message>
 </context>
 <context>
@@ -3883,6 +3891,10 @@
         <translation>Abrir Ajustes del Sistema</translation>
     </message>
     <message>
+        <source>Open Settings</source>
+        <translation>Abrir Configuración</translation>
+    </message>
+    <message>
         <source>Cover unavailable. Try again.</source>
         <extracomment>Artwork failure</extracomment>
         <translation>Portada no disponible. Inténtalo de nuevo.</translation>
@@ -4216,6 +4228,10 @@
     <message>
         <source>macOS is hiding network names. Check Morvick in Location Services.</source>
         <translation>macOS oculta los nombres de las redes. Revisa Morvick en Localización.</translation>
+    </message>
+    <message>
+        <source>The Wi-Fi networks nearby do not show their names.</source>
+        <translation>Las redes Wi-Fi cercanas no muestran sus nombres.</translation>
     </message>
     <message>
         <source>Looking for networks…</source>
@@ -4816,6 +4832,10 @@
     <message>
         <source>Click to paste in the previous app. Alt-click to copy only.</source>
         <translation>Haz clic para pegar en la aplicación anterior. Alt-clic para solo copiar.</translation>
+    </message>
+    <message>
+        <source>Click to paste in the previous app. Shift-click to copy only.</source>
+        <translation>Haz clic para pegar en la aplicación anterior. Clic con Mayús para solo copiar.</translation>
     </message>
     <message>
         <source>Resume capture</source>

@@ -2752,6 +2752,10 @@
         <translation>Position du Dock de macOS</translation>
     </message>
     <message>
+        <source>Dock position</source>
+        <translation>Position du Dock</translation>
+    </message>
+    <message>
         <source>Automatically hide Dock</source>
         <translation>Masquer automatiquement le Dock</translation>
     </message>
@@ -3282,6 +3286,10 @@
     <message>
         <source>Open System Settings</source>
         <translation>Ouvrir Réglages Système</translation>
+    </message>
+    <message>
+        <source>Open Settings</source>
+        <translation>Ouvrir les Paramètres</translation>
     </message>
 </context>
 <context>
@@ -3883,6 +3891,10 @@
         <translation>Ouvrir les Réglages Système</translation>
     </message>
     <message>
+        <source>Open Settings</source>
+        <translation>Ouvrir les Paramètres</translation>
+    </message>
+    <message>
         <source>Cover unavailable. Try again.</source>
         <extracomment>Artwork failure</extracomment>
         <translation>Pochette indisponible. Réessayez.</translation>
@@ -4216,6 +4228,10 @@
     <message>
         <source>macOS is hiding network names. Check Morvick in Location Services.</source>
         <translation>macOS masque le nom des réseaux. Vérifiez Morvick dans le service de localisation.</translation>
+    </message>
+    <message>
+        <source>The Wi-Fi networks nearby do not show their names.</source>
+        <translation>Les réseaux Wi-Fi à proximité n’affichent pas leur nom.</translation>
     </message>
     <message>
         <source>Looking for networks…</source>
@@ -4816,6 +4832,10 @@
     <message>
         <source>Click to paste in the previous app. Alt-click to copy only.</source>
         <translation>Cliquez pour coller dans l’application précédente. Alt-clic pour copier seulement.</translation>
+    </message>
+    <message>
+        <source>Click to paste in the previous app. Shift-click to copy only.</source>
+        <translation>Cliquez pour coller dans l’application précédente. Maj-clic pour copier seulement.</translation>
     </message>
     <message>
         <source>Resume capture</source>

@@ -2752,6 +2752,10 @@
         <translation>Posição do Dock do macOS</translation>
     </message>
     <message>
+        <source>Dock position</source>
+        <translation>Posição do Dock</translation>
+    </message>
+    <message>
         <source>Automatically hide Dock</source>
         <translation>Ocultar o Dock automaticamente</translation>
     </message>
@@ -3282,6 +3286,10 @@
     <message>
         <source>Open System Settings</source>
         <translation>Abrir Definições do Sistema</translation>
+    </message>
+    <message>
+        <source>Open Settings</source>
+        <translation>Abrir Definições</translation>
     </message>
 </context>
 <context>
@@ -3883,6 +3891,10 @@
         <translation>Abrir Ajustes do Sistema</translation>
     </message>
     <message>
+        <source>Open Settings</source>
+        <translation>Abrir Definições</translation>
+    </message>
+    <message>
         <source>Cover unavailable. Try again.</source>
         <extracomment>Artwork failure</extracomment>
         <translation>Capa indisponível. Tente novamente.</translation>
@@ -4216,6 +4228,10 @@
     <message>
         <source>macOS is hiding network names. Check Morvick in Location Services.</source>
         <translation>O macOS está a ocultar os nomes das redes. Verifique o Morvick nos Serviços de localização.</translation>
+    </message>
+    <message>
+        <source>The Wi-Fi networks nearby do not show their names.</source>
+        <translation>As redes Wi-Fi próximas não mostram os seus nomes.</translation>
     </message>
     <message>
         <source>Looking for networks…</source>
@@ -4816,6 +4832,10 @@
     <message>
         <source>Click to paste in the previous app. Alt-click to copy only.</source>
         <translation>Clique para colar na aplicação anterior. Alt-clique para apenas copiar.</translation>
+    </message>
+    <message>
+        <source>Click to paste in the previous app. Shift-click to copy only.</source>
+        <translation>Clique para colar na aplicação anterior. Clique com Shift para apenas copiar.</translation>
     </message>
     <message>
         <source>Resume capture</source>

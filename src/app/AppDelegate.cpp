@@ -34,6 +34,7 @@
 #include "platform/PowerSources.h"
 #include "platform/UserDefaults.h"
 #include "platform/WindowServer.h"
+#include "platform/linux/DesktopSoundSettings.h"
 #include "platform/linux/DesktopTouchpadSettings.h"
 #include "platform/linux/LinuxPowerSupply.h"
 #include "platform/sim/SimDesktop.h"
@@ -340,8 +341,11 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
     audioServices.keyTap = &m_platform.mediaKeyTap();
     audioServices.bluetooth = &m_platform.bluetoothDevices();
     // This desktop's accessories tell their batteries through BlueZ alone.
-    if (m_platform.realDesktop())
+    if (m_platform.realDesktop()) {
         audioServices.bluetoothReport = &BluetoothBatteryReader::none();
+        // The desktop's event-sounds switch; off where it keeps none.
+        audioServices.feedbackWanted = [] { return readDesktopEventSounds().value_or(false); };
+    }
     settingsServices.makeSoundOutput = [audio = &m_platform.audio()]() -> std::unique_ptr<SoundOutputSource> {
         return std::make_unique<AudioVolumeService>(*audio, AudioDisplayServices::shared().externalVolume);
     };

@@ -173,6 +173,12 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
             qCWarning(lcDesktopPlatform) << "The earlier preferences stay where they were:" << moved.error().message;
         else if (*moved)
             qCInfo(lcDesktopPlatform) << "The earlier preferences moved to" << m_folders.preferences();
+        // The clipboard history the earlier run kept in the data folder.
+        const QString history = QStringLiteral("clipboard.sealed");
+        if (Result<bool> moved = migrateEarlierStateFile(m_folders, history); !moved)
+            qCWarning(lcDesktopPlatform) << "The earlier clipboard history stays where it was:" << moved.error().message;
+        else if (*moved)
+            qCInfo(lcDesktopPlatform) << "The earlier clipboard history moved to" << m_folders.state();
     }
     m_clock = &SystemClock::shared();
     m_scheduler = std::make_unique<QtScheduler>(*m_clock);
@@ -198,7 +204,7 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
     m_files = std::make_unique<Files>(linuxFileLocations(m_folders));
     // The Trash the desktop's file managers share.
     m_trash = std::make_unique<LinuxTrash>(m_files->trashFolder(), ::getuid());
-    m_loginItem = std::make_unique<LinuxLoginItem>(m_files->homeDirectory(), QCoreApplication::applicationFilePath());
+    m_loginItem = std::make_unique<LinuxLoginItem>(m_folders.configHome, QCoreApplication::applicationFilePath());
     m_memoryPressure = std::make_unique<LinuxMemoryPressure>(*m_scheduler);
     m_screens = std::make_unique<LinuxScreens>();
 

@@ -6,6 +6,7 @@
 #include <gio/gsettingsbackend.h>
 #pragma pop_macro("signals")
 
+#include "platform/linux/DesktopSoundSettings.h"
 #include "platform/linux/DesktopTouchpadSettings.h"
 #include "platform/linux/EdsCalendarStore.h"
 #include "platform/linux/LinuxApplicationBundles.h"
@@ -105,6 +106,42 @@ TEST(DesktopTouchpadSettings, AreReadWhereTheDesktopKeepsThem)
     // A key of another kind is not read; a desktop without the schema keeps none.
     EXPECT_EQ(readDesktopTouchpadSettings(part.get(), backend.get()), (DesktopTouchpadSettings{true, std::nullopt}));
     EXPECT_EQ(readDesktopTouchpadSettings(other.get(), backend.get()), DesktopTouchpadSettings{});
+}
+
+TEST(DesktopSoundSettings, TheEventSoundsSwitchIsReadWhereTheDesktopKeepsIt)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("glib-compile-schemas")).isEmpty())
+        GTEST_SKIP() << "glib-compile-schemas is not installed";
+    struct Row {
+        const char* what;
+        const char* id;
+        QByteArray keys;
+        std::optional<bool> kept; // what the user keeps; none: the schema's default
+        std::optional<bool> read;
+    };
+    const QByteArray switchKey = "<key name=\"event-sounds\" type=\"b\"><default>true</default></key>";
+    const Row rows[] = {
+        {"the default", "org.gnome.desktop.sound", switchKey, std::nullopt, true},
+        {"turned off", "org.gnome.desktop.sound", switchKey, false, false},
+        {"a key of another kind", "org.gnome.desktop.sound",
+         "<key name=\"event-sounds\" type=\"s\"><default>'on'</default></key>", std::nullopt, std::nullopt},
+        {"no such schema", "org.example.other", "", std::nullopt, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        QTemporaryDir folder;
+        const auto schemas = compiledSchemas(folder, row.id, row.keys, "/org/gnome/desktop/sound/");
+        ASSERT_TRUE(schemas);
+        ObjectPointer<GSettingsBackend> backend(g_memory_settings_backend_new());
+        if (row.kept) {
+            GSettingsSchema* schema = g_settings_schema_source_lookup(schemas.get(), row.id, FALSE);
+            ASSERT_TRUE(schema);
+            ObjectPointer<GSettings> settings(g_settings_new_full(schema, backend.get(), nullptr));
+            g_settings_schema_unref(schema);
+            ASSERT_TRUE(g_settings_set_boolean(settings.get(), "event-sounds", *row.kept));
+        }
+        EXPECT_EQ(readDesktopEventSounds(schemas.get(), backend.get()), row.read);
+    }
 }
 
 TEST(EdsCalendarStore, IsLeftOutWhereTheSettingsSchemasItsLibrariesOpenAreMissing)

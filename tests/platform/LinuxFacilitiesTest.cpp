@@ -45,7 +45,7 @@ TEST(LinuxLoginItem, WritesAndRemovesTheAutostartEntry)
         ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
         exe.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
-    LinuxLoginItem item(home.path(), program);
+    LinuxLoginItem item(home.file(".config"), program);
     int changed = 0;
     QObject::connect(&item, &LoginItem::statusChanged, [&] { ++changed; });
     EXPECT_EQ(item.status(), LoginItem::Status::NotRegistered);
@@ -73,7 +73,7 @@ TEST(LinuxLoginItem, WritesAndRemovesTheAutostartEntry)
 TEST(LinuxLoginItem, RefusesWhatCannotBeStartedSafely)
 {
     test::TempFolder home;
-    LinuxLoginItem missing(home.path(), home.file("nothing-here"));
+    LinuxLoginItem missing(home.file(".config"), home.file("nothing-here"));
     EXPECT_EQ(missing.status(), LoginItem::Status::NotFound);
     EXPECT_FALSE(missing.registerItem());
     EXPECT_FALSE(QFile::exists(missing.entryPath()));
@@ -109,7 +109,7 @@ TEST(DesktopFolderFiles, AFifoInPlaceOfAFileIsReadAsNoFile)
 
     const QString program = write("bin/morvick", "");
     QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    LinuxLoginItem item(home.path(), program);
+    LinuxLoginItem item(home.file(".config"), program);
     fifo(".config/autostart/morvick.desktop");
     EXPECT_EQ(item.status(), LoginItem::Status::NotRegistered);
     ASSERT_TRUE(item.registerItem()); // the FIFO is replaced by the entry

@@ -66,7 +66,7 @@ TEST(PlatformTest, DesktopPlatformLoadsTheDefaultWorldAndUsesTheRealScreens)
 }
 
 // The desktop's own dock and the simulated desktop's keep their state apart:
-// the one in the user's config folder, the other in the simulated home.
+// the one in the user's XDG folders, the other in the simulated home.
 TEST(PlatformTest, EachDesktopsDockKeepsItsPreferencesInAFolderOfItsOwn)
 {
     test::TempFolder folder;
@@ -77,6 +77,13 @@ TEST(PlatformTest, EachDesktopsDockKeepsItsPreferencesInAFolderOfItsOwn)
         user.dataHome = folder.file(QStringLiteral("data"));
         user.stateHome = folder.file(QStringLiteral("state"));
         user.cacheHome = folder.file(QStringLiteral("cache"));
+        // An earlier run's clipboard history, kept in the data folder then.
+        ASSERT_TRUE(QDir().mkpath(user.earlierState()));
+        {
+            QFile earlier(user.earlierState() + QStringLiteral("/clipboard.sealed"));
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("sealed history");
+        }
         DesktopPlatform own(folder.file(QStringLiteral("world")), DesktopPlatform::Applications::Desktop, user);
         EXPECT_TRUE(own.realDesktop());
         EXPECT_EQ(own.files().applicationSupportFolder(), user.state());
@@ -84,6 +91,13 @@ TEST(PlatformTest, EachDesktopsDockKeepsItsPreferencesInAFolderOfItsOwn)
         own.defaults().standard().set(QStringLiteral("dock.test"), PlistValue(true));
         ASSERT_TRUE(own.defaults().synchronizeAll());
         EXPECT_TRUE(QFileInfo::exists(user.preferences() + file));
+        QFile history(user.state() + QStringLiteral("/clipboard.sealed"));
+        ASSERT_TRUE(history.open(QIODevice::ReadOnly));
+        EXPECT_EQ(history.readAll(), QByteArray("sealed history"));
+        EXPECT_FALSE(QFileInfo::exists(user.earlierState() + QStringLiteral("/clipboard.sealed")));
+        // Start at login goes where the session looks: the config folder's autostart.
+        ASSERT_TRUE(own.loginItem().registerItem());
+        EXPECT_TRUE(QFileInfo::exists(user.configHome + QStringLiteral("/autostart/morvick.desktop")));
     }
     DesktopPlatform simulated(folder.file(QStringLiteral("simulated")), DesktopPlatform::Applications::Simulated);
     EXPECT_FALSE(simulated.realDesktop());

@@ -159,3 +159,52 @@ TEST(EarlierPreferences, NothingToMoveMakesNothing)
     EXPECT_FALSE(*moved);
     EXPECT_FALSE(QFileInfo::exists(folders.configHome));
 }
+
+// The clipboard history an earlier run kept in the data folder comes to the
+// state folder once, never over one already there; a move that fails leaves
+// it where it was, to come over once the way is clear.
+TEST(EarlierStateFile, MovesOnceAndNeverOverAnother)
+{
+    struct Case {
+        const char* what;
+        std::optional<QByteArray> earlier, present; // none: no such file
+        bool blocked;                               // a file where the state folder goes, at first
+        bool moved;
+        std::optional<QByteArray> left, after; // then at the old and the new place
+    };
+    const Case cases[] = {
+        {"moved", "history", std::nullopt, false, true, std::nullopt, "history"},
+        {"one already there stays", "stale", "current", false, false, "stale", "current"},
+        {"nothing to move", std::nullopt, std::nullopt, false, false, std::nullopt, std::nullopt},
+        {"moved once the way is clear", "history", std::nullopt, true, true, std::nullopt, "history"},
+    };
+    const QString name = QStringLiteral("clipboard.sealed");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolder root;
+        const UserFolders folders = foldersIn(root.path());
+        const QString from = folders.earlierState() + QLatin1Char('/') + name;
+        const QString to = folders.state() + QLatin1Char('/') + name;
+        if (c.earlier)
+            writeFile(from, *c.earlier);
+        if (c.present)
+            writeFile(to, *c.present);
+        if (c.blocked) {
+            writeFile(folders.stateHome, "in the way");
+            EXPECT_FALSE(migrateEarlierStateFile(folders, name));
+            EXPECT_EQ(readFile(from), *c.earlier);
+            QFile::remove(folders.stateHome);
+        }
+        const Result<bool> moved = migrateEarlierStateFile(folders, name);
+        ASSERT_TRUE(moved) << moved.error().message.toStdString();
+        EXPECT_EQ(*moved, c.moved);
+        EXPECT_EQ(QFileInfo::exists(from) ? std::optional(readFile(from)) : std::nullopt, c.left);
+        EXPECT_EQ(QFileInfo::exists(to) ? std::optional(readFile(to)) : std::nullopt, c.after);
+        if (c.after)
+            EXPECT_EQ(QDir(folders.state()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList{name})
+                << "nothing half-made beside it";
+        // Once: a second run finds nothing more to do.
+        EXPECT_EQ(migrateEarlierStateFile(folders, name), Result<bool>(false));
+    }
+}

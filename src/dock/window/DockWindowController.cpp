@@ -81,7 +81,7 @@ DockWindowController::DockWindowController(Dependencies dependencies, std::funct
     m_mediaKeys = std::make_unique<SystemMediaKeys>(SystemMediaKeys::Dependencies{
         audioServices.audio, m_externalVolume.get(), audioServices.global, audioServices.sounds,
         [brightness = m_brightness.get()](bool up, bool fine) { return brightness->step(up, fine); },
-        audioServices.keyTap});
+        audioServices.keyTap, audioServices.feedbackWanted});
 
     DockStore& store = m_deps.store;
     m_suspended = store.isSuspended() || gateSet();

@@ -13,16 +13,8 @@ DesktopTouchpadSettings readDesktopTouchpadSettings(GSettingsSchemaSource* schem
     GSettingsSchema* schema = source ? g_settings_schema_source_lookup(source, schemaId, TRUE) : nullptr;
     if (!schema)
         return found;
-    auto readable = [schema](const char* key) {
-        if (!g_settings_schema_has_key(schema, key))
-            return false;
-        GSettingsSchemaKey* schemaKey = g_settings_schema_get_key(schema, key);
-        const bool boolean = g_variant_type_equal(g_settings_schema_key_get_value_type(schemaKey), G_VARIANT_TYPE_BOOLEAN);
-        g_settings_schema_key_unref(schemaKey);
-        return boolean;
-    };
-    const bool tap = readable("tap-to-click");
-    const bool natural = readable("natural-scroll");
+    const bool tap = hasBooleanKey(schema, "tap-to-click");
+    const bool natural = hasBooleanKey(schema, "natural-scroll");
     ObjectPointer<GSettings> settings(g_settings_new_full(schema, backend, nullptr));
     g_settings_schema_unref(schema);
     if (tap)

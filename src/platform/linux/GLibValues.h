@@ -59,4 +59,16 @@ inline bool loadKeyFile(GKeyFile* file, const QString& path, GKeyFileFlags flags
     return bytes && g_key_file_load_from_data(file, bytes->constData(), gsize(bytes->size()), flags, nullptr);
 }
 
+// Whether `schema` has `key` holding a boolean: GSettings aborts on reading a
+// key that is missing or of another type.
+inline bool hasBooleanKey(GSettingsSchema* schema, const char* key)
+{
+    if (!g_settings_schema_has_key(schema, key))
+        return false;
+    GSettingsSchemaKey* schemaKey = g_settings_schema_get_key(schema, key);
+    const bool boolean = g_variant_type_equal(g_settings_schema_key_get_value_type(schemaKey), G_VARIANT_TYPE_BOOLEAN);
+    g_settings_schema_key_unref(schemaKey);
+    return boolean;
+}
+
 } // namespace morvick

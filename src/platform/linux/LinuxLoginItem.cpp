@@ -40,16 +40,16 @@ QString execValue(const QString& executable)
 
 } // namespace
 
-LinuxLoginItem::LinuxLoginItem(QString home, QString executable, QObject* parent)
+LinuxLoginItem::LinuxLoginItem(QString configHome, QString executable, QObject* parent)
     : LoginItem(parent)
-    , m_home(std::move(home))
+    , m_configHome(std::move(configHome))
     , m_executable(std::move(executable))
 {
 }
 
 QString LinuxLoginItem::entryPath() const
 {
-    return QDir(m_home).filePath(QStringLiteral(".config/autostart/morvick.desktop"));
+    return QDir(m_configHome).filePath(QStringLiteral("autostart/morvick.desktop"));
 }
 
 Result<QByteArray> LinuxLoginItem::desktopEntry(const QString& executable)

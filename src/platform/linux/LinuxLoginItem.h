@@ -7,13 +7,13 @@
 namespace morvick {
 
 // Start at login through an XDG autostart entry,
-// <home>/.config/autostart/morvick.desktop, written atomically.
+// <config home>/autostart/morvick.desktop, written atomically.
 class LinuxLoginItem final : public LoginItem {
     Q_OBJECT
 public:
-    // `home` comes from the password database (or a test's folder);
-    // `executable` is the program to start.
-    LinuxLoginItem(QString home, QString executable, QObject* parent = nullptr);
+    // `configHome` is the session's ($XDG_CONFIG_HOME, else ~/.config, or a
+    // test's folder); `executable` is the program to start.
+    LinuxLoginItem(QString configHome, QString executable, QObject* parent = nullptr);
 
     Status status() const override;
     morvick::Status registerItem() override;
@@ -24,7 +24,7 @@ public:
     static Result<QByteArray> desktopEntry(const QString& executable);
 
 private:
-    QString m_home;
+    QString m_configHome;
     QString m_executable;
 };
 

@@ -139,4 +139,46 @@ Result<bool> migrateEarlierPreferences(const UserFolders& folders)
     return true;
 }
 
+Result<bool> migrateEarlierStateFile(const UserFolders& folders, const QString& name)
+{
+    const QString from = folders.earlierState() + QLatin1Char('/') + name;
+    const QString to = folders.state() + QLatin1Char('/') + name;
+    const QFileInfo source(from);
+    if (!source.isFile() || source.isSymLink() || QFileInfo(to).exists() || QFileInfo(to).isSymLink())
+        return false;
+    if (!QDir().mkpath(folders.stateHome))
+        return fail(failure(EIO, QStringLiteral("%1 could not be made").arg(folders.stateHome)));
+    // The state folder is the user's alone, as the preferences folder is.
+    if (::mkdir(QFile::encodeName(folders.state()).constData(), 0700) != 0 && errno != EEXIST)
+        return fail(failure(errno, QStringLiteral("%1 could not be made: %2").arg(folders.state(), systemError(errno))));
+
+    int error = 0;
+    if (renameWithoutReplacing(from, to, &error))
+        return true;
+    if (error == EEXIST)
+        return false;
+    if (error != EXDEV)
+        return fail(failure(error, QStringLiteral("%1 could not be moved: %2").arg(from, systemError(error))));
+
+    // Another file system: a checked copy put in place in one step, then the old one goes.
+    QByteArray pattern = QFile::encodeName(folders.state() + QStringLiteral("/.morvick-moving-XXXXXX"));
+    if (!::mkdtemp(pattern.data()))
+        return fail(failure(errno, QStringLiteral("No staging folder in %1: %2").arg(folders.state(), systemError(errno))));
+    const QString staging = QFile::decodeName(pattern);
+    const QString staged = staging + QLatin1Char('/') + name;
+    Status copied = copyChecked(from, staged);
+    const bool placed = copied && renameWithoutReplacing(staged, to, &error);
+    QDir(staging).removeRecursively();
+    if (!copied)
+        return fail(copied.error());
+    if (!placed) {
+        if (error == EEXIST)
+            return false;
+        return fail(failure(error, QStringLiteral("%1 could not be put in place: %2").arg(to, systemError(error))));
+    }
+    if (!QFile::remove(from))
+        qCWarning(lcFiles) << "The earlier state file stays behind:" << from;
+    return true;
+}
+
 } // namespace morvick

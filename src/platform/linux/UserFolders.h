@@ -33,6 +33,8 @@ struct UserFolders {
     // simulated system in the data folder.
     QString earlierSystem() const { return dataHome + QStringLiteral("/morvick/simulated-system"); }
     QString earlierPreferencesFolder() const { return earlierSystem() + QStringLiteral("/home/Library/Preferences"); }
+    // Where an earlier Morvick kept the real dock's state and history.
+    QString earlierState() const { return dataHome + QStringLiteral("/morvick"); }
 };
 
 // Moves an earlier Morvick's preferences into `folders.preferences()`, once:
@@ -43,5 +45,12 @@ struct UserFolders {
 // The earlier simulated system that held them becomes the simulated desktop's
 // own folder when that has none yet. Returns whether anything was moved.
 Result<bool> migrateEarlierPreferences(const UserFolders& folders);
+
+// Moves the state file `name` an earlier Morvick kept in
+// `folders.earlierState()` to `folders.state()`, once: never over a file
+// already there. The file is renamed into place in one step (on another file
+// system, copied and checked beside its new place first); any failure leaves
+// it where it was. Returns whether it was moved.
+Result<bool> migrateEarlierStateFile(const UserFolders& folders, const QString& name);
 
 } // namespace morvick

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace morvick {
 
 class AudioHardware;
@@ -23,6 +25,8 @@ struct AudioDisplayServices {
     UserDefaults* defaults = nullptr; // the standard defaults: saved levels
     Scheduler* scheduler = nullptr;
     UserDefaults* global = nullptr; // the global domain: the feedback-sound switch
+    // The desktop's own feedback-sound switch, where it keeps one in place of `global`'s.
+    std::function<bool()> feedbackWanted;
     Sounds* sounds = nullptr;
     PowerSources* power = nullptr;
     KeyboardState* keyboard = nullptr;

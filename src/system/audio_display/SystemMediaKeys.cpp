@@ -157,10 +157,14 @@ bool SystemMediaKeys::changeVolume(Key key, bool down, bool repeat, bool fine)
 
 void SystemMediaKeys::playFeedback()
 {
-    if (!m_deps.global || !m_deps.sounds)
+    if (!m_deps.sounds)
         return;
-    const std::optional<qint64> feedback = m_deps.global->persistentValue(QString::fromLatin1(feedbackKey)).toInteger();
-    if (feedback == 1)
+    bool wanted = false;
+    if (m_deps.feedbackWanted)
+        wanted = m_deps.feedbackWanted();
+    else if (m_deps.global)
+        wanted = m_deps.global->persistentValue(QString::fromLatin1(feedbackKey)).toInteger() == 1;
+    if (wanted)
         m_deps.sounds->play(QString::fromLatin1(feedbackSound));
 }
 

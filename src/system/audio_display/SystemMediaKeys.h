@@ -26,13 +26,16 @@ public:
     struct Dependencies {
         AudioHardware* audio = nullptr;
         ExternalDisplayVolume* display = nullptr;
-        UserDefaults* global = nullptr; // the feedback-sound preference
+        UserDefaults* global = nullptr; // the feedback-sound preference of the simulated desktop
         Sounds* sounds = nullptr;
         // Steps the brightness of the display in front (up, fine); false
         // when no display can be adjusted.
         std::function<bool(bool up, bool fine)> stepBrightness;
         // Where the keys come from; without one, keys arrive through handleKey.
         MediaKeyTap* tap = nullptr;
+        // Whether a volume change plays its feedback sound, as the desktop
+        // keeps that setting; without one, `global`'s feedbackKey says.
+        std::function<bool()> feedbackWanted;
     };
 
     explicit SystemMediaKeys(QObject* parent = nullptr);

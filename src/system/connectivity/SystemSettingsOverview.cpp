@@ -1,5 +1,6 @@
 #include "system/connectivity/SystemSettingsOverview.h"
 
+#include "foundation/DesktopWords.h"
 #include "platform/Accessibility.h"
 #include "platform/LocationAuthorization.h"
 #include "platform/NetworkPath.h"
@@ -136,7 +137,9 @@ void SystemSettingsOverview::load(SystemSettingsAction action)
             autohide = dock.persistentValue(QStringLiteral("autohide")).toBool();
             magnification = dock.persistentValue(QStringLiteral("magnification")).toBool();
         }
-        rows.append({overviewText(QT_TRANSLATE_NOOP("SystemSettingsOverview", "macOS Dock position")), dockPositionWord(orientation.value_or(QStringLiteral("bottom")))});
+        rows.append({desktopText("SystemSettingsOverview", QT_TRANSLATE_NOOP("SystemSettingsOverview", "macOS Dock position"),
+                                QT_TRANSLATE_NOOP("SystemSettingsOverview", "Dock position")),
+                    dockPositionWord(orientation.value_or(QStringLiteral("bottom")))});
         rows.append({overviewText(QT_TRANSLATE_NOOP("SystemSettingsOverview", "Automatically hide Dock")), onOff(autohide.value_or(false))});
         rows.append({overviewText(QT_TRANSLATE_NOOP("SystemSettingsOverview", "Magnification")), onOff(magnification.value_or(false))});
         break;

@@ -1,5 +1,6 @@
 #include "integrations/clipboard/ClipboardPasteService.h"
 
+#include "foundation/DesktopWords.h"
 #include "foundation/Scheduler.h"
 #include "integrations/clipboard/ClipboardHistoryService.h"
 #include "integrations/clipboard/ui/ClipboardHistoryCard.h"
@@ -12,6 +13,7 @@
 #include "platform/sim/SimPasteboard.h"
 #include "system/session/DesktopActivityGate.h"
 
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace morvick {
@@ -172,6 +174,31 @@ TEST_F(PasteBack, TheCardListsPinnedFirstAndSearchesTitlesAndSources)
     card.confirm();
     EXPECT_EQ(history.items().size(), 1) << "clearing reaches entries the search hides";
     EXPECT_TRUE(history.items().first().pinned);
+}
+
+// The tip names the copy-only gesture of the desktop shown: window managers
+// keep Alt-click for themselves, so this machine's desktop says Shift.
+TEST_F(PasteBack, TheTipNamesTheDesktopsCopyOnlyGesture)
+{
+    struct Row {
+        DesktopWords words;
+        const char* tip;
+    };
+    const Row rows[] = {
+        {DesktopWords::simulated, "Click to paste in the previous app. Alt-click to copy only."},
+        {DesktopWords::thisDesktop, "Click to paste in the previous app. Shift-click to copy only."},
+    };
+    struct Restore {
+        ~Restore() { setDesktopWords(DesktopWords::simulated); }
+    } restore;
+    for (const Row& row : rows) {
+        setDesktopWords(row.words);
+        ClipboardHistoryCard card({history, paste});
+        QStringList texts;
+        for (const QLabel* label : card.findChildren<QLabel*>())
+            texts << label->text();
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(row.tip))) << texts.join(u'|').toStdString();
+    }
 }
 
 } // namespace

@@ -1,4 +1,7 @@
+#include "foundation/Scheduler.h"
+#include "platform/UserDefaults.h"
 #include "platform/sim/SimAudioHardware.h"
+#include "platform/sim/SimSounds.h"
 #include "system/audio_display/SystemMediaKeys.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +48,41 @@ struct Keys {
         return down;
     }
 };
+
+// The desktop's own switch decides where it keeps one; the global domain's
+// key only where it does not.
+TEST(MediaKeys, AVolumeChangePlaysItsFeedbackAsTheDesktopSays)
+{
+    struct Case {
+        std::optional<bool> desktop; // none: no switch of the desktop's
+        std::optional<qint64> globalKey;
+        bool played;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, false}, {std::nullopt, 1, true}, {std::nullopt, 0, false},
+        {true, std::nullopt, true},           {false, 1, false},       {true, 0, true},
+    };
+    for (const Case& c : cases) {
+        SimAudioHardware audio;
+        SimSounds sounds;
+        sounds.setAvailable({QString::fromLatin1(SystemMediaKeys::feedbackSound)});
+        ManualScheduler scheduler;
+        MemoryUserDefaultsStore store(scheduler);
+        if (c.globalKey)
+            store.global().set(QString::fromLatin1(SystemMediaKeys::feedbackKey), PlistValue(*c.globalKey));
+        SystemMediaKeys::Dependencies deps{&audio, nullptr, &store.global(), &sounds};
+        if (c.desktop)
+            deps.feedbackWanted = [wanted = *c.desktop] { return wanted; };
+        SystemMediaKeys keys(deps);
+        keys.volume = true;
+        keys.start();
+        ASSERT_TRUE(keys.handleKey(int(SystemMediaKeys::Key::soundUp), true, false, {}));
+        EXPECT_TRUE(sounds.played().isEmpty()) << "only once the key is let go";
+        keys.handleKey(int(SystemMediaKeys::Key::soundUp), false, false, {});
+        EXPECT_EQ(sounds.played(), c.played ? QStringList{QString::fromLatin1(SystemMediaKeys::feedbackSound)} : QStringList{})
+            << "desktop " << c.desktop.value_or(-1) << " key " << c.globalKey.value_or(-1);
+    }
+}
 
 TEST(MediaKeys, VolumeKeysMoveTheDefaultOutput)
 {

@@ -1,3 +1,4 @@
+#include "foundation/DesktopWords.h"
 #include "dock/model/DockStoreTestWorld.h"
 
 #include "widgets/framework/DockInteractionState.h"
@@ -471,18 +472,35 @@ TEST(SystemSettingsTile, Picture)
     }
 }
 
+// Each desktop in its own words: this machine's has no other system's Dock
+// and calls its settings program Settings.
 TEST(SystemSettingsPanel, SettingsWithoutControlsShowTheirStateRows)
 {
-    PanelWorld world;
-    world.services.overview.defaults = &world.platform.defaults();
-    SystemSettingsControlPanel panel(SystemSettingsAction::desktop, world.store.get(), world.services);
-    EXPECT_FALSE(labelTexts(panel).contains("macOS Dock position")) << "nothing until shown";
-    panel.show();
-    const QStringList texts = labelTexts(panel);
-    EXPECT_TRUE(texts.contains("macOS Dock position"));
-    EXPECT_TRUE(texts.contains("Bottom"));
-    EXPECT_FALSE(texts.contains("Checking status…"));
-    EXPECT_TRUE(texts.contains("Open System Settings"));
+    struct Row {
+        DesktopWords words;
+        const char* dockRow;
+        const char* settingsButton;
+    };
+    const Row rows[] = {
+        {DesktopWords::simulated, "macOS Dock position", "Open System Settings"},
+        {DesktopWords::thisDesktop, "Dock position", "Open Settings"},
+    };
+    struct Restore {
+        ~Restore() { setDesktopWords(DesktopWords::simulated); }
+    } restore;
+    for (const Row& row : rows) {
+        setDesktopWords(row.words);
+        PanelWorld world;
+        world.services.overview.defaults = &world.platform.defaults();
+        SystemSettingsControlPanel panel(SystemSettingsAction::desktop, world.store.get(), world.services);
+        EXPECT_FALSE(labelTexts(panel).contains(row.dockRow)) << "nothing until shown";
+        panel.show();
+        const QStringList texts = labelTexts(panel);
+        EXPECT_TRUE(texts.contains(row.dockRow)) << texts.join(u'|').toStdString();
+        EXPECT_TRUE(texts.contains("Bottom"));
+        EXPECT_FALSE(texts.contains("Checking status…"));
+        EXPECT_TRUE(texts.contains(row.settingsButton)) << texts.join(u'|').toStdString();
+    }
 }
 
 TEST(SystemSettingsPanel, TheVolumeSliderAndTheOutputMenuStayWhileTheVolumeChanges)

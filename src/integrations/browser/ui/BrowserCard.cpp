@@ -1,6 +1,7 @@
 #include "integrations/browser/ui/BrowserCard.h"
 
 #include "dock/model/DockStore.h"
+#include "foundation/DesktopWords.h"
 #include "integrations/browser/BrowserFaviconService.h"
 #include "integrations/browser/BrowserTabService.h"
 #include "integrations/media/ui/PlayerArtwork.h"
@@ -209,7 +210,8 @@ BrowserCard::BrowserCard(const DockApplication& application, DockStore& store, D
     m_error->setFont(dockCardFont(10 * 0.75));
     layout->addWidget(m_error);
     // A refused script is most often a permission the user withheld.
-    m_settings = new QPushButton(tr("Open System Settings"), this);
+    m_settings = new QPushButton(
+        desktopWords() == DesktopWords::thisDesktop ? tr("Open Settings") : tr("Open System Settings"), this);
     m_settings->setObjectName(QStringLiteral("openAutomationSettings"));
     m_settings->setFlat(true);
     m_settings->setFont(dockCardFont(10 * 0.75));

@@ -1,5 +1,6 @@
 #include "integrations/clipboard/ui/ClipboardHistoryCard.h"
 
+#include "foundation/DesktopWords.h"
 #include "integrations/clipboard/ClipboardHistoryService.h"
 #include "integrations/clipboard/ClipboardPasteService.h"
 #include "integrations/clipboard/ui/ClipboardDockIcon.h"
@@ -301,7 +302,10 @@ ClipboardHistoryCard::ClipboardHistoryCard(Dependencies dependencies, QWidget* p
     layout->addWidget(m_listArea);
 
     auto* hint = message();
-    hint->setText(tr("Click to paste in the previous app. Alt-click to copy only."));
+    // The desktop's window manager may take Alt-click: Shift does the same there.
+    hint->setText(desktopWords() == DesktopWords::thisDesktop
+                      ? tr("Click to paste in the previous app. Shift-click to copy only.")
+                      : tr("Click to paste in the previous app. Alt-click to copy only."));
     layout->addWidget(hint);
 
     connect(&m_deps.history, &Observable::changed, this, &ClipboardHistoryCard::refresh);
@@ -391,7 +395,7 @@ void ClipboardHistoryCard::chooseItem(const ClipboardItem& item)
 {
     m_deps.history.choose(item);
     const bool copyOnly = m_deps.copyOnlyHeld ? m_deps.copyOnlyHeld()
-                                              : QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
+                                              : isOptionGesture(QGuiApplication::queryKeyboardModifiers());
     if (copyOnly || m_deps.paste.pasteIntoDestination())
         dismiss();
 }

@@ -2,6 +2,7 @@
 
 #include "dock/model/DockStore.h"
 #include "foundation/Clock.h"
+#include "foundation/DesktopWords.h"
 #include "foundation/Scheduler.h"
 #include "integrations/media/MediaPlaybackService.h"
 #include "integrations/media/ui/PlayerArtwork.h"
@@ -295,7 +296,8 @@ MusicPlayerCard::MusicPlayerCard(const DockApplication& application, DockStore& 
     m_openSettings = new QToolButton(m_messageBox);
     m_openSettings->setObjectName(QStringLiteral("openSystemSettings"));
     m_openSettings->setAutoRaise(true);
-    m_openSettings->setText(tr("Open System Settings"));
+    m_openSettings->setText(desktopWords() == DesktopWords::thisDesktop ? tr("Open Settings")
+                                                                         : tr("Open System Settings"));
     buttons->addWidget(retry);
     buttons->addWidget(m_openSettings);
     buttons->addStretch(1);

@@ -729,7 +729,10 @@ void SystemSettingsControlPanel::buildWiFi(QVBoxLayout* layout)
         m_values.list = new ContentSizedScrollView(252, list, parent);
         layout->addWidget(m_values.list);
     } else if (s.wifiNamesUnavailable) {
-        QLabel* hidden = plainLabel(tr("macOS is hiding network names. Check Morvick in Location Services."), parent, 13,
+        const QString why = desktopWords() == DesktopWords::thisDesktop
+            ? tr("The Wi-Fi networks nearby do not show their names.")
+            : tr("macOS is hiding network names. Check Morvick in Location Services.");
+        QLabel* hidden = plainLabel(why, parent, 13,
                                     QFont::Normal, environment.secondary());
         hidden->setWordWrap(true);
         layout->addWidget(hidden);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+
+struct _GSettingsBackend;
+struct _GSettingsSchemaSource;
+
+namespace morvick {
+
+// Whether the desktop plays its event sounds (GNOME's "org.gnome.desktop.sound"
+// "event-sounds") where that schema is installed; nothing where it is not.
+// The schemas and the store of settings are the session's unless given.
+std::optional<bool> readDesktopEventSounds(_GSettingsSchemaSource* schemas = nullptr,
+                                           _GSettingsBackend* backend = nullptr);
+
+} // namespace morvick
