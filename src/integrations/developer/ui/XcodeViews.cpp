@@ -1,6 +1,7 @@
 #include "integrations/developer/ui/XcodeViews.h"
 
 #include "dock/model/DockStore.h"
+#include "foundation/Clock.h"
 #include "integrations/developer/ui/DeveloperCardParts.h"
 #include "model/DockApplication.h"
 #include "widgets/framework/DockWidgetFonts.h"

@@ -2,6 +2,7 @@
 
 #include "foundation/Observable.h"
 #include "widgets/framework/DockWidgetFrame.h"
+#include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockCardControls.h"
 
 #include <QHelpEvent>
