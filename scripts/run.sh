@@ -5,7 +5,9 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 build="$root/build/release"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVICK_TESTS=OFF >/dev/null
+# Unity batches, as the test command builds: the same sources compile the same way.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVICK_TESTS=OFF \
+  -DMORVICK_UNITY="${MORVICK_UNITY:-ON}" >/dev/null
 cmake --build "$build" --target morvick
 binary="$build/src/morvick"
 
