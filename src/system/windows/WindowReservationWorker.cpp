@@ -509,11 +509,13 @@ WindowFitOutcome WindowReservationWorker::fit(const AXElement& window, bool coun
     const std::optional<Rect> after = readFrame(window);
     // Where it settled is what a later release compares with (a terminal
     // rounds its size to whole character cells). A read that still shows the
-    // old frame says nothing yet.
+    // old frame says nothing yet, and one that shows a new frame may have
+    // caught the window manager half-way: it is settled once a later pass
+    // finds it where it was put.
     Trimmed& entry = *std::find_if(m_trimmed.begin(), m_trimmed.end(),
                                    [&](const Trimmed& trimmed) { return trimmed.window == window; });
-    entry.settling = !after || framesMatch(*after, *frame);
-    if (!entry.settling)
+    entry.settling = true;
+    if (after && !framesMatch(*after, *frame))
         entry.asked = *after;
     if (!after || framesMatch(*after, *target))
         return {Kind::fitted};
