@@ -363,7 +363,7 @@ TEST_F(X11OwnDesktop, ASoundServerStartedAfterTheDockAndRestartedIsFollowed)
         session->pressKey(++presses % 2 ? ownDesktopRaiseVolumeSym : ownDesktopLowerVolumeSym);
         QThread::msleep(100);
         return false;
-    }, changeTimeoutMs)) << dock.ask("hud", "hud").toStdString();
+    }, ownDesktopStartTimeoutMs)) << dock.ask("hud", "hud").toStdString();
 
     // The server dies: no output; it starts again: followed again.
     server.kill();
