@@ -1,21 +1,13 @@
 #include "platform/linux/PulseApplicationAudio.h"
 
+#include "platform/linux/PulseLoop.h"
+
 #include <QMetaObject>
 #include <QPointer>
 #include <QSet>
 #include <pulse/pulseaudio.h>
 
 namespace morvick {
-
-namespace {
-
-void dropStreamOperation(pa_operation* operation)
-{
-    if (operation)
-        pa_operation_unref(operation);
-}
-
-} // namespace
 
 PulseApplicationAudio::PulseApplicationAudio(QObject* parent) : ApplicationAudio(parent) {}
 
@@ -27,45 +19,23 @@ void PulseApplicationAudio::setWatching(bool watching)
         disconnectServer();
         return;
     }
-    if (m_loop)
+    if (m_pulse)
         return;
-    m_loop = pa_threaded_mainloop_new();
-    if (!m_loop)
-        return;
-    m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), "Morvick");
-    if (!m_context) {
-        disconnectServer();
-        return;
-    }
-    pa_context_set_state_callback(
-        m_context, [](pa_context*, void* self) { static_cast<PulseApplicationAudio*>(self)->contextStateChanged(); }, this);
-    pa_context_set_subscribe_callback(
-        m_context,
-        [](pa_context*, pa_subscription_event_type_t, uint32_t, void* self) {
+    m_pulse = std::make_unique<PulseLoop>();
+    const bool started = m_pulse->start(
+        QString(), [](pa_context* context, void* self) { static_cast<PulseApplicationAudio*>(self)->contextStateChanged(context); },
+        [](pa_context* context, pa_subscription_event_type_t, uint32_t, void* self) {
             // Any stream came, went or changed: read them all again.
-            static_cast<PulseApplicationAudio*>(self)->requestStreams();
+            static_cast<PulseApplicationAudio*>(self)->requestStreams(context);
         },
         this);
-    if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0
-        || pa_threaded_mainloop_start(m_loop) < 0)
+    if (!started)
         disconnectServer();
 }
 
 void PulseApplicationAudio::disconnectServer()
 {
-    if (m_loop)
-        pa_threaded_mainloop_stop(m_loop);
-    if (m_context) {
-        pa_context_set_state_callback(m_context, nullptr, nullptr);
-        pa_context_set_subscribe_callback(m_context, nullptr, nullptr);
-        pa_context_disconnect(m_context);
-        pa_context_unref(m_context);
-        m_context = nullptr;
-    }
-    if (m_loop) {
-        pa_threaded_mainloop_free(m_loop);
-        m_loop = nullptr;
-    }
+    m_pulse.reset();
     m_collecting.clear();
     QMutexLocker lock(&m_mutex);
     m_processes.clear();
@@ -86,19 +56,19 @@ std::optional<bool> PulseApplicationAudio::isRunningOutput(quint32 object) const
     return *found;
 }
 
-void PulseApplicationAudio::contextStateChanged()
+void PulseApplicationAudio::contextStateChanged(pa_context* context)
 {
-    if (pa_context_get_state(m_context) != PA_CONTEXT_READY)
+    if (pa_context_get_state(context) != PA_CONTEXT_READY)
         return;
-    dropStreamOperation(pa_context_subscribe(m_context, PA_SUBSCRIPTION_MASK_SINK_INPUT, nullptr, nullptr));
-    requestStreams();
+    dropPulseOperation(pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SINK_INPUT, nullptr, nullptr));
+    requestStreams(context);
 }
 
-void PulseApplicationAudio::requestStreams()
+void PulseApplicationAudio::requestStreams(pa_context* context)
 {
     // Lists come back whole and in order: each end of a list starts the next.
-    dropStreamOperation(pa_context_get_sink_input_info_list(
-        m_context,
+    dropPulseOperation(pa_context_get_sink_input_info_list(
+        context,
         [](pa_context*, const pa_sink_input_info* info, int eol, void* self) {
             static_cast<PulseApplicationAudio*>(self)->receiveStream(info, eol);
         },

@@ -4,8 +4,8 @@
 
 #include <QHash>
 #include <QMutex>
+#include <memory>
 
-struct pa_threaded_mainloop;
 struct pa_context;
 struct pa_sink_input_info;
 
@@ -17,6 +17,8 @@ namespace morvick {
 // it produces output while one of its streams is not corked. The server is
 // talked to on libpulse's own thread and only while watching; what it says is
 // kept under a lock and changes come to the main thread as signals.
+class PulseLoop;
+
 class PulseApplicationAudio final : public ApplicationAudio {
     Q_OBJECT
 public:
@@ -30,12 +32,12 @@ public:
 private:
     void disconnectServer();
     // On the server's thread.
-    void contextStateChanged();
-    void requestStreams();
+    // On libpulse's thread, with the connection they are about.
+    void contextStateChanged(pa_context* context);
+    void requestStreams(pa_context* context);
     void receiveStream(const pa_sink_input_info* info, int eol);
 
-    pa_threaded_mainloop* m_loop = nullptr;
-    pa_context* m_context = nullptr;
+    std::unique_ptr<PulseLoop> m_pulse;
     QHash<int, bool> m_collecting; // server thread only: pid to "some stream plays"
 
     mutable QMutex m_mutex; // guards what follows
