@@ -42,7 +42,9 @@ public:
         std::free(reply);
     }
     ~WindowClient() { xcb_disconnect(m_connection); }
-    void map(int index)
+    // `placed`: the window asks for its own position (as a program that
+    // restores its windows does), so the window manager places nothing.
+    void map(int index, bool placed)
     {
         const xcb_window_t window = xcb_generate_id(m_connection);
         const quint32 values[] = {m_screen->white_pixel};
@@ -57,6 +59,12 @@ public:
                             sizeof wmClass, wmClass);
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, m_pidProperty, XCB_ATOM_CARDINAL, 32, 1,
                             &m_pid);
+        if (placed) {
+            // WM_NORMAL_HINTS: the user's position and size.
+            const quint32 hints[18] = {1u | 2u, quint32(index % 40 * 20), quint32(index % 30 * 20), 160, 100};
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
+                                 XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+        }
         xcb_map_window(m_connection, window);
         xcb_flush(m_connection);
     }
@@ -73,7 +81,9 @@ private:
 // returning to its event loop meanwhile (the dock must answer within a
 // frame, 16 ms). One client maps them all for one program (a process of
 // this user), or each comes from a program of its own (a client and a
-// process id each, none this user's, so each window stands alone).
+// process id each, none this user's, so each window stands alone). Windows
+// that give their own position leave the window manager no placing to do:
+// the time that takes is its own, not the dock's.
 void BM_WindowsAppearing(benchmark::State& state)
 {
     e2e::X11Session* x11 = session();
@@ -83,6 +93,7 @@ void BM_WindowsAppearing(benchmark::State& state)
     }
     const int count = int(state.range(0));
     const bool separate = state.range(1) != 0;
+    const bool placed = state.range(2) != 0;
     QProcess program; // the one client's process
     program.start(QStringLiteral("sleep"), {QStringLiteral("600")});
     program.waitForStarted();
@@ -98,7 +109,7 @@ void BM_WindowsAppearing(benchmark::State& state)
         for (int i = 0; i < count; ++i) {
             if (separate || clients.empty())
                 clients.push_back(std::make_unique<WindowClient>(x11->display(), separate ? 1 : quint32(program.processId())));
-            clients.back()->map(i);
+            clients.back()->map(i, placed);
         }
         double stall = 0;
         // Every window mapped and listed under its application.
@@ -143,8 +154,8 @@ void BM_WindowsAppearing(benchmark::State& state)
     state.counters["all_listed_ms"] = listed;
 }
 BENCHMARK(BM_WindowsAppearing)
-    ->ArgsProduct({{10, 100, 500}, {0, 1}})
-    ->ArgNames({"windows", "separate_clients"})
+    ->ArgsProduct({{10, 100, 500}, {0, 1}, {0, 1}})
+    ->ArgNames({"windows", "separate_clients", "placed"})
     ->Iterations(1)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true)
