@@ -17,13 +17,21 @@
 namespace morvick {
 namespace {
 
-// One virtual display with a window manager for every run.
+// One virtual display with a window manager for every run. Windows are
+// mapped only once the window manager answers: mapped before it manages
+// windows, some would never be managed, nor listed.
 e2e::X11Session* session()
 {
     static std::unique_ptr<e2e::X11Session> shared = [] {
         QString error;
-        return e2e::X11Session::unavailable() ? nullptr
-                                              : e2e::X11Session::start(QSize(1920, 1080), {{QRect(0, 0, 1920, 1080), true}}, &error);
+        std::unique_ptr<e2e::X11Session> started =
+            e2e::X11Session::unavailable()
+                ? nullptr
+                : e2e::X11Session::start(QSize(1920, 1080), {{QRect(0, 0, 1920, 1080), true}}, &error);
+        bool managing = false;
+        for (int attempt = 0; started && attempt < 3 && !managing; ++attempt)
+            managing = started->syncWindowManager();
+        return managing ? std::move(started) : nullptr;
     }();
     return shared.get();
 }
