@@ -11,11 +11,22 @@
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 
 #include <xcb/xcb.h>
 
 namespace morvick {
 namespace {
+
+// The processor time this thread has had, in milliseconds: a turn that
+// took long on the clock but little here waited for a processor, as on a
+// loaded machine, and did no work the dock could cut.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 // One virtual display with a window manager for every run. Windows are
 // mapped only once the window manager answers: mapped before it manages
@@ -105,7 +116,7 @@ void BM_WindowsAppearing(benchmark::State& state)
     QProcess program; // the one client's process
     program.start(QStringLiteral("sleep"), {QStringLiteral("600")});
     program.waitForStarted();
-    double longest = 0, listed = 0;
+    double longest = 0, longestCpu = 0, listed = 0;
     for (auto _ : state) {
         QTemporaryDir runtime;
         std::unique_ptr<X11Desktop> desktop = X11Desktop::connectTo(x11->display().toLocal8Bit());
@@ -119,7 +130,7 @@ void BM_WindowsAppearing(benchmark::State& state)
                 clients.push_back(std::make_unique<WindowClient>(x11->display(), separate ? 1 : quint32(program.processId())));
             clients.back()->map(i, placed);
         }
-        double stall = 0;
+        double stall = 0, stallCpu = 0;
         // Every window mapped and listed under its application.
         auto allListed = [&] {
             const QList<xcb_window_t> windows = x11->clientList();
@@ -135,9 +146,11 @@ void BM_WindowsAppearing(benchmark::State& state)
         qint64 lookedAt = -1;
         for (;;) {
             const qint64 start = clock.nsecsElapsed();
+            const double startCpu = threadCpuMs();
             QCoreApplication::processEvents(QEventLoop::AllEvents);
             const qint64 end = clock.nsecsElapsed();
             stall = std::max(stall, double(end - start) / 1e6);
+            stallCpu = std::max(stallCpu, threadCpuMs() - startCpu);
             if (end - lookedAt >= 5'000'000) {
                 lookedAt = end;
                 if (allListed())
@@ -152,6 +165,7 @@ void BM_WindowsAppearing(benchmark::State& state)
         }
         listed = double(clock.nsecsElapsed()) / 1e6;
         longest = stall;
+        longestCpu = stallCpu;
         state.SetIterationTime(listed / 1000);
         clients.clear(); // the windows go with their clients
         e2e::eventually([&] { return x11->clientList().isEmpty(); }, 60000);
@@ -159,6 +173,7 @@ void BM_WindowsAppearing(benchmark::State& state)
     program.kill();
     program.waitForFinished();
     state.counters["longest_stall_ms"] = longest;
+    state.counters["longest_turn_cpu_ms"] = longestCpu;
     state.counters["all_listed_ms"] = listed;
 }
 BENCHMARK(BM_WindowsAppearing)
