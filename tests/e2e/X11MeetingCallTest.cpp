@@ -1,8 +1,8 @@
 // A live call of a desktop meeting client on a real X server and a sound
 // server of the test's own: the client (a stand-in with the client's window
-// class) records while its meeting window is open, the meeting tile shows the
-// call, and the tile's microphone button mutes it with the client's own
-// shortcut.
+// class) records while its meeting window is open, the meeting tile and card
+// show the call, and their microphone buttons mute and unmute it with the
+// client's own shortcut.
 
 #include "X11Harness.h"
 #include "support/PrivateSoundServer.h"
@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 #include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace morvick::e2e {
@@ -21,7 +22,7 @@ namespace {
 constexpr int meetingStartTimeoutMs = 30000;
 const char* const meetingEntry = "zoom";
 
-TEST(X11MeetingCall, TheClientsMeetingWindowAndRecordingShowACallWhoseMicrophoneButtonMutesIt)
+TEST(X11MeetingCall, TheClientsMeetingWindowAndRecordingShowACallWhoseMicrophoneButtonsMuteIt)
 {
     if (const std::optional<QString> missing = X11Session::unavailable())
         GTEST_SKIP() << missing->toStdString();
@@ -68,14 +69,15 @@ TEST(X11MeetingCall, TheClientsMeetingWindowAndRecordingShowACallWhoseMicrophone
     eventually([] { return false; }, 2000); // time for the dock to hear the stream
     EXPECT_FALSE(widgetTileValue(dock, key).contains(QStringLiteral("On a call")));
 
+    // What the tile tells, once it tells what `accepted` accepts.
+    QString value;
+    const auto tileTells = [&](const std::function<bool(const QString&)>& accepted, int timeoutMs) {
+        return eventually([&] { return accepted(value = widgetTileValue(dock, key)); }, timeoutMs);
+    };
+
     // Joining: the window becomes the meeting window.
     client.send("title Zoom Meeting\n");
-    QString value;
-    ASSERT_TRUE(eventually(
-        [&] {
-            value = widgetTileValue(dock, key);
-            return value.startsWith(QStringLiteral("On a call"));
-        },
+    ASSERT_TRUE(tileTells([](const QString& text) { return text.startsWith(QStringLiteral("On a call")); },
         meetingStartTimeoutMs))
         << value.toStdString();
 
@@ -99,21 +101,45 @@ TEST(X11MeetingCall, TheClientsMeetingWindowAndRecordingShowACallWhoseMicrophone
     // the tile tells the call muted.
     EXPECT_TRUE(eventually([&] { return client.output().contains("muted"); }, changeTimeoutMs))
         << client.output().toStdString();
-    EXPECT_TRUE(eventually(
-        [&] {
-            value = widgetTileValue(dock, key);
-            return value.startsWith(QStringLiteral("On a call")) && value.endsWith(QStringLiteral("Muted"));
+    EXPECT_TRUE(tileTells(
+        [](const QString& text) {
+            return text.startsWith(QStringLiteral("On a call")) && text.endsWith(QStringLiteral("Muted"));
         },
         changeTimeoutMs))
         << value.toStdString();
     const QByteArray state = dock.ask("state", "state");
     EXPECT_EQ(answerFields(state).value(QStringLiteral("card")), QStringLiteral("0")) << state.toStdString();
 
+    // A click on the tile's text opens its card, which shows the call and
+    // unmutes it from its own button; the microphone is then only assumed live.
+    const QPoint text(microphone.left() - microphone.width(), microphone.center().y());
+    approach(*session, text);
+    ASSERT_TRUE(dock.sync());
+    session->click(text);
+    QRect cardMicrophone;
+    ASSERT_TRUE(eventually(
+        [&] {
+            const QList<QByteArray> words = dock.ask("widget microphone", "widget microphone").trimmed().split(' ');
+            if (words.size() != 7)
+                return false;
+            cardMicrophone = QRect(words[2].toInt(), words[3].toInt(), words[4].toInt(), words[5].toInt());
+            return !cardMicrophone.isEmpty();
+        },
+        changeTimeoutMs))
+        << dock.ask("state", "state").toStdString();
+    EXPECT_FALSE(dock.ask("widget Show Meeting", "widget Show Meeting").trimmed().endsWith("none"));
+    session->click(cardMicrophone.center());
+    EXPECT_TRUE(eventually([&] { return client.output().count("recording") == 2; }, changeTimeoutMs))
+        << client.output().toStdString();
+    EXPECT_TRUE(tileTells([](const QString& text) { return text.endsWith(QStringLiteral("Mic on (estimated)")); },
+        changeTimeoutMs))
+        << value.toStdString();
+
     // Leaving the meeting ends the call shortly after.
     client.send("title Zoom Workplace\n");
-    EXPECT_TRUE(eventually([&] { return !widgetTileValue(dock, key).contains(QStringLiteral("On a call")); },
+    EXPECT_TRUE(tileTells([](const QString& text) { return !text.contains(QStringLiteral("On a call")); },
         meetingStartTimeoutMs))
-        << widgetTileValue(dock, key).toStdString();
+        << value.toStdString();
 }
 
 } // namespace

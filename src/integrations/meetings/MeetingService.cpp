@@ -180,21 +180,34 @@ bool MeetingService::isClientWindowClass(Kind kind, const QString& windowClass)
     return !folded.isEmpty() && (kind == Kind::zoom ? zoomClasses : teamsClasses).contains(folded);
 }
 
-bool MeetingService::isMeetingWindowTitle(Kind kind, const QString& title)
+MeetingService::WindowTitle MeetingService::windowTitle(Kind kind, const QString& title)
 {
     const QString text = foldedTitle(title).simplified();
-    if (kind == Kind::zoom) {
-        // The meeting or webinar window, and the small ones that stand in for
-        // it while it is minimised or a screen is shared.
-        static const QStringList meetingWindows = {QStringLiteral("zoom meeting"), QStringLiteral("zoom webinar")};
-        static const QStringList standIns = {QStringLiteral("zoom_linux_float_video_window"),
-            QStringLiteral("as_toolbar"), QStringLiteral("zoom share statusbar window")};
-        return std::any_of(meetingWindows.cbegin(), meetingWindows.cend(),
-                   [&](const QString& word) { return beginsWithWord(text, word); })
-            || standIns.contains(text);
+    const auto beginsWithAny = [&text](const QStringList& words) {
+        return std::any_of(words.cbegin(), words.cend(), [&text](const QString& word) { return beginsWithWord(text, word); });
+    };
+    if (kind == Kind::teams) {
+        // Teams names a call's window after the call: "Meeting with …", "Call with …".
+        static const QStringList callWords = {QStringLiteral("meeting"), QStringLiteral("call")};
+        return beginsWithAny(callWords) ? WindowTitle::meeting : WindowTitle::noMeeting;
     }
-    // Teams names a call's window after the call: "Meeting with …", "Call with …".
-    return beginsWithWord(text, QStringLiteral("meeting")) || beginsWithWord(text, QStringLiteral("call"));
+    // The meeting or webinar window, and the small ones that stand in for it
+    // while it is minimised or a screen is shared.
+    static const QStringList meetingWindows = {QStringLiteral("zoom meeting"), QStringLiteral("zoom webinar")};
+    static const QStringList standIns = {QStringLiteral("zoom_linux_float_video_window"), QStringLiteral("as_toolbar"),
+        QStringLiteral("zoom share statusbar window")};
+    if (beginsWithAny(meetingWindows) || standIns.contains(text))
+        return WindowTitle::meeting;
+    // The main window ("Zoom", "Zoom Workplace", "Zoom - Pro Account") and
+    // the settings, where the microphone is tested.
+    static const QStringList mainWindows = {QStringLiteral("zoom"), QStringLiteral("zoom workplace"),
+        QStringLiteral("zoom cloud meetings")};
+    static const QStringList settings = {QStringLiteral("settings"), QStringLiteral("configuracoes"),
+        QStringLiteral("configuracion"), QStringLiteral("parametres")};
+    for (const QString& name : mainWindows)
+        if (text == name || text.startsWith(name + QStringLiteral(" - ")))
+            return WindowTitle::noMeeting;
+    return settings.contains(text) ? WindowTitle::noMeeting : WindowTitle::unrecognised;
 }
 
 // --- Monitoring ---
@@ -346,7 +359,11 @@ void MeetingService::syncWindowObservers(const QHash<int, QString>& running)
 
 void MeetingService::readWindows(const QHash<int, QString>& running)
 {
-    QHash<QString, WindowEvidence> evidence;
+    struct Seen {
+        bool meeting = false;
+        bool unrecognised = false;
+    };
+    QHash<QString, Seen> titles;
     if (m_deps.windowList && !running.isEmpty()) {
         QStringList applications(running.cbegin(), running.cend());
         applications.removeDuplicates();
@@ -359,12 +376,20 @@ void MeetingService::readWindows(const QHash<int, QString>& running)
                     application = applications[i];
             if (application.isEmpty() || window.name.trimmed().isEmpty())
                 continue;
-            WindowEvidence& said = evidence[application];
-            if (isMeetingWindowTitle(*kindForBundleIdentifier(application), window.name))
-                said = WindowEvidence::meeting;
-            else if (said == WindowEvidence::unknown)
-                said = WindowEvidence::elsewhere;
+            const WindowTitle title = windowTitle(*kindForBundleIdentifier(application), window.name);
+            Seen& seen = titles[application];
+            seen.meeting |= title == WindowTitle::meeting;
+            seen.unrecognised |= title == WindowTitle::unrecognised;
         }
+    }
+    // One meeting window is enough; none rules a call out only when every
+    // window is known.
+    QHash<QString, WindowEvidence> evidence;
+    for (auto it = titles.cbegin(); it != titles.cend(); ++it) {
+        if (it->meeting)
+            evidence.insert(it.key(), WindowEvidence::meeting);
+        else if (!it->unrecognised)
+            evidence.insert(it.key(), WindowEvidence::elsewhere);
     }
     m_windowEvidence = evidence;
 }

@@ -69,8 +69,11 @@ public:
     };
 
     // What an application's windows say of a call: nothing (none readable,
-    // or their titles withheld), a meeting window is open, or only others are.
+    // their titles withheld, or one not known either way), a meeting window
+    // is open, or only windows known to be no meeting's are.
     enum class WindowEvidence { unknown, meeting, elsewhere };
+    // What one window title of a client tells.
+    enum class WindowTitle { meeting, noMeeting, unrecognised };
 
     // Waits of the service (seconds).
     static constexpr double callEndingDelay = 2.0;
@@ -99,11 +102,12 @@ public:
     // Whether a window of the client's class (WM_CLASS, or the owner's name
     // where the desktop has no classes) belongs to an application of `kind`.
     static bool isClientWindowClass(Kind kind, const QString& windowClass);
-    // Whether a window title of the client is one of its meeting windows
-    // rather than its main window, settings or chat.
-    static bool isMeetingWindowTitle(Kind kind, const QString& title);
+    // Whether a window title of the client is one of its meeting windows,
+    // one of its others (its main window, its settings), or neither as far
+    // as is known (a language whose titles are not known here).
+    static WindowTitle windowTitle(Kind kind, const QString& title);
     // Whether the client's windows rule a call out when none is a meeting
-    // window: its titles are reliable enough only for Zoom.
+    // window: its titles are known well enough only for Zoom.
     static bool windowsRuleOutCalls(Kind kind) { return kind == Kind::zoom; }
 
     const QHash<QString, Call>& calls() const { return m_calls; }

@@ -77,29 +77,32 @@ TEST(MeetingMicrophoneDetail, TellsKnownPendingAndEstimatedStates)
 TEST(MeetingWindows, TellTheClientsMeetingWindowsFromTheirOthers)
 {
     using K = MeetingService::Kind;
+    using T = MeetingService::WindowTitle;
     const struct {
         K kind;
         const char* title;
-        bool meeting;
+        T says;
     } titles[] = {
-        {K::zoom, "Zoom Meeting", true},
-        {K::zoom, "Zoom Meeting 40-Minutes", true},
-        {K::zoom, "zoom  webinar", true},
-        {K::zoom, "zoom_linux_float_video_window", true}, // the meeting minimised
-        {K::zoom, "as_toolbar", true},                    // a screen shared
-        {K::zoom, "Zoom Workplace", false},               // the main window
-        {K::zoom, "Zoom Cloud Meetings", false},
-        {K::zoom, "Zoom Meetings", false},
-        {K::zoom, "Settings", false},
-        {K::zoom, "", false},
-        {K::teams, "Meeting with Ana | Microsoft Teams", true},
-        {K::teams, "Call with Bruno | Microsoft Teams", true},
-        {K::teams, "Calls | Microsoft Teams", false},
-        {K::teams, "Calendar | Microsoft Teams", false},
-        {K::teams, "Chat | Meeting notes | Microsoft Teams", false},
+        {K::zoom, "Zoom Meeting", T::meeting},
+        {K::zoom, "Zoom Meeting 40-Minutes", T::meeting},
+        {K::zoom, "zoom  webinar", T::meeting},
+        {K::zoom, "zoom_linux_float_video_window", T::meeting}, // the meeting minimised
+        {K::zoom, "as_toolbar", T::meeting},                    // a screen shared
+        {K::zoom, "Zoom Workplace", T::noMeeting},              // the main window
+        {K::zoom, "Zoom - Pro Account", T::noMeeting},
+        {K::zoom, "Zoom Cloud Meetings", T::noMeeting},
+        {K::zoom, "Settings", T::noMeeting},
+        {K::zoom, "Paramètres", T::noMeeting},
+        {K::zoom, "Zoom Meetings", T::unrecognised},
+        {K::zoom, "Réunion Zoom", T::unrecognised}, // a language not known here
+        {K::teams, "Meeting with Ana | Microsoft Teams", T::meeting},
+        {K::teams, "Call with Bruno | Microsoft Teams", T::meeting},
+        {K::teams, "Calls | Microsoft Teams", T::noMeeting},
+        {K::teams, "Calendar | Microsoft Teams", T::noMeeting},
+        {K::teams, "Chat | Meeting notes | Microsoft Teams", T::noMeeting},
     };
     for (const auto& c : titles)
-        EXPECT_EQ(MeetingService::isMeetingWindowTitle(c.kind, QString::fromUtf8(c.title)), c.meeting) << c.title;
+        EXPECT_EQ(MeetingService::windowTitle(c.kind, QString::fromUtf8(c.title)), c.says) << c.title;
 
     const struct {
         K kind;
@@ -397,7 +400,7 @@ TEST_F(MeetingCalls, ZoomsWindowsTellAMicrophoneTestFromACall)
     EXPECT_FALSE(call(zoomID));
 }
 
-TEST_F(MeetingCalls, WithoutReadableTitlesTheSoundDecidesAndTeamsTitlesOnlyConfirm)
+TEST_F(MeetingCalls, TitlesWithheldOrUnknownLeaveItToTheSoundAndTeamsTitlesOnlyConfirm)
 {
     // Titles withheld: Zoom's windows say nothing, its recording is a call.
     desktop().permissions().screenCaptureAllowed = false;
@@ -408,6 +411,11 @@ TEST_F(MeetingCalls, WithoutReadableTitlesTheSoundDecidesAndTeamsTitlesOnlyConfi
     EXPECT_EQ(service.windowEvidence(zoomID), MeetingService::WindowEvidence::unknown);
     EXPECT_TRUE(call(zoomID));
     desktop().permissions().screenCaptureAllowed = true;
+    // So does a window whose title is not known either way.
+    desktop().addWindow(zoom, SimWindow{.title = QStringLiteral("Réunion Zoom")});
+    audio().setRunsOutput(audio().add(zoom + 1000, zoomID), true); // a helper: the windows are read again
+    EXPECT_EQ(service.windowEvidence(zoomID), MeetingService::WindowEvidence::unknown);
+    EXPECT_TRUE(call(zoomID));
 
     // Teams titles its call windows; one opening is a call before any sound.
     SimWindowAccessibility windows{desktop()};
