@@ -30,8 +30,8 @@ struct DockApplication;
 // Calls are seen from the sound server's per-process audio, without polling:
 // a process of the application that records means a call. Where the
 // application's windows can be read, they have the last word: a meeting
-// window open is a call, and Zoom recording with none open (a microphone
-// test in its settings) is not. Zoom's microphone
+// window open is a call, and Zoom recording while all it shows is known to be
+// no meeting's (its main window, a microphone test in its settings) is not. Zoom's microphone
 // is read from and toggled through its menu bar; Teams is brought forward and
 // sent its shortcut. Where an application offers no readable menus, its
 // recording stream is the only witness of its microphone and its own keyboard
