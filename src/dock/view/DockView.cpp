@@ -369,6 +369,7 @@ DockView::~DockView()
     m_pointer->update();
     m_deps.interaction.leftMouseButtonDown = nullptr;
     m_deps.interaction.mouseLocation = nullptr;
+    DockIconBitmaps::setFaceCacheShare(this, 0);
 }
 
 void DockView::setContent(const DockPanelContent& content)
@@ -940,6 +941,24 @@ void DockView::rebuildFaces()
     }
     m_askingForAttention = std::move(askingForAttention);
     updateTimeline();
+    updateFaceCacheShare();
+}
+
+void DockView::updateFaceCacheShare()
+{
+    // What one sweep of the wave over this dock's icons cuts is kept, twice
+    // over: faces cut on the way (tiles coming and going, a face cut before
+    // its tile switched to its magnified bitmap) never push the sweep's out.
+    const double backing = backingScale();
+    const double side = DockTileMetrics::snappedIconSide(m_content.iconSize * viewScale(), backing);
+    const int resting = int(std::lround(side * backing));
+    const int magnified = int(std::lround(side * backing * iconRenderZoom()));
+    const qint64 perIcon = DockIconBitmaps::sweepFaceBytes(resting, magnified);
+    qint64 icons = 0;
+    for (const auto& node : m_nodes)
+        if (node && !node->face.icon.isNull())
+            ++icons;
+    DockIconBitmaps::setFaceCacheShare(this, 2 * perIcon * icons);
 }
 
 void DockView::keepLiveState(DockTileNode& node, std::optional<DockWidgetKind> kind)

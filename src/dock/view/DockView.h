@@ -412,6 +412,8 @@ private:
     void applyContent(const DockPanelContent& content);
     bool stepIconSize(double timestamp);
     void rebuildFaces();
+    // Tells the shared cache of magnified faces what a sweep over this dock needs.
+    void updateFaceCacheShare();
     void layoutNodes();
     void applyWave();
     // Repaints where the shelf was drawn and where it is drawn now.
