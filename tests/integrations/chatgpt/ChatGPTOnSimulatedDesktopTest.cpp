@@ -189,8 +189,22 @@ TEST_F(SimulatedChatGPT, AConversationPickedOnTheCardOpensInTheApplication)
     EXPECT_EQ(app.openConversation(), trip);
     EXPECT_EQ(session->error(), ChatGPTNavigation::unavailableMessage());
 
+    // Monitoring switched off before the row is found: the pick is dropped.
+    session->setMonitoring(true);
+    wanted.id = budget;
+    wanted.title = QStringLiteral("Budget");
+    ASSERT_TRUE(session->select(wanted));
+    session->setMonitoring(false);
+    settle(1);
+    EXPECT_EQ(app.openConversation(), trip);
+    EXPECT_EQ(session->error(), std::nullopt);
+
+    // With the application closed, a pick starts it and follows it.
     desktop.terminate(pid);
-    EXPECT_FALSE(session->select(wanted));
+    EXPECT_TRUE(session->select(wanted));
+    settle(ChatGPTSession::connectionDelay + 0.5);
+    EXPECT_TRUE(session->runningApplication().has_value());
+    EXPECT_TRUE(session->isMonitoring());
 }
 
 TEST(SimulatedChatGPTApplication, ShowsItsChatsWhileRunningAndTakesTheDocksKeys)
