@@ -1,8 +1,12 @@
-// The Xcode tile on the simulated desktop, driven through a real X server:
-// a click on its Build button starts a build in Xcode, and the tile follows it.
+// The developer tiles on the simulated desktop, driven through a real X
+// server: the Xcode tile's Build button builds in Xcode and the tile follows
+// it; the recent-projects tile lights the row the pointer rests on.
 
 #include "X11Harness.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
@@ -11,10 +15,10 @@
 namespace morvick::e2e {
 namespace {
 
-constexpr int xcodeTileStartTimeoutMs = 30000;
+constexpr int developerTileStartTimeoutMs = 30000;
 
 // The key=value words of one answer line.
-QMap<QString, QByteArray> xcodeAnswerWords(const QByteArray& answer)
+QMap<QString, QByteArray> developerAnswerWords(const QByteArray& answer)
 {
     QMap<QString, QByteArray> words;
     for (const QByteArray& word : answer.split(' ')) {
@@ -25,69 +29,130 @@ QMap<QString, QByteArray> xcodeAnswerWords(const QByteArray& answer)
     return words;
 }
 
-// What the tile of `key` tells assistive technology, empty when it is not shown.
-QString xcodeTileValue(SessionProgram& dock, const QString& key)
+QRect developerAnswerRect(const QByteArray& text)
 {
-    return QUrl::fromPercentEncoding(xcodeAnswerWords(dock.ask("widget-values", "widget-values")).value(key));
-}
-
-// Where the tile's control `name` lies on the screen, empty when it is not shown.
-QRect xcodeTileControl(SessionProgram& dock, const QString& key, const QString& name)
-{
-    const QByteArray rect = xcodeAnswerWords(dock.ask("widget-controls " + key.toUtf8(), "widget-controls")).value(name);
-    const QList<QByteArray> parts = rect.split(',');
+    const QList<QByteArray> parts = text.split(',');
     if (parts.size() != 4)
         return {};
     return QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
 }
 
-TEST(X11XcodeTile, ItsBuildButtonBuildsInXcodeAndTheTileFollows)
+// A session whose dock shows one application's tile with a widget, without
+// magnification so that the tile's controls stay where the dock says.
+struct DeveloperTileSession : ::testing::Test {
+    std::unique_ptr<X11Session> session;
+    std::unique_ptr<SessionProgram> dock;
+    QString key;
+
+    void SetUp() override
+    {
+        if (const std::optional<QString> missing = X11Session::unavailable())
+            GTEST_SKIP() << missing->toStdString();
+        QString error;
+        session = X11Session::start(QSize(1280, 800), {}, &error);
+        ASSERT_TRUE(session) << error.toStdString();
+        dock = std::make_unique<SessionProgram>(*session);
+    }
+    void startWithWidget(const QString& bundle, const QString& widget)
+    {
+        key = QStringLiteral("app:") + bundle;
+        const QJsonObject configurations{{bundle, QJsonObject{{QStringLiteral("widget"), widget}}}};
+        const QVariantMap preferences{{"onboarding.automaticDockImportCompleted", true},
+                                      {"onboarding.folderImportCompleted", true},
+                                      {"dock.itemConfigurations", QJsonDocument(configurations).toJson(QJsonDocument::Compact)}};
+        ASSERT_TRUE(writeDockPreferences(dock->homeFolder(), R"({"magnification":false})", preferences));
+        ASSERT_TRUE(dock->start(QStringLiteral(MORVICK_BINARY)));
+    }
+    QByteArray controlsAnswer() { return dock->ask("widget-controls " + key.toUtf8(), "widget-controls"); }
+    // Where the tile's control `name` lies on the screen, empty when it is not shown.
+    QRect control(const QString& name) { return developerAnswerRect(developerAnswerWords(controlsAnswer()).value(name)); }
+    // What the tile tells assistive technology, empty when it is not shown.
+    QString value()
+    {
+        return QUrl::fromPercentEncoding(developerAnswerWords(dock->ask("widget-values", "widget-values")).value(key));
+    }
+    // Waits until the controls stand still (the dock has slid in) and `ready` holds.
+    bool settled(const std::function<bool()>& ready)
+    {
+        QByteArray now, before;
+        const bool done = eventually(
+            [&] {
+                eventually([] { return false; }, 150);
+                before = std::exchange(now, controlsAnswer());
+                return now == before && ready();
+            },
+            developerTileStartTimeoutMs);
+        session->roundTrip();
+        return done && session->syncWindowManager() && dock->sync();
+    }
+};
+
+TEST_F(DeveloperTileSession, TheXcodeBuildButtonBuildsInXcodeAndTheTileFollows)
 {
-    if (const std::optional<QString> missing = X11Session::unavailable())
-        GTEST_SKIP() << missing->toStdString();
-    QString error;
-    std::unique_ptr<X11Session> session = X11Session::start(QSize(1280, 800), {}, &error);
-    ASSERT_TRUE(session) << error.toStdString();
-
-    SessionProgram dock(*session);
-    const QString xcode = QStringLiteral("com.apple.dt.Xcode");
-    const QJsonObject configurations{{xcode, QJsonObject{{QStringLiteral("widget"), QStringLiteral("xcode")}}}};
-    const QVariantMap preferences{{"onboarding.automaticDockImportCompleted", true},
-                                  {"onboarding.folderImportCompleted", true},
-                                  {"dock.itemConfigurations", QJsonDocument(configurations).toJson(QJsonDocument::Compact)}};
-    ASSERT_TRUE(writeDockPreferences(dock.homeFolder(), R"({"magnification":false})", preferences));
-    ASSERT_TRUE(dock.start(QStringLiteral(MORVICK_BINARY)));
-
-    const QString key = QStringLiteral("app:") + xcode;
-    QRect build, before;
-    // Once the dock has slid in and Xcode answered, the button stands still.
-    ASSERT_TRUE(eventually(
-        [&] {
-            eventually([] { return false; }, 150);
-            before = std::exchange(build, xcodeTileControl(dock, key, QStringLiteral("build")));
-            return !build.isEmpty() && build == before && xcodeTileValue(dock, key).endsWith(QStringLiteral("Ready"));
-        },
-        xcodeTileStartTimeoutMs)) << dock.ask("widget-controls " + key.toUtf8(), "widget-controls").toStdString() << "\n"
-                                  << dock.ask("widget-values", "widget-values").toStdString();
-    session->roundTrip();
-    ASSERT_TRUE(session->syncWindowManager() && dock.sync());
+    startWithWidget(QStringLiteral("com.apple.dt.Xcode"), QStringLiteral("xcode"));
+    QRect build;
+    ASSERT_TRUE(settled([&] {
+        build = control(QStringLiteral("build"));
+        return !build.isEmpty() && value().endsWith(QStringLiteral("Ready"));
+    })) << controlsAnswer().toStdString() << "\n"
+        << dock->ask("widget-values", "widget-values").toStdString();
 
     approach(*session, build.center());
-    ASSERT_TRUE(dock.sync());
+    ASSERT_TRUE(dock->sync());
     session->click(build.center());
     // The simulated build takes a few seconds: the tile shows it under way or,
     // on a slow machine that read it late, its outcome.
-    QString value;
+    QString shown;
     EXPECT_TRUE(eventually(
         [&] {
-            value = xcodeTileValue(dock, key);
-            return value.contains(QStringLiteral("Building")) || value.contains(QStringLiteral("Build succeeded"));
+            shown = value();
+            return shown.contains(QStringLiteral("Building")) || shown.contains(QStringLiteral("Build succeeded"));
         },
         changeTimeoutMs))
-        << value.toStdString() << " after a click at " << build.center().x() << "," << build.center().y();
+        << shown.toStdString() << " after a click at " << build.center().x() << "," << build.center().y();
     // The button acted on its own: the tile's card did not open.
-    const QByteArray state = dock.ask("state", "state");
-    EXPECT_EQ(xcodeAnswerWords(state).value(QStringLiteral("card")), "0") << state.toStdString();
+    const QByteArray state = dock->ask("state", "state");
+    EXPECT_EQ(developerAnswerWords(state).value(QStringLiteral("card")), "0") << state.toStdString();
+}
+
+TEST_F(DeveloperTileSession, TheProjectsRowUnderThePointerLightsUp)
+{
+    // Two projects the editor opened, recorded where it keeps its workspaces.
+    const QDir home(dock->homeFolder());
+    for (const char* name : {"morvick", "website"}) {
+        const QString project = home.filePath(QStringLiteral("Projects/") + QLatin1String(name));
+        const QString record = home.filePath(QStringLiteral("Library/Application Support/Code/User/workspaceStorage/")
+                                             + QLatin1String(name) + QStringLiteral("/workspace.json"));
+        ASSERT_TRUE(QDir().mkpath(project) && QDir().mkpath(QFileInfo(record).path()));
+        QFile file(record);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(QJsonObject{{QStringLiteral("folder"), QUrl::fromLocalFile(project).toString()}}).toJson());
+    }
+    startWithWidget(QStringLiteral("com.microsoft.VSCode"), QStringLiteral("projects"));
+    QRect morvick, website;
+    const auto rows = [&] {
+        const QMap<QString, QByteArray> words = developerAnswerWords(controlsAnswer());
+        for (auto it = words.cbegin(); it != words.cend(); ++it) {
+            if (it.key().endsWith(QLatin1String("/Projects/morvick")))
+                morvick = developerAnswerRect(it.value());
+            else if (it.key().endsWith(QLatin1String("/Projects/website")))
+                website = developerAnswerRect(it.value());
+        }
+        return !morvick.isEmpty() && !website.isEmpty();
+    };
+    ASSERT_TRUE(settled(rows)) << controlsAnswer().toStdString() << "\n"
+                               << dock->ask("widget-values", "widget-values").toStdString();
+    // The row's name as the dock reports the one under the pointer.
+    const auto hovered = [&] {
+        return QString::fromUtf8(developerAnswerWords(controlsAnswer()).value(QStringLiteral("hovered"))).section('/', -1);
+    };
+
+    approach(*session, morvick.center());
+    EXPECT_TRUE(eventually([&] { return hovered() == QLatin1String("morvick"); }, changeTimeoutMs)) << controlsAnswer().toStdString();
+    session->movePointer(website.center());
+    EXPECT_TRUE(eventually([&] { return hovered() == QLatin1String("website"); }, changeTimeoutMs)) << controlsAnswer().toStdString();
+    session->movePointer(QPoint(website.center().x(), 20));
+    EXPECT_TRUE(eventually([&] { return hovered().isEmpty(); }, changeTimeoutMs)) << controlsAnswer().toStdString();
 }
 
 } // namespace
