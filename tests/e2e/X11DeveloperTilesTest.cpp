@@ -53,7 +53,7 @@ struct DeveloperTileSession : ::testing::Test {
         ASSERT_TRUE(session) << error.toStdString();
         dock = std::make_unique<SessionProgram>(*session);
     }
-    void startWithWidget(const QString& bundle, const QString& widget)
+    void startWithWidget(const QString& bundle, const QString& widget, const QStringList& arguments = {})
     {
         key = QStringLiteral("app:") + bundle;
         const QJsonObject configurations{{bundle, QJsonObject{{QStringLiteral("widget"), widget}}}};
@@ -61,7 +61,7 @@ struct DeveloperTileSession : ::testing::Test {
                                       {"onboarding.folderImportCompleted", true},
                                       {"dock.itemConfigurations", QJsonDocument(configurations).toJson(QJsonDocument::Compact)}};
         ASSERT_TRUE(writeDockPreferences(dock->homeFolder(), R"({"magnification":false})", preferences));
-        ASSERT_TRUE(dock->start(QStringLiteral(MORVICK_BINARY)));
+        ASSERT_TRUE(dock->start(QStringLiteral(MORVICK_BINARY), arguments));
     }
     QByteArray controlsAnswer() { return dock->ask("widget-controls " + key.toUtf8(), "widget-controls"); }
     // Where the tile's control `name` lies on the screen, empty when it is not shown.
@@ -113,6 +113,35 @@ TEST_F(DeveloperTileSession, TheXcodeBuildButtonBuildsInXcodeAndTheTileFollows)
     // The button acted on its own: the tile's card did not open.
     const QByteArray state = dock->ask("state", "state");
     EXPECT_EQ(developerAnswerWords(state).value(QStringLiteral("card")), "0") << state.toStdString();
+}
+
+// A held action button of the Xcode card shrinks and dims; let go away from
+// it (so that nothing is built), it stands as it did.
+TEST_F(DeveloperTileSession, AHeldXcodeCardButtonSinksAndComesBack)
+{
+    const QString xcode = QStringLiteral("com.apple.dt.Xcode");
+    startWithWidget(xcode, QStringLiteral("xcode"), {QStringLiteral("--show-card"), xcode});
+    QRect build;
+    const auto shown = [&] {
+        const QList<QByteArray> words = dock->ask("widget xcode-action:build", "widget").split(' ');
+        build = words.size() >= 6 ? QRect(words[2].toInt(), words[3].toInt(), words[4].toInt(), words[5].toInt()) : QRect();
+        return !build.isEmpty();
+    };
+    ASSERT_TRUE(settled(shown)) << dock->ask("widget xcode-action:build", "widget").toStdString();
+    // The left edge of the button: its fill at rest, what lies behind once it shrinks.
+    const QRect edge(build.left() + 1, build.center().y() - 1, 3, 3);
+    const auto edgeImage = [&] { return session->screenImage(edge).value_or(QImage()); };
+    approach(*session, build.center());
+    ASSERT_TRUE(dock->sync());
+    const QImage resting = edgeImage();
+    ASSERT_FALSE(resting.isNull());
+
+    session->pressButton(1);
+    EXPECT_TRUE(eventually([&] { return edgeImage() != resting; }, changeTimeoutMs)) << "the held button did not change";
+    session->movePointer(QPoint(build.center().x(), 20));
+    session->releaseButton(1);
+    EXPECT_TRUE(eventually([&] { return edgeImage() == resting; }, changeTimeoutMs)) << "the button did not come back";
+    EXPECT_TRUE(value().endsWith(QStringLiteral("Ready"))) << value().toStdString();
 }
 
 TEST_F(DeveloperTileSession, TheProjectsRowUnderThePointerLightsUp)
