@@ -123,6 +123,37 @@ TEST(ChatGPTRequestText, PicksTheQuestionOfACard)
         EXPECT_EQ(ChatGPTWindowReader::pickRequestText(texts), expected) << texts.join('|').left(80).toStdString();
 }
 
+TEST(ChatGPTAddresses, NameTheirConversation)
+{
+    const QList<std::pair<const char*, std::optional<QString>>> addresses = {
+        {"https://chatgpt.com/c/6801abcd-1234", "6801abcd-1234"},
+        {"https://CHAT.openai.com/g/g-x/c/abc123", "abc123"},
+        {"https://chatgpt.com/c", std::nullopt},
+        {"https://chatgpt.com/chatgpt/abcdefgh", std::nullopt}, // the service host never takes the local form
+        {"chatgpt:///c/fromscheme", "fromscheme"},
+        {"chatgpt://c/fromscheme", std::nullopt}, // "c" names the host here, not a path component
+        {"app://local/chatgpt/thread-1234", "thread-1234"},
+        {"http://127.0.0.1:8123/chatgpt/thread-1234", "thread-1234"},
+        {"app://local/chatgpt/history", std::nullopt},
+        {"app://local/chatgpt/1234567", std::nullopt},
+        {"app://local/other/thread-1234", std::nullopt},
+        {"https://example.com/chatgpt/thread-1234", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [address, id] : addresses)
+        EXPECT_EQ(ChatGPTWindowReader::conversationIDFromURL(QUrl(QString::fromLatin1(address))), id) << address;
+
+    const QList<std::pair<const char*, std::optional<QString>>> identifiers = {
+        {"chat-history-item-42", "42"},
+        {"conversation-item-", "conversation-item-"},
+        {"chatgpt-thread-9f", "9f"},
+        {"Conversation-Item-7", "Conversation-Item-7"},
+        {"", std::nullopt},
+    };
+    for (const auto& [identifier, id] : identifiers)
+        EXPECT_EQ(ChatGPTWindowReader::conversationIDFromIdentifier(QString::fromLatin1(identifier)), id) << identifier;
+}
+
 TEST_F(ChatWindowFixture, ABareStopCountsOnlyInsideTheMessageBox)
 {
     // A Stop button next to the message field, with no "composer" anywhere;
