@@ -17,26 +17,6 @@ namespace {
 
 constexpr int developerTileStartTimeoutMs = 30000;
 
-// The key=value words of one answer line.
-QMap<QString, QByteArray> developerAnswerWords(const QByteArray& answer)
-{
-    QMap<QString, QByteArray> words;
-    for (const QByteArray& word : answer.split(' ')) {
-        const qsizetype equals = word.indexOf('=');
-        if (equals > 0)
-            words.insert(QString::fromUtf8(word.left(equals)), word.mid(equals + 1));
-    }
-    return words;
-}
-
-QRect developerAnswerRect(const QByteArray& text)
-{
-    const QList<QByteArray> parts = text.split(',');
-    if (parts.size() != 4)
-        return {};
-    return QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
-}
-
 // A session whose dock shows one application's tile with a widget, without
 // magnification so that the tile's controls stay where the dock says.
 struct DeveloperTileSession : ::testing::Test {
@@ -64,13 +44,8 @@ struct DeveloperTileSession : ::testing::Test {
         ASSERT_TRUE(dock->start(QStringLiteral(MORVICK_BINARY), arguments));
     }
     QByteArray controlsAnswer() { return dock->ask("widget-controls " + key.toUtf8(), "widget-controls"); }
-    // Where the tile's control `name` lies on the screen, empty when it is not shown.
-    QRect control(const QString& name) { return developerAnswerRect(developerAnswerWords(controlsAnswer()).value(name)); }
-    // What the tile tells assistive technology, empty when it is not shown.
-    QString value()
-    {
-        return QUrl::fromPercentEncoding(developerAnswerWords(dock->ask("widget-values", "widget-values")).value(key));
-    }
+    QRect control(const QString& name) { return widgetTileControl(*dock, key, name); }
+    QString value() { return widgetTileValue(*dock, key); }
     // Waits until the controls stand still (the dock has slid in) and `ready` holds.
     bool settled(const std::function<bool()>& ready)
     {
@@ -112,7 +87,7 @@ TEST_F(DeveloperTileSession, TheXcodeBuildButtonBuildsInXcodeAndTheTileFollows)
         << shown.toStdString() << " after a click at " << build.center().x() << "," << build.center().y();
     // The button acted on its own: the tile's card did not open.
     const QByteArray state = dock->ask("state", "state");
-    EXPECT_EQ(developerAnswerWords(state).value(QStringLiteral("card")), "0") << state.toStdString();
+    EXPECT_EQ(answerFields(state).value(QStringLiteral("card")), QStringLiteral("0")) << state.toStdString();
 }
 
 // A held action button of the Xcode card shrinks and dims; let go away from
@@ -160,12 +135,11 @@ TEST_F(DeveloperTileSession, TheProjectsRowUnderThePointerLightsUp)
     startWithWidget(QStringLiteral("com.microsoft.VSCode"), QStringLiteral("projects"));
     QRect morvick, website;
     const auto rows = [&] {
-        const QMap<QString, QByteArray> words = developerAnswerWords(controlsAnswer());
-        for (auto it = words.cbegin(); it != words.cend(); ++it) {
-            if (it.key().endsWith(QLatin1String("/Projects/morvick")))
-                morvick = developerAnswerRect(it.value());
-            else if (it.key().endsWith(QLatin1String("/Projects/website")))
-                website = developerAnswerRect(it.value());
+        for (const QString& name : answerFields(controlsAnswer()).keys()) {
+            if (name.endsWith(QLatin1String("/Projects/morvick")))
+                morvick = control(name);
+            else if (name.endsWith(QLatin1String("/Projects/website")))
+                website = control(name);
         }
         return !morvick.isEmpty() && !website.isEmpty();
     };
@@ -173,7 +147,7 @@ TEST_F(DeveloperTileSession, TheProjectsRowUnderThePointerLightsUp)
                                << dock->ask("widget-values", "widget-values").toStdString();
     // The row's name as the dock reports the one under the pointer.
     const auto hovered = [&] {
-        return QString::fromUtf8(developerAnswerWords(controlsAnswer()).value(QStringLiteral("hovered"))).section('/', -1);
+        return answerFields(controlsAnswer()).value(QStringLiteral("hovered")).section('/', -1);
     };
 
     approach(*session, morvick.center());
