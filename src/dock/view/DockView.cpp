@@ -1763,6 +1763,7 @@ void DockView::paintWidgetTile(QPainter& painter, DockTileNode& node, const QRec
         if (node.pressedControl)
             widget.pressedControl = *node.pressedControl * r;
         widget.controlHover = node.controlHover.value;
+        widget.hoveredControl = node.hoveredControl;
         widget.iconSize = m_content.iconSize * f * r;
         widget.zoom = r;
         widget.displayScale = dpr;

@@ -132,6 +132,8 @@ struct DockTileNode {
     // The pointer rests on a live control that shows itself then (a slider's
     // knob): heading for shown, and how far it is (0…1).
     DockTileAnimations::LinearFade controlHover;
+    // The named live control under the pointer (a row that lights up).
+    QString hoveredControl;
     // The trash's motion when something lands in it.
     std::optional<double> motionStart;
     double motionScale = 1;

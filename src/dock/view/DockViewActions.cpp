@@ -174,10 +174,20 @@ void DockView::updateControlHover(std::optional<QPointF> windowPoint)
     for (auto& owned : m_nodes) {
         DockTileNode& node = *owned;
         bool hovered = false;
+        QString control;
         if (&node == over && node.face.widget) {
             DockWidgetView::Face face = *node.face.widget;
             face.iconSize = m_content.iconSize * viewScale();
             hovered = DockWidgetView::hoversControl(widgetContent(node), face, resting);
+            if (hovered)
+                for (const auto& [name, rect] : DockWidgetView::controlRects(widgetContent(node), face))
+                    if (rect.contains(resting))
+                        control = name;
+        }
+        if (control != node.hoveredControl) {
+            node.hoveredControl = control;
+            node.widgetFace = QImage();
+            invalidateNode(node, dirtyBounds(node));
         }
         setControlHovered(node, hovered);
     }

@@ -189,7 +189,7 @@ bool Face::operator==(const Face& other) const
         && tabCount == other.tabCount && settingsActions == other.settingsActions
         && pressedSettingsAction == other.pressedSettingsAction && pressDepth == other.pressDepth
         && pressShrinks == other.pressShrinks && pressedControl == other.pressedControl
-        && controlHover == other.controlHover
+        && controlHover == other.controlHover && hoveredControl == other.hoveredControl
         && transition.has_value() == other.transition.has_value()
         && (!transition
             || (transition->liveFrom == other.transition->liveFrom

@@ -146,6 +146,9 @@ struct Face {
     // How far a control the pointer rests on has shown itself (a slider's
     // knob fading in): 0 hidden … 1 whole.
     double controlHover = 0;
+    // The named control (see LiveBody::controlRects) the pointer rests on;
+    // empty when none.
+    QString hoveredControl;
     // A change that is playing; none once it settled.
     std::optional<FaceTransition> transition;
 
