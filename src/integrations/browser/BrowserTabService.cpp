@@ -4,6 +4,7 @@
 #include "foundation/Scheduler.h"
 #include "foundation/SerialWorker.h"
 #include "system/session/DesktopActivityGate.h"
+#include "system/workspace/AutomationPermission.h"
 #include "system/workspace/AutomationService.h"
 
 #include <QCoreApplication>
@@ -77,7 +78,7 @@ void BrowserTabService::setWantedBrowsers(const QSet<QString>& bundleIdentifiers
             || (m_deps->isRunning && !m_deps->isRunning(browser)))
             continue;
         m_attempted.insert(browser);
-        connect(browser);
+        connect(browser, false);
     }
 }
 
@@ -97,7 +98,12 @@ void BrowserTabService::endWork(const QString& browser)
         notifyChanged();
 }
 
-void BrowserTabService::connect(const QString& browser)
+QString BrowserTabService::consentText()
+{
+    return QCoreApplication::translate("BrowserTab", "Enable this browser in Integrations to read its tabs.");
+}
+
+void BrowserTabService::connect(const QString& browser, bool askUser)
 {
     if (!ready() || !m_wanted.contains(browser) || !BrowserTab::supportedBrowserIdentifiers().contains(browser))
         return;
@@ -109,7 +115,36 @@ void BrowserTabService::connect(const QString& browser)
     changed |= m_errors.remove(browser) > 0;
     if (changed)
         notifyChanged();
-    refresh(browser);
+    openIfPermitted(browser, askUser);
+}
+
+void BrowserTabService::openIfPermitted(const QString& browser, bool askUser)
+{
+    if (!m_deps->permission) {
+        refresh(browser);
+        return;
+    }
+    // The consent test may show the system's prompt: it runs on the
+    // permission worker, one at a time, and asks nothing while the desktop
+    // is inactive.
+    QPointer<BrowserTabService> self(this);
+    const quint64 generation = m_generation;
+    m_deps->permission->status(browser, askUser, this, [self, browser, generation](int status) {
+        if (!self || self->m_generation != generation || self->m_deps->gate.suspended())
+            return;
+        if (status == AutomationPermission::allowedStatus) {
+            self->refresh(browser);
+            return;
+        }
+        bool changed = self->m_connected.remove(browser);
+        changed |= self->m_loading.remove(browser);
+        if (self->m_errors.value(browser) != consentText()) {
+            self->m_errors.insert(browser, consentText());
+            changed = true;
+        }
+        if (changed)
+            self->notifyChanged();
+    });
 }
 
 void BrowserTabService::stop()

@@ -17,6 +17,7 @@
 namespace morvick {
 
 class Accessibility;
+class AutomationPermission;
 class AutomationService;
 class DesktopActivityGate;
 class Scheduler;
@@ -67,6 +68,9 @@ public:
         std::unique_ptr<AutomationService> icons;
         // Whether the browser is the application in front.
         std::function<bool(const QString& bundleIdentifier)> isFrontmost;
+        // Where consent to script a browser is asked before its first read;
+        // without it the browser is read at once.
+        AutomationPermission* permission = nullptr;
     };
 
     // Without dependencies it only keeps which browsers are wanted.
@@ -77,8 +81,11 @@ public:
     // Reads exactly these browsers. A running one is connected once until the
     // next stop; asking again with the same set connects those that started.
     void setWantedBrowsers(const QSet<QString>& bundleIdentifiers);
-    // The user asks for the browser's tabs (not limited to one try).
-    void connect(const QString& browser);
+    // Connects the browser (the user's connect is not limited to one try):
+    // consent to script it is checked first, asking the user only with
+    // `askUser`; refused, the browser stays unconnected with `consentText`.
+    void connect(const QString& browser, bool askUser = true);
+    static QString consentText();
     const QSet<QString>& wantedBrowsers() const { return m_wanted; }
     void stop();
 
@@ -143,6 +150,7 @@ private:
                    std::function<void(Status)> outcome);
     void schedulePoll(const QString& browser);
     void finishRead(const QString& browser, quint64 generation);
+    void openIfPermitted(const QString& browser, bool askUser);
     void scheduleFollowUp(const QString& browser);
     void followUp(const QString& browser, quint64 chain, size_t step);
     void markMediaUnavailable(const QString& browser);

@@ -14,6 +14,7 @@
 #include "system/workspace/AppleScriptLiteral.h"
 #include "system/workspace/ApplicationActionService.h"
 #include "system/workspace/AutomationService.h"
+#include "platform/AutomationConsent.h"
 #include "platform/sim/SimScriptWorld.h"
 #include "support/TestSupport.h"
 #include "widgets/framework/DockInteractionState.h"
@@ -22,6 +23,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -307,8 +309,62 @@ TEST_F(BrowsersOnDock, TileCountsTheTabsAndTheCardSearchesAndSelectsThem)
     DockWidgetView::controlAt(rect, face, parts.buttons[0].center())();
     world.scheduler.runDue();
     EXPECT_EQ(tabs(chrome).size(), 4);
-    EXPECT_EQ(DockWidgetView::hitTest(rect, face, parts.buttons[2].center()), DockWidgetView::Hit::showCard)
-        << "search opens the card";
+    // Search is a button of its own (it sinks while held) that opens the card.
+    EXPECT_EQ(DockWidgetView::hitTest(rect, face, parts.buttons[2].center()), DockWidgetView::Hit::control);
+    QStringList cardsAsked;
+    QObject::connect(world.store.get(), &DockStore::applicationCardRequested,
+                     [&cardsAsked](const QString& id) { cardsAsked.append(id); });
+    DockWidgetView::controlAt(rect, face, parts.buttons[2].center())();
+    EXPECT_EQ(cardsAsked, QStringList{world.application(chrome).id});
+    EXPECT_EQ(DockWidgetView::hitTest(rect, face, parts.title.center()), DockWidgetView::Hit::showCard);
+}
+
+TEST_F(BrowsersOnDock, ABrowserIsReadOnlyWithConsentAndOnlyTheUsersConnectAsksForIt)
+{
+    SimScriptWorld& scripting = world.desktop.scripting();
+    scripting.setConsent(chrome, SimScriptWorld::Consent::denied);
+    scripting.setConsent(arc, SimScriptWorld::Consent::notDetermined);
+    const auto scriptsTo = [&scripting](const QString& id) {
+        const QList<SimScriptWorld::Execution> runs = scripting.executions();
+        return std::count_if(runs.cbegin(), runs.cend(),
+                             [&id](const SimScriptWorld::Execution& run) { return run.target.bundleIdentifier == id; });
+    };
+    const auto refused = [this](const QString& id) {
+        return !service().connected().contains(id) && service().errors().value(id) == BrowserTabService::consentText()
+            && tabs(id).isEmpty();
+    };
+
+    // The dock's own connection asks nobody: refused or never asked, the
+    // browser is not read, now or by polling, and says where to allow it.
+    service().setWantedBrowsers({safari, chrome, arc});
+    world.scheduler.runDue();
+    EXPECT_EQ(tabs(safari).size(), 3);
+    EXPECT_TRUE(refused(chrome));
+    EXPECT_TRUE(refused(arc));
+    world.scheduler.advance(BrowserTabService::backgroundPollInterval * 2);
+    service().setWantedBrowsers({safari, chrome, arc});
+    world.scheduler.runDue();
+    EXPECT_TRUE(scripting.prompts().isEmpty());
+    EXPECT_EQ(scriptsTo(chrome), 0);
+    EXPECT_EQ(scriptsTo(arc), 0);
+
+    // The card's Connect asks; allowed, the tabs are read.
+    scripting.setPromptAnswer(arc, AutomationConsent::allowed);
+    BrowserCard card(world.application(arc), *world.store);
+    auto* connectButton = card.findChild<QPushButton*>("connectBrowser");
+    ASSERT_TRUE(connectButton->isVisibleTo(&card));
+    connectButton->click();
+    world.scheduler.runDue();
+    EXPECT_EQ(scripting.prompts(), QStringList{arc});
+    EXPECT_TRUE(service().connected().contains(arc));
+    EXPECT_FALSE(service().errors().contains(arc));
+    EXPECT_EQ(tabs(arc).size(), 3);
+
+    // A browser the user refused stays refused; nothing asks again.
+    service().connect(chrome);
+    world.scheduler.runDue();
+    EXPECT_TRUE(refused(chrome));
+    EXPECT_EQ(scripting.prompts(), QStringList{arc});
 }
 
 TEST_F(BrowsersOnDock, TheCardsFooterAsksTheBrowserForAPrivateWindowAndStaysOpen)

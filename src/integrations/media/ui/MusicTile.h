@@ -81,7 +81,8 @@ public:
     QString toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
     // While a track plays the fill moves on about one device pixel at a time.
     std::optional<double> timelineInterval() const override;
-    // A new picture turns the artwork over.
+    std::optional<double> timelineIntervalFor(double width, double backingScale) const override;
+    // A new picture turns the artwork over; the played edge glides on.
     std::optional<double> transitionFrom(const LiveBody& earlier) const override;
 
     // The tint of the progress fill.
