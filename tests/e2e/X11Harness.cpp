@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStandardPaths>
 #include <QThread>
 #include <cstdlib>
@@ -637,6 +639,29 @@ QString SessionProgram::preferencesFile(const QString& home)
 QString SessionProgram::desktopPreferencesFile(const QString& home)
 {
     return home + QStringLiteral("/config/morvick/app.morvick.Morvick.plist");
+}
+
+bool startWithWidget(SessionProgram& dock, const QString& bundleIdentifier, const QString& widget)
+{
+    const QJsonObject configurations{{bundleIdentifier, QJsonObject{{QStringLiteral("widget"), widget}}}};
+    const QVariantMap preferences{{"onboarding.automaticDockImportCompleted", true},
+                                  {"onboarding.folderImportCompleted", true},
+                                  {"dock.itemConfigurations", QJsonDocument(configurations).toJson(QJsonDocument::Compact)}};
+    return writeDockPreferences(dock.homeFolder(), R"({"magnification":false})", preferences)
+        && dock.start(QStringLiteral(MORVICK_BINARY));
+}
+
+QRect widgetControl(SessionProgram& dock, const QString& key, const QString& name)
+{
+    const QByteArray prefix = name.toUtf8() + '=';
+    for (const QByteArray& word : dock.ask("widget-controls " + key.toUtf8(), "widget-controls").split(' ')) {
+        if (!word.startsWith(prefix))
+            continue;
+        const QList<QByteArray> parts = word.mid(prefix.size()).split(',');
+        if (parts.size() == 4)
+            return QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
+    }
+    return {};
 }
 
 bool writeDockPreferences(const QString& home, const QByteArray& json, const QVariantMap& more)

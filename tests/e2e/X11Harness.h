@@ -208,6 +208,13 @@ private:
 // `more` adds other keys of its domain.
 bool writeDockPreferences(const QString& home, const QByteArray& json, const QVariantMap& more = {});
 
+// Starts Morvick on the simulated desktop with `bundleIdentifier` showing the
+// widget `widget`, without magnification and past the first run.
+bool startWithWidget(SessionProgram& dock, const QString& bundleIdentifier, const QString& widget);
+// Where the named control of the live widget tile `key` lies on the screen
+// ("widget-controls"), empty when it is not shown.
+QRect widgetControl(SessionProgram& dock, const QString& key, const QString& name);
+
 // The words of a "state" or "tiles" answer as key=value pairs.
 QMap<QString, QString> answerFields(const QByteArray& line);
 // What the dock's first panel shows ("state").
