@@ -287,6 +287,16 @@ std::function<void()> MusicTile::controlAt(const QRectF& body, const DockWidgetV
     return {};
 }
 
+QList<std::pair<QString, QRectF>> MusicTile::controlRects(const QRectF& body, const DockWidgetView::Face& face) const
+{
+    const Layout parts = layout(body, face);
+    if (!m_content.connected)
+        return {{QStringLiteral("connect"), parts.connect}};
+    return {{QStringLiteral("previousTrack"), parts.buttons[0]},
+            {QStringLiteral("playPause"), parts.buttons[1]},
+            {QStringLiteral("nextTrack"), parts.buttons[2]}};
+}
+
 QString MusicTile::toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const
 {
     const Layout parts = layout(body, face);

@@ -78,6 +78,7 @@ public:
                             const QPointF& point) const override;
     std::function<void()> controlAt(const QRectF& body, const DockWidgetView::Face& face,
                                     const QPointF& point) const override;
+    QList<std::pair<QString, QRectF>> controlRects(const QRectF& body, const DockWidgetView::Face& face) const override;
     QString toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
     // While a track plays the fill moves on about one device pixel at a time.
     std::optional<double> timelineInterval() const override;
