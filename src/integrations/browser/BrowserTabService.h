@@ -12,6 +12,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace morvick {
@@ -20,6 +21,7 @@ class Accessibility;
 class AutomationPermission;
 class AutomationService;
 class DesktopActivityGate;
+class NativeAppActivityWatch;
 class Scheduler;
 class SerialWorker;
 
@@ -51,6 +53,8 @@ public:
     static constexpr int mediaReadsAtOnce = 2;
     // A shown row's media is read again after a tab read once this old.
     static constexpr double mediaReadAge = 1.2;
+    // A burst of changes in a watched browser's windows asks for one read.
+    static constexpr double watchCoalescing = 0.25;
     // The scripting error of a sender the user has not allowed.
     static constexpr int notPermittedCode = -1743;
 
@@ -151,6 +155,10 @@ private:
     void schedulePoll(const QString& browser);
     void finishRead(const QString& browser, quint64 generation);
     void openIfPermitted(const QString& browser, bool askUser);
+    // Follows the browser's windows through Accessibility (titles change as
+    // pages load, closed tabs go): a burst of changes asks for one read.
+    void startWatching(const QString& browser);
+    void stopWatching(const QString& browser);
     void scheduleFollowUp(const QString& browser);
     void followUp(const QString& browser, quint64 chain, size_t step);
     void markMediaUnavailable(const QString& browser);
@@ -174,6 +182,9 @@ private:
     QSet<QString> m_mediaUnavailable;
     QSet<QString> m_inspecting;
     QSet<QString> m_attempted;
+    // The watch of each browser's process, and that process.
+    std::map<QString, std::unique_ptr<NativeAppActivityWatch>> m_watchers;
+    QHash<QString, int> m_watcherPIDs;
     QHash<QString, quint64> m_reading; // the generation each read began under
     QSet<QString> m_pendingRead;
     QHash<QString, int> m_revisions;

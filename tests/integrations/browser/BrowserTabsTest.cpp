@@ -15,6 +15,7 @@
 #include "system/workspace/ApplicationActionService.h"
 #include "system/workspace/AutomationService.h"
 #include "platform/AutomationConsent.h"
+#include "platform/sim/SimAccessibilityWorld.h"
 #include "platform/sim/SimScriptWorld.h"
 #include "support/TestSupport.h"
 #include "widgets/framework/DockInteractionState.h"
@@ -22,6 +23,7 @@
 
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <algorithm>
 
@@ -365,6 +367,37 @@ TEST_F(BrowsersOnDock, ABrowserIsReadOnlyWithConsentAndOnlyTheUsersConnectAsksFo
     world.scheduler.runDue();
     EXPECT_TRUE(refused(chrome));
     EXPECT_EQ(scripting.prompts(), QStringList{arc});
+}
+
+TEST_F(BrowsersOnDock, AChangeInTheBrowsersWindowsIsReadWithoutWaitingForThePoll)
+{
+    // Chrome's windows as Accessibility shows them.
+    const int pid = world.desktop.applicationByBundleId(chrome)->info.pid;
+    SimAccessibilityWorld& ax = world.desktop.accessibility();
+    const AXElement app = ax.addApplication(pid, QStringLiteral("Google Chrome"));
+    const AXElement window = ax.add(app, QStringLiteral("AXWindow"));
+    ax.set(app, QStringLiteral("AXWindows"), AXValue(QList<AXElement>{window}));
+    service().setWantedBrowsers({chrome});
+    world.scheduler.runDue();
+    ASSERT_EQ(tabs(chrome).size(), 3);
+
+    // A page loads in a new tab: its window's title changes a few times.
+    browsers.windows(chrome)[0].tabs.append({QStringLiteral("Radio"), QStringLiteral("https://radio.example"), 77});
+    for (int i = 0; i < 3; ++i)
+        ax.post(window, QString::fromLatin1(ax::titleChanged));
+    world.scheduler.advance(BrowserTabService::watchCoalescing + BrowserTabService::refreshDelay + 0.05);
+    QCoreApplication::processEvents();
+    world.scheduler.advance(BrowserTabService::refreshDelay + 0.05);
+    EXPECT_EQ(tabs(chrome).size(), 4) << "read long before the next poll";
+
+    // No longer wanted, the browser is not watched: its changes wait.
+    service().setWantedBrowsers({});
+    browsers.windows(chrome)[0].tabs.removeLast();
+    ax.post(window, QString::fromLatin1(ax::elementDestroyed));
+    world.scheduler.advance(1);
+    QCoreApplication::processEvents();
+    world.scheduler.advance(1);
+    EXPECT_EQ(tabs(chrome).size(), 4);
 }
 
 TEST_F(BrowsersOnDock, TheCardsFooterAsksTheBrowserForAPrivateWindowAndStaysOpen)
