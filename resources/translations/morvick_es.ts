@@ -166,6 +166,10 @@
         <source>The browser could not select this tab.</source>
         <translation>El navegador no pudo seleccionar esta pestaña.</translation>
     </message>
+    <message>
+        <source>Enable this browser in Integrations to read its tabs.</source>
+        <translation>Activa este navegador en Integraciones para leer sus pestañas.</translation>
+    </message>
 </context>
 <context>
     <name>BrowserTile</name>
@@ -6917,6 +6921,13 @@
     <message>
         <source>Animates minimizing a window into its app icon. Requires Accessibility and Screen Recording.</source>
         <translation>Anima la minimización de una ventana hacia el icono de su app. Requiere Accesibilidad y Grabación de pantalla.</translation>
+    </message>
+</context>
+<context>
+    <name>MediaArtwork</name>
+    <message>
+        <source>The artwork download was cut short.</source>
+        <translation>La descarga de la carátula se interrumpió.</translation>
     </message>
 </context>
 </TS>

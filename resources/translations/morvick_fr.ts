@@ -166,6 +166,10 @@
         <source>The browser could not select this tab.</source>
         <translation>Le navigateur n’a pas pu sélectionner cet onglet.</translation>
     </message>
+    <message>
+        <source>Enable this browser in Integrations to read its tabs.</source>
+        <translation>Activez ce navigateur dans Intégrations pour lire ses onglets.</translation>
+    </message>
 </context>
 <context>
     <name>BrowserTile</name>
@@ -6917,6 +6921,13 @@
     <message>
         <source>Animates minimizing a window into its app icon. Requires Accessibility and Screen Recording.</source>
         <translation>Anime la réduction d’une fenêtre dans l’icône de son app. Nécessite Accessibilité et Enregistrement de l’écran.</translation>
+    </message>
+</context>
+<context>
+    <name>MediaArtwork</name>
+    <message>
+        <source>The artwork download was cut short.</source>
+        <translation>Le téléchargement de la pochette a été interrompu.</translation>
     </message>
 </context>
 </TS>

@@ -166,6 +166,10 @@
         <source>The browser could not select this tab.</source>
         <translation>O navegador não conseguiu selecionar esta aba.</translation>
     </message>
+    <message>
+        <source>Enable this browser in Integrations to read its tabs.</source>
+        <translation>Ative este navegador em Integrações para ler os seus separadores.</translation>
+    </message>
 </context>
 <context>
     <name>BrowserTile</name>
@@ -6917,6 +6921,13 @@
     <message>
         <source>Animates minimizing a window into its app icon. Requires Accessibility and Screen Recording.</source>
         <translation>Anima a minimização de uma janela para dentro do ícone da sua app. Requer Acessibilidade e Gravação do ecrã.</translation>
+    </message>
+</context>
+<context>
+    <name>MediaArtwork</name>
+    <message>
+        <source>The artwork download was cut short.</source>
+        <translation>A transferência da capa foi interrompida.</translation>
     </message>
 </context>
 </TS>

@@ -841,7 +841,7 @@ void DockView::rebuildFaces()
             const std::optional<DockWidgetKind> kind = store.widgetKind(application);
             keepLiveState(node, kind);
             if (kind)
-                face.widget = widgetFace(application, *kind, node.liveState);
+                face.widget = widgetFace(application, *kind, node.liveState, node.frame.width());
             break;
         }
         case DockSlot::Kind::spacer:
@@ -977,7 +977,8 @@ void DockView::keepLiveState(DockTileNode& node, std::optional<DockWidgetKind> k
 }
 
 DockWidgetView::Face DockView::widgetFace(const DockApplication& application, DockWidgetKind kind,
-                                          const std::shared_ptr<DockWidgetView::LiveState>& state) const
+                                          const std::shared_ptr<DockWidgetView::LiveState>& state,
+                                          double tileWidth) const
 {
     const DockPreferences& preferences = m_deps.store.preferences();
     DockWidgetView::Face widget;
@@ -999,7 +1000,8 @@ DockWidgetView::Face DockView::widgetFace(const DockApplication& application, Do
     widget.animates = preferences.animationsEnabled && !(m_deps.appearance && m_deps.appearance->current().reduceMotion);
     // A face that changes with time (a clock, a running timer, a compact
     // face with a clock) shows the timeline's current entry.
-    std::optional<double> interval = widget.live ? widget.live->timelineInterval() : std::nullopt;
+    std::optional<double> interval
+        = widget.live ? widget.live->timelineIntervalFor(tileWidth, backingScale()) : std::nullopt;
     if (!interval && DockWidgetView::isCompact(widget))
         interval = DockWidgetFrame::compactTimelineInterval(kind);
     if (interval && *interval > 0) {
@@ -1019,7 +1021,8 @@ void DockView::updateTimeline()
             const auto& widget = owned->face.widget;
             if (!widget)
                 continue;
-            std::optional<double> every = widget->live ? widget->live->timelineInterval() : std::nullopt;
+            std::optional<double> every
+                = widget->live ? widget->live->timelineIntervalFor(owned->frame.width(), backingScale()) : std::nullopt;
             if (!every && DockWidgetView::isCompact(*widget))
                 every = DockWidgetFrame::compactTimelineInterval(widget->kind);
             if (every)

@@ -490,7 +490,7 @@ private:
     bool showSideBySide() const;
     void updateTimeline();
     DockWidgetView::Face widgetFace(const DockApplication& application, DockWidgetKind kind,
-                                    const std::shared_ptr<DockWidgetView::LiveState>& state) const;
+                                    const std::shared_ptr<DockWidgetView::LiveState>& state, double tileWidth) const;
     // Gives the tile the state of its widget kind, dropping the old kind's.
     void keepLiveState(DockTileNode& node, std::optional<DockWidgetKind> kind);
     void syncPreviewCard();

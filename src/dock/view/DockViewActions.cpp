@@ -592,7 +592,7 @@ void DockView::openTile(int index, Qt::KeyboardModifiers modifiers, std::optiona
             // button (and a Command-click), which open the application.
             bool opens = modifiers.testFlag(Qt::MetaModifier);
             if (!opens && at) {
-                DockWidgetView::Face face = widgetFace(application, *kind, tile->liveState);
+                DockWidgetView::Face face = widgetFace(application, *kind, tile->liveState, tile->frame.width());
                 face.iconSize = m_content.iconSize * viewScale();
                 opens = DockWidgetView::hitTest(widgetContent(*tile), face, *at) == DockWidgetView::Hit::openApplication;
             }
