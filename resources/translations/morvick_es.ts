@@ -3030,6 +3030,14 @@
         <source>Are you sure you want to permanently erase the items in the Trash?</source>
         <translation>¿Seguro que quieres borrar de forma permanente los elementos de la papelera?</translation>
     </message>
+    <message>
+        <source>You can’t undo this action.</source>
+        <translation>No puedes deshacer esta acción.</translation>
+    </message>
+    <message>
+        <source>Some items could not be deleted (%1). %2</source>
+        <translation>Algunos elementos no se pudieron eliminar (%1). %2</translation>
+    </message>
 </context>
 <context>
     <name>UserDefaults</name>
@@ -6932,6 +6940,37 @@
     <message>
         <source>Animates minimizing a window into its app icon. Requires Accessibility and Screen Recording.</source>
         <translation>Anima la minimización de una ventana hacia el icono de su app. Requiere Accesibilidad y Grabación de pantalla.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::FinderFolderEditor</name>
+    <message>
+        <source>Add Folder…</source>
+        <translation>Añadir carpeta…</translation>
+    </message>
+    <message>
+        <source>Restore Defaults</source>
+        <translation>Restaurar valores predeterminados</translation>
+    </message>
+    <message>
+        <source>Up to %1 folders.</source>
+        <translation>Hasta %1 carpetas.</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Subir</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Bajar</translation>
+    </message>
+    <message>
+        <source>Remove Folder</source>
+        <translation>Eliminar carpeta</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Añadir</translation>
     </message>
 </context>
 </TS>

@@ -3030,6 +3030,14 @@
         <source>Are you sure you want to permanently erase the items in the Trash?</source>
         <translation>Voulez-vous vraiment effacer définitivement les éléments de la corbeille ?</translation>
     </message>
+    <message>
+        <source>You can’t undo this action.</source>
+        <translation>Vous ne pouvez pas annuler cette action.</translation>
+    </message>
+    <message>
+        <source>Some items could not be deleted (%1). %2</source>
+        <translation>Certains éléments n’ont pas pu être supprimés (%1). %2</translation>
+    </message>
 </context>
 <context>
     <name>UserDefaults</name>
@@ -6932,6 +6940,37 @@
     <message>
         <source>Animates minimizing a window into its app icon. Requires Accessibility and Screen Recording.</source>
         <translation>Anime la réduction d’une fenêtre dans l’icône de son app. Nécessite Accessibilité et Enregistrement de l’écran.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::FinderFolderEditor</name>
+    <message>
+        <source>Add Folder…</source>
+        <translation>Ajouter un dossier…</translation>
+    </message>
+    <message>
+        <source>Restore Defaults</source>
+        <translation>Rétablir les valeurs par défaut</translation>
+    </message>
+    <message>
+        <source>Up to %1 folders.</source>
+        <translation>Jusqu’à %1 dossiers.</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Monter</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Descendre</translation>
+    </message>
+    <message>
+        <source>Remove Folder</source>
+        <translation>Supprimer le dossier</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Ajouter</translation>
     </message>
 </context>
 </TS>

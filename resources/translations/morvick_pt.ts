@@ -3030,6 +3030,14 @@
         <source>Are you sure you want to permanently erase the items in the Trash?</source>
         <translation>Tem certeza de que deseja apagar permanentemente os itens do lixo?</translation>
     </message>
+    <message>
+        <source>You can’t undo this action.</source>
+        <translation>Não é possível desfazer esta ação.</translation>
+    </message>
+    <message>
+        <source>Some items could not be deleted (%1). %2</source>
+        <translation>Alguns itens não puderam ser apagados (%1). %2</translation>
+    </message>
 </context>
 <context>
     <name>UserDefaults</name>
@@ -6932,6 +6940,37 @@
     <message>
         <source>Animates minimizing a window into its app icon. Requires Accessibility and Screen Recording.</source>
         <translation>Anima a minimização de uma janela para dentro do ícone da sua app. Requer Acessibilidade e Gravação do ecrã.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::FinderFolderEditor</name>
+    <message>
+        <source>Add Folder…</source>
+        <translation>Adicionar pasta…</translation>
+    </message>
+    <message>
+        <source>Restore Defaults</source>
+        <translation>Restaurar padrões</translation>
+    </message>
+    <message>
+        <source>Up to %1 folders.</source>
+        <translation>Até %1 pastas.</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Mover para cima</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Mover para baixo</translation>
+    </message>
+    <message>
+        <source>Remove Folder</source>
+        <translation>Remover pasta</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Adicionar</translation>
     </message>
 </context>
 </TS>

@@ -664,7 +664,7 @@ void DockView::openShortcut(const DockShortcut& shortcut)
 void DockView::openTrash()
 {
     DockShortcut trash;
-    trash.url = QUrl::fromLocalFile(m_deps.store.trash().homeFolder());
+    trash.url = m_deps.store.trash().viewURL();
     trash.name = tr("Trash", "Dock item");
     trash.isFolder = true;
     m_deps.store.openShortcut(trash);
@@ -740,15 +740,7 @@ QMenu* DockView::menuForTile(std::optional<int> index)
                 if (!weak)
                     return;
                 weak->trash().confirmAndEmpty(
-                    [alerts](const QString& question) {
-                        if (!alerts)
-                            return false;
-                        AlertRequest request;
-                        request.messageText = question;
-                        request.buttons = {QCoreApplication::translate("TrashService", "Empty Trash"),
-                                           QCoreApplication::translate("TrashService", "Cancel")};
-                        return alerts->runModal(request) == 0;
-                    },
+                    [alerts](const AlertRequest& question) { return alerts && alerts->runModal(question) == 0; },
                     announce);
             },
             &m_deps.interaction);
