@@ -869,7 +869,8 @@ void DockView::syncCards()
             if (!self)
                 return nullptr;
             return new ClipboardHistoryCard(
-                ClipboardHistoryCard::Dependencies{self->m_deps.store.clipboard(), self->m_deps.store.clipboardPaste()});
+                ClipboardHistoryCard::Dependencies{self->m_deps.store.clipboard(), self->m_deps.store.clipboardPaste(),
+                                                   {}, {}, &self->m_deps.store.images()});
         });
 
     // The window previews of a running application.
