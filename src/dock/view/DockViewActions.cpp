@@ -674,7 +674,7 @@ void DockView::openShortcut(const DockShortcut& shortcut)
 void DockView::openTrash()
 {
     DockShortcut trash;
-    trash.url = QUrl::fromLocalFile(m_deps.store.trash().homeFolder());
+    trash.url = m_deps.store.trash().viewURL();
     trash.name = tr("Trash", "Dock item");
     trash.isFolder = true;
     m_deps.store.openShortcut(trash);
@@ -750,15 +750,7 @@ QMenu* DockView::menuForTile(std::optional<int> index)
                 if (!weak)
                     return;
                 weak->trash().confirmAndEmpty(
-                    [alerts](const QString& question) {
-                        if (!alerts)
-                            return false;
-                        AlertRequest request;
-                        request.messageText = question;
-                        request.buttons = {QCoreApplication::translate("TrashService", "Empty Trash"),
-                                           QCoreApplication::translate("TrashService", "Cancel")};
-                        return alerts->runModal(request) == 0;
-                    },
+                    [alerts](const AlertRequest& question) { return alerts && alerts->runModal(question) == 0; },
                     announce);
             },
             &m_deps.interaction);
@@ -887,7 +879,8 @@ void DockView::syncCards()
             if (!self)
                 return nullptr;
             return new ClipboardHistoryCard(
-                ClipboardHistoryCard::Dependencies{self->m_deps.store.clipboard(), self->m_deps.store.clipboardPaste()});
+                ClipboardHistoryCard::Dependencies{self->m_deps.store.clipboard(), self->m_deps.store.clipboardPaste(),
+                                                   {}, {}, &self->m_deps.store.images()});
         });
 
     // The window previews of a running application.
