@@ -210,6 +210,12 @@ bool writeDockPreferences(const QString& home, const QByteArray& json, const QVa
 
 // The words of a "state" or "tiles" answer as key=value pairs.
 QMap<QString, QString> answerFields(const QByteArray& line);
+// The x,y,w,h words of an answer ("tiles", "widget-controls …") as
+// rectangles by key.
+QMap<QString, QRect> answerRects(const QByteArray& line);
+// The note the dock keeps for its item `id` in its saved preferences; none
+// while nothing is stored for the item.
+std::optional<QString> storedItemNote(const SessionProgram& dock, const QString& id);
 // What the dock's first panel shows ("state").
 QMap<QString, QString> dockState(SessionProgram& dock);
 // The dock's tiles as drawn, by key, on the root window ("tiles").

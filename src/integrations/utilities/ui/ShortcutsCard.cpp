@@ -6,6 +6,7 @@
 #include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockCardControls.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPropertyAnimation>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QToolButton>
@@ -38,6 +40,21 @@ QString shortcutsColour(const QColor& c) { return c.name(QColor::HexArgb); }
 
 const QColor shortcutSucceeded(52, 199, 89);
 const QColor shortcutFailed(255, 149, 0);
+
+// Fades a widget in from transparent, easing out; it draws plainly again after.
+void shortcutsFadeIn(QWidget* widget, int ms)
+{
+    auto* effect = new QGraphicsOpacityEffect(widget);
+    effect->setOpacity(0);
+    widget->setGraphicsEffect(effect);
+    auto* fade = new QPropertyAnimation(effect, "opacity", widget);
+    fade->setDuration(ms);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    fade->setEasingCurve(QEasingCurve::OutCubic);
+    QObject::connect(fade, &QPropertyAnimation::finished, widget, [widget] { widget->setGraphicsEffect(nullptr); });
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
 
 // A one-line name that gives up its middle when it does not fit, so both the
 // start and the end of a long name stay readable.
@@ -200,6 +217,14 @@ void ShortcutsCard::openAddress(const QUrl& address)
     m_store.applicationEvents().openURLs({address}, QString(), OpenConfiguration{}, &m_store, [](const auto&) {});
 }
 
+bool ShortcutsCard::motionAllowed() const
+{
+    const DockCardWindow* window = DockCardWindow::of(this);
+    if (window && window->anchor())
+        return window->anchor()->animationsAllowed();
+    return m_store.preferences().animationsEnabled;
+}
+
 void ShortcutsCard::rebuild()
 {
     const DockCardEnvironment environment = DockCardEnvironment::of(this);
@@ -257,12 +282,22 @@ void ShortcutsCard::rebuild()
             group->addRow(makeRow(visible[i], group));
         }
         m_content = new ContentSizedScrollView(300, group, this);
+        // Pinning or unpinning reorders the rows: the list shows again in its new order.
+        QList<QString> pins;
+        for (const AppShortcut& pin : m_service.pinned())
+            pins << pin.id;
+        if (m_built && pins != m_shownPins && motionAllowed())
+            shortcutsFadeIn(group, pinFadeMs);
     } else {
         m_content = captionLabel(m_query.isEmpty() ? tr("No shortcuts yet. Create one in Shortcuts.")
                                                    : tr("No shortcuts match."));
     }
     m_content->setObjectName(QStringLiteral("shortcutsContent"));
     m_contentLayout->addWidget(m_content);
+    m_shownPins.clear();
+    for (const AppShortcut& pin : m_service.pinned())
+        m_shownPins << pin.id;
+    m_built = true;
 }
 
 QWidget* ShortcutsCard::makeRow(const AppShortcut& shortcut, QWidget* parent)
@@ -326,6 +361,14 @@ QWidget* ShortcutsCard::makeRow(const AppShortcut& shortcut, QWidget* parent)
     inside->addLayout(texts, 1);
     for (QLabel* label : run->findChildren<QLabel*>())
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A new run state shows its glyph and status line fading in.
+    const int kind = state ? int(state->kind) : -1;
+    if (m_built && m_shownStates.value(shortcut.id, -1) != kind && motionAllowed()) {
+        shortcutsFadeIn(glyph, stateFadeMs);
+        if (QLabel* status = run->findChild<QLabel*>(QStringLiteral("status")))
+            shortcutsFadeIn(status, stateFadeMs);
+    }
+    m_shownStates.insert(shortcut.id, kind);
     run->setMinimumHeight(inside->sizeHint().height());
     run->setEnabled(!running);
     run->setToolTip(shortcutRunHelp(shortcut.name, state));
