@@ -368,6 +368,13 @@ TEST(ShortcutsCardRows, PinAndRunChangesMoveOnlyAsTheCardAllows)
         for (QWidget* part : card->content()->findChildren<QWidget*>())
             fading = fading || qobject_cast<QGraphicsOpacityEffect*>(part->graphicsEffect());
         EXPECT_EQ(fading, moves) << "the list shows again in its new order";
+
+        world.scheduler.advance(3); // the run's outcome shows for two seconds
+        ASSERT_FALSE(service.runs().contains(good.id));
+        QLabel* status = card->content()->findChild<QLabel*>(QStringLiteral("status"));
+        EXPECT_EQ(status != nullptr, moves) << "the ended run's line fades out, or goes at once";
+        if (status)
+            EXPECT_EQ(status->text(), "Done");
     }
 }
 

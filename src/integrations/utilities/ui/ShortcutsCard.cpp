@@ -41,20 +41,25 @@ QString shortcutsColour(const QColor& c) { return c.name(QColor::HexArgb); }
 const QColor shortcutSucceeded(52, 199, 89);
 const QColor shortcutFailed(255, 149, 0);
 
-// Fades a widget in from transparent, easing out; it draws plainly again after.
-void shortcutsFadeIn(QWidget* widget, int ms)
+// Fades a widget in from transparent (or out, after which it hides), easing
+// out; shown, it draws plainly again after.
+void shortcutsFade(QWidget* widget, int ms, bool in)
 {
     auto* effect = new QGraphicsOpacityEffect(widget);
-    effect->setOpacity(0);
+    effect->setOpacity(in ? 0 : 1);
     widget->setGraphicsEffect(effect);
     auto* fade = new QPropertyAnimation(effect, "opacity", widget);
     fade->setDuration(ms);
-    fade->setStartValue(0.0);
-    fade->setEndValue(1.0);
+    fade->setStartValue(in ? 0.0 : 1.0);
+    fade->setEndValue(in ? 1.0 : 0.0);
     fade->setEasingCurve(QEasingCurve::OutCubic);
-    QObject::connect(fade, &QPropertyAnimation::finished, widget, [widget] { widget->setGraphicsEffect(nullptr); });
+    QObject::connect(fade, &QPropertyAnimation::finished, widget, [widget, in] {
+        widget->setGraphicsEffect(nullptr);
+        widget->setVisible(in);
+    });
     fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
+void shortcutsFadeIn(QWidget* widget, int ms) { shortcutsFade(widget, ms, true); }
 
 // A one-line name that gives up its middle when it does not fit, so both the
 // start and the end of a long name stay readable.
@@ -342,21 +347,34 @@ QWidget* ShortcutsCard::makeRow(const AppShortcut& shortcut, QWidget* parent)
     nameFont.setPointSizeF(12 * 0.75);
     name->setFont(nameFont);
     texts->addWidget(name);
-    if (state) {
-        auto* status = new QLabel(state->kind == RunKind::failed ? state->message : shortcutStatusText(state), run);
+    // The status line of the run that ended stays a moment, fading out.
+    const std::optional<std::pair<QString, QColor>> ended = !state && m_built && motionAllowed()
+        ? std::optional(m_shownStatus.value(shortcut.id))
+        : std::nullopt;
+    m_shownStatus.remove(shortcut.id);
+    if (state || (ended && !ended->first.isEmpty())) {
+        const QString text = !state ? ended->first
+            : state->kind == RunKind::failed ? state->message
+                                             : shortcutStatusText(state);
+        auto* status = new QLabel(text, run);
         status->setObjectName(QStringLiteral("status"));
         status->setTextFormat(Qt::PlainText);
         status->setWordWrap(true);
         QFont statusFont = status->font();
         statusFont.setPointSizeF(10 * 0.75);
         status->setFont(statusFont);
-        const QColor colour = state->kind == RunKind::succeeded ? shortcutSucceeded
-            : state->kind == RunKind::failed                    ? shortcutFailed
-                                                                : environment.secondary();
+        const QColor colour = !state                            ? ended->second
+            : state->kind == RunKind::succeeded ? shortcutSucceeded
+            : state->kind == RunKind::failed    ? shortcutFailed
+                                                : environment.secondary();
         status->setStyleSheet(QStringLiteral("color: %1;").arg(shortcutsColour(colour)));
         // At most two lines.
         status->setMaximumHeight(2 * status->fontMetrics().lineSpacing());
         texts->addWidget(status);
+        if (state)
+            m_shownStatus.insert(shortcut.id, {text, colour});
+        else
+            shortcutsFade(status, stateFadeMs, false);
     }
     inside->addLayout(texts, 1);
     for (QLabel* label : run->findChildren<QLabel*>())
@@ -365,7 +383,8 @@ QWidget* ShortcutsCard::makeRow(const AppShortcut& shortcut, QWidget* parent)
     const int kind = state ? int(state->kind) : -1;
     if (m_built && m_shownStates.value(shortcut.id, -1) != kind && motionAllowed()) {
         shortcutsFadeIn(glyph, stateFadeMs);
-        if (QLabel* status = run->findChild<QLabel*>(QStringLiteral("status")))
+        QLabel* status = run->findChild<QLabel*>(QStringLiteral("status"));
+        if (state && status)
             shortcutsFadeIn(status, stateFadeMs);
     }
     m_shownStates.insert(shortcut.id, kind);

@@ -3,6 +3,7 @@
 #include "integrations/utilities/ShortcutsAppService.h"
 #include "model/DockApplication.h"
 
+#include <QColor>
 #include <QHash>
 #include <QWidget>
 
@@ -60,6 +61,7 @@ private:
     bool m_built = false;
     QList<QString> m_shownPins;
     QHash<QString, int> m_shownStates; // id → run state kind, -1 for none
+    QHash<QString, std::pair<QString, QColor>> m_shownStatus; // id → status line text and colour
 };
 
 } // namespace morvick
