@@ -1,11 +1,14 @@
 #include "dock/view/DockView.h"
 
+#include "dock/view/DockTileFieldEditor.h"
+
 #include "dock/interaction/DockAppFolderTiles.h"
 #include "dock/interaction/ui/DockAppFan.h"
 #include "dock/interaction/ui/DockMenus.h"
 #include "dock/model/DockStore.h"
 #include "dock/view/DockBandedFill.h"
 #include "dock/view/DockShelfPainter.h"
+#include "dock/view/DockTileFieldEditor.h"
 #include "dock/view/DockTileMetrics.h"
 #include "dock/view/DockViewAccessible.h"
 #include "foundation/Clock.h"
@@ -350,6 +353,7 @@ DockView::~DockView()
     // Closing cards below reports to the interaction state; nothing here
     // may answer any more.
     m_destroying = true;
+    m_fieldEditor.reset();
     m_settingsPanelCard.reset();
     m_applicationCard.reset();
     m_stackCard.reset();
@@ -718,6 +722,7 @@ void DockView::rebuild()
         }
     }
     applyWave();
+    syncFieldEditor();
     updateClickTargets();
     updateTooltipLabels();
     reportTileFrames();
@@ -840,8 +845,10 @@ void DockView::rebuildFaces()
                 face.opacity = 0.35;
             const std::optional<DockWidgetKind> kind = store.widgetKind(application);
             keepLiveState(node, kind);
-            if (kind)
+            if (kind) {
                 face.widget = widgetFace(application, *kind, node.liveState, node.frame.width());
+                face.widget->editingField = m_fieldEditor && m_fieldEditor->key() == node.key;
+            }
             break;
         }
         case DockSlot::Kind::spacer:
@@ -1345,6 +1352,9 @@ QRectF DockView::dirtyBounds(const DockTileNode& node) const
 
 void DockView::invalidateNode(DockTileNode& node, const QRectF& before)
 {
+    // An editor over the tile's field moves and grows with it.
+    if (m_fieldEditor && !m_rebuilding && m_fieldEditor->key() == node.key)
+        syncFieldEditor();
     // One rectangle for where it was and where it is when they overlap: a
     // region of fewer rectangles paints with fewer clips.
     const QRectF after = dirtyBounds(node);
