@@ -61,6 +61,44 @@ TEST(SettingsSearch, FindsPagesByTheirShownTitleAndWordsIgnoringCase)
         EXPECT_EQ(found(entry.query), entry.sections) << entry.query.toStdString();
 }
 
+// Under each shipped language the search compares as that language does:
+// case and accents aside, but letters it holds apart stay apart.
+TEST(SettingsSearch, ComparesTheShownWordsByTheInterfaceLanguagesRules)
+{
+    using L = QStringList;
+    SimPlatform platform;
+    AppLocalization localization(platform.defaults().standard(), platform.defaults().global());
+    const struct {
+        AppLanguage language;
+        QString query;
+        QStringList sections;
+    } cases[] = {
+        // "Tamanho dos ícones", "Ampliação".
+        {AppLanguage::pt, QStringLiteral("icones"), L{QStringLiteral("appearance")}},
+        {AppLanguage::pt, QStringLiteral("AMPLIACAO"), L{QStringLiteral("appearance")}},
+        {AppLanguage::pt, QStringLiteral("Ícones"), L{QStringLiteral("appearance")}},
+        // "Batería baja", "Gestión de ventanas"; ñ is a letter of its own.
+        {AppLanguage::es, QStringLiteral("bateria"), L{QStringLiteral("notices")}},
+        {AppLanguage::es, QStringLiteral("GESTION"), L{QStringLiteral("behavior")}},
+        {AppLanguage::es, QStringLiteral("TAMAÑO"), L{QStringLiteral("appearance")}},
+        {AppLanguage::es, QStringLiteral("tamano"), L{}},
+        // The title "Général", "Masquer les évènements sur la journée".
+        {AppLanguage::fr, QStringLiteral("general"), L{QStringLiteral("general")}},
+        {AppLanguage::fr, QStringLiteral("EVENEMENTS"), L{QStringLiteral("widgets")}},
+        // Punctuation still counts.
+        {AppLanguage::fr, QStringLiteral("wifi"), L{}},
+        {AppLanguage::en, QStringLiteral("magnif"), L{QStringLiteral("appearance")}},
+    };
+    for (const auto& entry : cases) {
+        localization.select(entry.language);
+        EXPECT_EQ(found(entry.query), entry.sections) << rawValue(entry.language).toStdString() << " "
+                                                      << entry.query.toStdString();
+    }
+    localization.select(AppLanguage::en);
+    EXPECT_TRUE(settingsSearchFinds(QStringLiteral("Ícone"), QString()));
+    EXPECT_FALSE(settingsSearchFinds(QString(), QStringLiteral("a")));
+}
+
 TEST(SettingsSearch, TheSidebarShowsOnlyFoundPagesAndKeepsOneOfThemOpen)
 {
     test::DockStoreTestWorld world;
@@ -71,6 +109,8 @@ TEST(SettingsSearch, TheSidebarShowsOnlyFoundPagesAndKeepsOneOfThemOpen)
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
+    EXPECT_EQ(window.pageTitle()->font().pointSizeF(), 22);
+    EXPECT_EQ(window.pageTitle()->font().weight(), QFont::DemiBold);
     QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(window.searchField()->hasFocus());
     // The sidebar as shown: group titles and pages, top to bottom.

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -28,6 +29,23 @@
 
 namespace morvick {
 
+QFont SettingsWindow::headerTitleFont(const QFont& base)
+{
+    QFont font = base;
+    font.setPointSizeF(22);
+    font.setWeight(QFont::DemiBold);
+    // A rounded face where the desktop has one (they name themselves so);
+    // otherwise the desktop's own face, which every other text uses.
+    const QStringList families = QFontDatabase::families();
+    const auto rounded = std::ranges::find_if(families, [](const QString& family) {
+        return family.contains(QLatin1String("Rounded"), Qt::CaseInsensitive)
+            || family.endsWith(QLatin1String(" Round"), Qt::CaseInsensitive);
+    });
+    if (rounded != families.end())
+        font.setFamilies({*rounded, base.family()});
+    return font;
+}
+
 SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& localization, LoginItem& loginItem,
                                std::function<void()> importSettings)
     : QWidget(nullptr, Qt::Window)
@@ -36,6 +54,7 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
     , m_loginItemSource(loginItem)
 {
     setObjectName(QStringLiteral("MorvickSettingsWindow"));
+    setStyleSheet(settingsActionStyleSheet(this));
     auto* layout = new QHBoxLayout(this);
     auto* side = new QVBoxLayout;
     m_search = new QLineEdit(this);
@@ -99,12 +118,14 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
 
     auto* page = new QVBoxLayout;
     m_title = new QLabel(this);
-    QFont big = m_title->font();
-    big.setPointSizeF(big.pointSizeF() * 1.6);
-    big.setBold(true);
-    m_title->setFont(big);
+    m_title->setFont(headerTitleFont(m_title->font()));
+    m_title->setWordWrap(true);
     m_subtitle = new QLabel(this);
     m_subtitle->setWordWrap(true);
+    QFont small = m_subtitle->font();
+    small.setPointSizeF(12);
+    m_subtitle->setFont(small);
+    setSecondary(m_subtitle);
     m_pageArea = new QWidget(this);
     m_pages = new QVBoxLayout(m_pageArea);
     m_pages->setContentsMargins(0, 0, 0, 0);
@@ -433,9 +454,9 @@ void SettingsWindow::filterRows()
         return;
     const SettingsSection section = *m_built;
     // A page found by its title shows whole.
-    if (query.isEmpty() || title(section).contains(query, Qt::CaseInsensitive))
+    if (query.isEmpty() || settingsSearchFinds(title(section), query))
         return;
-    auto found = [&](const QString& text) { return text.contains(query, Qt::CaseInsensitive); };
+    auto found = [&](const QString& text) { return settingsSearchFinds(text, query); };
     // The widget that stands for a row in its card (a slider row holds its title row).
     auto standing = [](SettingsRow* row) -> QWidget* {
         if (auto* slider = qobject_cast<SettingsSliderRow*>(row->parentWidget()))
@@ -530,6 +551,12 @@ void SettingsWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
         retranslate();
+    // Light or dark: the buttons follow.
+    if (event->type() == QEvent::PaletteChange) {
+        const QString sheet = settingsActionStyleSheet(this);
+        if (sheet != styleSheet())
+            setStyleSheet(sheet);
+    }
     QWidget::changeEvent(event);
 }
 

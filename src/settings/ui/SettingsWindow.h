@@ -68,6 +68,11 @@ public:
     QLineEdit* searchField() const { return m_search; }
     // Shown in the sidebar while the search finds no page.
     QLabel* noMatchLabel() const { return m_noMatch; }
+    // The header's page title.
+    QLabel* pageTitle() const { return m_title; }
+    // The page title's face: 22 pt semibold, rounded where the desktop has a
+    // rounded face.
+    static QFont headerTitleFont(const QFont& base);
 
 protected:
     void changeEvent(QEvent* event) override;
