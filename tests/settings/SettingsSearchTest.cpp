@@ -99,6 +99,29 @@ TEST(SettingsSearch, ComparesTheShownWordsByTheInterfaceLanguagesRules)
     EXPECT_FALSE(settingsSearchFinds(QString(), QStringLiteral("a")));
 }
 
+// The sidebar's column and the canvas behind the pages, each in its own
+// colour up to the window's edges, and the chosen page on a gold tile.
+TEST(SettingsSearch, TheWindowPaintsItsSidebarCanvasAndChosenRow)
+{
+    test::DockStoreTestWorld world;
+    AppLocalization localization(world.platform.defaults().standard(), world.platform.defaults().global());
+    SettingsNavigation navigation(SettingsSection::behavior);
+    SettingsWindow window(navigation, localization, world.platform.loginItem(), {});
+    window.resize(900, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QImage shown = window.grab().toImage();
+    const SettingsPalette colours = SettingsPalette::of(&window);
+    EXPECT_EQ(QColor(shown.pixel(1, shown.height() - 2)), colours.sidebar);
+    EXPECT_EQ(QColor(shown.pixel(1, 1)), colours.sidebar) << "under the search field too";
+    EXPECT_EQ(QColor(shown.pixel(shown.width() - 2, 1)), colours.canvas);
+    const QRect chosen = window.sidebar()->visualItemRect(window.sidebarItem(SettingsSection::behavior));
+    const QPoint onTile = window.sidebar()->viewport()->mapTo(&window, QPoint(chosen.left() + 3, chosen.center().y()));
+    EXPECT_EQ(QColor(shown.pixel(onTile)).name(), settingsBrandColor().name());
+    EXPECT_EQ(window.sidebarItem(SettingsSection::behavior)->font().weight(), QFont::DemiBold);
+    EXPECT_EQ(window.sidebarItem(SettingsSection::general)->font().weight(), QFont::Normal);
+}
+
 TEST(SettingsSearch, TheSidebarShowsOnlyFoundPagesAndKeepsOneOfThemOpen)
 {
     test::DockStoreTestWorld world;

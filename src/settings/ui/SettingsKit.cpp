@@ -97,6 +97,9 @@ SettingsPage::SettingsPage(QWidget* parent) : QScrollArea(parent)
     outer->addWidget(column, 1);
     outer->addStretch(0);
     setWidget(canvas);
+    // No background of its own: the window's canvas shows through.
+    canvas->setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
 }
 
 void SettingsPage::add(QWidget* block) { m_column->insertWidget(m_column->count() - 1, block); }

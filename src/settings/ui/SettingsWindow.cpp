@@ -19,6 +19,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QListWidget>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
@@ -28,6 +29,32 @@
 #include <algorithm>
 
 namespace morvick {
+
+void SettingsWindow::styleSidebar()
+{
+    // Rows on a rounded tile: gold with ink when chosen, a faint tint under
+    // the pointer; the column itself is painted by the window.
+    QColor hover = palette().color(QPalette::WindowText);
+    hover.setAlphaF(0.05f);
+    m_sidebar->setStyleSheet(
+        QStringLiteral("QListWidget#SettingsSidebar { background: transparent; border: none; outline: none; }"
+                       "QListWidget#SettingsSidebar::item { padding: 5px 8px; border-radius: 10px; }"
+                       "QListWidget#SettingsSidebar::item:selected { background: %1; color: %2; }"
+                       "QListWidget#SettingsSidebar::item:hover:!selected:enabled { background: %3; }")
+            .arg(settingsBrandColor().name(), settingsBrandInk().name(), hover.name(QColor::HexArgb)));
+}
+
+void SettingsWindow::paintEvent(QPaintEvent*)
+{
+    // The canvas behind the pages, and the sidebar's colour from the window's
+    // left edge to halfway between the sidebar and the pages, top to bottom.
+    const SettingsPalette colours = SettingsPalette::of(this);
+    QPainter painter(this);
+    painter.fillRect(rect(), colours.canvas);
+    const int spacing = layout() ? std::max(0, layout()->spacing()) : 0;
+    const int edge = m_sidebar->geometry().right() + 1 + spacing / 2;
+    painter.fillRect(QRect(0, 0, edge, height()), colours.sidebar);
+}
 
 QFont SettingsWindow::headerTitleFont(const QFont& base)
 {
@@ -67,7 +94,12 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
                                            "QLineEdit#SettingsSearch:focus { border-color: %1; }")
                                 .arg(settingsBrandColor().name()));
     m_sidebar = new QListWidget(this);
+    m_sidebar->setObjectName(QStringLiteral("SettingsSidebar"));
     m_sidebar->setFixedWidth(220);
+    m_sidebar->setFrameShape(QFrame::NoFrame);
+    m_sidebar->setSpacing(1);
+    m_sidebar->viewport()->setAutoFillBackground(false);
+    styleSidebar();
     m_sectionItems.resize(allSettingsSections().size());
     const QList<QList<SettingsSection>> grouped = {
         {SettingsSection::general},
@@ -521,6 +553,13 @@ void SettingsWindow::showSelection()
     const SettingsSection section = m_navigation.selection();
     if (m_sidebar->currentItem() != sidebarItem(section))
         m_sidebar->setCurrentItem(sidebarItem(section));
+    // The chosen page's name in semibold, the others regular, all at 13 pt.
+    for (QListWidgetItem* item : std::as_const(m_sectionItems)) {
+        QFont font = m_sidebar->font();
+        font.setPointSizeF(13);
+        font.setWeight(item == sidebarItem(section) ? QFont::DemiBold : QFont::Normal);
+        item->setFont(font);
+    }
     m_title->setText(title(section));
     m_subtitle->setText(subtitle(section));
     m_headerTile->setSymbol(symbolName(section));
@@ -554,8 +593,10 @@ void SettingsWindow::changeEvent(QEvent* event)
     // Light or dark: the buttons follow.
     if (event->type() == QEvent::PaletteChange) {
         const QString sheet = settingsActionStyleSheet(this);
-        if (sheet != styleSheet())
+        if (sheet != styleSheet()) {
             setStyleSheet(sheet);
+            styleSidebar();
+        }
     }
     QWidget::changeEvent(event);
 }

@@ -76,12 +76,14 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void styleSidebar();
     QWidget* buildGeneralPage();
     void buildPage(SettingsSection section);
     void addContent(QWidget* content);
