@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
+#include <QUrl>
 #include <cstdlib>
 #include <cstring>
 
@@ -673,6 +674,21 @@ QMap<QString, QString> answerFields(const QByteArray& line)
 }
 
 QMap<QString, QString> dockState(SessionProgram& dock) { return answerFields(dock.ask("state", "state")); }
+
+QString widgetTileValue(SessionProgram& dock, const QString& key)
+{
+    return QUrl::fromPercentEncoding(answerFields(dock.ask("widget-values", "widget-values")).value(key).toUtf8());
+}
+
+QRect widgetTileControl(SessionProgram& dock, const QString& key, const QString& name)
+{
+    const QStringList parts = answerFields(dock.ask("widget-controls " + key.toUtf8(), "widget-controls"))
+                                  .value(name)
+                                  .split(QLatin1Char(','));
+    if (parts.size() != 4)
+        return {};
+    return QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
+}
 
 QMap<QString, QRect> dockTiles(SessionProgram& dock)
 {

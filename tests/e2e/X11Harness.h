@@ -210,6 +210,12 @@ bool writeDockPreferences(const QString& home, const QByteArray& json, const QVa
 
 // The words of a "state" or "tiles" answer as key=value pairs.
 QMap<QString, QString> answerFields(const QByteArray& line);
+// What the live widget tile of `key` tells assistive technology
+// ("widget-values"), empty while it is not shown.
+QString widgetTileValue(SessionProgram& dock, const QString& key);
+// Where the control `name` of the live widget tile of `key` lies on the
+// screen ("widget-controls"), empty while it is not shown.
+QRect widgetTileControl(SessionProgram& dock, const QString& key, const QString& name);
 // What the dock's first panel shows ("state").
 QMap<QString, QString> dockState(SessionProgram& dock);
 // The dock's tiles as drawn, by key, on the root window ("tiles").
