@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev
   qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools libgl-dev
-  libssl-dev libsqlite3-dev libxml2-dev libplist-dev zlib1g-dev libicu-dev
+  libssl-dev libsqlite3-dev libxml2-dev libplist-dev zlib1g-dev
   libxcb1-dev libxcb-xinput-dev libxcb-xfixes0-dev libxcb-xtest0-dev libxkbcommon-dev libxkbcommon-x11-dev libxcb-xkb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
