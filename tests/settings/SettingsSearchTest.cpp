@@ -107,6 +107,11 @@ TEST(SettingsSearch, TheWindowPaintsItsSidebarCanvasAndChosenRow)
     AppLocalization localization(world.platform.defaults().standard(), world.platform.defaults().global());
     SettingsNavigation navigation(SettingsSection::behavior);
     SettingsWindow window(navigation, localization, world.platform.loginItem(), {});
+    // In the dark look, where the card's colour is no field's default.
+    QPalette dark = window.palette();
+    dark.setColor(QPalette::Window, QColor(30, 30, 32));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    window.setPalette(dark);
     window.resize(900, 700);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -115,6 +120,8 @@ TEST(SettingsSearch, TheWindowPaintsItsSidebarCanvasAndChosenRow)
     EXPECT_EQ(QColor(shown.pixel(1, shown.height() - 2)), colours.sidebar);
     EXPECT_EQ(QColor(shown.pixel(1, 1)), colours.sidebar) << "under the search field too";
     EXPECT_EQ(QColor(shown.pixel(shown.width() - 2, 1)), colours.canvas);
+    const QRect search = window.searchField()->geometry();
+    EXPECT_EQ(QColor(shown.pixel(search.left() + 6, search.center().y())), colours.card) << "the search on its tile";
     const QRect chosen = window.sidebar()->visualItemRect(window.sidebarItem(SettingsSection::behavior));
     const QPoint onTile = window.sidebar()->viewport()->mapTo(&window, QPoint(chosen.left() + 3, chosen.center().y()));
     EXPECT_EQ(QColor(shown.pixel(onTile)).name(), settingsBrandColor().name());

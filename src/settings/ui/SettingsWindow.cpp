@@ -32,6 +32,11 @@ namespace morvick {
 
 void SettingsWindow::styleSidebar()
 {
+    // The search on a card-coloured tile, with a gold ring while it has the keyboard.
+    m_search->setStyleSheet(QStringLiteral("QLineEdit#SettingsSearch { border: 1.5px solid transparent;"
+                                           " border-radius: 10px; padding: 5px 8px; background: %2; }"
+                                           "QLineEdit#SettingsSearch:focus { border-color: %1; }")
+                                .arg(settingsBrandColor().name(), SettingsPalette::of(this).card.name()));
     // Rows on a rounded tile: gold with ink when chosen, a faint tint under
     // the pointer; the column itself is painted by the window.
     QColor hover = palette().color(QPalette::WindowText);
@@ -88,11 +93,6 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
     m_search->setObjectName(QStringLiteral("SettingsSearch"));
     m_search->setClearButtonEnabled(true);
     m_search->setFixedWidth(220);
-    // A gold ring while the search has the keyboard.
-    m_search->setStyleSheet(QStringLiteral("QLineEdit#SettingsSearch { border: 1.5px solid transparent;"
-                                           " border-radius: 10px; padding: 5px 8px; background: palette(base); }"
-                                           "QLineEdit#SettingsSearch:focus { border-color: %1; }")
-                                .arg(settingsBrandColor().name()));
     m_sidebar = new QListWidget(this);
     m_sidebar->setObjectName(QStringLiteral("SettingsSidebar"));
     m_sidebar->setFixedWidth(220);
