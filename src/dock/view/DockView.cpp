@@ -1151,14 +1151,18 @@ QRegion DockView::drawnRegion() const
     if (m_shelfRegion.first != shelf)
         m_shelfRegion = {shelf, WindowTranslucency::roundedRegion(shelf, shelfRadius(shelf))};
     QRegion region = m_shelfRegion.second;
-    // A badge stands out of its tile's corner, a dot below it.
-    const double margin = std::ceil(m_content.iconSize * 0.25);
+    // What a tile draws beyond the shelf: its magnified face, its badge and
+    // its dot, each with the pixel its smoothed edge touches. Nothing wider:
+    // without a compositor every pixel of the region shows, and a blanket
+    // margin showed square corners of ground around the rounded shelf.
     for (const auto& node : m_nodes) {
         if (!node || node->slot.collapsed)
             continue;
-        const QRectF drawn = drawnFrame(*node);
+        const QRectF drawn = dirtyBounds(*node);
         if (!drawn.isEmpty())
-            region += drawn.adjusted(-margin, -margin, margin, margin).toAlignedRect();
+            region += drawn.adjusted(-1, -1, 1, 1).toAlignedRect();
+        if (node->dotOpacity > 0)
+            region += dotRect(*node).adjusted(-1, -1, 1, 1).toAlignedRect();
     }
     return region;
 }
