@@ -1726,6 +1726,10 @@ void X11Workspace::openURLs(const QList<QUrl>& urls, const QString& applicationP
                 handler.reset(g_app_info_get_default_for_type(type, FALSE));
         } else if (!url.scheme().isEmpty()) {
             handler.reset(g_app_info_get_default_for_uri_scheme(url.scheme().toUtf8().constData()));
+            // The Trash view is a place of the file managers (GVfs, KIO), which
+            // they open as a folder though few of them claim its scheme.
+            if (!handler && url.scheme() == QLatin1String("trash"))
+                handler.reset(g_app_info_get_default_for_type("inode/directory", FALSE));
         }
         const std::optional<QString> entryPath = desktopEntryPathOf(handler.get());
         if (!entryPath) {
