@@ -3034,6 +3034,14 @@
         <source>Are you sure you want to permanently erase the items in the Trash?</source>
         <translation>Tem certeza de que deseja apagar permanentemente os itens do lixo?</translation>
     </message>
+    <message>
+        <source>You can’t undo this action.</source>
+        <translation>Não é possível desfazer esta ação.</translation>
+    </message>
+    <message>
+        <source>Some items could not be deleted (%1). %2</source>
+        <translation>Alguns itens não puderam ser apagados (%1). %2</translation>
+    </message>
 </context>
 <context>
     <name>UserDefaults</name>
@@ -6112,6 +6120,21 @@
         <comment>Meeting widget</comment>
         <translation>%1 mensagens novas</translation>
     </message>
+    <message>
+        <source>%1 min</source>
+        <comment>Meeting duration</comment>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 hr</source>
+        <comment>Meeting duration</comment>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>%1 hr, %2 min</source>
+        <comment>Meeting duration</comment>
+        <translation>%1 h e %2 min</translation>
+    </message>
 </context>
 <context>
     <name>MeetingTile</name>
@@ -6928,6 +6951,37 @@
     <message>
         <source>The artwork download was cut short.</source>
         <translation>A transferência da capa foi interrompida.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::FinderFolderEditor</name>
+    <message>
+        <source>Add Folder…</source>
+        <translation>Adicionar pasta…</translation>
+    </message>
+    <message>
+        <source>Restore Defaults</source>
+        <translation>Restaurar padrões</translation>
+    </message>
+    <message>
+        <source>Up to %1 folders.</source>
+        <translation>Até %1 pastas.</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Mover para cima</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Mover para baixo</translation>
+    </message>
+    <message>
+        <source>Remove Folder</source>
+        <translation>Remover pasta</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Adicionar</translation>
     </message>
 </context>
 </TS>

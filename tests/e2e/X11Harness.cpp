@@ -654,15 +654,7 @@ bool startWithWidget(SessionProgram& dock, const QString& bundleIdentifier, cons
 
 QRect widgetControl(SessionProgram& dock, const QString& key, const QString& name)
 {
-    const QByteArray prefix = name.toUtf8() + '=';
-    for (const QByteArray& word : dock.ask("widget-controls " + key.toUtf8(), "widget-controls").split(' ')) {
-        if (!word.startsWith(prefix))
-            continue;
-        const QList<QByteArray> parts = word.mid(prefix.size()).split(',');
-        if (parts.size() == 4)
-            return QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
-    }
-    return {};
+    return answerRects(dock.ask("widget-controls " + key.toUtf8(), "widget-controls")).value(name);
 }
 
 QRect steadyWidgetControl(SessionProgram& dock, const QString& key, const QString& name, int timeoutMs)
@@ -755,24 +747,33 @@ QString widgetTileValue(SessionProgram& dock, const QString& key)
 
 QRect widgetTileControl(SessionProgram& dock, const QString& key, const QString& name)
 {
-    const QStringList parts = answerFields(dock.ask("widget-controls " + key.toUtf8(), "widget-controls"))
-                                  .value(name)
-                                  .split(QLatin1Char(','));
-    if (parts.size() != 4)
-        return {};
-    return QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
+    return widgetControl(dock, key, name);
 }
 
-QMap<QString, QRect> dockTiles(SessionProgram& dock)
+QMap<QString, QRect> answerRects(const QByteArray& line)
 {
-    QMap<QString, QRect> tiles;
-    const QMap<QString, QString> fields = answerFields(dock.ask("tiles", "tiles"));
+    QMap<QString, QRect> rects;
+    const QMap<QString, QString> fields = answerFields(line);
     for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
         const QStringList parts = it.value().split(QLatin1Char(','));
         if (parts.size() == 4)
-            tiles.insert(it.key(), QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt()));
+            rects.insert(it.key(), QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt()));
     }
-    return tiles;
+    return rects;
+}
+
+QMap<QString, QRect> dockTiles(SessionProgram& dock) { return answerRects(dock.ask("tiles", "tiles")); }
+
+std::optional<QString> storedItemNote(const SessionProgram& dock, const QString& id)
+{
+    const Result<PlistValue> domain = readPropertyListFile(SessionProgram::desktopPreferencesFile(dock.homeFolder()));
+    if (!domain)
+        return std::nullopt;
+    const auto bytes = domain->toDictionary().value_or(PlistDictionary{}).value(QStringLiteral("dock.itemConfigurations")).toData();
+    if (!bytes)
+        return std::nullopt;
+    const QJsonValue item = QJsonDocument::fromJson(*bytes).object().value(id);
+    return item.isObject() ? std::optional(item.toObject().value(QLatin1String("note")).toString()) : std::nullopt;
 }
 
 bool stateReaches(SessionProgram& dock, const char* key, const QString& value, int timeoutMs)
