@@ -1,10 +1,10 @@
 #include "settings/ui/SettingsKit.h"
+#include "SettingsIconTheme.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -84,14 +84,7 @@ TEST(SettingsKit, ASliderShowsItsEndMarksBesideIt)
     row.show();
     EXPECT_FALSE(row.lowMark()->isVisible()) << "no marks until the page gives them";
     // A theme that holds the symbol only in its one-colour form.
-    const QString theme = QIcon::themeName();
-    const QStringList paths = QIcon::themeSearchPaths();
-    auto restore = qScopeGuard([&] {
-        QIcon::setThemeSearchPaths(paths);
-        QIcon::setThemeName(theme);
-    });
-    QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});
-    QIcon::setThemeName(QStringLiteral("Adwaita"));
+    const test::InstalledIconTheme gnome(QStringLiteral("Adwaita"));
     if (QIcon::fromTheme(QStringLiteral("zoom-in-symbolic")).isNull())
         GTEST_SKIP() << "no Adwaita icon theme";
     row.setMarks(QStringLiteral("zoom-in"), 12, QStringLiteral("zoom-in"), 20);

@@ -9,6 +9,7 @@
 #include "settings/ui/IntegrationPermissionsView.h"
 #include "settings/ui/NoticesSettingsPage.h"
 #include "settings/ui/SettingsKit.h"
+#include "SettingsIconTheme.h"
 #include "settings/ui/SettingsWindow.h"
 #include "settings/ui/SettingsWindowController.h"
 #include "support/TestSupport.h"
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -105,14 +105,7 @@ TEST(SettingsSearch, ComparesTheShownWordsByTheInterfaceLanguagesRules)
 TEST(SettingsSearch, TheWindowPaintsItsSidebarCanvasAndChosenRow)
 {
     // A theme with the pages' symbols (GNOME's, in their one-colour form).
-    const QString theme = QIcon::themeName();
-    const QStringList paths = QIcon::themeSearchPaths();
-    auto restore = qScopeGuard([&] {
-        QIcon::setThemeSearchPaths(paths);
-        QIcon::setThemeName(theme);
-    });
-    QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});
-    QIcon::setThemeName(QStringLiteral("Adwaita"));
+    const test::InstalledIconTheme gnome(QStringLiteral("Adwaita"));
     test::DockStoreTestWorld world;
     AppLocalization localization(world.platform.defaults().standard(), world.platform.defaults().global());
     SettingsNavigation navigation(SettingsSection::behavior);
