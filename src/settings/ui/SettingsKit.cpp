@@ -534,15 +534,36 @@ QPushButton:flat:pressed { background-color: %17; }
 
 QWidget* makeGrantedLabel(const QString& title)
 {
-    auto* label = new QLabel(QStringLiteral("✓ ") + title);
-    QFont font = label->font();
+    auto* granted = new QWidget;
+    auto* layout = new QHBoxLayout(granted);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    auto* text = new QLabel(title, granted);
+    QFont font = text->font();
     font.setPointSizeF(11);
     font.setWeight(QFont::Medium);
-    label->setFont(font);
-    QPalette palette = label->palette();
+    text->setFont(font);
+    QPalette palette = text->palette();
     palette.setColor(QPalette::WindowText, settingsBrandColor());
-    label->setPalette(palette);
-    return label;
+    text->setPalette(palette);
+    // A check mark in the brand colour before the word; a drawn one where the
+    // theme has no such symbol.
+    auto* mark = new QLabel(granted);
+    const int side = QFontMetrics(font).height() - 2;
+    const QPixmap symbol = settingsTintedSymbol(QStringLiteral("emblem-ok"), settingsBrandColor(), side,
+                                                granted->devicePixelRatioF());
+    if (symbol.isNull()) {
+        mark->setText(QStringLiteral("✓"));
+        mark->setFont(font);
+        mark->setPalette(palette);
+    } else {
+        mark->setPixmap(symbol);
+    }
+    mark->setAccessibleName(QString());
+    layout->addWidget(mark, 0, Qt::AlignVCenter);
+    layout->addWidget(text, 0, Qt::AlignVCenter);
+    granted->setAccessibleName(title);
+    return granted;
 }
 
 } // namespace morvick
