@@ -6094,21 +6094,6 @@
         <translation>Acaba de empezar</translation>
     </message>
     <message>
-        <source>%1 min</source>
-        <comment>Meeting duration</comment>
-        <translation>%1 min</translation>
-    </message>
-    <message>
-        <source>%1 hr</source>
-        <comment>Meeting duration</comment>
-        <translation>%1 h</translation>
-    </message>
-    <message>
-        <source>%1 hr, %2 min</source>
-        <comment>Meeting duration</comment>
-        <translation>%1 h y %2 min</translation>
-    </message>
-    <message>
         <source>New messages</source>
         <comment>Meeting widget</comment>
         <translation>Mensajes nuevos</translation>

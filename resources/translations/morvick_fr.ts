@@ -6094,21 +6094,6 @@
         <translation>Vient de commencer</translation>
     </message>
     <message>
-        <source>%1 min</source>
-        <comment>Meeting duration</comment>
-        <translation>%1 min</translation>
-    </message>
-    <message>
-        <source>%1 hr</source>
-        <comment>Meeting duration</comment>
-        <translation>%1 h</translation>
-    </message>
-    <message>
-        <source>%1 hr, %2 min</source>
-        <comment>Meeting duration</comment>
-        <translation>%1 h %2 min</translation>
-    </message>
-    <message>
         <source>New messages</source>
         <comment>Meeting widget</comment>
         <translation>Nouveaux messages</translation>

@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 #include <QThread>
+#include <QUrl>
 #include <cstdlib>
 #include <cstring>
 
@@ -675,6 +676,16 @@ QMap<QString, QString> answerFields(const QByteArray& line)
 }
 
 QMap<QString, QString> dockState(SessionProgram& dock) { return answerFields(dock.ask("state", "state")); }
+
+QString widgetTileValue(SessionProgram& dock, const QString& key)
+{
+    return QUrl::fromPercentEncoding(answerFields(dock.ask("widget-values", "widget-values")).value(key).toUtf8());
+}
+
+QRect widgetTileControl(SessionProgram& dock, const QString& key, const QString& name)
+{
+    return answerRects(dock.ask("widget-controls " + key.toUtf8(), "widget-controls")).value(name);
+}
 
 QMap<QString, QRect> answerRects(const QByteArray& line)
 {

@@ -216,6 +216,12 @@ QMap<QString, QRect> answerRects(const QByteArray& line);
 // The note the dock keeps for its item `id` in its saved preferences; none
 // while nothing is stored for the item.
 std::optional<QString> storedItemNote(const SessionProgram& dock, const QString& id);
+// What the live widget tile of `key` tells assistive technology
+// ("widget-values"), empty while it is not shown.
+QString widgetTileValue(SessionProgram& dock, const QString& key);
+// Where the control `name` of the live widget tile of `key` lies on the
+// screen ("widget-controls"), empty while it is not shown.
+QRect widgetTileControl(SessionProgram& dock, const QString& key, const QString& name);
 // What the dock's first panel shows ("state").
 QMap<QString, QString> dockState(SessionProgram& dock);
 // The dock's tiles as drawn, by key, on the root window ("tiles").

@@ -13,34 +13,6 @@ namespace {
 
 constexpr int xcodeTileStartTimeoutMs = 30000;
 
-// The key=value words of one answer line.
-QMap<QString, QByteArray> xcodeAnswerWords(const QByteArray& answer)
-{
-    QMap<QString, QByteArray> words;
-    for (const QByteArray& word : answer.split(' ')) {
-        const qsizetype equals = word.indexOf('=');
-        if (equals > 0)
-            words.insert(QString::fromUtf8(word.left(equals)), word.mid(equals + 1));
-    }
-    return words;
-}
-
-// What the tile of `key` tells assistive technology, empty when it is not shown.
-QString xcodeTileValue(SessionProgram& dock, const QString& key)
-{
-    return QUrl::fromPercentEncoding(xcodeAnswerWords(dock.ask("widget-values", "widget-values")).value(key));
-}
-
-// Where the tile's control `name` lies on the screen, empty when it is not shown.
-QRect xcodeTileControl(SessionProgram& dock, const QString& key, const QString& name)
-{
-    const QByteArray rect = xcodeAnswerWords(dock.ask("widget-controls " + key.toUtf8(), "widget-controls")).value(name);
-    const QList<QByteArray> parts = rect.split(',');
-    if (parts.size() != 4)
-        return {};
-    return QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
-}
-
 TEST(X11XcodeTile, ItsBuildButtonBuildsInXcodeAndTheTileFollows)
 {
     if (const std::optional<QString> missing = X11Session::unavailable())
@@ -64,8 +36,8 @@ TEST(X11XcodeTile, ItsBuildButtonBuildsInXcodeAndTheTileFollows)
     ASSERT_TRUE(eventually(
         [&] {
             eventually([] { return false; }, 150);
-            before = std::exchange(build, xcodeTileControl(dock, key, QStringLiteral("build")));
-            return !build.isEmpty() && build == before && xcodeTileValue(dock, key).endsWith(QStringLiteral("Ready"));
+            before = std::exchange(build, widgetTileControl(dock, key, QStringLiteral("build")));
+            return !build.isEmpty() && build == before && widgetTileValue(dock, key).endsWith(QStringLiteral("Ready"));
         },
         xcodeTileStartTimeoutMs)) << dock.ask("widget-controls " + key.toUtf8(), "widget-controls").toStdString() << "\n"
                                   << dock.ask("widget-values", "widget-values").toStdString();
@@ -80,14 +52,14 @@ TEST(X11XcodeTile, ItsBuildButtonBuildsInXcodeAndTheTileFollows)
     QString value;
     EXPECT_TRUE(eventually(
         [&] {
-            value = xcodeTileValue(dock, key);
+            value = widgetTileValue(dock, key);
             return value.contains(QStringLiteral("Building")) || value.contains(QStringLiteral("Build succeeded"));
         },
         changeTimeoutMs))
         << value.toStdString() << " after a click at " << build.center().x() << "," << build.center().y();
     // The button acted on its own: the tile's card did not open.
     const QByteArray state = dock.ask("state", "state");
-    EXPECT_EQ(xcodeAnswerWords(state).value(QStringLiteral("card")), "0") << state.toStdString();
+    EXPECT_EQ(answerFields(state).value(QStringLiteral("card")), QStringLiteral("0")) << state.toStdString();
 }
 
 } // namespace

@@ -396,7 +396,8 @@ MeetingService& DockStore::meetings()
             m_noAudioProcesses = std::make_unique<NoAudioProcesses>();
         AudioProcesses& audio = m_deps.audioProcesses ? *m_deps.audioProcesses : *m_noAudioProcesses;
         m_meetings = std::make_unique<MeetingService>(MeetingService::Dependencies{m_deps.notificationCenter, audio,
-            m_deps.accessibility, m_deps.keyEvents, m_deps.scheduler, m_deps.gate, m_deps.processTable});
+            m_deps.accessibility, m_deps.keyEvents, m_deps.scheduler, m_deps.gate, m_deps.processTable,
+            m_deps.windowList});
         emit serviceMade(m_meetings.get());
     }
     return *m_meetings;
