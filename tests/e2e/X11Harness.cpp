@@ -642,6 +642,69 @@ QString SessionProgram::desktopPreferencesFile(const QString& home)
     return home + QStringLiteral("/config/morvick/app.morvick.Morvick.plist");
 }
 
+bool startWithWidget(SessionProgram& dock, const QString& bundleIdentifier, const QString& widget)
+{
+    const QJsonObject configurations{{bundleIdentifier, QJsonObject{{QStringLiteral("widget"), widget}}}};
+    const QVariantMap preferences{{"onboarding.automaticDockImportCompleted", true},
+                                  {"onboarding.folderImportCompleted", true},
+                                  {"dock.itemConfigurations", QJsonDocument(configurations).toJson(QJsonDocument::Compact)}};
+    return writeDockPreferences(dock.homeFolder(), R"({"magnification":false})", preferences)
+        && dock.start(QStringLiteral(MORVICK_BINARY));
+}
+
+QRect widgetControl(SessionProgram& dock, const QString& key, const QString& name)
+{
+    return answerRects(dock.ask("widget-controls " + key.toUtf8(), "widget-controls")).value(name);
+}
+
+QRect steadyWidgetControl(SessionProgram& dock, const QString& key, const QString& name, int timeoutMs)
+{
+    QRect control, before;
+    const bool steady = eventually(
+        [&] {
+            eventually([] { return false; }, 150);
+            before = std::exchange(control, widgetControl(dock, key, name));
+            return !control.isEmpty() && control == before;
+        },
+        timeoutMs);
+    return steady ? control : QRect();
+}
+
+bool holdSinks(X11Session& session, SessionProgram& dock, const QRect& control, QImage* resting)
+{
+    session.roundTrip();
+    if (!session.syncWindowManager() || !dock.sync())
+        return false;
+    approach(session, control.center());
+    if (!dock.sync())
+        return false;
+    std::optional<QImage> atRest;
+    if (!eventually([&] { return (atRest = session.screenImage(control)).has_value(); }) || symbolInk(*atRest) == 0)
+        return false;
+    if (resting)
+        *resting = *atRest;
+    session.pressButton(1);
+    return eventually([&] {
+        const std::optional<QImage> held = session.screenImage(control);
+        return held && symbolInk(*held) < symbolInk(*atRest) * 0.9;
+    }, changeTimeoutMs);
+}
+
+qint64 symbolInk(const QImage& image)
+{
+    if (image.isNull())
+        return 0;
+    const QRgb surface = image.pixel(0, 0);
+    qint64 ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            ink += std::abs(qRed(pixel) - qRed(surface)) + std::abs(qGreen(pixel) - qGreen(surface))
+                + std::abs(qBlue(pixel) - qBlue(surface));
+        }
+    return ink;
+}
+
 bool writeDockPreferences(const QString& home, const QByteArray& json, const QVariantMap& more)
 {
     // The first-run window would take the keyboard and cover the desktop: these
@@ -684,7 +747,7 @@ QString widgetTileValue(SessionProgram& dock, const QString& key)
 
 QRect widgetTileControl(SessionProgram& dock, const QString& key, const QString& name)
 {
-    return answerRects(dock.ask("widget-controls " + key.toUtf8(), "widget-controls")).value(name);
+    return widgetControl(dock, key, name);
 }
 
 QMap<QString, QRect> answerRects(const QByteArray& line)

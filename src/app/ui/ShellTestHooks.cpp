@@ -314,7 +314,8 @@ QByteArray describeWidgetValues(const AppDelegate& delegate)
 }
 
 // "widget-controls KEY …": the named controls of the live widget tile KEY of
-// the first dock, as name=x,y,w,h words on the screen (the tile at rest).
+// the first dock, as name=x,y,w,h words on the screen (the tile at rest),
+// then hovered=NAME for the one the pointer rests on, if any.
 QByteArray describeWidgetControls(const AppDelegate& delegate, const QString& key)
 {
     QByteArray line = "widget-controls";
@@ -326,6 +327,8 @@ QByteArray describeWidgetControls(const AppDelegate& delegate, const QString& ke
         const QRect global(view->mapToGlobal(rect.topLeft().toPoint()), rect.size().toSize());
         line += ' ' + name.toUtf8() + '=' + rectText(global);
     }
+    if (!node->hoveredControl.isEmpty())
+        line += " hovered=" + node->hoveredControl.toUtf8();
     return line;
 }
 

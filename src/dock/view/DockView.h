@@ -426,6 +426,8 @@ private:
     void applyContent(const DockPanelContent& content);
     bool stepIconSize(double timestamp);
     void rebuildFaces();
+    // Tells the shared cache of magnified faces what a sweep over this dock needs.
+    void updateFaceCacheShare();
     void layoutNodes();
     void applyWave();
     // Repaints where the shelf was drawn and where it is drawn now.
@@ -500,7 +502,7 @@ private:
     bool showSideBySide() const;
     void updateTimeline();
     DockWidgetView::Face widgetFace(const DockApplication& application, DockWidgetKind kind,
-                                    const std::shared_ptr<DockWidgetView::LiveState>& state) const;
+                                    const std::shared_ptr<DockWidgetView::LiveState>& state, double tileWidth) const;
     // Gives the tile the state of its widget kind, dropping the old kind's.
     void keepLiveState(DockTileNode& node, std::optional<DockWidgetKind> kind);
     void syncPreviewCard();

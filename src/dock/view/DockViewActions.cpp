@@ -622,7 +622,7 @@ void DockView::openTile(int index, Qt::KeyboardModifiers modifiers, std::optiona
             // button (and a Command-click), which open the application.
             bool opens = modifiers.testFlag(Qt::MetaModifier);
             if (!opens && at) {
-                DockWidgetView::Face face = widgetFace(application, *kind, tile->liveState);
+                DockWidgetView::Face face = widgetFace(application, *kind, tile->liveState, tile->frame.width());
                 face.iconSize = m_content.iconSize * viewScale();
                 opens = DockWidgetView::hitTest(widgetContent(*tile), face, *at) == DockWidgetView::Hit::openApplication;
             }
@@ -704,7 +704,7 @@ void DockView::openShortcut(const DockShortcut& shortcut)
 void DockView::openTrash()
 {
     DockShortcut trash;
-    trash.url = QUrl::fromLocalFile(m_deps.store.trash().homeFolder());
+    trash.url = m_deps.store.trash().viewURL();
     trash.name = tr("Trash", "Dock item");
     trash.isFolder = true;
     m_deps.store.openShortcut(trash);
@@ -780,15 +780,7 @@ QMenu* DockView::menuForTile(std::optional<int> index)
                 if (!weak)
                     return;
                 weak->trash().confirmAndEmpty(
-                    [alerts](const QString& question) {
-                        if (!alerts)
-                            return false;
-                        AlertRequest request;
-                        request.messageText = question;
-                        request.buttons = {QCoreApplication::translate("TrashService", "Empty Trash"),
-                                           QCoreApplication::translate("TrashService", "Cancel")};
-                        return alerts->runModal(request) == 0;
-                    },
+                    [alerts](const AlertRequest& question) { return alerts && alerts->runModal(question) == 0; },
                     announce);
             },
             &m_deps.interaction);
@@ -917,7 +909,8 @@ void DockView::syncCards()
             if (!self)
                 return nullptr;
             return new ClipboardHistoryCard(
-                ClipboardHistoryCard::Dependencies{self->m_deps.store.clipboard(), self->m_deps.store.clipboardPaste()});
+                ClipboardHistoryCard::Dependencies{self->m_deps.store.clipboard(), self->m_deps.store.clipboardPaste(),
+                                                   {}, {}, &self->m_deps.store.images()});
         });
 
     // The window previews of a running application.

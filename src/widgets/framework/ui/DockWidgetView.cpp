@@ -197,7 +197,8 @@ bool Face::operator==(const Face& other) const
                 && transition->settingsActionsFrom == other.transition->settingsActionsFrom
                 && transition->progress == other.transition->progress
                 && transition->elapsed == other.transition->elapsed
-                && transition->appearing == other.transition->appearing))
+                && transition->appearing == other.transition->appearing
+                && transition->timeFrom == other.transition->timeFrom))
         && (live == other.live || (live && other.live && live->sameAs(*other.live)));
 }
 

@@ -104,6 +104,12 @@ public:
     // How often the face is built again while the dock shows: a clock's
     // minute, say; none for faces that change only with their service.
     virtual std::optional<double> timelineInterval() const { return std::nullopt; }
+    // The same for a tile drawn `width` points wide at `backingScale` device
+    // pixels a point, for faces that move on one device pixel at a time.
+    virtual std::optional<double> timelineIntervalFor(double /*width*/, double /*backingScale*/) const
+    {
+        return timelineInterval();
+    }
     // What the pointer resting at `point` explains (a control's tooltip).
     virtual QString toolTipAt(const QRectF&, const Face&, const QPointF&) const { return {}; }
     // How long a change from `earlier` to this content plays (ease-out),
@@ -129,6 +135,8 @@ struct FaceTransition {
     double elapsed = 0;
     // The content comes into view (no earlier content stands behind it).
     bool appearing = false;
+    // The timeline entry the earlier content showed.
+    QDateTime timeFrom;
 };
 
 struct Face {
