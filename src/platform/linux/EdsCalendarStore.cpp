@@ -308,6 +308,11 @@ struct EdsCalendarStore::Impl {
 
 bool EdsCalendarStore::isAvailable(GSettingsSchemaSource* schemas)
 {
+    return isAvailable(QDBusConnection::sessionBus(), schemas);
+}
+
+bool EdsCalendarStore::isAvailable(const QDBusConnection& connection, GSettingsSchemaSource* schemas)
+{
     // The registry and the calendar client open these settings and abort
     // when one is missing (XDG_DATA_DIRS without the system's data folder).
     GSettingsSchemaSource* source = schemas ? schemas : g_settings_schema_source_get_default();
@@ -317,7 +322,7 @@ bool EdsCalendarStore::isAvailable(GSettingsSchemaSource* schemas)
             return false;
         g_settings_schema_unref(schema);
     }
-    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    QDBusConnectionInterface* bus = connection.interface();
     if (!bus)
         return false;
     const QString name = QString::fromLatin1(registryBusName);
