@@ -66,8 +66,9 @@ public:
         m_store.calendar().requestAccess();
     }
     void requestRemindersAccess() override { m_store.reminders().requestAccess(); }
-    void connectBrowser(const QString&) override {}
-    void connectMediaPlayer(const QString&) override {}
+    // Consent was just given on the Integrations page: nothing more to ask.
+    void connectBrowser(const QString& bundleIdentifier) override { m_store.browsers().connect(bundleIdentifier, false); }
+    void connectMediaPlayer(const QString& bundleIdentifier) override { m_store.media().connect(bundleIdentifier, false); }
     void refreshXcode(std::function<void()> done) override { m_store.xcode().refresh(false, true, std::move(done)); }
 
 private:
@@ -183,7 +184,8 @@ void DockStore::createServices()
             [&workspace](const QString& id) {
                 const auto front = workspace.frontmostApplication();
                 return front && !id.isEmpty() && front->bundleIdentifier == id;
-            }});
+            },
+            m_automationPermission.get()});
     }
     m_appActions = std::make_unique<ApplicationActionService>(ApplicationActionService::Dependencies{
         m_deps.notificationCenter, m_deps.accessibility, m_deps.keyEvents, m_deps.scriptHost,
@@ -405,7 +407,8 @@ MeetingService& DockStore::meetings()
             m_noAudioProcesses = std::make_unique<NoAudioProcesses>();
         AudioProcesses& audio = m_deps.audioProcesses ? *m_deps.audioProcesses : *m_noAudioProcesses;
         m_meetings = std::make_unique<MeetingService>(MeetingService::Dependencies{m_deps.notificationCenter, audio,
-            m_deps.accessibility, m_deps.keyEvents, m_deps.scheduler, m_deps.gate, m_deps.processTable});
+            m_deps.accessibility, m_deps.keyEvents, m_deps.scheduler, m_deps.gate, m_deps.processTable,
+            m_deps.windowList});
         emit serviceMade(m_meetings.get());
     }
     return *m_meetings;

@@ -351,6 +351,9 @@ public:
     QList<QUrl> finderFolders(const DockApplication& application) const;
     // The user's home folder, as the store's file facilities know it.
     QString homeFolder() const;
+    // The icons the store draws its items with, for views of its folders.
+    Images& images() const { return m_deps.images; }
+    const Files& files() const { return m_deps.files; }
     void setFinderFolders(const DockApplication& application, const QList<QUrl>& folders);
     void setSettingsActions(const DockApplication& application, const QList<SystemSettingsAction>& actions);
     void cardDidOpen(const DockApplication& application);

@@ -32,12 +32,15 @@ public:
     void follow(const DockApplication& application);
     void noteClick();
     const std::optional<QDateTime>& lastClick() const { return m_lastClick; }
+    // The system asks for less motion (as the dock the tile stands in knows).
+    bool reduceMotion() const;
 
 private:
     void failuresChanged();
 
     QUuid m_token = QUuid::createUuid();
     QPointer<DockStore> m_store;
+    QPointer<DockInteractionState> m_interaction;
     QPointer<MeetingService> m_service;
     std::unique_ptr<QObject> m_watch;
     std::optional<QString> m_applicationID;
@@ -94,6 +97,7 @@ public:
     QString accessibilityValue() const override;
     QList<Action> actions() const override;
     std::function<void()> controlAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
+    QList<std::pair<QString, QRectF>> controlRects(const QRectF& body, const DockWidgetView::Face& face) const override;
     QString toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
     // A turning pending ring redraws 30 times a second; otherwise a call's
     // duration is checked every second (it changes on its own minute), the
