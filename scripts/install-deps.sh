@@ -15,7 +15,7 @@ packages=(
   libglib2.0-dev libpulse-dev libxcb-composite0-dev libxcb-shm0-dev
   dbus-daemon python3-dbusmock pulseaudio xterm x11-apps xdotool curl
   libecal2.0-dev evolution-data-server gnome-calendar pavucontrol
-  libsecret-1-dev gnome-keyring xclip
+  libsecret-1-dev gnome-keyring xclip libicu-dev
 )
 missing=()
 for p in "${packages[@]}"; do

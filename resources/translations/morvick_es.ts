@@ -166,6 +166,10 @@
         <source>The browser could not select this tab.</source>
         <translation>El navegador no pudo seleccionar esta pestaña.</translation>
     </message>
+    <message>
+        <source>Enable this browser in Integrations to read its tabs.</source>
+        <translation>Activa este navegador en Integraciones para leer sus pestañas.</translation>
+    </message>
 </context>
 <context>
     <name>BrowserTile</name>
@@ -6102,21 +6106,6 @@
         <translation>Acaba de empezar</translation>
     </message>
     <message>
-        <source>%1 min</source>
-        <comment>Meeting duration</comment>
-        <translation>%1 min</translation>
-    </message>
-    <message>
-        <source>%1 hr</source>
-        <comment>Meeting duration</comment>
-        <translation>%1 h</translation>
-    </message>
-    <message>
-        <source>%1 hr, %2 min</source>
-        <comment>Meeting duration</comment>
-        <translation>%1 h y %2 min</translation>
-    </message>
-    <message>
         <source>New messages</source>
         <comment>Meeting widget</comment>
         <translation>Mensajes nuevos</translation>
@@ -6130,6 +6119,21 @@
         <source>%1 new messages</source>
         <comment>Meeting widget</comment>
         <translation>%1 mensajes nuevos</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <comment>Meeting duration</comment>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 hr</source>
+        <comment>Meeting duration</comment>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>%1 hr, %2 min</source>
+        <comment>Meeting duration</comment>
+        <translation>%1 h y %2 min</translation>
     </message>
 </context>
 <context>
@@ -6940,6 +6944,13 @@
     <message>
         <source>Animates minimizing a window into its app icon. Requires Accessibility and Screen Recording.</source>
         <translation>Anima la minimización de una ventana hacia el icono de su app. Requiere Accesibilidad y Grabación de pantalla.</translation>
+    </message>
+</context>
+<context>
+    <name>MediaArtwork</name>
+    <message>
+        <source>The artwork download was cut short.</source>
+        <translation>La descarga de la carátula se interrumpió.</translation>
     </message>
 </context>
 <context>

@@ -166,6 +166,10 @@
         <source>The browser could not select this tab.</source>
         <translation>Le navigateur n’a pas pu sélectionner cet onglet.</translation>
     </message>
+    <message>
+        <source>Enable this browser in Integrations to read its tabs.</source>
+        <translation>Activez ce navigateur dans Intégrations pour lire ses onglets.</translation>
+    </message>
 </context>
 <context>
     <name>BrowserTile</name>
@@ -6102,21 +6106,6 @@
         <translation>Vient de commencer</translation>
     </message>
     <message>
-        <source>%1 min</source>
-        <comment>Meeting duration</comment>
-        <translation>%1 min</translation>
-    </message>
-    <message>
-        <source>%1 hr</source>
-        <comment>Meeting duration</comment>
-        <translation>%1 h</translation>
-    </message>
-    <message>
-        <source>%1 hr, %2 min</source>
-        <comment>Meeting duration</comment>
-        <translation>%1 h %2 min</translation>
-    </message>
-    <message>
         <source>New messages</source>
         <comment>Meeting widget</comment>
         <translation>Nouveaux messages</translation>
@@ -6130,6 +6119,21 @@
         <source>%1 new messages</source>
         <comment>Meeting widget</comment>
         <translation>%1 nouveaux messages</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <comment>Meeting duration</comment>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 hr</source>
+        <comment>Meeting duration</comment>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>%1 hr, %2 min</source>
+        <comment>Meeting duration</comment>
+        <translation>%1 h %2 min</translation>
     </message>
 </context>
 <context>
@@ -6940,6 +6944,13 @@
     <message>
         <source>Animates minimizing a window into its app icon. Requires Accessibility and Screen Recording.</source>
         <translation>Anime la réduction d’une fenêtre dans l’icône de son app. Nécessite Accessibilité et Enregistrement de l’écran.</translation>
+    </message>
+</context>
+<context>
+    <name>MediaArtwork</name>
+    <message>
+        <source>The artwork download was cut short.</source>
+        <translation>Le téléchargement de la pochette a été interrompu.</translation>
     </message>
 </context>
 <context>

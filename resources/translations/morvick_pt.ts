@@ -166,6 +166,10 @@
         <source>The browser could not select this tab.</source>
         <translation>O navegador não conseguiu selecionar esta aba.</translation>
     </message>
+    <message>
+        <source>Enable this browser in Integrations to read its tabs.</source>
+        <translation>Ative este navegador em Integrações para ler os seus separadores.</translation>
+    </message>
 </context>
 <context>
     <name>BrowserTile</name>
@@ -6102,21 +6106,6 @@
         <translation>Acabou de começar</translation>
     </message>
     <message>
-        <source>%1 min</source>
-        <comment>Meeting duration</comment>
-        <translation>%1 min</translation>
-    </message>
-    <message>
-        <source>%1 hr</source>
-        <comment>Meeting duration</comment>
-        <translation>%1 h</translation>
-    </message>
-    <message>
-        <source>%1 hr, %2 min</source>
-        <comment>Meeting duration</comment>
-        <translation>%1 h e %2 min</translation>
-    </message>
-    <message>
         <source>New messages</source>
         <comment>Meeting widget</comment>
         <translation>Novas mensagens</translation>
@@ -6130,6 +6119,21 @@
         <source>%1 new messages</source>
         <comment>Meeting widget</comment>
         <translation>%1 mensagens novas</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <comment>Meeting duration</comment>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 hr</source>
+        <comment>Meeting duration</comment>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>%1 hr, %2 min</source>
+        <comment>Meeting duration</comment>
+        <translation>%1 h e %2 min</translation>
     </message>
 </context>
 <context>
@@ -6940,6 +6944,13 @@
     <message>
         <source>Animates minimizing a window into its app icon. Requires Accessibility and Screen Recording.</source>
         <translation>Anima a minimização de uma janela para dentro do ícone da sua app. Requer Acessibilidade e Gravação do ecrã.</translation>
+    </message>
+</context>
+<context>
+    <name>MediaArtwork</name>
+    <message>
+        <source>The artwork download was cut short.</source>
+        <translation>A transferência da capa foi interrompida.</translation>
     </message>
 </context>
 <context>

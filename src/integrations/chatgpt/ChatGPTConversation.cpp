@@ -1,5 +1,7 @@
 #include "integrations/chatgpt/ChatGPTConversation.h"
 
+#include "integrations/claude_code/ClaudeCodeActivity.h"
+
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -189,7 +191,7 @@ QString ChatText::normalizedTitle(const QString& text)
             || matchesPhrase(tail, completedPhrases()))
             title = title.left(comma);
     }
-    return title.left(160);
+    return cutToCharacters(title, 160);
 }
 
 bool ChatText::isNavigationLabel(const QString& text)

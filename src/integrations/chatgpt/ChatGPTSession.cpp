@@ -113,6 +113,7 @@ void ChatGPTSession::setMonitoring(bool on)
     m_timer.cancel();
     stopWatching();
     invalidateReads();
+    cancelNavigation();
 }
 
 void ChatGPTSession::timerFired()
@@ -167,8 +168,12 @@ void ChatGPTSession::refresh()
     const int pid = application->pid;
     QPointer<ChatGPTSession> self(this);
     const quint64 rev = *revision;
+    m_readCancel = std::stop_source();
     m_reader.run<NativeChatSnapshot>(
-        this, [accessibility, gate, pid, tracked] { return ChatGPTWindowReader::read(*accessibility, pid, tracked, *gate); },
+        this,
+        [accessibility, gate, pid, tracked, cancel = m_readCancel.get_token()] {
+            return ChatGPTWindowReader::read(*accessibility, pid, tracked, *gate, cancel);
+        },
         [self, rev, pid](NativeChatSnapshot snapshot) {
             if (self)
                 self->apply(snapshot, rev, pid);
@@ -266,6 +271,8 @@ void ChatGPTSession::scheduleConfirmation()
 
 void ChatGPTSession::invalidateReads()
 {
+    // The running read stops where it is; its result would be dropped anyway.
+    m_readCancel.request_stop();
     ++m_generation;
     m_readGate.invalidate();
     m_tracker.clearReady();
@@ -273,8 +280,16 @@ void ChatGPTSession::invalidateReads()
     m_confirmation.cancel();
 }
 
+void ChatGPTSession::cancelNavigation()
+{
+    m_navigation.cancel();
+    m_navigationCancel.request_stop();
+    ++m_navigationRun;
+}
+
 void ChatGPTSession::resetConnection()
 {
+    cancelNavigation();
     stopWatching();
     invalidateReads();
     m_completionTask.cancel();
@@ -344,11 +359,10 @@ bool ChatGPTSession::select(const ChatGPTConversation& conversation)
 {
     if (m_deps.gate.suspended())
         return true;
-    m_navigation.cancel();
-    ++m_navigationRun;
+    cancelNavigation();
     const std::optional<RunningApplicationInfo> application = runningApplication();
     if (!application)
-        return false;
+        return connectApplication();
     set(m_error, std::optional<QString>());
     (void)m_deps.workspace.unhide(application->pid);
     (void)m_deps.workspace.activate(application->pid);
@@ -399,12 +413,17 @@ void ChatGPTSession::navigate(int pid, const ChatGPTConversation& wanted, std::o
 {
     const quint64 run = m_navigationRun;
     const double wait = attempt == 0 ? ChatGPTNavigation::firstWait : ChatGPTNavigation::retryWait;
+    if (attempt == 0)
+        m_navigationCancel = std::stop_source();
     m_navigation.replace(m_deps.scheduler.after(this, wait, [this, pid, wanted, known, attempt, run] {
         Accessibility* accessibility = &m_deps.accessibility;
         const DesktopActivityGate* gate = &m_deps.gate;
         QPointer<ChatGPTSession> self(this);
         m_reader.run<NativeChatSnapshot>(
-            this, [accessibility, gate, pid] { return ChatGPTWindowReader::read(*accessibility, pid, {}, *gate); },
+            this,
+            [accessibility, gate, pid, cancel = m_navigationCancel.get_token()] {
+                return ChatGPTWindowReader::read(*accessibility, pid, {}, *gate, cancel);
+            },
             [self, pid, wanted, known, attempt, run](NativeChatSnapshot snapshot) {
                 if (!self || run != self->m_navigationRun || self->m_deps.gate.suspended())
                     return;

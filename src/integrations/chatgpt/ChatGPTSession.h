@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 namespace morvick {
 
@@ -59,8 +60,8 @@ public:
     // One read now, or one more after the running one.
     void refresh();
     // Brings the application forward with this conversation open; says so
-    // in `error` when it cannot be found. False when the application does
-    // not run (nothing was done).
+    // in `error` when it cannot be found. When the application does not run
+    // it is connected instead (see connectApplication, whose answer this is).
     bool select(const ChatGPTConversation& conversation);
     // Opens the application, or brings it forward, and follows it from a
     // moment later. Without Accessibility trust it asks for it instead and
@@ -98,6 +99,7 @@ private:
     void apply(const NativeChatSnapshot& snapshot, quint64 revision, int pid);
     void resetConnection();
     void invalidateReads();
+    void cancelNavigation();
     void applicationActivated(const RunningApplicationInfo& application);
     void watch(int pid);
     void stopWatching();
@@ -126,6 +128,9 @@ private:
     ScopedTask m_navigation;
     ScopedTask m_connection;
     quint64 m_navigationRun = 0;
+    // Stop the window read on the worker when its result is no longer wanted.
+    std::stop_source m_readCancel;
+    std::stop_source m_navigationCancel;
     std::optional<int> m_pid;
     std::unique_ptr<NativeAppActivityWatch> m_watcher;
     std::optional<int> m_watcherPid;

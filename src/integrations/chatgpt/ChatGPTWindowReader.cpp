@@ -2,6 +2,8 @@
 
 #include "system/session/DesktopActivityGate.h"
 
+#include "integrations/claude_code/ClaudeCodeActivity.h"
+
 #include <QElapsedTimer>
 #include <QSet>
 #include <QUrl>
@@ -32,11 +34,17 @@ bool containsAny(const QString& text, std::initializer_list<const char*> words)
 // elements are never taken for one.
 struct ChatTreeRead {
     Accessibility& ax;
+    std::stop_token cancel;
     QElapsedTimer clock;
     QHash<AXElement, QList<AXValue>> values;
     QHash<AXElement, QList<AXElement>> children;
+    QHash<int, std::optional<QRectF>> windowFrames;
 
-    bool late() const { return clock.elapsed() >= qint64(ChatGPTWindowReader::budget * 1000); }
+    // Out of time, or no longer wanted: either way the read ends with what it has.
+    bool late() const
+    {
+        return cancel.stop_requested() || clock.elapsed() >= qint64(ChatGPTWindowReader::budget * 1000);
+    }
 
     const QList<AXValue>& of(const AXElement& element)
     {
@@ -73,6 +81,31 @@ struct ChatTreeRead {
         }
         return *found;
     }
+    std::optional<AXElement> parent(const AXElement& element) { return ax.element(element, QString::fromLatin1(morvick::ax::parent)); }
+    // Where the element is on the screen, when the application says.
+    std::optional<QRectF> frame(const AXElement& element)
+    {
+        const auto position = ax.copyAttributeValue(element, QString::fromLatin1(morvick::ax::position));
+        const auto size = ax.copyAttributeValue(element, QString::fromLatin1(morvick::ax::size));
+        if (!position || !size || !position->point() || !size->size())
+            return std::nullopt;
+        return QRectF(*position->point(), *size->size());
+    }
+    // Cards that are laid out but hidden (scrolled away, collapsed, zero
+    // height) stay in the tree; only what shows in the window counts. Where
+    // a frame is not told, the element is taken as shown.
+    bool visibleInWindow(const AXElement& element, int window, const QList<AXElement>& windows)
+    {
+        if (window < 0 || window >= windows.size())
+            return true;
+        auto known = windowFrames.find(window);
+        if (known == windowFrames.end())
+            known = windowFrames.insert(window, frame(windows[window]));
+        const std::optional<QRectF> own = frame(element);
+        if (!*known || !own)
+            return true;
+        return own->width() > 0 && own->height() > 0 && own->intersects(**known);
+    }
     QStringList texts(const AXElement& element)
     {
         QStringList list;
@@ -97,6 +130,15 @@ bool isSpinnerLike(const QString& role, const QStringList& classes)
     });
     return sized && classes.contains(QLatin1String("shrink-0")) && classes.contains(QLatin1String("items-center"))
            && classes.contains(QLatin1String("justify-center"));
+}
+
+const QStringList& answerTitles()
+{
+    static const QStringList list = {"submit", "submit answers", "send answers", "continue", "confirm", "allow",
+                                     "allow once", "allow this session", "approve", "run command", "accept",
+                                     "responder", "enviar", "enviar respostas", "continuar", "confirmar",
+                                     "permitir", "aprovar"};
+    return list;
 }
 
 bool hasRequestMarker(const QString& text)
@@ -163,12 +205,8 @@ ChatRowStatus rowStatus(ChatTreeRead& r, const AXElement& element, int depth, bo
     status.generating = role == QLatin1String("AXProgressIndicator") || (busy && anyMatches(workingPhrases()));
     const bool request = inRequest || hasRequestMarker(r.text(element, AxIdentifier));
     if (request && !r.isFalse(element, AxEnabled)) {
-        static const QStringList answers = {"submit", "submit answers", "send answers", "continue", "confirm", "allow",
-                                            "allow once", "allow this session", "approve", "run command", "accept",
-                                            "responder", "enviar", "enviar respostas", "continuar", "confirmar",
-                                            "permitir", "aprovar"};
         if (role == QLatin1String("AXTextField") || role == QLatin1String("AXTextArea")
-            || role == QLatin1String("AXRadioButton") || (role == QLatin1String("AXButton") && anyMatches(answers)))
+            || role == QLatin1String("AXRadioButton") || (role == QLatin1String("AXButton") && anyMatches(answerTitles())))
             status.needsAttention = true;
     }
     if (!status.needsAttention) {
@@ -207,6 +245,66 @@ QString descendantLabel(ChatTreeRead& r, const AXElement& element, int depth)
     return r.text(element, AxDescription);
 }
 
+// Whether a button titled only "Stop" sits in the message box: an ancestor
+// says "composer", or holds the text area close by. Stops at the window or the
+// page, whose every button would otherwise pass.
+bool isInsideComposer(ChatTreeRead& r, const AXElement& element)
+{
+    std::optional<AXElement> ancestor = r.parent(element);
+    for (int level = 0; level < 5 && ancestor; ++level, ancestor = r.parent(*ancestor)) {
+        QStringList words;
+        for (ChatAttribute a : {AxTitle, AxDescription, AxIdentifier, AxDomIdentifier})
+            if (auto t = r.of(*ancestor)[a].text())
+                words.append(*t);
+        const QString text = words.join(QLatin1Char(' ')).toLower();
+        if (text.contains(QLatin1String("composer")))
+            return true;
+        const QString role = r.text(*ancestor, AxRole);
+        if (role == QLatin1String("AXWindow") || role == QLatin1String("AXWebArea") || text == QLatin1String("conversation"))
+            return false;
+        QList<std::pair<AXElement, int>> queue{{*ancestor, 0}};
+        for (qsizetype i = 0; i < queue.size() && i < 35; ++i) {
+            const auto [node, depth] = queue[i];
+            const QString nodeRole = r.text(node, AxRole);
+            if (nodeRole == QLatin1String("AXTextArea"))
+                return true;
+            if (depth <= 2 && nodeRole != QLatin1String("AXStaticText"))
+                for (const AXElement& child : r.kids(node).mid(0, 10))
+                    queue.append({child, depth + 1});
+        }
+    }
+    return false;
+}
+
+// The question an approval or input card asks: the texts around the button,
+// from its nearest ancestors outwards, never from the whole page.
+std::optional<QString> requestText(ChatTreeRead& r, const AXElement& element)
+{
+    std::optional<AXElement> ancestor = r.parent(element);
+    for (int level = 0; level < 3 && ancestor; ++level, ancestor = r.parent(*ancestor)) {
+        const QString role = r.ax.text(*ancestor, QString::fromLatin1(ax::role)).value_or(QString());
+        if (role == QLatin1String("AXWindow") || role == QLatin1String("AXWebArea"))
+            return std::nullopt;
+        QStringList texts;
+        QList<std::pair<AXElement, int>> queue{{*ancestor, 0}};
+        for (qsizetype i = 0; i < queue.size() && i < 59 && !r.late(); ++i) {
+            const auto [node, depth] = queue[i];
+            if (r.text(node, AxRole) == QLatin1String("AXStaticText")) {
+                const QList<AXValue>& values = r.of(node);
+                const QString text = trimmed(values[AxValue].text().value_or(values[AxTitle].text().value_or(QString())));
+                if (text.size() >= 16 && text.size() < 1500 && !texts.contains(text))
+                    texts.append(text);
+            } else if (depth <= 3) {
+                for (const AXElement& child : r.kids(node).mid(0, 20))
+                    queue.append({child, depth + 1});
+            }
+        }
+        if (auto picked = ChatGPTWindowReader::pickRequestText(texts))
+            return picked;
+    }
+    return std::nullopt;
+}
+
 struct ChatWalkEntry {
     AXElement element;
     int depth = 0;
@@ -242,6 +340,22 @@ std::optional<QString> ChatGPTWindowReader::conversationIDFromURL(const QUrl& ur
     return last;
 }
 
+std::optional<QString> ChatGPTWindowReader::pickRequestText(const QStringList& texts)
+{
+    QStringList chosen;
+    for (const QString& text : texts)
+        if (text.contains(QLatin1Char('?')) && text.size() > 15)
+            chosen.append(text);
+    if (chosen.isEmpty())
+        for (const QString& text : texts)
+            if (text.size() >= 26 && !matchesPhrase(text, attentionPhrases()) && !matchesPhrase(text, answerTitles()))
+                chosen.append(text);
+    const QString joined = chosen.mid(0, 2).join(QLatin1Char('\n'));
+    if (joined.isEmpty())
+        return std::nullopt;
+    return cutToCharacters(joined, 1200);
+}
+
 std::optional<QString> ChatGPTWindowReader::conversationIDFromIdentifier(const QString& identifier)
 {
     if (identifier.isEmpty())
@@ -253,7 +367,8 @@ std::optional<QString> ChatGPTWindowReader::conversationIDFromIdentifier(const Q
 }
 
 NativeChatSnapshot ChatGPTWindowReader::read(Accessibility& accessibility, int pid,
-                                             const QList<TrackedChatTarget>& tracked, const DesktopActivityGate& gate)
+                                             const QList<TrackedChatTarget>& tracked, const DesktopActivityGate& gate,
+                                             std::stop_token cancel)
 {
     NativeChatSnapshot snapshot;
     if (gate.suspended()) {
@@ -263,7 +378,7 @@ NativeChatSnapshot ChatGPTWindowReader::read(Accessibility& accessibility, int p
     const AXElement application = accessibility.applicationElement(pid);
     (void)accessibility.setMessagingTimeout(application, messagingTimeout);
     const QList<AXElement> windows = accessibility.elements(application, QStringLiteral("AXWindows"));
-    ChatTreeRead r{accessibility, {}, {}, {}};
+    ChatTreeRead r{accessibility, std::move(cancel), {}, {}, {}, {}};
     r.clock.start();
 
     auto& list = snapshot.conversations;
@@ -295,10 +410,6 @@ NativeChatSnapshot ChatGPTWindowReader::read(Accessibility& accessibility, int p
     static const QStringList actionTitles = {"copy message", "copy response", "good response", "bad response",
                                              "read aloud", "regenerate", "retry", "copiar mensagem", "copiar resposta",
                                              "boa resposta", "resposta ruim", "ler em voz alta", "tentar novamente"};
-    static const QStringList answerTitles = {"submit", "submit answers", "send answers", "continue", "confirm",
-                                             "allow", "allow once", "allow this session", "approve", "run command",
-                                             "accept", "responder", "enviar", "enviar respostas", "continuar",
-                                             "confirmar", "permitir", "aprovar"};
     while (taken < queue.size() && taken < maximumElements && !r.late()) {
         ChatWalkEntry entry = queue[taken++];
         if (entry.depth > maximumDepth || visited.contains(entry.element))
@@ -322,9 +433,11 @@ NativeChatSnapshot ChatGPTWindowReader::read(Accessibility& accessibility, int p
         const int w = entry.window;
         const bool enabled = !r.isFalse(entry.element, AxEnabled);
         if (entry.inRequest && !entry.inSidebar) {
-            if (enabled && (role == QLatin1String("AXTextField") || role == QLatin1String("AXTextArea")
-                            || role == QLatin1String("AXRadioButton")
-                            || (role == QLatin1String("AXButton") && matchesPhrase(title, answerTitles)))) {
+            if (enabled
+                && (role == QLatin1String("AXTextField") || role == QLatin1String("AXTextArea")
+                    || role == QLatin1String("AXRadioButton")
+                    || (role == QLatin1String("AXButton") && matchesPhrase(title, answerTitles())))
+                && r.visibleInWindow(entry.element, w, windows)) {
                 requestWindows.insert(w);
                 sawRequest = true;
             }
@@ -341,16 +454,17 @@ NativeChatSnapshot ChatGPTWindowReader::read(Accessibility& accessibility, int p
                 completionWindows.insert(w);
         }
         if (role == QLatin1String("AXWindow")) {
-            if (!title.isEmpty() && ownTitle)
+            if (!title.isEmpty())
                 windowTitles.insert(w, title);
             if (auto id = conversationIDFromURL(QUrl(r.text(entry.element, AxDocument))))
                 windowIDs.insert(w, *id);
         }
         if (!entry.inSidebar) {
             if (role == QLatin1String("AXButton") && enabled) {
-                const QString bare = title.toLower();
-                const bool accept = entry.inComposer;
-                if (isStopControl(title, identifier, accept && (bare == QLatin1String("stop") || bare == QLatin1String("parar")))) {
+                const QString bare = trimmed(title.toLower());
+                const bool bareWord = bare == QLatin1String("stop") || bare == QLatin1String("parar");
+                const bool accept = bareWord && (entry.inComposer || isInsideComposer(r, entry.element));
+                if (isStopControl(title, identifier, accept)) {
                     stopWindows.insert(w);
                     sawStop = true;
                 }
@@ -374,9 +488,12 @@ NativeChatSnapshot ChatGPTWindowReader::read(Accessibility& accessibility, int p
         const std::optional<QString> urlID = conversationIDFromURL(url);
         if (role == QLatin1String("AXWebArea") && urlID)
             windowIDs.insert(w, *urlID);
-        if (!entry.inSidebar && role == QLatin1String("AXButton") && enabled && isApprovalTitle(title)) {
+        if (!entry.inSidebar && role == QLatin1String("AXButton") && enabled && isApprovalTitle(title)
+            && r.visibleInWindow(entry.element, w, windows)) {
             requestWindows.insert(w);
             sawRequest = true;
+            if (auto question = requestText(r, entry.element))
+                requestTexts[w] = QStringList{*question};
         }
         bool isRow = false;
         if ((role == QLatin1String("AXButton") || role == QLatin1String("AXRow") || role == QLatin1String("AXLink"))
@@ -394,7 +511,7 @@ NativeChatSnapshot ChatGPTWindowReader::read(Accessibility& accessibility, int p
             bool accepted = !norm.isEmpty() && !isNavigationLabel(norm);
             if (accepted)
                 accepted = isNonConversationLabel(norm) ? bool(urlID) : (urlID || entry.inSidebar || identifierMatch);
-            if (accepted && list.size() >= maximumRows && find(urlID.value_or(QString())) == list.end())
+            if (list.size() >= maximumRows)
                 accepted = false;
             if (accepted) {
                 QString id;

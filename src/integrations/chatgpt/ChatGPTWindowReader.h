@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <stop_token>
 
 namespace morvick {
 
@@ -37,8 +38,14 @@ inline constexpr int maximumTracked = 12;
 inline constexpr double budget = 1.2;
 inline constexpr double messagingTimeout = 0.035;
 
+// A cancelled read stops after the element in hand and returns what it has.
 NativeChatSnapshot read(Accessibility& accessibility, int pid, const QList<TrackedChatTarget>& tracked,
-                        const DesktopActivityGate& gate);
+                        const DesktopActivityGate& gate, std::stop_token cancel = {});
+
+// Of the texts around an approval card, the question it asks: questions
+// first, else the longer texts that are no button or status words; at most
+// two, joined by a line feed.
+std::optional<QString> pickRequestText(const QStringList& texts);
 
 // The conversation id an address names, if any.
 std::optional<QString> conversationIDFromURL(const QUrl& url);

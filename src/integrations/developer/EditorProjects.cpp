@@ -1,5 +1,7 @@
 #include "integrations/developer/EditorProjects.h"
 
+#include "integrations/claude_code/ClaudeCodeActivity.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -228,7 +230,7 @@ QList<EditorProjectSources::Found> EditorProjectSources::conversationEntries(con
                      if (!date)
                          continue;
                      const std::optional<QString> detail
-                         = title.isEmpty() ? std::nullopt : std::optional<QString>(title.left(detailLength));
+                         = title.isEmpty() ? std::nullopt : std::optional<QString>(cutToCharacters(title, detailLength));
                      for (const QJsonValue& value : array)
                          if (auto url = fileURL(value.toString()))
                              found.append(Found{*url, *date, detail});

@@ -12,8 +12,9 @@ namespace morvick {
 EditorProjectsService::EditorProjectsService(Dependencies deps, QObject* parent)
     : Observable(parent)
     , m_deps(std::move(deps))
-    , m_scanner(QStringLiteral("EditorProjectsScan"))
 {
+    if (!m_deps.scan)
+        m_deps.scan = &EditorProjectSources::findProjects;
 }
 
 EditorProjectsService::~EditorProjectsService()
@@ -58,13 +59,13 @@ void EditorProjectsService::load(const QString& bundleIdentifier, bool force, st
     const bool conversations = bundleIdentifier == QLatin1String(EditorProjectSources::conversationEditor)
                                || bundleIdentifier == QLatin1String("antigravity");
     QPointer<EditorProjectsService> self(this);
-    m_scanner.run<QList<EditorProject>>(
+    scanner(bundleIdentifier).run<QList<EditorProject>>(
         this,
-        [folder = *folder, conversations, home = m_deps.home, configuration = m_deps.configuration] {
-            return EditorProjectSources::findProjects(folder, conversations, home, configuration);
+        [scan = m_deps.scan, folder = *folder, conversations, home = m_deps.home, configuration = m_deps.configuration] {
+            return scan(folder, conversations, home, configuration);
         },
         [self, bundleIdentifier, done = std::move(done)](QList<EditorProject> found) mutable {
-            if (self) {
+                    if (self) {
                 self->m_loadedAt.insert(bundleIdentifier, self->m_deps.scheduler.clock().now());
                 const auto current = self->m_projects.constFind(bundleIdentifier);
                 if (current == self->m_projects.constEnd() || *current != found)
@@ -77,6 +78,14 @@ void EditorProjectsService::load(const QString& bundleIdentifier, bool force, st
             if (done)
                 done();
         });
+}
+
+SerialWorker& EditorProjectsService::scanner(const QString& bundleIdentifier)
+{
+    std::unique_ptr<SerialWorker>& worker = m_scanners[bundleIdentifier];
+    if (!worker)
+        worker = std::make_unique<SerialWorker>(QStringLiteral("EditorProjectsScan ") + bundleIdentifier);
+    return *worker;
 }
 
 void EditorProjectsService::open(const QUrl& project, const QString& applicationPath, const QString& bundleIdentifier,

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace morvick {
 
@@ -32,6 +34,11 @@ public:
         Workspace& workspace;
         Scheduler& scheduler;
         const DesktopActivityGate& gate;
+        // Reads one editor's projects off the main thread; findProjects
+        // unless a test puts its own in.
+        std::function<QList<EditorProject>(const QString& folder, bool conversations, const QString& home,
+                                           const QString& configuration)>
+            scan = {};
     };
 
     static constexpr double loadThrottle = 5.0;
@@ -72,7 +79,11 @@ private:
     void scheduleReload(const QString& bundleIdentifier, double delay);
 
     Dependencies m_deps;
-    SerialWorker m_scanner; // one scan at a time, off the main thread
+    SerialWorker& scanner(const QString& bundleIdentifier);
+
+    // One worker per editor: a slow editor (a locked database) never holds
+    // up another's list, and each editor's scans stay in order.
+    std::map<QString, std::unique_ptr<SerialWorker>> m_scanners;
     QHash<QString, QList<EditorProject>> m_projects;
     QSet<QString> m_loading;
     QSet<QString> m_retained;

@@ -6,6 +6,7 @@
 #include "platform/AudioProcesses.h"
 #include "platform/KeyEvents.h"
 #include "platform/ProcessTable.h"
+#include "platform/WindowList.h"
 #include "platform/Workspace.h"
 #include "system/session/DesktopActivityGate.h"
 
@@ -45,6 +46,13 @@ QString foldedTitle(const QString& title)
     return folded.normalized(QString::NormalizationForm_C);
 }
 
+// Whether `text` begins with the word `word`: followed by its end or by
+// something other than a letter or digit.
+bool beginsWithWord(const QString& text, const QString& word)
+{
+    return text.startsWith(word) && (text.size() == word.size() || !text.at(word.size()).isLetterOrNumber());
+}
+
 QString meetingText(const char* text)
 {
     return QCoreApplication::translate("MeetingService", text, "Meeting widget");
@@ -76,6 +84,18 @@ MeetingService::MeetingService(Dependencies dependencies, QObject* parent)
         if (m_listening && m_owners.contains(object))
             reconcileCalls();
     });
+    // A client that starts or quits changes whose windows count, sound or not:
+    // looked at once everyone else has heard of it (its windows' observers too).
+    const auto launchedOrEnded = [this](const RunningApplicationInfo& application) {
+        if (!m_listening || !m_retained.contains(application.bundleIdentifier))
+            return;
+        QMetaObject::invokeMethod(this, [this] {
+            if (m_listening)
+                syncProcesses();
+        }, Qt::QueuedConnection);
+    };
+    connect(&m_deps.workspace, &Workspace::didLaunch, this, launchedOrEnded);
+    connect(&m_deps.workspace, &Workspace::didTerminate, this, launchedOrEnded);
 }
 
 MeetingService::~MeetingService()
@@ -150,6 +170,46 @@ std::optional<bool> MeetingService::parseMuteTitle(const QString& title)
     return std::nullopt;
 }
 
+bool MeetingService::isClientWindowClass(Kind kind, const QString& windowClass)
+{
+    // Some of Zoom's windows end their class in a space.
+    static const QStringList zoomClasses = {QStringLiteral("zoom")};
+    static const QStringList teamsClasses = {QStringLiteral("teams-for-linux"), QStringLiteral("microsoft teams"),
+        QStringLiteral("microsoft teams - preview"), QStringLiteral("teams")};
+    const QString folded = windowClass.trimmed().toLower();
+    return !folded.isEmpty() && (kind == Kind::zoom ? zoomClasses : teamsClasses).contains(folded);
+}
+
+MeetingService::WindowTitle MeetingService::windowTitle(Kind kind, const QString& title)
+{
+    const QString text = foldedTitle(title).simplified();
+    const auto beginsWithAny = [&text](const QStringList& words) {
+        return std::any_of(words.cbegin(), words.cend(), [&text](const QString& word) { return beginsWithWord(text, word); });
+    };
+    if (kind == Kind::teams) {
+        // Teams names a call's window after the call: "Meeting with …", "Call with …".
+        static const QStringList callWords = {QStringLiteral("meeting"), QStringLiteral("call")};
+        return beginsWithAny(callWords) ? WindowTitle::meeting : WindowTitle::noMeeting;
+    }
+    // The meeting or webinar window, and the small ones that stand in for it
+    // while it is minimised or a screen is shared.
+    static const QStringList meetingWindows = {QStringLiteral("zoom meeting"), QStringLiteral("zoom webinar")};
+    static const QStringList standIns = {QStringLiteral("zoom_linux_float_video_window"), QStringLiteral("as_toolbar"),
+        QStringLiteral("zoom share statusbar window")};
+    if (beginsWithAny(meetingWindows) || standIns.contains(text))
+        return WindowTitle::meeting;
+    // The main window ("Zoom", "Zoom Workplace", "Zoom - Pro Account") and
+    // the settings, where the microphone is tested.
+    static const QStringList mainWindows = {QStringLiteral("zoom"), QStringLiteral("zoom workplace"),
+        QStringLiteral("zoom cloud meetings")};
+    static const QStringList settings = {QStringLiteral("settings"), QStringLiteral("configuracoes"),
+        QStringLiteral("configuracion"), QStringLiteral("parametres")};
+    for (const QString& name : mainWindows)
+        if (text == name || text.startsWith(name + QStringLiteral(" - ")))
+            return WindowTitle::noMeeting;
+    return settings.contains(text) ? WindowTitle::noMeeting : WindowTitle::unrecognised;
+}
+
 // --- Monitoring ---
 
 void MeetingService::setMonitoredApplications(const QSet<QString>& bundleIdentifiers)
@@ -176,6 +236,8 @@ void MeetingService::stopMonitoring()
     m_listening = false;
     m_owners.clear();
     m_engines.clear();
+    m_windowObservers.clear();
+    m_windowEvidence.clear();
     for (TaskHandle& task : m_endings)
         task.cancel();
     m_endings.clear();
@@ -210,10 +272,7 @@ void MeetingService::syncProcesses()
 {
     if (m_retained.isEmpty())
         return;
-    QHash<int, QString> running;
-    for (const RunningApplicationInfo& application : m_deps.workspace.runningApplications())
-        if (m_retained.contains(application.bundleIdentifier) && !application.isTerminated)
-            running.insert(application.pid, application.bundleIdentifier);
+    const QHash<int, QString> running = runningInstances();
 
     QHash<quint32, QString> owners;
     QSet<quint32> engines;
@@ -259,7 +318,80 @@ void MeetingService::syncProcesses()
     }
     m_owners = owners;
     m_engines = engines;
+    syncWindowObservers(running);
+    readWindows(running);
     reconcileCalls();
+}
+
+QHash<int, QString> MeetingService::runningInstances() const
+{
+    QHash<int, QString> running;
+    for (const RunningApplicationInfo& application : m_deps.workspace.runningApplications())
+        if (m_retained.contains(application.bundleIdentifier) && !application.isTerminated)
+            running.insert(application.pid, application.bundleIdentifier);
+    return running;
+}
+
+void MeetingService::syncWindowObservers(const QHash<int, QString>& running)
+{
+    std::erase_if(m_windowObservers, [&](const auto& entry) { return !running.contains(entry.first); });
+    if (!m_deps.windowList)
+        return;
+    for (auto it = running.cbegin(); it != running.cend(); ++it) {
+        if (m_windowObservers.contains(it.key()))
+            continue;
+        // Without an observer the windows are still read with every change of sound.
+        AXResult<std::unique_ptr<AXObserver>> made = m_deps.accessibility.createObserver(it.key());
+        if (!made || !*made)
+            continue;
+        const AXElement application = AXElement::application(it.key());
+        for (const char* notification : {ax::windowCreated, ax::titleChanged, ax::elementDestroyed})
+            (void)(*made)->addNotification(application, QString::fromLatin1(notification));
+        connect(made->get(), &AXObserver::notified, this, [this] {
+            if (!m_listening)
+                return;
+            readWindows(runningInstances());
+            reconcileCalls();
+        });
+        m_windowObservers.emplace(it.key(), std::move(*made));
+    }
+}
+
+void MeetingService::readWindows(const QHash<int, QString>& running)
+{
+    struct Seen {
+        bool meeting = false;
+        bool unrecognised = false;
+    };
+    QHash<QString, Seen> titles;
+    if (m_deps.windowList && !running.isEmpty()) {
+        QStringList applications(running.cbegin(), running.cend());
+        applications.removeDuplicates();
+        applications.sort(); // one answer when two clients of a kind run
+        for (const WindowInfo& window : m_deps.windowList->windows(false)) {
+            QString application = running.value(window.ownerPid);
+            // A sandboxed client's windows name a process of its sandbox: their class tells.
+            for (qsizetype i = 0; application.isEmpty() && i < applications.size(); ++i)
+                if (isClientWindowClass(*kindForBundleIdentifier(applications[i]), window.ownerName))
+                    application = applications[i];
+            if (application.isEmpty() || window.name.trimmed().isEmpty())
+                continue;
+            const WindowTitle title = windowTitle(*kindForBundleIdentifier(application), window.name);
+            Seen& seen = titles[application];
+            seen.meeting |= title == WindowTitle::meeting;
+            seen.unrecognised |= title == WindowTitle::unrecognised;
+        }
+    }
+    // One meeting window is enough; none rules a call out only when every
+    // window is known.
+    QHash<QString, WindowEvidence> evidence;
+    for (auto it = titles.cbegin(); it != titles.cend(); ++it) {
+        if (it->meeting)
+            evidence.insert(it.key(), WindowEvidence::meeting);
+        else if (!it->unrecognised)
+            evidence.insert(it.key(), WindowEvidence::elsewhere);
+    }
+    m_windowEvidence = evidence;
 }
 
 bool MeetingService::anyOwnedProcessRuns(const QString& bundleIdentifier, bool input) const
@@ -276,6 +408,16 @@ bool MeetingService::anyOwnedProcessRuns(const QString& bundleIdentifier, bool i
 
 bool MeetingService::isInCall(const QString& bundleIdentifier) const
 {
+    switch (windowEvidence(bundleIdentifier)) {
+    case WindowEvidence::meeting:
+        return true;
+    case WindowEvidence::elsewhere:
+        if (windowsRuleOutCalls(*kindForBundleIdentifier(bundleIdentifier)))
+            return false;
+        break;
+    case WindowEvidence::unknown:
+        break;
+    }
     if (anyOwnedProcessRuns(bundleIdentifier, true))
         return true;
     // A muted call keeps its record while it plays audio.

@@ -12,6 +12,7 @@
 #include <QUuid>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 namespace morvick {
 
@@ -20,13 +21,17 @@ class DesktopActivityGate;
 class KeyEvents;
 class ProcessTable;
 class SerialWorker;
+class WindowList;
 class Workspace;
 struct DockApplication;
 
 // Live calls of the desktop meeting applications (Zoom, Microsoft Teams):
 // whether one is in a call, since when, and what is known of its microphone.
 // Calls are seen from the sound server's per-process audio, without polling:
-// a process of the application that records means a call. Zoom's microphone
+// a process of the application that records means a call. Where the
+// application's windows can be read, they have the last word: a meeting
+// window open is a call, and Zoom recording while all it shows is known to be
+// no meeting's (its main window, a microphone test in its settings) is not. Zoom's microphone
 // is read from and toggled through its menu bar; Teams is brought forward and
 // sent its shortcut. Where an application offers no readable menus, its
 // recording stream is the only witness of its microphone and its own keyboard
@@ -60,7 +65,15 @@ public:
         Scheduler& scheduler;
         const DesktopActivityGate& gate;
         const ProcessTable* processTable = nullptr; // parents of helper processes
+        const WindowList* windowList = nullptr;     // none: calls are told by sound alone
     };
+
+    // What an application's windows say of a call: nothing (none readable,
+    // their titles withheld, or one not known either way), a meeting window
+    // is open, or only windows known to be no meeting's are.
+    enum class WindowEvidence { unknown, meeting, elsewhere };
+    // What one window title of a client tells.
+    enum class WindowTitle { meeting, noMeeting, unrecognised };
 
     // Waits of the service (seconds).
     static constexpr double callEndingDelay = 2.0;
@@ -86,6 +99,16 @@ public:
     static const QStringList& muteTitlePrefixes();
     // Zoom's menu-item title as a state: true muted, false live, none unknown.
     static std::optional<bool> parseMuteTitle(const QString& title);
+    // Whether a window of the client's class (WM_CLASS, or the owner's name
+    // where the desktop has no classes) belongs to an application of `kind`.
+    static bool isClientWindowClass(Kind kind, const QString& windowClass);
+    // Whether a window title of the client is one of its meeting windows,
+    // one of its others (its main window, its settings), or neither as far
+    // as is known (a language whose titles are not known here).
+    static WindowTitle windowTitle(Kind kind, const QString& title);
+    // Whether the client's windows rule a call out when none is a meeting
+    // window: its titles are known well enough only for Zoom.
+    static bool windowsRuleOutCalls(Kind kind) { return kind == Kind::zoom; }
 
     const QHash<QString, Call>& calls() const { return m_calls; }
     const QHash<QString, QString>& failures() const { return m_failures; }
@@ -93,6 +116,10 @@ public:
     bool isListening() const { return m_listening; }
     bool muteWatchRunning() const { return m_muteWatch.isActive(); }
     const QSet<QUuid>& shownWidgets() const { return m_shown; }
+    WindowEvidence windowEvidence(const QString& bundleIdentifier) const
+    {
+        return m_windowEvidence.value(bundleIdentifier, WindowEvidence::unknown);
+    }
 
     void setMonitoredApplications(const QSet<QString>& bundleIdentifiers);
     void setWidgetShown(const QUuid& token, bool shown);
@@ -110,6 +137,11 @@ private:
     void startListening();
     void stopMonitoring();
     void syncProcesses();
+    // The running instances of the monitored applications, by process.
+    QHash<int, QString> runningInstances() const;
+    // Follows the windows of the running instances, and reads what they say.
+    void syncWindowObservers(const QHash<int, QString>& running);
+    void readWindows(const QHash<int, QString>& running);
     void reconcileCalls();
     bool isInCall(const QString& bundleIdentifier) const;
     bool anyOwnedProcessRuns(const QString& bundleIdentifier, bool input) const;
@@ -157,6 +189,8 @@ private:
     QHash<QString, TaskHandle> m_confirmations;
     QHash<QString, TaskHandle> m_flashes;
     QHash<QString, TaskHandle> m_shortcuts;
+    QHash<QString, WindowEvidence> m_windowEvidence;
+    std::unordered_map<int, std::unique_ptr<AXObserver>> m_windowObservers;
 };
 
 } // namespace morvick

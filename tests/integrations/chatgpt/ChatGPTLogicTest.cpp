@@ -25,6 +25,8 @@ TEST(ChatGPTTitles, NormalizedTitlesAndNavigationLabels)
         {"a, b, Done", "a, b"},
         {"  spaced \n", "spaced"},
         {QString(300, QLatin1Char('x')), QString(160, QLatin1Char('x'))},
+        {QString(159, QLatin1Char('x')) + QString::fromUtf8("\U0001F600\U0001F600"),
+         QString(159, QLatin1Char('x')) + QString::fromUtf8("\U0001F600")},
     };
     for (const auto& [in, out] : titles)
         EXPECT_EQ(normalizedTitle(in), out) << in.toStdString();

@@ -11,9 +11,12 @@
 #include "platform/sim/apps/SimApplications.h"
 #include "platform/sim/apps/SimChatGPT.h"
 #include "system/session/DesktopActivityGate.h"
+#include "support/TestSupport.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
 
 namespace morvick {
@@ -189,8 +192,66 @@ TEST_F(SimulatedChatGPT, AConversationPickedOnTheCardOpensInTheApplication)
     EXPECT_EQ(app.openConversation(), trip);
     EXPECT_EQ(session->error(), ChatGPTNavigation::unavailableMessage());
 
+    // Monitoring switched off before the row is found: the pick is dropped.
+    session->setMonitoring(true);
+    wanted.id = budget;
+    wanted.title = QStringLiteral("Budget");
+    ASSERT_TRUE(session->select(wanted));
+    session->setMonitoring(false);
+    settle(1);
+    EXPECT_EQ(app.openConversation(), trip);
+    EXPECT_EQ(session->error(), std::nullopt);
+
+    // With the application closed, a pick starts it and follows it.
     desktop.terminate(pid);
-    EXPECT_FALSE(session->select(wanted));
+    EXPECT_TRUE(session->select(wanted));
+    settle(ChatGPTSession::connectionDelay + 0.5);
+    EXPECT_TRUE(session->runningApplication().has_value());
+    EXPECT_TRUE(session->isMonitoring());
+}
+
+// Monitoring switched off while a window read runs on its worker: the read
+// stops where it is instead of walking the rest of a large window.
+TEST(ChatGPTReadsOnTheirWorker, AReadStopsWhenMonitoringStops)
+{
+    test::ThreadedWorkers threaded;
+    SimPlatform platform;
+    SimDesktop& desktop = platform.desktop();
+    DesktopActivityGate gate;
+    SimInstalledApplication application;
+    application.bundleIdentifier = QStringLiteral("com.openai.chat");
+    application.name = QStringLiteral("ChatGPT");
+    desktop.addApplication(application);
+    const int pid = desktop.launch(application.bundleIdentifier);
+    SimChatGPT app{desktop.accessibility(), platform.manualScheduler()};
+    app.install(pid);
+    for (int i = 0; i < 120; ++i)
+        app.addConversation(QStringLiteral("Chat %1").arg(i));
+
+    // Every call of the worker passes here; the first waits until monitoring stopped.
+    test::Latch reading, stopped;
+    std::atomic<int> workerCalls{0}, callsWhenStopped{-1};
+    desktop.accessibility().setApplicationDelay(pid, 0.001);
+    desktop.accessibility().setTimeSink([&](double) {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            return;
+        if (workerCalls++ == 0) {
+            reading.open();
+            (void)stopped.wait();
+        }
+    });
+    auto session = std::make_unique<ChatGPTSession>(ChatGPTSession::Dependencies{
+        platform.defaults().standard(), platform.workspace(), platform.accessibility(), platform.manualScheduler(), gate,
+        platform.keyEvents(), PromptClipboard::system()});
+    session->setMonitoring(true);
+    ASSERT_TRUE(reading.wait());
+    session->setMonitoring(false);
+    callsWhenStopped = workerCalls.load();
+    stopped.open();
+    session.reset(); // lets the running read end
+    desktop.accessibility().setTimeSink({});
+    // The element in hand is finished (its attributes, a row's probes), no more.
+    EXPECT_LT(workerCalls - callsWhenStopped, 120) << workerCalls.load() << " calls in all";
 }
 
 TEST(SimulatedChatGPTApplication, ShowsItsChatsWhileRunningAndTakesTheDocksKeys)

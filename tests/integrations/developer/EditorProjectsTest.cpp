@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -206,6 +207,16 @@ TEST_F(Databases, ConversationsSetTheDateAndDetail)
     EXPECT_EQ(found[0].detail, QStringLiteral("Fix the login"));
     // The database is only read.
     EXPECT_FALSE(QFileInfo::exists(conversations + QStringLiteral("-journal")));
+
+    // A long title is cut between characters, never inside one.
+    const QString face = QString::fromUtf8("\U0001F600");
+    sqlite3* db = create(conversations);
+    exec(db, QStringLiteral("UPDATE conversation_summaries SET title = '%1' WHERE title LIKE '%login%'")
+                 .arg(QString(119, QLatin1Char('x')) + face + face)
+                 .toUtf8()
+                 .constData());
+    sqlite3_close(db);
+    EXPECT_EQ(conversationEntries(conversations).value(0).detail, QString(119, QLatin1Char('x')) + face);
 }
 
 TEST_F(Databases, ALockedDatabaseIsReadWithoutWaitingForIt)
@@ -268,6 +279,45 @@ TEST(EditorProjectTexts, PathsSummariesAndFilters)
     EXPECT_TRUE(listed.transitionFrom(empty).has_value());
 }
 
+// The tile's rows are named controls; only the one under the pointer is drawn
+// on the brighter fill.
+TEST(EditorProjectsTileRows, OnlyTheRowUnderThePointerLightsUp)
+{
+    const QList<EditorProject> two = {{QUrl::fromLocalFile(QStringLiteral("/w/app")), QStringLiteral("app")},
+                                      {QUrl::fromLocalFile(QStringLiteral("/w/site")), QStringLiteral("site")}};
+    const EditorProjectsTile tile({QStringLiteral("Code"), two, QStringLiteral("/home/user")}, {});
+    DockWidgetView::Face face;
+    face.kind = DockWidgetKind::projects;
+    face.iconSize = 60;
+    const QRectF body(0, 0, 220, 90);
+    const QList<QRectF> rows = tile.rowRects(body, DockWidgetView::metrics(face));
+    ASSERT_EQ(rows.size(), 2);
+    const QList<std::pair<QString, QRectF>> controls = tile.controlRects(body, face);
+    ASSERT_EQ(controls.size(), 2);
+    EXPECT_EQ(controls[1], std::make_pair(QStringLiteral("project:/w/site"), rows[1]));
+    EXPECT_TRUE(tile.hoversAt(body, face, rows[1].center()));
+    EXPECT_FALSE(tile.hoversAt(body, face, QPointF(rows[0].center().x(), (rows[0].bottom() + rows[1].top()) / 2)));
+
+    const auto fillAlpha = [&](const QString& hovered) {
+        face.hoveredControl = hovered;
+        face.controlHover = hovered.isEmpty() ? 0 : 1;
+        QImage image(body.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        tile.paintBody(painter, body, face);
+        painter.end();
+        QList<int> alphas;
+        for (const QRectF& row : rows)
+            alphas.append(image.pixelColor(QPoint(int(row.right()) - 4, int(row.center().y()))).alpha());
+        return alphas;
+    };
+    const QList<int> resting = fillAlpha({});
+    EXPECT_EQ(resting[0], resting[1]);
+    const QList<int> lit = fillAlpha(controls[1].first);
+    EXPECT_EQ(lit[0], resting[0]);
+    EXPECT_GT(lit[1], resting[1]);
+}
+
 // The service over the simulated desktop's workspace and a manual clock.
 struct ProjectsService : Home {
     SimPlatform platform;
@@ -316,6 +366,29 @@ TEST_F(ProjectsService, RetainLoadThrottleAndReloadAfterLeavingTheEditor)
     service.retainEditors({});
     EXPECT_FALSE(service.isObserving());
     EXPECT_EQ(service.projects(code).size(), 3);
+}
+
+TEST(EditorProjectsWorkers, ASlowEditorDoesNotHoldUpAnother)
+{
+    test::ThreadedWorkers threaded;
+    SimPlatform platform;
+    DesktopActivityGate gate;
+    test::Latch release;
+    // Code's scan hangs (as on a database another program keeps locked)
+    // until the test lets it go.
+    const auto scan = [&release](const QString& folder, bool, const QString&, const QString&) {
+        if (folder.endsWith(QLatin1String("/Code")))
+            (void)release.wait();
+        return QList<EditorProject>{{QUrl::fromLocalFile(QStringLiteral("/src/") + folder.section('/', -1)), folder}};
+    };
+    EditorProjectsService service{{QStringLiteral("/home/someone"), {}, platform.workspace(), platform.manualScheduler(), gate, scan}};
+    service.load(QStringLiteral("code"), true);
+    service.load(QStringLiteral("codium"), true);
+    ASSERT_TRUE(test::waitUntil([&] { return !service.projects(QStringLiteral("codium")).isEmpty(); }, 20000));
+    EXPECT_TRUE(service.loading().contains(QStringLiteral("code")));
+    release.open();
+    ASSERT_TRUE(test::waitUntil([&] { return service.loading().isEmpty(); }, 20000));
+    EXPECT_EQ(service.projects(QStringLiteral("code")).value(0).name, QStringLiteral(".config/Code"));
 }
 
 TEST_F(ProjectsService, AReloadDueWhileLockedDoesNotScan)

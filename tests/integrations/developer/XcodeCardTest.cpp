@@ -1,9 +1,11 @@
 #include "dock/model/DockStore.h"
 #include "dock/model/DockStoreTestWorld.h"
 #include "integrations/developer/XcodeSession.h"
+#include "integrations/developer/ui/DeveloperCardParts.h"
 #include "integrations/developer/ui/XcodeViews.h"
 #include "support/TestSupport.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace morvick {
@@ -11,20 +13,36 @@ namespace {
 
 using test::DockStoreTestWorld;
 
+// A dock with Xcode pinned, its animations on or off, and Xcode's card.
+struct XcodeCardWorld {
+    DockStoreTestWorld world;
+    DockStore& store;
+    std::unique_ptr<XcodeApplicationCard> card;
+
+    static DockStore& storeWithXcode(DockStoreTestWorld& world)
+    {
+        world.pin({world.install(QString::fromLatin1(XcodeSession::bundleIdentifier), QStringLiteral("Xcode"))});
+        return world.makeStore();
+    }
+    explicit XcodeCardWorld(bool animations)
+        : store(storeWithXcode(world))
+    {
+        DockPreferences preferences = store.preferences();
+        preferences.animationsEnabled = animations;
+        store.setPreferences(preferences);
+        card = std::make_unique<XcodeApplicationCard>(world.application(QString::fromLatin1(XcodeSession::bundleIdentifier)), store);
+    }
+};
+
 // The card springs to a new activity and to a new set of actions only while
 // the dock's animations are on; either way it ends showing the change.
 TEST(XcodeCard, SpringsToItsChangesOnlyWhileAnimationsAreOn)
 {
     for (const bool animations : {true, false}) {
         SCOPED_TRACE(animations ? "animations on" : "animations off");
-        DockStoreTestWorld world;
-        const QString xcode = QString::fromLatin1(XcodeSession::bundleIdentifier);
-        world.pin({world.install(xcode, QStringLiteral("Xcode"))});
-        DockStore& store = world.makeStore();
-        DockPreferences preferences = store.preferences();
-        preferences.animationsEnabled = animations;
-        store.setPreferences(preferences);
-        XcodeApplicationCard card(world.application(xcode), store);
+        XcodeCardWorld world(animations);
+        XcodeApplicationCard& card = *world.card;
+        DockStore& store = world.store;
         EXPECT_FALSE(card.springing());
 
         XcodeToolbarReading building;
@@ -40,6 +58,34 @@ TEST(XcodeCard, SpringsToItsChangesOnlyWhileAnimationsAreOn)
         ASSERT_NE(card.shownActions(), before);
         EXPECT_EQ(card.springing(), animations);
         EXPECT_TRUE(test::waitUntil([&] { return !card.springing(); }));
+    }
+}
+
+// A held action button dims and, while the dock animates, shrinks about its
+// centre, easing there and back; with animations off it only dims, at once.
+TEST(XcodeCard, ActionButtonsSinkWhileHeld)
+{
+    for (const bool animations : {true, false}) {
+        SCOPED_TRACE(animations ? "animations on" : "animations off");
+        XcodeCardWorld world(animations);
+        XcodeApplicationCard& card = *world.card;
+        DockStore& store = world.store;
+        card.show();
+        auto* build = card.findChild<DeveloperPressButton*>(QStringLiteral("xcode-action:build"));
+        ASSERT_NE(build, nullptr);
+
+        QTest::mousePress(build, Qt::LeftButton);
+        if (animations)
+            EXPECT_LT(build->depth(), 1) << "eases down";
+        ASSERT_TRUE(test::waitUntil([&] { return build->depth() == 1; }));
+        EXPECT_DOUBLE_EQ(build->drawnOpacity(), DeveloperPressButton::heldOpacity);
+        EXPECT_DOUBLE_EQ(build->drawnScale(), animations ? DeveloperPressButton::heldScale : 1.0);
+        const QImage held = build->grab().toImage();
+
+        QTest::mouseRelease(build, Qt::LeftButton);
+        ASSERT_TRUE(test::waitUntil([&] { return build->depth() == 0; }));
+        EXPECT_DOUBLE_EQ(build->drawnScale(), 1.0);
+        EXPECT_NE(build->grab().toImage(), held) << "drawn as it rests again";
     }
 }
 

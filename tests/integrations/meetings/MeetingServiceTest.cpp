@@ -9,6 +9,7 @@
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimKeyEvents.h"
 #include "platform/sim/SimProcessWorld.h"
+#include "platform/sim/SimWindowAccessibility.h"
 #include "platform/sim/apps/SimMeetingApps.h"
 #include "system/session/DesktopActivityGate.h"
 #include "support/TestSupport.h"
@@ -73,6 +74,55 @@ TEST(MeetingMicrophoneDetail, TellsKnownPendingAndEstimatedStates)
     EXPECT_EQ(call.microphoneDetail(), QStringLiteral("Mic on (estimated)"));
 }
 
+TEST(MeetingWindows, TellTheClientsMeetingWindowsFromTheirOthers)
+{
+    using K = MeetingService::Kind;
+    using T = MeetingService::WindowTitle;
+    const struct {
+        K kind;
+        const char* title;
+        T says;
+    } titles[] = {
+        {K::zoom, "Zoom Meeting", T::meeting},
+        {K::zoom, "Zoom Meeting 40-Minutes", T::meeting},
+        {K::zoom, "zoom  webinar", T::meeting},
+        {K::zoom, "zoom_linux_float_video_window", T::meeting}, // the meeting minimised
+        {K::zoom, "as_toolbar", T::meeting},                    // a screen shared
+        {K::zoom, "Zoom Workplace", T::noMeeting},              // the main window
+        {K::zoom, "Zoom - Pro Account", T::noMeeting},
+        {K::zoom, "Zoom Cloud Meetings", T::noMeeting},
+        {K::zoom, "Settings", T::noMeeting},
+        {K::zoom, "Paramètres", T::noMeeting},
+        {K::zoom, "Zoom Meetings", T::unrecognised},
+        {K::zoom, "Réunion Zoom", T::unrecognised}, // a language not known here
+        {K::teams, "Meeting with Ana | Microsoft Teams", T::meeting},
+        {K::teams, "Call with Bruno | Microsoft Teams", T::meeting},
+        {K::teams, "Calls | Microsoft Teams", T::noMeeting},
+        {K::teams, "Calendar | Microsoft Teams", T::noMeeting},
+        {K::teams, "Chat | Meeting notes | Microsoft Teams", T::noMeeting},
+    };
+    for (const auto& c : titles)
+        EXPECT_EQ(MeetingService::windowTitle(c.kind, QString::fromUtf8(c.title)), c.says) << c.title;
+
+    const struct {
+        K kind;
+        const char* windowClass;
+        bool client;
+    } classes[] = {
+        {K::zoom, "zoom", true},
+        {K::zoom, "zoom ", true},
+        {K::zoom, "Zoom", true},
+        {K::zoom, "zoomit", false},
+        {K::zoom, "teams-for-linux", false},
+        {K::teams, "teams-for-linux", true},
+        {K::teams, "Microsoft Teams - Preview", true},
+        {K::teams, "", false},
+    };
+    for (const auto& c : classes)
+        EXPECT_EQ(MeetingService::isClientWindowClass(c.kind, QString::fromUtf8(c.windowClass)), c.client)
+            << c.windowClass;
+}
+
 class MeetingCalls : public ::testing::Test {
 protected:
     void SetUp() override
@@ -100,7 +150,8 @@ protected:
     DesktopActivityGate gate;
     SimMeetingApps apps{platform.desktop().accessibility(), platform.simAudioProcesses()};
     MeetingService service{MeetingService::Dependencies{platform.workspace(), platform.simAudioProcesses(),
-        platform.accessibility(), platform.keyEvents(), platform.scheduler(), gate, &platform.processTable()}};
+        platform.accessibility(), platform.keyEvents(), platform.scheduler(), gate, &platform.processTable(),
+        &platform.windowList()}};
 };
 
 TEST_F(MeetingCalls, AZoomCallIsSeenReadAndToggledThroughItsMenu)
@@ -316,6 +367,89 @@ TEST_F(MeetingCalls, ZoomWithoutReadableMenusFollowsItsStreamAndGetsItsShortcut)
     advance(MeetingService::firstConfirmation);
     EXPECT_EQ(call(zoomID)->muted, true);
     EXPECT_EQ(call(zoomID)->pending, std::nullopt);
+}
+
+TEST_F(MeetingCalls, ZoomsWindowsTellAMicrophoneTestFromACall)
+{
+    SimWindowAccessibility windows{desktop()}; // tells the service of window changes
+    const int zoom = desktop().launch(zoomID);
+    desktop().addWindow(zoom, SimWindow{.title = QStringLiteral("Zoom Workplace")});
+    service.setMonitoredApplications({zoomID});
+    // Testing its microphone in its settings: Zoom records, no meeting is open.
+    const quint32 object = audio().add(zoom, zoomID);
+    audio().setRunsInput(object, true);
+    EXPECT_EQ(service.windowEvidence(zoomID), MeetingService::WindowEvidence::elsewhere);
+    EXPECT_FALSE(call(zoomID));
+
+    // Joining opens the meeting window while the microphone already records.
+    const quint32 meeting = desktop().addWindow(zoom, SimWindow{.title = QStringLiteral("Zoom Meeting")});
+    ASSERT_TRUE(call(zoomID));
+    const QDateTime since = call(zoomID)->since;
+    // Muted and silent, the meeting window alone keeps the call.
+    audio().setRunsInput(object, false);
+    advance(MeetingService::callEndingDelay + 1);
+    ASSERT_TRUE(call(zoomID));
+    EXPECT_EQ(call(zoomID)->since, since);
+
+    // Leaving closes it: the call ends after the usual grace, however the sound goes.
+    audio().setRunsInput(object, true);
+    desktop().removeWindow(meeting);
+    advance(MeetingService::callEndingDelay - 0.1);
+    EXPECT_TRUE(call(zoomID));
+    advance(0.2);
+    EXPECT_FALSE(call(zoomID));
+}
+
+TEST_F(MeetingCalls, TitlesWithheldOrUnknownLeaveItToTheSoundAndTeamsTitlesOnlyConfirm)
+{
+    // Titles withheld: Zoom's windows say nothing, its recording is a call.
+    desktop().permissions().screenCaptureAllowed = false;
+    const int zoom = desktop().launch(zoomID);
+    desktop().addWindow(zoom, SimWindow{.title = QStringLiteral("Zoom Workplace")});
+    service.setMonitoredApplications({zoomID, teamsID});
+    audio().setRunsInput(audio().add(zoom, zoomID), true);
+    EXPECT_EQ(service.windowEvidence(zoomID), MeetingService::WindowEvidence::unknown);
+    EXPECT_TRUE(call(zoomID));
+    desktop().permissions().screenCaptureAllowed = true;
+    // So does a window whose title is not known either way.
+    desktop().addWindow(zoom, SimWindow{.title = QStringLiteral("Réunion Zoom")});
+    audio().setRunsOutput(audio().add(zoom + 1000, zoomID), true); // a helper: the windows are read again
+    EXPECT_EQ(service.windowEvidence(zoomID), MeetingService::WindowEvidence::unknown);
+    EXPECT_TRUE(call(zoomID));
+
+    // Teams titles its call windows; one opening is a call before any sound.
+    SimWindowAccessibility windows{desktop()};
+    const int teams = desktop().launch(teamsID);
+    QCoreApplication::processEvents(); // the launch is taken in after its news went round
+    desktop().addWindow(teams, SimWindow{.title = QStringLiteral("Chat | Microsoft Teams")});
+    EXPECT_FALSE(call(teamsID));
+    desktop().addWindow(teams, SimWindow{.title = QStringLiteral("Call with Ana | Microsoft Teams")});
+    ASSERT_TRUE(call(teamsID));
+    EXPECT_EQ(call(teamsID)->muted, true); // nothing records
+    desktop().terminate(teams);
+    QCoreApplication::processEvents();
+    advance(MeetingService::callEndingDelay + 0.1);
+    EXPECT_FALSE(call(teamsID));
+
+    // Its other views' titles never rule a recording call out.
+    const int again = desktop().launch(teamsID);
+    desktop().addWindow(again, SimWindow{.title = QStringLiteral("Calendar | Microsoft Teams")});
+    audio().setRunsInput(audio().add(again, teamsID), true);
+    EXPECT_TRUE(call(teamsID));
+}
+
+TEST_F(MeetingCalls, ASandboxedClientsMeetingWindowIsKnownByItsClass)
+{
+    // The window names a process of the client's sandbox, not the client.
+    const int zoom = desktop().launch(zoomID);
+    service.setMonitoredApplications({zoomID});
+    desktop().addApplication({QStringLiteral("org.example.sandbox"), QStringLiteral("zoom")});
+    const int sandboxed = desktop().launch(QStringLiteral("org.example.sandbox"));
+    desktop().addWindow(sandboxed, SimWindow{.title = QStringLiteral("Zoom Meeting")});
+    // Heard at the client's next change of sound.
+    audio().setRunsOutput(audio().add(zoom, zoomID), true);
+    EXPECT_EQ(service.windowEvidence(zoomID), MeetingService::WindowEvidence::meeting);
+    EXPECT_TRUE(call(zoomID));
 }
 
 TEST(MeetingCallsThreaded, ZoomsMenuIsReadAndPressedOnAWorkerThread)

@@ -43,14 +43,22 @@ TEST(MeetingDurationLabel, CountsWholeMinutesFromTheCallsStart)
 {
     const QDateTime since(QDate(2026, 3, 2), QTime(9, 0, 20), QTimeZone::utc());
     const struct {
+        const char* locale;
         int seconds;
         const char* text;
-    } cases[] = {{0, "Just started"}, {59, "Just started"}, {60, "1 min"}, {3599, "59 min"}, {3600, "1 hr"},
-        {3660 + 59, "1 hr, 1 min"}};
+    } cases[] = {{"en_US", 0, "Just started"}, {"en_US", 59, "Just started"}, {"en_US", -30, "Just started"},
+        {"en_US", 60, "1 min"}, {"en_US", 3599, "59 min"}, {"en_US", 3600, "1 hr"}, {"en_US", 3660 + 59, "1 hr, 1 min"},
+        {"en_US", 26 * 3600 + 120, "26 hr, 2 min"},
+        // The locale's own short words and list, and its spaces (French keeps its
+        // numbers and units together).
+        {"pt_BR", 3900, "1 h e 5 min"}, {"es_ES", 3900, "1 h y 5 min"}, {"fr_FR", 3900, "1\u202Fh et 5\u00A0min"},
+        {"fr_FR", 300, "5\u00A0min"}};
     for (const auto& c : cases)
-        EXPECT_EQ(meetingDurationText(since, since.addSecs(c.seconds), std::nullopt), QString::fromUtf8(c.text))
-            << c.seconds;
-    EXPECT_EQ(meetingDurationText(since, since.addSecs(61), QStringLiteral("Muted")), QStringLiteral("1 min · Muted"));
+        EXPECT_EQ(meetingDurationText(since, since.addSecs(c.seconds), std::nullopt, QLocale(QString::fromLatin1(c.locale))),
+            QString::fromUtf8(c.text))
+            << c.locale << " " << c.seconds;
+    EXPECT_EQ(meetingDurationText(since, since.addSecs(61), QStringLiteral("Muted"), QLocale(QStringLiteral("en_US"))),
+        QStringLiteral("1 min · Muted"));
     // The label changes on the call's own minutes.
     EXPECT_EQ(meetingDurationNextChange(since, since.addSecs(61)), since.addSecs(120));
 }

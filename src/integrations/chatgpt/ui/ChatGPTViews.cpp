@@ -545,8 +545,9 @@ void ChatGPTCard::open(const ChatGPTConversation& conversation)
     // The dock gives up the keyboard before another application comes forward.
     if (p.store->willActivateExternalItem)
         p.store->willActivateExternalItem();
+    // Without trust the system was asked for it; show where it is granted.
     if (!p.store->chatGPT().select(conversation))
-        p.store->launchApplication(p.application);
+        p.store->openLink(ApplicationActionFeedback::accessibilitySettingsAddress());
 }
 
 void ChatGPTCard::rebuild()

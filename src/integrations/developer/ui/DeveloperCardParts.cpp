@@ -10,6 +10,8 @@
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -180,6 +182,51 @@ bool DeveloperCardParts::cardMoves(const QWidget* widget, bool animationsEnabled
         return false;
     const DockCardWindow* window = DockCardWindow::of(widget);
     return !(window && window->anchor() && window->anchor()->reducesMotion());
+}
+
+DeveloperPressButton::DeveloperPressButton(const QString& text, std::function<bool()> moves, QWidget* parent)
+    : QPushButton(text, parent)
+    , m_moves(std::move(moves))
+{
+    m_ease.setDuration(easeMilliseconds);
+    m_ease.setEasingCurve(QEasingCurve::OutQuad);
+    connect(&m_ease, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_depth = value.toDouble();
+        update();
+    });
+    connect(this, &QPushButton::pressed, this, [this] { aim(1); });
+    connect(this, &QPushButton::released, this, [this] { aim(0); });
+}
+
+void DeveloperPressButton::aim(double target)
+{
+    m_ease.stop();
+    m_shrinks = m_moves && m_moves();
+    if (!m_shrinks) {
+        m_depth = target;
+        update();
+        return;
+    }
+    m_ease.setStartValue(m_depth);
+    m_ease.setEndValue(target);
+    m_ease.start();
+}
+
+void DeveloperPressButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    painter.setOpacity(drawnOpacity());
+    const double scale = drawnScale();
+    if (scale != 1) {
+        // Fill and label shrink together; the button keeps its place.
+        const QPointF centre = QRectF(rect()).center();
+        painter.translate(centre);
+        painter.scale(scale, scale);
+        painter.translate(-centre);
+    }
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    painter.drawControl(QStyle::CE_PushButton, option);
 }
 
 namespace {

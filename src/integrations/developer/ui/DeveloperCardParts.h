@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPushButton>
 #include <QVariantAnimation>
 #include <QWidget>
 #include <functional>
@@ -7,7 +8,6 @@
 class QGraphicsOpacityEffect;
 class QLabel;
 class QPainter;
-class QPushButton;
 class QToolButton;
 
 namespace morvick {
@@ -79,6 +79,35 @@ private:
     int m_to = 0;
     double m_fadeFrom = 1;
     bool m_showing = true;
+};
+
+// A card's action button that answers a press as the dock's player controls
+// do: while held it is drawn at 65 % and, where the card moves, at 88 % of
+// its size about its centre, easing in and out over 0.13 s; at once otherwise.
+class DeveloperPressButton final : public QPushButton {
+public:
+    static constexpr double heldOpacity = 0.65;
+    static constexpr double heldScale = 0.88;
+    static constexpr int easeMilliseconds = 130;
+
+    // `moves` tells, at each press, whether the card may animate.
+    DeveloperPressButton(const QString& text, std::function<bool()> moves, QWidget* parent);
+
+    // How far it is held down: 0 at rest … 1 held.
+    double depth() const { return m_depth; }
+    double drawnOpacity() const { return 1 - (1 - heldOpacity) * m_depth; }
+    double drawnScale() const { return m_shrinks ? 1 - (1 - heldScale) * m_depth : 1; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void aim(double target);
+
+    std::function<bool()> m_moves;
+    QVariantAnimation m_ease;
+    double m_depth = 0;
+    bool m_shrinks = false;
 };
 
 // What the developer tiles paint with.

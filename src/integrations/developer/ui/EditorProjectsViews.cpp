@@ -106,15 +106,17 @@ void EditorProjectsTile::paintBody(QPainter& painter, const QRectF& body, const 
         paintList(painter, body, face);
         return;
     }
-    // The earlier list fades as the new one fades in, rising into place.
-    const double t = std::clamp(face.transition->progress, 0.0, 1.0);
+    // The earlier list fades as the new one fades in, rising into place on
+    // the dock's spring (which may carry it a touch past before it settles).
+    const double lift = DockTileAnimations::dockSpring(face.transition->elapsed);
+    const double t = std::clamp(lift, 0.0, 1.0);
     painter.save();
     painter.setOpacity(painter.opacity() * (1 - t));
     earlier->paintList(painter, body, face);
     painter.restore();
     painter.save();
     painter.setOpacity(painter.opacity() * t);
-    painter.translate(0, (1 - t) * DockWidgetView::metrics(face).scaled(6));
+    painter.translate(0, (1 - lift) * DockWidgetView::metrics(face).scaled(6));
     paintList(painter, body, face);
     painter.restore();
 }
@@ -148,7 +150,9 @@ void EditorProjectsTile::paintList(QPainter& painter, const QRectF& body, const 
         const QRectF row = rows[i];
         const double radius = m.scaled(tall ? 10 : 8);
         QColor fill = DeveloperTilePaint::primary(face.dark);
-        fill.setAlphaF(0.065);
+        // The row under the pointer lights up as the hover fades in and out.
+        const double lit = face.hoveredControl == rowControlName(project) ? face.controlHover : 0;
+        fill.setAlphaF(0.065 + (0.11 - 0.065) * lit);
         QPainterPath shape;
         shape.addRoundedRect(row, radius, radius);
         painter.fillPath(shape, fill);
@@ -233,6 +237,26 @@ std::function<void()> EditorProjectsTile::controlAt(const QRectF& body, const Do
         };
     }
     return {}; // the prompt: the tile's click opens the card
+}
+
+QString EditorProjectsTile::rowControlName(const EditorProject& project)
+{
+    return QStringLiteral("project:") + project.id();
+}
+
+QList<std::pair<QString, QRectF>> EditorProjectsTile::controlRects(const QRectF& body, const DockWidgetView::Face& face) const
+{
+    const QList<QRectF> rows = rowRects(body, DockWidgetView::metrics(face));
+    QList<std::pair<QString, QRectF>> named;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        named.append({rowControlName(m_content.projects[i]), rows[i]});
+    return named;
+}
+
+bool EditorProjectsTile::hoversAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const
+{
+    const QList<QRectF> rows = rowRects(body, DockWidgetView::metrics(face));
+    return std::any_of(rows.cbegin(), rows.cend(), [&point](const QRectF& row) { return row.contains(point); });
 }
 
 QString EditorProjectsTile::toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const

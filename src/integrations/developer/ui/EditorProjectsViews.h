@@ -43,6 +43,10 @@ public:
     std::function<void()> controlAt(const QRectF& body, const DockWidgetView::Face& face,
                                     const QPointF& point) const override;
     QString toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
+    // Each row is a named control, and the one under the pointer lights up.
+    QList<std::pair<QString, QRectF>> controlRects(const QRectF& body, const DockWidgetView::Face& face) const override;
+    bool hoversAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
+    static QString rowControlName(const EditorProject& project);
     std::optional<double> timelineInterval() const override { return 60.0; }
     // A changed list replaces the earlier one for as long as the dock's spring takes.
     std::optional<double> transitionFrom(const LiveBody& earlier) const override;

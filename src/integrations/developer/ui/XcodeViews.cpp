@@ -966,7 +966,9 @@ void XcodeApplicationCard::rebuild()
     const DockApplication application = p.application;
     for (qsizetype i = 0; i < actions.size(); ++i) {
         const XcodeSession::Action action = actions[i];
-        auto* button = new QPushButton(actionTitle(action), p.grid);
+        auto* button = new DeveloperPressButton(actionTitle(action), [this, store] {
+            return DeveloperCardParts::cardMoves(this, store->preferences().animationsEnabled);
+        }, p.grid);
         button->setObjectName(QStringLiteral("xcode-action:") + ApplicationActionService::rawValue(serviceAction(action)));
         const bool stop = action == XcodeSession::Action::stop;
         const QString symbolName = action == XcodeSession::Action::archive ? QStringLiteral("archivebox.fill") : actionSymbol(action);
@@ -974,11 +976,9 @@ void XcodeApplicationCard::rebuild()
         button->setFont(dockCardFont(13, QFont::Medium));
         // Full width, the label at the leading edge, on a faint rounded fill; Stop in red.
         button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 10px;"
-                                             " padding: 12px; text-align: left; %2 }"
-                                             " QPushButton:pressed { background: %3; }")
+                                             " padding: 12px; text-align: left; %2 }")
                                   .arg(DeveloperCardParts::styleColour(DockCardEnvironment::of(this).wash(0.05)),
-                                       stop ? QStringLiteral("color: red;") : QString(),
-                                       DeveloperCardParts::styleColour(DockCardEnvironment::of(this).wash(0.1))));
+                                       stop ? QStringLiteral("color: red;") : QString()));
         connect(button, &QPushButton::clicked, this, [store, application, action] { performXcodeAction(*store, application, action); });
         grid->addWidget(button, int(i / 2), int(i % 2));
     }

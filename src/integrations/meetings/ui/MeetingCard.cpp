@@ -86,6 +86,7 @@ MeetingCard::MeetingCard(const DockApplication& application, DockStore& store, Q
     row->addLayout(column, 1);
     row->addSpacing(8);
     m_microphone = new MeetingMicrophoneButton(44, 16, panel);
+    m_microphone->setObjectName(QStringLiteral("microphone"));
     connect(m_microphone, &QAbstractButton::clicked, this, [this] {
         if (m_service)
             m_service->toggleMute(m_application);

@@ -1,5 +1,6 @@
 #include "integrations/meetings/ui/MeetingControls.h"
 
+#include "platform/DurationFormat.h"
 #include "widgets/framework/ui/DockCardControls.h"
 
 #include <QCoreApplication>
@@ -100,20 +101,14 @@ void paintMeetingMicrophone(QPainter& painter, const QRectF& circle, const Meeti
     painter.restore();
 }
 
-QString meetingDurationText(const QDateTime& since, const QDateTime& now, const std::optional<QString>& detail)
+QString meetingDurationText(const QDateTime& since, const QDateTime& now, const std::optional<QString>& detail,
+    const QLocale& locale)
 {
     const qint64 minutes = since.secsTo(now) / 60; // truncated towards zero
-    QString text;
-    if (minutes <= 0)
-        text = controlsText("Just started", "Meeting duration");
-    else if (minutes < 60)
-        text = controlsText("%1 min", "Meeting duration").arg(minutes);
-    else if (minutes % 60 == 0)
-        text = controlsText("%1 hr", "Meeting duration").arg(minutes / 60);
-    else
-        text = controlsText("%1 hr, %2 min", "Meeting duration").arg(minutes / 60).arg(minutes % 60);
+    const QString text = minutes <= 0 ? controlsText("Just started", "Meeting duration")
+                                      : shortDurationText(minutes, locale);
     if (detail)
-        text += QStringLiteral(" · ") + *detail;
+        return text + QStringLiteral(" · ") + *detail;
     return text;
 }
 

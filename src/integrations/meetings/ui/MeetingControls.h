@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <optional>
 
@@ -38,7 +39,8 @@ void paintMeetingMicrophone(QPainter& painter, const QRectF& circle, const Meeti
 
 // "Just started", else the elapsed whole minutes in the locale's short form,
 // with " · " and the detail after it when there is one.
-QString meetingDurationText(const QDateTime& since, const QDateTime& now, const std::optional<QString>& detail);
+QString meetingDurationText(const QDateTime& since, const QDateTime& now, const std::optional<QString>& detail,
+    const QLocale& locale = QLocale());
 // When the duration text changes next: on the next whole minute counted from `since`.
 QDateTime meetingDurationNextChange(const QDateTime& since, const QDateTime& now);
 

@@ -462,6 +462,15 @@ std::function<void()> MeetingTile::controlAt(const QRectF& body, const DockWidge
     return {};
 }
 
+QList<std::pair<QString, QRectF>> MeetingTile::controlRects(const QRectF& body, const DockWidgetView::Face& face) const
+{
+    if (m_content.call)
+        return {{QStringLiteral("microphone"), microphoneRect(body, face)}};
+    if (m_content.meeting && m_content.meeting->join)
+        return {{QStringLiteral("join"), joinRect(body, face)}};
+    return {};
+}
+
 QString MeetingTile::toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const
 {
     if (m_content.call && microphoneRect(body, face).contains(point))

@@ -106,8 +106,14 @@ void SimMeetingApps::followZoom(SimDesktop& desktop)
                 m_accessibility.removeApplication(m_followedZoom);
         }
         m_followedZoom = pid;
-        if (pid != 0)
-            startZoomCall(pid);
+        if (pid == 0)
+            return;
+        // The call's own window, as the real client opens one for each meeting.
+        SimWindow meeting;
+        meeting.title = QStringLiteral("Zoom Meeting");
+        meeting.bounds = QRectF(160, 120, 960, 600);
+        desktop.addWindow(pid, meeting);
+        startZoomCall(pid);
     };
     QObject::connect(&desktop, &SimDesktop::applicationLaunched, m_following.get(), follow);
     QObject::connect(&desktop, &SimDesktop::applicationTerminated, m_following.get(), follow);

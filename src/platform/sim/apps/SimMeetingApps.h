@@ -31,8 +31,9 @@ public:
     void startTeamsCall(int pid, SimKeyEvents& keys, bool muted = false);
     // The call ends: the application's sound stops.
     void endCall(int pid);
-    // On the simulated desktop: Zoom is in a call, its microphone live, for
-    // as long as it runs there, so its meeting tile and card have a call to show.
+    // On the simulated desktop: Zoom is in a call, its microphone live and its
+    // meeting window open, for as long as it runs there, so its meeting tile
+    // and card have a call to show.
     void followZoom(SimDesktop& desktop);
 
     bool isMuted(int pid) const;
