@@ -8,7 +8,6 @@
 #include "dock/model/DockStore.h"
 #include "dock/view/DockBandedFill.h"
 #include "dock/view/DockShelfPainter.h"
-#include "dock/view/DockTileFieldEditor.h"
 #include "dock/view/DockTileMetrics.h"
 #include "dock/view/DockViewAccessible.h"
 #include "foundation/Clock.h"
