@@ -11,19 +11,38 @@
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 
 #include <xcb/xcb.h>
 
 namespace morvick {
 namespace {
 
-// One virtual display with a window manager for every run.
+// The processor time this thread has had, in milliseconds: a turn that
+// took long on the clock but little here waited for a processor, as on a
+// loaded machine, and did no work the dock could cut.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// One virtual display with a window manager for every run. Windows are
+// mapped only once the window manager answers: mapped before it manages
+// windows, some would never be managed, nor listed.
 e2e::X11Session* session()
 {
     static std::unique_ptr<e2e::X11Session> shared = [] {
         QString error;
-        return e2e::X11Session::unavailable() ? nullptr
-                                              : e2e::X11Session::start(QSize(1920, 1080), {{QRect(0, 0, 1920, 1080), true}}, &error);
+        std::unique_ptr<e2e::X11Session> started =
+            e2e::X11Session::unavailable()
+                ? nullptr
+                : e2e::X11Session::start(QSize(1920, 1080), {{QRect(0, 0, 1920, 1080), true}}, &error);
+        bool managing = false;
+        for (int attempt = 0; started && attempt < 3 && !managing; ++attempt)
+            managing = started->syncWindowManager();
+        return managing ? std::move(started) : nullptr;
     }();
     return shared.get();
 }
@@ -42,7 +61,9 @@ public:
         std::free(reply);
     }
     ~WindowClient() { xcb_disconnect(m_connection); }
-    void map(int index)
+    // `placed`: the window asks for its own position (as a program that
+    // restores its windows does), so the window manager places nothing.
+    void map(int index, bool placed)
     {
         const xcb_window_t window = xcb_generate_id(m_connection);
         const quint32 values[] = {m_screen->white_pixel};
@@ -57,6 +78,12 @@ public:
                             sizeof wmClass, wmClass);
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, m_pidProperty, XCB_ATOM_CARDINAL, 32, 1,
                             &m_pid);
+        if (placed) {
+            // WM_NORMAL_HINTS: the user's position and size.
+            const quint32 hints[18] = {1u | 2u, quint32(index % 40 * 20), quint32(index % 30 * 20), 160, 100};
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
+                                 XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+        }
         xcb_map_window(m_connection, window);
         xcb_flush(m_connection);
     }
@@ -73,7 +100,9 @@ private:
 // returning to its event loop meanwhile (the dock must answer within a
 // frame, 16 ms). One client maps them all for one program (a process of
 // this user), or each comes from a program of its own (a client and a
-// process id each, none this user's, so each window stands alone).
+// process id each, none this user's, so each window stands alone). Windows
+// that give their own position leave the window manager no placing to do:
+// the time that takes is its own, not the dock's.
 void BM_WindowsAppearing(benchmark::State& state)
 {
     e2e::X11Session* x11 = session();
@@ -83,10 +112,11 @@ void BM_WindowsAppearing(benchmark::State& state)
     }
     const int count = int(state.range(0));
     const bool separate = state.range(1) != 0;
+    const bool placed = state.range(2) != 0;
     QProcess program; // the one client's process
     program.start(QStringLiteral("sleep"), {QStringLiteral("600")});
     program.waitForStarted();
-    double longest = 0, listed = 0;
+    double longest = 0, longestCpu = 0, listed = 0;
     for (auto _ : state) {
         QTemporaryDir runtime;
         std::unique_ptr<X11Desktop> desktop = X11Desktop::connectTo(x11->display().toLocal8Bit());
@@ -98,9 +128,9 @@ void BM_WindowsAppearing(benchmark::State& state)
         for (int i = 0; i < count; ++i) {
             if (separate || clients.empty())
                 clients.push_back(std::make_unique<WindowClient>(x11->display(), separate ? 1 : quint32(program.processId())));
-            clients.back()->map(i);
+            clients.back()->map(i, placed);
         }
-        double stall = 0;
+        double stall = 0, stallCpu = 0;
         // Every window mapped and listed under its application.
         auto allListed = [&] {
             const QList<xcb_window_t> windows = x11->clientList();
@@ -116,9 +146,11 @@ void BM_WindowsAppearing(benchmark::State& state)
         qint64 lookedAt = -1;
         for (;;) {
             const qint64 start = clock.nsecsElapsed();
+            const double startCpu = threadCpuMs();
             QCoreApplication::processEvents(QEventLoop::AllEvents);
             const qint64 end = clock.nsecsElapsed();
             stall = std::max(stall, double(end - start) / 1e6);
+            stallCpu = std::max(stallCpu, threadCpuMs() - startCpu);
             if (end - lookedAt >= 5'000'000) {
                 lookedAt = end;
                 if (allListed())
@@ -133,6 +165,7 @@ void BM_WindowsAppearing(benchmark::State& state)
         }
         listed = double(clock.nsecsElapsed()) / 1e6;
         longest = stall;
+        longestCpu = stallCpu;
         state.SetIterationTime(listed / 1000);
         clients.clear(); // the windows go with their clients
         e2e::eventually([&] { return x11->clientList().isEmpty(); }, 60000);
@@ -140,11 +173,12 @@ void BM_WindowsAppearing(benchmark::State& state)
     program.kill();
     program.waitForFinished();
     state.counters["longest_stall_ms"] = longest;
+    state.counters["longest_turn_cpu_ms"] = longestCpu;
     state.counters["all_listed_ms"] = listed;
 }
 BENCHMARK(BM_WindowsAppearing)
-    ->ArgsProduct({{10, 100, 500}, {0, 1}})
-    ->ArgNames({"windows", "separate_clients"})
+    ->ArgsProduct({{10, 100, 500}, {0, 1}, {0, 1}})
+    ->ArgNames({"windows", "separate_clients", "placed"})
     ->Iterations(1)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true)

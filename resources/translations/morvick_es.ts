@@ -166,6 +166,10 @@
         <source>The browser could not select this tab.</source>
         <translation>El navegador no pudo seleccionar esta pestaña.</translation>
     </message>
+    <message>
+        <source>Enable this browser in Integrations to read its tabs.</source>
+        <translation>Activa este navegador en Integraciones para leer sus pestañas.</translation>
+    </message>
 </context>
 <context>
     <name>BrowserTile</name>
@@ -3029,6 +3033,14 @@
     <message>
         <source>Are you sure you want to permanently erase the items in the Trash?</source>
         <translation>¿Seguro que quieres borrar de forma permanente los elementos de la papelera?</translation>
+    </message>
+    <message>
+        <source>You can’t undo this action.</source>
+        <translation>No puedes deshacer esta acción.</translation>
+    </message>
+    <message>
+        <source>Some items could not be deleted (%1). %2</source>
+        <translation>Algunos elementos no se pudieron eliminar (%1). %2</translation>
     </message>
 </context>
 <context>
@@ -6108,6 +6120,21 @@
         <comment>Meeting widget</comment>
         <translation>%1 mensajes nuevos</translation>
     </message>
+    <message>
+        <source>%1 min</source>
+        <comment>Meeting duration</comment>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 hr</source>
+        <comment>Meeting duration</comment>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>%1 hr, %2 min</source>
+        <comment>Meeting duration</comment>
+        <translation>%1 h y %2 min</translation>
+    </message>
 </context>
 <context>
     <name>MeetingTile</name>
@@ -6917,6 +6944,44 @@
     <message>
         <source>Animates minimizing a window into its app icon. Requires Accessibility and Screen Recording.</source>
         <translation>Anima la minimización de una ventana hacia el icono de su app. Requiere Accesibilidad y Grabación de pantalla.</translation>
+    </message>
+</context>
+<context>
+    <name>MediaArtwork</name>
+    <message>
+        <source>The artwork download was cut short.</source>
+        <translation>La descarga de la carátula se interrumpió.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::FinderFolderEditor</name>
+    <message>
+        <source>Add Folder…</source>
+        <translation>Añadir carpeta…</translation>
+    </message>
+    <message>
+        <source>Restore Defaults</source>
+        <translation>Restaurar valores predeterminados</translation>
+    </message>
+    <message>
+        <source>Up to %1 folders.</source>
+        <translation>Hasta %1 carpetas.</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Subir</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Bajar</translation>
+    </message>
+    <message>
+        <source>Remove Folder</source>
+        <translation>Eliminar carpeta</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Añadir</translation>
     </message>
 </context>
 </TS>

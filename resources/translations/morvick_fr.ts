@@ -166,6 +166,10 @@
         <source>The browser could not select this tab.</source>
         <translation>Le navigateur n’a pas pu sélectionner cet onglet.</translation>
     </message>
+    <message>
+        <source>Enable this browser in Integrations to read its tabs.</source>
+        <translation>Activez ce navigateur dans Intégrations pour lire ses onglets.</translation>
+    </message>
 </context>
 <context>
     <name>BrowserTile</name>
@@ -3029,6 +3033,14 @@
     <message>
         <source>Are you sure you want to permanently erase the items in the Trash?</source>
         <translation>Voulez-vous vraiment effacer définitivement les éléments de la corbeille ?</translation>
+    </message>
+    <message>
+        <source>You can’t undo this action.</source>
+        <translation>Vous ne pouvez pas annuler cette action.</translation>
+    </message>
+    <message>
+        <source>Some items could not be deleted (%1). %2</source>
+        <translation>Certains éléments n’ont pas pu être supprimés (%1). %2</translation>
     </message>
 </context>
 <context>
@@ -6108,6 +6120,21 @@
         <comment>Meeting widget</comment>
         <translation>%1 nouveaux messages</translation>
     </message>
+    <message>
+        <source>%1 min</source>
+        <comment>Meeting duration</comment>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 hr</source>
+        <comment>Meeting duration</comment>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>%1 hr, %2 min</source>
+        <comment>Meeting duration</comment>
+        <translation>%1 h %2 min</translation>
+    </message>
 </context>
 <context>
     <name>MeetingTile</name>
@@ -6917,6 +6944,44 @@
     <message>
         <source>Animates minimizing a window into its app icon. Requires Accessibility and Screen Recording.</source>
         <translation>Anime la réduction d’une fenêtre dans l’icône de son app. Nécessite Accessibilité et Enregistrement de l’écran.</translation>
+    </message>
+</context>
+<context>
+    <name>MediaArtwork</name>
+    <message>
+        <source>The artwork download was cut short.</source>
+        <translation>Le téléchargement de la pochette a été interrompu.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::FinderFolderEditor</name>
+    <message>
+        <source>Add Folder…</source>
+        <translation>Ajouter un dossier…</translation>
+    </message>
+    <message>
+        <source>Restore Defaults</source>
+        <translation>Rétablir les valeurs par défaut</translation>
+    </message>
+    <message>
+        <source>Up to %1 folders.</source>
+        <translation>Jusqu’à %1 dossiers.</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Monter</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Descendre</translation>
+    </message>
+    <message>
+        <source>Remove Folder</source>
+        <translation>Supprimer le dossier</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Ajouter</translation>
     </message>
 </context>
 </TS>

@@ -166,6 +166,10 @@
         <source>The browser could not select this tab.</source>
         <translation>O navegador não conseguiu selecionar esta aba.</translation>
     </message>
+    <message>
+        <source>Enable this browser in Integrations to read its tabs.</source>
+        <translation>Ative este navegador em Integrações para ler os seus separadores.</translation>
+    </message>
 </context>
 <context>
     <name>BrowserTile</name>
@@ -3029,6 +3033,14 @@
     <message>
         <source>Are you sure you want to permanently erase the items in the Trash?</source>
         <translation>Tem certeza de que deseja apagar permanentemente os itens do lixo?</translation>
+    </message>
+    <message>
+        <source>You can’t undo this action.</source>
+        <translation>Não é possível desfazer esta ação.</translation>
+    </message>
+    <message>
+        <source>Some items could not be deleted (%1). %2</source>
+        <translation>Alguns itens não puderam ser apagados (%1). %2</translation>
     </message>
 </context>
 <context>
@@ -6108,6 +6120,21 @@
         <comment>Meeting widget</comment>
         <translation>%1 mensagens novas</translation>
     </message>
+    <message>
+        <source>%1 min</source>
+        <comment>Meeting duration</comment>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 hr</source>
+        <comment>Meeting duration</comment>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>%1 hr, %2 min</source>
+        <comment>Meeting duration</comment>
+        <translation>%1 h e %2 min</translation>
+    </message>
 </context>
 <context>
     <name>MeetingTile</name>
@@ -6917,6 +6944,44 @@
     <message>
         <source>Animates minimizing a window into its app icon. Requires Accessibility and Screen Recording.</source>
         <translation>Anima a minimização de uma janela para dentro do ícone da sua app. Requer Acessibilidade e Gravação do ecrã.</translation>
+    </message>
+</context>
+<context>
+    <name>MediaArtwork</name>
+    <message>
+        <source>The artwork download was cut short.</source>
+        <translation>A transferência da capa foi interrompida.</translation>
+    </message>
+</context>
+<context>
+    <name>morvick::FinderFolderEditor</name>
+    <message>
+        <source>Add Folder…</source>
+        <translation>Adicionar pasta…</translation>
+    </message>
+    <message>
+        <source>Restore Defaults</source>
+        <translation>Restaurar padrões</translation>
+    </message>
+    <message>
+        <source>Up to %1 folders.</source>
+        <translation>Até %1 pastas.</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Mover para cima</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Mover para baixo</translation>
+    </message>
+    <message>
+        <source>Remove Folder</source>
+        <translation>Remover pasta</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Adicionar</translation>
     </message>
 </context>
 </TS>

@@ -67,6 +67,7 @@
 #include <QDBusConnection>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QWidget>
 #include <QPointer>
@@ -119,7 +120,21 @@ AppDelegate::AppDelegate(Platform& platform, Options options, QObject* parent)
     if (platform.realDesktop())
         storeDependencies.quickNotesFile = UserFolders::fromEnvironment().dataHome + QStringLiteral("/morvick/notes.json");
     storeDependencies.audioProcesses = &platform.audioProcesses();
+    const bool onScreens = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    if (onScreens)
+        storeDependencies.displayScale = [] {
+            double scale = 1;
+            for (const QScreen* screen : QGuiApplication::screens())
+                scale = std::max(scale, screen->devicePixelRatio());
+            return scale;
+        };
     m_store = std::make_unique<DockStore>(std::move(storeDependencies));
+    if (onScreens) {
+        auto* application = static_cast<QGuiApplication*>(QCoreApplication::instance());
+        const auto rescaled = [store = m_store.get()] { store->displayScaleChanged(); };
+        connect(application, &QGuiApplication::screenAdded, m_store.get(), rescaled);
+        connect(application, &QGuiApplication::screenRemoved, m_store.get(), rescaled);
+    }
     m_settingsNavigation = std::make_unique<SettingsNavigation>(SettingsSection::appearance);
     m_desktopSession = std::make_unique<DesktopSessionMonitor>(
         platform.workspace(), platform.distributedNotifications(),

@@ -11,6 +11,10 @@ struct AlertRequest {
     QString informativeText; // the explanation below it
     QStringList buttons;     // first is the default; none means one "OK"
     Style style = Style::warning;
+    // An icon of the desktop's icon theme shown in place of the style's.
+    QString iconName;
+    // The button that destroys something (drawn as such), if one does.
+    int destructiveButton = -1;
     bool operator==(const AlertRequest&) const = default;
 };
 

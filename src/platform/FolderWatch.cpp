@@ -1,6 +1,11 @@
 #include "platform/FolderWatch.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QSocketNotifier>
+
+#include <fcntl.h>
+#include <unistd.h>
 #include <QFileSystemWatcher>
 
 namespace morvick {
@@ -12,7 +17,36 @@ FolderWatch::FolderWatch(QObject* parent)
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &FolderWatch::folderChanged);
 }
 
-FolderWatch::~FolderWatch() = default;
+FolderWatch::~FolderWatch()
+{
+    delete m_mountNotifier;
+    if (m_mountTable >= 0)
+        ::close(m_mountTable);
+}
+
+bool FolderWatch::watchMounts(const QString& table)
+{
+    if (m_mountNotifier)
+        return true;
+    m_mountTable = ::open(QFile::encodeName(table).constData(), O_RDONLY | O_CLOEXEC);
+    if (m_mountTable < 0)
+        return false;
+    // The kernel flags the table as "exceptional" (POLLPRI) after a change;
+    // reading it through to its end clears the mark.
+    m_mountNotifier = new QSocketNotifier(qintptr(m_mountTable), QSocketNotifier::Exception, this);
+    const auto drain = [fd = m_mountTable] {
+        char buffer[4096];
+        ::lseek(fd, 0, SEEK_SET);
+        while (::read(fd, buffer, sizeof buffer) > 0) {
+        }
+    };
+    drain();
+    connect(m_mountNotifier, &QSocketNotifier::activated, this, [this, drain] {
+        drain();
+        emit mountsChanged();
+    });
+    return true;
+}
 
 bool FolderWatch::watch(const QString& folder)
 {

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QFileSystemWatcher;
+class QSocketNotifier;
 
 namespace morvick {
 
@@ -20,12 +21,18 @@ public:
     void unwatch(const QString& folder);
     void unwatchAll();
     QStringList folders() const;
+    // Also tells when a volume is mounted or unmounted (the kernel's mount
+    // table, `table`, marks each change); false when it cannot be watched.
+    bool watchMounts(const QString& table = QStringLiteral("/proc/self/mountinfo"));
 
 signals:
     void folderChanged(const QString& folder);
+    void mountsChanged();
 
 private:
     QFileSystemWatcher* m_watcher;
+    int m_mountTable = -1;
+    QSocketNotifier* m_mountNotifier = nullptr;
 };
 
 } // namespace morvick

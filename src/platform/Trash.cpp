@@ -79,6 +79,8 @@ uid_t Trash::ownerId() const
     return ::getuid();
 }
 
+QUrl Trash::viewURL() const { return QUrl::fromLocalFile(homeFolder()); }
+
 QList<Trash::Layout> Trash::layouts() const
 {
     QList<Layout> layouts;

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QUrl>
 #include <sys/types.h>
 
 namespace morvick {
@@ -28,6 +29,9 @@ public:
 
     // The folder the user knows as the Trash (the one on the home volume).
     virtual QString homeFolder() const = 0;
+    // Where the file manager shows the Trash to the user, items listed and
+    // ready to be put back; by default the home Trash folder itself.
+    virtual QUrl viewURL() const;
     // The folders whose entries are the items in the Trash: the home one
     // first, whether it exists yet or not, then those of other volumes.
     virtual QList<NativePath> itemFolders() const = 0;

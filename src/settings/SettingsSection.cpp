@@ -2,8 +2,12 @@
 #include "foundation/DesktopWords.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <unicode/ucol.h>
+#include <unicode/usearch.h>
 
 namespace morvick {
 
@@ -146,15 +150,63 @@ QStringList searchTerms(SettingsSection section)
     return terms;
 }
 
+namespace {
+
+struct SearchCollatorCloser {
+    void operator()(UCollator* collator) const { ucol_close(collator); }
+};
+
+// The interface language's collator at primary strength: case and accents
+// never count, but letters the language holds apart (Spanish ñ and n) do.
+// Opening one is costly, so it is kept until the language changes.
+UCollator* searchCollator()
+{
+    thread_local QString openedFor;
+    thread_local std::unique_ptr<UCollator, SearchCollatorCloser> collator;
+    const QString locale = QLocale().name();
+    if (!collator || openedFor != locale) {
+        UErrorCode status = U_ZERO_ERROR;
+        collator.reset(ucol_open(locale.toLatin1().constData(), &status));
+        if (U_FAILURE(status))
+            collator.reset();
+        else
+            ucol_setStrength(collator.get(), UCOL_PRIMARY);
+        openedFor = locale;
+    }
+    return collator.get();
+}
+
+} // namespace
+
+bool settingsSearchFinds(const QString& text, const QString& query)
+{
+    if (query.isEmpty())
+        return true;
+    if (text.isEmpty())
+        return false;
+    UCollator* collator = searchCollator();
+    if (!collator)
+        return text.contains(query, Qt::CaseInsensitive);
+    UErrorCode status = U_ZERO_ERROR;
+    UStringSearch* search = usearch_openFromCollator(reinterpret_cast<const UChar*>(query.utf16()), int32_t(query.size()),
+                                                     reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()),
+                                                     collator, nullptr, &status);
+    if (U_FAILURE(status))
+        return text.contains(query, Qt::CaseInsensitive);
+    const bool found = usearch_first(search, &status) != USEARCH_DONE && U_SUCCESS(status);
+    usearch_close(search);
+    return found;
+}
+
 bool matches(SettingsSection section, const QString& query)
 {
     // Taken as typed: a lone space is a query, and only the shown texts count.
     if (query.isEmpty())
         return true;
-    if (title(section).contains(query, Qt::CaseInsensitive))
+    if (settingsSearchFinds(title(section), query))
         return true;
     const QStringList terms = searchTerms(section);
-    return std::ranges::any_of(terms, [&](const QString& term) { return term.contains(query, Qt::CaseInsensitive); });
+    return std::ranges::any_of(terms, [&](const QString& term) { return settingsSearchFinds(term, query); });
 }
 
 } // namespace morvick

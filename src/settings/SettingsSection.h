@@ -22,9 +22,13 @@ QString subtitle(SettingsSection section);
 QString symbolName(SettingsSection section);
 // The words a page is found by, in the current interface language.
 QStringList searchTerms(SettingsSection section);
+// Whether the shown `text` contains `query` under the interface language's
+// rules, case and accents aside ("icone" finds "Ícone"; in Spanish "ano" does
+// not find "Año"). The empty query is in every text.
+bool settingsSearchFinds(const QString& text, const QString& query);
 // Whether the settings search `query` finds the page: empty finds every page,
-// otherwise its shown title or one of its shown words contains the query,
-// ignoring case.
+// otherwise its shown title or one of its shown words contains the query
+// (settingsSearchFinds).
 bool matches(SettingsSection section, const QString& query);
 
 } // namespace morvick

@@ -55,7 +55,8 @@ struct X11DockGestures : ::testing::TestWithParam<bool> {
 
     // Morvick on the session's own applications with these entries pinned and
     // these more preferences.
-    bool startDock(SessionProgram& dock, const QStringList& pinned, const QVariantMap& more = {})
+    bool startDock(SessionProgram& dock, const QStringList& pinned, const QVariantMap& more = {},
+                   const char* dockPreferences = R"({"magnification":false})")
     {
         dock.useDesktopApplications();
         dock.setEnvironment(QStringLiteral("XDG_DATA_DIRS"), data.path() + QStringLiteral(":/usr/share"));
@@ -63,7 +64,7 @@ struct X11DockGestures : ::testing::TestWithParam<bool> {
                                 {"onboarding.folderImportCompleted", true},
                                 {"dock.pinnedApps", pinned}};
         preferences.insert(more);
-        if (!writeDockPreferences(dock.homeFolder(), R"({"magnification":false})", preferences)
+        if (!writeDockPreferences(dock.homeFolder(), dockPreferences, preferences)
             || !dock.start(QStringLiteral(MORVICK_BINARY)))
             return false;
         return eventually(
@@ -389,6 +390,41 @@ TEST_P(X11DockGestures, AMaximisedWindowTakesClicksThroughTheDocksSeeThroughPart
     // The shelf itself is the dock's.
     const QPoint onShelf(shelf.left() + shelf.width() / 2, shelf.bottom() - 2);
     EXPECT_NE(session->topLevelAt(onShelf), session->frameOf(other));
+}
+
+TEST_P(X11DockGestures, WhatLiesBehindShowsRightUpToTheShelfsRoundedEdge)
+{
+    // Another program's window in a colour of its own, maximised right under
+    // the dock (which reserves no space here).
+    const QRgb colour = qRgb(0x30, 0x50, 0xc0);
+    const xcb_window_t other = colouredWindow(colour);
+    SessionProgram dock(*session);
+    ASSERT_TRUE(startDock(dock, {entryURL("morvick.test.First"), entryURL("morvick.test.Second")}, {},
+                          R"({"magnification":false,"windowOverlap":"ignore"})"));
+    ASSERT_TRUE(settle(dock));
+    const std::optional<QRect> maximised = maximise(other);
+    ASSERT_TRUE(maximised);
+    ASSERT_TRUE(settle(dock));
+    const QMap<QString, QRect> tiles = dockTiles(dock);
+    const QRect shelf = tiles.value(QStringLiteral("shelf"));
+    ASSERT_FALSE(shelf.isEmpty());
+    // Just outside the shelf: inside each corner's rounding, and a few pixels
+    // above each tile, where nothing is drawn while no tile is magnified.
+    QList<QPoint> outside{shelf.topLeft() + QPoint(1, 1), shelf.topRight() + QPoint(-1, 1),
+                          shelf.bottomLeft() + QPoint(1, -1), shelf.bottomRight() + QPoint(-1, -1)};
+    for (const auto& [key, tile] : tiles.asKeyValueRange())
+        if (key.startsWith(QLatin1String("app:")))
+            outside << QPoint(tile.center().x(), shelf.top() - 3);
+    ASSERT_GT(outside.size(), 4);
+    for (const QPoint& point : std::as_const(outside)) {
+        ASSERT_TRUE(maximised->contains(point)) << point.x() << "," << point.y();
+        QRgb shown = 0;
+        EXPECT_TRUE(eventually([&] {
+            const std::optional<QImage> image = session->screenImage(QRect(point, QSize(1, 1)));
+            shown = image ? image->pixel(0, 0) | 0xff000000 : 0;
+            return shown == (colour | 0xff000000);
+        }, changeTimeoutMs)) << "at " << point.x() << "," << point.y() << " the window shows, not " << std::hex << shown;
+    }
 }
 
 // A point of the screen inside `window` outside `drawn` (in the window's own

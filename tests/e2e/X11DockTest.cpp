@@ -847,6 +847,40 @@ TEST_F(X11Dock, EscapeClosesTheFanTheStackAndAClickOpenedCard)
     EXPECT_TRUE(stateReaches(dock, "stack", QStringLiteral("0"))) << "a click on the desktop closes it";
 }
 
+// The coding agent's card rebuilds its content as it first shows; the card
+// still opens tall enough for all of it, with nothing to scroll to.
+TEST_F(X11Dock, TheCodingAgentsCardOpensAsTallAsItsContent)
+{
+    startSession(QSize(1280, 800));
+    if (IsSkipped())
+        return;
+    SessionProgram dock(*session);
+    ASSERT_TRUE(writeDockPreferences(dock.homeFolder(), R"({"magnification":false})",
+                                     {{"dock.itemConfigurations",
+                                       QByteArray(R"({"com.anthropic.claudefordesktop":{"widget":"claudeCode"}})")}}));
+    ASSERT_TRUE(dock.start(QStringLiteral(MORVICK_BINARY),
+                           {QStringLiteral("--show-card"), QStringLiteral("com.anthropic.claudefordesktop")}));
+    ASSERT_TRUE(stateReaches(dock, "card", QStringLiteral("1"), dockStartTimeoutMs)) << dock.output().toStdString();
+    // The card's window, once its height has settled.
+    auto cardWindow = [&]() -> std::optional<QRect> {
+        for (xcb_window_t window : session->clientsOf(dock.pid()))
+            if (session->atoms(window, "_NET_WM_WINDOW_TYPE").contains(session->atom("_NET_WM_WINDOW_TYPE_UTILITY"))
+                && session->isViewable(window))
+                return session->geometry(window);
+        return std::nullopt;
+    };
+    ASSERT_TRUE(eventually([&] { return cardWindow().has_value(); }, changeTimeoutMs));
+    // Any motion of its height is over within this.
+    eventually([] { return false; }, 1500);
+    const std::optional<QRect> card = cardWindow();
+    ASSERT_TRUE(card);
+    // Its last control lies wholly inside it.
+    const QStringList words = QString::fromUtf8(dock.ask("widget connect", "widget")).trimmed().split(QLatin1Char(' '));
+    ASSERT_EQ(words.size(), 7) << words.join(QLatin1Char(' ')).toStdString();
+    const QRect button(words.at(2).toInt(), words.at(3).toInt(), words.at(4).toInt(), words.at(5).toInt());
+    EXPECT_TRUE(card->contains(button)) << "card " << card->height() << " px tall, button at " << button.y();
+}
+
 TEST_F(X11Dock, AReorderedTileLandsWhereItsGapWasShown)
 {
     startSession(QSize(1280, 800));

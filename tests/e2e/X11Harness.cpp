@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
@@ -640,6 +642,69 @@ QString SessionProgram::desktopPreferencesFile(const QString& home)
     return home + QStringLiteral("/config/morvick/app.morvick.Morvick.plist");
 }
 
+bool startWithWidget(SessionProgram& dock, const QString& bundleIdentifier, const QString& widget)
+{
+    const QJsonObject configurations{{bundleIdentifier, QJsonObject{{QStringLiteral("widget"), widget}}}};
+    const QVariantMap preferences{{"onboarding.automaticDockImportCompleted", true},
+                                  {"onboarding.folderImportCompleted", true},
+                                  {"dock.itemConfigurations", QJsonDocument(configurations).toJson(QJsonDocument::Compact)}};
+    return writeDockPreferences(dock.homeFolder(), R"({"magnification":false})", preferences)
+        && dock.start(QStringLiteral(MORVICK_BINARY));
+}
+
+QRect widgetControl(SessionProgram& dock, const QString& key, const QString& name)
+{
+    return answerRects(dock.ask("widget-controls " + key.toUtf8(), "widget-controls")).value(name);
+}
+
+QRect steadyWidgetControl(SessionProgram& dock, const QString& key, const QString& name, int timeoutMs)
+{
+    QRect control, before;
+    const bool steady = eventually(
+        [&] {
+            eventually([] { return false; }, 150);
+            before = std::exchange(control, widgetControl(dock, key, name));
+            return !control.isEmpty() && control == before;
+        },
+        timeoutMs);
+    return steady ? control : QRect();
+}
+
+bool holdSinks(X11Session& session, SessionProgram& dock, const QRect& control, QImage* resting)
+{
+    session.roundTrip();
+    if (!session.syncWindowManager() || !dock.sync())
+        return false;
+    approach(session, control.center());
+    if (!dock.sync())
+        return false;
+    std::optional<QImage> atRest;
+    if (!eventually([&] { return (atRest = session.screenImage(control)).has_value(); }) || symbolInk(*atRest) == 0)
+        return false;
+    if (resting)
+        *resting = *atRest;
+    session.pressButton(1);
+    return eventually([&] {
+        const std::optional<QImage> held = session.screenImage(control);
+        return held && symbolInk(*held) < symbolInk(*atRest) * 0.9;
+    }, changeTimeoutMs);
+}
+
+qint64 symbolInk(const QImage& image)
+{
+    if (image.isNull())
+        return 0;
+    const QRgb surface = image.pixel(0, 0);
+    qint64 ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            ink += std::abs(qRed(pixel) - qRed(surface)) + std::abs(qGreen(pixel) - qGreen(surface))
+                + std::abs(qBlue(pixel) - qBlue(surface));
+        }
+    return ink;
+}
+
 bool writeDockPreferences(const QString& home, const QByteArray& json, const QVariantMap& more)
 {
     // The first-run window would take the keyboard and cover the desktop: these
@@ -682,24 +747,33 @@ QString widgetTileValue(SessionProgram& dock, const QString& key)
 
 QRect widgetTileControl(SessionProgram& dock, const QString& key, const QString& name)
 {
-    const QStringList parts = answerFields(dock.ask("widget-controls " + key.toUtf8(), "widget-controls"))
-                                  .value(name)
-                                  .split(QLatin1Char(','));
-    if (parts.size() != 4)
-        return {};
-    return QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
+    return widgetControl(dock, key, name);
 }
 
-QMap<QString, QRect> dockTiles(SessionProgram& dock)
+QMap<QString, QRect> answerRects(const QByteArray& line)
 {
-    QMap<QString, QRect> tiles;
-    const QMap<QString, QString> fields = answerFields(dock.ask("tiles", "tiles"));
+    QMap<QString, QRect> rects;
+    const QMap<QString, QString> fields = answerFields(line);
     for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
         const QStringList parts = it.value().split(QLatin1Char(','));
         if (parts.size() == 4)
-            tiles.insert(it.key(), QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt()));
+            rects.insert(it.key(), QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt()));
     }
-    return tiles;
+    return rects;
+}
+
+QMap<QString, QRect> dockTiles(SessionProgram& dock) { return answerRects(dock.ask("tiles", "tiles")); }
+
+std::optional<QString> storedItemNote(const SessionProgram& dock, const QString& id)
+{
+    const Result<PlistValue> domain = readPropertyListFile(SessionProgram::desktopPreferencesFile(dock.homeFolder()));
+    if (!domain)
+        return std::nullopt;
+    const auto bytes = domain->toDictionary().value_or(PlistDictionary{}).value(QStringLiteral("dock.itemConfigurations")).toData();
+    if (!bytes)
+        return std::nullopt;
+    const QJsonValue item = QJsonDocument::fromJson(*bytes).object().value(id);
+    return item.isObject() ? std::optional(item.toObject().value(QLatin1String("note")).toString()) : std::nullopt;
 }
 
 bool stateReaches(SessionProgram& dock, const char* key, const QString& value, int timeoutMs)

@@ -208,6 +208,24 @@ private:
 // `more` adds other keys of its domain.
 bool writeDockPreferences(const QString& home, const QByteArray& json, const QVariantMap& more = {});
 
+// Starts Morvick on the simulated desktop with `bundleIdentifier` showing the
+// widget `widget`, without magnification and past the first run.
+bool startWithWidget(SessionProgram& dock, const QString& bundleIdentifier, const QString& widget);
+// Where the named control of the live widget tile `key` lies on the screen
+// ("widget-controls"), empty when it is not shown.
+QRect widgetControl(SessionProgram& dock, const QString& key, const QString& name);
+
+// The control once the dock has slid in and the tile's content stands still
+// (its place the same twice running); empty when it never does.
+QRect steadyWidgetControl(SessionProgram& dock, const QString& key, const QString& name, int timeoutMs);
+// Brings the pointer onto `control` and holds the button down there; true
+// once the control's symbol shows less ink than at rest (it sank). The
+// button stays down.
+bool holdSinks(X11Session& session, SessionProgram& dock, const QRect& control, QImage* resting = nullptr);
+// How much a control's symbol shows in a picture of it: the summed distance
+// of its pixels from the surface at the picture's corner.
+qint64 symbolInk(const QImage& image);
+
 // The words of a "state" or "tiles" answer as key=value pairs.
 QMap<QString, QString> answerFields(const QByteArray& line);
 // What the live widget tile of `key` tells assistive technology
@@ -216,6 +234,12 @@ QString widgetTileValue(SessionProgram& dock, const QString& key);
 // Where the control `name` of the live widget tile of `key` lies on the
 // screen ("widget-controls"), empty while it is not shown.
 QRect widgetTileControl(SessionProgram& dock, const QString& key, const QString& name);
+// The x,y,w,h words of an answer ("tiles", "widget-controls …") as
+// rectangles by key.
+QMap<QString, QRect> answerRects(const QByteArray& line);
+// The note the dock keeps for its item `id` in its saved preferences; none
+// while nothing is stored for the item.
+std::optional<QString> storedItemNote(const SessionProgram& dock, const QString& id);
 // What the dock's first panel shows ("state").
 QMap<QString, QString> dockState(SessionProgram& dock);
 // The dock's tiles as drawn, by key, on the root window ("tiles").

@@ -3,7 +3,6 @@
 
 #include "e2e/X11Harness.h"
 #include "integrations/utilities/QuickNoteWriter.h"
-#include "platform/PropertyList.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,19 +37,6 @@ struct X11QuickNote : ::testing::Test {
         entry.write("[Desktop Entry]\nType=Application\nName=Notes\nExec=xterm -title notes\n");
     }
     QString entryPath() const { return data.filePath(QStringLiteral("applications/%1.desktop").arg(QLatin1String(notesEntry))); }
-
-    // The item's stored note, none while nothing is stored for it.
-    static std::optional<QString> storedNote(const SessionProgram& dock, const QString& id)
-    {
-        const Result<PlistValue> domain = readPropertyListFile(SessionProgram::desktopPreferencesFile(dock.homeFolder()));
-        if (!domain)
-            return std::nullopt;
-        const auto bytes = domain->toDictionary().value_or(PlistDictionary{}).value(QStringLiteral("dock.itemConfigurations")).toData();
-        if (!bytes)
-            return std::nullopt;
-        const QJsonValue item = QJsonDocument::fromJson(*bytes).object().value(id);
-        return item.isObject() ? std::optional(item.toObject().value(QLatin1String("note")).toString()) : std::nullopt;
-    }
 };
 
 TEST_F(X11QuickNote, TheSendButtonKeepsTheDraftInMorvicksNotesAndEmptiesIt)
@@ -103,7 +89,7 @@ TEST_F(X11QuickNote, TheSendButtonKeepsTheDraftInMorvicksNotesAndEmptiesIt)
     ASSERT_TRUE(notes);
     ASSERT_EQ(notes->size(), 1);
     EXPECT_EQ(notes->first().text, draft);
-    EXPECT_TRUE(eventually([&] { return storedNote(dock, id) == QString(); }, changeTimeoutMs))
+    EXPECT_TRUE(eventually([&] { return storedItemNote(dock, id) == QString(); }, changeTimeoutMs))
         << "the emptied draft is saved shortly after";
 }
 

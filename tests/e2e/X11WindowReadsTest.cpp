@@ -11,11 +11,15 @@
 #include "platform/linux/X11Workspace.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
 
 namespace morvick::e2e {
 namespace {
@@ -43,8 +47,8 @@ private:
 
 // A workspace on a connection of its own, following the session's desktop.
 struct FollowedWorkspace {
-    explicit FollowedWorkspace(const X11Session& session)
-        : desktop(X11Desktop::connectTo(session.display().toLocal8Bit())), entries({})
+    explicit FollowedWorkspace(const X11Session& session, const QStringList& applicationFolders = {})
+        : desktop(X11Desktop::connectTo(session.display().toLocal8Bit())), entries(applicationFolders)
     {
         if (desktop)
             workspace = std::make_unique<X11Workspace>(*desktop, entries, runtime.filePath(QStringLiteral("windows")));
@@ -88,12 +92,16 @@ struct X11WindowReads : ::testing::Test {
             qputenv("DISPLAY", savedDisplay);
     }
     // A window whose process is gone (even for root): each stands alone.
-    xcb_window_t createWindow(const QRect& geometry, const QString& title)
+    // `more` sets more of its properties before it is shown.
+    xcb_window_t createWindow(const QRect& geometry, const QString& title,
+                              const std::function<void(xcb_window_t)>& more = {})
     {
-        return session->createWindow(geometry, title, nullptr, [this](xcb_window_t window) {
+        return session->createWindow(geometry, title, nullptr, [&](xcb_window_t window) {
             const quint32 gone = 4194303;
             session->setProperty(window, "_NET_WM_PID", XCB_ATOM_CARDINAL, 32,
                                  QByteArray(reinterpret_cast<const char*>(&gone), 4));
+            if (more)
+                more(window);
         });
     }
     void rename(xcb_window_t window, const QByteArray& title)
@@ -182,6 +190,127 @@ TEST_F(X11WindowReads, ABurstOfWindowsIsListedInBoundedPassesWithTheEventLoopTur
     for (auto it = launchedPerTurn.cbegin(); it != launchedPerTurn.cend(); ++it)
         EXPECT_LE(*it, X11Workspace::windowsPerPass) << "turn " << it.key() << " of " << turns << ", " << *it;
     EXPECT_EQ(workspace.runningApplications().size(), windowCount + burst);
+}
+
+TEST_F(X11WindowReads, TheIconOfAProgramWithoutAnEntryIsReadByThePassesWhileTheServerIsHeld)
+{
+    QTemporaryDir applications;
+    {
+        QFile known(applications.filePath(QStringLiteral("known.desktop")));
+        ASSERT_TRUE(known.open(QIODevice::WriteOnly));
+        known.write("[Desktop Entry]\nType=Application\nName=Known\nExec=false\nStartupWMClass=KnownClass\n");
+    }
+    FollowedWorkspace followed(*session, {applications.path()});
+    ASSERT_TRUE(followed.workspace);
+    X11Workspace& workspace = *followed.workspace;
+    xcb_connection_t* x = session->connection();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+
+    // A program with an entry, one whose window gives its icon as pixels,
+    // and one that gives it as an X pixmap with a mask (its left half shows).
+    auto classed = [&](const QRect& at, const QByteArray& wmClass, const std::function<void(xcb_window_t)>& more = {}) {
+        return createWindow(at, QString::fromLatin1(wmClass.left(wmClass.indexOf('\0'))), [&](xcb_window_t window) {
+            session->setProperty(window, "WM_CLASS", XCB_ATOM_STRING, 8, wmClass);
+            if (more)
+                more(window);
+        });
+    };
+    const xcb_pixmap_t pixmap = xcb_generate_id(x), mask = xcb_generate_id(x);
+    xcb_create_pixmap(x, screen->root_depth, pixmap, screen->root, 4, 4);
+    xcb_create_pixmap(x, 1, mask, pixmap, 4, 4);
+    auto fill = [x](xcb_drawable_t drawable, quint32 colour, const xcb_rectangle_t& area) {
+        const xcb_gcontext_t gc = xcb_generate_id(x);
+        xcb_create_gc(x, gc, drawable, XCB_GC_FOREGROUND, &colour);
+        xcb_poly_fill_rectangle(x, drawable, gc, 1, &area);
+        xcb_free_gc(x, gc);
+    };
+    fill(pixmap, 0x3040c0, {0, 0, 4, 4});
+    fill(mask, 0, {0, 0, 4, 4});
+    fill(mask, 1, {0, 0, 2, 4});
+    classed(QRect(500, 100, 160, 100), QByteArrayLiteral("known\0KnownClass\0"));
+    classed(QRect(520, 120, 160, 100), QByteArrayLiteral("painted\0Painted\0"), [&](xcb_window_t window) {
+        QList<quint32> icon{8, 8};
+        icon.resize(2 + 64, 0xff20c020u);
+        session->setProperty(window, "_NET_WM_ICON", XCB_ATOM_CARDINAL, 32,
+                             QByteArray(reinterpret_cast<const char*>(icon.constData()), icon.size() * 4));
+    });
+    classed(QRect(540, 140, 160, 100), QByteArrayLiteral("hinted\0Hinted\0"), [&](xcb_window_t window) {
+        // ICCCM WM_HINTS: its icon pixmap and mask.
+        const quint32 hints[9] = {(1u << 2) | (1u << 5), 0, 0, pixmap, 0, 0, 0, mask, 0};
+        session->setProperty(window, "WM_HINTS", XCB_ATOM_WM_HINTS, 32,
+                             QByteArray(reinterpret_cast<const char*>(hints), sizeof hints));
+    });
+    // All managed before the workspace hears of any, so one pass reads them.
+    QDeadlineTimer managed(60000);
+    while (session->clientList().size() < windowCount + 3 && !managed.hasExpired())
+        QThread::msleep(10);
+    ASSERT_EQ(session->clientList().size(), windowCount + 3);
+
+    // The known program is listed as soon as its window is read; the server
+    // is then held by another client while the others' icons are read. The
+    // event loop turns on meanwhile, and lets the server go itself.
+    xcb_connection_t* holder = xcb_connect(session->display().toLatin1().constData(), nullptr);
+    ASSERT_EQ(xcb_connection_has_error(holder), 0);
+    std::atomic<bool> released = false;
+    bool held = false, releasedByLoop = false;
+    int turns = 0, heldAt = 0;
+    QElapsedTimer heldFor;
+    auto release = [&] {
+        if (!released.exchange(true)) {
+            xcb_ungrab_server(holder);
+            xcb_flush(holder);
+        }
+    };
+    QStringList launched;
+    QObject::connect(&workspace, &Workspace::didLaunch, [&](const RunningApplicationInfo& info) {
+        launched << info.bundleIdentifier;
+        if (info.bundleIdentifier != QLatin1String("known") || held)
+            return;
+        EXPECT_FALSE(launched.contains(QStringLiteral("morvick-window-painted")));
+        xcb_grab_server(holder);
+        std::free(xcb_get_input_focus_reply(holder, xcb_get_input_focus(holder), nullptr));
+        held = true;
+        heldAt = turns;
+        heldFor.start();
+    });
+    // Held past a pass's time-out, so the icons are asked again too.
+    std::function<void()> tick;
+    QObject ticker;
+    tick = [&] {
+        ++turns;
+        if (held && !released && turns - heldAt >= 100 && heldFor.elapsed() > 2 * X11Workspace::readTimeoutMs) {
+            releasedByLoop = true;
+            release();
+        }
+        QMetaObject::invokeMethod(&ticker, tick, Qt::QueuedConnection);
+    };
+    tick();
+    // Should the main thread wait for the server, nothing but this lets it go.
+    std::thread safety([&] {
+        for (int i = 0; i < 300 && !released; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        release();
+    });
+    const bool listed = eventually([&] { return launched.contains(QStringLiteral("morvick-window-hinted"))
+                                                && launched.contains(QStringLiteral("morvick-window-painted")); },
+                                   40000);
+    release();
+    safety.join();
+    xcb_disconnect(holder);
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(releasedByLoop) << "the main thread waited for a held server";
+    ASSERT_TRUE(listed) << launched.join(QLatin1Char(' ')).toStdString();
+
+    const QString folder = followed.runtime.filePath(QStringLiteral("windows"));
+    const QImage painted(folder + QStringLiteral("/morvick-window-painted.png"));
+    ASSERT_EQ(painted.size(), QSize(8, 8));
+    EXPECT_EQ(painted.pixel(3, 3), 0xff20c020u);
+    const QImage hinted(folder + QStringLiteral("/morvick-window-hinted.png"));
+    ASSERT_EQ(hinted.size(), QSize(4, 4));
+    EXPECT_EQ(hinted.pixel(0, 2), 0xff3040c0u);
+    EXPECT_EQ(qAlpha(hinted.pixel(3, 2)), 0);
+    xcb_free_pixmap(x, pixmap);
+    xcb_free_pixmap(x, mask);
 }
 
 TEST_F(X11WindowReads, ClientWindowsAreKeptAndOnlyWhatANoticeNamesIsReadAgain)

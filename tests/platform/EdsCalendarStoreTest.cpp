@@ -47,19 +47,29 @@ public:
         if (address.isEmpty())
             return false;
         qputenv("DBUS_SESSION_BUS_ADDRESS", address);
-        return true;
+        m_connection = QDBusConnection::connectToBus(QString::fromUtf8(address), connectionName());
+        return m_connection.isConnected();
     }
+    // A connection of the test's own to this bus. Qt's session bus connection
+    // is made once per process and would still name the bus of whichever test
+    // used it first, long gone once that test ended.
+    QDBusConnection connection() const { return m_connection; }
     // A folder of the temporary home by its variable's name ("XDG_DATA_HOME").
     QString folder(const char* name) const { return m_home.filePath(QString::fromLatin1(name)); }
     ~EdsSessionBus()
     {
+        m_connection = QDBusConnection(QString());
+        QDBusConnection::disconnectFromBus(connectionName());
         m_bus.terminate();
         m_bus.waitForFinished(5000);
     }
 
 private:
+    QString connectionName() const { return QStringLiteral("morvick-eds-test-") + m_home.path(); }
+
     QTemporaryDir m_home;
     QProcess m_bus;
+    QDBusConnection m_connection{QString()};
 };
 
 TEST(EdsCalendarStore, ReadsAndWritesTheServersCalendarsAndTasks)
@@ -198,10 +208,10 @@ TEST(EdsCalendarStore, KnowsWhichInvitationsTheUserDeclined)
 const QString sourcesService = QStringLiteral("org.gnome.evolution.dataserver.Sources5");
 const QString sourceManagerPath = QStringLiteral("/org/gnome/evolution/dataserver/SourceManager");
 
-bool createLocalCalendar(const QString& uid, const QString& name)
+bool createLocalCalendar(const QDBusConnection& bus, const QString& uid, const QString& name)
 {
     QDBusInterface manager(sourcesService, sourceManagerPath,
-        QStringLiteral("org.gnome.evolution.dataserver.SourceManager"), QDBusConnection::sessionBus());
+        QStringLiteral("org.gnome.evolution.dataserver.SourceManager"), bus);
     const QString data = QStringLiteral("[Data Source]\nDisplayName=%1\nEnabled=true\nParent=local-stub\n\n"
                                         "[Calendar]\nBackendName=local\n")
                              .arg(name);
@@ -210,22 +220,21 @@ bool createLocalCalendar(const QString& uid, const QString& name)
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
-bool removeSource(const QString& uid)
+bool removeSource(const QDBusConnection& bus, const QString& uid)
 {
     QDBusInterface introspectable(sourcesService, sourceManagerPath,
-        QStringLiteral("org.freedesktop.DBus.Introspectable"), QDBusConnection::sessionBus());
+        QStringLiteral("org.freedesktop.DBus.Introspectable"), bus);
     const QDBusReply<QString> xml = introspectable.call(QStringLiteral("Introspect"));
     if (!xml.isValid())
         return false;
     static const QRegularExpression node(QStringLiteral("<node name=\"([^\"]+)\""));
     for (auto match = node.globalMatch(xml.value()); match.hasNext();) {
         const QString path = sourceManagerPath + QLatin1Char('/') + match.next().captured(1);
-        QDBusInterface source(sourcesService, path, QStringLiteral("org.gnome.evolution.dataserver.Source"),
-            QDBusConnection::sessionBus());
+        QDBusInterface source(sourcesService, path, QStringLiteral("org.gnome.evolution.dataserver.Source"), bus);
         if (source.property("UID").toString() != uid)
             continue;
         QDBusInterface removable(sourcesService, path,
-            QStringLiteral("org.gnome.evolution.dataserver.Source.Removable"), QDBusConnection::sessionBus());
+            QStringLiteral("org.gnome.evolution.dataserver.Source.Removable"), bus);
         return removable.call(QStringLiteral("Remove")).type() == QDBusMessage::ReplyMessage;
     }
     return false;
@@ -245,7 +254,7 @@ TEST(EdsCalendarStore, FollowsCalendarsAddedAndRemovedWhileItRuns)
     EXPECT_FALSE(store->watchedSources().contains(uid));
 
     QSignalSpy changed(store.get(), &CalendarStore::changed);
-    ASSERT_TRUE(createLocalCalendar(uid, QStringLiteral("Added later")));
+    ASSERT_TRUE(createLocalCalendar(bus.connection(), uid, QStringLiteral("Added later")));
     ASSERT_TRUE(test::waitUntil([&] { return store->watchedSources().contains(uid); }, 60000))
         << "a calendar added after start-up gets its view";
     EXPECT_TRUE(test::waitUntil([&] { return changed.count() > 0; }, 10000));
@@ -269,7 +278,7 @@ TEST(EdsCalendarStore, FollowsCalendarsAddedAndRemovedWhileItRuns)
     ASSERT_TRUE(other->saveEvent(std::nullopt, write, CalendarSpan::thisEvent));
     EXPECT_TRUE(test::waitUntil([&] { return changed.count() > 0; }, 20000));
 
-    ASSERT_TRUE(removeSource(uid));
+    ASSERT_TRUE(removeSource(bus.connection(), uid));
     EXPECT_TRUE(test::waitUntil([&] { return !store->watchedSources().contains(uid); }, 60000))
         << "a removed calendar's view goes";
 }
@@ -301,7 +310,7 @@ TEST(EdsCalendarStore, MovesAnEventToAnotherCalendarWithoutLosingIt)
     std::unique_ptr<EdsCalendarStore> store = EdsCalendarStore::connect();
     ASSERT_TRUE(store);
     const QString work = QStringLiteral("morvick-test-work");
-    ASSERT_TRUE(createLocalCalendar(work, QStringLiteral("Work")));
+    ASSERT_TRUE(createLocalCalendar(bus.connection(), work, QStringLiteral("Work")));
     const auto hasCalendar = [&](const QString& id) {
         const QList<StoreCalendar> calendars = store->calendars(CalendarEntity::event);
         return std::any_of(calendars.begin(), calendars.end(), [&](const StoreCalendar& c) { return c.id == id; });
@@ -391,17 +400,17 @@ TEST(EdsCalendarStore, MovesAnEventToAnotherCalendarWithoutLosingIt)
 
 // Adds a contact to the user's address book through the data server's own
 // D-Bus interface, as an address book application does.
-bool addContact(const QByteArray& vcard)
+bool addContact(const QDBusConnection& bus, const QByteArray& vcard)
 {
     QDBusInterface factory(QStringLiteral("org.gnome.evolution.dataserver.AddressBook10"),
         QStringLiteral("/org/gnome/evolution/dataserver/AddressBookFactory"),
-        QStringLiteral("org.gnome.evolution.dataserver.AddressBookFactory"), QDBusConnection::sessionBus());
+        QStringLiteral("org.gnome.evolution.dataserver.AddressBookFactory"), bus);
     factory.setTimeout(60000);
     const QDBusMessage opened = factory.call(QStringLiteral("OpenAddressBook"), QStringLiteral("system-address-book"));
     if (opened.type() != QDBusMessage::ReplyMessage || opened.arguments().size() < 2)
         return false;
     QDBusInterface book(opened.arguments().at(1).toString(), opened.arguments().at(0).toString(),
-        QStringLiteral("org.gnome.evolution.dataserver.AddressBook"), QDBusConnection::sessionBus());
+        QStringLiteral("org.gnome.evolution.dataserver.AddressBook"), bus);
     book.setTimeout(60000);
     if (book.call(QStringLiteral("Open")).type() != QDBusMessage::ReplyMessage)
         return false;
@@ -419,7 +428,7 @@ TEST(EdsCalendarStore, AMoveTheOriginRefusesIsUndone)
         GTEST_SKIP() << "dbus-daemon or evolution-data-server is not installed";
     std::unique_ptr<EdsCalendarStore> store = EdsCalendarStore::connect();
     ASSERT_TRUE(store);
-    ASSERT_TRUE(addContact("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:sam\r\nFN:Sam Doe\r\nN:Doe;Sam;;;\r\n"
+    ASSERT_TRUE(addContact(bus.connection(), "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:sam\r\nFN:Sam Doe\r\nN:Doe;Sam;;;\r\n"
                            "BDAY:1990-06-10\r\nEND:VCARD\r\n"));
     const QString birthdays = QStringLiteral("birthdays");
     const std::optional<QString> personal = store->defaultCalendarID(CalendarEntity::event);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QEventLoop>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -145,6 +146,46 @@ TEST_F(FilesTest, RemovingAFolderLeavesLinkTargetsAlone)
     ASSERT_TRUE(files.remove(folder.file("doomed")));
     EXPECT_FALSE(files.exists(folder.file("doomed")));
     EXPECT_EQ(contents(folder.file("outside/precious.txt")), QByteArray("keep"));
+}
+
+// A volume mounted in a mount namespace of its own (a child's, so the test
+// needs no privilege over its own): its mount table tells the watch.
+TEST_F(FilesTest, FolderWatchReportsAVolumeMounted)
+{
+    const QString point = folder.file("point");
+    QDir().mkpath(point);
+    const QString go = folder.file("go");
+    QProcess child;
+    child.start(QStringLiteral("unshare"),
+                {QStringLiteral("-m"), QStringLiteral("--propagation"), QStringLiteral("private"), QStringLiteral("sh"),
+                 QStringLiteral("-c"),
+                 QStringLiteral("while [ ! -e '%1' ]; do sleep 0.05; done; mount -t tmpfs morvick-test '%2' && sleep 30")
+                     .arg(go, point)});
+    if (!child.waitForStarted(5000))
+        GTEST_SKIP() << "unshare is not installed";
+    FolderWatch watch;
+    // The table of the child's namespace once unshare has made it.
+    bool watching = false;
+    test::waitUntil([&] {
+        if (child.state() == QProcess::NotRunning)
+            return true;
+        const QString table = QStringLiteral("/proc/%1/mountinfo").arg(child.processId());
+        watching = QFileInfo(QStringLiteral("/proc/%1/exe").arg(child.processId())).symLinkTarget().endsWith(QLatin1String("sh"))
+                   && watch.watchMounts(table);
+        return watching;
+    }, 10000);
+    if (child.state() == QProcess::NotRunning)
+        GTEST_SKIP() << "no mount namespace here: " << child.readAllStandardError().toStdString();
+    ASSERT_TRUE(watching);
+    bool changed = false;
+    QObject::connect(&watch, &FolderWatch::mountsChanged, [&] { changed = true; });
+    put("go", "");
+    const bool seen = test::waitUntil([&] { return changed || child.state() == QProcess::NotRunning; }, 10000);
+    if (child.state() == QProcess::NotRunning)
+        GTEST_SKIP() << "no mount namespace here: " << child.readAllStandardError().toStdString();
+    child.kill();
+    child.waitForFinished(5000);
+    EXPECT_TRUE(seen && changed);
 }
 
 TEST_F(FilesTest, FolderWatchReportsNewEntries)

@@ -61,6 +61,74 @@ TEST(SettingsSearch, FindsPagesByTheirShownTitleAndWordsIgnoringCase)
         EXPECT_EQ(found(entry.query), entry.sections) << entry.query.toStdString();
 }
 
+// Under each shipped language the search compares as that language does:
+// case and accents aside, but letters it holds apart stay apart.
+TEST(SettingsSearch, ComparesTheShownWordsByTheInterfaceLanguagesRules)
+{
+    using L = QStringList;
+    SimPlatform platform;
+    AppLocalization localization(platform.defaults().standard(), platform.defaults().global());
+    const struct {
+        AppLanguage language;
+        QString query;
+        QStringList sections;
+    } cases[] = {
+        // "Tamanho dos ícones", "Ampliação".
+        {AppLanguage::pt, QStringLiteral("icones"), L{QStringLiteral("appearance")}},
+        {AppLanguage::pt, QStringLiteral("AMPLIACAO"), L{QStringLiteral("appearance")}},
+        {AppLanguage::pt, QStringLiteral("Ícones"), L{QStringLiteral("appearance")}},
+        // "Batería baja", "Gestión de ventanas"; ñ is a letter of its own.
+        {AppLanguage::es, QStringLiteral("bateria"), L{QStringLiteral("notices")}},
+        {AppLanguage::es, QStringLiteral("GESTION"), L{QStringLiteral("behavior")}},
+        {AppLanguage::es, QStringLiteral("TAMAÑO"), L{QStringLiteral("appearance")}},
+        {AppLanguage::es, QStringLiteral("tamano"), L{}},
+        // The title "Général", "Masquer les évènements sur la journée".
+        {AppLanguage::fr, QStringLiteral("general"), L{QStringLiteral("general")}},
+        {AppLanguage::fr, QStringLiteral("EVENEMENTS"), L{QStringLiteral("widgets")}},
+        // Punctuation still counts.
+        {AppLanguage::fr, QStringLiteral("wifi"), L{}},
+        {AppLanguage::en, QStringLiteral("magnif"), L{QStringLiteral("appearance")}},
+    };
+    for (const auto& entry : cases) {
+        localization.select(entry.language);
+        EXPECT_EQ(found(entry.query), entry.sections) << rawValue(entry.language).toStdString() << " "
+                                                      << entry.query.toStdString();
+    }
+    localization.select(AppLanguage::en);
+    EXPECT_TRUE(settingsSearchFinds(QStringLiteral("Ícone"), QString()));
+    EXPECT_FALSE(settingsSearchFinds(QString(), QStringLiteral("a")));
+}
+
+// The sidebar's column and the canvas behind the pages, each in its own
+// colour up to the window's edges, and the chosen page on a gold tile.
+TEST(SettingsSearch, TheWindowPaintsItsSidebarCanvasAndChosenRow)
+{
+    test::DockStoreTestWorld world;
+    AppLocalization localization(world.platform.defaults().standard(), world.platform.defaults().global());
+    SettingsNavigation navigation(SettingsSection::behavior);
+    SettingsWindow window(navigation, localization, world.platform.loginItem(), {});
+    // In the dark look, where the card's colour is no field's default.
+    QPalette dark = window.palette();
+    dark.setColor(QPalette::Window, QColor(30, 30, 32));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    window.setPalette(dark);
+    window.resize(900, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QImage shown = window.grab().toImage();
+    const SettingsPalette colours = SettingsPalette::of(&window);
+    EXPECT_EQ(QColor(shown.pixel(1, shown.height() - 2)), colours.sidebar);
+    EXPECT_EQ(QColor(shown.pixel(1, 1)), colours.sidebar) << "under the search field too";
+    EXPECT_EQ(QColor(shown.pixel(shown.width() - 2, 1)), colours.canvas);
+    const QRect search = window.searchField()->geometry();
+    EXPECT_EQ(QColor(shown.pixel(search.left() + 6, search.center().y())), colours.card) << "the search on its tile";
+    const QRect chosen = window.sidebar()->visualItemRect(window.sidebarItem(SettingsSection::behavior));
+    const QPoint onTile = window.sidebar()->viewport()->mapTo(&window, QPoint(chosen.left() + 3, chosen.center().y()));
+    EXPECT_EQ(QColor(shown.pixel(onTile)).name(), settingsBrandColor().name());
+    EXPECT_EQ(window.sidebarItem(SettingsSection::behavior)->font().weight(), QFont::DemiBold);
+    EXPECT_EQ(window.sidebarItem(SettingsSection::general)->font().weight(), QFont::Normal);
+}
+
 TEST(SettingsSearch, TheSidebarShowsOnlyFoundPagesAndKeepsOneOfThemOpen)
 {
     test::DockStoreTestWorld world;
@@ -71,6 +139,8 @@ TEST(SettingsSearch, TheSidebarShowsOnlyFoundPagesAndKeepsOneOfThemOpen)
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
+    EXPECT_EQ(window.pageTitle()->font().pointSizeF(), 22);
+    EXPECT_EQ(window.pageTitle()->font().weight(), QFont::DemiBold);
     QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(window.searchField()->hasFocus());
     // The sidebar as shown: group titles and pages, top to bottom.

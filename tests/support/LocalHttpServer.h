@@ -9,6 +9,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
+#include <functional>
 #include <utility>
 
 namespace morvick::test {
@@ -49,6 +50,16 @@ public:
     int hits(const QString& path) const { return m_hits.value(path); }
     // Request lines and headers as received, newest last.
     const QList<QByteArray>& requests() const { return m_requests; }
+    // While held, requests are read but not answered; letting go answers them.
+    void hold(bool held)
+    {
+        m_held = held;
+        if (held)
+            return;
+        const QList<std::function<void()>> pending = std::exchange(m_pending, {});
+        for (const auto& answer : pending)
+            answer();
+    }
 
 private:
     void serve(QTcpSocket* socket)
@@ -67,29 +78,44 @@ private:
             const QString path = QUrl(target).path();
             ++m_hits[path];
             const Response response = m_routes.value(path, Response{404, {}, "not found"});
-            QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + " X\r\nConnection: close\r\n";
-            for (const auto& [name, value] : response.headers)
-                out += name + ": " + value + "\r\n";
-            if (response.chunked) {
-                out += "Transfer-Encoding: chunked\r\n\r\n";
-                for (qsizetype at = 0; at < response.body.size(); at += 1000) {
-                    const QByteArray piece = response.body.mid(at, 1000);
-                    out += QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
-                }
-                out += "0\r\n\r\n";
-            } else {
-                const qint64 length = response.declaredLength >= 0 ? response.declaredLength : response.body.size();
-                out += "Content-Length: " + QByteArray::number(length) + "\r\n\r\n" + response.body;
+            if (m_held) {
+                QPointer<QTcpSocket> later(socket);
+                m_pending.append([later, response] {
+                    if (later)
+                        answer(later, response);
+                });
+                return;
             }
-            socket->write(out);
-            socket->disconnectFromHost();
+            answer(socket, response);
         });
+    }
+
+    static void answer(QTcpSocket* socket, const Response& response)
+    {
+        QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + " X\r\nConnection: close\r\n";
+        for (const auto& [name, value] : response.headers)
+            out += name + ": " + value + "\r\n";
+        if (response.chunked) {
+            out += "Transfer-Encoding: chunked\r\n\r\n";
+            for (qsizetype at = 0; at < response.body.size(); at += 1000) {
+                const QByteArray piece = response.body.mid(at, 1000);
+                out += QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+            }
+            out += "0\r\n\r\n";
+        } else {
+            const qint64 length = response.declaredLength >= 0 ? response.declaredLength : response.body.size();
+            out += "Content-Length: " + QByteArray::number(length) + "\r\n\r\n" + response.body;
+        }
+        socket->write(out);
+        socket->disconnectFromHost();
     }
 
     QTcpServer m_server;
     QHash<QString, Response> m_routes;
     QHash<QString, int> m_hits;
     QList<QByteArray> m_requests;
+    bool m_held = false;
+    QList<std::function<void()>> m_pending;
 };
 
 } // namespace morvick::test

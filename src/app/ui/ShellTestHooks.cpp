@@ -14,6 +14,7 @@
 #include "dock/window/ui/DockPanelWidget.h"
 #include "foundation/Logging.h"
 #include "integrations/files/ui/FileDragSource.h"
+#include "integrations/utilities/ui/LiveTileCardView.h"
 #include "model/DockApplication.h"
 #include "model/DockPreferences.h"
 #include "onboarding/WelcomeState.h"
@@ -331,6 +332,27 @@ QByteArray describeWidgetControls(const AppDelegate& delegate, const QString& ke
     return line;
 }
 
+// "card-tile-controls …": the named controls of the live tile shown in an open
+// card, as name=x,y,w,h words on the screen.
+QByteArray describeCardTileControls()
+{
+    QByteArray line = "card-tile-controls";
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        for (const LiveTileCardView* view : window->findChildren<LiveTileCardView*>()) {
+            if (!view->isVisible())
+                continue;
+            for (const auto& [name, rect] : view->controlRects()) {
+                const QRect global(view->mapToGlobal(rect.topLeft().toPoint()), rect.size().toSize());
+                line += ' ' + name.toUtf8() + '=' + rectText(global);
+            }
+            return line;
+        }
+    }
+    return line;
+}
+
 // One word per application tile of the first dock: its application's
 // identifier, whether its dot shows, its badge, its centre on the screen and
 // the colour at the middle of its icon.
@@ -385,6 +407,7 @@ QByteArray describeState(const AppDelegate& delegate)
     DockTooltipWindow& tooltip = DockTooltipWindow::shared();
     line += " menu=" + QByteArray::number(int(interaction.menuIsPresented()))
         + " popover=" + QByteArray::number(interaction.popoverDepth())
+        + " editing=" + QByteArray::number(int(interaction.isEditing()))
         + " magnified=" + QByteArray::number(magnified, 'f', 2)
         + " tooltip=" + QByteArray::number(int(tooltip.isVisible()))
         + " tooltipwindow=" + QByteArray::number(tooltip.isVisible() ? quint64(tooltip.winId()) : 0)
@@ -778,6 +801,8 @@ void ShellTestHooks::runStdinCommands(AppDelegate& delegate)
                 TestCommandInput::say(describeWidgetValues(*weak));
             else if (line.startsWith("widget-controls "))
                 TestCommandInput::say(describeWidgetControls(*weak, QString::fromUtf8(line.mid(16))));
+            else if (line == "card-tile-controls")
+                TestCommandInput::say(describeCardTileControls());
             else if (line == "app-tiles")
                 TestCommandInput::say(describeApplicationTiles(*weak));
             else if (line == "alert")

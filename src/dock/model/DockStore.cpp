@@ -46,6 +46,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <cmath>
 #include <cstring>
 
 namespace morvick {
@@ -65,8 +66,9 @@ public:
         m_store.calendar().requestAccess();
     }
     void requestRemindersAccess() override { m_store.reminders().requestAccess(); }
-    void connectBrowser(const QString&) override {}
-    void connectMediaPlayer(const QString&) override {}
+    // Consent was just given on the Integrations page: nothing more to ask.
+    void connectBrowser(const QString& bundleIdentifier) override { m_store.browsers().connect(bundleIdentifier, false); }
+    void connectMediaPlayer(const QString& bundleIdentifier) override { m_store.media().connect(bundleIdentifier, false); }
     void refreshXcode(std::function<void()> done) override { m_store.xcode().refresh(false, true, std::move(done)); }
 
 private:
@@ -182,7 +184,8 @@ void DockStore::createServices()
             [&workspace](const QString& id) {
                 const auto front = workspace.frontmostApplication();
                 return front && !id.isEmpty() && front->bundleIdentifier == id;
-            }});
+            },
+            m_automationPermission.get()});
     }
     m_appActions = std::make_unique<ApplicationActionService>(ApplicationActionService::Dependencies{
         m_deps.notificationCenter, m_deps.accessibility, m_deps.keyEvents, m_deps.scriptHost,
@@ -325,14 +328,22 @@ ClaudeCodeService& DockStore::claudeCode()
         if (m_deps.providedClaudeCode) {
             m_claudeCode = m_deps.providedClaudeCode;
         } else {
-            m_ownedClaudeCode = std::make_unique<ClaudeCodeService>(standardDefaults(),
-                m_deps.files.homeDirectory() + QStringLiteral("/.claude/settings.json"), claudeCodeHookPort,
-                m_deps.scheduler, m_deps.gate);
+            m_ownedClaudeCode = std::make_unique<ClaudeCodeService>(standardDefaults(), claudeCodeSettingsFile(),
+                claudeCodeHookPort, m_deps.scheduler, m_deps.gate);
             m_claudeCode = m_ownedClaudeCode.get();
         }
+        m_claudeCodeCheck.cancel();
         emit serviceMade(m_claudeCode);
+        // Made while the dock runs: it serves at once when the hooks are in place.
+        if (m_started && !m_isSuspended && !m_terminating)
+            m_claudeCode->start();
     }
     return *m_claudeCode;
+}
+
+QString DockStore::claudeCodeSettingsFile() const
+{
+    return m_deps.files.homeDirectory() + QStringLiteral("/.claude/settings.json");
 }
 
 JWLibraryService& DockStore::jwLibrary()
@@ -521,11 +532,27 @@ void DockStore::preferencesDidChange(const DockPreferences& old)
         m_calendar->setFilter(m_preferences.hiddenCalendarIDs, m_preferences.hideAllDayEvents);
 }
 
+int DockStore::iconRenderSizeFor(double iconSize, double magnification, double displayScale)
+{
+    const double pixels = iconSize * std::max(magnification, 1.0) * std::max(displayScale, 1.0);
+    if (!(pixels > minimumIconRenderSize))
+        return minimumIconRenderSize;
+    if (!(pixels < maximumIconRenderSize))
+        return maximumIconRenderSize;
+    return int(std::exp2(std::ceil(std::log2(pixels))));
+}
+
+void DockStore::displayScaleChanged()
+{
+    if (updateIconRenderSize())
+        refreshApplications();
+}
+
 bool DockStore::updateIconRenderSize()
 {
-    const double scale = m_preferences.magnification ? m_preferences.magnificationScale : 1.0;
-    const double size = m_preferences.iconSize * scale * 2.0;
-    const int wanted = size <= 256.0 ? 256 : 512;
+    const int wanted = iconRenderSizeFor(m_preferences.iconSize,
+                                         m_preferences.magnification ? m_preferences.magnificationScale : 1.0,
+                                         m_deps.displayScale ? m_deps.displayScale() : 2.0);
     if (wanted == applicationIconRenderSize.load())
         return false;
     applicationIconRenderSize.store(wanted);

@@ -153,6 +153,9 @@ public:
         // The sound server's processes: live meeting calls are seen there
         // (none: no call is ever seen).
         AudioProcesses* audioProcesses = nullptr;
+        // The largest device pixel ratio of the screens the dock may be drawn
+        // on; application icons are decoded for it (none: 2).
+        std::function<double()> displayScale = {};
     };
 
     static constexpr int maximumAppFolders = 12;
@@ -161,6 +164,10 @@ public:
     static constexpr double mediaGracePeriod = 45.0;
     static constexpr double timerTolerance = 0.1;
     static constexpr int claudeCodeHookPort = 58371;
+    // Seconds after the store starts before it looks for the coding agent's
+    // hooks: the endpoint is needed only when they are in place, and that
+    // look waits until the dock has drawn.
+    static constexpr double claudeCodeHookCheckDelay = 1.0;
     static constexpr const char* shortcutsToolPath = "/usr/bin/shortcuts";
     static constexpr const char* folderContentsChangedNotification = "MorvickFolderContentsChanged";
     static constexpr const char* ghosttyBundleIdentifier = "com.mitchellh.ghostty";
@@ -252,6 +259,8 @@ public:
     // Created on first use.
     ChatGPTSession& chatGPT();
     ClaudeCodeService& claudeCode();
+    // The agent's settings file the Claude Code service keeps its hooks in.
+    QString claudeCodeSettingsFile() const;
     JWLibraryService& jwLibrary();
     XcodeSession& xcode();
     CalculatorSession& calculator();
@@ -287,7 +296,16 @@ public:
     int itemCount() const;
 
     // --- Preferences ---
+    // Sets the side application icons are decoded at: the largest the dock
+    // draws them (icon size, magnified, at the display scale), as the power
+    // of two the tiles cut their faces from, between the two limits below.
+    // Whether it changed (the metadata cache is emptied then).
     bool updateIconRenderSize();
+    static constexpr int minimumIconRenderSize = 64;
+    static constexpr int maximumIconRenderSize = 512;
+    static int iconRenderSizeFor(double iconSize, double magnification, double displayScale);
+    // A screen came or went: icons are decoded anew when the sharpest one changed.
+    void displayScaleChanged();
     void syncSystemDock();
 
     // --- Workspace events ---
@@ -333,6 +351,9 @@ public:
     QList<QUrl> finderFolders(const DockApplication& application) const;
     // The user's home folder, as the store's file facilities know it.
     QString homeFolder() const;
+    // The icons the store draws its items with, for views of its folders.
+    Images& images() const { return m_deps.images; }
+    const Files& files() const { return m_deps.files; }
     void setFinderFolders(const DockApplication& application, const QList<QUrl>& folders);
     void setSettingsActions(const DockApplication& application, const QList<SystemSettingsAction>& actions);
     void cardDidOpen(const DockApplication& application);
@@ -422,6 +443,9 @@ private:
 
     void resume();
     void suspend();
+    // Starts the Claude Code service when it is made, else once the agent's
+    // hooks are found in place (after claudeCodeHookCheckDelay).
+    void startClaudeCodeWhenNeeded();
     void addObservers();
     // Application names come in the interface language: a switch builds the
     // tiles again with the names read anew.
@@ -477,6 +501,7 @@ private:
     MediaPlaybackService* m_media = nullptr;
     std::unique_ptr<ClaudeCodeService> m_ownedClaudeCode;
     ClaudeCodeService* m_claudeCode = nullptr;
+    ScopedTask m_claudeCodeCheck;
     std::unique_ptr<ChatGPTSession> m_chatGPT;
     std::unique_ptr<JWLibraryService> m_jwLibrary;
     std::unique_ptr<XcodeSession> m_xcode;

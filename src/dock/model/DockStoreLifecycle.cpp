@@ -125,7 +125,26 @@ void DockStore::resume()
     m_clipboard->start();
     m_notificationBadges->start();
     m_trash->start();
-    claudeCode().start();
+    startClaudeCodeWhenNeeded();
+}
+
+void DockStore::startClaudeCodeWhenNeeded()
+{
+    if (m_claudeCode) {
+        m_claudeCode->start();
+        return;
+    }
+    // Reading the agent's settings and making the service (which writes its
+    // token) is no work for the first frame, nor for a dock whose user never
+    // installed the hooks: the settings page, a tile or a card makes it then.
+    QPointer<DockStore> weak(this);
+    m_claudeCodeCheck.replace(m_deps.scheduler.after(this, claudeCodeHookCheckDelay, [weak] {
+        if (!weak || weak->m_claudeCode || !weak->m_started || weak->m_isSuspended || weak->m_terminating)
+            return;
+        if (ClaudeCodeService::hooksInPlace(weak->standardDefaults(), weak->claudeCodeSettingsFile(),
+                                            claudeCodeHookPort))
+            weak->claudeCode().start();
+    }));
 }
 
 void DockStore::suspend()
@@ -141,15 +160,22 @@ void DockStore::suspend()
     m_trash->stop();
     m_calendar->stop();
     m_browsers->stop();
-    chatGPT().setMonitoring(false);
-    jwLibrary().stop();
-    xcode().cancelPolling();
-    calculator().stop();
+    // Those made on first use stop when made: a lock or a quit makes none.
+    if (m_chatGPT)
+        m_chatGPT->setMonitoring(false);
+    if (m_jwLibrary)
+        m_jwLibrary->stop();
+    if (m_xcode)
+        m_xcode->cancelPolling();
+    if (m_calculator)
+        m_calculator->stop();
     m_terminal->stop();
     m_windowSpace->stop();
     m_media->stopAll();
-    editorProjects().retainEditors({});
-    meetings().setMonitoredApplications({});
+    if (m_editorProjects)
+        m_editorProjects->retainEditors({});
+    if (m_meetings)
+        m_meetings->setMonitoredApplications({});
 }
 
 void DockStore::prepareForTermination(std::function<void()> done)
@@ -211,7 +237,9 @@ void DockStore::stop()
     for (const auto& connection : std::as_const(m_observers))
         QObject::disconnect(connection);
     m_observers.clear();
-    claudeCode().stop();
+    m_claudeCodeCheck.cancel();
+    if (m_claudeCode)
+        m_claudeCode->stop();
     m_deps.persistence.saveItemConfigurations(m_itemConfigurations);
 }
 

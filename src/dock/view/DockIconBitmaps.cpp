@@ -4,8 +4,10 @@
 #include "dock/view/DockViewLogging.h"
 
 #include <QCache>
+#include <QHash>
 #include <QPair>
 #include <QtMath>
+#include <algorithm>
 #include <cmath>
 
 namespace morvick {
@@ -14,6 +16,8 @@ DockIconBitmaps::DockIconBitmaps(Renderer renderer)
     : m_render(renderer ? std::move(renderer) : Renderer(&DockIconBitmaps::defaultRender))
 {
 }
+
+DockIconBitmaps::~DockIconBitmaps() { releaseFaces(); }
 
 QImage DockIconBitmaps::defaultRender(const QImage& source, int side)
 {
@@ -28,6 +32,7 @@ QImage DockIconBitmaps::defaultRender(const QImage& source, int side)
 void DockIconBitmaps::apply(const QImage& image, double renderZoom)
 {
     if (image.cacheKey() != m_image.cacheKey() || image.isNull() != m_image.isNull()) {
+        releaseFaces();
         m_image = image;
         m_renderedSide = 0;
         m_bitmaps.clear();
@@ -54,6 +59,7 @@ void DockIconBitmaps::layout(double side, double backingScale)
 {
     if (side != m_side || backingScale != m_backing) {
         if (backingScale != m_backing) {
+            releaseFaces();
             m_renderedSide = 0;
             m_bitmaps.clear();
         }
@@ -75,8 +81,10 @@ void DockIconBitmaps::updateContents()
         return;
     auto found = m_bitmaps.constFind(target);
     if (found == m_bitmaps.constEnd()) {
-        if (m_bitmaps.size() >= 2)
+        if (m_bitmaps.size() >= 2) {
+            releaseFaces();
             m_bitmaps.clear();
+        }
         const QImage rendered = m_render(m_image, target);
         if (rendered.isNull()) {
             // Keep what is shown and leave the size unrecorded, so the next
@@ -98,8 +106,14 @@ quint64 g_facesCut = 0;
 // their side; the cost is in bytes. Main thread only.
 QCache<QPair<qint64, int>, QImage>& faceCache()
 {
-    static QCache<QPair<qint64, int>, QImage> cache(DockIconBitmaps::faceCacheLimit);
+    static QCache<QPair<qint64, int>, QImage> cache(DockIconBitmaps::minimumFaceCacheLimit);
     return cache;
+}
+
+QHash<const void*, qint64>& faceCacheShares()
+{
+    static QHash<const void*, qint64> shares;
+    return shares;
 }
 
 QImage cut(const QImage& contents, int side, double backing)
@@ -118,16 +132,61 @@ qint64 DockIconBitmaps::faceCacheBytes()
 {
     return faceCache().totalCost();
 }
+qint64 DockIconBitmaps::faceCacheLimit()
+{
+    return faceCache().maxCost();
+}
+
+qint64 DockIconBitmaps::sweepFaceBytes(int restingPixels, int magnifiedPixels)
+{
+    qint64 bytes = 0;
+    int last = restingPixels;
+    for (int pixels = restingPixels + 1; pixels <= magnifiedPixels; ++pixels) {
+        const int side = faceSideFor(pixels, restingPixels);
+        if (side != last && side > restingPixels)
+            bytes += qint64(side) * side * 4;
+        last = side;
+    }
+    return bytes;
+}
+
+void DockIconBitmaps::setFaceCacheShare(const void* owner, qint64 bytes)
+{
+    auto& shares = faceCacheShares();
+    if (bytes > 0)
+        shares.insert(owner, bytes);
+    else
+        shares.remove(owner);
+    qint64 total = 0;
+    for (const qint64 share : std::as_const(shares))
+        total += share;
+    // Shrinking the bound drops the least recently drawn at once.
+    faceCache().setMaxCost(std::clamp(total, minimumFaceCacheLimit, maximumFaceCacheLimit));
+}
+
+void DockIconBitmaps::releaseFaces()
+{
+    if (m_bitmaps.isEmpty())
+        return;
+    QCache<QPair<qint64, int>, QImage>& cache = faceCache();
+    const QList<QPair<qint64, int>> keys = cache.keys();
+    for (const QImage& bitmap : std::as_const(m_bitmaps)) {
+        const qint64 cut = bitmap.cacheKey();
+        for (const QPair<qint64, int>& key : keys)
+            if (key.first == cut)
+                cache.remove(key);
+    }
+}
 quint64 DockIconBitmaps::facesCut()
 {
     return g_facesCut;
 }
 
-int DockIconBitmaps::faceSide(int pixels) const
+int DockIconBitmaps::faceSideFor(int pixels, int restingPixels)
 {
-    if (pixels <= 0 || pixels == m_restingPixels)
+    if (pixels <= 0 || pixels == restingPixels)
         return pixels;
-    const int step = std::max(2, int(std::lround(m_restingPixels / 32.0)));
+    const int step = std::max(2, int(std::lround(restingPixels / 32.0)));
     return std::max(step, int(std::lround(double(pixels) / step)) * step);
 }
 

@@ -14,12 +14,16 @@ namespace morvick {
 // never scale a large source. A magnified face is cut at its size rounded to
 // a small step (a 32nd of the resting size, at least 2 pixels), so a
 // sweep of the wave reuses the same few faces; they live in one cache shared
-// by every icon, bounded by memory, that drops the least recently drawn.
+// by every icon that drops the least recently drawn, bounded by what a sweep
+// over the docks on show cuts. An icon that leaves takes its faces along.
 class DockIconBitmaps {
 public:
     // Draws the source into a square bitmap of `side` pixels; null on failure.
     using Renderer = std::function<QImage(const QImage& source, int side)>;
     explicit DockIconBitmaps(Renderer renderer = {});
+    ~DockIconBitmaps();
+    DockIconBitmaps(const DockIconBitmaps&) = delete;
+    DockIconBitmaps& operator=(const DockIconBitmaps&) = delete;
 
     // A new image (by identity) drops every bitmap; a new render zoom only
     // matters while magnified.
@@ -39,18 +43,30 @@ public:
     // scale; null without contents.
     QImage face(int pixels);
     // The side a face for `pixels` is cut at.
-    int faceSide(int pixels) const;
+    int faceSide(int pixels) const { return faceSideFor(pixels, m_restingPixels); }
+    static int faceSideFor(int pixels, int restingPixels);
 
     // The shared cache of magnified faces: its bound, what it holds, and how
     // many faces were cut since the start (for tests and benchmarks).
-    static constexpr qint64 faceCacheLimit = 64ll * 1024 * 1024;
+    static qint64 faceCacheLimit();
     static qint64 faceCacheBytes();
     static quint64 facesCut();
+    // The bytes of every face one icon is cut at on its way from its resting
+    // side up to `magnifiedPixels`.
+    static qint64 sweepFaceBytes(int restingPixels, int magnifiedPixels);
+    // What `owner` (a dock view) needs kept for a sweep over its icons; the
+    // bound is the sum of the shares, within the two limits below. A share
+    // of 0 withdraws it.
+    static void setFaceCacheShare(const void* owner, qint64 bytes);
+    static constexpr qint64 minimumFaceCacheLimit = 1ll * 1024 * 1024;
+    static constexpr qint64 maximumFaceCacheLimit = 64ll * 1024 * 1024;
 
     static QImage defaultRender(const QImage& source, int side);
 
 private:
     void updateContents();
+    // Drops the magnified faces cut from the bitmaps held now.
+    void releaseFaces();
 
     Renderer m_render;
     QImage m_image;

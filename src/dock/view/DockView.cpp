@@ -1,11 +1,14 @@
 #include "dock/view/DockView.h"
 
+#include "dock/view/DockTileFieldEditor.h"
+
 #include "dock/interaction/DockAppFolderTiles.h"
 #include "dock/interaction/ui/DockAppFan.h"
 #include "dock/interaction/ui/DockMenus.h"
 #include "dock/model/DockStore.h"
 #include "dock/view/DockBandedFill.h"
 #include "dock/view/DockShelfPainter.h"
+#include "dock/view/DockTileFieldEditor.h"
 #include "dock/view/DockTileMetrics.h"
 #include "dock/view/DockViewAccessible.h"
 #include "foundation/Clock.h"
@@ -350,6 +353,7 @@ DockView::~DockView()
     // Closing cards below reports to the interaction state; nothing here
     // may answer any more.
     m_destroying = true;
+    m_fieldEditor.reset();
     m_settingsPanelCard.reset();
     m_applicationCard.reset();
     m_stackCard.reset();
@@ -369,6 +373,7 @@ DockView::~DockView()
     m_pointer->update();
     m_deps.interaction.leftMouseButtonDown = nullptr;
     m_deps.interaction.mouseLocation = nullptr;
+    DockIconBitmaps::setFaceCacheShare(this, 0);
 }
 
 void DockView::setContent(const DockPanelContent& content)
@@ -717,6 +722,7 @@ void DockView::rebuild()
         }
     }
     applyWave();
+    syncFieldEditor();
     updateClickTargets();
     updateTooltipLabels();
     reportTileFrames();
@@ -839,8 +845,10 @@ void DockView::rebuildFaces()
                 face.opacity = 0.35;
             const std::optional<DockWidgetKind> kind = store.widgetKind(application);
             keepLiveState(node, kind);
-            if (kind)
-                face.widget = widgetFace(application, *kind, node.liveState);
+            if (kind) {
+                face.widget = widgetFace(application, *kind, node.liveState, node.frame.width());
+                face.widget->editingField = m_fieldEditor && m_fieldEditor->key() == node.key;
+            }
             break;
         }
         case DockSlot::Kind::spacer:
@@ -940,6 +948,24 @@ void DockView::rebuildFaces()
     }
     m_askingForAttention = std::move(askingForAttention);
     updateTimeline();
+    updateFaceCacheShare();
+}
+
+void DockView::updateFaceCacheShare()
+{
+    // What one sweep of the wave over this dock's icons cuts is kept, twice
+    // over: faces cut on the way (tiles coming and going, a face cut before
+    // its tile switched to its magnified bitmap) never push the sweep's out.
+    const double backing = backingScale();
+    const double side = DockTileMetrics::snappedIconSide(m_content.iconSize * viewScale(), backing);
+    const int resting = int(std::lround(side * backing));
+    const int magnified = int(std::lround(side * backing * iconRenderZoom()));
+    const qint64 perIcon = DockIconBitmaps::sweepFaceBytes(resting, magnified);
+    qint64 icons = 0;
+    for (const auto& node : m_nodes)
+        if (node && !node->face.icon.isNull())
+            ++icons;
+    DockIconBitmaps::setFaceCacheShare(this, 2 * perIcon * icons);
 }
 
 void DockView::keepLiveState(DockTileNode& node, std::optional<DockWidgetKind> kind)
@@ -958,7 +984,8 @@ void DockView::keepLiveState(DockTileNode& node, std::optional<DockWidgetKind> k
 }
 
 DockWidgetView::Face DockView::widgetFace(const DockApplication& application, DockWidgetKind kind,
-                                          const std::shared_ptr<DockWidgetView::LiveState>& state) const
+                                          const std::shared_ptr<DockWidgetView::LiveState>& state,
+                                          double tileWidth) const
 {
     const DockPreferences& preferences = m_deps.store.preferences();
     DockWidgetView::Face widget;
@@ -980,7 +1007,8 @@ DockWidgetView::Face DockView::widgetFace(const DockApplication& application, Do
     widget.animates = preferences.animationsEnabled && !(m_deps.appearance && m_deps.appearance->current().reduceMotion);
     // A face that changes with time (a clock, a running timer, a compact
     // face with a clock) shows the timeline's current entry.
-    std::optional<double> interval = widget.live ? widget.live->timelineInterval() : std::nullopt;
+    std::optional<double> interval
+        = widget.live ? widget.live->timelineIntervalFor(tileWidth, backingScale()) : std::nullopt;
     if (!interval && DockWidgetView::isCompact(widget))
         interval = DockWidgetFrame::compactTimelineInterval(kind);
     if (interval && *interval > 0) {
@@ -1000,7 +1028,8 @@ void DockView::updateTimeline()
             const auto& widget = owned->face.widget;
             if (!widget)
                 continue;
-            std::optional<double> every = widget->live ? widget->live->timelineInterval() : std::nullopt;
+            std::optional<double> every
+                = widget->live ? widget->live->timelineIntervalFor(owned->frame.width(), backingScale()) : std::nullopt;
             if (!every && DockWidgetView::isCompact(*widget))
                 every = DockWidgetFrame::compactTimelineInterval(widget->kind);
             if (every)
@@ -1122,14 +1151,18 @@ QRegion DockView::drawnRegion() const
     if (m_shelfRegion.first != shelf)
         m_shelfRegion = {shelf, WindowTranslucency::roundedRegion(shelf, shelfRadius(shelf))};
     QRegion region = m_shelfRegion.second;
-    // A badge stands out of its tile's corner, a dot below it.
-    const double margin = std::ceil(m_content.iconSize * 0.25);
+    // What a tile draws beyond the shelf: its magnified face, its badge and
+    // its dot, each with the pixel its smoothed edge touches. Nothing wider:
+    // without a compositor every pixel of the region shows, and a blanket
+    // margin showed square corners of ground around the rounded shelf.
     for (const auto& node : m_nodes) {
         if (!node || node->slot.collapsed)
             continue;
-        const QRectF drawn = drawnFrame(*node);
+        const QRectF drawn = dirtyBounds(*node);
         if (!drawn.isEmpty())
-            region += drawn.adjusted(-margin, -margin, margin, margin).toAlignedRect();
+            region += drawn.adjusted(-1, -1, 1, 1).toAlignedRect();
+        if (node->dotOpacity > 0)
+            region += dotRect(*node).adjusted(-1, -1, 1, 1).toAlignedRect();
     }
     return region;
 }
@@ -1323,6 +1356,9 @@ QRectF DockView::dirtyBounds(const DockTileNode& node) const
 
 void DockView::invalidateNode(DockTileNode& node, const QRectF& before)
 {
+    // An editor over the tile's field moves and grows with it.
+    if (m_fieldEditor && !m_rebuilding && m_fieldEditor->key() == node.key)
+        syncFieldEditor();
     // One rectangle for where it was and where it is when they overlap: a
     // region of fewer rectangles paints with fewer clips.
     const QRectF after = dirtyBounds(node);

@@ -54,6 +54,7 @@ class DockTimeline;
 class KeyboardFocusBroker;
 class DockInteractionState;
 class DockStore;
+class DockTileFieldEditor;
 class DockTooltipWindow;
 class DockWindowMinimizer;
 class Images;
@@ -132,8 +133,7 @@ struct DockTileNode {
     // The pointer rests on a live control that shows itself then (a slider's
     // knob): heading for shown, and how far it is (0…1).
     DockTileAnimations::LinearFade controlHover;
-    // The named live control under the pointer (a row that lights up).
-    QString hoveredControl;
+    QString hoveredControl; // its name, kept while it fades out
     // The trash's motion when something lands in it.
     std::optional<double> motionStart;
     double motionScale = 1;
@@ -384,6 +384,18 @@ public:
     // The tile's screen frame for the window minimiser (screen coordinates).
     std::optional<Rect> minimizerFrame(const DockApplication& application) const;
 
+    // --- Typing in a widget tile's text field ---
+    // Lays an editor over the text field of the tile with `key`, as drawn,
+    // and takes the keyboard for it; false when the tile has no field.
+    bool beginFieldEditing(const QString& key);
+    // Takes the editor away and gives the keyboard back.
+    void endFieldEditing();
+    // The editor standing over a tile's field now, if any.
+    DockTileFieldEditor* fieldEditor() const { return m_fieldEditor.get(); }
+    // The tile's text field where it is drawn now (view coordinates, its
+    // font at the drawn size); none without one.
+    std::optional<DockWidgetView::TextField> drawnTextField(const DockTileNode& node) const;
+
     // The tiles assistive technology sees, in dock order (separators and
     // gaps are decoration).
     QList<const DockTileNode*> accessibleTiles() const;
@@ -414,6 +426,8 @@ private:
     void applyContent(const DockPanelContent& content);
     bool stepIconSize(double timestamp);
     void rebuildFaces();
+    // Tells the shared cache of magnified faces what a sweep over this dock needs.
+    void updateFaceCacheShare();
     void layoutNodes();
     void applyWave();
     // Repaints where the shelf was drawn and where it is drawn now.
@@ -488,7 +502,7 @@ private:
     bool showSideBySide() const;
     void updateTimeline();
     DockWidgetView::Face widgetFace(const DockApplication& application, DockWidgetKind kind,
-                                    const std::shared_ptr<DockWidgetView::LiveState>& state) const;
+                                    const std::shared_ptr<DockWidgetView::LiveState>& state, double tileWidth) const;
     // Gives the tile the state of its widget kind, dropping the old kind's.
     void keepLiveState(DockTileNode& node, std::optional<DockWidgetKind> kind);
     void syncPreviewCard();
@@ -621,6 +635,7 @@ private:
         // pointer is held at, at rest; `act` gives it the press's own.
         std::function<void(QPointF)> track;
         std::optional<SystemSettingsAction> settings;
+        bool field = false; // a text field: it opens its editor, and does not sink
     };
     TileControl tileControlAt(const DockTileNode& node, QPointF resting) const;
     // Follows the pointer over widget tiles' controls that show themselves
@@ -666,6 +681,10 @@ private:
     QStringList m_lastOtherIDs;
     bool m_rebuilding = false;
     bool m_destroying = false;
+    // The editor over a tile's field: follows the tile's face and place.
+    void syncFieldEditor();
+    std::unique_ptr<DockTileFieldEditor> m_fieldEditor;
+    quint64 m_fieldEditings = 0; // which editing an editor's ending belongs to
 };
 
 } // namespace morvick

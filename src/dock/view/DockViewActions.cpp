@@ -5,6 +5,7 @@
 #include "dock/interaction/ui/DockMenus.h"
 #include "dock/interaction/ui/FolderStackView.h"
 #include "dock/model/DockStore.h"
+#include "dock/view/DockTileFieldEditor.h"
 #include "dock/view/DockTileMetrics.h"
 #include "dock/view/DockView.h"
 #include "foundation/Clock.h"
@@ -87,6 +88,17 @@ DockView::RootHit DockView::rootHitTest(QPointF windowPoint) const
 {
     const QPointF point = windowPoint - windowOffset();
     RootHit hit;
+    // The editor over a tile's field takes its own presses where it stands.
+    if (QWidget* editor = m_fieldEditor ? m_fieldEditor->widget() : nullptr;
+        editor && editor->isVisible() && editor->geometry().contains(point.toPoint())) {
+        if (const DockTileNode* node = this->node(m_fieldEditor->key())) {
+            hit.kind = RootHit::Kind::tile;
+            hit.index = node->slot.index;
+            hit.resting = point;
+            hit.view = editor;
+            return hit;
+        }
+    }
     // An insertion gap's own target takes only drops: a press there reaches
     // nothing, not the dock's background.
     for (const auto& node : m_nodes) {
@@ -149,6 +161,12 @@ DockMagnifiedClickRouter::Hit DockView::routerHit(QPointF windowPoint) const
     // test presses against the drawn frame. A control of a widget tile's face
     // is no click target: its press is carried to where the control rests.
     hit.clickTarget = root.view == this;
+    // The editor over a field stands where the field is drawn: its presses
+    // need no carrying to where the tile rests.
+    if (m_fieldEditor && root.view && root.view == m_fieldEditor->widget()) {
+        hit.clickTarget = true;
+        return hit;
+    }
     if (root.kind == RootHit::Kind::tile) {
         if (const DockTileNode* node = tileNode(root.index)) {
             hit.hostDrawn = drawnFrame(*node).translated(windowOffset());
@@ -174,20 +192,20 @@ void DockView::updateControlHover(std::optional<QPointF> windowPoint)
     for (auto& owned : m_nodes) {
         DockTileNode& node = *owned;
         bool hovered = false;
-        QString control;
         if (&node == over && node.face.widget) {
             DockWidgetView::Face face = *node.face.widget;
             face.iconSize = m_content.iconSize * viewScale();
             hovered = DockWidgetView::hoversControl(widgetContent(node), face, resting);
-            if (hovered)
-                for (const auto& [name, rect] : DockWidgetView::controlRects(widgetContent(node), face))
-                    if (rect.contains(resting))
-                        control = name;
-        }
-        if (control != node.hoveredControl) {
-            node.hoveredControl = control;
-            node.widgetFace = QImage();
-            invalidateNode(node, dirtyBounds(node));
+            // Which control it is, for faces that show the one under the pointer.
+            QString name;
+            for (const auto& [control, rect] : DockWidgetView::controlRects(widgetContent(node), face))
+                if (rect.contains(resting))
+                    name = control;
+            if (hovered && name != node.hoveredControl) {
+                node.hoveredControl = name;
+                node.widgetFace = QImage();
+                invalidateNode(node, dirtyBounds(node));
+            }
         }
         setControlHovered(node, hovered);
     }
@@ -215,6 +233,16 @@ DockView::TileControl DockView::tileControlAt(const DockTileNode& node, QPointF 
     face.iconSize = m_content.iconSize * viewScale();
     if (DockWidgetView::hitTest(content, face, resting) == DockWidgetView::Hit::openApplication)
         return control; // the icon button has a click target of its own
+    // A click in a text field of the face types there.
+    if (const auto field = DockWidgetView::textField(content, face); field && field->rect.contains(resting)) {
+        QPointer<DockView> self(const_cast<DockView*>(this));
+        control.field = true;
+        control.act = [self, key = node.key] {
+            if (self)
+                self->beginFieldEditing(key);
+        };
+        return control;
+    }
     // A control of the live face (a connect capsule …) acts on its own.
     if (std::function<void()> act = DockWidgetView::controlAt(content, face, resting)) {
         control.act = std::move(act);
@@ -260,6 +288,8 @@ void DockView::mousePressEvent(QMouseEvent* event)
         hit = rootHitTest(windowPoint);
     }
     const Qt::KeyboardModifiers modifiers = event->modifiers();
+    // A press beside the editor of a field ends the typing there.
+    endFieldEditing();
     m_pressKey.clear();
     m_pressInHost = false;
     m_pressControl.reset();
@@ -305,7 +335,7 @@ void DockView::mousePressEvent(QMouseEvent* event)
     if (control.act) {
         m_pressControl = control;
         // A button of the face sinks while it is held.
-        if (!control.track && !control.settings)
+        if (!control.track && !control.settings && !control.field)
             setPressedControl(*node, hit.resting - widgetContent(*node).topLeft());
         if (control.track) {
             // A slider shows its knob from the press on, until the pointer leaves.
@@ -592,7 +622,7 @@ void DockView::openTile(int index, Qt::KeyboardModifiers modifiers, std::optiona
             // button (and a Command-click), which open the application.
             bool opens = modifiers.testFlag(Qt::MetaModifier);
             if (!opens && at) {
-                DockWidgetView::Face face = widgetFace(application, *kind, tile->liveState);
+                DockWidgetView::Face face = widgetFace(application, *kind, tile->liveState, tile->frame.width());
                 face.iconSize = m_content.iconSize * viewScale();
                 opens = DockWidgetView::hitTest(widgetContent(*tile), face, *at) == DockWidgetView::Hit::openApplication;
             }
@@ -674,7 +704,7 @@ void DockView::openShortcut(const DockShortcut& shortcut)
 void DockView::openTrash()
 {
     DockShortcut trash;
-    trash.url = QUrl::fromLocalFile(m_deps.store.trash().homeFolder());
+    trash.url = m_deps.store.trash().viewURL();
     trash.name = tr("Trash", "Dock item");
     trash.isFolder = true;
     m_deps.store.openShortcut(trash);
@@ -750,15 +780,7 @@ QMenu* DockView::menuForTile(std::optional<int> index)
                 if (!weak)
                     return;
                 weak->trash().confirmAndEmpty(
-                    [alerts](const QString& question) {
-                        if (!alerts)
-                            return false;
-                        AlertRequest request;
-                        request.messageText = question;
-                        request.buttons = {QCoreApplication::translate("TrashService", "Empty Trash"),
-                                           QCoreApplication::translate("TrashService", "Cancel")};
-                        return alerts->runModal(request) == 0;
-                    },
+                    [alerts](const AlertRequest& question) { return alerts && alerts->runModal(question) == 0; },
                     announce);
             },
             &m_deps.interaction);
@@ -887,7 +909,8 @@ void DockView::syncCards()
             if (!self)
                 return nullptr;
             return new ClipboardHistoryCard(
-                ClipboardHistoryCard::Dependencies{self->m_deps.store.clipboard(), self->m_deps.store.clipboardPaste()});
+                ClipboardHistoryCard::Dependencies{self->m_deps.store.clipboard(), self->m_deps.store.clipboardPaste(),
+                                                   {}, {}, &self->m_deps.store.images()});
         });
 
     // The window previews of a running application.

@@ -32,6 +32,7 @@ void DockView::startFaceTransition(DockTileNode& node, const DockWidgetView::Fac
     if (before.live && after.live) {
         if (const std::optional<double> length = after.live->transitionFrom(*before.live)) {
             transition.liveFrom = before.live;
+            transition.timeFrom = before.time;
             seconds = *length;
         }
     } else if (after.kind == DockWidgetKind::systemSettings && before.settingsActions != after.settingsActions) {

@@ -138,6 +138,7 @@ void ScreenDockPanel::layout(const ScreenInfo& screen, std::optional<DockPositio
     preferences.position = edge;
 
     m_interaction->setAnimationsEnabled(preferences.animationsEnabled);
+    m_interaction->setReduceMotion(m_deps.appearance.current().reduceMotion);
     m_currentScreen = screen;
 
     const std::vector<double> widths = widgetWidths(store);

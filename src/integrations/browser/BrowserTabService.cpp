@@ -4,7 +4,9 @@
 #include "foundation/Scheduler.h"
 #include "foundation/SerialWorker.h"
 #include "system/session/DesktopActivityGate.h"
+#include "system/workspace/AutomationPermission.h"
 #include "system/workspace/AutomationService.h"
+#include "system/workspace/NativeAppActivityWatch.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -69,6 +71,9 @@ void BrowserTabService::setWantedBrowsers(const QSet<QString>& bundleIdentifiers
     m_wanted = bundleIdentifiers;
     for (const QString& browser : dropped)
         endWork(browser);
+    for (const QString& browser : bundleIdentifiers)
+        if (m_connected.contains(browser))
+            startWatching(browser);
     // Each running browser is connected by itself once; the user's connect
     // control is not limited so.
     for (const QString& browser : bundleIdentifiers) {
@@ -77,13 +82,14 @@ void BrowserTabService::setWantedBrowsers(const QSet<QString>& bundleIdentifiers
             || (m_deps->isRunning && !m_deps->isRunning(browser)))
             continue;
         m_attempted.insert(browser);
-        connect(browser);
+        connect(browser, false);
     }
 }
 
 void BrowserTabService::endWork(const QString& browser)
 {
     // Its tabs and errors stay on show until the service stops.
+    stopWatching(browser);
     m_polls.take(browser).cancel();
     m_refreshRequests.take(browser).cancel();
     m_followups.take(browser).cancel();
@@ -97,7 +103,12 @@ void BrowserTabService::endWork(const QString& browser)
         notifyChanged();
 }
 
-void BrowserTabService::connect(const QString& browser)
+QString BrowserTabService::consentText()
+{
+    return QCoreApplication::translate("BrowserTab", "Enable this browser in Integrations to read its tabs.");
+}
+
+void BrowserTabService::connect(const QString& browser, bool askUser)
 {
     if (!ready() || !m_wanted.contains(browser) || !BrowserTab::supportedBrowserIdentifiers().contains(browser))
         return;
@@ -109,7 +120,80 @@ void BrowserTabService::connect(const QString& browser)
     changed |= m_errors.remove(browser) > 0;
     if (changed)
         notifyChanged();
-    refresh(browser);
+    startWatching(browser);
+    openIfPermitted(browser, askUser);
+}
+
+void BrowserTabService::startWatching(const QString& browser)
+{
+    Accessibility* accessibility = m_deps ? m_deps->accessibility : nullptr;
+    const int pid = accessibility && m_deps->processOf && accessibility->isProcessTrusted(false)
+        ? m_deps->processOf(browser)
+        : 0;
+    if (pid <= 0) {
+        stopWatching(browser);
+        return;
+    }
+    if (m_watcherPIDs.value(browser) == pid)
+        return;
+    stopWatching(browser);
+    auto watch = std::make_unique<NativeAppActivityWatch>(*accessibility, m_deps->scheduler, m_deps->gate);
+    NativeActivityWatchOptions options;
+    options.windowNotifications = {QString::fromLatin1(ax::titleChanged), QString::fromLatin1(ax::elementDestroyed)};
+    options.interval = watchCoalescing;
+    QPointer<BrowserTabService> self(this);
+    watch->start(pid, options, [self, browser] {
+        // On the watch's queue: the read is asked for on the main thread.
+        QMetaObject::invokeMethod(
+            self, [self, browser] {
+                if (self)
+                    self->requestRefresh(browser);
+            },
+            Qt::QueuedConnection);
+    });
+    m_watchers[browser] = std::move(watch);
+    m_watcherPIDs.insert(browser, pid);
+}
+
+void BrowserTabService::stopWatching(const QString& browser)
+{
+    m_watcherPIDs.remove(browser);
+    const auto found = m_watchers.find(browser);
+    if (found == m_watchers.end())
+        return;
+    found->second->stop();
+    m_watchers.erase(found);
+}
+
+void BrowserTabService::openIfPermitted(const QString& browser, bool askUser)
+{
+    if (!m_deps->permission) {
+        refresh(browser);
+        return;
+    }
+    // The consent test may show the system's prompt: it runs on the
+    // permission worker, one at a time, and asks nothing while the desktop
+    // is inactive.
+    QPointer<BrowserTabService> self(this);
+    const quint64 generation = m_generation;
+    m_deps->permission->status(browser, askUser, this, [self, browser, generation](int status) {
+        if (!self || self->m_generation != generation || self->m_deps->gate.suspended())
+            return;
+        if (status == AutomationPermission::allowedStatus) {
+            self->refresh(browser);
+            return;
+        }
+        // Refused, nothing reads the browser: no watch asks for reads either.
+        self->stopWatching(browser);
+        bool changed = self->m_connected.remove(browser);
+        changed |= self->m_loading.remove(browser);
+        if (self->m_errors.value(browser) != consentText()) {
+            self->m_errors.insert(browser, consentText());
+            changed = true;
+        }
+        if (changed)
+            self->notifyChanged();
+    });
 }
 
 void BrowserTabService::stop()
@@ -123,6 +207,8 @@ void BrowserTabService::stop()
     m_reading.clear();
     m_attempted.clear();
     m_connected.clear();
+    for (const QString& browser : m_watcherPIDs.keys())
+        stopWatching(browser);
     for (TaskHandle& task : m_polls)
         task.cancel();
     for (TaskHandle& task : m_refreshRequests)
@@ -156,8 +242,11 @@ void BrowserTabService::schedulePoll(const QString& browser)
         interval = pollInterval;
     QPointer<BrowserTabService> self(this);
     TaskHandle task = m_deps->scheduler.after(this, interval, [self, browser] {
-        if (self && self->m_wanted.contains(browser))
-            self->refresh(browser);
+        if (!self || !self->m_wanted.contains(browser))
+            return;
+        // The browser may have started again under another process.
+        self->startWatching(browser);
+        self->refresh(browser);
     });
     m_polls.take(browser).cancel();
     m_polls.insert(browser, task);

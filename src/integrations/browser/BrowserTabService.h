@@ -12,13 +12,16 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace morvick {
 
 class Accessibility;
+class AutomationPermission;
 class AutomationService;
 class DesktopActivityGate;
+class NativeAppActivityWatch;
 class Scheduler;
 class SerialWorker;
 
@@ -50,6 +53,8 @@ public:
     static constexpr int mediaReadsAtOnce = 2;
     // A shown row's media is read again after a tab read once this old.
     static constexpr double mediaReadAge = 1.2;
+    // A burst of changes in a watched browser's windows asks for one read.
+    static constexpr double watchCoalescing = 0.25;
     // The scripting error of a sender the user has not allowed.
     static constexpr int notPermittedCode = -1743;
 
@@ -67,6 +72,9 @@ public:
         std::unique_ptr<AutomationService> icons;
         // Whether the browser is the application in front.
         std::function<bool(const QString& bundleIdentifier)> isFrontmost;
+        // Where consent to script a browser is asked before its first read;
+        // without it the browser is read at once.
+        AutomationPermission* permission = nullptr;
     };
 
     // Without dependencies it only keeps which browsers are wanted.
@@ -77,8 +85,11 @@ public:
     // Reads exactly these browsers. A running one is connected once until the
     // next stop; asking again with the same set connects those that started.
     void setWantedBrowsers(const QSet<QString>& bundleIdentifiers);
-    // The user asks for the browser's tabs (not limited to one try).
-    void connect(const QString& browser);
+    // Connects the browser (the user's connect is not limited to one try):
+    // consent to script it is checked first, asking the user only with
+    // `askUser`; refused, the browser stays unconnected with `consentText`.
+    void connect(const QString& browser, bool askUser = true);
+    static QString consentText();
     const QSet<QString>& wantedBrowsers() const { return m_wanted; }
     void stop();
 
@@ -143,6 +154,11 @@ private:
                    std::function<void(Status)> outcome);
     void schedulePoll(const QString& browser);
     void finishRead(const QString& browser, quint64 generation);
+    void openIfPermitted(const QString& browser, bool askUser);
+    // Follows the browser's windows through Accessibility (titles change as
+    // pages load, closed tabs go): a burst of changes asks for one read.
+    void startWatching(const QString& browser);
+    void stopWatching(const QString& browser);
     void scheduleFollowUp(const QString& browser);
     void followUp(const QString& browser, quint64 chain, size_t step);
     void markMediaUnavailable(const QString& browser);
@@ -166,6 +182,9 @@ private:
     QSet<QString> m_mediaUnavailable;
     QSet<QString> m_inspecting;
     QSet<QString> m_attempted;
+    // The watch of each browser's process, and that process.
+    std::map<QString, std::unique_ptr<NativeAppActivityWatch>> m_watchers;
+    QHash<QString, int> m_watcherPIDs;
     QHash<QString, quint64> m_reading; // the generation each read began under
     QSet<QString> m_pendingRead;
     QHash<QString, int> m_revisions;

@@ -106,6 +106,16 @@ bool ClaudeCodeService::isWellFormedToken(const QString& token)
     return pattern.match(token).hasMatch();
 }
 
+bool ClaudeCodeService::hooksInPlace(const UserDefaults& defaults, const QString& settingsFile, int hookPort)
+{
+    const std::optional<QString> token = defaults.stringValue(QString::fromLatin1(tokenKey));
+    if (!token || !isWellFormedToken(*token))
+        return false; // a service would make a new token, which no hook names yet
+    const Result<QByteArray> bytes =
+        readRegularFile(ClaudeCodeHookSettings::resolvedPath(settingsFile), maximumSettingsRead);
+    return bytes && ClaudeCodeHookSettings::hookEntriesInstalled(*bytes, ClaudeCodeHookSettings::endpointURL(hookPort), *token);
+}
+
 std::optional<QByteArray> ClaudeCodeService::readSettings() const
 {
     Result<QByteArray> bytes = readRegularFile(ClaudeCodeHookSettings::resolvedPath(m_settingsPath), maximumSettingsRead);

@@ -93,6 +93,10 @@ public:
 
     // A random identifier in its standard upper-case form.
     static bool isWellFormedToken(const QString& token);
+    // Whether the agent's settings file holds this dock's hooks for `hookPort`
+    // and the token kept in `defaults`: what start() would serve, found
+    // without making a service (nothing is written).
+    static bool hooksInPlace(const UserDefaults& defaults, const QString& settingsFile, int hookPort);
 
 private:
     struct Pending {

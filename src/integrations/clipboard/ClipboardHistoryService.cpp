@@ -29,6 +29,12 @@ private:
     }
 };
 
+bool isKeyringUnavailable(const Error& error)
+{
+    return error.domain == QLatin1String(ClipboardHistoryPersistence::errorDomain)
+           && error.code == ClipboardHistoryPersistence::KeyringUnavailable;
+}
+
 NoKeyring& noKeyring()
 {
     static NoKeyring keyring;
@@ -79,11 +85,19 @@ void ClipboardHistoryService::start()
     if (m_loaded || !m_persistence) {
         m_loaded = true;
         startMonitor();
+        // A write still owed (one a missing keyring held back) is tried again.
+        if (m_saveDue)
+            scheduleSave();
         return;
     }
     // A save still due goes first: the worker keeps the order.
     if (m_saveDue)
         flushPendingSave(this, {});
+    load();
+}
+
+void ClipboardHistoryService::load()
+{
     const QUuid generation = m_generation;
     std::shared_ptr<ClipboardHistoryPersistence> persistence = m_persistence;
     m_worker->run<Result<QList<ClipboardItem>>>(
@@ -112,6 +126,7 @@ void ClipboardHistoryService::loaded(const QUuid& generation, Result<QList<Clipb
         m_canPersist = true;
         m_loaded = true;
         m_loadFailed = false;
+        m_loadWaitsForKeyring = false;
         m_errorMessage.reset();
         trim();
         notifyChanged();
@@ -119,13 +134,35 @@ void ClipboardHistoryService::loaded(const QUuid& generation, Result<QList<Clipb
             scheduleSave();
     } else {
         // The file is left as it is and never written over until it is read
-        // or reset.
+        // or reset; one that only wants its key is read once a keyring runs.
         m_errorMessage = result.error().message;
         m_canPersist = false;
-        m_loadFailed = true;
+        m_loadWaitsForKeyring = isKeyringUnavailable(result.error());
+        m_loadFailed = !m_loadWaitsForKeyring;
+        if (m_loadWaitsForKeyring)
+            retryWhenKeyringAnswers();
         notifyChanged();
     }
-    startMonitor();
+    if (!m_monitor || !m_monitor->isPolling())
+        startMonitor();
+}
+
+void ClipboardHistoryService::retryWhenKeyringAnswers()
+{
+    if (m_keyringRetry.isActive())
+        return;
+    QPointer<ClipboardHistoryService> self(this);
+    m_keyringRetry.replace(m_deps.scheduler.after(this, keyringRetryInterval, [self] {
+        if (!self)
+            return;
+        self->m_keyringRetry.cancel();
+        if (!self->m_started)
+            return; // the next start reads or writes anyway
+        if (self->m_loadWaitsForKeyring)
+            self->load();
+        else
+            self->flushPendingSave(self, {});
+    }));
 }
 
 void ClipboardHistoryService::startMonitor()
@@ -283,7 +320,8 @@ void ClipboardHistoryService::scheduleSave()
     if (!m_canPersist)
         return;
     m_saveDue = true;
-    if (m_saveTask.isActive())
+    // Without a keyring the retry writes it; no try every second meanwhile.
+    if (m_saveTask.isActive() || m_keyringRetry.isActive())
         return;
     QPointer<ClipboardHistoryService> self(this);
     m_saveTask.replace(m_deps.scheduler.after(this, saveDelay, [self] {
@@ -338,10 +376,11 @@ void ClipboardHistoryService::saved(const Status& status)
         return;
     }
     setErrorMessage(status.error().message);
-    // Without a keyring nothing can be kept: stop trying every second.
-    if (status.error().domain == QLatin1String(ClipboardHistoryPersistence::errorDomain)
-        && status.error().code == ClipboardHistoryPersistence::KeyringUnavailable) {
-        m_canPersist = false;
+    // Without a keyring the history stays in memory until one answers; what
+    // was not written is written then.
+    if (isKeyringUnavailable(status.error())) {
+        m_saveDue = true;
+        retryWhenKeyringAnswers();
         notifyChanged();
     }
 }

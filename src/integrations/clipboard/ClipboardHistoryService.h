@@ -36,6 +36,8 @@ public:
     static constexpr qint64 mostPinnedBytes = 16'000'000;
     static constexpr double saveDelay = 1.0;
     static constexpr double pollInterval = 0.25;
+    // Without a keyring, how often the history looks for one again.
+    static constexpr double keyringRetryInterval = 30.0;
 
     struct Dependencies {
         UserDefaults& defaults;
@@ -60,8 +62,11 @@ public:
     void setPaused(bool paused);
     // The stored history could not be opened; resetHistory starts it afresh.
     bool canReset() const { return m_loadFailed; }
-    // Whether the history is written to disk at all.
-    bool canPersist() const { return m_canPersist; }
+    // Whether the history is written to disk now (not while it waits for a keyring).
+    bool canPersist() const { return m_canPersist && !m_keyringRetry.isActive(); }
+    // No keyring answered the last read or write: the history is in memory
+    // only, and is read or written again once one answers.
+    bool waitingForKeyring() const { return m_keyringRetry.isActive(); }
 
     void start();
     void stop();
@@ -92,7 +97,10 @@ public:
     void waitForWorker();
 
 private:
+    void load();
     void loaded(const QUuid& generation, Result<QList<ClipboardItem>> result);
+    // Tries the keyring again later: the read that failed, else the write.
+    void retryWhenKeyringAnswers();
     void startMonitor();
     void trim();
     void scheduleSave();
@@ -108,6 +116,8 @@ private:
     std::unique_ptr<SerialWorker> m_worker;
     QUuid m_generation = QUuid::createUuid();
     ScopedTask m_saveTask;
+    ScopedTask m_keyringRetry;
+    bool m_loadWaitsForKeyring = false;
     bool m_saveDue = false;
     qint64 m_saveRevision = 0;
     bool m_started = false;

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QMimeDatabase>
 #include <QPointer>
 
 #include <sys/stat.h>
@@ -141,6 +142,20 @@ std::optional<QImage> FileThumbnailService::sharedThumbnail(const QString& path,
         (void)writeFileAtomically(QDir(folder).filePath(name), png, options);
     }
     return image;
+}
+
+QStringList FileThumbnailService::typeIconNames(const QString& path, bool isDirectory)
+{
+    const QMimeDatabase types;
+    const QMimeType type = isDirectory ? types.mimeTypeForName(QStringLiteral("inode/directory"))
+                                       : types.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    QStringList names;
+    for (const QString& name : {type.iconName(), type.genericIconName(),
+                                isDirectory ? QStringLiteral("folder") : QStringLiteral("text-x-generic")}) {
+        if (!name.isEmpty() && !names.contains(name))
+            names.append(name);
+    }
+    return names;
 }
 
 std::optional<QByteArray> FileThumbnailService::makeImageThumbnailPNG(const QByteArray& bytes)

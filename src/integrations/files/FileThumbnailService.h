@@ -55,6 +55,9 @@ public:
     static QString cacheName(const QString& path);
     // The shared cache's thumbnail, or a new one made and stored there.
     static std::optional<QImage> sharedThumbnail(const QString& path, const QString& cacheFolder);
+    // The icon-theme names of a file's type (by its name) or of a folder,
+    // best first, ending with the generic document's or folder's.
+    static QStringList typeIconNames(const QString& path, bool isDirectory);
     // A picture's bytes as a PNG at most 256 pixels on its longer side.
     static std::optional<QByteArray> makeImageThumbnailPNG(const QByteArray& bytes);
     // A picture at most `side` pixels on its longer side, decoded only when

@@ -46,12 +46,98 @@ QList<QUrl> normalizedFinderFolders(const QList<QUrl>& urls)
     return result;
 }
 
+QList<QUrl> moveFinderFolder(int index, int offset, QList<QUrl> folders)
+{
+    const qsizetype other = qsizetype(index) + offset;
+    if (index >= 0 && index < folders.size() && other >= 0 && other < folders.size())
+        folders.swapItemsAt(index, other);
+    return folders;
+}
+
+QList<QUrl> removeFinderFolder(int index, QList<QUrl> folders)
+{
+    if (folders.size() > 1 && index >= 0 && index < folders.size())
+        folders.removeAt(index);
+    return folders;
+}
+
 QString userConfigFolder(const QString& home)
 {
     const QString configured = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (!configured.isEmpty() && QDir::isAbsolutePath(configured))
         return configured;
     return QDir(home).filePath(QStringLiteral(".config"));
+}
+
+namespace {
+
+// XDG_DESKTOP_DIR="$HOME/Desktop" lines of user-dirs.dirs: each key (DESKTOP)
+// with its folder, standardised.
+QList<std::pair<QString, QString>> userFolderEntries(const QString& home, const QString& config)
+{
+    QList<std::pair<QString, QString>> entries;
+    QFile dirs(QDir(config).filePath(QStringLiteral("user-dirs.dirs")));
+    if (!dirs.open(QIODevice::ReadOnly))
+        return entries;
+    for (const QByteArray& raw : dirs.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (!line.startsWith(QLatin1String("XDG_")) || !line.contains(QLatin1String("_DIR=")))
+            continue;
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        const QString key = line.mid(4, equals - 4 - 4); // between "XDG_" and "_DIR"
+        QString value = line.mid(equals + 1).trimmed();
+        if (value.size() < 2 || !value.startsWith(QLatin1Char('"')) || !value.endsWith(QLatin1Char('"')))
+            continue;
+        value = value.mid(1, value.size() - 2);
+        if (value.startsWith(QLatin1String("$HOME")))
+            value = home + value.mid(5);
+        else if (!value.startsWith(QLatin1Char('/')))
+            continue;
+        const QString standardized = Files::standardized(value);
+        if (!standardized.isEmpty() && QDir::isAbsolutePath(standardized))
+            entries.append({key, standardized});
+    }
+    return entries;
+}
+
+} // namespace
+
+QStringList folderIconNames(const QString& path, const QString& home, const QString& config)
+{
+    // The freedesktop icon names of the user folders, by their user-dirs key
+    // and the folder name they have when nobody renamed them.
+    static const struct {
+        const char* key;
+        const char* folder;
+        const char* icon;
+    } userFolders[] = {
+        {"DESKTOP", "Desktop", "user-desktop"},       {"DOCUMENTS", "Documents", "folder-documents"},
+        {"DOWNLOAD", "Downloads", "folder-download"}, {"MUSIC", "Music", "folder-music"},
+        {"PICTURES", "Pictures", "folder-pictures"},  {"VIDEOS", "Videos", "folder-videos"},
+        {"TEMPLATES", "Templates", "folder-templates"}, {"PUBLICSHARE", "Public", "folder-publicshare"},
+    };
+    const QString standardized = Files::standardized(path);
+    const QString homeFolder = Files::standardized(home);
+    QStringList names;
+    if (!standardized.isEmpty() && standardized == homeFolder) {
+        names << QStringLiteral("user-home");
+    } else {
+        const QList<std::pair<QString, QString>> configured = userFolderEntries(home, config);
+        for (const auto& folder : userFolders) {
+            const QString key = QString::fromLatin1(folder.key);
+            const auto named = std::find_if(configured.cbegin(), configured.cend(),
+                                            [&key](const auto& entry) { return entry.first == key; });
+            const QString where = named != configured.cend()
+                                      ? named->second
+                                      : Files::standardized(homeFolder + QLatin1Char('/') + QLatin1String(folder.folder));
+            if (!standardized.isEmpty() && standardized == where) {
+                names << QString::fromLatin1(folder.icon);
+                break;
+            }
+        }
+    }
+    names << QStringLiteral("folder");
+    return names;
 }
 
 QList<OfferedFolder> offeredFinderFolders(const QString& home, const QString& config)
@@ -66,27 +152,8 @@ QList<OfferedFolder> offeredFinderFolders(const QString& home, const QString& co
         offered.append({directoryURL(standardized), name.isEmpty() ? QFileInfo(standardized).fileName() : name});
     };
 
-    // XDG_DESKTOP_DIR="$HOME/Desktop": a path, absolute or under the home folder.
-    QFile dirs(QDir(config).filePath(QStringLiteral("user-dirs.dirs")));
-    if (dirs.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& raw : dirs.readAll().split('\n')) {
-            const QString line = QString::fromUtf8(raw).trimmed();
-            if (line.startsWith(QLatin1Char('#')) || !line.startsWith(QLatin1String("XDG_")))
-                continue;
-            const qsizetype equals = line.indexOf(QLatin1Char('='));
-            if (equals < 0)
-                continue;
-            QString value = line.mid(equals + 1).trimmed();
-            if (value.size() < 2 || !value.startsWith(QLatin1Char('"')) || !value.endsWith(QLatin1Char('"')))
-                continue;
-            value = value.mid(1, value.size() - 2);
-            if (value.startsWith(QLatin1String("$HOME")))
-                value = home + value.mid(5);
-            else if (!value.startsWith(QLatin1Char('/')))
-                continue;
-            offer(value, {});
-        }
-    }
+    for (const auto& [key, folder] : userFolderEntries(home, config))
+        offer(folder, {});
 
     // "file:///path/to/folder Optional Label", one a line.
     QFile bookmarks(QDir(config).filePath(QStringLiteral("gtk-3.0/bookmarks")));

@@ -15,6 +15,12 @@ inline constexpr int maximumFinderFolders = 6;
 QList<QUrl> defaultFinderFolders(const Files& files);
 // File URLs only, as directory URLs, each path once (the first kept), at most 6.
 QList<QUrl> normalizedFinderFolders(const QList<QUrl>& urls);
+// The list with the folders at `index` and `index + offset` swapped; the list
+// as it is when either lies outside it.
+QList<QUrl> moveFinderFolder(int index, int offset, QList<QUrl> folders);
+// The list without the folder at `index`; as it is when the index lies
+// outside it or the folder is the only one (the tile always shows one).
+QList<QUrl> removeFinderFolder(int index, QList<QUrl> folders);
 
 // A folder the user may add to the folders tile, with the name it goes by.
 struct OfferedFolder {
@@ -31,5 +37,10 @@ struct OfferedFolder {
 QList<OfferedFolder> offeredFinderFolders(const QString& home, const QString& config);
 // The user's configuration folder.
 QString userConfigFolder(const QString& home);
+
+// The icon-theme names of a folder, best first: the home folder's and the
+// user folders' own (Desktop, Documents, Downloads… as `<config>/user-dirs.dirs`
+// names them, else by their usual names in `home`), then the plain folder's.
+QStringList folderIconNames(const QString& path, const QString& home, const QString& config);
 
 } // namespace morvick

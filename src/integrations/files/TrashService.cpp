@@ -69,6 +69,12 @@ void TrashService::start()
     m_running = true;
     m_watch = std::make_unique<FolderWatch>();
     connect(m_watch.get(), &FolderWatch::folderChanged, this, &TrashService::folderChanged);
+    // A volume mounted or unmounted brings or takes its own Trash.
+    m_watch->watchMounts();
+    connect(m_watch.get(), &FolderWatch::mountsChanged, this, [this] {
+        if (m_running)
+            requestRefresh(true);
+    });
     QPointer<TrashService> weak(this);
     m_poll = m_scheduler.every(
         this, pollInterval,
@@ -93,17 +99,31 @@ void TrashService::stop()
     notifyChanged();
 }
 
-void TrashService::confirmAndEmpty(const std::function<bool(const QString&)>& confirm,
+AlertRequest TrashService::emptyConfirmation()
+{
+    AlertRequest request;
+    request.messageText = QCoreApplication::translate(
+        "TrashService", "Are you sure you want to permanently erase the items in the Trash?");
+    request.informativeText = QCoreApplication::translate("TrashService", "You can’t undo this action.");
+    request.buttons = {QCoreApplication::translate("TrashService", "Empty Trash"),
+                       QCoreApplication::translate("TrashService", "Cancel")};
+    request.iconName = QStringLiteral("user-trash-full");
+    request.destructiveButton = 0;
+    return request;
+}
+
+void TrashService::confirmAndEmpty(const std::function<bool(const AlertRequest&)>& confirm,
                                    const std::function<void()>& willPresentAlert)
 {
     if (m_emptying)
         return;
     if (willPresentAlert)
         willPresentAlert();
-    const QString question = QCoreApplication::translate(
-        "TrashService", "Are you sure you want to permanently erase the items in the Trash?");
-    if (!confirm || !confirm(question))
+    if (!confirm || !confirm(emptyConfirmation()))
         return;
+    // The tile shows the emptying at once, without an earlier failure.
+    ++m_visualRevision;
+    m_errorMessage.reset();
     set(m_emptying, true);
     ++m_requestRevision; // a count under way no longer tells
     Trash* trash = &m_trash;
@@ -116,15 +136,21 @@ void TrashService::confirmAndEmpty(const std::function<bool(const QString&)>& co
             TrashService& service = *weak;
             for (const Error& failure : std::as_const(failures))
                 qCWarning(lcFiles) << "Could not erase an item of the Trash:" << failure.message;
-            if (!failures.isEmpty())
+            if (failures.size() == 1)
                 service.setErrorMessage(failures.first().message);
+            else if (!failures.isEmpty())
+                service.setErrorMessage(QCoreApplication::translate("TrashService", "Some items could not be deleted (%1). %2")
+                                            .arg(failures.size())
+                                            .arg(failures.first().message));
             ++service.m_visualRevision;
             service.set(service.m_emptying, false);
-            service.requestRefresh(false);
+            service.requestRefresh(true);
         });
 }
 
 QString TrashService::homeFolder() const { return m_trash.homeFolder(); }
+
+QUrl TrashService::viewURL() const { return m_trash.viewURL(); }
 
 void TrashService::requestRefresh(bool force)
 {
@@ -253,6 +279,7 @@ void TrashService::recycle(const QList<QUrl>& urls)
     if (paths.isEmpty())
         return;
     ++m_requestRevision; // a count under way no longer tells
+    m_errorMessage.reset();
     set(m_recyclingCount, m_recyclingCount + 1);
     Trash* trash = &m_trash;
     QPointer<TrashService> weak(this);
@@ -280,10 +307,13 @@ void TrashService::recycle(const QList<QUrl>& urls)
                         .arg(failures.size())
                         .arg(count)
                         .arg(failures.first().message));
-            if (failures.size() < count)
+            // Something went in: the tile is full at once, before the count.
+            if (failures.size() < count) {
                 ++service.m_visualRevision;
-            service.set(service.m_recyclingCount, service.m_recyclingCount - 1);
-            service.requestRefresh(false);
+                service.m_isFull = true;
+            }
+            service.set(service.m_recyclingCount, std::max<qint64>(0, service.m_recyclingCount - 1));
+            service.requestRefresh(true);
             if (service.m_recyclingCount == 0) {
                 const auto waiters = std::exchange(service.m_idleWaiters, {});
                 for (const auto& [context, done] : waiters) {

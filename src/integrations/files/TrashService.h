@@ -4,6 +4,7 @@
 #include "foundation/NativePath.h"
 #include "foundation/Observable.h"
 #include "foundation/Scheduler.h"
+#include "platform/Alerts.h"
 
 #include <QList>
 #include <QUrl>
@@ -69,6 +70,8 @@ public:
     qint64 itemCount() const { return m_itemCount; }
     // The folder the user knows as the Trash, to open it.
     QString homeFolder() const;
+    // Where the file manager shows the Trash (platform/Trash.h).
+    QUrl viewURL() const;
 
     // Counts the Trash again (soon, off the main thread). While a count
     // runs, it is kept and another follows it; `force` also drops what the
@@ -83,11 +86,14 @@ public:
     void whenRecyclingIdle(QObject* context, std::function<void()> done);
     // An emptying is running.
     bool emptying() const { return m_emptying; }
-    // Unless an emptying runs: asks the user (through `confirm`, which is
-    // told the question and answers whether to go on) and erases every item
-    // of the Trash off the main thread when confirmed. `willPresentAlert` runs
-    // first so that open cards step aside. A failure becomes errorMessage.
-    void confirmAndEmpty(const std::function<bool(const QString& question)>& confirm,
+    // The question put before emptying: its first button erases.
+    static AlertRequest emptyConfirmation();
+    // Unless an emptying runs: asks the user (through `confirm`, which shows
+    // emptyConfirmation() and answers whether its first button was chosen)
+    // and erases every item of the Trash off the main thread when confirmed.
+    // `willPresentAlert` runs first so that open cards step aside. A failure
+    // becomes errorMessage.
+    void confirmAndEmpty(const std::function<bool(const AlertRequest& question)>& confirm,
                          const std::function<void()>& willPresentAlert = {});
 
 private:

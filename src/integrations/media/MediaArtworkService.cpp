@@ -29,12 +29,6 @@ bool hostAllowed(const QString& rawHost, const MediaArtworkService::Sources& sou
     return !sources.domain.isEmpty() && (host == sources.domain || host.endsWith(QLatin1Char('.') + sources.domain));
 }
 
-// A picture file a player of this desktop names as its artwork.
-bool isLocalPicture(const QUrl& url)
-{
-    return url.isLocalFile() && url.host().isEmpty() && QDir::isAbsolutePath(url.toLocalFile());
-}
-
 } // namespace
 
 MediaArtworkService::Sources MediaArtworkService::Sources::standard()
@@ -55,6 +49,11 @@ MediaArtworkService::~MediaArtworkService() = default;
 std::optional<QUrl> MediaArtworkService::validatedArtworkURL(const QUrl& url)
 {
     return validatedArtworkURL(url, Sources::standard());
+}
+
+bool MediaArtworkService::isLocalPicture(const QUrl& url)
+{
+    return url.isValid() && url.isLocalFile() && url.host().isEmpty() && QDir::isAbsolutePath(url.toLocalFile());
 }
 
 bool MediaArtworkService::isAllowedArtworkURL(const QUrl& url) { return isAllowedArtworkURL(url, Sources::standard()); }
@@ -154,9 +153,42 @@ void MediaArtworkService::artworkData(const QUrl& url, QObject* context, Complet
     download(*valid, guard, std::move(done));
 }
 
+QString MediaArtworkService::hostKey(const QUrl& url)
+{
+    return url.host().toLower() + QLatin1Char(':') + QString::number(url.port(url.scheme() == QLatin1String("https") ? 443 : 80));
+}
+
 void MediaArtworkService::download(const QUrl& url, QPointer<QObject> context, Completion done)
 {
+    // At most two downloads per host at once; the others wait their turn.
+    const QString host = hostKey(url);
+    if (m_running.value(host) >= connectionsPerHost) {
+        m_waiting[host].append([this, url, context, done = std::move(done)]() mutable {
+            start(url, std::move(context), std::move(done));
+        });
+        return;
+    }
+    start(url, std::move(context), std::move(done));
+}
+
+void MediaArtworkService::finishedOn(const QString& host)
+{
+    if (--m_running[host] <= 0)
+        m_running.remove(host);
+    auto waiting = m_waiting.find(host);
+    if (waiting == m_waiting.end())
+        return;
+    std::function<void()> next = waiting->takeFirst();
+    if (waiting->isEmpty())
+        m_waiting.erase(waiting);
+    next();
+}
+
+void MediaArtworkService::start(const QUrl& url, QPointer<QObject> context, Completion done)
+{
     ++m_downloads;
+    const QString host = hostKey(url);
+    ++m_running[host];
     QNetworkRequest request(url);
     request.setTransferTimeout(timeoutMilliseconds);
     request.setMaximumRedirectsAllowed(maximumRedirects);
@@ -198,20 +230,30 @@ void MediaArtworkService::download(const QUrl& url, QPointer<QObject> context, C
         }
     });
     QPointer<MediaArtworkService> self(this);
-    connect(reply, &QNetworkReply::finished, this, [self, reply, body, refused, context, done, url, sources] {
+    connect(reply, &QNetworkReply::finished, this, [self, reply, body, refused, context, done, url, sources, host] {
         reply->deleteLater();
+        if (self)
+            self->finishedOn(host);
         if (!self || !context)
             return;
         if (*refused) {
             done(std::optional<QByteArray>());
             return;
         }
-        if (reply->error() != QNetworkReply::NoError
-            && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isNull()) {
-            done(std::unexpected(Error{QString::fromLatin1(errorDomain), int(reply->error()), reply->errorString()}));
+        body->append(reply->read(byteLimit + 1 - body->size()));
+        // A connection lost or timed out, even after the answer's head came,
+        // is a transport failure: a cut body is never decoded nor kept.
+        const QNetworkReply::NetworkError error = reply->error();
+        const bool answered = !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isNull();
+        const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+        const bool cut = error == QNetworkReply::NoError && declared.isValid() && declared.toLongLong() > body->size();
+        if ((error != QNetworkReply::NoError && (!answered || error < QNetworkReply::ContentAccessDenied)) || cut) {
+            const int code = cut ? int(QNetworkReply::RemoteHostClosedError) : int(error);
+            done(std::unexpected(Error{QString::fromLatin1(errorDomain), code, cut
+                                       ? QCoreApplication::translate("MediaArtwork", "The artwork download was cut short.")
+                                       : reply->errorString()}));
             return;
         }
-        body->append(reply->read(byteLimit + 1 - body->size()));
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (status != 200 || !isAllowedArtworkURL(reply->url(), sources) || body->size() > byteLimit) {
             done(std::optional<QByteArray>());

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QCache>
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -44,6 +46,7 @@ public:
     static constexpr int cacheEntries = 24;
     static constexpr qint64 cacheCost = 4'000'000;
     static constexpr int maximumRedirects = 5;
+    static constexpr int connectionsPerHost = 2;
 
     // Where artwork may come from. The defaults are the streaming service's
     // hosts; plain http is a switch for tests that serve on loopback.
@@ -64,6 +67,8 @@ public:
     // host; none otherwise.
     static std::optional<QUrl> validatedArtworkURL(const QUrl& url);
     static bool isAllowedArtworkURL(const QUrl& url);
+    // A picture file a player of this desktop names as its artwork.
+    static bool isLocalPicture(const QUrl& url);
     // The same against these sources.
     static std::optional<QUrl> validatedArtworkURL(const QUrl& url, const Sources& sources);
     static bool isAllowedArtworkURL(const QUrl& url, const Sources& sources);
@@ -77,6 +82,9 @@ public:
 
 private:
     void download(const QUrl& url, QPointer<QObject> context, Completion done);
+    void start(const QUrl& url, QPointer<QObject> context, Completion done);
+    void finishedOn(const QString& host);
+    static QString hostKey(const QUrl& url);
     void decode(QByteArray body, std::optional<QUrl> cacheKey, QPointer<QObject> context, Completion done);
     QNetworkAccessManager& network();
 
@@ -85,6 +93,9 @@ private:
     QNetworkAccessManager* m_network = nullptr;
     std::unique_ptr<SerialWorker> m_decoder;
     int m_downloads = 0;
+    // Downloads running and waiting, by host and port.
+    QHash<QString, int> m_running;
+    QHash<QString, QList<std::function<void()>>> m_waiting;
 };
 
 } // namespace morvick

@@ -87,8 +87,8 @@ public:
     const QSet<QString>& permissionRequired() const { return m_permissionRequired; }
     const QSet<QString>& commanding() const { return m_commanding; }
     const QSet<QString>& artworkUnavailable() const { return m_artworkUnavailable; }
-    // The last failure the user should hear about; the dock moves it into
-    // the store's message and clears it here.
+    // The last failure the user should hear about; the service never
+    // clears it itself.
     const std::optional<QString>& errorMessage() const { return m_errorMessage; }
     void setErrorMessage(std::optional<QString> message) { set(m_errorMessage, std::move(message)); }
 

@@ -1,5 +1,6 @@
 #include "integrations/media/SessionPlayers.h"
 
+#include "integrations/media/MediaArtworkService.h"
 #include "platform/MediaPlayers.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,9 @@ bool SessionPlayers::readsArtworkData(const QString&) const
 MediaPlaybackSnapshot SessionPlayers::snapshot(const MediaPlayerReading& reading)
 {
     MediaPlaybackSnapshot snapshot;
+    // A stopped player has nothing current, whatever metadata it still holds.
+    if (reading.status == QLatin1String("Stopped"))
+        return snapshot;
     snapshot.title = reading.title;
     snapshot.artist = reading.artists.join(QStringLiteral(", "));
     snapshot.album = reading.album;
@@ -34,17 +38,21 @@ MediaPlaybackSnapshot SessionPlayers::snapshot(const MediaPlayerReading& reading
         snapshot.trackID = reading.trackID;
     else if (!noTrack && !reading.title.isEmpty())
         snapshot.trackID = reading.title + QChar(0x1f) + snapshot.artist + QChar(0x1f) + reading.album;
-    // On the web, or a picture file the player keeps: the artwork loader
-    // decides what it fetches.
-    if (reading.artURL.isValid() && !reading.artURL.isEmpty())
+    // A picture file the player keeps, or the streaming service's own image
+    // hosts; any other address is no artwork at all rather than one that
+    // fails and is tried again.
+    if (MediaArtworkService::isLocalPicture(reading.artURL))
         snapshot.artworkURL = reading.artURL;
+    else
+        snapshot.artworkURL = MediaArtworkService::validatedArtworkURL(reading.artURL);
     snapshot.isPlaying = reading.status == QLatin1String("Playing");
     snapshot.duration = reading.length;
     snapshot.position = reading.length > 0 ? std::min(reading.position, reading.length) : reading.position;
     snapshot.volume = reading.volume;
     snapshot.shuffle = reading.shuffle;
+    // One track looping or the whole list: repeat is on either way.
     if (reading.loopStatus)
-        snapshot.repeating = *reading.loopStatus == QLatin1String("Track");
+        snapshot.repeating = *reading.loopStatus != QLatin1String("None");
     return snapshot;
 }
 
@@ -74,7 +82,8 @@ Status SessionPlayers::applyPlayerSetting(const QString& bundleIdentifier, const
         Status operator()(MediaPlayerSetting::Shuffle s) const { return players.setShuffle(id, s.on); }
         Status operator()(MediaPlayerSetting::RepeatTrack r) const
         {
-            return players.setLoopStatus(id, r.on ? QStringLiteral("Track") : QStringLiteral("None"));
+            // Repeat on loops the list, as the repeat control means.
+            return players.setLoopStatus(id, r.on ? QStringLiteral("Playlist") : QStringLiteral("None"));
         }
         Status operator()(MediaPlayerSetting::Volume v) const { return players.setVolume(id, v.value); }
         Status operator()(MediaPlayerSetting::Position p) const { return players.setPosition(id, p.seconds); }

@@ -82,6 +82,8 @@ LinuxTrash::LinuxTrash(QString homeTrash, uid_t uid, std::function<QList<Mount>(
 {
 }
 
+QUrl LinuxTrash::viewURL() const { return QUrl(QStringLiteral("trash:///")); }
+
 QString LinuxTrash::homeTrashFor(const QString& home)
 {
     const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");

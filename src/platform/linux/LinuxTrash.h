@@ -38,6 +38,9 @@ public:
     static bool isLocalVolumeType(const QString& type);
 
     QString homeFolder() const override { return m_homeTrash; }
+    // The file managers' shared view of every Trash ("trash:///"), not the
+    // folder with its files/ and info/ inside.
+    QUrl viewURL() const override;
     QList<NativePath> itemFolders() const override;
     Result<NativePath> moveToTrash(const NativePath& path) const override;
 

@@ -141,7 +141,7 @@ X11Workspace::X11Workspace(X11Desktop& desktop, DesktopEntries& entries, QString
                          "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_PID", "_GTK_APPLICATION_ID",
                          "_KDE_NET_WM_DESKTOP_FILE", "_NET_WM_NAME", "WM_STATE", "_NET_WM_DESKTOP",
                          "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_WINDOW_TYPE_DOCK",
-                         "_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_WM_WINDOW_TYPE_SPLASH"});
+                         "_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_WM_WINDOW_TYPE_SPLASH", "_NET_WM_ICON"});
     m_keptProperties = {XCB_ATOM_WM_CLASS, XCB_ATOM_WM_NAME, XCB_ATOM_WM_CLIENT_MACHINE};
     for (const char* name : {"_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_PID", "_GTK_APPLICATION_ID",
                              "_KDE_NET_WM_DESKTOP_FILE", "_NET_WM_NAME", "WM_STATE", "_NET_WM_DESKTOP"})
@@ -151,6 +151,7 @@ X11Workspace::X11Workspace(X11Desktop& desktop, DesktopEntries& entries, QString
                      desktop.atom("_NET_WM_STATE_HIDDEN"), desktop.atom("_NET_WM_PID"), desktop.atom("_NET_WM_DESKTOP"),
                      desktop.atom("_GTK_APPLICATION_ID"), desktop.atom("_KDE_NET_WM_DESKTOP_FILE"),
                      desktop.atom("_NET_WM_NAME")};
+    m_iconAtom = desktop.atom("_NET_WM_ICON");
     m_clientListAtom = desktop.atom("_NET_CLIENT_LIST");
     m_stackingAtom = desktop.atom("_NET_CLIENT_LIST_STACKING");
     m_activeAtom = desktop.atom("_NET_ACTIVE_WINDOW");
@@ -171,6 +172,8 @@ X11Workspace::~X11Workspace()
             sequences.append(cookie.sequence);
         for (const auto& cookie : std::as_const(m_read->properties))
             sequences.append(cookie.sequence);
+        for (const PendingRead::IconAsked& icon : std::as_const(m_read->icons))
+            sequences << icon.main << icon.second;
         for (const unsigned int sequence : std::as_const(sequences))
             if (sequence != 0)
                 xcb_discard_reply(connection, sequence);
@@ -303,28 +306,6 @@ QImage X11Workspace::iconFromProperty(const quint32* data, quint32 count)
     return image;
 }
 
-QImage X11Workspace::readIcon(xcb_window_t window)
-{
-    xcb_connection_t* connection = m_desktop.connection();
-    xcb_generic_error_t* error = nullptr;
-    ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, window, m_desktop.atom("_NET_WM_ICON"), XCB_ATOM_CARDINAL, 0, iconPropertyLimit),
-        &error));
-    std::free(error);
-    if (!reply || reply->format != 32 || reply->type != XCB_ATOM_CARDINAL)
-        return {};
-    const auto count = quint32(xcb_get_property_value_length(reply.get()) / 4);
-    return iconFromProperty(static_cast<const quint32*>(xcb_get_property_value(reply.get())), count);
-}
-
-QImage X11Workspace::readWindowIcon(xcb_window_t window)
-{
-    if (QImage icon = readIcon(window); !icon.isNull())
-        return icon;
-    return readHintsIcon(window);
-}
-
 bool X11Workspace::isThisMachine(const QString& clientMachine, const QString& hostName)
 {
     if (clientMachine.isEmpty() || clientMachine.compare(hostName, Qt::CaseInsensitive) == 0
@@ -389,59 +370,147 @@ QImage X11Workspace::iconFromPixmap(const QByteArray& pixels, int depth, QSize s
     return image;
 }
 
-std::optional<std::tuple<QByteArray, int, QSize>> X11Workspace::readPixmap(xcb_pixmap_t pixmap, bool bitmap)
+namespace {
+
+// The row padding of a pixmap's pixels as the server sends them: bitmaps'
+// for one plane, else the padding of the 32-bit pixel format of `depth`
+// (0 when the server has none).
+int x11PixmapRowPad(const xcb_setup_t* setup, int depth)
 {
-    xcb_connection_t* connection = m_desktop.connection();
-    ReplyPtr<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, pixmap), nullptr));
-    if (!geometry || geometry->width == 0 || geometry->height == 0 || geometry->width > iconSideLimit
-        || geometry->height > iconSideLimit || (bitmap && geometry->depth != 1))
-        return std::nullopt;
-    // A bitmap as its one plane; colours as whole pixels.
-    const bool plane = geometry->depth == 1;
-    xcb_generic_error_t* error = nullptr;
-    ReplyPtr<xcb_get_image_reply_t> image(xcb_get_image_reply(
-        connection,
-        xcb_get_image(connection, plane ? XCB_IMAGE_FORMAT_XY_PIXMAP : XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, 0, 0,
-                      geometry->width, geometry->height, plane ? 1u : ~0u),
-        &error));
-    std::free(error);
-    if (!image)
-        return std::nullopt;
-    return std::tuple(QByteArray(reinterpret_cast<const char*>(xcb_get_image_data(image.get())),
-                                 xcb_get_image_data_length(image.get())),
-                      int(geometry->depth), QSize(geometry->width, geometry->height));
+    if (depth == 1)
+        return setup->bitmap_format_scanline_pad;
+    for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem; xcb_format_next(&formats))
+        if (formats.data->depth == depth && formats.data->bits_per_pixel == 32)
+            return formats.data->scanline_pad;
+    return 0;
 }
 
-QImage X11Workspace::readHintsIcon(xcb_window_t window)
+QByteArray x11ImageBytes(const xcb_get_image_reply_t* image)
 {
-    // ICCCM WM_HINTS: flags, input, initial state, icon pixmap, icon window,
-    // icon x, icon y, icon mask, window group.
-    constexpr quint32 iconPixmapHint = 1u << 2, iconMaskHint = 1u << 5;
-    const auto hints = m_desktop.cardinals(window, "WM_HINTS", m_desktop.atom("WM_HINTS"));
-    if (!hints || hints->size() < 8 || !(hints->at(0) & iconPixmapHint) || hints->at(3) == 0)
-        return {};
-    const xcb_setup_t* setup = xcb_get_setup(m_desktop.connection());
-    // Only the common layout: least significant byte and bit first.
-    if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST || setup->bitmap_format_bit_order != XCB_IMAGE_ORDER_LSB_FIRST)
-        return {};
-    const auto pixels = readPixmap(hints->at(3), false);
-    if (!pixels)
-        return {};
-    const auto& [data, depth, size] = *pixels;
-    int rowPad = setup->bitmap_format_scanline_pad;
-    if (depth != 1) {
-        rowPad = 0;
-        for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem; xcb_format_next(&formats))
-            if (formats.data->depth == depth && formats.data->bits_per_pixel == 32)
-                rowPad = formats.data->scanline_pad;
+    return image ? QByteArray(reinterpret_cast<const char*>(xcb_get_image_data(image)), xcb_get_image_data_length(image))
+                 : QByteArray();
+}
+
+} // namespace
+
+X11Workspace::PendingRead::IconAsked X11Workspace::askIcon(const QString& entryId, const IconRead& icon)
+{
+    xcb_connection_t* connection = m_desktop.connection();
+    PendingRead::IconAsked asked{entryId, icon.step};
+    switch (icon.step) {
+    case IconRead::Step::properties:
+        // ICCCM WM_HINTS: flags, input, initial state, icon pixmap, icon
+        // window, icon x, icon y, icon mask, window group.
+        asked.main = xcb_get_property(connection, 0, icon.window, m_iconAtom, XCB_ATOM_CARDINAL, 0, iconPropertyLimit)
+                         .sequence;
+        asked.second = xcb_get_property(connection, 0, icon.window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9).sequence;
+        break;
+    case IconRead::Step::sizes:
+        asked.main = xcb_get_geometry(connection, icon.pixmap).sequence;
+        if (icon.mask != 0)
+            asked.second = xcb_get_geometry(connection, icon.mask).sequence;
+        break;
+    case IconRead::Step::pixels: {
+        // A bitmap as its one plane; colours as whole pixels.
+        const bool plane = icon.depth == 1;
+        const auto width = quint16(icon.size.width()), height = quint16(icon.size.height());
+        asked.main = xcb_get_image(connection, plane ? XCB_IMAGE_FORMAT_XY_PIXMAP : XCB_IMAGE_FORMAT_Z_PIXMAP,
+                                   icon.pixmap, 0, 0, width, height, plane ? 1u : ~0u)
+                         .sequence;
+        if (icon.mask != 0)
+            asked.second =
+                xcb_get_image(connection, XCB_IMAGE_FORMAT_XY_PIXMAP, icon.mask, 0, 0, width, height, 1u).sequence;
+        break;
     }
-    QByteArray mask;
-    // The mask's rows are padded as bitmaps are; read only where that is the same.
-    if ((hints->at(0) & iconMaskHint) && hints->at(7) != 0 && rowPad == setup->bitmap_format_scanline_pad)
-        if (const auto maskPixels = readPixmap(hints->at(7), true); maskPixels && std::get<2>(*maskPixels) == size)
-            mask = std::get<0>(*maskPixels);
-    return iconFromPixmap(data, depth, size, rowPad, mask);
+    }
+    return asked;
+}
+
+bool X11Workspace::takeIcon(const PendingRead::IconAsked& asked, const QDeadlineTimer& deadline, bool* timedOut)
+{
+    xcb_connection_t* connection = m_desktop.connection();
+    bool missed = false;
+    // Every reply is taken, whatever became of the reading meanwhile.
+    auto take = [&]<typename Reply>(unsigned int sequence) {
+        if (sequence == 0)
+            return ReplyPtr<Reply>();
+        XcbWait outcome = XcbWait::answered;
+        ReplyPtr<Reply> reply = xcbReplyWithin<Reply>(connection, sequence, deadline, &outcome);
+        missed = missed || outcome == XcbWait::timedOut;
+        return reply;
+    };
+    ReplyPtr<xcb_get_property_reply_t> iconProperty, hints;
+    ReplyPtr<xcb_get_geometry_reply_t> pixmapSize, maskSize;
+    ReplyPtr<xcb_get_image_reply_t> pixels, maskPixels;
+    switch (asked.step) {
+    case IconRead::Step::properties:
+        iconProperty = take.operator()<xcb_get_property_reply_t>(asked.main);
+        hints = take.operator()<xcb_get_property_reply_t>(asked.second);
+        break;
+    case IconRead::Step::sizes:
+        pixmapSize = take.operator()<xcb_get_geometry_reply_t>(asked.main);
+        maskSize = take.operator()<xcb_get_geometry_reply_t>(asked.second);
+        break;
+    case IconRead::Step::pixels:
+        pixels = take.operator()<xcb_get_image_reply_t>(asked.main);
+        maskPixels = take.operator()<xcb_get_image_reply_t>(asked.second);
+        break;
+    }
+    *timedOut = *timedOut || missed;
+    const auto found = m_iconReads.find(asked.entryId);
+    // Not answered in time: the same step again in a later pass.
+    if (found == m_iconReads.end() || found->done || found->step != asked.step || missed)
+        return false;
+    IconRead& icon = *found;
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    auto finish = [&icon](QImage image) {
+        icon.icon = std::move(image);
+        icon.done = true;
+        return true;
+    };
+    switch (asked.step) {
+    case IconRead::Step::properties: {
+        if (iconProperty && iconProperty->format == 32 && iconProperty->type == XCB_ATOM_CARDINAL) {
+            const auto count = quint32(xcb_get_property_value_length(iconProperty.get()) / 4);
+            QImage image = iconFromProperty(static_cast<const quint32*>(xcb_get_property_value(iconProperty.get())), count);
+            if (!image.isNull())
+                return finish(std::move(image));
+        }
+        // Else the WM_HINTS icon, in the common layout only: least
+        // significant byte and bit first.
+        constexpr quint32 iconPixmapHint = 1u << 2, iconMaskHint = 1u << 5;
+        const QList<quint32> items = propertyItems(hints.get(), XCB_ATOM_WM_HINTS);
+        if (items.size() < 8 || !(items.at(0) & iconPixmapHint) || items.at(3) == 0
+            || setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST
+            || setup->bitmap_format_bit_order != XCB_IMAGE_ORDER_LSB_FIRST)
+            return finish({});
+        icon.pixmap = items.at(3);
+        icon.mask = (items.at(0) & iconMaskHint) ? items.at(7) : 0;
+        icon.step = IconRead::Step::sizes;
+        return false;
+    }
+    case IconRead::Step::sizes: {
+        if (!pixmapSize || pixmapSize->width == 0 || pixmapSize->height == 0 || pixmapSize->width > iconSideLimit
+            || pixmapSize->height > iconSideLimit)
+            return finish({});
+        icon.depth = pixmapSize->depth;
+        icon.size = QSize(pixmapSize->width, pixmapSize->height);
+        icon.rowPad = x11PixmapRowPad(setup, icon.depth);
+        // The mask's rows are padded as bitmaps' are: used only where the
+        // icon's are the same, and only a bitmap of the icon's size.
+        if (!maskSize || maskSize->depth != 1 || QSize(maskSize->width, maskSize->height) != icon.size
+            || icon.rowPad != setup->bitmap_format_scanline_pad)
+            icon.mask = 0;
+        icon.step = IconRead::Step::pixels;
+        return false;
+    }
+    case IconRead::Step::pixels:
+        if (!pixels)
+            return finish({});
+        return finish(iconFromPixmap(x11ImageBytes(pixels.get()), icon.depth, icon.size, icon.rowPad,
+                                     icon.mask != 0 ? x11ImageBytes(maskPixels.get()) : QByteArray()));
+    }
+    return false;
 }
 
 std::optional<DesktopEntry> X11Workspace::matchEntry(const X11WindowFacts& window, const QString& executable,
@@ -474,7 +543,7 @@ std::optional<DesktopEntry> X11Workspace::matchEntry(const X11WindowFacts& windo
     return std::nullopt;
 }
 
-std::optional<QString> X11Workspace::makeEntry(const X11WindowFacts& window, const QString& executable)
+QString X11Workspace::madeEntryId(const X11WindowFacts& window, const QString& executable)
 {
     QString base = plainIdentifier(window.className);
     if (base.isEmpty())
@@ -483,12 +552,19 @@ std::optional<QString> X11Workspace::makeEntry(const X11WindowFacts& window, con
         base = plainIdentifier(QFileInfo(executable).fileName());
     if (base.isEmpty())
         base = QStringLiteral("window-%1").arg(window.window);
-    const QString id = QStringLiteral("morvick-window-") + base;
-    const QString path = m_runtimeFolder + QLatin1Char('/') + id + QLatin1String(DesktopEntries::entrySuffix);
-    // Windows of one class share the entry made for it: written once, not
-    // again for each of a hundred windows that come one by one.
-    if (m_madeEntries.contains(id) && QFileInfo(path).isFile())
-        return path;
+    return QStringLiteral("morvick-window-") + base;
+}
+
+QString X11Workspace::madeEntryPath(const QString& id) const
+{
+    return m_runtimeFolder + QLatin1Char('/') + id + QLatin1String(DesktopEntries::entrySuffix);
+}
+
+std::optional<QString> X11Workspace::makeEntry(const QString& id, const X11WindowFacts& window,
+                                               const QString& executable, const QImage& icon)
+{
+    const QString path = madeEntryPath(id);
+    const QString base = id.mid(qsizetype(qstrlen("morvick-window-")));
     if (!QDir().mkpath(m_runtimeFolder))
         return std::nullopt;
     QFile::setPermissions(m_runtimeFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -506,7 +582,6 @@ std::optional<QString> X11Workspace::makeEntry(const X11WindowFacts& window, con
         GCharPointer quoted(g_shell_quote(QFile::encodeName(executable).constData()));
         set(G_KEY_FILE_DESKTOP_KEY_EXEC, QString::fromUtf8(quoted.get()));
     }
-    const QImage icon = readWindowIcon(window.window);
     if (!icon.isNull()) {
         const QString iconPath = m_runtimeFolder + QLatin1Char('/') + id + QStringLiteral(".png");
         QSaveFile iconFile(iconPath);
@@ -593,13 +668,17 @@ void X11Workspace::refresh()
     if (m_read)
         readPass(true);
     readPass(true);
-    for (qsizetype passes = m_unread.size() / windowsPerPass + 1; passes > 0 && hasPendingReads(); --passes)
+    // Each window read may want its icon, in up to three more passes.
+    const qsizetype windowPasses = m_unread.size() / windowsPerPass + 1;
+    for (qsizetype passes = windowPasses + 3 * (m_unread.size() / iconsPerPass + 1); passes > 0 && hasPendingReads();
+         --passes)
         readPass(true);
 }
 
 bool X11Workspace::hasPendingReads() const
 {
-    return !m_unread.isEmpty() || !m_staleProperties.isEmpty() || m_listStale || m_activeStale;
+    return !m_unread.isEmpty() || !m_staleProperties.isEmpty() || m_listStale || m_activeStale
+           || std::any_of(m_iconReads.cbegin(), m_iconReads.cend(), [](const IconRead& icon) { return !icon.done; });
 }
 
 void X11Workspace::readPending()
@@ -683,7 +762,10 @@ void X11Workspace::sendReads()
         for (const xcb_atom_t property : kept)
             read->properties.append(ask(window, property, windowPropertyLimit));
     }
-    if (!read->list && !read->active && read->asked.isEmpty() && read->reading.isEmpty())
+    for (auto it = m_iconReads.cbegin(); it != m_iconReads.cend() && read->icons.size() < iconsPerPass; ++it)
+        if (!it->done)
+            read->icons.append(askIcon(it.key(), *it));
+    if (!read->list && !read->active && read->asked.isEmpty() && read->reading.isEmpty() && read->icons.isEmpty())
         return;
     read->fence = xcb_get_input_focus(connection);
     xcb_flush(connection);
@@ -791,6 +873,11 @@ void X11Workspace::collectReads()
         touched.insert(window);
         changed = true;
     }
+    for (const PendingRead::IconAsked& asked : std::as_const(read->icons))
+        changed = takeIcon(asked, read->deadline, &timedOut) || changed;
+    // An icon whose window went is read of another window of its program.
+    for (auto it = m_iconReads.begin(); it != m_iconReads.end();)
+        it = m_records.contains(it->window) ? std::next(it) : m_iconReads.erase(it);
     const QString hostName = QSysInfo::machineHostName();
     for (const xcb_window_t window : std::as_const(touched)) {
         WindowRecord& record = m_records[window];
@@ -905,16 +992,9 @@ void X11Workspace::rebuild()
         it = m_records.contains(it.key()) ? std::next(it) : m_pseudoPids.erase(it);
     for (auto it = m_endedWindows.begin(); it != m_endedWindows.end();)
         it = m_records.contains(*it) ? std::next(it) : m_endedWindows.erase(it);
-    {
-        QHash<xcb_window_t, int> owners;
-        for (const auto& application : std::as_const(next))
-            for (const xcb_window_t window : std::as_const(application->windows))
-                owners.insert(window, application->info.pid);
-        QMutexLocker lock(&m_ownersMutex);
-        m_owners = std::move(owners);
-    }
 
     // Who each new process is, once for its life.
+    QList<int> waiting; // new ones without an entry, listed once their icon is read
     for (auto& application : next) {
         RunningApplicationInfo& info = application->info;
         if (info.bundlePath.isEmpty() && !application->facts.isEmpty()) {
@@ -924,15 +1004,33 @@ void X11Workspace::rebuild()
             for (const X11WindowFacts& facts : std::as_const(application->facts))
                 if ((entry = matchEntry(facts, executable, m_entries)))
                     break;
+            const X11WindowFacts& first = application->facts.first();
+            const QString madeId = entry ? QString() : madeEntryId(first, executable);
+            // Windows of one class share the entry made for it: written once,
+            // not again for each of a hundred windows that come one by one.
+            const bool made = !entry && m_madeEntries.contains(madeId) && QFileInfo(madeEntryPath(madeId)).isFile();
+            const auto icon = m_iconReads.constFind(madeId);
             if (entry) {
                 info.bundleIdentifier = entry->id;
                 info.bundlePath = entry->path;
                 info.localizedName = entry->name;
-            } else if (auto made = makeEntry(application->facts.first(), executable)) {
-                info.bundlePath = *made;
-                info.bundleIdentifier = QFileInfo(*made).completeBaseName();
-                info.localizedName = standInName(application->facts.first(), info.bundleIdentifier);
+            } else if (!made && (icon == m_iconReads.cend() || !icon->done) && !m_applications.contains(info.pid)) {
+                // Its icon is read by the passes that follow, never waited for here.
+                if (icon == m_iconReads.cend()) {
+                    IconRead read;
+                    read.window = first.window;
+                    m_iconReads.insert(madeId, std::move(read));
+                }
+                waiting.append(info.pid);
+                continue;
+            } else if (auto path = made ? std::optional(madeEntryPath(madeId))
+                                        : makeEntry(madeId, first, executable,
+                                                    icon != m_iconReads.cend() ? icon->icon : QImage())) {
+                info.bundlePath = *path;
+                info.bundleIdentifier = madeId;
+                info.localizedName = standInName(first, info.bundleIdentifier);
             }
+            m_iconReads.remove(madeId);
         }
         info.isFinishedLaunching = info.isFinishedLaunching || !application->windows.isEmpty();
         info.isHidden = !application->facts.isEmpty()
@@ -941,6 +1039,18 @@ void X11Workspace::rebuild()
         info.isActive = active != 0 && application->windows.contains(active);
         info.ownsMenuBar = info.isActive;
         watchProcess(*application);
+    }
+    for (const int pid : std::as_const(waiting)) {
+        next.remove(pid);
+        order.removeOne(pid);
+    }
+    {
+        QHash<xcb_window_t, int> owners;
+        for (const auto& application : std::as_const(next))
+            for (const xcb_window_t window : std::as_const(application->windows))
+                owners.insert(window, application->info.pid);
+        QMutexLocker lock(&m_ownersMutex);
+        m_owners = std::move(owners);
     }
 
     // Launch order: those known keep theirs, new ones follow.
@@ -1567,6 +1677,10 @@ void X11Workspace::openURLs(const QList<QUrl>& urls, const QString& applicationP
                 handler.reset(g_app_info_get_default_for_type(type, FALSE));
         } else if (!url.scheme().isEmpty()) {
             handler.reset(g_app_info_get_default_for_uri_scheme(url.scheme().toUtf8().constData()));
+            // The Trash view is a place of the file managers (GVfs, KIO), which
+            // they open as a folder though few of them claim its scheme.
+            if (!handler && url.scheme() == QLatin1String("trash"))
+                handler.reset(g_app_info_get_default_for_type("inode/directory", FALSE));
         }
         const std::optional<QString> entryPath = desktopEntryPathOf(handler.get());
         if (!entryPath) {

@@ -13,7 +13,6 @@
 #include <QString>
 #include <memory>
 #include <optional>
-#include <tuple>
 
 #include <xcb/xcb.h>
 
@@ -123,6 +122,9 @@ public:
     static constexpr int windowsPerPass = 48;
     // How many changed properties are read in one pass at most.
     static constexpr int propertiesPerPass = 512;
+    // How many icons of windows without an entry are read in one pass at
+    // most (each may be megabytes).
+    static constexpr int iconsPerPass = 8;
     // How long one pass's replies are waited for before the pass gives up
     // (a server held up by another client); what it missed is read again.
     static constexpr int readTimeoutMs = 500;
@@ -155,8 +157,30 @@ private:
         std::optional<uint> processOwner;
     };
 
+    // The icon of a window whose program has no entry, for the entry made for
+    // it: read by the passes in steps, never waited for on its own. First
+    // _NET_WM_ICON with WM_HINTS; for a hints pixmap, then its size and its
+    // mask's; then their pixels.
+    struct IconRead {
+        enum class Step { properties, sizes, pixels };
+        xcb_window_t window = 0;
+        Step step = Step::properties;
+        xcb_pixmap_t pixmap = 0, mask = 0;
+        int depth = 0, rowPad = 0;
+        QSize size;
+        bool done = false;
+        QImage icon; // null when the window has none to read
+    };
+
     // One pass's requests, all sent before any reply is awaited.
     struct PendingRead {
+        // The requests of one step of an icon's reading: the pixmap's (or
+        // the property's) and the mask's (or WM_HINTS'); 0 when not asked.
+        struct IconAsked {
+            QString entryId;
+            IconRead::Step step;
+            unsigned int main = 0, second = 0;
+        };
         struct Asked {
             xcb_window_t window;
             xcb_atom_t property;
@@ -169,6 +193,7 @@ private:
         QList<xcb_window_t> reading; // windows that appeared
         QList<xcb_get_window_attributes_cookie_t> existence;
         QList<xcb_get_property_cookie_t> properties; // keptProperties() of each window read
+        QList<IconAsked> icons;
         xcb_get_input_focus_cookie_t fence{}; // asked last: its reply means every reply is in
         bool fenceAnswered = false;
     };
@@ -192,15 +217,18 @@ private:
     const QList<xcb_atom_t>& keptProperties() const { return m_keptProperties; }
     // Lists the applications from what is kept, without asking the server.
     void rebuild();
-    QImage readIcon(xcb_window_t window);
-    // _NET_WM_ICON, else the WM_HINTS icon.
-    QImage readWindowIcon(xcb_window_t window);
-    // The WM_HINTS icon, for windows without _NET_WM_ICON.
-    QImage readHintsIcon(xcb_window_t window);
-    // The pixels of a pixmap (one plane of a bitmap), with its depth and size.
-    std::optional<std::tuple<QByteArray, int, QSize>> readPixmap(xcb_pixmap_t pixmap, bool bitmap);
-    // The entry made for a program that has none.
-    std::optional<QString> makeEntry(const X11WindowFacts& window, const QString& executable);
+    // Sends the requests of an icon's next step.
+    PendingRead::IconAsked askIcon(const QString& entryId, const IconRead& icon);
+    // Takes the replies of an icon's step and moves its reading on; whether
+    // it is done now.
+    bool takeIcon(const PendingRead::IconAsked& asked, const QDeadlineTimer& deadline, bool* timedOut);
+    // The id of the entry made for a program that has none, and its file.
+    static QString madeEntryId(const X11WindowFacts& window, const QString& executable);
+    QString madeEntryPath(const QString& id) const;
+    // Writes the entry made for a program that has none, with `icon` when
+    // it is not null.
+    std::optional<QString> makeEntry(const QString& id, const X11WindowFacts& window, const QString& executable,
+                                     const QImage& icon);
     void watchProcess(Application& application);
     Application* find(int pid);
     const Application* find(int pid) const;
@@ -257,9 +285,13 @@ private:
     QSet<xcb_window_t> m_unread; // listed, not read yet
     QHash<xcb_window_t, QSet<xcb_atom_t>> m_staleProperties;
     QSet<QString> m_madeEntries; // ids of the entries made here this session
+    // By the id of the entry made for them: icons of programs listed once
+    // their icon is read (one read per id, however many windows wait for it).
+    QHash<QString, IconRead> m_iconReads;
     std::unique_ptr<PendingRead> m_read; // the pass whose replies are awaited
     // Looked up once: every notice is matched against them.
     QList<xcb_atom_t> m_keptProperties;
+    xcb_atom_t m_iconAtom = XCB_ATOM_NONE;
     xcb_atom_t m_clientListAtom = XCB_ATOM_NONE, m_stackingAtom = XCB_ATOM_NONE, m_activeAtom = XCB_ATOM_NONE,
                m_currentDesktopAtom = XCB_ATOM_NONE;
     struct {

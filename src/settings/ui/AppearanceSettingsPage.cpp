@@ -152,6 +152,8 @@ void AppearanceSettingsPage::build()
     m_iconSize = new SettingsSliderRow(tr("Icon size"), {}, QStringLiteral("preferences-desktop-icons"), 32, 96, 2.0);
     connect(m_iconSize, &SettingsSliderRow::amountChanged, this,
             [this](double amount) { edit([&](DockPreferences& preferences) { preferences.iconSize = amount; }); });
+    // Small and large at the slider's ends (9 and 15 pt).
+    m_iconSize->setMarks(QStringLiteral("application-x-executable"), 12, QStringLiteral("application-x-executable"), 20);
     size->add(m_iconSize);
     size->addDivider();
     m_magnification = new SettingsToggleRow(tr("Magnification"),
@@ -164,6 +166,7 @@ void AppearanceSettingsPage::build()
     connect(m_scale, &SettingsSliderRow::amountChanged, this, [this](double amount) {
         edit([&](DockPreferences& preferences) { preferences.magnificationScale = amount; });
     });
+    m_scale->setMarks(QStringLiteral("zoom-in"), 13, QStringLiteral("zoom-in"), 19);
     size->add(m_scale, 40);
     page->add(size);
 
@@ -244,6 +247,7 @@ void AppearanceSettingsPage::build()
                                     QStringLiteral("go-bottom"), 8, 48, 2.0);
     connect(m_inset, &SettingsSliderRow::amountChanged, this,
             [this](double amount) { edit([&](DockPreferences& preferences) { preferences.bottomInset = amount; }); });
+    m_inset->setMarks(QStringLiteral("go-bottom"), 13, QStringLiteral("go-top"), 13);
     place->add(m_inset);
     page->add(place);
 

@@ -321,9 +321,7 @@ QWidget* ApplicationsSettingsPage::folderEditor(const DockAppFolder& folder)
         keep->setObjectName(tr("Keep"));
         auto* remove = new QPushButton(tr("Remove Folder"));
         remove->setObjectName(QStringLiteral("confirmRemoval"));
-        QPalette red = remove->palette();
-        red.setColor(QPalette::ButtonText, QColor(0xd7, 0x3a, 0x2f));
-        remove->setPalette(red);
+        makeDestructive(remove);
         auto keepFolder = [this, folderID] {
             m_confirming.remove(folderID);
             refresh();

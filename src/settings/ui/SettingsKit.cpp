@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -50,6 +51,15 @@ QLabel* wrappingLabel(QWidget* parent)
 
 } // namespace
 
+QIcon settingsSymbolIcon(const QString& name)
+{
+    if (name.isEmpty())
+        return {};
+    // Some themes (GNOME's own) hold many symbols only in their one-colour form.
+    const QIcon icon = QIcon::fromTheme(name);
+    return icon.isNull() ? QIcon::fromTheme(name + QLatin1String("-symbolic")) : icon;
+}
+
 SettingsPalette SettingsPalette::forDark(bool dark)
 {
     if (dark)
@@ -87,6 +97,9 @@ SettingsPage::SettingsPage(QWidget* parent) : QScrollArea(parent)
     outer->addWidget(column, 1);
     outer->addStretch(0);
     setWidget(canvas);
+    // No background of its own: the window's canvas shows through.
+    canvas->setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
 }
 
 void SettingsPage::add(QWidget* block) { m_column->insertWidget(m_column->count() - 1, block); }
@@ -188,6 +201,8 @@ void SettingsSymbolTile::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // Dimmed with its row's title when the row is disabled.
+    painter.setOpacity(isEnabled() ? 1.0 : 0.5);
     QColor tint = settingsBrandColor();
     tint.setAlphaF(0.12f);
     QPainterPath tile;
@@ -195,7 +210,7 @@ void SettingsSymbolTile::paintEvent(QPaintEvent*)
     const double radius = width() * 0.28;
     tile.addRoundedRect(QRectF(rect()), radius, radius);
     painter.fillPath(tile, tint);
-    const QIcon icon = QIcon::fromTheme(m_symbol);
+    const QIcon icon = settingsSymbolIcon(m_symbol);
     const int margin = qRound(width() * 0.22);
     if (!icon.isNull())
         icon.paint(&painter, rect().adjusted(margin, margin, -margin, -margin));
@@ -311,11 +326,11 @@ SettingsSliderRow::SettingsSliderRow(const QString& title, const QString& detail
     m_row = new SettingsRow(title, detail, symbol, this);
     m_pill = new QLabel(m_row);
     m_pill->setFont(sizedFont(this, 11, QFont::Medium));
-    m_pill->setContentsMargins(8, 3, 8, 3);
-    m_pill->setAutoFillBackground(true);
-    QPalette pill = m_pill->palette();
-    pill.setColor(QPalette::Window, SettingsPalette::of(this).action);
-    m_pill->setPalette(pill);
+    // A capsule: rounded by half the height of a line of 11 pt and its padding.
+    const int pillHeight = m_pill->fontMetrics().height() + 6;
+    m_pill->setStyleSheet(QStringLiteral("QLabel { background-color: %1; border-radius: %2px; padding: 3px 8px; }")
+                              .arg(SettingsPalette::of(this).action.name())
+                              .arg(pillHeight / 2));
     m_row->setAccessory(m_pill);
     column->addWidget(m_row);
 
@@ -327,7 +342,17 @@ SettingsSliderRow::SettingsSliderRow(const QString& title, const QString& detail
     m_slider->setRange(0, int(std::lround((high - low) / m_unit)));
     m_slider->setPageStep(std::max(1, m_slider->maximum() / 8));
     m_slider->setAccessibleName(title);
+    m_lowMark = new QLabel(this);
+    m_highMark = new QLabel(this);
+    line->addWidget(m_lowMark, 0, Qt::AlignVCenter);
     line->addWidget(m_slider, 1);
+    line->addWidget(m_highMark, 0, Qt::AlignVCenter);
+    for (QLabel* mark : {m_lowMark, m_highMark}) {
+        mark->hide();
+        // Pictures beside the slider, which says it all to assistive technology.
+        mark->setAccessibleName(QString());
+        setSecondary(mark);
+    }
     column->addLayout(line);
     connect(m_slider, &QSlider::valueChanged, this, [this] { emit amountChanged(amount()); });
 }
@@ -339,6 +364,30 @@ void SettingsSliderRow::showValue(double amount, const QString& valueText)
     const QSignalBlocker quiet(m_slider);
     m_slider->setValue(int(std::lround((amount - m_low) / m_unit)));
     m_pill->setText(valueText);
+}
+
+void SettingsSliderRow::setMarks(const QString& lowSymbol, int lowSize, const QString& highSymbol, int highSize)
+{
+    auto show = [](QLabel* mark, const QString& symbol, int size) {
+        const QIcon icon = settingsSymbolIcon(symbol);
+        if (icon.isNull()) {
+            mark->hide();
+            return;
+        }
+        // The secondary look of a picture: faded, as secondary text is.
+        QPixmap faded(icon.pixmap(size, size).size());
+        faded.setDevicePixelRatio(icon.pixmap(size, size).devicePixelRatio());
+        faded.fill(Qt::transparent);
+        QPainter painter(&faded);
+        painter.setOpacity(0.6);
+        painter.drawPixmap(0, 0, icon.pixmap(size, size));
+        painter.end();
+        mark->setPixmap(faded);
+        mark->setFixedSize(size, size);
+        mark->show();
+    };
+    show(m_lowMark, lowSymbol, lowSize);
+    show(m_highMark, highSymbol, highSize);
 }
 
 void SettingsSliderRow::changeEvent(QEvent* event)
@@ -356,7 +405,7 @@ SettingsNote::SettingsNote(const QString& text, const QString& symbol, QWidget* 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     auto* icon = new QLabel(this);
-    const QIcon themed = QIcon::fromTheme(symbol);
+    const QIcon themed = settingsSymbolIcon(symbol);
     if (!themed.isNull())
         icon->setPixmap(themed.pixmap(12, 12));
     m_text = wrappingLabel(this);
@@ -369,6 +418,41 @@ SettingsNote::SettingsNote(const QString& text, const QString& symbol, QWidget* 
 
 QString SettingsNote::text() const { return m_text->text(); }
 
+namespace {
+
+void restyle(QPushButton* button)
+{
+    // A changed property shows only once the button is polished again.
+    button->style()->unpolish(button);
+    button->style()->polish(button);
+    button->update();
+}
+
+QString cssColor(const QColor& color)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(QString::number(color.alphaF(), 'f', 3));
+}
+
+// `over` laid on `under` at `alpha`, as an opaque colour.
+QColor layered(const QColor& under, const QColor& over, double alpha)
+{
+    return QColor::fromRgbF(float(under.redF() * (1 - alpha) + over.redF() * alpha),
+                            float(under.greenF() * (1 - alpha) + over.greenF() * alpha),
+                            float(under.blueF() * (1 - alpha) + over.blueF() * alpha));
+}
+
+QColor faded(QColor color, double alpha)
+{
+    color.setAlphaF(float(color.alphaF() * alpha));
+    return color;
+}
+
+} // namespace
+
 void makeProminent(QPushButton* button)
 {
     QPalette palette = button->palette();
@@ -376,6 +460,53 @@ void makeProminent(QPushButton* button)
     palette.setColor(QPalette::ButtonText, settingsBrandInk());
     button->setPalette(palette);
     button->setDefault(true);
+    button->setProperty("prominent", true);
+    restyle(button);
+}
+
+void makeDestructive(QPushButton* button)
+{
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, QColor(0xd7, 0x3a, 0x2f));
+    button->setPalette(palette);
+    button->setProperty("destructive", true);
+    restyle(button);
+}
+
+QString settingsActionStyleSheet(const QWidget* root)
+{
+    const SettingsPalette colours = SettingsPalette::of(root);
+    const QColor primary = root->palette().color(QPalette::WindowText);
+    const QColor brand = settingsBrandColor();
+    const QColor ink = settingsBrandInk();
+    const QColor red(0xd7, 0x3a, 0x2f);
+    // A capsule: 13 of radius on a button 26 high (6 above and below a line
+    // of text, inside a ring's room of 2 that shows only with the keyboard).
+    const QString sheet = QStringLiteral(R"(
+QPushButton { background-color: %1; color: %2; border: 2px solid transparent; border-radius: 13px;
+              padding: 4px 10px; min-height: 14px; }
+QPushButton:hover { background-color: %3; }
+QPushButton:pressed { background-color: %4; }
+QPushButton:focus { border-color: %5; }
+QPushButton:disabled { background-color: %6; color: %7; }
+QPushButton[destructive="true"] { color: %8; }
+QPushButton[destructive="true"]:disabled { color: %9; }
+QPushButton[prominent="true"] { background-color: %5; color: %10; }
+QPushButton[prominent="true"]:hover { background-color: %11; }
+QPushButton[prominent="true"]:pressed { background-color: %12; }
+QPushButton[prominent="true"]:focus { border-color: %13; }
+QPushButton[prominent="true"]:disabled { background-color: %14; color: %15; }
+QPushButton:flat { background-color: transparent; padding: 2px; border-radius: 6px; }
+QPushButton:flat:hover { background-color: %16; }
+QPushButton:flat:pressed { background-color: %17; }
+)");
+    return sheet.arg(cssColor(colours.action), cssColor(primary), cssColor(layered(colours.action, primary, 0.04)),
+                     cssColor(layered(colours.action, primary, 0.08)), cssColor(brand),
+                     cssColor(faded(colours.action, 0.42)), cssColor(faded(primary, 0.42)), cssColor(red),
+                     cssColor(faded(red, 0.42)))
+        .arg(cssColor(ink), cssColor(layered(brand, primary, 0.04)), cssColor(layered(brand, primary, 0.08)),
+             cssColor(faded(ink, 0.4)), cssColor(faded(brand, 0.42)), cssColor(faded(ink, 0.42)),
+             cssColor(faded(primary, 0.04)), cssColor(faded(primary, 0.08)));
 }
 
 QWidget* makeGrantedLabel(const QString& title)

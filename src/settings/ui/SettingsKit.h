@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QIcon>
 #include <QScrollArea>
 #include <QString>
 #include <optional>
@@ -24,6 +25,9 @@ struct SettingsPalette {
     static SettingsPalette of(const QWidget* widget);
 };
 QColor settingsBrandColor();
+// The icon theme's symbol `name`, or its one-colour form where the theme has
+// only that.
+QIcon settingsSymbolIcon(const QString& name);
 QColor settingsBrandInk();
 
 // A scrolling column of cards and notes, at most 700 wide, centred.
@@ -157,6 +161,11 @@ public:
     double amount() const;
     // Shows the amount and its text without reporting it back.
     void showValue(double amount, const QString& valueText);
+    // The symbols at the slider's low and high ends (icon-theme names), each
+    // at its own size, in the secondary look.
+    void setMarks(const QString& lowSymbol, int lowSize, const QString& highSymbol, int highSize);
+    QLabel* lowMark() const { return m_lowMark; }
+    QLabel* highMark() const { return m_highMark; }
 
 signals:
     void amountChanged(double amount);
@@ -170,6 +179,8 @@ private:
     SettingsRow* m_row = nullptr;
     QLabel* m_pill = nullptr;
     QSlider* m_slider = nullptr;
+    QLabel* m_lowMark = nullptr;
+    QLabel* m_highMark = nullptr;
     double m_low;
     double m_unit;
 };
@@ -187,6 +198,13 @@ private:
 
 // A filled button for the one action a row asks for.
 void makeProminent(QPushButton* button);
+// A button whose action destroys something: red text.
+void makeDestructive(QPushButton* button);
+// The look of every button inside `root`: a capsule on the neutral action
+// fill (the brand colour when prominent), a faint layer while hovered or
+// pressed, a brand ring while it has the keyboard, faded when disabled.
+// Buttons made later inside `root` take it too.
+QString settingsActionStyleSheet(const QWidget* root);
 // Draws the widget's text in the secondary colour.
 void setSecondary(QWidget* widget, double alpha = 0.6);
 // The mark of a permission given ("Allowed"), in the brand colour.

@@ -13,11 +13,13 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QListWidget>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
@@ -28,6 +30,54 @@
 
 namespace morvick {
 
+void SettingsWindow::styleSidebar()
+{
+    // The search on a card-coloured tile, with a gold ring while it has the keyboard.
+    m_search->setStyleSheet(QStringLiteral("QLineEdit#SettingsSearch { border: 1.5px solid transparent;"
+                                           " border-radius: 10px; padding: 5px 8px; background: %2; }"
+                                           "QLineEdit#SettingsSearch:focus { border-color: %1; }")
+                                .arg(settingsBrandColor().name(), SettingsPalette::of(this).card.name()));
+    // Rows on a rounded tile: gold with ink when chosen, a faint tint under
+    // the pointer; the column itself is painted by the window.
+    QColor hover = palette().color(QPalette::WindowText);
+    hover.setAlphaF(0.05f);
+    m_sidebar->setStyleSheet(
+        QStringLiteral("QListWidget#SettingsSidebar { background: transparent; border: none; outline: none; }"
+                       "QListWidget#SettingsSidebar::item { padding: 5px 8px; border-radius: 10px; }"
+                       "QListWidget#SettingsSidebar::item:selected { background: %1; color: %2; }"
+                       "QListWidget#SettingsSidebar::item:hover:!selected:enabled { background: %3; }")
+            .arg(settingsBrandColor().name(), settingsBrandInk().name(), hover.name(QColor::HexArgb)));
+}
+
+void SettingsWindow::paintEvent(QPaintEvent*)
+{
+    // The canvas behind the pages, and the sidebar's colour from the window's
+    // left edge to halfway between the sidebar and the pages, top to bottom.
+    const SettingsPalette colours = SettingsPalette::of(this);
+    QPainter painter(this);
+    painter.fillRect(rect(), colours.canvas);
+    const int spacing = layout() ? std::max(0, layout()->spacing()) : 0;
+    const int edge = m_sidebar->geometry().right() + 1 + spacing / 2;
+    painter.fillRect(QRect(0, 0, edge, height()), colours.sidebar);
+}
+
+QFont SettingsWindow::headerTitleFont(const QFont& base)
+{
+    QFont font = base;
+    font.setPointSizeF(22);
+    font.setWeight(QFont::DemiBold);
+    // A rounded face where the desktop has one (they name themselves so);
+    // otherwise the desktop's own face, which every other text uses.
+    const QStringList families = QFontDatabase::families();
+    const auto rounded = std::ranges::find_if(families, [](const QString& family) {
+        return family.contains(QLatin1String("Rounded"), Qt::CaseInsensitive)
+            || family.endsWith(QLatin1String(" Round"), Qt::CaseInsensitive);
+    });
+    if (rounded != families.end())
+        font.setFamilies({*rounded, base.family()});
+    return font;
+}
+
 SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& localization, LoginItem& loginItem,
                                std::function<void()> importSettings)
     : QWidget(nullptr, Qt::Window)
@@ -36,19 +86,20 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
     , m_loginItemSource(loginItem)
 {
     setObjectName(QStringLiteral("MorvickSettingsWindow"));
+    setStyleSheet(settingsActionStyleSheet(this));
     auto* layout = new QHBoxLayout(this);
     auto* side = new QVBoxLayout;
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("SettingsSearch"));
     m_search->setClearButtonEnabled(true);
     m_search->setFixedWidth(220);
-    // A gold ring while the search has the keyboard.
-    m_search->setStyleSheet(QStringLiteral("QLineEdit#SettingsSearch { border: 1.5px solid transparent;"
-                                           " border-radius: 10px; padding: 5px 8px; background: palette(base); }"
-                                           "QLineEdit#SettingsSearch:focus { border-color: %1; }")
-                                .arg(settingsBrandColor().name()));
     m_sidebar = new QListWidget(this);
+    m_sidebar->setObjectName(QStringLiteral("SettingsSidebar"));
     m_sidebar->setFixedWidth(220);
+    m_sidebar->setFrameShape(QFrame::NoFrame);
+    m_sidebar->setSpacing(1);
+    m_sidebar->viewport()->setAutoFillBackground(false);
+    styleSidebar();
     m_sectionItems.resize(allSettingsSections().size());
     const QList<QList<SettingsSection>> grouped = {
         {SettingsSection::general},
@@ -99,12 +150,14 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
 
     auto* page = new QVBoxLayout;
     m_title = new QLabel(this);
-    QFont big = m_title->font();
-    big.setPointSizeF(big.pointSizeF() * 1.6);
-    big.setBold(true);
-    m_title->setFont(big);
+    m_title->setFont(headerTitleFont(m_title->font()));
+    m_title->setWordWrap(true);
     m_subtitle = new QLabel(this);
     m_subtitle->setWordWrap(true);
+    QFont small = m_subtitle->font();
+    small.setPointSizeF(12);
+    m_subtitle->setFont(small);
+    setSecondary(m_subtitle);
     m_pageArea = new QWidget(this);
     m_pages = new QVBoxLayout(m_pageArea);
     m_pages->setContentsMargins(0, 0, 0, 0);
@@ -433,9 +486,9 @@ void SettingsWindow::filterRows()
         return;
     const SettingsSection section = *m_built;
     // A page found by its title shows whole.
-    if (query.isEmpty() || title(section).contains(query, Qt::CaseInsensitive))
+    if (query.isEmpty() || settingsSearchFinds(title(section), query))
         return;
-    auto found = [&](const QString& text) { return text.contains(query, Qt::CaseInsensitive); };
+    auto found = [&](const QString& text) { return settingsSearchFinds(text, query); };
     // The widget that stands for a row in its card (a slider row holds its title row).
     auto standing = [](SettingsRow* row) -> QWidget* {
         if (auto* slider = qobject_cast<SettingsSliderRow*>(row->parentWidget()))
@@ -500,6 +553,13 @@ void SettingsWindow::showSelection()
     const SettingsSection section = m_navigation.selection();
     if (m_sidebar->currentItem() != sidebarItem(section))
         m_sidebar->setCurrentItem(sidebarItem(section));
+    // The chosen page's name in semibold, the others regular, all at 13 pt.
+    for (QListWidgetItem* item : std::as_const(m_sectionItems)) {
+        QFont font = m_sidebar->font();
+        font.setPointSizeF(13);
+        font.setWeight(item == sidebarItem(section) ? QFont::DemiBold : QFont::Normal);
+        item->setFont(font);
+    }
     m_title->setText(title(section));
     m_subtitle->setText(subtitle(section));
     m_headerTile->setSymbol(symbolName(section));
@@ -530,6 +590,14 @@ void SettingsWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
         retranslate();
+    // Light or dark: the buttons follow.
+    if (event->type() == QEvent::PaletteChange) {
+        const QString sheet = settingsActionStyleSheet(this);
+        if (sheet != styleSheet()) {
+            setStyleSheet(sheet);
+            styleSidebar();
+        }
+    }
     QWidget::changeEvent(event);
 }
 

@@ -68,15 +68,22 @@ public:
     QLineEdit* searchField() const { return m_search; }
     // Shown in the sidebar while the search finds no page.
     QLabel* noMatchLabel() const { return m_noMatch; }
+    // The header's page title.
+    QLabel* pageTitle() const { return m_title; }
+    // The page title's face: 22 pt semibold, rounded where the desktop has a
+    // rounded face.
+    static QFont headerTitleFont(const QFont& base);
 
 protected:
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void styleSidebar();
     QWidget* buildGeneralPage();
     void buildPage(SettingsSection section);
     void addContent(QWidget* content);

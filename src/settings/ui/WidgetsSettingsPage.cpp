@@ -3,20 +3,16 @@
 #include "dock/model/DockStore.h"
 #include "foundation/DesktopWords.h"
 #include "integrations/calendar/CalendarEventsService.h"
-#include "integrations/files/FinderFolders.h"
+#include "integrations/files/ui/FinderFolderEditor.h"
 #include "model/DockWidgetKind.h"
 #include "settings/ui/SettingsKit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace morvick {
@@ -357,42 +353,7 @@ void WidgetsSettingsPage::addFolderEditor(SettingsGroup* group, const DockApplic
 {
     group->addDivider();
     group->add(new SettingsRow(tr("Choose folders")));
-    auto* editor = new QWidget;
-    auto* column = new QVBoxLayout(editor);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    const QList<QUrl> folders = m_store.finderFolders(application);
-    for (const QUrl& folder : folders) {
-        auto* line = new QHBoxLayout;
-        auto* name = new QLabel(QDir::toNativeSeparators(folder.toLocalFile()));
-        name->setTextFormat(Qt::PlainText);
-        auto* remove = new QToolButton;
-        remove->setText(QStringLiteral("−"));
-        remove->setToolTip(tr("Remove Folder"));
-        remove->setAccessibleName(tr("Remove Folder"));
-        // The last folder stays: the widget always shows one.
-        remove->setEnabled(folders.size() > 1);
-        connect(remove, &QToolButton::clicked, this, [this, application, folder] {
-            QList<QUrl> kept = m_store.finderFolders(application);
-            kept.removeAll(folder);
-            m_store.setFinderFolders(application, kept);
-        });
-        line->addWidget(name, 1);
-        line->addWidget(remove);
-        column->addLayout(line);
-    }
-    auto* add = new QPushButton(tr("Add Folder…"));
-    add->setEnabled(folders.size() < maximumFinderFolders);
-    connect(add, &QPushButton::clicked, this, [this, application] {
-        const QString chosen = QFileDialog::getExistingDirectory(this, tr("Add Folder…"), m_store.homeFolder());
-        if (chosen.isEmpty())
-            return;
-        QList<QUrl> list = m_store.finderFolders(application);
-        list.append(QUrl::fromLocalFile(chosen));
-        m_store.setFinderFolders(application, list);
-    });
-    column->addWidget(add, 0, Qt::AlignLeft);
-    m_folders = group->add(editor, 16);
+    m_folders = group->add(new FinderFolderEditor(m_store, application), 16);
 }
 
 void WidgetsSettingsPage::showEvent(QShowEvent* event)

@@ -61,8 +61,13 @@ void DockCardResizer::resize(const Size& wanted, bool animated)
     const Size current = currentSize();
     const double dh = std::abs(wanted.height - current.height);
     const double dw = std::abs(wanted.width - current.width);
-    if (dh <= resizeThreshold && dw <= resizeThreshold)
+    if (dh <= resizeThreshold && dw <= resizeThreshold) {
+        // Already there: a motion still heading elsewhere (content that shrank
+        // for a moment and grew back) stops where the card stands.
+        if (m_motion)
+            applyNow(wanted);
         return;
+    }
     if (m_target && *m_target == wanted)
         return; // the running motion already heads there
     // The speed of the running motion, now (the last frame's time).

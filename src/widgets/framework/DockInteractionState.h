@@ -46,6 +46,9 @@ public:
     void setSessionRestoring(bool value) { set(m_sessionRestoring, value); }
     bool animationsEnabled() const { return m_animationsEnabled; }
     void setAnimationsEnabled(bool value) { set(m_animationsEnabled, value); }
+    // The system asks for less motion.
+    bool reduceMotion() const { return m_reduceMotion; }
+    void setReduceMotion(bool value) { set(m_reduceMotion, value); }
     bool isEditing() const { return m_isEditing; }
     void setEditing(bool value) { set(m_isEditing, value); }
     bool isDragging() const { return m_isDragging; }
@@ -120,6 +123,7 @@ private:
     bool m_isDockVisible = true;
     bool m_sessionRestoring = false;
     bool m_animationsEnabled = true;
+    bool m_reduceMotion = false;
     bool m_isEditing = false;
     bool m_isDragging = false;
     bool m_isReceivingDrop = false;

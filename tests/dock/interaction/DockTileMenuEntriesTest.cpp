@@ -235,14 +235,18 @@ TEST_F(TileMenus, TheTrashMenuOffersEmptyingOnlyWhenItMayHelp)
     EXPECT_TRUE(emptyEntry());
 
     // Emptying asks first, and erases only when confirmed.
-    QString asked;
+    AlertRequest asked;
     int announced = 0;
-    trash.confirmAndEmpty([&asked](const QString& question) { asked = question; return false; },
+    trash.confirmAndEmpty([&asked](const AlertRequest& question) { asked = question; return false; },
                           [&announced] { ++announced; });
-    EXPECT_EQ(asked, "Are you sure you want to permanently erase the items in the Trash?");
+    EXPECT_EQ(asked.messageText, "Are you sure you want to permanently erase the items in the Trash?");
+    EXPECT_EQ(asked.informativeText, QString::fromUtf8("You can\u2019t undo this action."));
+    EXPECT_EQ(asked.buttons, (QStringList{"Empty Trash", "Cancel"}));
+    EXPECT_EQ(asked.destructiveButton, 0) << "the first button erases, and says so";
+    EXPECT_EQ(asked.iconName, "user-trash-full");
     EXPECT_EQ(announced, 1);
     EXPECT_TRUE(trash.isFull());
-    trash.confirmAndEmpty([](const QString&) { return true; });
+    trash.confirmAndEmpty([](const AlertRequest&) { return true; });
     EXPECT_FALSE(trash.isFull());
     EXPECT_FALSE(trash.emptying());
 }

@@ -3,11 +3,13 @@
 
 #include "dock/window/SystemDockVisibilityService.h"
 #include "integrations/calendar/CalendarEventsService.h"
+#include "integrations/claude_code/ClaudeCodeHookSettings.h"
 #include "integrations/claude_code/ClaudeCodeService.h"
 #include "integrations/clipboard/ClipboardHistoryService.h"
 #include "integrations/files/TrashService.h"
 #include "platform/SystemEvents.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace morvick {
@@ -174,6 +176,49 @@ TEST_F(DockStoreLifecycleTest, StartsOnceAndFollowsSuspension)
     EXPECT_EQ(world.workspace.refreshes, afterStop);
 }
 
+// The hook endpoint is wanted only where the agent's hooks name it: a dock
+// without them never makes the service at start, one with them serves once
+// it has drawn, and a lock or a quit makes none of the services made on
+// first use.
+TEST_F(DockStoreLifecycleTest, HookEndpointStartsOnlyForHooksInPlace)
+{
+    const QString settings = world.platform.files().homeDirectory() + QStringLiteral("/.claude/settings.json");
+    for (const bool installed : {false, true}) {
+        SCOPED_TRACE(installed ? "hooks in place" : "no hooks");
+        QFile::remove(settings);
+        if (installed) {
+            const QString token = QStringLiteral("0123ABCD-4567-4567-89AB-0123456789AB");
+            world.platform.defaults().standard().set(QString::fromLatin1(ClaudeCodeService::tokenKey), token);
+            ASSERT_TRUE(ClaudeCodeHookSettings::writeHookSettings(
+                settings, ClaudeCodeHookSettings::endpointURL(DockStore::claudeCodeHookPort), token, true));
+        }
+        DockStore& store = world.makeStore();
+        store.start();
+        EXPECT_FALSE(store.hasCreated("claudeCode"));
+        world.scheduler.advance(DockStore::claudeCodeHookCheckDelay + 0.1);
+        EXPECT_EQ(store.hasCreated("claudeCode"), installed);
+        if (installed) {
+            EXPECT_TRUE(store.claudeCode().isServing());
+            EXPECT_TRUE(store.claudeCode().installed());
+        }
+
+        store.setSuspended(true);
+        store.setSuspended(false);
+        store.stop();
+        for (const char* service :
+             {"xcode", "meetings", "calculator", "chatGPT", "jwLibrary", "editorProjects", "windows"})
+            EXPECT_FALSE(store.hasCreated(service)) << service;
+        EXPECT_EQ(store.hasCreated("claudeCode"), installed);
+    }
+
+    // Made later (the settings page opens) while the dock runs: it is started at once.
+    QFile::remove(settings);
+    DockStore& store = world.makeStore();
+    store.start();
+    EXPECT_TRUE(store.claudeCode().isServing());
+    EXPECT_EQ(store.claudeCode().serverStarts(), 1);
+}
+
 TEST_F(DockStoreLifecycleTest, LockedAtLaunchStartsNothingUntilUnlocked)
 {
     DockStore& store = world.makeStore();
@@ -290,6 +335,17 @@ TEST_F(DockStoreLifecycleTest, PreferenceReactionDoesOnlyWhatChanged)
         store.setPreferences(preferences);
         EXPECT_EQ(applicationIconRenderSize.load(), c.renderSize) << c.iconSize;
     }
+    // Icons are decoded no larger than drawn: the magnified side at the
+    // display scale, as the power of two the tiles cut their faces from.
+    struct Drawn {
+        double iconSize, magnification, displayScale;
+        int renderSize;
+    };
+    for (const Drawn& d : {Drawn{60, 1.4, 1, 128}, Drawn{60, 1.0, 1, 64}, Drawn{64, 2.0, 1, 128},
+                           Drawn{60, 1.4, 2, 256}, Drawn{16, 1.0, 1, 64}, Drawn{128, 2.0, 2, 512},
+                           Drawn{60, 0.5, 0, 64}})
+        EXPECT_EQ(DockStore::iconRenderSizeFor(d.iconSize, d.magnification, d.displayScale), d.renderSize)
+            << d.iconSize << " x" << d.magnification << " @" << d.displayScale;
 
     // While suspended: saved at once, synchronised on resumption.
     store.setSuspended(true);

@@ -238,7 +238,7 @@ TEST_F(DockViewFixture, AMagnifiedSweepCutsEachFaceOnce)
     const quint64 cut = DockIconBitmaps::facesCut();
     sweep();
     EXPECT_EQ(DockIconBitmaps::facesCut(), cut) << "the second sweep only blits";
-    EXPECT_LE(DockIconBitmaps::faceCacheBytes(), DockIconBitmaps::faceCacheLimit);
+    EXPECT_LE(DockIconBitmaps::faceCacheBytes(), DockIconBitmaps::faceCacheLimit());
 }
 
 // A failed render keeps the image that shows and tries again at the next
@@ -310,7 +310,53 @@ TEST(DockIconBitmaps, BitmapsFollowSizeZoomAndMagnification)
     // Large faces never hold more than the cache's bound.
     for (int side = 1500; side <= 1860; side += 60)
         bitmaps.face(side);
-    EXPECT_LE(DockIconBitmaps::faceCacheBytes(), DockIconBitmaps::faceCacheLimit);
+    EXPECT_LE(DockIconBitmaps::faceCacheBytes(), DockIconBitmaps::faceCacheLimit());
+}
+
+// The magnified faces of an icon go with it, and the shared cache holds what
+// the docks on show need for a sweep, within its limits.
+TEST(DockIconBitmaps, FacesLeaveWithTheirIconAndTheBoundFollowsTheDocks)
+{
+    struct Sweep {
+        int resting, magnified;
+        qint64 bytes;
+    };
+    qint64 steps = 0; // 62, 64 … 84 pixels
+    for (int side = 62; side <= 84; side += 2)
+        steps += qint64(side) * side * 4;
+    for (const Sweep& c : {Sweep{60, 60, 0}, Sweep{60, 84, steps}, Sweep{60, 85, steps + 86 * 86 * 4},
+                           Sweep{120, 124, 124 * 124 * 4}})
+        EXPECT_EQ(DockIconBitmaps::sweepFaceBytes(c.resting, c.magnified), c.bytes) << c.resting << "→" << c.magnified;
+
+    QImage source(128, 128, QImage::Format_ARGB32_Premultiplied);
+    source.fill(Qt::green);
+    const qint64 before = DockIconBitmaps::faceCacheBytes();
+    {
+        DockIconBitmaps bitmaps;
+        bitmaps.apply(source, 1.4);
+        bitmaps.layout(60, 1);
+        bitmaps.setDetailed(true);
+        EXPECT_EQ(bitmaps.contents().cacheKey(), source.cacheKey()) << "decoded at the drawn size: no copy";
+        for (int pixels = 61; pixels <= 84; ++pixels)
+            EXPECT_FALSE(bitmaps.face(pixels).isNull());
+        EXPECT_EQ(DockIconBitmaps::faceCacheBytes() - before, steps);
+        // A new picture drops the faces of the old one.
+        QImage other(128, 128, QImage::Format_ARGB32_Premultiplied);
+        other.fill(Qt::red);
+        bitmaps.apply(other, 1.4);
+        EXPECT_EQ(DockIconBitmaps::faceCacheBytes(), before);
+        bitmaps.face(80);
+        EXPECT_GT(DockIconBitmaps::faceCacheBytes(), before);
+    }
+    EXPECT_EQ(DockIconBitmaps::faceCacheBytes(), before) << "a tile that left keeps no faces";
+
+    const int owner = 0;
+    const qint64 others = DockIconBitmaps::faceCacheLimit();
+    DockIconBitmaps::setFaceCacheShare(&owner, 1ll << 40);
+    EXPECT_EQ(DockIconBitmaps::faceCacheLimit(), DockIconBitmaps::maximumFaceCacheLimit);
+    DockIconBitmaps::setFaceCacheShare(&owner, 0);
+    EXPECT_EQ(DockIconBitmaps::faceCacheLimit(), others);
+    EXPECT_GE(others, DockIconBitmaps::minimumFaceCacheLimit);
 }
 
 // An application tile's face is clipped to its viewport: an icon's reaches a

@@ -14,6 +14,8 @@
 #include "system/workspace/AppleScriptLiteral.h"
 #include "system/workspace/ApplicationActionService.h"
 #include "system/workspace/AutomationService.h"
+#include "platform/AutomationConsent.h"
+#include "platform/sim/SimAccessibilityWorld.h"
 #include "platform/sim/SimScriptWorld.h"
 #include "support/TestSupport.h"
 #include "widgets/framework/DockInteractionState.h"
@@ -21,7 +23,9 @@
 
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QCoreApplication>
 #include <QSignalSpy>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -307,8 +311,93 @@ TEST_F(BrowsersOnDock, TileCountsTheTabsAndTheCardSearchesAndSelectsThem)
     DockWidgetView::controlAt(rect, face, parts.buttons[0].center())();
     world.scheduler.runDue();
     EXPECT_EQ(tabs(chrome).size(), 4);
-    EXPECT_EQ(DockWidgetView::hitTest(rect, face, parts.buttons[2].center()), DockWidgetView::Hit::showCard)
-        << "search opens the card";
+    // Search is a button of its own (it sinks while held) that opens the card.
+    EXPECT_EQ(DockWidgetView::hitTest(rect, face, parts.buttons[2].center()), DockWidgetView::Hit::control);
+    QStringList cardsAsked;
+    QObject::connect(world.store.get(), &DockStore::applicationCardRequested,
+                     [&cardsAsked](const QString& id) { cardsAsked.append(id); });
+    DockWidgetView::controlAt(rect, face, parts.buttons[2].center())();
+    EXPECT_EQ(cardsAsked, QStringList{world.application(chrome).id});
+    EXPECT_EQ(DockWidgetView::hitTest(rect, face, parts.title.center()), DockWidgetView::Hit::showCard);
+}
+
+TEST_F(BrowsersOnDock, ABrowserIsReadOnlyWithConsentAndOnlyTheUsersConnectAsksForIt)
+{
+    SimScriptWorld& scripting = world.desktop.scripting();
+    scripting.setConsent(chrome, SimScriptWorld::Consent::denied);
+    scripting.setConsent(arc, SimScriptWorld::Consent::notDetermined);
+    const auto scriptsTo = [&scripting](const QString& id) {
+        const QList<SimScriptWorld::Execution> runs = scripting.executions();
+        return std::count_if(runs.cbegin(), runs.cend(),
+                             [&id](const SimScriptWorld::Execution& run) { return run.target.bundleIdentifier == id; });
+    };
+    const auto refused = [this](const QString& id) {
+        return !service().connected().contains(id) && service().errors().value(id) == BrowserTabService::consentText()
+            && tabs(id).isEmpty();
+    };
+
+    // The dock's own connection asks nobody: refused or never asked, the
+    // browser is not read, now or by polling, and says where to allow it.
+    service().setWantedBrowsers({safari, chrome, arc});
+    world.scheduler.runDue();
+    EXPECT_EQ(tabs(safari).size(), 3);
+    EXPECT_TRUE(refused(chrome));
+    EXPECT_TRUE(refused(arc));
+    world.scheduler.advance(BrowserTabService::backgroundPollInterval * 2);
+    service().setWantedBrowsers({safari, chrome, arc});
+    world.scheduler.runDue();
+    EXPECT_TRUE(scripting.prompts().isEmpty());
+    EXPECT_EQ(scriptsTo(chrome), 0);
+    EXPECT_EQ(scriptsTo(arc), 0);
+
+    // The card's Connect asks; allowed, the tabs are read.
+    scripting.setPromptAnswer(arc, AutomationConsent::allowed);
+    BrowserCard card(world.application(arc), *world.store);
+    auto* connectButton = card.findChild<QPushButton*>("connectBrowser");
+    ASSERT_TRUE(connectButton->isVisibleTo(&card));
+    connectButton->click();
+    world.scheduler.runDue();
+    EXPECT_EQ(scripting.prompts(), QStringList{arc});
+    EXPECT_TRUE(service().connected().contains(arc));
+    EXPECT_FALSE(service().errors().contains(arc));
+    EXPECT_EQ(tabs(arc).size(), 3);
+
+    // A browser the user refused stays refused; nothing asks again.
+    service().connect(chrome);
+    world.scheduler.runDue();
+    EXPECT_TRUE(refused(chrome));
+    EXPECT_EQ(scripting.prompts(), QStringList{arc});
+}
+
+TEST_F(BrowsersOnDock, AChangeInTheBrowsersWindowsIsReadWithoutWaitingForThePoll)
+{
+    // Chrome's windows as Accessibility shows them.
+    const int pid = world.desktop.applicationByBundleId(chrome)->info.pid;
+    SimAccessibilityWorld& ax = world.desktop.accessibility();
+    const AXElement app = ax.addApplication(pid, QStringLiteral("Google Chrome"));
+    const AXElement window = ax.add(app, QStringLiteral("AXWindow"));
+    ax.set(app, QStringLiteral("AXWindows"), AXValue(QList<AXElement>{window}));
+    service().setWantedBrowsers({chrome});
+    world.scheduler.runDue();
+    ASSERT_EQ(tabs(chrome).size(), 3);
+
+    // A page loads in a new tab: its window's title changes a few times.
+    browsers.windows(chrome)[0].tabs.append({QStringLiteral("Radio"), QStringLiteral("https://radio.example"), 77});
+    for (int i = 0; i < 3; ++i)
+        ax.post(window, QString::fromLatin1(ax::titleChanged));
+    world.scheduler.advance(BrowserTabService::watchCoalescing + BrowserTabService::refreshDelay + 0.05);
+    QCoreApplication::processEvents();
+    world.scheduler.advance(BrowserTabService::refreshDelay + 0.05);
+    EXPECT_EQ(tabs(chrome).size(), 4) << "read long before the next poll";
+
+    // No longer wanted, the browser is not watched: its changes wait.
+    service().setWantedBrowsers({});
+    browsers.windows(chrome)[0].tabs.removeLast();
+    ax.post(window, QString::fromLatin1(ax::elementDestroyed));
+    world.scheduler.advance(1);
+    QCoreApplication::processEvents();
+    world.scheduler.advance(1);
+    EXPECT_EQ(tabs(chrome).size(), 4);
 }
 
 TEST_F(BrowsersOnDock, TheCardsFooterAsksTheBrowserForAPrivateWindowAndStaysOpen)

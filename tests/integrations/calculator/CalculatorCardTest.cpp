@@ -4,6 +4,7 @@
 #include "integrations/calculator/ui/CalculatorCard.h"
 #include "integrations/calculator/ui/CalculatorTile.h"
 #include "support/TestSupport.h"
+#include "widgets/framework/DockCardMotionWindow.h"
 #include "widgets/framework/DockInteractionState.h"
 #include "widgets/framework/ui/DockWidgetLiveBodies.h"
 
@@ -166,6 +167,23 @@ TEST_F(CalculatorCardFixture, APressedKeyDimsAtOnceWithoutMotionAndEasesWithIt)
         QTest::mouseRelease(seven, Qt::LeftButton);
         ASSERT_TRUE(test::waitUntil([&] { return depth() == 0; }));
         EXPECT_TRUE(world.store->calculator().expression().endsWith(u'7'));
+    }
+}
+
+// In a card the keypad moves as the card allows: the dock's switch and the
+// desktop's reduced motion, read at each press.
+TEST_F(CalculatorCardFixture, InACardAPressedKeyMovesOnlyAsTheCardAllows)
+{
+    for (const test::DockCardMotionCase& row : test::dockCardMotionCases) {
+        SCOPED_TRACE(row.name);
+        test::DockCardMotionWindow shown(row, world.scheduler);
+        auto* card = new CalculatorApplicationCard(application, *world.store, &interaction, &shown.window);
+        EXPECT_EQ(card->motionAllowed(), row.moves());
+        QPushButton* seven = card->keyButton(QStringLiteral("7"));
+        ASSERT_TRUE(seven);
+        QTest::mousePress(seven, Qt::LeftButton);
+        EXPECT_EQ(seven->property("pressDepth").toDouble() < 1, row.moves()) << "only a moving press eases in";
+        QTest::mouseRelease(seven, Qt::LeftButton);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "support/TestSupport.h"
 #include "system/session/DesktopActivityGate.h"
 #include "widgets/framework/DockCardCalendar.h"
+#include "widgets/framework/DockCardMotionWindow.h"
 #include "widgets/framework/DockColors.h"
 #include "widgets/framework/DockInteractionState.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
@@ -1101,38 +1102,6 @@ DockApplication remindersApplication()
     return application;
 }
 
-// The ways the dock lets a card move, or not.
-struct MotionCase {
-    const char* name;
-    bool reduceMotion;
-    bool animations;
-    bool fades() const { return !reduceMotion && animations; }
-};
-const MotionCase motionCases[] = {
-    {"motion", false, true},
-    {"reduced motion", true, true},
-    {"animations off", false, false},
-};
-
-// A card window whose dock moves as `motion` says.
-struct MotionWindow {
-    MotionWindow(const MotionCase& motion, Scheduler& scheduler)
-        : anchor([&] {
-            interaction.setAnimationsEnabled(motion.animations);
-            DockCardAnchor::Dependencies dependencies;
-            dependencies.interaction = &interaction;
-            dependencies.scheduler = &scheduler;
-            dependencies.reduceMotion = [reduce = motion.reduceMotion] { return reduce; };
-            return dependencies;
-        }())
-        , window(&anchor)
-    {
-    }
-    DockInteractionState interaction;
-    DockCardAnchor anchor;
-    DockCardWindow window;
-};
-
 } // namespace
 
 TEST(RemindersCardTest, AChangeWhileTypingKeepsTheFieldTextAndCursor)
@@ -1237,12 +1206,12 @@ TEST(RemindersCardTest, ACreateThatOutlivesItsCardStillSettlesTheDraft)
 // while the card may move, and change at once otherwise.
 TEST(RemindersCardTest, SymbolsCrossFadeOnlyWhenMotionIsAllowed)
 {
-    for (const MotionCase& row : motionCases) {
+    for (const test::DockCardMotionCase& row : test::dockCardMotionCases) {
         SCOPED_TRACE(row.name);
-        const bool fades = row.fades();
+        const bool fades = row.moves();
         test::DockStoreTestWorld world;
         DockStore& dock = remindersDock(world, 1);
-        MotionWindow shown(row, world.scheduler);
+        test::DockCardMotionWindow shown(row, world.scheduler);
         auto* card = new RemindersCard(remindersApplication(), dock, nullptr, &shown.window);
         settle();
         ASSERT_EQ(card->rows().size(), 1);
@@ -1323,13 +1292,13 @@ TEST(RemindersCardTest, RowsStayAcrossChangesAndStatesShowTheirSymbols)
 // card may move, and at once otherwise.
 TEST(RemindersCardTest, EveryLineOfTheListFadesOnlyWhenMotionIsAllowed)
 {
-    for (const MotionCase& row : motionCases) {
+    for (const test::DockCardMotionCase& row : test::dockCardMotionCases) {
         SCOPED_TRACE(row.name);
-        const bool fades = row.fades();
+        const bool fades = row.moves();
         test::DockStoreTestWorld world;
         DockStore& dock = remindersDock(world, 6);
         SimCalendarStore& store = world.platform.simCalendarStore();
-        MotionWindow shown(row, world.scheduler);
+        test::DockCardMotionWindow shown(row, world.scheduler);
         auto* card = new RemindersCard(remindersApplication(), dock, nullptr, &shown.window);
         const auto completeAndWait = [&](const QStringList& ids, const QString& subtitle) {
             for (const QString& id : ids)

@@ -318,19 +318,51 @@ TEST_F(ClipboardHistory, AnUnreadableFileIsKeptUntilResetAndCopiesStayInMemory)
     EXPECT_EQ(titles(*reopened), QStringList{QStringLiteral("again")});
 }
 
-TEST_F(ClipboardHistory, WithoutAKeyringTheHistoryIsKeptInMemoryAndSaysSo)
+TEST_F(ClipboardHistory, WithoutAKeyringTheHistoryIsKeptInMemoryAndSaysSoUntilOneRuns)
 {
     secrets.setAvailable(false);
     auto history = make();
     history->start();
     copy(QStringLiteral("one"));
     scheduler.advance(ClipboardHistoryService::saveDelay);
-    EXPECT_TRUE(history->errorMessage());
-    EXPECT_FALSE(history->canPersist());
+    EXPECT_EQ(history->errorMessage(),
+              QStringLiteral("No keyring is running, so the clipboard history is kept in memory only."));
+    EXPECT_TRUE(history->waitingForKeyring());
     EXPECT_FALSE(QFile::exists(filePath()));
     copy(QStringLiteral("two"));
-    EXPECT_FALSE(history->hasPendingSave());
+    EXPECT_FALSE(history->hasPendingSave()) << "no try every second meanwhile";
     EXPECT_EQ(history->items().size(), 2);
+    scheduler.advance(ClipboardHistoryService::keyringRetryInterval);
+    EXPECT_TRUE(history->waitingForKeyring()) << "still none";
+    EXPECT_FALSE(QFile::exists(filePath()));
+
+    // A keyring that starts later receives the whole history.
+    secrets.setAvailable(true);
+    scheduler.advance(ClipboardHistoryService::keyringRetryInterval);
+    EXPECT_FALSE(history->waitingForKeyring());
+    EXPECT_EQ(history->errorMessage(), std::nullopt);
+    ASSERT_TRUE(QFile::exists(filePath()));
+    history->stop();
+    auto reopened = make();
+    reopened->start();
+    EXPECT_EQ(titles(*reopened), (QStringList{QStringLiteral("two"), QStringLiteral("one")}));
+    reopened->stop();
+
+    // Its file, met again without a keyring, is neither offered for reset nor
+    // written over; it is read once the keyring is back, and new copies join it.
+    secrets.setAvailable(false);
+    auto later = make();
+    later->start();
+    EXPECT_TRUE(later->errorMessage());
+    EXPECT_FALSE(later->canReset());
+    copy(QStringLiteral("three"));
+    const QByteArray sealed = fileBytes();
+    scheduler.advance(ClipboardHistoryService::saveDelay);
+    EXPECT_EQ(fileBytes(), sealed);
+    secrets.setAvailable(true);
+    scheduler.advance(ClipboardHistoryService::keyringRetryInterval);
+    EXPECT_EQ(titles(*later), (QStringList{QStringLiteral("three"), QStringLiteral("two"), QStringLiteral("one")}));
+    EXPECT_EQ(later->errorMessage(), std::nullopt);
 }
 
 TEST_F(ClipboardHistory, AStopWhileTheFileIsReadDropsWhatItReads)

@@ -4,6 +4,8 @@
 #include "foundation/Scheduler.h"
 #include "integrations/clipboard/ClipboardHistoryService.h"
 #include "integrations/clipboard/ui/ClipboardHistoryCard.h"
+#include "integrations/files/FileThumbnailService.h"
+#include "platform/Images.h"
 #include "platform/KeyEvents.h"
 #include "platform/SimPlatform.h"
 #include "platform/UserDefaults.h"
@@ -11,15 +13,47 @@
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimKeyEvents.h"
 #include "platform/sim/SimPasteboard.h"
+#include "support/TestSupport.h"
 #include "system/session/DesktopActivityGate.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace morvick {
 namespace {
 
 constexpr int ownPid = 4242;
+
+QByteArray pngOf(const QColor& colour)
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QColor previewCentre(QWidget* row)
+{
+    for (const QLabel* label : row->findChildren<QLabel*>()) {
+        if (label->property("preview").isValid()) {
+            const QImage image = label->pixmap().toImage();
+            return image.isNull() ? QColor() : image.pixelColor(image.rect().center());
+        }
+    }
+    return {};
+}
 
 class PasteBack : public ::testing::Test {
 protected:
@@ -34,6 +68,17 @@ protected:
     }
     SimDesktop& desktop() const { return platform.desktop(); }
     QList<SimKeyEvents::PostedEvent> posted() const { return platform.simKeyEvents().postedEvents(); }
+    void captureText(const QString& text) { history.capture(ClipboardChange{ClipboardChange::Text{text, {}, {}}}); }
+    // A thumbnail cache of the test's own.
+    FileThumbnailService& thumbnails()
+    {
+        if (!ownThumbnails)
+            ownThumbnails = std::make_unique<FileThumbnailService>(temp.file(QStringLiteral("thumbnails")));
+        return *ownThumbnails;
+    }
+
+    test::TempFolder temp;
+    std::unique_ptr<FileThumbnailService> ownThumbnails;
 
     SimPlatform platform;
     DesktopActivityGate gate;
@@ -174,6 +219,95 @@ TEST_F(PasteBack, TheCardListsPinnedFirstAndSearchesTitlesAndSources)
     card.confirm();
     EXPECT_EQ(history.items().size(), 1) << "clearing reaches entries the search hides";
     EXPECT_TRUE(history.items().first().pinned);
+}
+
+TEST_F(PasteBack, ARowIsAButtonTheKeyboardAndAssistiveToolsChooseWith)
+{
+    for (const char* text : {"first", "second", "third"})
+        captureText(QString::fromLatin1(text));
+    desktop().activate(ownPid);
+    int dismissed = 0;
+    ClipboardHistoryCard card({history, paste, [] { return false; }, [&] { ++dismissed; }, nullptr, &thumbnails()});
+    paste.captureDestination();
+    const QList<QWidget*> rows = card.rows();
+    ASSERT_EQ(rows.size(), 3);
+    QAbstractButton* second = ClipboardHistoryCard::chooseButton(rows[1]);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->focusPolicy() & Qt::TabFocus);
+    EXPECT_EQ(second->accessibleName(), QStringLiteral("second"));
+
+    // Return on the focused row pastes it.
+    QTest::keyClick(second, Qt::Key_Return);
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_EQ(platform.simPasteboard().written().text, QStringLiteral("second"));
+    platform.manualScheduler().advance(1);
+    EXPECT_EQ(platform.simKeyEvents().postedEvents().size(), 2) << "the paste's key went down and up";
+
+    // A screen reader's press does the same.
+    paste.captureDestination();
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(ClipboardHistoryCard::chooseButton(rows[2]));
+    ASSERT_TRUE(accessible && accessible->actionInterface());
+    EXPECT_EQ(accessible->role(), QAccessible::Button);
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(test::waitUntil([&] { return dismissed == 2; }));
+    EXPECT_EQ(platform.simPasteboard().written().text, QStringLiteral("first"));
+}
+
+TEST_F(PasteBack, OnlyTheRowsOfChangedEntriesAreMadeAgainAndALongListIsMadeAsItScrolls)
+{
+    captureText(QStringLiteral("kept"));
+    captureText(QStringLiteral("pinned later"));
+    ClipboardHistoryCard card({history, paste, {}, {}, nullptr, &thumbnails()});
+    const QPointer<QWidget> kept = card.rows().at(1);
+    const QPointer<QWidget> pinned = card.rows().at(0);
+    captureText(QStringLiteral("new"));
+    ASSERT_EQ(card.rows().size(), 3);
+    EXPECT_EQ(card.rows().at(2), kept.data()) << "an entry that did not change keeps its row";
+    history.togglePin(history.items().at(1));
+    EXPECT_FALSE(card.rows().contains(pinned.data())) << "a changed entry gets a new row";
+    EXPECT_EQ(card.rows().at(2), kept.data());
+    history.remove(history.items().at(2));
+    EXPECT_FALSE(card.rows().contains(kept.data()));
+    EXPECT_EQ(card.rows().size(), 2);
+
+    for (int i = 0; i < 40; ++i)
+        captureText(QStringLiteral("copy %1").arg(i));
+    EXPECT_EQ(card.rows().size(), ClipboardHistoryCard::rowBatch) << "rows come as they come into view";
+    card.show();
+    auto* scroll = card.findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    ASSERT_TRUE(test::waitUntil([&] { return scroll->verticalScrollBar()->maximum() > 0; }));
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    EXPECT_EQ(card.rows().size(), 2 * ClipboardHistoryCard::rowBatch);
+    card.setQuery(QStringLiteral("copy 3"));
+    EXPECT_EQ(card.rows().size(), 11) << "copy 3, copy 30 … copy 39";
+}
+
+TEST_F(PasteBack, PreviewsShowAnImagesPictureElseItsSymbolAndAFilesTypeIcon)
+{
+    // The icon theme of the test: plain text files are green.
+    const QString theme = temp.file(QStringLiteral("icons/mimetypes"));
+    QDir().mkpath(theme);
+    QImage green(32, 32, QImage::Format_ARGB32);
+    green.fill(Qt::green);
+    ASSERT_TRUE(green.save(theme + QStringLiteral("/text-plain.png")));
+    const Images images({}, {theme});
+    const QString notes = temp.file(QStringLiteral("notes.txt"));
+    QFile file(notes);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("plain words");
+    file.close();
+
+    history.capture(ClipboardChange{ClipboardChange::Files{{QUrl::fromLocalFile(notes)}, {}}});
+    history.capture(ClipboardChange{ClipboardChange::Image{QByteArray("not a picture"), {}, {}}});
+    history.capture(ClipboardChange{ClipboardChange::Image{pngOf(Qt::red), {}, {}}});
+    ClipboardHistoryCard card({history, paste, {}, {}, &images, &thumbnails()});
+    const QList<QWidget*> rows = card.rows();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_TRUE(test::waitUntil([&] { return previewCentre(rows[0]) == QColor(Qt::red); })) << "the image's own picture";
+    EXPECT_TRUE(previewCentre(rows[1]).isValid()) << "the photo symbol stands for bytes that are no picture";
+    EXPECT_NE(previewCentre(rows[1]), QColor(Qt::red));
+    EXPECT_EQ(previewCentre(rows[2]), QColor(Qt::green)) << "a text file without a thumbnail: its type's icon";
 }
 
 // The tip names the copy-only gesture of the desktop shown: window managers

@@ -300,6 +300,7 @@ TEST(EditorProjectsTileRows, OnlyTheRowUnderThePointerLightsUp)
 
     const auto fillAlpha = [&](const QString& hovered) {
         face.hoveredControl = hovered;
+        face.controlHover = hovered.isEmpty() ? 0 : 1;
         QImage image(body.size().toSize(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);

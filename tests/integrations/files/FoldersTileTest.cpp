@@ -1,6 +1,7 @@
 #include "integrations/files/ui/FoldersTile.h"
 
 #include "integrations/files/FinderFolders.h"
+#include "platform/Images.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -25,7 +26,7 @@ TEST(FoldersTileTest, EachColumnOpensItsFolderAndTellsItsName)
 
     const QRectF body(0, 0, 300, 60);
     const DockWidgetView::Face face;
-    const QList<QRectF> columns = tile.columns(body);
+    const QList<QRectF> columns = tile.columns(body, face);
     ASSERT_EQ(columns.size(), 3);
     auto click = tile.controlAt(body, face, columns[1].center());
     ASSERT_TRUE(click);
@@ -33,6 +34,7 @@ TEST(FoldersTileTest, EachColumnOpensItsFolderAndTellsItsName)
     EXPECT_EQ(opened, QList<QUrl>{folders[1].url});
     EXPECT_FALSE(tile.controlAt(body, face, QPointF(400, 30)));
 
+    EXPECT_EQ(tile.toolTipAt(body, face, columns[0].center()), QStringLiteral("Desktop")) << "the name, not the path";
     EXPECT_EQ(tile.accessibilityValue(), QStringLiteral("Desktop, Documents, /"));
     ASSERT_EQ(tile.actions().size(), 3);
     tile.actions().at(2).run();
@@ -72,6 +74,70 @@ TEST(FinderFoldersTest, TheOfferedFoldersAreTheUserFoldersThenTheBookmarks)
                                   QStringLiteral("Old projects")}));
     EXPECT_EQ(offered.last().url, QUrl::fromLocalFile(home + QStringLiteral("/Projects Old/")));
     EXPECT_TRUE(offeredFinderFolders(home, temp.file(QStringLiteral("nothing"))).isEmpty());
+}
+
+TEST(FinderFoldersTest, AFolderHasTheIconOfTheUserFolderItIs)
+{
+    test::TempFolder temp;
+    const QString home = temp.file(QStringLiteral("home"));
+    const QString config = home + QStringLiteral("/.config");
+    QDir().mkpath(config);
+    QFile dirs(config + QStringLiteral("/user-dirs.dirs"));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DOWNLOAD_DIR=\"$HOME/Téléchargements\"\nXDG_MUSIC_DIR=\"/srv/music\"\n");
+    dirs.close();
+    const struct {
+        QString path;
+        QString icon;
+    } cases[] = {
+        {home, QStringLiteral("user-home")},
+        {home + QStringLiteral("/"), QStringLiteral("user-home")},
+        {home + QStringLiteral("/Desktop"), QStringLiteral("user-desktop")}, // not renamed: its usual name
+        {home + QStringLiteral("/Documents/../Documents/."), QStringLiteral("folder-documents")},
+        {home + QStringLiteral("/Téléchargements/"), QStringLiteral("folder-download")},
+        {home + QStringLiteral("/Downloads"), QStringLiteral("folder")}, // renamed away
+        {QStringLiteral("/srv/music"), QStringLiteral("folder-music")},
+        {home + QStringLiteral("/Music"), QStringLiteral("folder")},
+        {home + QStringLiteral("/Projects"), QStringLiteral("folder")},
+    };
+    for (const auto& c : cases) {
+        const QStringList names = folderIconNames(c.path, home, config);
+        EXPECT_EQ(names.first(), c.icon) << c.path.toStdString();
+        EXPECT_EQ(names.last(), QStringLiteral("folder")) << "the plain folder's icon stands behind every other";
+    }
+}
+
+// Icons drawn from a theme folder the test writes.
+TEST(FoldersTileTest, EntriesAreDrawnOncePerPathAndTheTableEmptiesBeyondItsLimit)
+{
+    test::TempFolder temp;
+    const QString theme = temp.file(QStringLiteral("icons"));
+    QDir().mkpath(theme + QStringLiteral("/places"));
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(theme + QStringLiteral("/places/user-desktop.png")));
+    QImage blue(16, 16, QImage::Format_ARGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(theme + QStringLiteral("/places/folder.png")));
+    const Images images({}, {theme + QStringLiteral("/places")});
+    const QString home = temp.file(QStringLiteral("home"));
+    auto centre = [](const QImage& image) { return image.pixelColor(image.rect().center()); };
+
+    const FoldersTile::Entry desktop = FoldersTile::entry(QUrl::fromLocalFile(home + QStringLiteral("/Desktop/")), images, home);
+    EXPECT_EQ(desktop.name, QStringLiteral("Desktop"));
+    ASSERT_FALSE(desktop.icon.isNull());
+    EXPECT_EQ(centre(desktop.icon), QColor(Qt::red)) << "the folder's own icon";
+    const FoldersTile::Entry other = FoldersTile::entry(QUrl::fromLocalFile(home + QStringLiteral("/Work")), images, home);
+    ASSERT_FALSE(other.icon.isNull());
+    EXPECT_EQ(centre(other.icon), QColor(Qt::blue));
+
+    for (int i = FoldersTile::entryCacheSize(); i < FoldersTile::entryCacheLimit; ++i)
+        FoldersTile::entry(QUrl::fromLocalFile(home + QStringLiteral("/more/%1").arg(i)), images, home);
+    EXPECT_EQ(FoldersTile::entryCacheSize(), FoldersTile::entryCacheLimit);
+    FoldersTile::entry(QUrl::fromLocalFile(home + QStringLiteral("/Desktop")), images, home);
+    EXPECT_EQ(FoldersTile::entryCacheSize(), FoldersTile::entryCacheLimit) << "a path it holds is no new entry";
+    FoldersTile::entry(QUrl::fromLocalFile(home + QStringLiteral("/one-more")), images, home);
+    EXPECT_EQ(FoldersTile::entryCacheSize(), 1) << "a new path beyond the limit empties the table first";
 }
 
 } // namespace

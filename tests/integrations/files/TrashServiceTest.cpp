@@ -130,7 +130,7 @@ TEST_F(TrashServiceTest, EmptyingATrashWhoseFilesIsALinkErasesNothingAndSaysSo)
     service.start();
     ASSERT_TRUE(test::waitUntil([&] { return !service.readable(); }));
     EXPECT_EQ(service.itemCount(), 0) << "the linked folder's items are not the Trash's";
-    service.confirmAndEmpty([](const QString&) { return true; });
+    service.confirmAndEmpty([](const AlertRequest&) { return true; });
     ASSERT_TRUE(test::waitUntil([&] { return !service.emptying(); }));
     EXPECT_TRUE(QFile::exists(folder.file("Documents/report.txt")));
     ASSERT_TRUE(service.errorMessage());
@@ -264,6 +264,68 @@ private:
     mutable QList<qint64> script;
     bool held = false;
 };
+
+// A Trash that takes every item at once, whose counts wait until let go and
+// whose emptying fails for each of `refusals`.
+class TakingTrash final : public Trash {
+public:
+    QString homeFolder() const override { return {}; }
+    QList<NativePath> itemFolders() const override { return {}; }
+    Result<NativePath> moveToTrash(const NativePath& path) const override { return path; }
+    Contents countItems(int) const override
+    {
+        std::unique_lock lock(mutex);
+        wake.wait(lock, [this] { return !held; });
+        return {0, true};
+    }
+    QList<Error> eraseAll() const override { return refusals; }
+    void hold(bool on)
+    {
+        {
+            std::lock_guard lock(mutex);
+            held = on;
+        }
+        wake.notify_all();
+    }
+    QList<Error> refusals;
+
+private:
+    mutable std::mutex mutex;
+    mutable std::condition_variable wake;
+    bool held = false;
+};
+
+TEST(TrashActionsTest, AMoveFillsTheTileAtOnceAndEachActionStartsWithoutTheLastFailure)
+{
+    test::ThreadedWorkers threads;
+    ManualScheduler scheduler;
+    TakingTrash trash;
+    TrashService service(trash, scheduler);
+    service.setErrorMessage(QStringLiteral("earlier"));
+    trash.hold(true);
+    const qint64 revision = service.visualRevision();
+    service.recycle({QUrl::fromLocalFile(QStringLiteral("/tmp/some-file"))});
+    EXPECT_FALSE(service.errorMessage()) << "cleared when the move starts";
+    ASSERT_TRUE(test::waitUntil([&] { return service.recyclingCount() == 0; }));
+    EXPECT_TRUE(service.isFull()) << "full before any count says so";
+    EXPECT_GT(service.visualRevision(), revision);
+    trash.hold(false);
+
+    // Emptying: a step at once, then every refusal counted with the first one's words.
+    ASSERT_TRUE(test::waitUntil([&] { return !service.isFull(); })); // the forced count after the move
+    trash.refusals = {Error{QStringLiteral("test"), 1, QStringLiteral("first refused")},
+                      Error{QStringLiteral("test"), 2, QStringLiteral("second refused")}};
+    service.setErrorMessage(QStringLiteral("earlier"));
+    const qint64 before = service.visualRevision();
+    trash.hold(true);
+    service.confirmAndEmpty([](const AlertRequest&) { return true; });
+    EXPECT_TRUE(service.emptying());
+    EXPECT_EQ(service.visualRevision(), before + 1);
+    EXPECT_FALSE(service.errorMessage());
+    trash.hold(false);
+    ASSERT_TRUE(test::waitUntil([&] { return !service.emptying(); }));
+    EXPECT_EQ(service.errorMessage(), QStringLiteral("Some items could not be deleted (2). first refused"));
+}
 
 TEST(TrashRefreshTest, ACountUnderWayIsKeptForWatchEventsAndOnlyAForcedRequestDropsIt)
 {

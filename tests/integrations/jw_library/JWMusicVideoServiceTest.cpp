@@ -8,6 +8,7 @@
 #include "integrations/jw_library/PlaybackTimeText.h"
 #include "integrations/jw_library/ui/JWLibraryCard.h"
 #include "integrations/jw_library/ui/JWLibraryTile.h"
+#include "integrations/media/ui/PlaybackProgress.h"
 #include "integrations/jw_library/ui/JWMusicVideoSection.h"
 #include "platform/UserDefaults.h"
 #include "platform/SimPlatform.h"
@@ -438,6 +439,54 @@ TEST(JWLibraryTileFaces, TheTransportActsOnItsOwnAndEveryOtherClickOpensTheCard)
     paused.shows = JWLibraryTile::Shows::audio;
     EXPECT_EQ(JWLibraryTile(paused).accessibilityValue(), QStringLiteral("JW Library, Idle"));
     EXPECT_FALSE(JWLibraryTile(paused, [](int) {}).controlAt(body, face, QPointF(100, 30)));
+}
+
+TEST(JWLibraryTileFaces, TheVideosBackgroundFollowsTheProgressStyle)
+{
+    JWLibraryTile::Content content;
+    content.shows = JWLibraryTile::Shows::video;
+    content.clock = PlaybackClock{111, QDateTime::fromSecsSinceEpoch(1'000'000), 222, true};
+    DockWidgetView::Face face;
+    face.kind = DockWidgetKind::jwLibrary;
+    face.iconSize = 64;
+    face.time = QDateTime::fromSecsSinceEpoch(1'000'000);
+    face.accent = QColor(0, 90, 200);
+    const QColor cover(200, 30, 60);
+    const struct {
+        MusicProgressStyle style;
+        std::optional<QColor> coverTint;
+        std::optional<QColor> drawn; // none: nothing drawn
+    } cases[] = {
+        {MusicProgressStyle::artwork, cover, cover},
+        {MusicProgressStyle::artwork, std::nullopt, QColor(Qt::white)},
+        {MusicProgressStyle::accent, cover, face.accent},
+        {MusicProgressStyle::white, cover, QColor(Qt::white)},
+        {MusicProgressStyle::none, cover, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.style));
+        JWLibraryTile::Content styled = content;
+        styled.progressStyle = c.style;
+        styled.coverTint = c.coverTint;
+        const JWLibraryTile tile(styled);
+        QImage canvas(200, 64, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        tile.paintBackground(painter, QRectF(0, 0, 200, 64), face);
+        painter.end();
+        const QColor played = canvas.pixelColor(20, 62); // the line along the bottom, half played
+        if (!c.drawn) {
+            EXPECT_EQ(canvas.pixelColor(20, 62).alpha(), 0);
+            EXPECT_EQ(tile.transitionFrom(tile), std::nullopt) << "nothing glides";
+            continue;
+        }
+        EXPECT_EQ(canvas.pixelColor(180, 62).alpha(), 0) << "not yet played";
+        ASSERT_GT(played.alpha(), 0);
+        EXPECT_NEAR(played.red(), c.drawn->red(), 3);
+        EXPECT_NEAR(played.green(), c.drawn->green(), 3);
+        EXPECT_NEAR(played.blue(), c.drawn->blue(), 3);
+        EXPECT_EQ(tile.transitionFrom(tile), PlaybackProgress::tickGlideSeconds) << "each second glides on";
+    }
 }
 
 // The store's player behind the tile and the card, over a catalogue served on loopback.

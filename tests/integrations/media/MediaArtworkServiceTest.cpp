@@ -86,4 +86,38 @@ TEST_F(ArtworkDownloads, RefusedAnswersGiveNoArtworkAndAreNotKept)
     EXPECT_EQ(service.downloadCount(), downloads);
 }
 
+TEST_F(ArtworkDownloads, ABodyCutAfterItsAnswerIsAFailureAndNeverKept)
+{
+    const QByteArray whole = picture(300);
+    server.route(QStringLiteral("/cut.png"), {200, {}, whole.left(whole.size() / 2), false, whole.size()});
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const auto answer = fetch(QStringLiteral("/cut.png"));
+        EXPECT_FALSE(answer) << "a cut download is a transport failure, to be tried again";
+        EXPECT_EQ(server.hits(QStringLiteral("/cut.png")), attempt) << "nothing of it was cached";
+    }
+}
+
+TEST_F(ArtworkDownloads, AtMostTwoDownloadsRunPerHost)
+{
+    for (int i = 0; i < 5; ++i)
+        server.route(QStringLiteral("/cover%1.png").arg(i), {200, {}, picture(20 + i)});
+    server.hold(true);
+    int answered = 0;
+    for (int i = 0; i < 5; ++i)
+        service.artworkData(server.url(QStringLiteral("/cover%1.png").arg(i)), &context,
+                            [&answered](Result<std::optional<QByteArray>> result) {
+                                EXPECT_TRUE(result && *result);
+                                ++answered;
+                            });
+    const qsizetype limit = MediaArtworkService::connectionsPerHost;
+    ASSERT_TRUE(test::waitUntil([&] { return server.requests().size() == limit; }, 20000));
+    // Given time, no further request goes out while the first ones wait.
+    test::waitUntil([] { return false; }, 300);
+    EXPECT_EQ(server.requests().size(), limit);
+    server.hold(false);
+    ASSERT_TRUE(test::waitUntil([&] { return answered == 5; }, 20000));
+    EXPECT_EQ(server.requests().size(), 5);
+}
+
 } // namespace morvick::media_artwork_test

@@ -68,6 +68,42 @@ TEST(PlaybackProgressTimer, TicksAboutOncePerDevicePixelWithinTwoAndFiveSeconds)
     EXPECT_DOUBLE_EQ(PlaybackProgress::cornerRadius(16, 30, 0), 16);
 }
 
+TEST(PlaybackProgressGlide, TheEdgeRestsBetweenTicksAndGlidesToEachNewShare)
+{
+    const QDateTime start = QDateTime::fromSecsSinceEpoch(1'000'000);
+    const PlaybackClock playing{100, start, 400, true};
+    const PlaybackClock paused{100, start, 400, false};
+    const PlaybackClock reread{200, start.addSecs(3), 400, true};
+    // Ticks glide 0.8 s, a new read 0.45 s; a paused player stands still.
+    EXPECT_EQ(PlaybackProgress::glideSeconds(playing, playing), PlaybackProgress::tickGlideSeconds);
+    EXPECT_EQ(PlaybackProgress::glideSeconds(playing, reread), PlaybackProgress::readGlideSeconds);
+    EXPECT_EQ(PlaybackProgress::glideSeconds(std::nullopt, paused), PlaybackProgress::readGlideSeconds);
+    EXPECT_EQ(PlaybackProgress::glideSeconds(paused, paused), std::nullopt);
+    EXPECT_EQ(PlaybackProgress::glideSeconds(std::nullopt, std::nullopt), std::nullopt);
+
+    using Glide = PlaybackProgress::Glide;
+    const QDateTime tick = start.addSecs(4); // 104 s of 400: 0.26; the earlier entry showed 0.25
+    const struct {
+        const char* name;
+        std::optional<PlaybackClock> clock;
+        std::optional<Glide> glide;
+        double width;
+        double shown;
+    } cases[] = {
+        {"no glide: the share at the entry", playing, std::nullopt, 200, 0.26},
+        {"a tick, starting", playing, Glide{playing, start, 0}, 200, 0.25},
+        {"a tick, halfway (the ease is symmetric)", playing, Glide{playing, start, 0.4}, 200, 0.255},
+        {"a tick, done", playing, Glide{playing, start, 0.8}, 200, 0.26},
+        {"a tick, long done", playing, Glide{playing, start, 9}, 200, 0.26},
+        {"a new read, halfway", reread, Glide{playing, start, 0.225}, 200, (0.25 + 0.5025) / 2},
+        {"the first clock comes from the leading edge", reread, Glide{std::nullopt, {}, 0}, 200, 0},
+        {"less than half a point: no glide", playing, Glide{playing, start, 0}, 40, 0.26},
+        {"the clock gone: back to the edge", std::nullopt, Glide{playing, start, 0.45}, 200, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(PlaybackProgress::shownFraction(c.clock, tick, c.glide, c.width), c.shown, 1e-6) << c.name;
+}
+
 QImage filled(const QColor& colour)
 {
     QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
@@ -173,6 +209,13 @@ TEST_F(MusicOnDock, MusicIsOfferedAndItsTileShowsTheTrackArtworkAndProgress)
     EXPECT_TRUE(now->content().artworkTint) << "the artwork tints the progress";
     EXPECT_EQ(now->accessibilityValue(), "Blue in Green, Miles Davis");
     EXPECT_EQ(now->timelineInterval(), 2.0);
+    // Timed for the tile as drawn: one device pixel of the 337 s track.
+    const struct {
+        double width, scale;
+        double interval;
+    } timings[] = {{100, 1, 3.37}, {100, 2, 2.0}, {40, 1, 5.0}, {0, 2, 2.0}};
+    for (const auto& t : timings)
+        EXPECT_NEAR(now->timelineIntervalFor(t.width, t.scale).value_or(0), t.interval, 1e-9) << t.width << "@" << t.scale;
 
     // The fill covers the played share from the leading edge.
     DockWidgetView::Face shown = face(now);
@@ -186,6 +229,18 @@ TEST_F(MusicOnDock, MusicIsOfferedAndItsTileShowsTheTrackArtworkAndProgress)
     const int bottom = int(DockWidgetView::frameRect(rect(), shown).bottom()) - 1;
     EXPECT_NE(image.pixelColor(20, bottom), QColor(Qt::black)) << "played: 42 of 337 s";
     EXPECT_EQ(image.pixelColor(200, bottom), QColor(Qt::black)) << "not yet played";
+
+    // A tile shorter than its layout height rounds the fill's corners less.
+    const auto cornerInked = [&](double height) {
+        QImage corner(rect().size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        corner.fill(Qt::black);
+        QPainter painter(&corner);
+        now->paintBackground(painter, QRectF(0, 0, rect().width(), height), shown);
+        painter.end();
+        return corner.pixelColor(3, 3) != QColor(Qt::black);
+    };
+    EXPECT_FALSE(cornerInked(shown.iconSize)) << "at full height: radius 16";
+    EXPECT_TRUE(cornerInked(shown.iconSize / 2)) << "at half height: radius 8";
 
     // For the documentation: the tile as the dock draws it.
     if (const QByteArray folder = qgetenv("MORVICK_SCREENSHOTS"); !folder.isEmpty()) {
@@ -219,7 +274,8 @@ TEST_F(MusicOnDock, MusicIsOfferedAndItsTileShowsTheTrackArtworkAndProgress)
     click(2);
     auto next = tile(music);
     EXPECT_EQ(next->content().title, "So What");
-    EXPECT_EQ(next->transitionFrom(*now), PlayerArtwork::turnSeconds);
+    EXPECT_EQ(next->transitionFrom(*now), std::max(PlayerArtwork::turnSeconds, PlaybackProgress::readGlideSeconds))
+        << "the artwork turns over while the edge glides to the new track's start";
     click(0);
     EXPECT_EQ(tile(music)->content().title, "Blue in Green");
 

@@ -57,13 +57,15 @@ TEST(SessionPlayersReading, PlayerPropertiesBecomeASnapshot)
                     {"Volume", std::nan("")},
                     {"Shuffle", 1},
                     {"LoopStatus", "Forever"}};
-    const MediaPlayerReading oddReading = MprisPlayers::parse(odd);
+    MediaPlayerReading oddReading = MprisPlayers::parse(odd);
     EXPECT_EQ(oddReading.length, 0);
     EXPECT_EQ(oddReading.position, 0);
     EXPECT_EQ(oddReading.volume, std::nullopt);
     EXPECT_EQ(oddReading.shuffle, std::nullopt);
     EXPECT_EQ(oddReading.loopStatus, std::nullopt);
     EXPECT_EQ(oddReading.status, "Stopped");
+    EXPECT_TRUE(SessionPlayers::snapshot(oddReading).trackID.isEmpty()) << "a stopped player shows no track";
+    oddReading.status = QStringLiteral("Paused");
     const MediaPlaybackSnapshot oddShown = SessionPlayers::snapshot(oddReading);
     EXPECT_FALSE(oddShown.trackID.isEmpty());
     EXPECT_EQ(oddShown.artworkURL, QUrl("file:///tmp/cover.png"));
@@ -75,6 +77,45 @@ TEST(SessionPlayersReading, PlayerPropertiesBecomeASnapshot)
                                                                      "/org/mpris/MediaPlayer2/TrackList/NoTrack"))},
                                               {"xesam:title", "x"}}}};
     EXPECT_TRUE(SessionPlayers::snapshot(MprisPlayers::parse(none)).trackID.isEmpty());
+}
+
+TEST(SessionPlayersReading, LoopingAndArtworkAddressesAsTheDockTakesThem)
+{
+    const struct {
+        const char* loop;
+        std::optional<bool> repeating;
+    } loops[] = {{"None", false}, {"Track", true}, {"Playlist", true}};
+    for (const auto& row : loops) {
+        SCOPED_TRACE(row.loop);
+        MediaPlayerReading reading;
+        reading.status = QStringLiteral("Playing");
+        reading.title = QStringLiteral("x");
+        reading.loopStatus = QString::fromLatin1(row.loop);
+        EXPECT_EQ(SessionPlayers::snapshot(reading).repeating, row.repeating);
+    }
+
+    // Only the streaming service's image hosts (made https) and picture files
+    // count as artwork; any other address is no source at all.
+    const struct {
+        const char* art;
+        std::optional<QUrl> shown;
+    } addresses[] = {
+        {"http://i.scdn.co/image/ab", QUrl("https://i.scdn.co/image/ab")},
+        {"https://image-cdn-ak.spotifycdn.com/image/ab", QUrl("https://image-cdn-ak.spotifycdn.com/image/ab")},
+        {"file:///home/me/.cache/cover.jpg", QUrl("file:///home/me/.cache/cover.jpg")},
+        {"https://example.com/thumbnail.jpg", std::nullopt},
+        {"http://127.0.0.1:8080/cover.png", std::nullopt},
+        {"file:relative.png", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& row : addresses) {
+        SCOPED_TRACE(row.art);
+        MediaPlayerReading reading;
+        reading.status = QStringLiteral("Paused");
+        reading.title = QStringLiteral("x");
+        reading.artURL = QUrl(QString::fromLatin1(row.art));
+        EXPECT_EQ(SessionPlayers::snapshot(reading).artworkURL, row.shown);
+    }
 }
 
 TEST(SessionPlayersReading, DesktopEntryComesFromThePlayerElseItsBusName)
@@ -130,6 +171,10 @@ class Player(dbus.service.Object):
     @dbus.service.method(PLAYER)
     def PlayPause(self):
         self.status = 'Paused' if self.status == 'Playing' else 'Playing'
+        self.changed(['PlaybackStatus'])
+    @dbus.service.method(PLAYER)
+    def Stop(self):
+        self.status, self.position = 'Stopped', 0
         self.changed(['PlaybackStatus'])
     @dbus.service.method(PLAYER)
     def Next(self):
@@ -233,19 +278,31 @@ TEST_F(SessionPlayerOnBus, TheMediaServiceReadsAndControlsARealPlayer)
     settle();
     EXPECT_EQ(service.snapshot(id).shuffle, true);
     EXPECT_EQ(service.snapshot(id).repeating, true);
+    const QDBusMessage loop = bus.call("org.mpris.MediaPlayer2.example", "/org/mpris/MediaPlayer2",
+                                       "org.freedesktop.DBus.Properties", "Get",
+                                       {"org.mpris.MediaPlayer2.Player", "LoopStatus"});
+    ASSERT_EQ(loop.type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(loop.arguments().value(0).value<QDBusVariant>().variant().toString(), "Playlist")
+        << "repeat loops the list, not one song";
     EXPECT_EQ(service.snapshot(id).volume, 0.25);
     EXPECT_DOUBLE_EQ(service.snapshot(id).position, 100);
     EXPECT_TRUE(service.playerErrors().isEmpty());
 
-    // The player says itself that it changed track.
-    ASSERT_TRUE(bus.call("org.mpris.MediaPlayer2.example", "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Player",
-                         "Previous")
-                    .type()
-                == QDBusMessage::ReplyMessage);
-    ASSERT_TRUE(PrivateBus::waitFor([&] {
-        scheduler.runDue();
-        return service.trackNames().value(id) == "Windowlicker";
-    }));
+    // The player acts on its own and says so; the service follows.
+    const auto playerDoes = [&](const char* method, const std::function<bool()>& followed) {
+        EXPECT_EQ(bus.call("org.mpris.MediaPlayer2.example", "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Player",
+                           method)
+                      .type(),
+                  QDBusMessage::ReplyMessage);
+        return PrivateBus::waitFor([&] {
+            scheduler.runDue();
+            return followed();
+        });
+    };
+    ASSERT_TRUE(playerDoes("Previous", [&] { return service.trackNames().value(id) == "Windowlicker"; }));
+    // Stopped, the player has no current track: its tile shows none.
+    ASSERT_TRUE(playerDoes("Stop", [&] { return service.trackIDs().value(id).isEmpty(); }));
+    EXPECT_TRUE(service.artworks().value(id).isNull());
 
     // The player quits: its tile empties.
     process.kill();

@@ -295,6 +295,14 @@ TEST_F(MeetingWidgets, ThePendingRingTurnsOnTheTileUnlessMotionIsReduced)
     // Reduced motion: the still, dimmed form, the same at every frame.
     EXPECT_EQ(picture(*first, true), picture(*later, true));
     EXPECT_NE(picture(*first, true), picture(*first, false));
+    // A dock whose system asks for less motion makes no face 30 times a second for it.
+    DockInteractionState interaction;
+    interaction.setReduceMotion(true);
+    auto still = MeetingTile::makeState(*world.store, &interaction);
+    const auto stillTile = zoomTile(still);
+    ASSERT_TRUE(stillTile->content().call && stillTile->content().call->pending);
+    EXPECT_EQ(stillTile->timelineInterval(), 1.0);
+    EXPECT_EQ(picture(*stillTile, true), picture(*first, true));
 
     // Settled: no ring, no fast redraws.
     world.scheduler.advance(MeetingService::firstConfirmation);

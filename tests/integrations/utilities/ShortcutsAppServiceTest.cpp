@@ -6,6 +6,8 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace morvick::shortcuts_test {
@@ -174,6 +176,38 @@ TEST_F(ShortcutsTool, TheTileRunsItsPinsAndInvitesPinningWithoutThem)
     EXPECT_EQ(two.actions().size(), 2);
 }
 
+// Only the row under the pointer is filled more strongly; a change of the
+// pins plays the list's transition, a new run state the glyph's shorter one.
+TEST_F(ShortcutsTool, TheTileShowsTheRowUnderThePointerAndPlaysItsChanges)
+{
+    DockWidgetView::Face face;
+    face.kind = DockWidgetKind::shortcuts;
+    face.iconSize = 60;
+    const QRectF body(0, 0, 180, 60);
+    const ShortcutsTile two(*service, {{{focusId, "Focus Mode"}, std::nullopt}, {{mailId, "Mail"}, std::nullopt}});
+    const QList<std::pair<QString, QRectF>> controls = two.controlRects(body, face);
+    ASSERT_EQ(controls.size(), 2);
+    EXPECT_EQ(controls[1].first, QStringLiteral("run:") + mailId);
+    EXPECT_TRUE(two.hoversAt(body, face, controls[1].second.center()));
+
+    face.hoveredControl = controls[1].first;
+    face.controlHover = 1;
+    QImage drawn(body.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    two.paintBody(painter, body, face);
+    painter.end();
+    const auto fillAt = [&](const QRectF& row) { return qAlpha(drawn.pixel(int(row.right()) - 3, int(row.center().y()))); };
+    EXPECT_GT(fillAt(controls[1].second), fillAt(controls[0].second));
+
+    const ShortcutsTile one(*service, {{{focusId, "Focus Mode"}, std::nullopt}});
+    const ShortcutsTile ran(*service, {{{focusId, "Focus Mode"}, ShortcutsAppService::RunState{Kind::running, {}}}});
+    EXPECT_EQ(one.transitionFrom(two), ShortcutsTile::listSeconds);
+    EXPECT_EQ(two.transitionFrom(one), ShortcutsTile::listSeconds);
+    EXPECT_EQ(ran.transitionFrom(one), ShortcutsTile::glyphSeconds);
+    EXPECT_EQ(one.transitionFrom(one), std::nullopt);
+}
+
 } // namespace morvick::shortcuts_test
 
 #include "integrations/utilities/ui/ShortcutsCard.h"
@@ -225,6 +259,20 @@ TEST_F(ShortcutsTool, TheCardListsPinsFirstAndFiltersByName)
 
 namespace morvick::shortcuts_card_test {
 
+// A stand-in "shortcuts" tool in `folder` that answers with these cases of
+// "$1 $2" (shell case patterns with their commands).
+QString shortcutsStandIn(const test::TempFolder& folder, const char* cases)
+{
+    const QString tool = folder.file(QStringLiteral("shortcuts"));
+    QFile script(tool);
+    if (!script.open(QIODevice::WriteOnly))
+        return {};
+    script.write(QByteArray("#!/bin/sh\ncase \"$1 $2\" in\n") + cases + "esac\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return tool;
+}
+
 // A row tells its run's outcome by colour under the name: grey while it
 // runs, green when done, orange with the failure's own words. A listing
 // that failed shows its message beside the error symbol.
@@ -232,16 +280,10 @@ TEST(ShortcutsCardRows, StatusLinesCarryTheirOutcomeInColour)
 {
     using Kind = ShortcutsAppService::RunState::Kind;
     test::TempFolder folder;
-    const QString tool = folder.file(QStringLiteral("shortcuts"));
-    QFile script(tool);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\n"
-                 "case \"$1 $2\" in\n"
-                 "  'list --show-identifiers') printf 'Good (1B4E28BA-2FA1-11D2-883F-0016D3CCA427)\\nFail (6fa459ea-ee8a-3ca4-894e-db77e160355e)\\n'; exit 0;;\n"
-                 "  'run 6fa459ea-ee8a-3ca4-894e-db77e160355e') echo 'Error: It broke' >&2; exit 1;;\n"
-                 "esac\n");
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString tool = shortcutsStandIn(folder,
+        "  'list --show-identifiers') printf 'Good (1B4E28BA-2FA1-11D2-883F-0016D3CCA427)\\nFail (6fa459ea-ee8a-3ca4-894e-db77e160355e)\\n'; exit 0;;\n"
+        "  'run 6fa459ea-ee8a-3ca4-894e-db77e160355e') echo 'Error: It broke' >&2; exit 1;;\n");
+    ASSERT_FALSE(tool.isEmpty());
     test::DockStoreTestWorld world;
     world.shortcutsTool = tool;
     DockStore& store = world.makeStore();
@@ -276,6 +318,64 @@ TEST(ShortcutsCardRows, StatusLinesCarryTheirOutcomeInColour)
     ASSERT_TRUE(test::waitUntil([&] { return brokenStore.shortcutsApp().loadError().has_value(); }));
     ShortcutsCard failing(DockApplication{}, brokenStore);
     EXPECT_TRUE(failing.findChild<QLabel*>(QStringLiteral("errorSymbol")));
+}
+
+} // namespace morvick::shortcuts_card_test
+
+#include "widgets/framework/DockCardMotionWindow.h"
+
+#include <QGraphicsEffect>
+
+namespace morvick::shortcuts_card_test {
+
+// In a card, a new run state fades its glyph in and a pin change shows the
+// list again in its new order with a fade, both only while the dock may move.
+TEST(ShortcutsCardRows, PinAndRunChangesMoveOnlyAsTheCardAllows)
+{
+    using Kind = ShortcutsAppService::RunState::Kind;
+    test::TempFolder folder;
+    const QString tool = shortcutsStandIn(
+        folder, "  'list --show-identifiers') printf 'Good (1B4E28BA-2FA1-11D2-883F-0016D3CCA427)\\n'; exit 0;;\n");
+    ASSERT_FALSE(tool.isEmpty());
+    const AppShortcut good{QStringLiteral("1B4E28BA-2FA1-11D2-883F-0016D3CCA427"), QStringLiteral("Good")};
+
+    for (const test::DockCardMotionCase& row : test::dockCardMotionCases) {
+        SCOPED_TRACE(row.name);
+        const bool moves = row.moves();
+        test::DockStoreTestWorld world;
+        world.shortcutsTool = tool;
+        DockStore& store = world.makeStore();
+        ShortcutsAppService& service = store.shortcutsApp();
+        service.refresh(true);
+        ASSERT_TRUE(test::waitUntil([&] { return service.shortcuts().size() == 1; }));
+
+        test::DockCardMotionWindow shown(row, world.scheduler);
+        auto* card = new ShortcutsCard(DockApplication{}, store, &shown.window);
+        EXPECT_EQ(card->motionAllowed(), moves);
+        const auto glyph = [&] {
+            QWidget* found = card->content()->findChild<QWidget*>(QStringLiteral("shortcutRow"));
+            return found ? found->findChild<QLabel*>(QStringLiteral("glyph")) : nullptr;
+        };
+
+        service.run(good);
+        ASSERT_TRUE(test::waitUntil([&] { return service.runs().value(good.id).kind == Kind::succeeded; }));
+        ASSERT_TRUE(glyph());
+        EXPECT_EQ(glyph()->graphicsEffect() != nullptr, moves) << "the new state's glyph fades in";
+
+        service.togglePin(good);
+        ASSERT_TRUE(card->content());
+        bool fading = false;
+        for (QWidget* part : card->content()->findChildren<QWidget*>())
+            fading = fading || qobject_cast<QGraphicsOpacityEffect*>(part->graphicsEffect());
+        EXPECT_EQ(fading, moves) << "the list shows again in its new order";
+
+        world.scheduler.advance(3); // the run's outcome shows for two seconds
+        ASSERT_FALSE(service.runs().contains(good.id));
+        QLabel* status = card->content()->findChild<QLabel*>(QStringLiteral("status"));
+        EXPECT_EQ(status != nullptr, moves) << "the ended run's line fades out, or goes at once";
+        if (status)
+            EXPECT_EQ(status->text(), "Done");
+    }
 }
 
 } // namespace morvick::shortcuts_card_test

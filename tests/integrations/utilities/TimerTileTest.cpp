@@ -168,6 +168,24 @@ TEST(TimerCard, FollowsTheTimerAndEditsItsSettings)
     EXPECT_EQ(card.clockLabel()->text(), "30:00");
 }
 
+// The header stands on the title's first baseline: the buttons' labels line
+// up with it rather than with the middle of the title and the big clock.
+TEST(TimerCard, TheHeadersButtonsStandOnTheTitlesBaseline)
+{
+    test::DockStoreTestWorld world;
+    DockStore& store = world.makeStore();
+    TimerCard card(store);
+    card.resize(card.sizeHint().expandedTo(QSize(320, 0)));
+    card.show();
+    QCoreApplication::processEvents();
+    const auto baseline = [](QWidget* widget) {
+        const QFontMetrics metrics(widget->font());
+        return widget->mapTo(widget->window(), QPoint(0, 0)).y() + (widget->height() - metrics.height()) / 2 + metrics.ascent();
+    };
+    EXPECT_NEAR(baseline(card.mainButton()), baseline(card.titleLabel()), 2);
+    EXPECT_NEAR(baseline(card.resetButton()), baseline(card.titleLabel()), 2);
+}
+
 TEST(TimerCard, ListsTheShortcutsWhenShownAndKeepsThePickerWhileTheListStands)
 {
     test::TempFolder folder;

@@ -220,6 +220,25 @@ TEST_F(ResizerFixture, ARetargetKeepsItsSpeedOnlyInTheSameDirection)
     EXPECT_FALSE(clock->isRunning());
 }
 
+// Content that shrinks for a moment as the card opens (rebuilt while it
+// shows) and grows back keeps the card at its size.
+TEST_F(ResizerFixture, ABackToTheCurrentSizeStopsAMotionHeadingElsewhere)
+{
+    for (const int framesFirst : { 0, 3 }) {
+        SCOPED_TRACE(framesFirst);
+        resizer->reset();
+        size = { 300, 265 };
+        resizer->resize({ 300, 93 }, true);
+        for (int i = 0; i < framesFirst; ++i)
+            clock->tick();
+        const Size standing = size;
+        resizer->resize(standing, true);
+        EXPECT_FALSE(resizer->isMoving());
+        settle();
+        EXPECT_EQ(size, standing);
+    }
+}
+
 TEST(DockCardSizing, TheHeightLimitFollowsTheScreen)
 {
     EXPECT_DOUBLE_EQ(DockCardSizing::maximumHeight(1000), 860);

@@ -18,7 +18,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMimeDatabase>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -46,9 +45,6 @@ QImage stackThumbnail(const FolderContentItem& item, const Images* images, QHash
     const QString& thumbnailCache)
 {
     const QSize pixels(thumbnailSide * 2, thumbnailSide * 2);
-    const QMimeDatabase types;
-    const QMimeType type = item.isDirectory ? types.mimeTypeForName(QStringLiteral("inode/directory"))
-                                            : types.mimeTypeForFile(item.name, QMimeDatabase::MatchExtension);
     if (!item.isDirectory) {
         const QString path = NativePath::fromUrl(item.url).toString();
         if (std::optional<QImage> image = FileThumbnailService::sharedThumbnail(path, thumbnailCache))
@@ -56,10 +52,7 @@ QImage stackThumbnail(const FolderContentItem& item, const Images* images, QHash
     }
     if (!images)
         return {};
-    for (const QString& name : {type.iconName(), type.genericIconName(),
-                                item.isDirectory ? QStringLiteral("folder") : QStringLiteral("text-x-generic")}) {
-        if (name.isEmpty())
-            continue;
+    for (const QString& name : FileThumbnailService::typeIconNames(item.name, item.isDirectory)) {
         auto found = icons.constFind(name);
         if (found == icons.cend())
             found = icons.insert(name, images->themeIcon(name, pixels));

@@ -196,6 +196,8 @@ std::shared_ptr<const DockWidgetView::LiveBody> BrowserTile::make(DockStore& sto
         owner->appActions().perform(ApplicationActionService::Action::reopenTab, application);
     };
     controls.playPause = [&media, id] { media.performCommand(id, MediaPlayerCommand::playPause); };
+    // A button of its own, so it sinks while held as the others do.
+    controls.searchTabs = [owner, applicationID = application.id] { owner->requestApplicationCard(applicationID); };
     return std::make_shared<BrowserTile>(std::move(content), std::move(controls));
 }
 
@@ -305,6 +307,7 @@ QList<DockWidgetView::LiveBody::Action> BrowserTile::actions() const
         list.append({QStringLiteral("BrowserPageMedia"), playPauseTitle(), m_controls.playPause});
     list.append({QStringLiteral("BrowserNewTab"), tileText(buttonTitles[0]), m_controls.newTab});
     list.append({QStringLiteral("BrowserReopenTab"), tileText(buttonTitles[1]), m_controls.reopenTab});
+    list.append({QStringLiteral("BrowserSearchTabs"), tileText(buttonTitles[2]), m_controls.searchTabs});
     return list;
 }
 
@@ -318,8 +321,21 @@ std::function<void()> BrowserTile::controlAt(const QRectF& body, const DockWidge
         return m_controls.newTab;
     if (parts.buttons[1].contains(point))
         return m_controls.reopenTab;
-    // Search and everything else open the card.
+    if (parts.buttons[2].contains(point))
+        return m_controls.searchTabs;
+    // Everything else opens the card too, as the frame's own click.
     return {};
+}
+
+QList<std::pair<QString, QRectF>> BrowserTile::controlRects(const QRectF& body, const DockWidgetView::Face& face) const
+{
+    const Layout parts = layout(body, face);
+    QList<std::pair<QString, QRectF>> rects{{QStringLiteral("newTab"), parts.buttons[0]},
+                                            {QStringLiteral("reopenTab"), parts.buttons[1]},
+                                            {QStringLiteral("searchTabs"), parts.buttons[2]}};
+    if (!parts.playPause.isEmpty())
+        rects.append({QStringLiteral("pageMedia"), parts.playPause});
+    return rects;
 }
 
 QString BrowserTile::toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const

@@ -71,6 +71,7 @@ public:
         std::function<void()> newTab;
         std::function<void()> reopenTab;
         std::function<void()> playPause;
+        std::function<void()> searchTabs; // opens the card
     };
     BrowserTile(BrowserTileContent content, Controls controls);
     static std::shared_ptr<const DockWidgetView::LiveBody> make(DockStore& store, const DockApplication& application);
@@ -90,6 +91,7 @@ public:
     void paintBody(QPainter& painter, const QRectF& body, const DockWidgetView::Face& face) const override;
     void paintCompact(QPainter& painter, const QRectF& tile, const DockWidgetView::Face& face) const override;
     QString accessibilityValue() const override { return m_content.title; }
+    QList<std::pair<QString, QRectF>> controlRects(const QRectF& body, const DockWidgetView::Face& face) const override;
     QList<Action> actions() const override;
     std::function<void()> controlAt(const QRectF& body, const DockWidgetView::Face& face,
                                     const QPointF& point) const override;

@@ -28,6 +28,8 @@ QString cardColour(const QColor& c) { return c.name(QColor::HexArgb); }
 
 // A keypad key: a rounded face whose label dims to 0.65 while pressed and,
 // with motion, also shrinks to 0.88 about its centre, easing out over 0.13 s.
+// Whether motion is allowed is asked at each press, so a change of the
+// dock's switch or of the desktop's reduced motion applies at once.
 class CalculatorKeyButton final : public QPushButton {
 public:
     struct Look {
@@ -36,7 +38,7 @@ public:
         QColor disabledText;
     };
 
-    CalculatorKeyButton(const QString& key, Look look, bool motion, QWidget* parent)
+    CalculatorKeyButton(const QString& key, Look look, std::function<bool()> motion, QWidget* parent)
         : QPushButton(key, parent)
         , m_look(std::move(look))
         , m_motion(motion)
@@ -60,7 +62,7 @@ protected:
         painter.drawRoundedRect(QRectF(rect()), 10, 10);
         const double depth = m_shown;
         painter.setOpacity(1 - 0.35 * depth);
-        if (m_motion) {
+        if (m_shrinks) {
             const double scale = 1 - 0.12 * depth;
             const QPointF centre = QRectF(rect()).center();
             painter.translate(centre);
@@ -85,7 +87,9 @@ private:
         const double from = m_shown;
         m_depth = depth;
         m_press.stop();
-        if (!m_motion) {
+        if (depth > 0)
+            m_shrinks = m_motion && m_motion();
+        if (!m_shrinks) {
             show(depth);
             return;
         }
@@ -95,7 +99,8 @@ private:
     }
 
     Look m_look;
-    bool m_motion;
+    std::function<bool()> m_motion;
+    bool m_shrinks = false; // the press under way moves
     double m_depth = 0; // where the press is heading
     double m_shown = 0;
     QVariantAnimation m_press;
@@ -241,8 +246,8 @@ CalculatorApplicationCard::CalculatorApplicationCard(const DockApplication& appl
             return accent;
         }()
                                             : environment.wash(0.055);
-        auto* button = new CalculatorKeyButton(
-            key, {fill, environment.primary(), environment.tertiary()}, store.preferences().animationsEnabled, this);
+        auto* button = new CalculatorKeyButton(key, {fill, environment.primary(), environment.tertiary()},
+                                               [this] { return motionAllowed(); }, this);
         button->setObjectName(QStringLiteral("key"));
         button->setProperty("key", key);
         button->setFont(keyFont);
@@ -314,6 +319,16 @@ void CalculatorApplicationCard::setExpression(const QString& text)
 {
     if (!m_session.edit(text))
         m_field->setText(m_session.expression()); // refused: the field shows what the session holds
+}
+
+bool CalculatorApplicationCard::motionAllowed() const
+{
+    // In its card the card's own answer: the dock's switch and the desktop's
+    // reduced motion; drawn alone, the dock's switch.
+    const DockCardWindow* window = DockCardWindow::of(this);
+    if (window && window->anchor())
+        return window->anchor()->animationsAllowed();
+    return m_storeAlive && m_store.preferences().animationsEnabled;
 }
 
 void CalculatorApplicationCard::pressKey(const QString& key) { m_session.press(key); }

@@ -35,6 +35,9 @@ public:
 
     void setExpression(const QString& text);
     void pressKey(const QString& key);
+    // Whether a pressed key moves: in a card, as the card allows motion (the
+    // dock's switch and the desktop's reduced motion), else the dock's switch.
+    bool motionAllowed() const;
 
     QLineEdit* field() const { return m_field; }
     QLabel* resultLabel() const { return m_result; }

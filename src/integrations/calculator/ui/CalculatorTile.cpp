@@ -18,6 +18,11 @@ const QString tileEmDash = QStringLiteral("\u2014");
 
 QString tilePlaceholder() { return QCoreApplication::translate("Calculator", "Calculate…"); }
 QString tileCopyTitle() { return QCoreApplication::translate("Calculator", "Copy result"); }
+QFont tileExpressionFont(const DockWidgetMetrics& m)
+{
+    return DockWidgetFont{11, QFont::Normal, DockFontDesign::standard, false}.font(m);
+}
+QFont tileResultFont(const DockWidgetMetrics& m) { return DockWidgetFont{15, QFont::Medium, DockFontDesign::rounded, false}.font(m); }
 
 } // namespace
 
@@ -74,8 +79,8 @@ std::shared_ptr<const DockWidgetView::LiveBody> CalculatorTile::make(
     if (auto* keeper = dynamic_cast<CalculatorTileState*>(state.get()))
         keeper->attach(application);
     CalculatorSession& session = store.calculator();
-    return std::make_shared<CalculatorTile>(
-        session, Content{session.expression(), session.resultText(), session.error(), session.isRunning(), session.copyText()});
+    return std::make_shared<CalculatorTile>(session, Content{session.expression(), session.resultText(), session.error(),
+                                                             session.isRunning(), session.isBusy(), session.copyText()});
 }
 
 bool CalculatorTile::canCopy() const { return m_content.result != tileEmDash && !m_content.error; }
@@ -91,37 +96,43 @@ QRectF CalculatorTile::copyButtonRect(const QRectF& body, const DockWidgetView::
     return trailingActionButtonRect(body, face);
 }
 
+CalculatorTile::Lines CalculatorTile::lines(const QRectF& body, const DockWidgetView::Face& face)
+{
+    const DockWidgetMetrics m = DockWidgetView::metrics(face);
+    const QRectF button = copyButtonRect(body, face);
+    const QRectF text(body.left(), body.top(), button.left() - m.scaled(8) - body.left(), body.height());
+    const double expressionHeight = QFontMetricsF(tileExpressionFont(m)).height();
+    const double resultHeight = QFontMetricsF(tileResultFont(m)).height();
+    const double top = text.center().y() - (expressionHeight + m.scaled(2) + resultHeight) / 2;
+    const QRectF expression(text.left(), top, text.width(), expressionHeight);
+    return {expression, QRectF(text.left(), expression.bottom() + m.scaled(2), text.width(), resultHeight)};
+}
+
 void CalculatorTile::paintBody(QPainter& painter, const QRectF& body, const DockWidgetView::Face& face) const
 {
     const DockWidgetMetrics m = DockWidgetView::metrics(face);
     const QColor primary = DockWidgetView::primaryText(face.dark);
     const QColor secondary = DockWidgetView::secondaryText(face.dark);
-
-    const QRectF button = copyButtonRect(body, face);
-    const QRectF text(body.left(), body.top(), button.left() - m.scaled(8) - body.left(), body.height());
-    const QFont expressionFont = DockWidgetFont{11, QFont::Normal, DockFontDesign::standard, false}.font(m);
-    const QFont resultFont = DockWidgetFont{15, QFont::Medium, DockFontDesign::rounded, false}.font(m);
-    const double expressionHeight = QFontMetricsF(expressionFont).height();
-    const double resultHeight = QFontMetricsF(resultFont).height();
-    const double top = text.center().y() - (expressionHeight + m.scaled(2) + resultHeight) / 2;
+    const Lines rects = lines(body, face);
+    const QFont expressionFont = tileExpressionFont(m);
 
     painter.save();
-    painter.setFont(expressionFont);
-    painter.setPen(secondary);
-    const QRectF expressionRect(text.left(), top, text.width(), expressionHeight);
-    const QString expression = m_content.expression.isEmpty() ? tilePlaceholder() : m_content.expression;
-    painter.drawText(expressionRect, Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetricsF(expressionFont).elidedText(expression, Qt::ElideLeft, expressionRect.width()));
-    painter.setFont(resultFont);
+    if (!face.editingField) { // else the editor over it shows the expression
+        painter.setFont(expressionFont);
+        painter.setPen(secondary);
+        const QString expression = m_content.expression.isEmpty() ? tilePlaceholder() : m_content.expression;
+        painter.drawText(rects.expression, Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetricsF(expressionFont).elidedText(expression, Qt::ElideLeft, rects.expression.width()));
+    }
+    painter.setFont(tileResultFont(m));
     painter.setPen(primary);
-    const QRectF resultRect(text.left(), expressionRect.bottom() + m.scaled(2), text.width(), resultHeight);
-    painter.setClipRect(resultRect);
-    DockTabularDigits::draw(painter, resultRect, Qt::AlignLeft | Qt::AlignVCenter, m_content.result);
+    painter.setClipRect(rects.result);
+    DockTabularDigits::draw(painter, rects.result, Qt::AlignLeft | Qt::AlignVCenter, m_content.result);
     painter.setClipping(false);
 
     QColor tint = primary;
     tint.setAlphaF(canCopy() ? 0.8 : 0.3);
-    DockWidgetView::drawActionSymbol(painter, button, QStringLiteral("doc.on.doc"), face, tint);
+    DockWidgetView::drawActionSymbol(painter, copyButtonRect(body, face), QStringLiteral("doc.on.doc"), face, tint);
     painter.restore();
 }
 
@@ -129,7 +140,7 @@ void CalculatorTile::paintCompact(QPainter& painter, const QRectF& tile, const D
 {
     const DockWidgetMetrics m = DockWidgetView::metrics(face);
     painter.save();
-    painter.setFont(DockWidgetFont{15, QFont::Medium, DockFontDesign::rounded, false}.font(m));
+    painter.setFont(tileResultFont(m));
     painter.setPen(DockWidgetView::primaryText(face.dark));
     DockTabularDigits::draw(painter, tile, Qt::AlignCenter, m_content.result);
     painter.restore();
@@ -167,6 +178,37 @@ QString CalculatorTile::toolTipAt(const QRectF& body, const DockWidgetView::Face
         return *m_content.error;
     return m_content.running ? QCoreApplication::translate("Calculator", "Press Return to calculate in Calculator.")
                              : tilePlaceholder();
+}
+
+} // namespace morvick
+
+namespace morvick {
+
+std::optional<DockWidgetView::TextField> CalculatorTile::textField(
+    const QRectF& body, const DockWidgetView::Face& face) const
+{
+    DockWidgetView::TextField field;
+    field.rect = lines(body, face).expression;
+    field.font = tileExpressionFont(DockWidgetView::metrics(face));
+    field.text = m_content.expression;
+    field.placeholder = tilePlaceholder();
+    field.readOnly = m_content.busy;
+    QPointer<CalculatorSession> session = m_session;
+    // A text over the length limit is refused: the field keeps the session's.
+    field.edit = [session](const QString& text) {
+        if (session)
+            session->edit(text);
+    };
+    field.submit = [session] {
+        if (session)
+            session->evaluate();
+    };
+    return field;
+}
+
+QList<std::pair<QString, QRectF>> CalculatorTile::controlRects(const QRectF& body, const DockWidgetView::Face& face) const
+{
+    return {{QStringLiteral("field"), lines(body, face).expression}, {QStringLiteral("copy"), copyButtonRect(body, face)}};
 }
 
 } // namespace morvick

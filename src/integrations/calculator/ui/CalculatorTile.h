@@ -3,6 +3,7 @@
 #include "model/DockApplication.h"
 #include "widgets/framework/ui/DockWidgetView.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <memory>
 
@@ -41,6 +42,7 @@ public:
         QString result;
         std::optional<QString> error;
         bool running = false;
+        bool busy = false; // commands are on their way to the Calculator application
         // What Copy puts on the clipboard (the shown result when empty).
         QString copied = {};
         bool operator==(const Content&) const = default;
@@ -61,12 +63,21 @@ public:
     std::function<void()> controlAt(
         const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
     QString toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
+    std::optional<DockWidgetView::TextField> textField(const QRectF& body, const DockWidgetView::Face& face) const override;
+    QList<std::pair<QString, QRectF>> controlRects(const QRectF& body, const DockWidgetView::Face& face) const override;
 
     // Where the copy button stands in the body.
     static QRectF copyButtonRect(const QRectF& body, const DockWidgetView::Face& face);
 
 private:
-    CalculatorSession* m_session;
+    // The expression line and the result line below it.
+    struct Lines {
+        QRectF expression;
+        QRectF result;
+    };
+    static Lines lines(const QRectF& body, const DockWidgetView::Face& face);
+
+    QPointer<CalculatorSession> m_session;
     Content m_content;
 };
 

@@ -7,8 +7,14 @@
 #include "integrations/files/FileThumbnailService.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockCardButtons.h"
+#include "platform/Images.h"
+#include "widgets/framework/DockTileAnimations.h"
 #include "widgets/framework/ui/DockCardControls.h"
 
+#include <QAbstractButton>
+#include <QEasingCurve>
+#include <QFileInfo>
+#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -19,8 +25,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QVariantAnimation>
 
 namespace morvick {
 
@@ -55,56 +63,121 @@ void setButtonSymbol(QToolButton* button, const QString& symbol, double points, 
     button->setProperty("symbol", symbol);
 }
 
-// A thumbnail drawn into the preview's square.
-void showPreview(QLabel* label, const std::optional<QImage>& image)
+// A picture drawn into the preview's square.
+void showPreview(QLabel* label, const QImage& image)
 {
-    if (!label || !image)
+    if (!label || image.isNull())
         return;
     const qreal dpr = label->devicePixelRatioF();
-    QPixmap pixmap = QPixmap::fromImage(image->scaled(QSize(previewSide, previewSide) * dpr, Qt::KeepAspectRatio,
-                                                      Qt::SmoothTransformation));
+    QPixmap pixmap = QPixmap::fromImage(
+        image.scaled(QSize(previewSide, previewSide) * dpr, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     pixmap.setDevicePixelRatio(dpr);
     label->setPixmap(pixmap);
 }
 
-// One entry: the preview, its title and where it came from; a click pastes.
+// The card's own spring (response 0.22 s, damping 0.85) as an easing curve.
+constexpr int springMilliseconds = 400;
+QEasingCurve cardSpring()
+{
+    QEasingCurve curve;
+    curve.setCustomType([](qreal progress) {
+        return qreal(DockTileAnimations::spring(progress * springMilliseconds / 1000.0, 0.22, 0.85));
+    });
+    return curve;
+}
+
+// The row's main area: one button holding the preview and the texts, so the
+// keyboard (Space, Return) and assistive technology can choose the entry.
+class HistoryRowButton final : public QAbstractButton {
+public:
+    explicit HistoryRowButton(QWidget* parent) : QAbstractButton(parent)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+    }
+    QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
+    QSize minimumSizeHint() const override { return layout() ? layout()->minimumSize() : QSize(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(DockCardEnvironment::of(this).accent, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+            click();
+            return;
+        }
+        QAbstractButton::keyPressEvent(event);
+    }
+};
+
+// One entry: its preview, title and where it came from as one button that
+// pastes, then its pin and delete buttons. The fill brightens under the pointer.
 class HistoryRow final : public QWidget {
 public:
-    HistoryRow(const ClipboardItem& item, std::function<void()> choose, std::function<void()> togglePin,
-               std::function<void()> remove, QWidget* parent)
-        : QWidget(parent), m_choose(std::move(choose))
+    HistoryRow(const ClipboardItem& item, const ClipboardHistoryCard::Previews& previews, bool animates,
+               std::function<void()> choose, std::function<void()> togglePin, std::function<void()> remove,
+               QWidget* parent)
+        : QWidget(parent), m_item(item), m_animates(animates)
     {
         const DockCardEnvironment environment = DockCardEnvironment::of(parent);
         setAttribute(Qt::WA_Hover);
-        setCursor(Qt::PointingHandCursor);
-        setAccessibleName(item.title());
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(10, 10, 6, 10);
         layout->setSpacing(6);
-        auto* preview = new QLabel(this);
+
+        m_button = new HistoryRowButton(this);
+        m_button->setAccessibleName(item.title());
+        const QString subtitleText
+            = item.source ? *item.source
+                          : QLocale().toString(item.date.toLocalTime(), QLocale::ShortFormat);
+        m_button->setAccessibleDescription(subtitleText);
+        connect(m_button, &QAbstractButton::clicked, this, std::move(choose));
+        auto* content = new QHBoxLayout(m_button);
+        content->setContentsMargins(0, 0, 0, 0);
+        content->setSpacing(10);
+        auto* preview = new QLabel(m_button);
         preview->setAlignment(Qt::AlignCenter);
         QPointer<QLabel> previewLabel(preview);
+        auto showThumbnail = [previewLabel](std::optional<QImage> image) {
+            if (image)
+                showPreview(previewLabel, *image);
+        };
         if (item.image) {
+            // The photo symbol until the picture's own thumbnail comes, and
+            // for good when the bytes are no picture.
             preview->setFixedSize(previewSide, previewSide);
+            preview->setPixmap(dockCardSymbolPixmap(QStringLiteral("photo"), 24, environment.secondary(), this));
             preview->setProperty("preview", QStringLiteral("image"));
-            FileThumbnailService::shared().clipboardThumbnail(
-                item.id, *item.image, preview, [previewLabel](std::optional<QImage> image) { showPreview(previewLabel, image); });
+            previews.thumbnails.clipboardThumbnail(item.id, *item.image, preview, showThumbnail);
         } else if (item.files && !item.files->isEmpty()) {
+            // The file's type icon until (unless) a thumbnail of its content comes.
             preview->setFixedSize(previewSide, previewSide);
-            preview->setPixmap(dockCardSymbolPixmap(QStringLiteral("doc"), 30, environment.secondary(), this));
+            const QImage icon = previews.fileIcon ? previews.fileIcon(item.files->first()) : QImage();
+            if (!icon.isNull())
+                showPreview(preview, icon);
+            else
+                preview->setPixmap(dockCardSymbolPixmap(QStringLiteral("doc"), 30, environment.secondary(), this));
             preview->setProperty("preview", QStringLiteral("file"));
-            FileThumbnailService::shared().thumbnail(item.files->first(), preview,
-                                                     [previewLabel](std::optional<QImage> image) { showPreview(previewLabel, image); });
+            previews.thumbnails.thumbnail(item.files->first(), preview, showThumbnail);
         } else {
             preview->setFixedWidth(30);
             preview->setPixmap(dockCardSymbolPixmap(QStringLiteral("text.alignleft"), 14, environment.secondary(), this));
             preview->setProperty("preview", QStringLiteral("text"));
         }
-        layout->addWidget(preview);
+        content->addWidget(preview);
 
         auto* texts = new QVBoxLayout;
         texts->setSpacing(4);
-        auto* title = new QLabel(this);
+        auto* title = new QLabel(m_button);
         title->setTextFormat(Qt::PlainText);
         title->setFont(dockCardFont(12));
         // At most two lines of the title.
@@ -113,16 +186,19 @@ public:
         title->setWordWrap(true);
         title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
         texts->addWidget(title);
-        auto* subtitle = new QLabel(this);
+        auto* subtitle = new QLabel(m_button);
         subtitle->setTextFormat(Qt::PlainText);
         subtitle->setFont(dockCardFont(10));
         QPalette palette = subtitle->palette();
         palette.setColor(QPalette::WindowText, environment.secondary());
         subtitle->setPalette(palette);
-        subtitle->setText(item.source ? *item.source
-                                      : QLocale().toString(item.date.toLocalTime(), QLocale::ShortFormat));
+        subtitle->setText(subtitleText);
         texts->addWidget(subtitle);
-        layout->addLayout(texts, 1);
+        content->addLayout(texts, 1);
+        // The button takes every click on its area.
+        for (QWidget* child : m_button->findChildren<QWidget*>())
+            child->setAttribute(Qt::WA_TransparentForMouseEvents);
+        layout->addWidget(m_button, 1);
 
         auto* pin = iconButton(item.pinned ? QStringLiteral("pin.fill") : QStringLiteral("pin"), 11, 24,
                                item.pinned ? ClipboardDockIcon::gold() : environment.secondary(),
@@ -136,30 +212,117 @@ public:
         layout->addWidget(del);
     }
 
+    const ClipboardItem& item() const { return m_item; }
+    QAbstractButton* button() const { return m_button; }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(DockCardEnvironment::of(this).wash(underMouse() ? 0.07 : 0.04));
+        painter.setBrush(DockCardEnvironment::of(this).wash(0.04 + 0.03 * m_hover));
         painter.drawRoundedRect(QRectF(rect()), 10, 10);
     }
-    void mouseReleaseEvent(QMouseEvent* event) override
+    void enterEvent(QEnterEvent* event) override
     {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_choose();
+        hoverTo(1);
+        QWidget::enterEvent(event);
+    }
+    void leaveEvent(QEvent* event) override
+    {
+        hoverTo(0);
+        QWidget::leaveEvent(event);
     }
 
 private:
-    std::function<void()> m_choose;
+    // The fill eases out over 0.12 s to its new strength.
+    void hoverTo(double target)
+    {
+        if (!m_animates) {
+            m_hover = target;
+            update();
+            return;
+        }
+        if (!m_hoverAnimation) {
+            m_hoverAnimation = new QVariantAnimation(this);
+            m_hoverAnimation->setDuration(120);
+            m_hoverAnimation->setEasingCurve(QEasingCurve::OutCubic);
+            connect(m_hoverAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+                m_hover = value.toDouble();
+                update();
+            });
+        }
+        m_hoverAnimation->stop();
+        m_hoverAnimation->setStartValue(m_hover);
+        m_hoverAnimation->setEndValue(target);
+        m_hoverAnimation->start();
+    }
+
+    ClipboardItem m_item;
+    bool m_animates;
+    HistoryRowButton* m_button;
+    double m_hover = 0;
+    QVariantAnimation* m_hoverAnimation = nullptr;
 };
+
+// A widget growing from nothing to its natural height, or shrinking to
+// nothing and then `done`, on the card's spring.
+void springHeight(QWidget* widget, bool appearing, std::function<void()> done = {})
+{
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(widget);
+        widget->setGraphicsEffect(effect);
+    }
+    const int natural = std::max(widget->sizeHint().height(), widget->height());
+    auto* animation = new QVariantAnimation(widget);
+    animation->setDuration(springMilliseconds);
+    animation->setEasingCurve(cardSpring());
+    animation->setStartValue(appearing ? 0.0 : 1.0);
+    animation->setEndValue(appearing ? 1.0 : 0.0);
+    QPointer<QWidget> guarded(widget);
+    QPointer<QGraphicsOpacityEffect> fading(effect);
+    QObject::connect(animation, &QVariantAnimation::valueChanged, widget, [guarded, fading, natural](const QVariant& value) {
+        if (!guarded)
+            return;
+        guarded->setMaximumHeight(int(std::lround(natural * std::max(0.0, value.toDouble()))));
+        if (fading)
+            fading->setOpacity(std::clamp(value.toDouble(), 0.0, 1.0));
+    });
+    QObject::connect(animation, &QVariantAnimation::finished, widget, [guarded, appearing, done = std::move(done)] {
+        if (guarded && appearing) {
+            guarded->setMaximumHeight(QWIDGETSIZE_MAX);
+            guarded->setGraphicsEffect(nullptr);
+        }
+        if (done)
+            done();
+    });
+    widget->setMaximumHeight(appearing ? 0 : natural);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
 
 } // namespace
 
 ClipboardHistoryCard::ClipboardHistoryCard(Dependencies dependencies, QWidget* parent)
     : QWidget(parent), m_deps(std::move(dependencies))
+    , m_thumbnails(m_deps.thumbnails ? m_deps.thumbnails : &FileThumbnailService::shared())
 {
+    if (const Images* images = m_deps.images) {
+        // Each type's icon drawn once for the card.
+        auto drawn = std::make_shared<QHash<QString, QImage>>();
+        m_fileIcon = [images, drawn](const QUrl& file) {
+            const QString path = file.toLocalFile();
+            for (const QString& name : FileThumbnailService::typeIconNames(path, QFileInfo(path).isDir())) {
+                auto found = drawn->constFind(name);
+                if (found == drawn->cend())
+                    found = drawn->insert(name, images->themeIcon(name, QSize(previewSide, previewSide) * 2));
+                if (!found->isNull())
+                    return *found;
+            }
+            return QImage();
+        };
+    }
     setFixedWidth(cardWidth);
     setFocusPolicy(Qt::StrongFocus);
     const DockCardEnvironment environment = DockCardEnvironment::of(parent);
@@ -211,7 +374,26 @@ ClipboardHistoryCard::ClipboardHistoryCard(Dependencies dependencies, QWidget* p
         auto* top = new QHBoxLayout;
         top->setSpacing(10);
         auto* icon = new QLabel(m_confirmation);
-        icon->setPixmap(dockCardSymbolPixmap(QStringLiteral("trash.fill"), 13, QColor(0xff, 0x3b, 0x30), this));
+        const qreal dpr = devicePixelRatioF();
+        QPixmap badge(QSize(26, 26) * dpr);
+        badge.setDevicePixelRatio(dpr);
+        {
+            // The symbol on a circle of its red at 12 %.
+            const QColor red(0xff, 0x3b, 0x30);
+            badge.fill(Qt::transparent);
+            QPainter painter(&badge);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            QColor wash = red;
+            wash.setAlphaF(0.12f);
+            painter.setBrush(wash);
+            painter.drawEllipse(QRectF(0, 0, 26, 26));
+            const QPixmap symbol = dockCardSymbolPixmap(QStringLiteral("trash.fill"), 13, red, this);
+            const QSizeF size = QSizeF(symbol.size()) / symbol.devicePixelRatio();
+            painter.drawPixmap(QRectF(QPointF(13, 13) - QPointF(size.width(), size.height()) / 2, size), symbol,
+                               QRectF(symbol.rect()));
+        }
+        icon->setPixmap(badge);
         icon->setFixedSize(26, 26);
         icon->setAlignment(Qt::AlignCenter);
         top->addWidget(icon, 0, Qt::AlignTop);
@@ -267,7 +449,7 @@ ClipboardHistoryCard::ClipboardHistoryCard(Dependencies dependencies, QWidget* p
 
     // The list, or what stands in its place.
     m_listArea = new QStackedWidget(this);
-    auto* scroll = new QScrollArea(m_listArea);
+    auto* scroll = m_scroll = new QScrollArea(m_listArea);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -278,6 +460,11 @@ ClipboardHistoryCard::ClipboardHistoryCard(Dependencies dependencies, QWidget* p
     m_rowsLayout->setSpacing(6);
     m_rowsLayout->addStretch(1);
     scroll->setWidget(m_rows);
+    // A long history gets its next rows as the list nears its end.
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (m_made < m_shown.size() && value >= m_scroll->verticalScrollBar()->maximum() - listHeight / 2)
+            rebuildRows(true);
+    });
     m_listArea->addWidget(scroll);
     auto* empty = new QWidget(m_listArea);
     empty->setFixedHeight(emptyHeight);
@@ -332,7 +519,8 @@ void ClipboardHistoryCard::refresh()
 {
     const ClipboardHistoryService& history = m_deps.history;
     const bool paused = history.paused();
-    m_pausedBadge->setVisible(paused);
+    if (paused != m_pausedBadge->isVisibleTo(this))
+        showAnimated(m_pausedBadge, paused);
     const DockCardEnvironment environment = DockCardEnvironment::of(this);
     setButtonSymbol(m_pauseButton, paused ? QStringLiteral("play.fill") : QStringLiteral("pause.fill"), 12,
                     environment.primary(), paused ? tr("Resume capture") : tr("Pause capture"));
@@ -348,25 +536,72 @@ void ClipboardHistoryCard::refresh()
     rebuildRows();
 }
 
-void ClipboardHistoryCard::rebuildRows()
+void ClipboardHistoryCard::rebuildRows(bool more)
 {
     const QList<ClipboardItem> visible = visibleItems(m_deps.history.items(), m_query);
-    if (visible == m_shown && !m_shown.isEmpty())
+    if (!more && visible == m_shown && !m_rowsById.isEmpty())
         return;
+    const bool firstRows = m_rowsById.isEmpty();
     m_shown = visible;
-    while (m_rowsLayout->count() > 1) {
-        QLayoutItem* item = m_rowsLayout->takeAt(0);
-        delete item->widget();
-        delete item;
-    }
+    // Rows for what is in view and a batch beyond it; more as the list scrolls.
+    m_made = std::min(visible.size(), std::max<qsizetype>(more ? m_made + rowBatch : m_made, rowBatch));
+    const bool moving = animates() && isVisible() && !firstRows;
+
+    QHash<QUuid, QWidget*> previous = std::exchange(m_rowsById, {});
+    QList<QWidget*> ordered;
+    QList<QWidget*> added;
     QPointer<ClipboardHistoryCard> self(this);
-    for (const ClipboardItem& item : visible) {
-        auto* row = new HistoryRow(
-            item, [self, item] { if (self) self->chooseItem(item); },
-            [self, item] { if (self) self->m_deps.history.togglePin(item); },
-            [self, item] { if (self) self->m_deps.history.remove(item); }, m_rows);
-        m_rowsLayout->insertWidget(m_rowsLayout->count() - 1, row);
+    for (qsizetype i = 0; i < m_made; ++i) {
+        const ClipboardItem& item = visible[i];
+        auto* row = static_cast<HistoryRow*>(previous.take(item.id));
+        if (row && row->item() != item) {
+            m_rowsLayout->removeWidget(row);
+            row->hide();
+            row->deleteLater();
+            row = nullptr;
+        }
+        if (!row) {
+            row = new HistoryRow(
+                item, Previews{*m_thumbnails, m_fileIcon}, animates(),
+                [self, item] { if (self) self->chooseItem(item); },
+                [self, item] { if (self) self->m_deps.history.togglePin(item); },
+                [self, item] { if (self) self->m_deps.history.remove(item); }, m_rows);
+            added.append(row);
+        }
+        m_rowsById.insert(item.id, row);
+        ordered.append(row);
     }
+    // Rows whose entry went: collapsing in place while the others keep their
+    // order, else at once.
+    QList<QWidget*> current;
+    for (int i = 0; i < m_rowsLayout->count(); ++i)
+        if (QWidget* widget = m_rowsLayout->itemAt(i)->widget(); widget && widget->isEnabled())
+            current.append(widget);
+    for (QWidget* leaving : std::as_const(previous))
+        current.removeOne(leaving);
+    const bool inPlace = moving && added.isEmpty() && current == ordered;
+    for (QWidget* leaving : std::as_const(previous)) {
+        if (inPlace) {
+            leaving->setEnabled(false);
+            springHeight(leaving, false, [leaving] { leaving->deleteLater(); });
+        } else {
+            m_rowsLayout->removeWidget(leaving);
+            leaving->hide();
+            leaving->deleteLater();
+        }
+    }
+    if (!inPlace) {
+        for (QWidget* row : std::as_const(ordered))
+            m_rowsLayout->removeWidget(row);
+        for (qsizetype i = 0; i < ordered.size(); ++i)
+            m_rowsLayout->insertWidget(int(i), ordered[i]);
+        for (QWidget* row : std::as_const(added)) {
+            row->show();
+            if (moving)
+                springHeight(row, true);
+        }
+    }
+
     if (!visible.isEmpty()) {
         m_listArea->setCurrentIndex(0);
     } else {
@@ -386,9 +621,44 @@ QList<QWidget*> ClipboardHistoryCard::rows() const
 {
     QList<QWidget*> rows;
     for (int i = 0; i < m_rowsLayout->count(); ++i)
-        if (QWidget* widget = m_rowsLayout->itemAt(i)->widget())
+        if (QWidget* widget = m_rowsLayout->itemAt(i)->widget(); widget && widget->isEnabled() && !widget->isHidden())
             rows.append(widget);
     return rows;
+}
+
+QAbstractButton* ClipboardHistoryCard::chooseButton(QWidget* row)
+{
+    auto* historyRow = dynamic_cast<HistoryRow*>(row);
+    return historyRow ? historyRow->button() : nullptr;
+}
+
+bool ClipboardHistoryCard::animates() const
+{
+    const DockCardWindow* window = DockCardWindow::of(this);
+    return window && window->anchor() && window->anchor()->animationsAllowed();
+}
+
+void ClipboardHistoryCard::showAnimated(QWidget* widget, bool shown)
+{
+    if (!animates() || !isVisible()) {
+        widget->setGraphicsEffect(nullptr);
+        widget->setMaximumHeight(QWIDGETSIZE_MAX);
+        widget->setVisible(shown);
+        return;
+    }
+    if (shown) {
+        widget->show();
+        springHeight(widget, true);
+    } else {
+        QPointer<QWidget> guarded(widget);
+        springHeight(widget, false, [guarded] {
+            if (!guarded)
+                return;
+            guarded->hide();
+            guarded->setGraphicsEffect(nullptr);
+            guarded->setMaximumHeight(QWIDGETSIZE_MAX);
+        });
+    }
 }
 
 void ClipboardHistoryCard::chooseItem(const ClipboardItem& item)
@@ -439,7 +709,9 @@ void ClipboardHistoryCard::confirm()
 
 void ClipboardHistoryCard::updateConfirmation()
 {
-    m_confirmation->setVisible(m_confirming != Confirming::none);
+    // It fades and slides in from the top, and back out.
+    if ((m_confirming != Confirming::none) != m_confirmation->isVisibleTo(this))
+        showAnimated(m_confirmation, m_confirming != Confirming::none);
     if (m_confirming == Confirming::clear) {
         m_confirmationTitle->setText(tr("Clear unpinned history?"));
         m_confirmationText->setText(tr("Pinned items stay. This can't be undone."));
@@ -456,6 +728,7 @@ void ClipboardHistoryCard::hideEvent(QHideEvent* event)
 {
     // A confirmation never outlives the card.
     m_confirming = Confirming::none;
+    refresh();
     QWidget::hideEvent(event);
 }
 

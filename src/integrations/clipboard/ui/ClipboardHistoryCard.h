@@ -2,9 +2,13 @@
 
 #include "integrations/clipboard/ClipboardItem.h"
 
+#include <QHash>
+#include <QImage>
+#include <QUuid>
 #include <QWidget>
 #include <functional>
 
+class QAbstractButton;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -15,6 +19,8 @@ class QVBoxLayout;
 namespace morvick {
 
 class ClipboardHistoryService;
+class FileThumbnailService;
+class Images;
 class ClipboardPasteService;
 class DockCardSearchField;
 
@@ -33,7 +39,20 @@ public:
         std::function<bool()> copyOnlyHeld = {};
         // Closes the card (none: the card window it sits in).
         std::function<void()> dismiss = {};
+        // The icons of files' types, shown until a thumbnail comes (none: a symbol).
+        const Images* images = nullptr;
+        // Where thumbnails come from (none: the shared cache).
+        FileThumbnailService* thumbnails = nullptr;
     };
+
+    // Where the rows' pictures come from.
+    struct Previews {
+        FileThumbnailService& thumbnails;
+        // The icon of a file's type, or a folder's; null when none is known.
+        std::function<QImage(const QUrl&)> fileIcon;
+    };
+    // Rows are made as they come into view, this many at a time.
+    static constexpr int rowBatch = 12;
 
     explicit ClipboardHistoryCard(Dependencies dependencies, QWidget* parent = nullptr);
 
@@ -51,8 +70,10 @@ public:
     // The confirmation's own buttons.
     void keep();
     void confirm();
-    // The rows shown now, for tests.
+    // The rows made now, in order, for tests and assistive tools.
     QList<QWidget*> rows() const;
+    // The button of a row that chooses its entry.
+    static QAbstractButton* chooseButton(QWidget* row);
 
 protected:
     void hideEvent(QHideEvent* event) override;
@@ -61,9 +82,14 @@ protected:
 private:
     enum class Confirming { none, clear, reset };
     void refresh();
-    void rebuildRows();
+    // Makes the rows of what is listed now, keeping those whose entry did not
+    // change; `more` makes the next batch of a long list.
+    void rebuildRows(bool more = false);
     void updateConfirmation();
     void dismiss();
+    // Whether changes move: the dock's animations on and reduced motion off.
+    bool animates() const;
+    void showAnimated(QWidget* widget, bool shown);
 
     Dependencies m_deps;
     QString m_query;
@@ -84,7 +110,12 @@ private:
     QVBoxLayout* m_rowsLayout;
     QLabel* m_emptyTitle;
     QLabel* m_emptyText;
+    QScrollArea* m_scroll;
     QList<ClipboardItem> m_shown;
+    QHash<QUuid, QWidget*> m_rowsById;
+    qsizetype m_made = 0; // how many of the listed entries have rows
+    FileThumbnailService* m_thumbnails;
+    std::function<QImage(const QUrl&)> m_fileIcon;
 };
 
 } // namespace morvick

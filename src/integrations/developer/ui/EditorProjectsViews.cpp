@@ -150,7 +150,9 @@ void EditorProjectsTile::paintList(QPainter& painter, const QRectF& body, const 
         const QRectF row = rows[i];
         const double radius = m.scaled(tall ? 10 : 8);
         QColor fill = DeveloperTilePaint::primary(face.dark);
-        fill.setAlphaF(face.hoveredControl == rowControlName(project) ? 0.11 : 0.065);
+        // The row under the pointer lights up as the hover fades in and out.
+        const double lit = face.hoveredControl == rowControlName(project) ? face.controlHover : 0;
+        fill.setAlphaF(0.065 + (0.11 - 0.065) * lit);
         QPainterPath shape;
         shape.addRoundedRect(row, radius, radius);
         painter.fillPath(shape, fill);

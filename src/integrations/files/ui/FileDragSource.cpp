@@ -1,6 +1,11 @@
 #include "integrations/files/ui/FileDragSource.h"
 
+#include "integrations/files/FileThumbnailService.h"
+
 #include <QDrag>
+#include <QFileInfo>
+#include <QIcon>
+#include <QPainter>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -51,14 +56,36 @@ void FileDragSource::mouseMoveEvent(QMouseEvent* event)
     auto* data = new QMimeData;
     data->setUrls({url});
     drag->setMimeData(data);
-    if (!image.isNull()) {
-        const double side = std::min({imageLimit, double(width()), double(height())});
-        const QImage scaled = image.scaled(QSize(int(side), int(side)) * devicePixelRatioF(), Qt::KeepAspectRatio,
-                                           Qt::SmoothTransformation);
-        QPixmap pixmap = QPixmap::fromImage(scaled);
-        pixmap.setDevicePixelRatio(devicePixelRatioF());
+    // The thumbnail when there is one, else the type's icon: the drag never
+    // waits for a thumbnail.
+    const double side = std::min({imageLimit, double(width()), double(height())});
+    const qreal dpr = devicePixelRatioF();
+    QImage picture = image;
+    if (picture.isNull()) {
+        const QString path = url.toLocalFile();
+        for (const QString& name : FileThumbnailService::typeIconNames(path, QFileInfo(path).isDir())) {
+            if (QIcon::hasThemeIcon(name)) {
+                picture = QIcon::fromTheme(name).pixmap(QSize(int(side), int(side)), dpr).toImage();
+                break;
+            }
+        }
+    }
+    if (!picture.isNull() && side > 0) {
+        // A square of that side at the top centre of the item, where the
+        // picture stands, held where the pointer took it.
+        QImage square{QSize(int(side), int(side)) * dpr, QImage::Format_ARGB32_Premultiplied};
+        square.fill(Qt::transparent);
+        {
+            const QImage scaled = picture.scaled(square.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            QPainter painter(&square);
+            painter.drawImage(QPoint((square.width() - scaled.width()) / 2, (square.height() - scaled.height()) / 2),
+                              scaled);
+        }
+        QPixmap pixmap = QPixmap::fromImage(square);
+        pixmap.setDevicePixelRatio(dpr);
         drag->setPixmap(pixmap);
-        drag->setHotSpot(QPoint(int(side / 2), int(side / 2)));
+        const QPointF frame(width() / 2.0 - side / 2, 0);
+        drag->setHotSpot((m_origin - frame).toPoint());
     }
     QPointer<FileDragSource> self(this);
     if (draggingChanged)

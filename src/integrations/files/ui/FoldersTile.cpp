@@ -2,6 +2,8 @@
 
 #include "dock/model/DockStore.h"
 #include "integrations/files/FinderFolders.h"
+#include "platform/Images.h"
+#include "widgets/framework/DockWidgetFonts.h"
 #include "widgets/framework/ui/DockCardControls.h"
 
 #include <QCoreApplication>
@@ -9,20 +11,23 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QHash>
 #include <QPointer>
 
 namespace morvick {
 
 namespace {
 
-QColor textColour(const DockWidgetView::Face& face, double alpha = 1.0)
-{
-    QColor colour = face.dark ? QColor(Qt::white) : QColor(Qt::black);
-    colour.setAlphaF(float(alpha * (face.dark ? 0.92 : 0.85)));
-    return colour;
-}
+QImage folderSymbol(int pixels, const QColor& colour) { return dockCardSymbol(QStringLiteral("folder.fill"), pixels, colour); }
 
-QImage folderIcon(int pixels, const QColor& colour) { return dockCardSymbol(QStringLiteral("folder.fill"), pixels, colour); }
+QColor accentOf(const DockWidgetView::Face& face) { return face.accent.isValid() ? face.accent : QColor(0x4a, 0x90, 0xe2); }
+
+// The process-wide table behind FoldersTile::entry.
+QHash<QString, FoldersTile::Entry>& folderEntries()
+{
+    static QHash<QString, FoldersTile::Entry> entries;
+    return entries;
+}
 
 } // namespace
 
@@ -38,11 +43,36 @@ QString FoldersTile::displayName(const QUrl& folder)
     return name.isEmpty() ? path : name;
 }
 
+FoldersTile::Entry FoldersTile::entry(const QUrl& folder, const Images& images, const QString& home)
+{
+    const QString path = QDir::cleanPath(folder.toLocalFile());
+    QHash<QString, Entry>& entries = folderEntries();
+    if (const auto found = entries.constFind(path); found != entries.cend())
+        return *found;
+    // A folder renamed or given a new icon shows it once the table is emptied.
+    if (entries.size() >= entryCacheLimit)
+        entries.clear();
+    Entry made;
+    made.name = displayName(folder);
+    for (const QString& name : folderIconNames(path, home, userConfigFolder(home))) {
+        made.icon = images.themeIcon(name, QSize(entryIconPixels, entryIconPixels));
+        if (!made.icon.isNull())
+            break;
+    }
+    entries.insert(path, made);
+    return made;
+}
+
+int FoldersTile::entryCacheSize() { return int(folderEntries().size()); }
+
 std::shared_ptr<const DockWidgetView::LiveBody> FoldersTile::make(DockStore& store, const DockApplication& application)
 {
     QList<Folder> folders;
-    for (const QUrl& url : store.finderFolders(application))
-        folders.append({url, displayName(url)});
+    const QString home = store.homeFolder();
+    for (const QUrl& url : store.finderFolders(application)) {
+        Entry shown = entry(url, store.images(), home);
+        folders.append({url, std::move(shown.name), std::move(shown.icon)});
+    }
     QPointer<DockStore> weak(&store);
     return std::make_shared<FoldersTile>(std::move(folders), [weak](const QUrl& url) {
         if (weak)
@@ -56,14 +86,16 @@ bool FoldersTile::sameAs(const LiveBody& other) const
     return tile && tile->m_folders == m_folders;
 }
 
-QList<QRectF> FoldersTile::columns(const QRectF& body) const
+QList<QRectF> FoldersTile::columns(const QRectF& body, const DockWidgetView::Face& face) const
 {
     QList<QRectF> columns;
     if (m_folders.isEmpty())
         return columns;
-    const double width = body.width() / double(m_folders.size());
+    const double spacing = DockWidgetView::metrics(face).scaled(6);
+    const double count = double(m_folders.size());
+    const double width = std::max(0.0, (body.width() - spacing * (count - 1)) / count);
     for (qsizetype i = 0; i < m_folders.size(); ++i)
-        columns.append(QRectF(body.left() + width * double(i), body.top(), width, body.height()));
+        columns.append(QRectF(body.left() + (width + spacing) * double(i), body.top(), width, body.height()));
     return columns;
 }
 
@@ -71,25 +103,40 @@ void FoldersTile::paintBody(QPainter& painter, const QRectF& body, const DockWid
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QList<QRectF> cells = columns(body);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const DockWidgetMetrics m = DockWidgetView::metrics(face);
     const double dpr = std::max(1.0, face.displayScale);
-    QFont font = painter.font();
-    font.setPixelSize(std::max(9, int(std::lround(body.height() * 0.16))));
-    painter.setFont(font);
-    const QFontMetricsF metrics(font);
+    const QFont font = DockWidgetFont{8, QFont::Medium}.font(m);
+    const double textHeight = QFontMetricsF(font).height();
+    const double gap = m.scaled(3);
+    const QList<QRectF> cells = columns(body, face);
     for (qsizetype i = 0; i < cells.size(); ++i) {
-        const QRectF cell = cells[i].adjusted(2, 2, -2, -2);
-        const double side = std::min(cell.width(), cell.height() - metrics.height() - 2) * 0.9;
+        const QRectF& cell = cells[i];
+        const Folder& folder = m_folders[i];
+        const double side = std::min({m.scaled(34), cell.width(), cell.height() - textHeight - gap});
+        const double top = cell.center().y() - (side + gap + textHeight) / 2;
         if (side > 2) {
-            const QRectF icon(cell.center().x() - side / 2, cell.top() + (cell.height() - side - metrics.height()) / 2,
-                              side, side);
-            QImage image = folderIcon(int(std::lround(side * dpr)), face.accent.isValid() ? face.accent : QColor(0x4a, 0x90, 0xe2));
-            image.setDevicePixelRatio(dpr);
-            painter.drawImage(icon, image);
+            const QRectF square(cell.center().x() - side / 2, top, side, side);
+            if (!folder.icon.isNull()) {
+                const QSizeF fitted = QSizeF(folder.icon.size()).scaled(square.size(), Qt::KeepAspectRatio);
+                painter.drawImage(QRectF(square.center() - QPointF(fitted.width(), fitted.height()) / 2, fitted),
+                                  folder.icon);
+            } else {
+                QImage image = folderSymbol(int(std::lround(side * dpr)), accentOf(face));
+                image.setDevicePixelRatio(dpr);
+                painter.drawImage(square, image);
+            }
         }
-        painter.setPen(textColour(face));
-        const QRectF label(cell.left(), cell.bottom() - metrics.height(), cell.width(), metrics.height());
-        painter.drawText(label, Qt::AlignCenter, metrics.elidedText(m_folders[i].name, Qt::ElideMiddle, label.width()));
+        // One line, shrinking to 0.85 of its size before it is cut.
+        const QRectF label(cell.left(), top + side + gap, cell.width(), textHeight);
+        QFont shown = font;
+        const double natural = QFontMetricsF(font).horizontalAdvance(folder.name);
+        if (natural > label.width() && natural > 0)
+            shown.setPointSizeF(font.pointSizeF() * std::max(0.85, label.width() / natural));
+        painter.setFont(shown);
+        painter.setPen(DockWidgetView::secondaryText(face.dark));
+        painter.drawText(label, Qt::AlignCenter,
+                         QFontMetricsF(shown).elidedText(folder.name, Qt::ElideRight, label.width()));
     }
     painter.restore();
 }
@@ -100,7 +147,7 @@ void FoldersTile::paintCompact(QPainter& painter, const QRectF& tile, const Dock
     const double dpr = std::max(1.0, face.displayScale);
     const double side = std::min(tile.width(), tile.height()) * 0.55;
     const QRectF icon(tile.center().x() - side / 2, tile.center().y() - side / 2, side, side);
-    QImage image = folderIcon(int(std::lround(side * dpr)), face.accent.isValid() ? face.accent : QColor(0x4a, 0x90, 0xe2));
+    QImage image = folderSymbol(int(std::lround(side * dpr)), accentOf(face));
     image.setDevicePixelRatio(dpr);
     painter.drawImage(icon, image);
     painter.restore();
@@ -130,9 +177,10 @@ QList<DockWidgetView::LiveBody::Action> FoldersTile::actions() const
     return actions;
 }
 
-std::function<void()> FoldersTile::controlAt(const QRectF& body, const DockWidgetView::Face&, const QPointF& point) const
+std::function<void()> FoldersTile::controlAt(const QRectF& body, const DockWidgetView::Face& face,
+                                             const QPointF& point) const
 {
-    const QList<QRectF> cells = columns(body);
+    const QList<QRectF> cells = columns(body, face);
     for (qsizetype i = 0; i < cells.size(); ++i) {
         if (cells[i].contains(point)) {
             auto open = m_open;
@@ -145,12 +193,12 @@ std::function<void()> FoldersTile::controlAt(const QRectF& body, const DockWidge
     return {};
 }
 
-QString FoldersTile::toolTipAt(const QRectF& body, const DockWidgetView::Face&, const QPointF& point) const
+QString FoldersTile::toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const
 {
-    const QList<QRectF> cells = columns(body);
+    const QList<QRectF> cells = columns(body, face);
     for (qsizetype i = 0; i < cells.size(); ++i)
         if (cells[i].contains(point))
-            return QDir::toNativeSeparators(m_folders[i].url.toLocalFile());
+            return m_folders[i].name;
     return {};
 }
 

@@ -50,7 +50,8 @@ bool JWLibraryTile::Content::operator==(const Content& other) const
 {
     return shows == other.shows && passage == other.passage && reference == other.reference && read == other.read
         && audioPlaying == other.audioPlaying && videoTitle == other.videoTitle
-        && cover.cacheKey() == other.cover.cacheKey() && clock == other.clock && playing == other.playing;
+        && cover.cacheKey() == other.cover.cacheKey() && clock == other.clock && playing == other.playing
+        && progressStyle == other.progressStyle && coverTint == other.coverTint;
 }
 
 JWLibraryTile::JWLibraryTile(Content content, Transport transport)
@@ -104,7 +105,11 @@ std::shared_ptr<const DockWidgetView::LiveBody> JWLibraryTile::make(DockStore& s
     JWLibraryService& service = store.jwLibrary();
     JWMusicVideoService* videos = &service.musicVideos();
     QPointer<JWMusicVideoService> guard(videos);
-    return std::make_shared<JWLibraryTile>(content(service, store.now().toLocalTime().date()), [guard](int index) {
+    Content shown = content(service, store.now().toLocalTime().date());
+    shown.progressStyle = store.preferences().musicProgressStyle;
+    if (shown.progressStyle != MusicProgressStyle::none)
+        shown.coverTint = PlaybackProgress::cachedTintColor(shown.cover);
+    return std::make_shared<JWLibraryTile>(std::move(shown), [guard](int index) {
         if (!guard)
             return;
         if (index == 0)
@@ -264,11 +269,33 @@ void JWLibraryTile::paintVideo(QPainter& painter, const QRectF& body, const Dock
 
 void JWLibraryTile::paintBackground(QPainter& painter, const QRectF& frame, const DockWidgetView::Face& face) const
 {
-    if (m_content.shows != Shows::video || !m_content.clock || face.inCard)
+    if (m_content.shows != Shows::video || m_content.progressStyle == MusicProgressStyle::none || face.inCard)
         return;
+    std::optional<PlaybackProgress::Glide> glide;
+    if (face.transition) {
+        if (const auto* earlier = dynamic_cast<const JWLibraryTile*>(face.transition->liveFrom.get());
+            earlier && earlier->m_content.shows == Shows::video)
+            glide = PlaybackProgress::Glide{earlier->m_content.clock, face.transition->timeFrom, face.transition->elapsed};
+    }
     const QDateTime at = face.time.isValid() ? face.time : QDateTime::currentDateTime();
-    const QColor tint = PlaybackProgress::artworkTintColor(m_content.cover).value_or(face.accent);
-    PlaybackProgress::paint(painter, frame, m_content.clock->fraction(at), tint, DockWidgetView::cornerRadius(face));
+    PlaybackProgress::paint(painter, frame, PlaybackProgress::shownFraction(m_content.clock, at, glide, frame.width()),
+                            progressTint(face.accent),
+                            PlaybackProgress::cornerRadius(DockWidgetView::cornerRadius(face), frame.height(),
+                                                           face.iconSize));
+}
+
+QColor JWLibraryTile::progressTint(const QColor& accent) const
+{
+    return PlaybackProgress::styleTint(m_content.progressStyle, m_content.coverTint, accent);
+}
+
+std::optional<double> JWLibraryTile::transitionFrom(const LiveBody& earlier) const
+{
+    const auto* tile = dynamic_cast<const JWLibraryTile*>(&earlier);
+    if (!tile || tile->m_content.shows != Shows::video || m_content.shows != Shows::video
+        || m_content.progressStyle == MusicProgressStyle::none)
+        return std::nullopt;
+    return PlaybackProgress::glideSeconds(tile->m_content.clock, m_content.clock);
 }
 
 QString JWLibraryTile::dayAndMonth(const QDate& date, const QLocale& locale)

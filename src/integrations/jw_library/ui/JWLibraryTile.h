@@ -1,6 +1,7 @@
 #pragma once
 
 #include "integrations/media/PlaybackClock.h"
+#include "model/DockPreferences.h"
 #include "widgets/framework/ui/DockWidgetView.h"
 
 #include <QDate>
@@ -36,6 +37,9 @@ public:
         QImage cover;
         std::optional<PlaybackClock> clock;
         bool playing = false;
+        // How the played part shows behind a video, and the cover's tint.
+        MusicProgressStyle progressStyle = MusicProgressStyle::artwork;
+        std::optional<QColor> coverTint;
         bool operator==(const Content& other) const;
     };
     // The transport of the music-video face: 0 previous, 1 play or pause, 2 next.
@@ -67,6 +71,10 @@ public:
     // A playing video's time moves each second; otherwise read again each
     // minute, so a new day's check mark and date show.
     std::optional<double> timelineInterval() const override;
+    // The played edge glides on with each second and each new clock.
+    std::optional<double> transitionFrom(const LiveBody& earlier) const override;
+    // The tint of the played part.
+    QColor progressTint(const QColor& accent) const;
     QString accessibilityValue() const override;
     QList<Action> actions() const override;
     std::function<void()> controlAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;

@@ -31,23 +31,6 @@ const std::array<const char*, 3> buttonTitles{QT_TRANSLATE_NOOP("MusicTile", "Pr
 const char* const connectTitle = QT_TRANSLATE_NOOP("MusicTile", "Connect Player");
 const char* const openTitle = QT_TRANSLATE_NOOP("MusicTile", "Open App");
 
-// The tint of each artwork is worked out once: faces are built again on
-// every change of the service.
-std::optional<QColor> cachedTint(const QImage& artwork)
-{
-    static QHash<qint64, std::optional<QColor>> tints;
-    if (artwork.isNull())
-        return std::nullopt;
-    const auto found = tints.constFind(artwork.cacheKey());
-    if (found != tints.constEnd())
-        return *found;
-    if (tints.size() > 16)
-        tints.clear();
-    const std::optional<QColor> tint = PlaybackProgress::artworkTintColor(artwork);
-    tints.insert(artwork.cacheKey(), tint);
-    return tint;
-}
-
 void drawLine(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const QColor& colour)
 {
     if (rect.isEmpty())
@@ -97,7 +80,7 @@ MusicTileContent MusicTileContent::read(const MediaPlaybackService& media, const
     content.progressStyle = style;
     if (style != MusicProgressStyle::none) {
         content.clock = media.clock(id);
-        content.artworkTint = cachedTint(content.artwork);
+        content.artworkTint = PlaybackProgress::cachedTintColor(content.artwork);
     }
     return content;
 }
@@ -170,22 +153,24 @@ bool MusicTile::sameAs(const LiveBody& other) const
 
 QColor MusicTile::progressTint(const QColor& accent) const
 {
-    switch (m_content.progressStyle) {
-    case MusicProgressStyle::artwork: return m_content.artworkTint.value_or(QColor(Qt::white));
-    case MusicProgressStyle::accent: return accent;
-    case MusicProgressStyle::white:
-    case MusicProgressStyle::none: break;
-    }
-    return QColor(Qt::white);
+    return PlaybackProgress::styleTint(m_content.progressStyle, m_content.artworkTint, accent);
 }
 
 void MusicTile::paintBackground(QPainter& painter, const QRectF& frame, const DockWidgetView::Face& face) const
 {
-    if (m_content.progressStyle == MusicProgressStyle::none || !m_content.clock || face.inCard)
+    if (m_content.progressStyle == MusicProgressStyle::none || face.inCard)
         return;
+    std::optional<PlaybackProgress::Glide> glide;
+    if (face.transition) {
+        if (const auto* earlier = dynamic_cast<const MusicTile*>(face.transition->liveFrom.get()))
+            glide = PlaybackProgress::Glide{earlier->m_content.clock, face.transition->timeFrom, face.transition->elapsed};
+    }
     const QDateTime at = face.time.isValid() ? face.time : QDateTime::currentDateTime();
-    PlaybackProgress::paint(painter, frame, m_content.clock->fraction(at), progressTint(face.accent),
-                            DockWidgetView::cornerRadius(face));
+    // A tile shorter than its layout height rounds its corners less.
+    PlaybackProgress::paint(painter, frame, PlaybackProgress::shownFraction(m_content.clock, at, glide, frame.width()),
+                            progressTint(face.accent),
+                            PlaybackProgress::cornerRadius(DockWidgetView::cornerRadius(face), frame.height(),
+                                                           face.iconSize));
 }
 
 void MusicTile::paintBody(QPainter& painter, const QRectF& body, const DockWidgetView::Face& face) const
@@ -197,7 +182,8 @@ void MusicTile::paintBody(QPainter& painter, const QRectF& body, const DockWidge
     double angle = 0;
     if (face.transition && !face.transition->appearing) {
         if (const auto* earlier = dynamic_cast<const MusicTile*>(face.transition->liveFrom.get());
-            earlier && earlier->m_content.artwork.cacheKey() != m_content.artwork.cacheKey()) {
+            earlier && !earlier->m_content.artwork.isNull()
+            && earlier->m_content.artwork.cacheKey() != m_content.artwork.cacheKey()) {
             const PlayerArtwork::Turn turn = PlayerArtwork::turn(face.transition->elapsed);
             angle = turn.angle;
             if (!turn.showsNew)
@@ -301,6 +287,16 @@ std::function<void()> MusicTile::controlAt(const QRectF& body, const DockWidgetV
     return {};
 }
 
+QList<std::pair<QString, QRectF>> MusicTile::controlRects(const QRectF& body, const DockWidgetView::Face& face) const
+{
+    const Layout parts = layout(body, face);
+    if (!m_content.connected)
+        return {{QStringLiteral("connect"), parts.connect}};
+    return {{QStringLiteral("previousTrack"), parts.buttons[0]},
+            {QStringLiteral("playPause"), parts.buttons[1]},
+            {QStringLiteral("nextTrack"), parts.buttons[2]}};
+}
+
 QString MusicTile::toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const
 {
     const Layout parts = layout(body, face);
@@ -314,19 +310,34 @@ QString MusicTile::toolTipAt(const QRectF& body, const DockWidgetView::Face& fac
 
 std::optional<double> MusicTile::timelineInterval() const
 {
+    // Until the tile is laid out: a resting music tile is about 230 points
+    // wide on a 2× display.
+    return timelineIntervalFor(230, 2);
+}
+
+std::optional<double> MusicTile::timelineIntervalFor(double width, double backingScale) const
+{
     if (!m_content.clock || !m_content.clock->playing || m_content.progressStyle == MusicProgressStyle::none)
         return std::nullopt;
-    // A resting music tile is about 230 points wide on a 2× display.
-    return PlaybackProgress::tickInterval(m_content.clock->duration, 230, 2);
+    if (!(width > 0))
+        return timelineInterval();
+    return PlaybackProgress::tickInterval(m_content.clock->duration, width, backingScale);
 }
 
 std::optional<double> MusicTile::transitionFrom(const LiveBody& earlier) const
 {
     const auto* tile = dynamic_cast<const MusicTile*>(&earlier);
-    // The first picture shows at once; a later one turns the square over.
-    if (!tile || tile->m_content.artwork.isNull() || tile->m_content.artwork.cacheKey() == m_content.artwork.cacheKey())
+    if (!tile)
         return std::nullopt;
-    return PlayerArtwork::turnSeconds;
+    std::optional<double> seconds;
+    // The first picture shows at once; a later one turns the square over.
+    if (!tile->m_content.artwork.isNull() && tile->m_content.artwork.cacheKey() != m_content.artwork.cacheKey())
+        seconds = PlayerArtwork::turnSeconds;
+    if (m_content.progressStyle != MusicProgressStyle::none) {
+        if (const std::optional<double> glide = PlaybackProgress::glideSeconds(tile->m_content.clock, m_content.clock))
+            seconds = std::max(seconds.value_or(0.0), *glide);
+    }
+    return seconds;
 }
 
 } // namespace morvick

@@ -78,10 +78,12 @@ public:
                             const QPointF& point) const override;
     std::function<void()> controlAt(const QRectF& body, const DockWidgetView::Face& face,
                                     const QPointF& point) const override;
+    QList<std::pair<QString, QRectF>> controlRects(const QRectF& body, const DockWidgetView::Face& face) const override;
     QString toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
     // While a track plays the fill moves on about one device pixel at a time.
     std::optional<double> timelineInterval() const override;
-    // A new picture turns the artwork over.
+    std::optional<double> timelineIntervalFor(double width, double backingScale) const override;
+    // A new picture turns the artwork over; the played edge glides on.
     std::optional<double> transitionFrom(const LiveBody& earlier) const override;
 
     // The tint of the progress fill.

@@ -1,5 +1,7 @@
 #include "integrations/media/ui/PlaybackProgress.h"
 
+#include <QEasingCurve>
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -79,6 +81,32 @@ std::optional<QColor> artworkTintColor(const QImage& image)
                             float(std::clamp(double(winner->colour.valueF()), 0.72, 0.92)));
 }
 
+std::optional<QColor> cachedTintColor(const QImage& image)
+{
+    static QHash<qint64, std::optional<QColor>> tints;
+    if (image.isNull())
+        return std::nullopt;
+    const auto found = tints.constFind(image.cacheKey());
+    if (found != tints.constEnd())
+        return *found;
+    if (tints.size() > 16)
+        tints.clear();
+    const std::optional<QColor> tint = artworkTintColor(image);
+    tints.insert(image.cacheKey(), tint);
+    return tint;
+}
+
+QColor styleTint(MusicProgressStyle style, const std::optional<QColor>& artworkTint, const QColor& accent)
+{
+    switch (style) {
+    case MusicProgressStyle::artwork: return artworkTint.value_or(QColor(Qt::white));
+    case MusicProgressStyle::accent: return accent;
+    case MusicProgressStyle::white:
+    case MusicProgressStyle::none: break;
+    }
+    return QColor(Qt::white);
+}
+
 std::optional<double> tickInterval(double duration, double widthPoints, double backingScale)
 {
     if (!std::isfinite(duration) || duration <= 0 || !std::isfinite(widthPoints) || widthPoints <= 0)
@@ -92,6 +120,37 @@ double cornerRadius(double radius, double height, double layoutHeight)
     if (layoutHeight > 0 && height > 0)
         return radius * std::min(1.0, height / layoutHeight);
     return radius;
+}
+
+std::optional<double> glideSeconds(const std::optional<PlaybackClock>& earlier,
+                                   const std::optional<PlaybackClock>& clock)
+{
+    if (earlier != clock)
+        return readGlideSeconds;
+    if (clock && clock->playing && clock->duration > 0)
+        return tickGlideSeconds;
+    return std::nullopt;
+}
+
+double shownFraction(const std::optional<PlaybackClock>& clock, const QDateTime& at, const std::optional<Glide>& glide,
+                     double width)
+{
+    const double to = clock ? clock->fraction(at) : 0;
+    if (!glide)
+        return to;
+    const std::optional<double> seconds = glideSeconds(glide->earlier, clock);
+    if (!seconds)
+        return to;
+    const double from = glide->earlier ? glide->earlier->fraction(glide->earlierAt.isValid() ? glide->earlierAt : at) : 0;
+    if (!std::isfinite(width) || std::abs(to - from) * width < 0.5)
+        return to;
+    static const QEasingCurve easing = [] {
+        QEasingCurve curve(QEasingCurve::BezierSpline);
+        curve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
+        return curve;
+    }();
+    const double t = std::clamp(glide->elapsed / *seconds, 0.0, 1.0);
+    return from + (to - from) * easing.valueForProgress(t);
 }
 
 void paint(QPainter& painter, const QRectF& frame, double fraction, const QColor& tint, double radius)

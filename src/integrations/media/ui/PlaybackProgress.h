@@ -1,6 +1,7 @@
 #pragma once
 
 #include "integrations/media/PlaybackClock.h"
+#include "model/DockPreferences.h"
 
 #include <QColor>
 #include <QImage>
@@ -21,6 +22,14 @@ namespace PlaybackProgress {
 // transparent or too scattered picture.
 std::optional<QColor> artworkTintColor(const QImage& image);
 
+// The same, worked out once per picture: faces are built again on every
+// change of their service. Main thread.
+std::optional<QColor> cachedTintColor(const QImage& image);
+
+// The fill's colour in `style`: the artwork's tint (white until there is
+// one), the dock accent, or white.
+QColor styleTint(MusicProgressStyle style, const std::optional<QColor>& artworkTint, const QColor& accent);
+
 // How often the fill moves on: one device pixel of progress, but never more
 // often than every 2 s nor less often than every 5 s. None while nothing
 // moves (no duration, no width).
@@ -28,6 +37,27 @@ std::optional<double> tickInterval(double duration, double widthPoints, double b
 
 // The corner radius of a tile shorter than its layout height shrinks with it.
 double cornerRadius(double radius, double height, double layoutHeight);
+
+// Between ticks the played edge rests; each tick glides it on for 0.8 s and
+// a new read of the player (a new clock) for 0.45 s, easing in and out.
+inline constexpr double tickGlideSeconds = 0.8;
+inline constexpr double readGlideSeconds = 0.45;
+// How long the edge glides from the content that showed `earlier` to the one
+// showing `clock`; none when it does not move.
+std::optional<double> glideSeconds(const std::optional<PlaybackClock>& earlier,
+                                   const std::optional<PlaybackClock>& clock);
+
+// The share a fill `width` points wide shows at the timeline entry `at`:
+// the clock's, or while a glide plays (`earlier` the clock shown before at
+// `earlierAt`, `elapsed` seconds into it) a point on the way there. A move
+// of less than half a point is not animated.
+struct Glide {
+    std::optional<PlaybackClock> earlier;
+    QDateTime earlierAt;
+    double elapsed = 0;
+};
+double shownFraction(const std::optional<PlaybackClock>& clock, const QDateTime& at,
+                     const std::optional<Glide>& glide, double width);
 
 // Draws the fill for `fraction` (0…1) of `frame`.
 void paint(QPainter& painter, const QRectF& frame, double fraction, const QColor& tint, double radius);

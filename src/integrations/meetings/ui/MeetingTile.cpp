@@ -71,6 +71,7 @@ QFont joinFont(const DockWidgetMetrics& m) { return DockWidgetFont{9.5, QFont::D
 
 MeetingTileState::MeetingTileState(DockStore& store, DockInteractionState* interaction)
     : m_store(&store)
+    , m_interaction(interaction)
     , m_service(&store.meetings())
     , m_watch(std::make_unique<QObject>())
 {
@@ -106,6 +107,8 @@ void MeetingTileState::follow(const DockApplication& application)
     if (m_service && m_service->failures().contains(m_key))
         m_failure = m_service->failures().value(m_key);
 }
+
+bool MeetingTileState::reduceMotion() const { return m_interaction && m_interaction->reduceMotion(); }
 
 void MeetingTileState::noteClick()
 {
@@ -192,13 +195,15 @@ std::shared_ptr<const DockWidgetView::LiveBody> MeetingTile::make(
                                                                                     : std::optional(*found);
     Content content = MeetingTile::content(
         call, key, store.calendar().events(), store.notificationBadges().badgeLabel(application), store.now());
-    content.motion = store.preferences().animationsEnabled;
+    // With reduced motion the ring stands still: no face is made for it 30 times a second.
+    const auto tileState = std::dynamic_pointer_cast<MeetingTileState>(state);
+    content.motion = store.preferences().animationsEnabled && !(tileState && tileState->reduceMotion());
     if (content.call && content.call->pending && content.motion)
         content.ringTurn = ringTurnAt(store.now());
     CalendarTileJoinFeedback& feedback = CalendarTileJoinFeedback::of(store);
     if (content.meeting && content.meeting->join)
         content.joinOutcome = feedback.outcome(*content.meeting->join);
-    if (auto tileState = std::dynamic_pointer_cast<MeetingTileState>(state))
+    if (tileState)
         tileState->follow(application);
     QPointer<DockStore> weak(&store);
     std::weak_ptr<DockWidgetView::LiveState> kept = state;

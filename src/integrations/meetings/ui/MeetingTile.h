@@ -32,12 +32,15 @@ public:
     void follow(const DockApplication& application);
     void noteClick();
     const std::optional<QDateTime>& lastClick() const { return m_lastClick; }
+    // The system asks for less motion (as the dock the tile stands in knows).
+    bool reduceMotion() const;
 
 private:
     void failuresChanged();
 
     QUuid m_token = QUuid::createUuid();
     QPointer<DockStore> m_store;
+    QPointer<DockInteractionState> m_interaction;
     QPointer<MeetingService> m_service;
     std::unique_ptr<QObject> m_watch;
     std::optional<QString> m_applicationID;

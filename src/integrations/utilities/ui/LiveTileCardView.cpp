@@ -43,6 +43,13 @@ QRectF LiveTileCardView::tileRect() const
 
 QRectF LiveTileCardView::bodyRect() const { return DockWidgetView::bodyRect(tileRect(), shownFace()); }
 
+QList<std::pair<QString, QRectF>> LiveTileCardView::controlRects() const
+{
+    const DockWidgetView::Face face = shownFace();
+    return face.live ? face.live->controlRects(DockWidgetView::bodyRect(tileRect(), face), face)
+                     : QList<std::pair<QString, QRectF>>{};
+}
+
 void LiveTileCardView::refresh()
 {
     m_face.live = m_build ? m_build() : nullptr;

@@ -32,6 +32,8 @@ public:
     // Where the tile is drawn, and its body, in the view's coordinates.
     QRectF tileRect() const;
     QRectF bodyRect() const;
+    // The face's named controls, where they lie in the view.
+    QList<std::pair<QString, QRectF>> controlRects() const;
     // Builds the face again now (what a change of a source does).
     void refresh();
 

@@ -13,6 +13,8 @@ namespace morvick {
 namespace {
 
 QString notePlaceholder() { return QCoreApplication::translate("QuickNote", "Quick Note"); }
+QFont noteFieldFont(const DockWidgetMetrics& m) { return DockWidgetFont{12, QFont::Normal, DockFontDesign::standard, true}.font(m); }
+constexpr int noteFieldLines = 2;
 
 QString noteSendTitle(bool ownNotes)
 {
@@ -81,18 +83,24 @@ void NoteDockWidgetState::attach(const DockApplication& application)
         return;
     m_application = application;
     m_draft = m_store.itemConfiguration(application).note;
-    // The card edits the same note: the tile follows it (its face has no
-    // field of its own that could hold other text).
+    // The card edits the same note: the tile follows it unless its own
+    // field is being edited.
     QObject::connect(&m_store, &Observable::changed, &m_context, [this] { adoptStoredNote(); });
 }
 
 void NoteDockWidgetState::adoptStoredNote()
 {
     const QString stored = m_store.noteDrafts().value(m_application->id, m_draft);
-    if (stored == m_draft)
+    if (m_focused || stored == m_draft)
         return;
     m_draft = stored;
     m_changes.notify();
+}
+
+void NoteDockWidgetState::saveNow()
+{
+    m_save.stop();
+    m_store.saveItemConfigurations();
 }
 
 bool NoteDockWidgetState::canSubmit() const { return !m_submitting && !quickNoteIsBlank(m_draft); }
@@ -165,28 +173,38 @@ QRectF NoteDockWidget::sendButtonRect(const QRectF& body, const DockWidgetView::
     return trailingActionButtonRect(body, face);
 }
 
-void NoteDockWidget::paintBody(QPainter& painter, const QRectF& body, const DockWidgetView::Face& face) const
+QRectF NoteDockWidget::fieldRect(const QRectF& body, const DockWidgetView::Face& face)
 {
     const DockWidgetMetrics m = DockWidgetView::metrics(face);
     const QRectF button = sendButtonRect(body, face);
-    const QRectF text(body.left(), body.top(), button.left() - m.scaled(8) - body.left(), body.height());
-    const QFont font = DockWidgetFont{12, QFont::Normal, DockFontDesign::standard, true}.font(m);
+    const double height = std::min(body.height(), QFontMetricsF(noteFieldFont(m)).lineSpacing() * noteFieldLines);
+    return QRectF(body.left(), body.center().y() - height / 2, button.left() - m.scaled(8) - body.left(), height);
+}
+
+void NoteDockWidget::paintBody(QPainter& painter, const QRectF& body, const DockWidgetView::Face& face) const
+{
+    const QRectF text = fieldRect(body, face);
+    const QFont font = noteFieldFont(DockWidgetView::metrics(face));
     const double lineHeight = QFontMetricsF(font).lineSpacing();
 
     painter.save();
-    painter.setFont(font);
-    const bool empty = m_content.draft.isEmpty();
-    painter.setPen(empty ? DockWidgetView::secondaryText(face.dark) : DockWidgetView::primaryText(face.dark));
-    const QStringList lines = empty ? QStringList{notePlaceholder()} : noteWrappedLines(m_content.draft, font, text.width(), 2);
-    double y = text.center().y() - lineHeight * double(lines.size()) / 2;
-    for (const QString& line : lines) {
-        painter.drawText(QRectF(text.left(), y, text.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
-        y += lineHeight;
+    if (!face.editingField) { // else the editor over it shows the draft
+        painter.setFont(font);
+        const bool empty = m_content.draft.isEmpty();
+        painter.setPen(empty ? DockWidgetView::secondaryText(face.dark) : DockWidgetView::primaryText(face.dark));
+        const QStringList lines
+            = empty ? QStringList{notePlaceholder()} : noteWrappedLines(m_content.draft, font, text.width(), noteFieldLines);
+        double y = text.center().y() - lineHeight * double(lines.size()) / 2;
+        for (const QString& line : lines) {
+            painter.drawText(QRectF(text.left(), y, text.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
+            y += lineHeight;
+        }
     }
     QColor tint = face.accent.isValid() ? face.accent : DockWidgetView::primaryText(face.dark);
     if (!canSubmit())
         tint.setAlphaF(0.35);
-    DockWidgetView::drawActionSymbol(painter, button, QStringLiteral("arrow.up.right.circle.fill"), face, tint);
+    DockWidgetView::drawActionSymbol(
+        painter, sendButtonRect(body, face), QStringLiteral("arrow.up.right.circle.fill"), face, tint);
     painter.restore();
 }
 
@@ -236,6 +254,41 @@ QString NoteDockWidget::toolTipAt(const QRectF& body, const DockWidgetView::Face
     if (sendButtonRect(body, face).contains(point))
         return noteSendTitle(m_content.keepsOwnNotes);
     return notePlaceholder();
+}
+
+} // namespace morvick
+
+namespace morvick {
+
+std::optional<DockWidgetView::TextField> NoteDockWidget::textField(const QRectF& body, const DockWidgetView::Face& face) const
+{
+    if (m_state.expired()) // a preview takes no typing
+        return std::nullopt;
+    DockWidgetView::TextField field;
+    field.rect = fieldRect(body, face);
+    field.font = noteFieldFont(DockWidgetView::metrics(face));
+    field.text = m_content.draft;
+    field.placeholder = notePlaceholder();
+    field.lines = noteFieldLines;
+    std::weak_ptr<NoteDockWidgetState> state = m_state;
+    field.edit = [state](const QString& text) {
+        if (auto keeper = state.lock())
+            keeper->setDraft(text);
+    };
+    field.submit = [state] {
+        if (auto keeper = state.lock())
+            keeper->saveNow();
+    };
+    field.focusChanged = [state](bool focused) {
+        if (auto keeper = state.lock())
+            keeper->setFocused(focused);
+    };
+    return field;
+}
+
+QList<std::pair<QString, QRectF>> NoteDockWidget::controlRects(const QRectF& body, const DockWidgetView::Face& face) const
+{
+    return {{QStringLiteral("field"), fieldRect(body, face)}, {QStringLiteral("send"), sendButtonRect(body, face)}};
 }
 
 } // namespace morvick

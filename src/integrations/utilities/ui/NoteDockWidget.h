@@ -34,6 +34,11 @@ public:
     bool keepsOwnNotes() const;
     // An edit of the draft.
     void setDraft(const QString& text);
+    // The tile's field took or gave up the keyboard: while it has it, the
+    // tile keeps its own text over a note changed elsewhere (the card).
+    void setFocused(bool focused) { m_focused = focused; }
+    // Writes the item configurations now rather than after the pause.
+    void saveNow();
     // Makes a new note from the draft as typed; clears the draft afterwards
     // unless it changed meanwhile. A failure goes to the store's error message.
     void submit();
@@ -50,14 +55,15 @@ private:
     std::unique_ptr<QuickNoteWriter> m_writer;
     QString m_draft;
     bool m_submitting = false;
+    bool m_focused = false;
     mutable Changes m_changes;
     QTimer m_save;
     QObject m_context; // last: gone first, so no outcome arrives while the rest is torn down
 };
 
-// The quick note tile: the draft's first two lines (or the placeholder) and a
-// send button that continues the note in Notes. A click elsewhere opens the
-// quick note card, whose editor edits the same draft.
+// The quick note tile: a two-line field with the draft (or the placeholder)
+// and a send button that continues the note in Notes. A click beside them
+// opens the quick note card, whose editor edits the same draft.
 class NoteDockWidget final : public DockWidgetView::LiveBody {
 public:
     struct Content {
@@ -84,8 +90,13 @@ public:
     std::function<void()> controlAt(
         const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
     QString toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
+    std::optional<DockWidgetView::TextField> textField(const QRectF& body, const DockWidgetView::Face& face) const override;
+    QList<std::pair<QString, QRectF>> controlRects(const QRectF& body, const DockWidgetView::Face& face) const override;
 
 private:
+    // Where the draft's lines stand in the body.
+    static QRectF fieldRect(const QRectF& body, const DockWidgetView::Face& face);
+
     std::weak_ptr<NoteDockWidgetState> m_state;
     Content m_content;
 };

@@ -6,6 +6,7 @@
 #include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockCardControls.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPropertyAnimation>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QToolButton>
@@ -38,6 +40,26 @@ QString shortcutsColour(const QColor& c) { return c.name(QColor::HexArgb); }
 
 const QColor shortcutSucceeded(52, 199, 89);
 const QColor shortcutFailed(255, 149, 0);
+
+// Fades a widget in from transparent (or out, after which it hides), easing
+// out; shown, it draws plainly again after.
+void shortcutsFade(QWidget* widget, int ms, bool in)
+{
+    auto* effect = new QGraphicsOpacityEffect(widget);
+    effect->setOpacity(in ? 0 : 1);
+    widget->setGraphicsEffect(effect);
+    auto* fade = new QPropertyAnimation(effect, "opacity", widget);
+    fade->setDuration(ms);
+    fade->setStartValue(in ? 0.0 : 1.0);
+    fade->setEndValue(in ? 1.0 : 0.0);
+    fade->setEasingCurve(QEasingCurve::OutCubic);
+    QObject::connect(fade, &QPropertyAnimation::finished, widget, [widget, in] {
+        widget->setGraphicsEffect(nullptr);
+        widget->setVisible(in);
+    });
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+void shortcutsFadeIn(QWidget* widget, int ms) { shortcutsFade(widget, ms, true); }
 
 // A one-line name that gives up its middle when it does not fit, so both the
 // start and the end of a long name stay readable.
@@ -200,6 +222,14 @@ void ShortcutsCard::openAddress(const QUrl& address)
     m_store.applicationEvents().openURLs({address}, QString(), OpenConfiguration{}, &m_store, [](const auto&) {});
 }
 
+bool ShortcutsCard::motionAllowed() const
+{
+    const DockCardWindow* window = DockCardWindow::of(this);
+    if (window && window->anchor())
+        return window->anchor()->animationsAllowed();
+    return m_store.preferences().animationsEnabled;
+}
+
 void ShortcutsCard::rebuild()
 {
     const DockCardEnvironment environment = DockCardEnvironment::of(this);
@@ -257,12 +287,22 @@ void ShortcutsCard::rebuild()
             group->addRow(makeRow(visible[i], group));
         }
         m_content = new ContentSizedScrollView(300, group, this);
+        // Pinning or unpinning reorders the rows: the list shows again in its new order.
+        QList<QString> pins;
+        for (const AppShortcut& pin : m_service.pinned())
+            pins << pin.id;
+        if (m_built && pins != m_shownPins && motionAllowed())
+            shortcutsFadeIn(group, pinFadeMs);
     } else {
         m_content = captionLabel(m_query.isEmpty() ? tr("No shortcuts yet. Create one in Shortcuts.")
                                                    : tr("No shortcuts match."));
     }
     m_content->setObjectName(QStringLiteral("shortcutsContent"));
     m_contentLayout->addWidget(m_content);
+    m_shownPins.clear();
+    for (const AppShortcut& pin : m_service.pinned())
+        m_shownPins << pin.id;
+    m_built = true;
 }
 
 QWidget* ShortcutsCard::makeRow(const AppShortcut& shortcut, QWidget* parent)
@@ -307,25 +347,47 @@ QWidget* ShortcutsCard::makeRow(const AppShortcut& shortcut, QWidget* parent)
     nameFont.setPointSizeF(12 * 0.75);
     name->setFont(nameFont);
     texts->addWidget(name);
-    if (state) {
-        auto* status = new QLabel(state->kind == RunKind::failed ? state->message : shortcutStatusText(state), run);
+    // The status line of the run that ended stays a moment, fading out.
+    const std::optional<std::pair<QString, QColor>> ended = !state && m_built && motionAllowed()
+        ? std::optional(m_shownStatus.value(shortcut.id))
+        : std::nullopt;
+    m_shownStatus.remove(shortcut.id);
+    if (state || (ended && !ended->first.isEmpty())) {
+        const QString text = !state ? ended->first
+            : state->kind == RunKind::failed ? state->message
+                                             : shortcutStatusText(state);
+        auto* status = new QLabel(text, run);
         status->setObjectName(QStringLiteral("status"));
         status->setTextFormat(Qt::PlainText);
         status->setWordWrap(true);
         QFont statusFont = status->font();
         statusFont.setPointSizeF(10 * 0.75);
         status->setFont(statusFont);
-        const QColor colour = state->kind == RunKind::succeeded ? shortcutSucceeded
-            : state->kind == RunKind::failed                    ? shortcutFailed
-                                                                : environment.secondary();
+        const QColor colour = !state                            ? ended->second
+            : state->kind == RunKind::succeeded ? shortcutSucceeded
+            : state->kind == RunKind::failed    ? shortcutFailed
+                                                : environment.secondary();
         status->setStyleSheet(QStringLiteral("color: %1;").arg(shortcutsColour(colour)));
         // At most two lines.
         status->setMaximumHeight(2 * status->fontMetrics().lineSpacing());
         texts->addWidget(status);
+        if (state)
+            m_shownStatus.insert(shortcut.id, {text, colour});
+        else
+            shortcutsFade(status, stateFadeMs, false);
     }
     inside->addLayout(texts, 1);
     for (QLabel* label : run->findChildren<QLabel*>())
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A new run state shows its glyph and status line fading in.
+    const int kind = state ? int(state->kind) : -1;
+    if (m_built && m_shownStates.value(shortcut.id, -1) != kind && motionAllowed()) {
+        shortcutsFadeIn(glyph, stateFadeMs);
+        QLabel* status = run->findChild<QLabel*>(QStringLiteral("status"));
+        if (state && status)
+            shortcutsFadeIn(status, stateFadeMs);
+    }
+    m_shownStates.insert(shortcut.id, kind);
     run->setMinimumHeight(inside->sizeHint().height());
     run->setEnabled(!running);
     run->setToolTip(shortcutRunHelp(shortcut.name, state));

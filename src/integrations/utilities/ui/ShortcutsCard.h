@@ -3,6 +3,8 @@
 #include "integrations/utilities/ShortcutsAppService.h"
 #include "model/DockApplication.h"
 
+#include <QColor>
+#include <QHash>
 #include <QWidget>
 
 class QLabel;
@@ -35,6 +37,12 @@ public:
     DockCardSearchField* searchField() const { return m_search; }
     QWidget* content() const { return m_content; }
     void setQuery(const QString& query);
+    // Whether pin and run-state changes move: in a card, as the card allows
+    // (the dock's switch and the desktop's reduced motion), else the switch.
+    bool motionAllowed() const;
+
+    static constexpr int pinFadeMs = 500;
+    static constexpr int stateFadeMs = 220;
 
 private:
     void rebuild();
@@ -49,6 +57,11 @@ private:
     DockCardSearchField* m_search = nullptr;
     QVBoxLayout* m_contentLayout = nullptr;
     QWidget* m_content = nullptr;
+    // What the last build showed, to tell what changed since.
+    bool m_built = false;
+    QList<QString> m_shownPins;
+    QHash<QString, int> m_shownStates; // id → run state kind, -1 for none
+    QHash<QString, std::pair<QString, QColor>> m_shownStatus; // id → status line text and colour
 };
 
 } // namespace morvick

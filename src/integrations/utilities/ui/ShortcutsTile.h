@@ -43,8 +43,31 @@ public:
         const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
     QString toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
     std::optional<double> timelineInterval() const override;
+    // Each row is a control named "run:" and its shortcut's id; the one the
+    // pointer rests on is filled more strongly.
+    QList<std::pair<QString, QRectF>> controlRects(const QRectF& body, const DockWidgetView::Face& face) const override;
+    bool hoversAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
+    // Rows pinned or unpinned scale and fade in or out as the others glide;
+    // a row's new run state swaps its glyph with a short fade.
+    std::optional<double> transitionFrom(const LiveBody& earlier) const override;
+
+    static constexpr double listSeconds = 0.5;
+    static constexpr double glyphSeconds = 0.22;
 
 private:
+    struct RowLook {
+        double opacity = 1;
+        double scale = 1;
+        double hover = 0; // 0 resting … 1 the pointer rests on it
+        // The glyph it had, fading out as the new one fades in.
+        std::optional<std::optional<ShortcutsAppService::RunState>> glyphFrom;
+        double glyphProgress = 1;
+    };
+    void paintRow(QPainter& painter, const Row& row, const QRectF& rect, bool tall, const DockWidgetView::Face& face,
+                  const RowLook& look) const;
+    void paintInvitation(QPainter& painter, const QRectF& body, const DockWidgetView::Face& face) const;
+    QStringList pinnedIDs() const;
+
     ShortcutsAppService* m_service;
     QList<Row> m_rows;
 };

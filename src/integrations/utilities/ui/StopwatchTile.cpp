@@ -160,6 +160,12 @@ std::function<void()> StopwatchTile::controlAt(
     return {};
 }
 
+QList<std::pair<QString, QRectF>> StopwatchTile::controlRects(const QRectF& body, const DockWidgetView::Face& face) const
+{
+    const Layout parts = layout(body, face, m_minuteDigits);
+    return {{QStringLiteral("toggle"), parts.toggle}, {QStringLiteral("reset"), parts.reset}};
+}
+
 QString StopwatchTile::toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const
 {
     const Layout parts = layout(body, face, m_minuteDigits);

@@ -125,18 +125,30 @@ TimerCard::TimerCard(DockStore& store, QList<int> presets, QWidget* parent)
     m_clock->setFont(clockFont);
     heading->addWidget(m_clock);
     header->addLayout(heading);
+    header->setAlignment(heading, Qt::AlignTop);
     header->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
     m_main = new QPushButton(this);
     m_main->setObjectName(QStringLiteral("mainButton"));
     m_main->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 6px; "
                                          "padding: 4px 12px; }")
                               .arg(timerCardColour(environment.accent)));
     connect(m_main, &QPushButton::clicked, this, [this] { TimerTile::togglePlayback(m_store); });
-    header->addWidget(m_main);
+    buttons->addWidget(m_main);
     m_reset = new QPushButton(tr("Reset"), this);
     m_reset->setObjectName(QStringLiteral("resetButton"));
     connect(m_reset, &QPushButton::clicked, this, [this] { m_store.resetTimer(); });
-    header->addWidget(m_reset);
+    buttons->addWidget(m_reset);
+    // The buttons' labels stand on the title's baseline.
+    const QFontMetrics titleMetrics(headline);
+    const QFontMetrics buttonMetrics(m_main->font());
+    const int buttonBaseline = (m_main->sizeHint().height() - buttonMetrics.height()) / 2 + buttonMetrics.ascent();
+    const int lower = titleMetrics.ascent() - buttonBaseline; // how far the buttons go down; below zero: the title
+    buttons->setContentsMargins(0, std::max(0, lower), 0, 0);
+    heading->setContentsMargins(0, std::max(0, -lower), 0, 0);
+    header->addLayout(buttons);
+    header->setAlignment(buttons, Qt::AlignTop);
     layout->addLayout(header);
 
     auto* presetSection = new QVBoxLayout;

@@ -19,7 +19,7 @@
 #include "integrations/developer/ui/XcodeViews.h"
 
 #include "dock/model/DockStore.h"
-#include "integrations/files/FinderFolders.h"
+#include "integrations/files/ui/FinderFolderEditor.h"
 #include "system/connectivity/ui/SystemSettingsControlPanel.h"
 #include "widgets/framework/DockApplicationCardModel.h"
 #include "widgets/framework/DockInteractionState.h"
@@ -28,9 +28,6 @@
 #include "widgets/framework/ui/DockCardControls.h"
 #include "widgets/framework/ui/DockWidgetLiveBodies.h"
 
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -254,7 +251,7 @@ QWidget* DockApplicationCard::makeContent()
         return box;
     }
     layout->addWidget(new DockWidgetPreview(face, width, box));
-    if (*m_kind == DockWidgetKind::finder) {
+    if (*m_kind == DockWidgetKind::finder || *m_kind == DockWidgetKind::finderCompact) {
         layout->addWidget(new DockCardRowDivider(box));
         auto* heading = new QLabel(tr("Choose folders"), box);
         QFont font = heading->font();
@@ -262,88 +259,7 @@ QWidget* DockApplicationCard::makeContent()
         font.setWeight(QFont::DemiBold);
         heading->setFont(font);
         layout->addWidget(heading);
-        auto* group = new DockCardGroup(box);
-        const QList<QUrl> folders = m_store.finderFolders(m_application);
-        QPointer<DockApplicationCard> self(this);
-        // Every change goes through the store, which cleans and saves the
-        // list; the editor is then built again from it.
-        auto change = [self](QList<QUrl> list) {
-            if (!self)
-                return;
-            self->m_store.setFinderFolders(self->m_application, list);
-            QMetaObject::invokeMethod(self, [self] {
-                if (self) {
-                    self->m_built = false;
-                    self->rebuild();
-                }
-            }, Qt::QueuedConnection);
-        };
-        const QColor secondary = DockCardEnvironment::of(this).secondary();
-        for (qsizetype i = 0; i < folders.size(); ++i) {
-            const QString name = QFileInfo(QDir::cleanPath(folders[i].toLocalFile())).fileName();
-            auto* controls = new QWidget(group);
-            auto* row = new QHBoxLayout(controls);
-            row->setContentsMargins(0, 0, 0, 0);
-            row->setSpacing(2);
-            auto button = [&](const char* symbol, const QString& title, bool enabled, std::function<void()> run) {
-                auto* b = new QToolButton(controls);
-                b->setAutoRaise(true);
-                b->setIcon(QIcon(dockCardSymbolPixmap(QString::fromLatin1(symbol), 12, secondary, this)));
-                b->setToolTip(title);
-                b->setAccessibleName(title);
-                b->setEnabled(enabled);
-                connect(b, &QToolButton::clicked, controls, std::move(run));
-                row->addWidget(b);
-            };
-            button("chevron.up", tr("Move Up"), i > 0, [change, folders, i] {
-                QList<QUrl> list = folders;
-                list.swapItemsAt(i, i - 1);
-                change(list);
-            });
-            button("chevron.down", tr("Move Down"), i + 1 < folders.size(), [change, folders, i] {
-                QList<QUrl> list = folders;
-                list.swapItemsAt(i, i + 1);
-                change(list);
-            });
-            button("minus.circle", tr("Remove"), folders.size() > 1, [change, folders, i] {
-                QList<QUrl> list = folders;
-                list.removeAt(i);
-                change(list);
-            });
-            group->addRow(new DockCardFormRow(QStringLiteral("folder"), name.isEmpty() ? folders[i].toLocalFile() : name,
-                                              std::nullopt, controls, group));
-        }
-        layout->addWidget(group);
-        // The file manager's own folders and bookmarks, then any folder.
-        auto* add = new QToolButton(box);
-        add->setText(tr("Add Folder"));
-        add->setPopupMode(QToolButton::InstantPopup);
-        add->setEnabled(folders.size() < maximumFinderFolders);
-        auto* menu = new QMenu(add);
-        const QString home = m_store.homeFolder();
-        for (const OfferedFolder& offered : offeredFinderFolders(home, userConfigFolder(home))) {
-            if (normalizedFinderFolders(folders).contains(offered.url))
-                continue;
-            menu->addAction(offered.name, add, [change, folders, url = offered.url] { change(folders + QList<QUrl>{url}); });
-        }
-        if (!menu->isEmpty())
-            menu->addSeparator();
-        menu->addAction(tr("Other…"), add, [change, folders, home, add] {
-            const QString chosen = QFileDialog::getExistingDirectory(add, tr("Choose a Folder"), home);
-            if (!chosen.isEmpty())
-                change(folders + QList<QUrl>{QUrl::fromLocalFile(chosen)});
-        });
-        menu->addSeparator();
-        menu->addAction(tr("Restore Default Folders"), add, [change, home] {
-            change({QUrl::fromLocalFile(home + QStringLiteral("/Desktop")),
-                    QUrl::fromLocalFile(home + QStringLiteral("/Documents")),
-                    QUrl::fromLocalFile(home + QStringLiteral("/Downloads"))});
-        });
-        add->setMenu(menu);
-        layout->addWidget(add, 0, Qt::AlignLeft);
-        auto* note = new QLabel(tr("Up to six folders."), box);
-        note->setFont(dockCardFont(11));
-        layout->addWidget(note);
+        layout->addWidget(new FinderFolderEditor(m_store, m_application, box));
     }
     return box;
 }

@@ -190,13 +190,15 @@ bool Face::operator==(const Face& other) const
         && pressedSettingsAction == other.pressedSettingsAction && pressDepth == other.pressDepth
         && pressShrinks == other.pressShrinks && pressedControl == other.pressedControl
         && controlHover == other.controlHover && hoveredControl == other.hoveredControl
+        && editingField == other.editingField
         && transition.has_value() == other.transition.has_value()
         && (!transition
             || (transition->liveFrom == other.transition->liveFrom
                 && transition->settingsActionsFrom == other.transition->settingsActionsFrom
                 && transition->progress == other.transition->progress
                 && transition->elapsed == other.transition->elapsed
-                && transition->appearing == other.transition->appearing))
+                && transition->appearing == other.transition->appearing
+                && transition->timeFrom == other.transition->timeFrom))
         && (live == other.live || (live && other.live && live->sameAs(*other.live)));
 }
 
@@ -322,6 +324,13 @@ std::function<void()> controlAt(const QRectF& rect, const Face& face, const QPoi
     if (!face.live || face.inCard || isCompact(face) || !rect.contains(point))
         return {};
     return face.live->controlAt(bodyRect(rect, face), face, point);
+}
+
+std::optional<TextField> textField(const QRectF& rect, const Face& face)
+{
+    if (!face.live || face.inCard || isCompact(face))
+        return std::nullopt;
+    return face.live->textField(bodyRect(rect, face), face);
 }
 
 QList<std::pair<QString, QRectF>> controlRects(const QRectF& rect, const Face& face)

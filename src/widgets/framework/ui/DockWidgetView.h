@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QFont>
 #include <QImage>
 #include <QRectF>
 #include <QString>
@@ -29,6 +30,26 @@ class Observable;
 namespace DockWidgetView {
 
 struct Face;
+
+// A text field drawn on a live body. The body paints its text; where the
+// tile stands in a dock, a click on it lays a real editor over that spot
+// (at the tile's size as drawn), and the body leaves the spot undrawn
+// while the editor stands there.
+struct TextField {
+    QRectF rect; // in the body's coordinates
+    QFont font;
+    QString text;
+    QString placeholder;
+    int lines = 1; // more than one: the text wraps and this many lines show
+    bool readOnly = false; // shown but not editable for now
+    // What the user made of the text; the editor then shows the text the
+    // body holds, which may be the earlier one where an edit is refused.
+    std::function<void(const QString&)> edit;
+    // Return (Shift-Return starts a new line where more than one shows).
+    std::function<void()> submit;
+    // The editor took or gave up the keyboard.
+    std::function<void(bool)> focusChanged;
+};
 
 // What one widget tile keeps while it stands in a dock (a volume tile's own
 // sound service, say): made when the tile appears with its kind, dropped when
@@ -70,6 +91,8 @@ public:
     // Where the body's named controls lie (names stable, not translated), for
     // tools that drive the tile from outside.
     virtual QList<std::pair<QString, QRectF>> controlRects(const QRectF&, const Face&) const { return {}; }
+    // The body's text field, which the dock edits in place; none without one.
+    virtual std::optional<TextField> textField(const QRectF&, const Face&) const { return std::nullopt; }
     // A control under `point` that follows the pointer while the press lasts
     // (a slider): what to do with each point the pointer is held at, the
     // press's own first, in the same coordinates. None: no such control.
@@ -81,6 +104,12 @@ public:
     // How often the face is built again while the dock shows: a clock's
     // minute, say; none for faces that change only with their service.
     virtual std::optional<double> timelineInterval() const { return std::nullopt; }
+    // The same for a tile drawn `width` points wide at `backingScale` device
+    // pixels a point, for faces that move on one device pixel at a time.
+    virtual std::optional<double> timelineIntervalFor(double /*width*/, double /*backingScale*/) const
+    {
+        return timelineInterval();
+    }
     // What the pointer resting at `point` explains (a control's tooltip).
     virtual QString toolTipAt(const QRectF&, const Face&, const QPointF&) const { return {}; }
     // How long a change from `earlier` to this content plays (ease-out),
@@ -106,6 +135,8 @@ struct FaceTransition {
     double elapsed = 0;
     // The content comes into view (no earlier content stands behind it).
     bool appearing = false;
+    // The timeline entry the earlier content showed.
+    QDateTime timeFrom;
 };
 
 struct Face {
@@ -146,11 +177,13 @@ struct Face {
     // How far a control the pointer rests on has shown itself (a slider's
     // knob fading in): 0 hidden … 1 whole.
     double controlHover = 0;
-    // The named control (see LiveBody::controlRects) the pointer rests on;
-    // empty when none.
+    // The named control (of controlRects) that the pointer rests on, or last
+    // rested on while `controlHover` fades out.
     QString hoveredControl;
     // A change that is playing; none once it settled.
     std::optional<FaceTransition> transition;
+    // An editor stands over the live body's text field: its text is left undrawn.
+    bool editingField = false;
 
     bool operator==(const Face& other) const;
 };
@@ -181,6 +214,8 @@ void paint(QPainter& painter, const QRectF& rect, const Face& face, const PaintO
 Hit hitTest(const QRectF& rect, const Face& face, const QPointF& point);
 // The live body's control under `point`, if any (Hit::control).
 std::function<void()> controlAt(const QRectF& rect, const Face& face, const QPointF& point);
+// The live body's text field in a tile drawn in `rect`, if it has one.
+std::optional<TextField> textField(const QRectF& rect, const Face& face);
 // The live body's named controls, where they lie in a tile drawn in `rect`.
 QList<std::pair<QString, QRectF>> controlRects(const QRectF& rect, const Face& face);
 // The live body's control under `point` that follows a held press, if any
