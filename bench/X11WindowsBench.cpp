@@ -13,20 +13,34 @@
 #include <cstring>
 #include <ctime>
 
+#include <sys/resource.h>
+
 #include <xcb/xcb.h>
 
 namespace morvick {
 namespace {
 
-// The processor time this thread has had, in milliseconds: a turn that
-// took long on the clock but little here waited for a processor, as on a
-// loaded machine, and did no work the dock could cut.
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
+// What this thread has had so far: processor time in milliseconds, and how
+// often it gave the processor up waiting (for the server, say) or had it
+// taken away. A turn long on the clock but short in processor time, taken
+// away rather than waiting, stood in a loaded machine's queue and did no
+// work the dock could cut.
+struct ThreadUse {
+    double cpuMs = 0;
+    long waits = 0, preemptions = 0;
+    static ThreadUse now()
+    {
+        timespec cpu{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return {double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6, usage.ru_nvcsw, usage.ru_nivcsw};
+    }
+    ThreadUse since(const ThreadUse& start) const
+    {
+        return {cpuMs - start.cpuMs, waits - start.waits, preemptions - start.preemptions};
+    }
+};
 
 // One virtual display with a window manager for every run. Windows are
 // mapped only once the window manager answers: mapped before it manages
@@ -117,6 +131,7 @@ void BM_WindowsAppearing(benchmark::State& state)
     program.start(QStringLiteral("sleep"), {QStringLiteral("600")});
     program.waitForStarted();
     double longest = 0, longestCpu = 0, listed = 0;
+    ThreadUse longestUse;
     for (auto _ : state) {
         QTemporaryDir runtime;
         std::unique_ptr<X11Desktop> desktop = X11Desktop::connectTo(x11->display().toLocal8Bit());
@@ -131,6 +146,7 @@ void BM_WindowsAppearing(benchmark::State& state)
             clients.back()->map(i, placed);
         }
         double stall = 0, stallCpu = 0;
+        ThreadUse stallUse;
         // Every window mapped and listed under its application.
         auto allListed = [&] {
             const QList<xcb_window_t> windows = x11->clientList();
@@ -146,11 +162,15 @@ void BM_WindowsAppearing(benchmark::State& state)
         qint64 lookedAt = -1;
         for (;;) {
             const qint64 start = clock.nsecsElapsed();
-            const double startCpu = threadCpuMs();
+            const ThreadUse startUse = ThreadUse::now();
             QCoreApplication::processEvents(QEventLoop::AllEvents);
             const qint64 end = clock.nsecsElapsed();
-            stall = std::max(stall, double(end - start) / 1e6);
-            stallCpu = std::max(stallCpu, threadCpuMs() - startCpu);
+            const ThreadUse use = ThreadUse::now().since(startUse);
+            if (double(end - start) / 1e6 > stall) {
+                stall = double(end - start) / 1e6;
+                stallUse = use;
+            }
+            stallCpu = std::max(stallCpu, use.cpuMs);
             if (end - lookedAt >= 5'000'000) {
                 lookedAt = end;
                 if (allListed())
@@ -166,6 +186,7 @@ void BM_WindowsAppearing(benchmark::State& state)
         listed = double(clock.nsecsElapsed()) / 1e6;
         longest = stall;
         longestCpu = stallCpu;
+        longestUse = stallUse;
         state.SetIterationTime(listed / 1000);
         clients.clear(); // the windows go with their clients
         e2e::eventually([&] { return x11->clientList().isEmpty(); }, 60000);
@@ -174,6 +195,10 @@ void BM_WindowsAppearing(benchmark::State& state)
     program.waitForFinished();
     state.counters["longest_stall_ms"] = longest;
     state.counters["longest_turn_cpu_ms"] = longestCpu;
+    // The longest turn's own: its processor time, waits and preemptions.
+    state.counters["stall_cpu_ms"] = longestUse.cpuMs;
+    state.counters["stall_waits"] = double(longestUse.waits);
+    state.counters["stall_preemptions"] = double(longestUse.preemptions);
     state.counters["all_listed_ms"] = listed;
 }
 BENCHMARK(BM_WindowsAppearing)

@@ -405,7 +405,8 @@ TEST_P(X11DockGestures, WhatLiesBehindShowsRightUpToTheShelfsRoundedEdge)
     const std::optional<QRect> maximised = maximise(other);
     ASSERT_TRUE(maximised);
     ASSERT_TRUE(settle(dock));
-    const QMap<QString, QRect> tiles = dockTiles(dock);
+    // Where the shelf stands once the dock has settled beside the window.
+    const QMap<QString, QRect> tiles = steadyTiles(dock);
     const QRect shelf = tiles.value(QStringLiteral("shelf"));
     ASSERT_FALSE(shelf.isEmpty());
     // Just outside the shelf: inside each corner's rounding, and a few pixels

@@ -652,21 +652,6 @@ TEST_F(X11Dock, AnotherProgramActivatedWithoutAClickClosesACardOpenedByAClick)
 
 namespace {
 
-// The dock's tiles once new ones have glided into place and they stand still.
-QMap<QString, QRect> steadyTiles(SessionProgram& dock)
-{
-    QMap<QString, QRect> tiles;
-    eventually(
-        [&] {
-            const QMap<QString, QRect> before = dockTiles(dock);
-            eventually([] { return false; }, 300);
-            tiles = dockTiles(dock);
-            return tiles == before;
-        },
-        changeTimeoutMs);
-    return tiles;
-}
-
 // The key of a tile whose key starts with `prefix`, once the dock shows one.
 QString tileKey(SessionProgram& dock, const QString& prefix)
 {

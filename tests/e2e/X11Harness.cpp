@@ -764,6 +764,20 @@ QMap<QString, QRect> answerRects(const QByteArray& line)
 
 QMap<QString, QRect> dockTiles(SessionProgram& dock) { return answerRects(dock.ask("tiles", "tiles")); }
 
+QMap<QString, QRect> steadyTiles(SessionProgram& dock)
+{
+    QMap<QString, QRect> tiles;
+    eventually(
+        [&] {
+            const QMap<QString, QRect> before = dockTiles(dock);
+            eventually([] { return false; }, 300);
+            tiles = dockTiles(dock);
+            return tiles == before;
+        },
+        changeTimeoutMs);
+    return tiles;
+}
+
 std::optional<QString> storedItemNote(const SessionProgram& dock, const QString& id)
 {
     const Result<PlistValue> domain = readPropertyListFile(SessionProgram::desktopPreferencesFile(dock.homeFolder()));

@@ -244,6 +244,8 @@ std::optional<QString> storedItemNote(const SessionProgram& dock, const QString&
 QMap<QString, QString> dockState(SessionProgram& dock);
 // The dock's tiles as drawn, by key, on the root window ("tiles").
 QMap<QString, QRect> dockTiles(SessionProgram& dock);
+// The dock's tiles once new ones have glided into place and they stand still.
+QMap<QString, QRect> steadyTiles(SessionProgram& dock);
 // Whether the state answer has `key` at `value`, once the dock has caught up.
 bool stateReaches(SessionProgram& dock, const char* key, const QString& value, int timeoutMs = changeTimeoutMs);
 // The pointer comes to `at` from above, as a hand moves it.

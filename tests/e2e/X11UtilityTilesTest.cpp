@@ -89,14 +89,6 @@ struct X11UtilityTiles : ::testing::Test {
         return process.waitForFinished(15000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     }
 
-    static QString tileValue(SessionProgram& dock, const QString& key)
-    {
-        return QUrl::fromPercentEncoding(answerFields(dock.ask("widget-values", "widget-values")).value(key).toUtf8());
-    }
-    static QRect tileControl(SessionProgram& dock, const QString& key, const QString& name)
-    {
-        return answerRects(dock.ask("widget-controls " + key.toUtf8(), "widget-controls")).value(name);
-    }
     // The tile key of an entry's application.
     static QString tileKey(SessionProgram& dock, const char* entry)
     {
@@ -122,8 +114,8 @@ TEST_F(X11UtilityTiles, TypingOnTheCalculatorAndNoteTilesLandsInTheirFields)
             notes = tileKey(dock, utilityNotesEntry);
             if (calculator.isEmpty() || notes.isEmpty())
                 return false;
-            before = std::exchange(expression, tileControl(dock, calculator, QStringLiteral("field")));
-            draft = tileControl(dock, notes, QStringLiteral("field"));
+            before = std::exchange(expression, widgetTileControl(dock, calculator, QStringLiteral("field")));
+            draft = widgetTileControl(dock, notes, QStringLiteral("field"));
             return !expression.isEmpty() && !draft.isEmpty() && expression == before;
         },
         utilityTilesStartTimeoutMs)) << dock.ask("tiles", "tiles").toStdString();
@@ -135,16 +127,16 @@ TEST_F(X11UtilityTiles, TypingOnTheCalculatorAndNoteTilesLandsInTheirFields)
     session->click(expression.center());
     ASSERT_TRUE(stateReaches(dock, "editing", QStringLiteral("1"))) << "the field has the keyboard";
     ASSERT_TRUE(type(QStringLiteral("2+3*4")));
-    EXPECT_TRUE(eventually([&] { return tileValue(dock, calculator) == QStringLiteral("2+3*4 = 14"); }, changeTimeoutMs))
-        << tileValue(dock, calculator).toStdString();
+    EXPECT_TRUE(eventually([&] { return widgetTileValue(dock, calculator) == QStringLiteral("2+3*4 = 14"); }, changeTimeoutMs))
+        << widgetTileValue(dock, calculator).toStdString();
     ASSERT_TRUE(key(QStringLiteral("Return")));
-    EXPECT_TRUE(eventually([&] { return tileValue(dock, calculator) == QStringLiteral("14 = 14"); }, changeTimeoutMs))
-        << "Return evaluates: " << tileValue(dock, calculator).toStdString();
+    EXPECT_TRUE(eventually([&] { return widgetTileValue(dock, calculator) == QStringLiteral("14 = 14"); }, changeTimeoutMs))
+        << "Return evaluates: " << widgetTileValue(dock, calculator).toStdString();
     ASSERT_TRUE(key(QStringLiteral("Escape")));
     EXPECT_TRUE(stateReaches(dock, "editing", QStringLiteral("0"))) << "Escape ends the typing";
     ASSERT_TRUE(type(QStringLiteral("9")));
     ASSERT_TRUE(dock.sync());
-    EXPECT_EQ(tileValue(dock, calculator), QStringLiteral("14 = 14")) << "keys after Escape go elsewhere";
+    EXPECT_EQ(widgetTileValue(dock, calculator), QStringLiteral("14 = 14")) << "keys after Escape go elsewhere";
 
     approach(*session, draft.center());
     ASSERT_TRUE(dock.sync());
@@ -152,8 +144,8 @@ TEST_F(X11UtilityTiles, TypingOnTheCalculatorAndNoteTilesLandsInTheirFields)
     ASSERT_TRUE(stateReaches(dock, "editing", QStringLiteral("1")));
     ASSERT_TRUE(type(QStringLiteral("Buy milk & <bread>")));
     ASSERT_TRUE(key(QStringLiteral("Return")));
-    EXPECT_TRUE(eventually([&] { return tileValue(dock, notes) == QStringLiteral("Buy milk & <bread>"); }, changeTimeoutMs))
-        << tileValue(dock, notes).toStdString();
+    EXPECT_TRUE(eventually([&] { return widgetTileValue(dock, notes) == QStringLiteral("Buy milk & <bread>"); }, changeTimeoutMs))
+        << widgetTileValue(dock, notes).toStdString();
     const QString id = notes.mid(4);
     EXPECT_TRUE(eventually([&] { return storedItemNote(dock, id) == QStringLiteral("Buy milk & <bread>"); }, changeTimeoutMs))
         << "Return keeps the draft";
@@ -180,7 +172,7 @@ TEST_F(X11UtilityTiles, TheStopwatchCardsButtonsStartPauseAndReset)
         [&] {
             eventually([] { return false; }, 150); // a slide moves the tile between two reads this far apart
             key = tileKey(dock, utilityClockEntry);
-            before = std::exchange(toggle, key.isEmpty() ? QRect() : tileControl(dock, key, QStringLiteral("toggle")));
+            before = std::exchange(toggle, key.isEmpty() ? QRect() : widgetTileControl(dock, key, QStringLiteral("toggle")));
             return !toggle.isEmpty() && toggle == before;
         },
         utilityTilesStartTimeoutMs)) << dock.ask("tiles", "tiles").toStdString();
@@ -203,18 +195,18 @@ TEST_F(X11UtilityTiles, TheStopwatchCardsButtonsStartPauseAndReset)
         changeTimeoutMs)) << "the card shows the live stopwatch";
     ASSERT_TRUE(session->syncWindowManager() && dock.sync());
 
-    const QString zero = tileValue(dock, key);
+    const QString zero = widgetTileValue(dock, key);
     session->movePointer(buttons.value(QStringLiteral("toggle")).center());
     session->click(buttons.value(QStringLiteral("toggle")).center());
-    EXPECT_TRUE(eventually([&] { return tileValue(dock, key) != zero; }, changeTimeoutMs)) << "it runs";
+    EXPECT_TRUE(eventually([&] { return widgetTileValue(dock, key) != zero; }, changeTimeoutMs)) << "it runs";
 
     session->click(buttons.value(QStringLiteral("toggle")).center());
     QString paused, again;
     EXPECT_TRUE(eventually(
         [&] {
-            paused = tileValue(dock, key);
+            paused = widgetTileValue(dock, key);
             eventually([] { return false; }, 300);
-            again = tileValue(dock, key);
+            again = widgetTileValue(dock, key);
             return paused == again && paused != zero;
         },
         changeTimeoutMs)) << "it stands still once paused: " << paused.toStdString() << " then " << again.toStdString();
@@ -222,7 +214,7 @@ TEST_F(X11UtilityTiles, TheStopwatchCardsButtonsStartPauseAndReset)
 
     session->movePointer(buttons.value(QStringLiteral("reset")).center());
     session->click(buttons.value(QStringLiteral("reset")).center());
-    EXPECT_TRUE(eventually([&] { return tileValue(dock, key) == zero; }, changeTimeoutMs)) << tileValue(dock, key).toStdString();
+    EXPECT_TRUE(eventually([&] { return widgetTileValue(dock, key) == zero; }, changeTimeoutMs)) << widgetTileValue(dock, key).toStdString();
 }
 
 } // namespace

@@ -47,9 +47,16 @@ private:
 
 // A workspace on a connection of its own, following the session's desktop.
 struct FollowedWorkspace {
-    explicit FollowedWorkspace(const X11Session& session, const QStringList& applicationFolders = {})
+    // `unwritable`: the folder of the entries made for programs without one
+    // cannot be made (a file is in its place).
+    explicit FollowedWorkspace(const X11Session& session, const QStringList& applicationFolders = {},
+                               bool unwritable = false)
         : desktop(X11Desktop::connectTo(session.display().toLocal8Bit())), entries(applicationFolders)
     {
+        if (unwritable) {
+            QFile file(runtime.filePath(QStringLiteral("windows")));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        }
         if (desktop)
             workspace = std::make_unique<X11Workspace>(*desktop, entries, runtime.filePath(QStringLiteral("windows")));
     }
@@ -311,6 +318,16 @@ TEST_F(X11WindowReads, TheIconOfAProgramWithoutAnEntryIsReadByThePassesWhileTheS
     EXPECT_EQ(qAlpha(hinted.pixel(3, 2)), 0);
     xcb_free_pixmap(x, pixmap);
     xcb_free_pixmap(x, mask);
+}
+
+TEST_F(X11WindowReads, ProgramsWhoseEntryCannotBeWrittenAreListedWithoutOne)
+{
+    FollowedWorkspace followed(*session, {}, true);
+    ASSERT_TRUE(followed.workspace);
+    const QList<RunningApplicationInfo> running = followed.workspace->runningApplications();
+    ASSERT_EQ(running.size(), windowCount);
+    for (const RunningApplicationInfo& info : running)
+        EXPECT_TRUE(info.bundlePath.isEmpty()) << info.bundlePath.toStdString();
 }
 
 TEST_F(X11WindowReads, ClientWindowsAreKeptAndOnlyWhatANoticeNamesIsReadAgain)

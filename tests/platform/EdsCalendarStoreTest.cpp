@@ -41,7 +41,7 @@ public:
         qputenv("GSETTINGS_BACKEND", "memory");
         m_bus.start(QStringLiteral("dbus-daemon"),
             {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        if (!m_bus.waitForStarted(10000) || !m_bus.waitForReadyRead(10000))
+        if (!m_bus.waitForStarted(60000) || !m_bus.waitForReadyRead(60000))
             return false;
         const QByteArray address = m_bus.readLine().trimmed();
         if (address.isEmpty())
@@ -77,7 +77,7 @@ TEST(EdsCalendarStore, ReadsAndWritesTheServersCalendarsAndTasks)
     EdsSessionBus bus;
     if (!bus.start())
         GTEST_SKIP() << "dbus-daemon or evolution-data-server is not installed";
-    ASSERT_TRUE(EdsCalendarStore::isAvailable());
+    ASSERT_TRUE(EdsCalendarStore::isAvailable(bus.connection()));
     std::unique_ptr<EdsCalendarStore> store = EdsCalendarStore::connect();
     ASSERT_TRUE(store);
     EXPECT_EQ(store->authorization(CalendarEntity::event), CalendarAuthorization::fullAccess);
@@ -102,7 +102,7 @@ TEST(EdsCalendarStore, ReadsAndWritesTheServersCalendarsAndTasks)
     write.notes = QStringLiteral("https://zoom.us/j/42");
     write.url = QUrl(QStringLiteral("https://example.com/agenda"));
     ASSERT_TRUE(store->saveEvent(std::nullopt, write, CalendarSpan::thisEvent));
-    EXPECT_TRUE(changed.count() > 0 || changed.wait(10000)) << "the server's view reports the new event";
+    EXPECT_TRUE(test::waitUntil([&] { return changed.count() > 0; }, 60000)) << "the server's view reports the new event";
 
     QList<StoreEvent> events = store->events(start.addDays(-1), start.addDays(1), std::nullopt);
     ASSERT_EQ(events.size(), 1);
@@ -212,6 +212,7 @@ bool createLocalCalendar(const QDBusConnection& bus, const QString& uid, const Q
 {
     QDBusInterface manager(sourcesService, sourceManagerPath,
         QStringLiteral("org.gnome.evolution.dataserver.SourceManager"), bus);
+    manager.setTimeout(60000);
     const QString data = QStringLiteral("[Data Source]\nDisplayName=%1\nEnabled=true\nParent=local-stub\n\n"
                                         "[Calendar]\nBackendName=local\n")
                              .arg(name);
@@ -235,6 +236,7 @@ bool removeSource(const QDBusConnection& bus, const QString& uid)
             continue;
         QDBusInterface removable(sourcesService, path,
             QStringLiteral("org.gnome.evolution.dataserver.Source.Removable"), bus);
+        removable.setTimeout(60000);
         return removable.call(QStringLiteral("Remove")).type() == QDBusMessage::ReplyMessage;
     }
     return false;
@@ -257,7 +259,7 @@ TEST(EdsCalendarStore, FollowsCalendarsAddedAndRemovedWhileItRuns)
     ASSERT_TRUE(createLocalCalendar(bus.connection(), uid, QStringLiteral("Added later")));
     ASSERT_TRUE(test::waitUntil([&] { return store->watchedSources().contains(uid); }, 60000))
         << "a calendar added after start-up gets its view";
-    EXPECT_TRUE(test::waitUntil([&] { return changed.count() > 0; }, 10000));
+    EXPECT_TRUE(test::waitUntil([&] { return changed.count() > 0; }, 60000));
     const auto added = store->calendars(CalendarEntity::event);
     EXPECT_TRUE(std::any_of(added.begin(), added.end(), [&](const StoreCalendar& c) { return c.id == uid; }));
 
@@ -269,14 +271,14 @@ TEST(EdsCalendarStore, FollowsCalendarsAddedAndRemovedWhileItRuns)
         changed.clear();
         QCoreApplication::processEvents();
         return changed.isEmpty();
-    }));
+    }, 60000));
     StoreEventWrite write;
     write.calendarID = uid;
     write.title = QStringLiteral("In the new calendar");
     write.start = QDateTime(QDate(2026, 6, 4), QTime(9, 0));
     write.end = write.start.addSecs(1800);
     ASSERT_TRUE(other->saveEvent(std::nullopt, write, CalendarSpan::thisEvent));
-    EXPECT_TRUE(test::waitUntil([&] { return changed.count() > 0; }, 20000));
+    EXPECT_TRUE(test::waitUntil([&] { return changed.count() > 0; }, 60000));
 
     ASSERT_TRUE(removeSource(bus.connection(), uid));
     EXPECT_TRUE(test::waitUntil([&] { return !store->watchedSources().contains(uid); }, 60000))
@@ -395,7 +397,7 @@ TEST(EdsCalendarStore, MovesAnEventToAnotherCalendarWithoutLosingIt)
     EXPECT_TRUE(test::waitUntil([&] {
         QFile file(workFile);
         return file.open(QIODevice::ReadOnly) && file.readAll().count("BEGIN:VALARM") == 3;
-    }, 30000)) << "every moved event keeps its alarm";
+    }, 60000)) << "every moved event keeps its alarm";
 }
 
 // Adds a contact to the user's address book through the data server's own

@@ -1,12 +1,13 @@
 #include "settings/ui/SettingsKit.h"
+#include "SettingsIconTheme.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace morvick {
 namespace {
@@ -84,14 +85,7 @@ TEST(SettingsKit, ASliderShowsItsEndMarksBesideIt)
     row.show();
     EXPECT_FALSE(row.lowMark()->isVisible()) << "no marks until the page gives them";
     // A theme that holds the symbol only in its one-colour form.
-    const QString theme = QIcon::themeName();
-    const QStringList paths = QIcon::themeSearchPaths();
-    auto restore = qScopeGuard([&] {
-        QIcon::setThemeSearchPaths(paths);
-        QIcon::setThemeName(theme);
-    });
-    QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});
-    QIcon::setThemeName(QStringLiteral("Adwaita"));
+    const test::InstalledIconTheme gnome(QStringLiteral("Adwaita"));
     if (QIcon::fromTheme(QStringLiteral("zoom-in-symbolic")).isNull())
         GTEST_SKIP() << "no Adwaita icon theme";
     row.setMarks(QStringLiteral("zoom-in"), 12, QStringLiteral("zoom-in"), 20);
@@ -104,6 +98,36 @@ TEST(SettingsKit, ASliderShowsItsEndMarksBesideIt)
     EXPECT_GT(row.highMark()->geometry().left(), slider.right());
     // Under the title, past the row's symbol tile.
     EXPECT_GE(row.lowMark()->geometry().left(), 40);
+}
+
+// "Allowed" after a check mark in the brand colour; a drawn mark where the
+// theme has no such symbol.
+TEST(SettingsKit, TheGrantedLabelShowsABrandCheckMarkBeforeItsWord)
+{
+    for (const char* theme : {"Adwaita", "no-such-theme"}) {
+        SCOPED_TRACE(theme);
+        const test::InstalledIconTheme installed(QString::fromLatin1(theme));
+        const std::unique_ptr<QWidget> granted(makeGrantedLabel(QStringLiteral("Allowed")));
+        ASSERT_TRUE(granted->layout() && granted->layout()->count() == 2);
+        auto* mark = qobject_cast<QLabel*>(granted->layout()->itemAt(0)->widget());
+        auto* word = qobject_cast<QLabel*>(granted->layout()->itemAt(1)->widget());
+        ASSERT_TRUE(mark && word);
+        EXPECT_EQ(word->text(), QStringLiteral("Allowed"));
+        EXPECT_EQ(granted->accessibleName(), QStringLiteral("Allowed"));
+        if (mark->pixmap().isNull()) {
+            EXPECT_EQ(mark->text(), QStringLiteral("✓"));
+            continue;
+        }
+        const QImage picture = mark->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        int opaque = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qAlpha(picture.pixel(x, y)) == 255) {
+                    ++opaque;
+                    EXPECT_TRUE(kitColourNear(picture.pixel(x, y), settingsBrandColor()));
+                }
+        EXPECT_GT(opaque, 0);
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "settings/ui/IntegrationPermissionsView.h"
 #include "settings/ui/NoticesSettingsPage.h"
 #include "settings/ui/SettingsKit.h"
+#include "SettingsIconTheme.h"
 #include "settings/ui/SettingsWindow.h"
 #include "settings/ui/SettingsWindowController.h"
 #include "support/TestSupport.h"
@@ -103,6 +104,8 @@ TEST(SettingsSearch, ComparesTheShownWordsByTheInterfaceLanguagesRules)
 // colour up to the window's edges, and the chosen page on a gold tile.
 TEST(SettingsSearch, TheWindowPaintsItsSidebarCanvasAndChosenRow)
 {
+    // A theme with the pages' symbols (GNOME's, in their one-colour form).
+    const test::InstalledIconTheme gnome(QStringLiteral("Adwaita"));
     test::DockStoreTestWorld world;
     AppLocalization localization(world.platform.defaults().standard(), world.platform.defaults().global());
     SettingsNavigation navigation(SettingsSection::behavior);
@@ -127,6 +130,28 @@ TEST(SettingsSearch, TheWindowPaintsItsSidebarCanvasAndChosenRow)
     EXPECT_EQ(QColor(shown.pixel(onTile)).name(), settingsBrandColor().name());
     EXPECT_EQ(window.sidebarItem(SettingsSection::behavior)->font().weight(), QFont::DemiBold);
     EXPECT_EQ(window.sidebarItem(SettingsSection::general)->font().weight(), QFont::Normal);
+    // The chosen page's symbol in ink, the others' in the secondary colour
+    // (the text's white at 60 % on the dark look): colours of the most
+    // opaque pixels, and how opaque.
+    auto symbolColours = [&](SettingsSection section) {
+        QSet<QRgb> colours;
+        int most = 0;
+        const QImage symbol = window.sidebarItem(section)->icon().pixmap(18).toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < symbol.height(); ++y)
+            for (int x = 0; x < symbol.width(); ++x)
+                most = std::max(most, qAlpha(symbol.pixel(x, y)));
+        for (int y = 0; y < symbol.height(); ++y)
+            for (int x = 0; x < symbol.width(); ++x)
+                if (most > 0 && qAlpha(symbol.pixel(x, y)) == most)
+                    colours << (symbol.pixel(x, y) & 0xf0f0f0);
+        return std::pair(colours, most);
+    };
+    if (!settingsSymbolIcon(symbolName(SettingsSection::behavior)).isNull()) {
+        EXPECT_EQ(symbolColours(SettingsSection::behavior),
+                  std::pair(QSet<QRgb>{settingsBrandInk().rgb() & 0xf0f0f0}, 255));
+        EXPECT_EQ(symbolColours(SettingsSection::general).first, QSet<QRgb>{0xf0f0f0});
+        EXPECT_NEAR(symbolColours(SettingsSection::general).second, 153, 2);
+    }
 }
 
 TEST(SettingsSearch, TheSidebarShowsOnlyFoundPagesAndKeepsOneOfThemOpen)

@@ -1,8 +1,8 @@
 // A dock panel window with a text field in it, on the real X11 facilities,
-// for the end-to-end tests of keyboard focus: the dock itself has no text
-// field yet. It says on standard output when it is ready, when it becomes
-// or stops being the key window, and what is typed into the field, and
-// answers "sync <token>" on standard input once it has caught up.
+// for the end-to-end tests of keyboard focus without the rest of the dock.
+// It says on standard output when it is ready, when it becomes or stops
+// being the key window, and what is typed into the field, and answers
+// "sync <token>" on standard input once it has caught up.
 
 #include "platform/linux/TestCommandInput.h"
 #include "platform/linux/X11Desktop.h"

@@ -46,24 +46,39 @@ struct ChatTreeRead {
         return cancel.stop_requested() || clock.elapsed() >= qint64(ChatGPTWindowReader::budget * 1000);
     }
 
+    // The element's values, or none at all when it cannot be read (gone, or
+    // its application does not answer): then it costs one call, not fourteen
+    // waits, and is passed over.
     const QList<AXValue>& of(const AXElement& element)
     {
+        static const QList<AXValue> unreadable;
         auto found = values.find(element);
         if (found == values.end()) {
             QList<AXValue> list;
             for (const QString& name : attributeNames()) {
                 auto value = ax.copyAttributeValue(element, name);
+                if (!value && list.isEmpty()
+                    && (value.error() == AXError::invalidElement || value.error() == AXError::cannotComplete
+                        || value.error() == AXError::apiDisabled))
+                    return unreadable;
                 list.append(value ? *value : AXValue());
             }
             found = values.insert(element, list);
         }
         return *found;
     }
-    QString text(const AXElement& element, ChatAttribute attribute) { return of(element)[attribute].text().value_or(QString()); }
-    bool isFalse(const AXElement& element, ChatAttribute attribute) { return of(element)[attribute].flag() == false; }
+    bool readable(const AXElement& element) { return of(element).size() == AxAttributeCount; }
+    const AXValue& value(const AXElement& element, ChatAttribute attribute)
+    {
+        static const AXValue missing;
+        const QList<AXValue>& list = of(element);
+        return list.size() == AxAttributeCount ? list[attribute] : missing;
+    }
+    QString text(const AXElement& element, ChatAttribute attribute) { return value(element, attribute).text().value_or(QString()); }
+    bool isFalse(const AXElement& element, ChatAttribute attribute) { return value(element, attribute).flag() == false; }
     QStringList classes(const AXElement& element)
     {
-        const AXValue& value = of(element)[AxDomClasses];
+        const AXValue& value = this->value(element, AxDomClasses);
         if (auto text = value.text())
             return text->split(QLatin1Char(' '), Qt::SkipEmptyParts);
         return {};
@@ -110,7 +125,7 @@ struct ChatTreeRead {
     {
         QStringList list;
         for (ChatAttribute a : {AxTitle, AxDescription, AxValue})
-            if (auto t = of(element)[a].text())
+            if (auto t = value(element, a).text())
                 list.append(*t);
         return list;
     }
@@ -191,7 +206,7 @@ struct ChatRowStatus {
 ChatRowStatus rowStatus(ChatTreeRead& r, const AXElement& element, int depth, bool inRequest)
 {
     ChatRowStatus status;
-    if (depth >= 5 || r.late())
+    if (depth >= 5 || r.late() || !r.readable(element))
         return status;
     const QString role = r.text(element, AxRole);
     const QStringList texts = r.texts(element);
@@ -229,7 +244,7 @@ ChatRowStatus rowStatus(ChatTreeRead& r, const AXElement& element, int depth, bo
 
 QString descendantLabel(ChatTreeRead& r, const AXElement& element, int depth)
 {
-    if (depth >= 4 || r.late())
+    if (depth >= 4 || r.late() || !r.readable(element))
         return {};
     const QString role = r.text(element, AxRole);
     if (role == QLatin1String("AXStaticText")) {
@@ -252,9 +267,11 @@ bool isInsideComposer(ChatTreeRead& r, const AXElement& element)
 {
     std::optional<AXElement> ancestor = r.parent(element);
     for (int level = 0; level < 5 && ancestor; ++level, ancestor = r.parent(*ancestor)) {
+        if (!r.readable(*ancestor))
+            return false;
         QStringList words;
         for (ChatAttribute a : {AxTitle, AxDescription, AxIdentifier, AxDomIdentifier})
-            if (auto t = r.of(*ancestor)[a].text())
+            if (auto t = r.value(*ancestor, a).text())
                 words.append(*t);
         const QString text = words.join(QLatin1Char(' ')).toLower();
         if (text.contains(QLatin1String("composer")))
@@ -265,6 +282,8 @@ bool isInsideComposer(ChatTreeRead& r, const AXElement& element)
         QList<std::pair<AXElement, int>> queue{{*ancestor, 0}};
         for (qsizetype i = 0; i < queue.size() && i < 35; ++i) {
             const auto [node, depth] = queue[i];
+            if (!r.readable(node))
+                continue;
             const QString nodeRole = r.text(node, AxRole);
             if (nodeRole == QLatin1String("AXTextArea"))
                 return true;
@@ -289,9 +308,10 @@ std::optional<QString> requestText(ChatTreeRead& r, const AXElement& element)
         QList<std::pair<AXElement, int>> queue{{*ancestor, 0}};
         for (qsizetype i = 0; i < queue.size() && i < 59 && !r.late(); ++i) {
             const auto [node, depth] = queue[i];
+            if (!r.readable(node))
+                continue;
             if (r.text(node, AxRole) == QLatin1String("AXStaticText")) {
-                const QList<AXValue>& values = r.of(node);
-                const QString text = trimmed(values[AxValue].text().value_or(values[AxTitle].text().value_or(QString())));
+                const QString text = trimmed(r.value(node, AxValue).text().value_or(r.text(node, AxTitle)));
                 if (text.size() >= 16 && text.size() < 1500 && !texts.contains(text))
                     texts.append(text);
             } else if (depth <= 3) {
@@ -415,6 +435,8 @@ NativeChatSnapshot ChatGPTWindowReader::read(Accessibility& accessibility, int p
         if (entry.depth > maximumDepth || visited.contains(entry.element))
             continue;
         visited.insert(entry.element);
+        if (!r.readable(entry.element))
+            continue; // with its whole subtree
         const QString role = r.text(entry.element, AxRole);
         QString identifier = r.text(entry.element, AxIdentifier);
         if (identifier.isEmpty())
@@ -442,7 +464,7 @@ NativeChatSnapshot ChatGPTWindowReader::read(Accessibility& accessibility, int p
                 sawRequest = true;
             }
             if (role == QLatin1String("AXStaticText")) {
-                QString text = r.of(entry.element)[AxValue].text().value_or(title);
+                QString text = r.value(entry.element, AxValue).text().value_or(title);
                 text = trimmed(text);
                 if (text.size() >= 16 && text.size() < 1500 && requestTexts[w].size() < 4)
                     requestTexts[w].append(text);
@@ -483,7 +505,7 @@ NativeChatSnapshot ChatGPTWindowReader::read(Accessibility& accessibility, int p
                     actionWindows.insert(w);
             }
         }
-        const AXValue& urlValue = r.of(entry.element)[AxUrl];
+        const AXValue& urlValue = r.value(entry.element, AxUrl);
         const QUrl url = urlValue.url().value_or(QUrl(urlValue.text().value_or(QString())));
         const std::optional<QString> urlID = conversationIDFromURL(url);
         if (role == QLatin1String("AXWebArea") && urlID)
@@ -500,8 +522,8 @@ NativeChatSnapshot ChatGPTWindowReader::read(Accessibility& accessibility, int p
             && (entry.inSidebar || urlID)) {
             const QString label = ownTitle ? title : descendantLabel(r, entry.element, 0);
             const QString norm = trimmed(label.toLower());
-            const AXValue& current = r.of(entry.element)[AxAriaCurrent];
-            const bool isCurrent = r.of(entry.element)[AxSelected].flag() == true || current.flag() == true
+            const AXValue& current = r.value(entry.element, AxAriaCurrent);
+            const bool isCurrent = r.value(entry.element, AxSelected).flag() == true || current.flag() == true
                                    || current.text() == QStringLiteral("page") || current.text() == QStringLiteral("true");
             const bool identifierMatch = containsAny(identifier.toLower(), {"chatgpt-thread", "conversation-item", "chat-history-item"});
             const ChatRowStatus status = rowStatus(r, entry.element, 0, false);

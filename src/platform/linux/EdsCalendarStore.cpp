@@ -7,6 +7,7 @@
 #include <QMutexLocker>
 #include <QPointer>
 #include <QSet>
+#include <QThread>
 #include <QTimeZone>
 
 // GLib's headers name struct members "signals", which Qt defines as a keyword.
@@ -111,11 +112,17 @@ struct EdsCalendarStore::Impl {
     QMutex watchersMutex;
     std::vector<std::thread> watchers;
     std::atomic_bool stopping = false;
+    // Cancelled as the store goes, so that no watcher keeps it waiting.
+    GCancellable* stop = g_cancellable_new();
+    // The thread that made the registry: the server's news of it, and of the
+    // clients' connections, arrive through this thread's event loop.
+    QThread* home = QThread::currentThread();
     GCallback changedCallback = nullptr;
 
     ~Impl()
     {
         stopping = true;
+        g_cancellable_cancel(stop);
         {
             QMutexLocker lock(&watchersMutex);
             for (std::thread& watcher : watchers)
@@ -131,6 +138,7 @@ struct EdsCalendarStore::Impl {
                 g_signal_handler_disconnect(registry, handler);
             g_object_unref(registry);
         }
+        g_object_unref(stop);
     }
 
     QList<ESource*> sources(CalendarEntity entity) const
@@ -171,7 +179,7 @@ struct EdsCalendarStore::Impl {
         }
         ECalClient* connected = client(source, entity, nullptr);
         ECalClientView* view = nullptr;
-        if (stopping || !connected || !e_cal_client_get_view_sync(connected, "#t", &view, nullptr, nullptr) || !view)
+        if (stopping || !connected || !e_cal_client_get_view_sync(connected, "#t", &view, stop, nullptr) || !view)
             return;
         QMutexLocker lock(&mutex);
         if (stopping || views.contains(uid) || !e_source_get_enabled(source)) {
@@ -235,7 +243,12 @@ struct EdsCalendarStore::Impl {
             if (ECalClient* known = clients.value(uid))
                 return known;
         }
-        EClient* made = e_cal_client_connect_sync(source, clientTypeOf(entity), connectTimeoutSeconds, nullptr, error);
+        // A new client waits for its backend to report itself connected, news
+        // that only the home thread's event loop brings: there the wait could
+        // only run out, leaving the client as it is opened at once (offline
+        // until the backend connects).
+        const guint32 wait = QThread::currentThread() == home ? guint32(-1) : connectTimeoutSeconds;
+        EClient* made = e_cal_client_connect_sync(source, clientTypeOf(entity), wait, stop, error);
         if (!made)
             return nullptr;
         QMutexLocker lock(&mutex);
@@ -308,6 +321,11 @@ struct EdsCalendarStore::Impl {
 
 bool EdsCalendarStore::isAvailable(GSettingsSchemaSource* schemas)
 {
+    return isAvailable(QDBusConnection::sessionBus(), schemas);
+}
+
+bool EdsCalendarStore::isAvailable(const QDBusConnection& connection, GSettingsSchemaSource* schemas)
+{
     // The registry and the calendar client open these settings and abort
     // when one is missing (XDG_DATA_DIRS without the system's data folder).
     GSettingsSchemaSource* source = schemas ? schemas : g_settings_schema_source_get_default();
@@ -317,7 +335,7 @@ bool EdsCalendarStore::isAvailable(GSettingsSchemaSource* schemas)
             return false;
         g_settings_schema_unref(schema);
     }
-    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    QDBusConnectionInterface* bus = connection.interface();
     if (!bus)
         return false;
     const QString name = QString::fromLatin1(registryBusName);

@@ -2,6 +2,7 @@
 
 #include "platform/CalendarStore.h"
 
+#include <QDBusConnection>
 #include <QMutex>
 #include <memory>
 
@@ -22,6 +23,8 @@ public:
     // the settings schemas its client libraries read are installed (`schemas`,
     // else the session's): without them the libraries abort the process.
     static bool isAvailable(_GSettingsSchemaSource* schemas = nullptr);
+    // The same, asking `bus` in place of the session's.
+    static bool isAvailable(const QDBusConnection& bus, _GSettingsSchemaSource* schemas = nullptr);
     // Connects to the registry; none when it does not answer.
     static std::unique_ptr<EdsCalendarStore> connect(QObject* parent = nullptr);
     ~EdsCalendarStore() override;

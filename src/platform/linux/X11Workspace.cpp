@@ -156,11 +156,13 @@ X11Workspace::X11Workspace(X11Desktop& desktop, DesktopEntries& entries, QString
     m_stackingAtom = desktop.atom("_NET_CLIENT_LIST_STACKING");
     m_activeAtom = desktop.atom("_NET_ACTIVE_WINDOW");
     m_currentDesktopAtom = desktop.atom("_NET_CURRENT_DESKTOP");
+    m_writer.setMaxThreadCount(1);
     refresh();
 }
 
 X11Workspace::~X11Workspace()
 {
+    m_writer.waitForDone();
     // Replies still on their way are dropped as they come.
     if (m_read) {
         xcb_connection_t* connection = m_desktop.connection();
@@ -560,21 +562,19 @@ QString X11Workspace::madeEntryPath(const QString& id) const
     return m_runtimeFolder + QLatin1Char('/') + id + QLatin1String(DesktopEntries::entrySuffix);
 }
 
-std::optional<QString> X11Workspace::makeEntry(const QString& id, const X11WindowFacts& window,
-                                               const QString& executable, const QImage& icon)
+std::optional<QString> X11Workspace::writeMadeEntry(const QString& folder, const QString& id, const QString& name,
+                                                    const QString& executable, const QImage& icon)
 {
-    const QString path = madeEntryPath(id);
-    const QString base = id.mid(qsizetype(qstrlen("morvick-window-")));
-    if (!QDir().mkpath(m_runtimeFolder))
+    const QString path = folder + QLatin1Char('/') + id + QLatin1String(DesktopEntries::entrySuffix);
+    if (!QDir().mkpath(folder))
         return std::nullopt;
-    QFile::setPermissions(m_runtimeFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     KeyFilePointer file(g_key_file_new());
     auto set = [&file](const char* key, const QString& value) {
         g_key_file_set_string(file.get(), G_KEY_FILE_DESKTOP_GROUP, key, value.toUtf8().constData());
     };
     set(G_KEY_FILE_DESKTOP_KEY_TYPE, QStringLiteral("Application"));
-    const QString name = standInName(window, base);
     set(G_KEY_FILE_DESKTOP_KEY_NAME, name);
     g_key_file_set_boolean(file.get(), G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_NO_DISPLAY, TRUE);
     // Started again from its tile, it runs the same program, quoted as one word.
@@ -583,7 +583,7 @@ std::optional<QString> X11Workspace::makeEntry(const QString& id, const X11Windo
         set(G_KEY_FILE_DESKTOP_KEY_EXEC, QString::fromUtf8(quoted.get()));
     }
     if (!icon.isNull()) {
-        const QString iconPath = m_runtimeFolder + QLatin1Char('/') + id + QStringLiteral(".png");
+        const QString iconPath = folder + QLatin1Char('/') + id + QStringLiteral(".png");
         QSaveFile iconFile(iconPath);
         if (iconFile.open(QIODevice::WriteOnly) && icon.save(&iconFile, "PNG") && iconFile.commit())
             set(G_KEY_FILE_DESKTOP_KEY_ICON, iconPath);
@@ -594,8 +594,47 @@ std::optional<QString> X11Workspace::makeEntry(const QString& id, const X11Windo
     if (!data || !entryFile.open(QIODevice::WriteOnly) || entryFile.write(data.get(), qint64(length)) != qint64(length)
         || !entryFile.commit())
         return std::nullopt;
-    m_madeEntries.insert(id);
     return path;
+}
+
+void X11Workspace::startWritingEntry(const QString& id, const X11WindowFacts& window, const QString& executable,
+                                     const QImage& icon)
+{
+    const QString name = standInName(window, id.mid(qsizetype(qstrlen("morvick-window-"))));
+    m_writer.start([this, folder = m_runtimeFolder, id, name, executable, icon] {
+        const bool written = writeMadeEntry(folder, id, name, executable, icon).has_value();
+        {
+            QMutexLocker lock(&m_writtenMutex);
+            m_written.append({id, written});
+        }
+        // The workspace waits for this task before it goes, so it is here.
+        QMetaObject::invokeMethod(this, &X11Workspace::takeWrittenEntries, Qt::QueuedConnection);
+    });
+}
+
+void X11Workspace::takeWrittenEntries()
+{
+    QList<std::pair<QString, bool>> written;
+    {
+        QMutexLocker lock(&m_writtenMutex);
+        written = std::exchange(m_written, {});
+    }
+    if (written.isEmpty())
+        return;
+    for (const auto& [id, ok] : std::as_const(written)) {
+        if (ok) {
+            m_madeEntries.insert(id);
+            m_iconReads.remove(id);
+        } else if (const auto icon = m_iconReads.find(id); icon != m_iconReads.end()) {
+            // Its programs are listed without an entry, as they were
+            // before one was made, until a window of theirs comes again.
+            qCWarning(lcX11Workspace) << "Could not write the entry of a program without one:" << id;
+            icon->failed = true;
+        }
+    }
+    rebuild();
+    if (hasPendingReads())
+        schedulePending();
 }
 
 void X11Workspace::watchProcess(Application& application)
@@ -673,6 +712,9 @@ void X11Workspace::refresh()
     for (qsizetype passes = windowPasses + 3 * (m_unread.size() / iconsPerPass + 1); passes > 0 && hasPendingReads();
          --passes)
         readPass(true);
+    // And the entries made meanwhile, so everything is listed on return.
+    m_writer.waitForDone();
+    takeWrittenEntries();
 }
 
 bool X11Workspace::hasPendingReads() const
@@ -994,7 +1036,7 @@ void X11Workspace::rebuild()
         it = m_records.contains(*it) ? std::next(it) : m_endedWindows.erase(it);
 
     // Who each new process is, once for its life.
-    QList<int> waiting; // new ones without an entry, listed once their icon is read
+    QList<int> waiting; // new ones without an entry, listed once it is made
     for (auto& application : next) {
         RunningApplicationInfo& info = application->info;
         if (info.bundlePath.isEmpty() && !application->facts.isEmpty()) {
@@ -1014,23 +1056,30 @@ void X11Workspace::rebuild()
                 info.bundleIdentifier = entry->id;
                 info.bundlePath = entry->path;
                 info.localizedName = entry->name;
-            } else if (!made && (icon == m_iconReads.cend() || !icon->done) && !m_applications.contains(info.pid)) {
-                // Its icon is read by the passes that follow, never waited for here.
+            } else if (made) {
+                info.bundlePath = madeEntryPath(madeId);
+                info.bundleIdentifier = madeId;
+                info.localizedName = standInName(first, info.bundleIdentifier);
+            } else {
+                const bool failed = icon != m_iconReads.cend() && icon->failed;
+                // Listed once its entry is made: its icon is read by the
+                // passes that follow and the entry written on the writer
+                // thread, never waited for here.
                 if (icon == m_iconReads.cend()) {
                     IconRead read;
                     read.window = first.window;
                     m_iconReads.insert(madeId, std::move(read));
+                } else if (icon->done && !icon->writing) {
+                    m_iconReads[madeId].writing = true;
+                    startWritingEntry(madeId, first, executable, icon->icon);
                 }
-                waiting.append(info.pid);
-                continue;
-            } else if (auto path = made ? std::optional(madeEntryPath(madeId))
-                                        : makeEntry(madeId, first, executable,
-                                                    icon != m_iconReads.cend() ? icon->icon : QImage())) {
-                info.bundlePath = *path;
-                info.bundleIdentifier = madeId;
-                info.localizedName = standInName(first, info.bundleIdentifier);
+                // One listed already (its made entry went) stays listed
+                // meanwhile, as do those whose entry could not be written.
+                if (!m_applications.contains(info.pid) && !failed) {
+                    waiting.append(info.pid);
+                    continue;
+                }
             }
-            m_iconReads.remove(madeId);
         }
         info.isFinishedLaunching = info.isFinishedLaunching || !application->windows.isEmpty();
         info.isHidden = !application->facts.isEmpty()

@@ -11,6 +11,7 @@
 #include <QMutex>
 #include <QSet>
 #include <QString>
+#include <QThreadPool>
 #include <memory>
 #include <optional>
 
@@ -169,6 +170,8 @@ private:
         int depth = 0, rowPad = 0;
         QSize size;
         bool done = false;
+        bool writing = false; // its entry is being written
+        bool failed = false;  // its entry could not be written
         QImage icon; // null when the window has none to read
     };
 
@@ -225,10 +228,17 @@ private:
     // The id of the entry made for a program that has none, and its file.
     static QString madeEntryId(const X11WindowFacts& window, const QString& executable);
     QString madeEntryPath(const QString& id) const;
-    // Writes the entry made for a program that has none, with `icon` when
-    // it is not null.
-    std::optional<QString> makeEntry(const QString& id, const X11WindowFacts& window, const QString& executable,
-                                     const QImage& icon);
+    // Writes the entry made for a program that has none into `folder`, with
+    // `icon` when it is not null; its file, or none when it could not be
+    // written. Any thread.
+    static std::optional<QString> writeMadeEntry(const QString& folder, const QString& id, const QString& name,
+                                                 const QString& executable, const QImage& icon);
+    // Writes it on the writer thread (the disk may keep it waiting); the
+    // programs waiting for it are listed once it is written.
+    void startWritingEntry(const QString& id, const X11WindowFacts& window, const QString& executable,
+                           const QImage& icon);
+    // Takes the entries written meanwhile and lists their programs.
+    void takeWrittenEntries();
     void watchProcess(Application& application);
     Application* find(int pid);
     const Application* find(int pid) const;
@@ -288,6 +298,10 @@ private:
     // By the id of the entry made for them: icons of programs listed once
     // their icon is read (one read per id, however many windows wait for it).
     QHash<QString, IconRead> m_iconReads;
+    QMutex m_writtenMutex;
+    QList<std::pair<QString, bool>> m_written; // ids written (or failed) on the writer thread
+    // Waited for first when this goes, so its tasks never outlive it.
+    QThreadPool m_writer;
     std::unique_ptr<PendingRead> m_read; // the pass whose replies are awaited
     // Looked up once: every notice is matched against them.
     QList<xcb_atom_t> m_keptProperties;

@@ -60,6 +60,27 @@ QIcon settingsSymbolIcon(const QString& name)
     return icon.isNull() ? QIcon::fromTheme(name + QLatin1String("-symbolic")) : icon;
 }
 
+QPixmap settingsTintedSymbol(const QString& name, const QColor& colour, int side, double devicePixelRatio)
+{
+    if (name.isEmpty() || side <= 0)
+        return {};
+    // A one-colour symbol takes the colour asked for; a picture in colours
+    // (a theme without the one-colour form) is shown as drawn, since its
+    // outline alone may say nothing.
+    const QIcon symbolic = QIcon::fromTheme(name + QLatin1String("-symbolic"));
+    if (symbolic.isNull()) {
+        const QIcon pictured = QIcon::fromTheme(name);
+        return pictured.isNull() ? QPixmap() : pictured.pixmap(QSize(side, side), devicePixelRatio);
+    }
+    QPixmap symbol = symbolic.pixmap(QSize(side, side), devicePixelRatio);
+    if (symbol.isNull())
+        return {};
+    QPainter painter(&symbol);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(QRect(QPoint(), symbol.size()), colour);
+    return symbol;
+}
+
 SettingsPalette SettingsPalette::forDark(bool dark)
 {
     if (dark)
@@ -210,10 +231,12 @@ void SettingsSymbolTile::paintEvent(QPaintEvent*)
     const double radius = width() * 0.28;
     tile.addRoundedRect(QRectF(rect()), radius, radius);
     painter.fillPath(tile, tint);
-    const QIcon icon = settingsSymbolIcon(m_symbol);
+    // The symbol in the brand colour, centred.
     const int margin = qRound(width() * 0.22);
-    if (!icon.isNull())
-        icon.paint(&painter, rect().adjusted(margin, margin, -margin, -margin));
+    const QRect area = rect().adjusted(margin, margin, -margin, -margin);
+    const QPixmap symbol = settingsTintedSymbol(m_symbol, settingsBrandColor(), area.width(), devicePixelRatioF());
+    if (!symbol.isNull())
+        painter.drawPixmap(area, symbol);
 }
 
 void SettingsSymbolTile::setSymbol(const QString& symbol)
@@ -511,15 +534,36 @@ QPushButton:flat:pressed { background-color: %17; }
 
 QWidget* makeGrantedLabel(const QString& title)
 {
-    auto* label = new QLabel(QStringLiteral("✓ ") + title);
-    QFont font = label->font();
+    auto* granted = new QWidget;
+    auto* layout = new QHBoxLayout(granted);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    auto* text = new QLabel(title, granted);
+    QFont font = text->font();
     font.setPointSizeF(11);
     font.setWeight(QFont::Medium);
-    label->setFont(font);
-    QPalette palette = label->palette();
+    text->setFont(font);
+    QPalette palette = text->palette();
     palette.setColor(QPalette::WindowText, settingsBrandColor());
-    label->setPalette(palette);
-    return label;
+    text->setPalette(palette);
+    // A check mark in the brand colour before the word; a drawn one where the
+    // theme has no such symbol.
+    auto* mark = new QLabel(granted);
+    const int side = QFontMetrics(font).height() - 2;
+    const QPixmap symbol = settingsTintedSymbol(QStringLiteral("emblem-ok"), settingsBrandColor(), side,
+                                                granted->devicePixelRatioF());
+    if (symbol.isNull()) {
+        mark->setText(QStringLiteral("✓"));
+        mark->setFont(font);
+        mark->setPalette(palette);
+    } else {
+        mark->setPixmap(symbol);
+    }
+    mark->setAccessibleName(QString());
+    layout->addWidget(mark, 0, Qt::AlignVCenter);
+    layout->addWidget(text, 0, Qt::AlignVCenter);
+    granted->setAccessibleName(title);
+    return granted;
 }
 
 } // namespace morvick

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFrame>
 #include <QIcon>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QString>
 #include <optional>
@@ -28,6 +29,10 @@ QColor settingsBrandColor();
 // The icon theme's symbol `name`, or its one-colour form where the theme has
 // only that.
 QIcon settingsSymbolIcon(const QString& name);
+// That symbol `side` wide and high: its one-colour form all in `colour`, or
+// where the theme has only a picture in colours, that picture; null where
+// the theme has neither.
+QPixmap settingsTintedSymbol(const QString& name, const QColor& colour, int side, double devicePixelRatio);
 QColor settingsBrandInk();
 
 // A scrolling column of cards and notes, at most 700 wide, centred.

@@ -120,7 +120,7 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
             group.title->setFont(small);
         }
         for (SettingsSection section : sections) {
-            auto* item = new QListWidgetItem(QIcon::fromTheme(symbolName(section)), QString(), m_sidebar);
+            auto* item = new QListWidgetItem(QString(), m_sidebar);
             item->setData(Qt::UserRole, int(section));
             m_sectionItems[int(allSettingsSections().indexOf(section))] = item;
         }
@@ -554,11 +554,24 @@ void SettingsWindow::showSelection()
     if (m_sidebar->currentItem() != sidebarItem(section))
         m_sidebar->setCurrentItem(sidebarItem(section));
     // The chosen page's name in semibold, the others regular, all at 13 pt.
-    for (QListWidgetItem* item : std::as_const(m_sectionItems)) {
+    // Its symbol in ink on the gold tile, the others' in the secondary colour.
+    QColor secondary = palette().color(QPalette::WindowText);
+    secondary.setAlphaF(0.6f);
+    m_sidebar->setIconSize(QSize(20, 20));
+    for (int i = 0; i < m_sectionItems.size(); ++i) {
+        QListWidgetItem* item = m_sectionItems.at(i);
+        const bool chosen = item == sidebarItem(section);
         QFont font = m_sidebar->font();
         font.setPointSizeF(13);
-        font.setWeight(item == sidebarItem(section) ? QFont::DemiBold : QFont::Normal);
+        font.setWeight(chosen ? QFont::DemiBold : QFont::Normal);
         item->setFont(font);
+        const QPixmap symbol = settingsTintedSymbol(symbolName(allSettingsSections().at(i)),
+                                                    chosen ? settingsBrandInk() : secondary, 18, devicePixelRatioF());
+        QIcon icon;
+        // Shown as drawn, selected or not.
+        icon.addPixmap(symbol, QIcon::Normal);
+        icon.addPixmap(symbol, QIcon::Selected);
+        item->setIcon(symbol.isNull() ? QIcon() : icon);
     }
     m_title->setText(title(section));
     m_subtitle->setText(subtitle(section));
@@ -596,6 +609,7 @@ void SettingsWindow::changeEvent(QEvent* event)
         if (sheet != styleSheet()) {
             setStyleSheet(sheet);
             styleSidebar();
+            showSelection();
         }
     }
     QWidget::changeEvent(event);

@@ -290,6 +290,37 @@ TEST(DockStoreTerminationTest, AStepThatHangsIsLoggedAndLeftBehind)
     EXPECT_EQ(termination.timedOut(), QStringList{QStringLiteral("hangs")});
 }
 
+// The tiles' icons are decoded again when a sharper screen comes (and back
+// when it goes), at the size that screen draws them.
+TEST_F(DockStoreLifecycleTest, IconsFollowTheSharpestScreen)
+{
+    double scale = 1;
+    world.displayScale = [&scale] { return scale; };
+    DockStore& store = world.makeStore();
+    store.start();
+    const auto iconSide = [&store] {
+        for (const DockApplication& application : store.applications())
+            if (application.bundleIdentifier == QStringLiteral("com.apple.Notes"))
+                return application.icon.width();
+        return 0;
+    };
+    // Icon size 60 magnified 1.4 times: 84 pixels, then 168.
+    const int expected = DockStore::iconRenderSizeFor(store.preferences().iconSize,
+                                                      store.preferences().magnification
+                                                          ? store.preferences().magnificationScale
+                                                          : 1.0,
+                                                      1);
+    EXPECT_EQ(applicationIconRenderSize.load(), expected);
+    EXPECT_EQ(iconSide(), expected);
+    scale = 2;
+    store.displayScaleChanged();
+    EXPECT_EQ(applicationIconRenderSize.load(), 2 * expected);
+    EXPECT_EQ(iconSide(), 2 * expected);
+    scale = 1;
+    store.displayScaleChanged();
+    EXPECT_EQ(iconSide(), expected);
+}
+
 TEST_F(DockStoreLifecycleTest, PreferenceReactionDoesOnlyWhatChanged)
 {
     DockStore& store = world.makeStore();

@@ -161,6 +161,7 @@ struct DockStoreTestWorld {
             dependencies.shortcutsTool = shortcutsTool;
         dependencies.processTable = &platform.processTable();
         dependencies.quickNotesFile = quickNotesFile;
+        dependencies.displayScale = displayScale;
         if (recordsClipboard) {
             dependencies.pasteboard = &platform.pasteboard();
             dependencies.secrets = &platform.secrets();
@@ -185,6 +186,8 @@ struct DockStoreTestWorld {
     // Whether the store's clipboard history records the simulated clipboard
     // and keeps its key in the simulated keyring, set before makeStore.
     bool recordsClipboard = false;
+    // The screens' largest device pixel ratio, set before makeStore (none: 2).
+    std::function<double()> displayScale;
 
     // Installs an application; its bundle URL.
     QUrl install(const QString& bundleIdentifier, const QString& name, bool agent = false)

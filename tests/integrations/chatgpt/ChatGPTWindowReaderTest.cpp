@@ -183,6 +183,22 @@ TEST_F(ChatWindowFixture, AWindowNamedOnlyByItsDescriptionKeepsThatName)
     EXPECT_EQ(writing->title, QStringLiteral("Trip planning"));
 }
 
+TEST_F(ChatWindowFixture, AnElementThatDoesNotAnswerCostsOneCall)
+{
+    const int before = world.callCount();
+    const std::size_t shown = read().conversations.size();
+    const int plain = world.callCount() - before;
+
+    const AXElement stalled = world.add(sidebar, QStringLiteral("AXButton"), QStringLiteral("Stalled"));
+    world.set(stalled, QStringLiteral("AXIdentifier"), QStringLiteral("conversation-item-stalled"));
+    world.add(stalled, QStringLiteral("AXStaticText"), QStringLiteral("inside"));
+    world.setDelay(stalled, 60); // longer than any caller waits
+    const int start = world.callCount();
+    const NativeChatSnapshot snapshot = read();
+    EXPECT_LE(world.callCount() - start, plain + 1);
+    EXPECT_EQ(std::size_t(snapshot.conversations.size()), shown);
+}
+
 TEST_F(ChatWindowFixture, RowsStopAtEightyAndACancelledReadStopsAtOnce)
 {
     for (int i = 0; i < 90; ++i) {

@@ -485,7 +485,10 @@ TEST(JWLibraryTileFaces, TheVideosBackgroundFollowsTheProgressStyle)
         EXPECT_NEAR(played.red(), c.drawn->red(), 3);
         EXPECT_NEAR(played.green(), c.drawn->green(), 3);
         EXPECT_NEAR(played.blue(), c.drawn->blue(), 3);
-        EXPECT_EQ(tile.transitionFrom(tile), PlaybackProgress::tickGlideSeconds) << "each second glides on";
+        EXPECT_EQ(tile.transitionFrom(tile), std::nullopt) << "each second's step of about a point shows at once";
+        JWLibraryTile::Content reread = styled;
+        reread.clock->position += 5;
+        EXPECT_EQ(JWLibraryTile(reread).transitionFrom(tile), PlaybackProgress::readGlideSeconds) << "a new clock glides";
     }
 }
 

@@ -293,9 +293,11 @@ std::optional<double> JWLibraryTile::transitionFrom(const LiveBody& earlier) con
 {
     const auto* tile = dynamic_cast<const JWLibraryTile*>(&earlier);
     if (!tile || tile->m_content.shows != Shows::video || m_content.shows != Shows::video
-        || m_content.progressStyle == MusicProgressStyle::none)
+        || m_content.progressStyle == MusicProgressStyle::none || tile->m_content.clock == m_content.clock)
         return std::nullopt;
-    return PlaybackProgress::glideSeconds(tile->m_content.clock, m_content.clock);
+    // The face moves on each second for its time, about a point of fill:
+    // that step shows at once; a new clock glides.
+    return PlaybackProgress::readGlideSeconds;
 }
 
 QString JWLibraryTile::dayAndMonth(const QDate& date, const QLocale& locale)

@@ -71,7 +71,7 @@ public:
     // A playing video's time moves each second; otherwise read again each
     // minute, so a new day's check mark and date show.
     std::optional<double> timelineInterval() const override;
-    // The played edge glides on with each second and each new clock.
+    // The played edge glides to each new clock.
     std::optional<double> transitionFrom(const LiveBody& earlier) const override;
     // The tint of the played part.
     QColor progressTint(const QColor& accent) const;
