@@ -206,4 +206,5 @@ TEST_P(EditorHoverFixture, MagnificationFollowsThePointerOverTheEditor)
 
 INSTANTIATE_TEST_SUITE_P(BothFields, EditorHoverFixture,
                          ::testing::Values(EditorHoverCase{"org.example.calc", "Calculator", DockWidgetKind::calculator},
-                                           EditorHoverCase{"com.apple.Notes", "Notes", DockWidgetKind::note}));
+                                           EditorHoverCase{"com.apple.Notes", "Notes", DockWidgetKind::note}),
+                         [](const ::testing::TestParamInfo<EditorHoverCase>& info) { return std::string(info.param.name); });

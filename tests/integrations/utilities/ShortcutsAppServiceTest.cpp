@@ -396,6 +396,14 @@ TEST(ShortcutsCardRows, PinAndRunChangesMoveOnlyAsTheCardAllows)
         card->setQuery(QString());
         ASSERT_TRUE(rowOf(other));
         EXPECT_EQ(rowOf(other)->graphicsEffect() != nullptr, moves) << "and fades in when it comes back";
+
+        // Running makes the clicked row again while its own click is under way.
+        QWidget* ranFrom = rowOf(other);
+        ranFrom->findChild<QToolButton*>(QStringLiteral("run"))->click();
+        ASSERT_TRUE(service.runs().contains(other.id));
+        ASSERT_TRUE(rowOf(other));
+        EXPECT_NE(rowOf(other), ranFrom);
+        EXPECT_EQ(rowOf(other)->y(), 0) << "in the place of the old";
     }
 }
 
