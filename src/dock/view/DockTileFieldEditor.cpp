@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QTextCursor>
@@ -37,6 +38,13 @@ protected:
             }
             break;
         }
+        case QEvent::MouseMove:
+            if (editor->m_pointerMoved && editor->m_widget) {
+                const auto* move = static_cast<QMouseEvent*>(event);
+                auto* over = static_cast<QWidget*>(watched);
+                editor->m_pointerMoved(over->mapTo(editor->m_widget->parentWidget(), move->position()), move->buttons());
+            }
+            break;
         case QEvent::FocusIn: editor->focusChanged(true); break;
         case QEvent::FocusOut:
             // Its own context menu leaves the editing on.
@@ -101,6 +109,12 @@ DockTileFieldEditor::DockTileFieldEditor(QWidget* parent, QString key, const Doc
     m_widget->setAutoFillBackground(false);
     m_events = new Events(this, m_widget);
     m_widget->installEventFilter(m_events);
+    // Moves without a button pressed come too, over the text as well.
+    m_widget->setMouseTracking(true);
+    if (m_lines) {
+        m_lines->viewport()->setMouseTracking(true);
+        m_lines->viewport()->installEventFilter(m_events);
+    }
     m_editing = new DockEditingFocus(m_widget, interaction);
     update(field, dark);
     m_widget->show();

@@ -2,6 +2,7 @@
 
 #include "widgets/framework/ui/DockWidgetView.h"
 
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -40,6 +41,10 @@ public:
     void update(const DockWidgetView::TextField& field, bool dark);
     // Puts the keyboard's focus in the editor, its cursor at the end.
     void focus();
+    // Where the pointer moves over the editor, in its parent's coordinates:
+    // the editor covers part of the tile, and the dock's hover (its
+    // magnification) must follow the pointer there too.
+    void setPointerMoved(std::function<void(QPointF, Qt::MouseButtons)> moved) { m_pointerMoved = std::move(moved); }
 
 private:
     class Events;
@@ -56,6 +61,7 @@ private:
     QLineEdit* m_line = nullptr;
     QPlainTextEdit* m_lines = nullptr;
     std::function<void()> m_ended;
+    std::function<void(QPointF, Qt::MouseButtons)> m_pointerMoved;
     bool m_applying = false; // the editor shows the field's text: no edit
     bool m_focused = false;
     bool m_dark = false;

@@ -41,6 +41,13 @@ bool DockView::beginFieldEditing(const QString& key)
             if (self && self->m_fieldEditings == editing)
                 self->endFieldEditing();
         });
+        m_fieldEditor->setPointerMoved([this](QPointF at, Qt::MouseButtons buttons) {
+            // As over the dock itself: a pointer resting on the editor
+            // still drives the magnification and the controls' hover.
+            m_deps.hover.send(HoverPhase::at({at.x(), at.y()}));
+            if (!buttons)
+                updateControlHover(at + windowOffset());
+        });
         rebuild(); // the face leaves the field to the editor
     }
     m_fieldEditor->focus();

@@ -164,3 +164,47 @@ TEST_F(FieldEditingFixture, TheEditorGoesWithItsTile)
     EXPECT_EQ(world.store->itemConfiguration(notes).note, "draft");
     EXPECT_FALSE(dock.beginFieldEditing(key)) << "an icon has no field";
 }
+
+// The editor covers part of its tile, so the dock sees no moves there of its
+// own: the editor hands them on, and the magnification follows a pointer
+// that comes to rest over the editor of either kind of field.
+namespace {
+
+struct EditorHoverCase {
+    const char* bundle;
+    const char* name;
+    DockWidgetKind kind;
+};
+
+class EditorHoverFixture : public FieldEditingFixture, public ::testing::WithParamInterface<EditorHoverCase> { };
+
+} // namespace
+
+TEST_P(EditorHoverFixture, MagnificationFollowsThePointerOverTheEditor)
+{
+    const EditorHoverCase& row = GetParam();
+    DockView& dock = fieldDock(QString::fromLatin1(row.bundle), QString::fromLatin1(row.name), row.kind, true);
+    const QRectF resting = field(dock);
+    ASSERT_TRUE(dock.beginFieldEditing(key));
+    QWidget* widget = editor(dock);
+    ASSERT_TRUE(widget);
+    auto* lines = qobject_cast<QPlainTextEdit*>(widget);
+    // A wrapping editor's text area is its viewport: the moves land there.
+    QWidget* target = lines ? lines->viewport() : widget;
+    EXPECT_TRUE(target->hasMouseTracking()) << "moves come without a button held";
+
+    const QPointF inTarget = QRectF(target->rect()).center();
+    const QPointF onDock = target->mapTo(&dock, inTarget);
+    mouse = {onDock.x(), 1080 - onDock.y()};
+    QMouseEvent move(QEvent::MouseMove, inTarget, target->mapToGlobal(inTarget), Qt::NoButton, Qt::NoButton, {});
+    QCoreApplication::sendEvent(target, &move);
+    tick(30);
+    EXPECT_GT(field(dock).width(), resting.width() * 1.2) << "the tile under the editor is magnified";
+    EXPECT_EQ(widget->geometry(), (lines ? field(dock) : field(dock).adjusted(-2, 0, 2, 0)).toAlignedRect())
+        << "and the editor stays on its field";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFields, EditorHoverFixture,
+                         ::testing::Values(EditorHoverCase{"org.example.calc", "Calculator", DockWidgetKind::calculator},
+                                           EditorHoverCase{"com.apple.Notes", "Notes", DockWidgetKind::note}),
+                         [](const ::testing::TestParamInfo<EditorHoverCase>& info) { return std::string(info.param.name); });

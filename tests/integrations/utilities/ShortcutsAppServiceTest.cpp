@@ -328,16 +328,20 @@ TEST(ShortcutsCardRows, StatusLinesCarryTheirOutcomeInColour)
 
 namespace morvick::shortcuts_card_test {
 
-// In a card, a new run state fades its glyph in and a pin change shows the
-// list again in its new order with a fade, both only while the dock may move.
+// In a card, a new run state fades its glyph in; a pin change keeps every
+// row and glides the moved ones to their new places with the dock's spring;
+// rows a search hides fade out and fade in when they come back. All of it
+// only while the dock may move: otherwise everything stands where it belongs
+// at once.
 TEST(ShortcutsCardRows, PinAndRunChangesMoveOnlyAsTheCardAllows)
 {
     using Kind = ShortcutsAppService::RunState::Kind;
     test::TempFolder folder;
-    const QString tool = shortcutsStandIn(
-        folder, "  'list --show-identifiers') printf 'Good (1B4E28BA-2FA1-11D2-883F-0016D3CCA427)\\n'; exit 0;;\n");
+    const QString tool = shortcutsStandIn(folder,
+        "  'list --show-identifiers') printf 'Good (1B4E28BA-2FA1-11D2-883F-0016D3CCA427)\\nOther (6fa459ea-ee8a-3ca4-894e-db77e160355e)\\n'; exit 0;;\n");
     ASSERT_FALSE(tool.isEmpty());
     const AppShortcut good{QStringLiteral("1B4E28BA-2FA1-11D2-883F-0016D3CCA427"), QStringLiteral("Good")};
+    const AppShortcut other{QStringLiteral("6fa459ea-ee8a-3ca4-894e-db77e160355e"), QStringLiteral("Other")};
 
     for (const test::DockCardMotionCase& row : test::dockCardMotionCases) {
         SCOPED_TRACE(row.name);
@@ -347,27 +351,36 @@ TEST(ShortcutsCardRows, PinAndRunChangesMoveOnlyAsTheCardAllows)
         DockStore& store = world.makeStore();
         ShortcutsAppService& service = store.shortcutsApp();
         service.refresh(true);
-        ASSERT_TRUE(test::waitUntil([&] { return service.shortcuts().size() == 1; }));
+        ASSERT_TRUE(test::waitUntil([&] { return service.shortcuts().size() == 2; }));
 
         test::DockCardMotionWindow shown(row, world.scheduler);
         auto* card = new ShortcutsCard(DockApplication{}, store, &shown.window);
         EXPECT_EQ(card->motionAllowed(), moves);
-        const auto glyph = [&] {
-            QWidget* found = card->content()->findChild<QWidget*>(QStringLiteral("shortcutRow"));
-            return found ? found->findChild<QLabel*>(QStringLiteral("glyph")) : nullptr;
+        const auto rowOf = [&](const AppShortcut& shortcut) -> QWidget* {
+            for (QWidget* found : card->content()->findChildren<QWidget*>(QStringLiteral("shortcutRow")))
+                if (found->property("shortcutId").toString() == shortcut.id)
+                    return found;
+            return nullptr;
         };
+        const auto glyph = [&] { return rowOf(good) ? rowOf(good)->findChild<QLabel*>(QStringLiteral("glyph")) : nullptr; };
 
         service.run(good);
         ASSERT_TRUE(test::waitUntil([&] { return service.runs().value(good.id).kind == Kind::succeeded; }));
         ASSERT_TRUE(glyph());
         EXPECT_EQ(glyph()->graphicsEffect() != nullptr, moves) << "the new state's glyph fades in";
 
-        service.togglePin(good);
-        ASSERT_TRUE(card->content());
-        bool fading = false;
-        for (QWidget* part : card->content()->findChildren<QWidget*>())
-            fading = fading || qobject_cast<QGraphicsOpacityEffect*>(part->graphicsEffect());
-        EXPECT_EQ(fading, moves) << "the list shows again in its new order";
+        QWidget* goodRow = rowOf(good);
+        QWidget* otherRow = rowOf(other);
+        ASSERT_TRUE(goodRow && otherRow);
+        const int otherWasAt = otherRow->y();
+        ASSERT_GT(otherWasAt, goodRow->y());
+        service.togglePin(other);
+        EXPECT_EQ(rowOf(good), goodRow) << "a pin change keeps the rows";
+        EXPECT_EQ(rowOf(other), otherRow);
+        EXPECT_EQ(otherRow->y(), moves ? otherWasAt : 0) << "the pinned row starts from where it stood";
+        ASSERT_TRUE(test::waitUntil([&] { return otherRow->y() == 0 && goodRow->y() >= otherRow->height(); }))
+            << "and comes to rest first";
+        EXPECT_EQ(otherRow->findChild<QToolButton*>(QStringLiteral("pin"))->accessibleName(), "Remove from the Dock widget");
 
         world.scheduler.advance(3); // the run's outcome shows for two seconds
         ASSERT_FALSE(service.runs().contains(good.id));
@@ -375,6 +388,22 @@ TEST(ShortcutsCardRows, PinAndRunChangesMoveOnlyAsTheCardAllows)
         EXPECT_EQ(status != nullptr, moves) << "the ended run's line fades out, or goes at once";
         if (status)
             EXPECT_EQ(status->text(), "Done");
+
+        card->setQuery(QStringLiteral("good"));
+        EXPECT_FALSE(rowOf(other));
+        QWidget* leaving = card->content()->findChild<QWidget*>(QStringLiteral("leavingRow"));
+        EXPECT_EQ(leaving != nullptr, moves) << "a hidden row fades out where it stood";
+        card->setQuery(QString());
+        ASSERT_TRUE(rowOf(other));
+        EXPECT_EQ(rowOf(other)->graphicsEffect() != nullptr, moves) << "and fades in when it comes back";
+
+        // Running makes the clicked row again while its own click is under way.
+        QWidget* ranFrom = rowOf(other);
+        ranFrom->findChild<QToolButton*>(QStringLiteral("run"))->click();
+        ASSERT_TRUE(service.runs().contains(other.id));
+        ASSERT_TRUE(rowOf(other));
+        EXPECT_NE(rowOf(other), ranFrom);
+        EXPECT_EQ(rowOf(other)->y(), 0) << "in the place of the old";
     }
 }
 

@@ -4,6 +4,7 @@
 #include "integrations/utilities/ui/ShortcutsTile.h"
 #include "platform/Workspace.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
+#include "widgets/framework/DockTileAnimations.h"
 #include "widgets/framework/ui/DockCardControls.h"
 
 #include <QGraphicsOpacityEffect>
@@ -20,6 +21,10 @@
 #include <QToolButton>
 #include <QUrlQuery>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
 
 namespace morvick {
 namespace {
@@ -96,6 +101,152 @@ QPixmap shortcutGlyphPixmap(const std::optional<ShortcutsAppService::RunState>& 
 }
 
 } // namespace
+
+// The card's rows, placed by hand so that a row changing place (a pin moves
+// it up, an unpin back down) glides there with the dock's spring from where
+// it stands, while a new row fades in at its place and a gone one fades out
+// where it was. Rows are kept by shortcut id.
+class ShortcutRowStack final : public QWidget {
+public:
+    explicit ShortcutRowStack(QWidget* parent)
+        : QWidget(parent)
+    {
+        const int settle = int(std::ceil(DockTileAnimations::dockSpringSettlingDuration() * 1000));
+        m_clock.setStartValue(0.0);
+        m_clock.setEndValue(settle / 1000.0);
+        m_clock.setDuration(settle);
+        connect(&m_clock, &QVariantAnimation::valueChanged, this, [this](const QVariant& t) { step(t.toDouble()); });
+        connect(&m_clock, &QVariantAnimation::finished, this, [this] { step(m_clock.endValue().toDouble()); });
+    }
+
+    QWidget* row(const QString& id) const { return m_placed.value(id).widget; }
+    // The top each row heads for, in order.
+    double target(const QString& id) const { return m_placed.value(id).to; }
+    bool gliding() const { return m_clock.state() == QAbstractAnimation::Running; }
+
+    // Shows `rows` in this order. A row given anew for a known id takes the
+    // old one's place at once; `moves` false puts every row where it belongs.
+    void setRows(const QList<std::pair<QString, QWidget*>>& rows, bool moves)
+    {
+        QHash<QString, Placed> next;
+        QList<QString> order;
+        double top = 0;
+        for (const auto& [id, widget] : rows) {
+            const auto known = m_placed.constFind(id);
+            Placed placed = known == m_placed.constEnd() ? Placed{} : *known;
+            const bool fresh = known == m_placed.constEnd();
+            if (!fresh && placed.widget && placed.widget != widget)
+                retire(placed.widget, false);
+            placed.widget = widget;
+            if (widget->parentWidget() != this)
+                widget->setParent(this);
+            placed.height = std::max(widget->minimumHeight(), widget->sizeHint().height());
+            placed.from = fresh ? top : placed.top;
+            placed.to = top;
+            if (fresh)
+                placed.top = top;
+            widget->setGeometry(0, int(std::lround(placed.top)), width(), placed.height);
+            widget->show();
+            if (fresh && moves && m_shown)
+                shortcutsFadeIn(widget, ShortcutsCard::rowFadeMs);
+            next.insert(id, placed);
+            order << id;
+            top += placed.height + 1; // the divider
+        }
+        for (auto gone = m_placed.cbegin(); gone != m_placed.cend(); ++gone)
+            if (!next.contains(gone.key()) && gone->widget)
+                retire(gone->widget, moves);
+        m_placed = std::move(next);
+        m_order = std::move(order);
+        m_height = std::max(0, int(std::lround(top)) - 1);
+        m_shown = true;
+        updateGeometry();
+        m_clock.stop();
+        if (moves && std::any_of(m_placed.cbegin(), m_placed.cend(), [](const Placed& p) { return p.from != p.to; })) {
+            step(0);
+            m_clock.start();
+        } else {
+            step(m_clock.endValue().toDouble());
+        }
+    }
+
+    QSize sizeHint() const override
+    {
+        int wide = 0;
+        for (const Placed& placed : m_placed)
+            if (placed.widget)
+                wide = std::max(wide, placed.widget->sizeHint().width());
+        return {wide, m_height};
+    }
+    QSize minimumSizeHint() const override { return {0, m_height}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            child->resize(width(), child->height());
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        // The line above each row but the first, riding with it.
+        QPainter painter(this);
+        const QColor line = DockCardEnvironment::of(this).wash(0.12);
+        const int inset = DockCardRowDivider::leadingInset;
+        for (qsizetype i = 1; i < m_order.size(); ++i) {
+            const Placed placed = m_placed.value(m_order[i]);
+            painter.fillRect(QRectF(inset, placed.top - 1, std::max(width() - inset, 0), 1), line);
+        }
+    }
+
+private:
+    struct Placed {
+        QPointer<QWidget> widget;
+        double from = 0;
+        double to = 0;
+        double top = 0;
+        int height = 0;
+    };
+
+    void step(double elapsed)
+    {
+        const double reach = DockTileAnimations::dockSpring(elapsed);
+        const bool settled = elapsed >= m_clock.endValue().toDouble();
+        for (Placed& placed : m_placed) {
+            placed.top = settled ? placed.to : placed.from + (placed.to - placed.from) * reach;
+            if (placed.widget)
+                placed.widget->move(0, int(std::lround(placed.top)));
+        }
+        update();
+    }
+
+    // A row no longer shown: at once out of the tree (it may be the one
+    // whose button is being clicked, so it is deleted later), or fading
+    // out where it stands first.
+    void retire(QWidget* widget, bool fade)
+    {
+        widget->setObjectName(QStringLiteral("leavingRow"));
+        if (!fade) {
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+            return;
+        }
+        widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+        widget->raise();
+        shortcutsFade(widget, ShortcutsCard::rowFadeMs, false);
+        auto* out = widget->findChild<QPropertyAnimation*>(QString(), Qt::FindDirectChildrenOnly);
+        if (out)
+            QObject::connect(out, &QPropertyAnimation::finished, widget, &QObject::deleteLater);
+        else
+            widget->deleteLater();
+    }
+
+    QHash<QString, Placed> m_placed;
+    QList<QString> m_order;
+    int m_height = 0;
+    bool m_shown = false; // rows of the first showing do not fade in
+    QVariantAnimation m_clock;
+};
 
 QList<AppShortcut> ShortcutsCard::visibleShortcuts(const ShortcutsAppService& service, const QString& query)
 {
@@ -235,10 +386,22 @@ void ShortcutsCard::rebuild()
     const DockCardEnvironment environment = DockCardEnvironment::of(this);
     m_refresh->setEnabled(!m_service.isLoading());
     m_search->setVisible(m_service.shortcuts().size() >= searchThreshold);
+    const QList<AppShortcut> visible = visibleShortcuts(m_service, m_query);
+    const bool listing = !visible.isEmpty() && !(m_service.shortcuts().isEmpty() && m_service.loadError())
+        && !(m_service.shortcuts().isEmpty() && m_service.isLoading());
+    // A list already shown changes row by row.
+    if (listing && m_rows) {
+        showRows(visible);
+        return;
+    }
     if (m_content) {
         m_contentLayout->removeWidget(m_content);
+        m_content->hide();
         m_content->deleteLater();
+        m_content = nullptr;
     }
+    m_rows = nullptr;
+    m_shownLooks.clear();
     const auto captionLabel = [&](const QString& text) {
         auto* label = new QLabel(text, this);
         label->setWordWrap(true);
@@ -247,7 +410,6 @@ void ShortcutsCard::rebuild()
         label->setStyleSheet(QStringLiteral("color: %1;").arg(shortcutsColour(environment.secondary())));
         return label;
     };
-    const QList<AppShortcut> visible = visibleShortcuts(m_service, m_query);
     // A caption with a small item before it, centred or along the leading edge.
     const auto captionRow = [&](QWidget* lead, QLabel* label, bool centred) {
         auto* box = new QWidget(this);
@@ -279,30 +441,68 @@ void ShortcutsCard::rebuild()
         spinner->setTextVisible(false);
         spinner->setFixedSize(40, 6);
         m_content = captionRow(spinner, captionLabel(tr("Loading shortcuts…")), true);
-    } else if (!visible.isEmpty()) {
+    } else if (listing) {
         auto* group = new DockCardGroup;
-        for (qsizetype i = 0; i < visible.size(); ++i) {
-            if (i > 0)
-                group->addRow(new DockCardRowDivider(group));
-            group->addRow(makeRow(visible[i], group));
-        }
+        m_rows = new ShortcutRowStack(group);
+        group->addRow(m_rows);
         m_content = new ContentSizedScrollView(300, group, this);
-        // Pinning or unpinning reorders the rows: the list shows again in its new order.
-        QList<QString> pins;
-        for (const AppShortcut& pin : m_service.pinned())
-            pins << pin.id;
-        if (m_built && pins != m_shownPins && motionAllowed())
-            shortcutsFadeIn(group, pinFadeMs);
+        showRows(visible);
     } else {
         m_content = captionLabel(m_query.isEmpty() ? tr("No shortcuts yet. Create one in Shortcuts.")
                                                    : tr("No shortcuts match."));
     }
     m_content->setObjectName(QStringLiteral("shortcutsContent"));
     m_contentLayout->addWidget(m_content);
-    m_shownPins.clear();
-    for (const AppShortcut& pin : m_service.pinned())
-        m_shownPins << pin.id;
     m_built = true;
+}
+
+QString ShortcutsCard::rowLook(const AppShortcut& shortcut) const
+{
+    const auto found = m_service.runs().constFind(shortcut.id);
+    if (found == m_service.runs().constEnd())
+        return shortcut.name;
+    return shortcut.name + QChar(0) + QString::number(int(found->kind)) + QChar(0) + found->message;
+}
+
+void ShortcutsCard::showRows(const QList<AppShortcut>& visible)
+{
+    QList<std::pair<QString, QWidget*>> rows;
+    QHash<QString, QString> looks;
+    for (const AppShortcut& shortcut : visible) {
+        const QString look = rowLook(shortcut);
+        QWidget* row = m_rows->row(shortcut.id);
+        // Only a row whose run or name changed is made again; a kept row
+        // only has its pin brought up to date.
+        if (row && m_shownLooks.value(shortcut.id) == look && m_shownLooks.contains(shortcut.id))
+            refreshPin(row->findChild<QToolButton*>(QStringLiteral("pin")), shortcut);
+        else
+            row = makeRow(shortcut, m_rows);
+        rows.append({shortcut.id, row});
+        looks.insert(shortcut.id, look);
+    }
+    // Gone rows forget their run, so one coming back starts afresh.
+    for (auto shown = m_shownLooks.cbegin(); shown != m_shownLooks.cend(); ++shown)
+        if (!looks.contains(shown.key())) {
+            m_shownStates.remove(shown.key());
+            m_shownStatus.remove(shown.key());
+        }
+    m_shownLooks = std::move(looks);
+    m_rows->setRows(rows, m_built && motionAllowed());
+}
+
+void ShortcutsCard::refreshPin(QToolButton* pin, const AppShortcut& shortcut)
+{
+    if (!pin)
+        return;
+    const DockCardEnvironment environment = DockCardEnvironment::of(this);
+    const bool pinned = m_service.isPinned(shortcut.id);
+    const bool pinFull = !pinned && m_service.pinned().size() >= ShortcutsAppService::maximumPinned;
+    pin->setIcon(QIcon(dockCardSymbolPixmap(pinned ? QStringLiteral("pin.fill") : QStringLiteral("pin"), 11,
+                                            pinned ? environment.accent : environment.secondary(), this)));
+    pin->setEnabled(!pinFull);
+    const QString pinTitle = pinned ? tr("Remove from the Dock widget") : tr("Pin to the Dock widget");
+    pin->setToolTip(pinFull ? tr("Two shortcuts are pinned. Unpin one first.") : pinTitle);
+    pin->setAccessibleName(pinTitle);
 }
 
 QWidget* ShortcutsCard::makeRow(const AppShortcut& shortcut, QWidget* parent)
@@ -312,8 +512,6 @@ QWidget* ShortcutsCard::makeRow(const AppShortcut& shortcut, QWidget* parent)
     const std::optional<ShortcutsAppService::RunState> state
         = found == m_service.runs().constEnd() ? std::nullopt : std::optional(*found);
     const bool running = state && state->kind == RunKind::running;
-    const bool pinned = m_service.isPinned(shortcut.id);
-    const bool pinFull = !pinned && m_service.pinned().size() >= ShortcutsAppService::maximumPinned;
 
     auto* row = new QWidget(parent);
     row->setObjectName(QStringLiteral("shortcutRow"));
@@ -419,21 +617,17 @@ QWidget* ShortcutsCard::makeRow(const AppShortcut& shortcut, QWidget* parent)
     pin->setObjectName(QStringLiteral("pin"));
     pin->setAutoRaise(true);
     pin->setFixedSize(26, 26);
-    pin->setIcon(QIcon(dockCardSymbolPixmap(pinned ? QStringLiteral("pin.fill") : QStringLiteral("pin"), 11,
-                                            pinned ? environment.accent : environment.secondary(), this)));
-    pin->setEnabled(!pinFull);
-    const QString pinTitle = pinned ? tr("Remove from the Dock widget") : tr("Pin to the Dock widget");
-    pin->setToolTip(pinFull ? tr("Two shortcuts are pinned. Unpin one first.") : pinTitle);
-    pin->setAccessibleName(pinTitle);
+    refreshPin(pin, shortcut);
     connect(pin, &QToolButton::clicked, this, [service, shortcut] {
         if (service)
             service->togglePin(shortcut);
     });
     layout->addWidget(pin);
 
+    // The menu reads the pins when it opens: a kept row outlives pin changes.
     row->setContextMenuPolicy(Qt::CustomContextMenu);
     QPointer<ShortcutsCard> self(this);
-    connect(row, &QWidget::customContextMenuRequested, this, [self, row, shortcut, running, pinFull, pinTitle](QPoint at) {
+    connect(row, &QWidget::customContextMenuRequested, this, [self, row, pin, shortcut, running](QPoint at) {
         if (!self)
             return;
         QMenu menu(row);
@@ -442,8 +636,8 @@ QWidget* ShortcutsCard::makeRow(const AppShortcut& shortcut, QWidget* parent)
         menu.addAction(tr("Edit in Shortcuts"), self, [self, shortcut] { self->openAddress(editAddress(shortcut.name)); });
         menu.addSeparator();
         QAction* pinAction
-            = menu.addAction(pinTitle, self, [self, shortcut] { self->m_service.togglePin(shortcut); });
-        pinAction->setEnabled(!pinFull);
+            = menu.addAction(pin->accessibleName(), self, [self, shortcut] { self->m_service.togglePin(shortcut); });
+        pinAction->setEnabled(pin->isEnabled());
         menu.exec(row->mapToGlobal(at));
     });
     return row;

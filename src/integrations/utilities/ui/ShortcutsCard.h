@@ -15,6 +15,7 @@ namespace morvick {
 
 class DockCardSearchField;
 class DockStore;
+class ShortcutRowStack;
 
 // The Shortcuts card: the user's shortcuts to run, stop and pin (up to two
 // for the tile), a search once the list is long, a reload, and ways into the
@@ -41,12 +42,17 @@ public:
     // (the dock's switch and the desktop's reduced motion), else the switch.
     bool motionAllowed() const;
 
-    static constexpr int pinFadeMs = 500;
     static constexpr int stateFadeMs = 220;
+    // A row coming or going fades over this long.
+    static constexpr int rowFadeMs = 220;
 
 private:
     void rebuild();
+    void showRows(const QList<AppShortcut>& visible);
     QWidget* makeRow(const AppShortcut& shortcut, QWidget* parent);
+    void refreshPin(QToolButton* pin, const AppShortcut& shortcut);
+    // What a row shows besides its pin: while it stays the same, the row is kept.
+    QString rowLook(const AppShortcut& shortcut) const;
     void openAddress(const QUrl& address);
 
     DockApplication m_application;
@@ -57,9 +63,10 @@ private:
     DockCardSearchField* m_search = nullptr;
     QVBoxLayout* m_contentLayout = nullptr;
     QWidget* m_content = nullptr;
+    ShortcutRowStack* m_rows = nullptr; // inside m_content while it lists shortcuts
     // What the last build showed, to tell what changed since.
     bool m_built = false;
-    QList<QString> m_shownPins;
+    QHash<QString, QString> m_shownLooks; // id → rowLook of its row
     QHash<QString, int> m_shownStates; // id → run state kind, -1 for none
     QHash<QString, std::pair<QString, QColor>> m_shownStatus; // id → status line text and colour
 };
