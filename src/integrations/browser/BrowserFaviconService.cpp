@@ -189,19 +189,25 @@ void BrowserFaviconService::tryCandidates(const QUrl& page, QList<QUrl> candidat
     if (unique.isEmpty())
         return thenPage ? load(page) : finishLoad(page, std::nullopt);
     const QUrl candidate = unique.takeFirst();
+    if (const auto known = m_iconCache.constFind(candidate); known != m_iconCache.constEnd())
+        return finishLoad(page, *known);
     QPointer<BrowserFaviconService> self(this);
-    const auto decode = [self, page, unique, thenPage](QByteArray bytes) {
+    const auto decode = [self, page, unique, thenPage, candidate](QByteArray bytes) {
         if (!self)
             return;
         if (!self->m_worker)
             self->m_worker = std::make_unique<SerialWorker>(QStringLiteral("Morvick.favicons"));
         self->m_worker->run<std::optional<QImage>>(
             self, [bytes] { return decodeIcon(bytes); },
-            [self, page, unique, thenPage](std::optional<QImage> icon) {
+            [self, page, unique, thenPage, candidate](std::optional<QImage> icon) {
                 if (!self)
                     return;
-                if (icon)
+                if (icon) {
+                    if (self->m_iconCache.size() > cacheLimit)
+                        self->m_iconCache.clear();
+                    self->m_iconCache.insert(candidate, *icon);
                     self->finishLoad(page, icon);
+                }
                 else
                     self->tryCandidates(page, unique, thenPage);
             });

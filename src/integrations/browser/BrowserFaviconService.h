@@ -20,7 +20,8 @@ class SerialWorker;
 // Site icons of web pages, by page (its address without the fragment). A
 // page's icon is looked for in the icon links of its HTML, then at the
 // site's "/favicon.ico"; a found icon is kept for 15 minutes and shared by
-// every request of the page. Pages and icons come only over https from
+// every request of the page, and an icon file once decoded serves every
+// page that links it. Pages and icons come only over https from
 // hosts on the public internet (checked after the name is resolved, and
 // again at every redirect), each at most 512 KiB within 5 seconds; the HTML
 // is scanned and the pictures decoded off the main thread, pictures larger
@@ -89,6 +90,9 @@ private:
     };
     QHash<QUrl, Entry> m_cache;
     QHash<QString, QImage> m_inserted; // by host
+    // Decoded icon files by their own address, so pages of one site share
+    // their "/favicon.ico"; emptied when it grows past its bound.
+    QHash<QUrl, QImage> m_iconCache;
     QHash<QUrl, QList<std::pair<QPointer<QObject>, Completion>>> m_waiting;
     QNetworkAccessManager* m_network = nullptr;
     std::unique_ptr<SerialWorker> m_worker;

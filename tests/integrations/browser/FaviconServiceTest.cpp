@@ -49,6 +49,20 @@ TEST_F(FaviconsOnLoopback, ThePagesLinkIsFollowedOnceAndShared)
     EXPECT_EQ(service.downloadCount(), 2);
 }
 
+TEST_F(FaviconsOnLoopback, PagesOfOneSiteShareTheDecodedSiteIcon)
+{
+    server.route("/a", {200, {{"Content-Type", "text/html"}}, "<html></html>"});
+    server.route("/b", {200, {{"Content-Type", "text/html"}}, "<html></html>"});
+    server.route("/favicon.ico", {200, {}, png(16, Qt::blue)});
+    ASSERT_TRUE(icon(server.url("/a"), service));
+    EXPECT_EQ(service.downloadCount(), 2);
+    // Another page: its HTML is read, the site icon is not fetched again.
+    const std::optional<QImage> second = icon(server.url("/b"), service);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->pixelColor(1, 1), QColor(Qt::blue));
+    EXPECT_EQ(service.downloadCount(), 3);
+}
+
 TEST_F(FaviconsOnLoopback, OversizedAnswersFallBackToTheSiteIcon)
 {
     server.route("/big", {200, {}, QByteArray(BrowserFaviconService::byteLimit + 10, 'x')});
