@@ -1,6 +1,7 @@
 #include "integrations/browser/BrowserFaviconService.h"
 #include "support/LocalHttpServer.h"
 #include "support/PrivateBus.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,24 @@ TEST_F(FaviconsOnLoopback, PagesOfOneSiteShareTheDecodedSiteIcon)
     ASSERT_TRUE(second);
     EXPECT_EQ(second->pixelColor(1, 1), QColor(Qt::blue));
     EXPECT_EQ(service.downloadCount(), 3);
+}
+
+TEST_F(FaviconsOnLoopback, AtMostThreeDownloadsRunPerHost)
+{
+    constexpr int pages = 5;
+    server.route("/favicon.ico", {200, {}, png(16, Qt::blue)});
+    server.hold(true);
+    int answered = 0;
+    for (int i = 0; i < pages; ++i)
+        service.siteIcon(server.url(QStringLiteral("/page%1").arg(i)), &service,
+                         [&answered](std::optional<QImage>) { ++answered; });
+    const qsizetype limit = BrowserFaviconService::connectionsPerHost;
+    ASSERT_TRUE(test::waitUntil([&] { return server.requests().size() == limit; }, 20000));
+    // Given time, no further request goes out while the first ones wait.
+    test::waitUntil([] { return false; }, 300);
+    EXPECT_EQ(server.requests().size(), limit);
+    server.hold(false);
+    ASSERT_TRUE(test::waitUntil([&] { return answered == pages; }, 20000));
 }
 
 TEST_F(FaviconsOnLoopback, OversizedAnswersFallBackToTheSiteIcon)
