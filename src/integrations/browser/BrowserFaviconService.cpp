@@ -189,19 +189,25 @@ void BrowserFaviconService::tryCandidates(const QUrl& page, QList<QUrl> candidat
     if (unique.isEmpty())
         return thenPage ? load(page) : finishLoad(page, std::nullopt);
     const QUrl candidate = unique.takeFirst();
+    if (const auto known = m_iconCache.constFind(candidate); known != m_iconCache.constEnd())
+        return finishLoad(page, *known);
     QPointer<BrowserFaviconService> self(this);
-    const auto decode = [self, page, unique, thenPage](QByteArray bytes) {
+    const auto decode = [self, page, unique, thenPage, candidate](QByteArray bytes) {
         if (!self)
             return;
         if (!self->m_worker)
             self->m_worker = std::make_unique<SerialWorker>(QStringLiteral("Morvick.favicons"));
         self->m_worker->run<std::optional<QImage>>(
             self, [bytes] { return decodeIcon(bytes); },
-            [self, page, unique, thenPage](std::optional<QImage> icon) {
+            [self, page, unique, thenPage, candidate](std::optional<QImage> icon) {
                 if (!self)
                     return;
-                if (icon)
+                if (icon) {
+                    if (self->m_iconCache.size() > cacheLimit)
+                        self->m_iconCache.clear();
+                    self->m_iconCache.insert(candidate, *icon);
                     self->finishLoad(page, icon);
+                }
                 else
                     self->tryCandidates(page, unique, thenPage);
             });
@@ -243,60 +249,69 @@ void BrowserFaviconService::fetch(const QUrl& url, Fetched done)
     checkHost(url, [self, url, done](bool allowed) {
         if (!self || !allowed)
             return done(std::nullopt);
-        ++self->m_downloads;
-        QNetworkRequest request(url);
-        request.setTransferTimeout(timeoutMilliseconds);
-        request.setMaximumRedirectsAllowed(maximumRedirects);
-        request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-        request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-        QNetworkReply* reply = self->network().get(request);
-        auto body = std::make_shared<QByteArray>();
-        auto refused = std::make_shared<bool>(false);
-        // Every hop is checked like the first address.
-        QObject::connect(reply, &QNetworkReply::redirected, reply, [self, reply, refused](const QUrl& next) {
-            if (!self) {
-                *refused = true;
-                reply->abort();
+        const QString host = HostTurns::keyOf(url);
+        self->m_turns.take(host, [self, url, done, host] { self->start(url, host, done); });
+    });
+}
+
+void BrowserFaviconService::start(const QUrl& url, const QString& host, Fetched done)
+{
+    QPointer<BrowserFaviconService> self(this);
+    ++m_downloads;
+    QNetworkRequest request(url);
+    request.setTransferTimeout(timeoutMilliseconds);
+    request.setMaximumRedirectsAllowed(maximumRedirects);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    QNetworkReply* reply = network().get(request);
+    auto body = std::make_shared<QByteArray>();
+    auto refused = std::make_shared<bool>(false);
+    // Every hop is checked like the first address.
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [self, reply, refused](const QUrl& next) {
+        if (!self) {
+            *refused = true;
+            reply->abort();
+            return;
+        }
+        QPointer<QNetworkReply> guard(reply);
+        self->checkHost(next, [guard, refused](bool ok) {
+            if (!guard)
                 return;
-            }
-            QPointer<QNetworkReply> guard(reply);
-            self->checkHost(next, [guard, refused](bool ok) {
-                if (!guard)
-                    return;
-                if (ok) {
-                    emit guard->redirectAllowed();
-                } else {
-                    *refused = true;
-                    guard->abort();
-                }
-            });
-        });
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, refused] {
-            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            if (length.isValid() && length.toLongLong() > byteLimit) {
+            if (ok) {
+                emit guard->redirectAllowed();
+            } else {
                 *refused = true;
-                reply->abort();
+                guard->abort();
             }
         });
-        // The cap holds while the body streams.
-        QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, body, refused] {
-            body->append(reply->read(byteLimit + 1 - body->size()));
-            if (body->size() > byteLimit) {
-                *refused = true;
-                reply->abort();
-            }
-        });
-        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, body, refused, done, url] {
-            reply->deleteLater();
-            if (*refused || reply->error() != QNetworkReply::NoError)
-                return done(std::nullopt);
-            body->append(reply->read(byteLimit + 1 - body->size()));
-            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (status < 200 || status > 299 || body->size() > byteLimit)
-                return done(std::nullopt);
-            const QUrl final = reply->url().isEmpty() ? url : reply->url();
-            done(std::pair{*body, final});
-        });
+    });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, refused] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > byteLimit) {
+            *refused = true;
+            reply->abort();
+        }
+    });
+    // The cap holds while the body streams.
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, body, refused] {
+        body->append(reply->read(byteLimit + 1 - body->size()));
+        if (body->size() > byteLimit) {
+            *refused = true;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [self, host, reply, body, refused, done, url] {
+        reply->deleteLater();
+        if (self)
+            self->m_turns.release(host);
+        if (*refused || reply->error() != QNetworkReply::NoError)
+            return done(std::nullopt);
+        body->append(reply->read(byteLimit + 1 - body->size()));
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status < 200 || status > 299 || body->size() > byteLimit)
+            return done(std::nullopt);
+        const QUrl final = reply->url().isEmpty() ? url : reply->url();
+        done(std::pair{*body, final});
     });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/HostTurns.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
@@ -20,7 +22,8 @@ class SerialWorker;
 // Site icons of web pages, by page (its address without the fragment). A
 // page's icon is looked for in the icon links of its HTML, then at the
 // site's "/favicon.ico"; a found icon is kept for 15 minutes and shared by
-// every request of the page. Pages and icons come only over https from
+// every request of the page (at most three downloads run against one host), and an icon file once decoded serves every
+// page that links it. Pages and icons come only over https from
 // hosts on the public internet (checked after the name is resolved, and
 // again at every redirect), each at most 512 KiB within 5 seconds; the HTML
 // is scanned and the pictures decoded off the main thread, pictures larger
@@ -36,6 +39,7 @@ public:
     static constexpr int candidateLimit = 12;
     static constexpr int maximumDimension = 1024;
     static constexpr int maximumRedirects = 5;
+    static constexpr int connectionsPerHost = 3;
 
     struct Options {
         // Whether icons are downloaded at all (else only what was inserted).
@@ -78,6 +82,7 @@ private:
     void tryCandidates(const QUrl& page, QList<QUrl> candidates, bool thenPage = false);
     // Downloads `url` within the limits, from allowed hosts only.
     void fetch(const QUrl& url, Fetched done);
+    void start(const QUrl& url, const QString& host, Fetched done);
     void checkHost(const QUrl& url, std::function<void(bool)> done);
     bool allowedScheme(const QUrl& url) const;
     QNetworkAccessManager& network();
@@ -89,9 +94,13 @@ private:
     };
     QHash<QUrl, Entry> m_cache;
     QHash<QString, QImage> m_inserted; // by host
+    // Decoded icon files by their own address, so pages of one site share
+    // their "/favicon.ico"; emptied when it grows past its bound.
+    QHash<QUrl, QImage> m_iconCache;
     QHash<QUrl, QList<std::pair<QPointer<QObject>, Completion>>> m_waiting;
     QNetworkAccessManager* m_network = nullptr;
     std::unique_ptr<SerialWorker> m_worker;
+    HostTurns m_turns{connectionsPerHost};
     int m_requestCount = 0;
     int m_downloads = 0;
 };

@@ -153,42 +153,18 @@ void MediaArtworkService::artworkData(const QUrl& url, QObject* context, Complet
     download(*valid, guard, std::move(done));
 }
 
-QString MediaArtworkService::hostKey(const QUrl& url)
-{
-    return url.host().toLower() + QLatin1Char(':') + QString::number(url.port(url.scheme() == QLatin1String("https") ? 443 : 80));
-}
-
 void MediaArtworkService::download(const QUrl& url, QPointer<QObject> context, Completion done)
 {
     // At most two downloads per host at once; the others wait their turn.
-    const QString host = hostKey(url);
-    if (m_running.value(host) >= connectionsPerHost) {
-        m_waiting[host].append([this, url, context, done = std::move(done)]() mutable {
-            start(url, std::move(context), std::move(done));
-        });
-        return;
-    }
-    start(url, std::move(context), std::move(done));
-}
-
-void MediaArtworkService::finishedOn(const QString& host)
-{
-    if (--m_running[host] <= 0)
-        m_running.remove(host);
-    auto waiting = m_waiting.find(host);
-    if (waiting == m_waiting.end())
-        return;
-    std::function<void()> next = waiting->takeFirst();
-    if (waiting->isEmpty())
-        m_waiting.erase(waiting);
-    next();
+    m_turns.take(HostTurns::keyOf(url), [this, url, context, done = std::move(done)]() mutable {
+        start(url, std::move(context), std::move(done));
+    });
 }
 
 void MediaArtworkService::start(const QUrl& url, QPointer<QObject> context, Completion done)
 {
     ++m_downloads;
-    const QString host = hostKey(url);
-    ++m_running[host];
+    const QString host = HostTurns::keyOf(url);
     QNetworkRequest request(url);
     request.setTransferTimeout(timeoutMilliseconds);
     request.setMaximumRedirectsAllowed(maximumRedirects);
@@ -233,7 +209,7 @@ void MediaArtworkService::start(const QUrl& url, QPointer<QObject> context, Comp
     connect(reply, &QNetworkReply::finished, this, [self, reply, body, refused, context, done, url, sources, host] {
         reply->deleteLater();
         if (self)
-            self->finishedOn(host);
+            self->m_turns.release(host);
         if (!self || !context)
             return;
         if (*refused) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Error.h"
+#include "foundation/HostTurns.h"
 
 #include <QByteArray>
 #include <QCache>
@@ -83,8 +84,6 @@ public:
 private:
     void download(const QUrl& url, QPointer<QObject> context, Completion done);
     void start(const QUrl& url, QPointer<QObject> context, Completion done);
-    void finishedOn(const QString& host);
-    static QString hostKey(const QUrl& url);
     void decode(QByteArray body, std::optional<QUrl> cacheKey, QPointer<QObject> context, Completion done);
     QNetworkAccessManager& network();
 
@@ -93,9 +92,7 @@ private:
     QNetworkAccessManager* m_network = nullptr;
     std::unique_ptr<SerialWorker> m_decoder;
     int m_downloads = 0;
-    // Downloads running and waiting, by host and port.
-    QHash<QString, int> m_running;
-    QHash<QString, QList<std::function<void()>>> m_waiting;
+    HostTurns m_turns{connectionsPerHost};
 };
 
 } // namespace morvick

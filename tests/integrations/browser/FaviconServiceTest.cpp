@@ -1,6 +1,7 @@
 #include "integrations/browser/BrowserFaviconService.h"
 #include "support/LocalHttpServer.h"
 #include "support/PrivateBus.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,38 @@ TEST_F(FaviconsOnLoopback, ThePagesLinkIsFollowedOnceAndShared)
     // The same page again, with another fragment: from the cache.
     EXPECT_TRUE(icon(server.url("/page?q=1#other"), service));
     EXPECT_EQ(service.downloadCount(), 2);
+}
+
+TEST_F(FaviconsOnLoopback, PagesOfOneSiteShareTheDecodedSiteIcon)
+{
+    server.route("/a", {200, {{"Content-Type", "text/html"}}, "<html></html>"});
+    server.route("/b", {200, {{"Content-Type", "text/html"}}, "<html></html>"});
+    server.route("/favicon.ico", {200, {}, png(16, Qt::blue)});
+    ASSERT_TRUE(icon(server.url("/a"), service));
+    EXPECT_EQ(service.downloadCount(), 2);
+    // Another page: its HTML is read, the site icon is not fetched again.
+    const std::optional<QImage> second = icon(server.url("/b"), service);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->pixelColor(1, 1), QColor(Qt::blue));
+    EXPECT_EQ(service.downloadCount(), 3);
+}
+
+TEST_F(FaviconsOnLoopback, AtMostThreeDownloadsRunPerHost)
+{
+    constexpr int pages = 5;
+    server.route("/favicon.ico", {200, {}, png(16, Qt::blue)});
+    server.hold(true);
+    int answered = 0;
+    for (int i = 0; i < pages; ++i)
+        service.siteIcon(server.url(QStringLiteral("/page%1").arg(i)), &service,
+                         [&answered](std::optional<QImage>) { ++answered; });
+    const qsizetype limit = BrowserFaviconService::connectionsPerHost;
+    ASSERT_TRUE(test::waitUntil([&] { return server.requests().size() == limit; }, 20000));
+    // Given time, no further request goes out while the first ones wait.
+    test::waitUntil([] { return false; }, 300);
+    EXPECT_EQ(server.requests().size(), limit);
+    server.hold(false);
+    ASSERT_TRUE(test::waitUntil([&] { return answered == pages; }, 20000));
 }
 
 TEST_F(FaviconsOnLoopback, OversizedAnswersFallBackToTheSiteIcon)
