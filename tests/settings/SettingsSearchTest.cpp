@@ -154,6 +154,25 @@ TEST(SettingsSearch, TheWindowPaintsItsSidebarCanvasAndChosenRow)
     }
 }
 
+// The desktop's contrast is asked each time the window shows.
+TEST(SettingsSearch, TheWindowFollowsTheDesktopsContrastWhenItShows)
+{
+    test::DockStoreTestWorld world;
+    AppLocalization localization(world.platform.defaults().standard(), world.platform.defaults().global());
+    SettingsNavigation navigation(SettingsSection::general);
+    SettingsWindow window(navigation, localization, world.platform.loginItem(), {});
+    bool increased = true;
+    window.increasedContrast = [&increased] { return increased; };
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.styleSheet(), settingsActionStyleSheet(&window, true));
+    window.hide();
+    increased = false;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.styleSheet(), settingsActionStyleSheet(&window, false));
+}
+
 TEST(SettingsSearch, TheSidebarShowsOnlyFoundPagesAndKeepsOneOfThemOpen)
 {
     test::DockStoreTestWorld world;
