@@ -6493,6 +6493,14 @@
         <translation>El historial se queda en este ordenador, cifrado con una clave guardada en tu anillo de claves (el Secret Service).</translation>
     </message>
     <message>
+        <source>Kept in memory for now</source>
+        <translation>Guardado en memoria por ahora</translation>
+    </message>
+    <message>
+        <source>No keyring answers yet, so the history is kept in memory and written to disk as soon as one does.</source>
+        <translation>Aún no responde ningún llavero, así que el historial se guarda en memoria y se escribe en el disco en cuanto uno responda.</translation>
+    </message>
+    <message>
         <source>Kept in memory only</source>
         <translation>Guardado solo en memoria</translation>
     </message>

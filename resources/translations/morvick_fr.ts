@@ -6493,6 +6493,14 @@
         <translation>L’historique reste sur cet ordinateur, chiffré avec une clé conservée dans votre trousseau (le Secret Service).</translation>
     </message>
     <message>
+        <source>Kept in memory for now</source>
+        <translation>Conservé en mémoire pour l’instant</translation>
+    </message>
+    <message>
+        <source>No keyring answers yet, so the history is kept in memory and written to disk as soon as one does.</source>
+        <translation>Aucun trousseau ne répond encore : l’historique est conservé en mémoire et écrit sur le disque dès que l’un d’eux répond.</translation>
+    </message>
+    <message>
         <source>Kept in memory only</source>
         <translation>Conservé en mémoire uniquement</translation>
     </message>

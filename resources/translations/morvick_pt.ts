@@ -6493,6 +6493,14 @@
         <translation>O histórico fica neste computador, cifrado com uma chave guardada no seu chaveiro (o Secret Service).</translation>
     </message>
     <message>
+        <source>Kept in memory for now</source>
+        <translation>Mantido na memória por enquanto</translation>
+    </message>
+    <message>
+        <source>No keyring answers yet, so the history is kept in memory and written to disk as soon as one does.</source>
+        <translation>Nenhum chaveiro responde ainda, então o histórico fica na memória e é gravado no disco assim que um responder.</translation>
+    </message>
+    <message>
         <source>Kept in memory only</source>
         <translation>Guardado só na memória</translation>
     </message>

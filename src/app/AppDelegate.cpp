@@ -120,6 +120,9 @@ AppDelegate::AppDelegate(Platform& platform, Options options, QObject* parent)
     if (platform.realDesktop())
         storeDependencies.quickNotesFile = UserFolders::fromEnvironment().dataHome + QStringLiteral("/morvick/notes.json");
     storeDependencies.audioProcesses = &platform.audioProcesses();
+    // The simulated applications write their records into the simulated home.
+    if (!platform.realDesktop())
+        storeDependencies.applicationsHome = desktop.homeFolder();
     const bool onScreens = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
     if (onScreens)
         storeDependencies.displayScale = [] {

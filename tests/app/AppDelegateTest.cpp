@@ -1,4 +1,5 @@
 #include "ShellTestWorld.h"
+#include "support/TestSupport.h"
 
 #include "system/shell/AppLocalization.h"
 #include "app/MorvickMaintenance.h"
@@ -6,6 +7,8 @@
 #include "app/ui/MorvickMenuView.h"
 #include "dock/model/DockImportCoordinator.h"
 #include "dock/model/DockStore.h"
+#include "integrations/developer/EditorProjectsService.h"
+#include "platform/DesktopPlatform.h"
 #include "dock/model/SystemDockImportService.h"
 #include "dock/window/DockWindowController.h"
 #include "dock/window/ScreenDockPanel.h"
@@ -459,6 +462,29 @@ TEST(AppDelegate, TheStartAtLoginSwitchRegistersAndShowsAFailure)
     settings.hide();
     delegate.openSettings(std::nullopt);
     EXPECT_FALSE(toggle->isChecked());
+}
+
+// The simulated desktop's applications keep their records in the simulated
+// home: the code editor's recent projects come from there, not from the
+// user's own home.
+TEST(AppDelegate, OnTheSimulatedDesktopTheEditorsProjectsComeFromTheSimulatedHome)
+{
+    test::TempFolder folder;
+    DesktopPlatform platform(folder.path(), DesktopPlatform::Applications::Simulated);
+    DesktopActivityGate gate;
+    AppDelegate::Options options;
+    options.gate = &gate;
+    AppDelegate delegate(platform, std::move(options));
+    EditorProjectsService& editors = delegate.store().editorProjects();
+    EXPECT_EQ(editors.home(), platform.desktop().homeFolder());
+    editors.retainEditors({QStringLiteral("com.microsoft.VSCode")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editors.projects(QStringLiteral("com.microsoft.VSCode")).isEmpty(); }, 20000));
+    QStringList names;
+    for (const EditorProject& project : editors.projects(QStringLiteral("com.microsoft.VSCode")))
+        names << project.url.toLocalFile();
+    names.sort();
+    const QString home = platform.desktop().homeFolder();
+    EXPECT_EQ(names, (QStringList{home + QStringLiteral("/Projects/morvick"), home + QStringLiteral("/Projects/website")}));
 }
 
 } // namespace

@@ -292,6 +292,37 @@ struct X11Applications : ::testing::Test {
         return writeDockPreferences(dock.homeFolder(), {}, preferences) && dock.start(QStringLiteral(MORVICK_BINARY));
     }
 
+    // Once this returns, the window manager and the dock have handled
+    // everything that was on its way.
+    bool settleWith(SessionProgram& dock)
+    {
+        session->roundTrip();
+        return session->syncWindowManager() && dock.sync() && session->syncWindowManager();
+    }
+
+    // Makes a program that notes what it was given (in `marker`, one a line)
+    // the session's default handler of folders.
+    bool installFolderHandler(const SessionProgram& dock, const QString& marker)
+    {
+        const QString script = data.filePath("files.sh");
+        QFile file(script);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + QFile::encodeName(marker) + "'\n");
+        file.close();
+        if (!file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+            return false;
+        QFile entry(data.filePath("applications/morvick.test.Files.desktop"));
+        if (!entry.open(QIODevice::WriteOnly))
+            return false;
+        entry.write("[Desktop Entry]\nType=Application\nName=Test Files\nNoDisplay=true\nMimeType=inode/directory;\nExec="
+                    + QFile::encodeName(script) + " %U\n");
+        QDir().mkpath(dock.homeFolder() + QStringLiteral("/config"));
+        QFile handlers(dock.homeFolder() + QStringLiteral("/config/mimeapps.list"));
+        return handlers.open(QIODevice::WriteOnly)
+               && handlers.write("[Default Applications]\ninode/directory=morvick.test.Files.desktop\n") > 0;
+    }
+
     // The dock's windows, once the first one shows; none when it did not.
     QList<xcb_window_t> shownDockWindows(const SessionProgram& dock)
     {
@@ -731,22 +762,7 @@ TEST_F(X11Applications, ActivationSwitchesWorkspaceHiddenOnesComeBackAndTheFileM
     SessionProgram dock(*session);
     // The default handler of folders: a program that notes what it was given.
     const QString marker = data.filePath("opened");
-    const QString script = data.filePath("files.sh");
-    {
-        QFile file(script);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + QFile::encodeName(marker) + "'\n");
-        file.close();
-        ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        QFile entry(data.filePath("applications/morvick.test.Files.desktop"));
-        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
-        entry.write("[Desktop Entry]\nType=Application\nName=Test Files\nNoDisplay=true\nMimeType=inode/directory;\nExec="
-                    + QFile::encodeName(script) + " %U\n");
-        QDir().mkpath(dock.homeFolder() + QStringLiteral("/config"));
-        QFile handlers(dock.homeFolder() + QStringLiteral("/config/mimeapps.list"));
-        ASSERT_TRUE(handlers.open(QIODevice::WriteOnly));
-        handlers.write("[Default Applications]\ninode/directory=morvick.test.Files.desktop\n");
-    }
+    ASSERT_TRUE(installFolderHandler(dock, marker));
     dock.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
     ASSERT_TRUE(startDock(dock, true));
     ASSERT_TRUE(waitForTile(dock, terminalId, [](const DockTile& tile) { return !tile.running; },
@@ -808,6 +824,86 @@ TEST_F(X11Applications, ActivationSwitchesWorkspaceHiddenOnesComeBackAndTheFileM
     EXPECT_TRUE(eventually([&] { return contents(marker).contains(QFile::encodeName(data.filePath("applications"))); },
                            applicationsChangeTimeoutMs))
         << contents(marker).toStdString();
+    EXPECT_TRUE(dock.quit());
+}
+
+// The trash tile opens the file manager's own view of the Trash, not the
+// folder that holds its files; emptying it asks first, Escape keeps it.
+TEST_F(X11Applications, TheTrashTileOpensTheFileManagersTrashAndEmptyingAsksFirst)
+{
+    SessionProgram dock(*session);
+    const QString marker = data.filePath("opened");
+    ASSERT_TRUE(installFolderHandler(dock, marker));
+    const QString trash = dock.homeFolder() + QStringLiteral("/data/Trash");
+    ASSERT_TRUE(QDir().mkpath(trash + QStringLiteral("/files")) && QDir().mkpath(trash + QStringLiteral("/info")));
+    for (const QString& folder : {trash, trash + QStringLiteral("/files"), trash + QStringLiteral("/info")})
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile thrown(trash + QStringLiteral("/files/old.txt"));
+    ASSERT_TRUE(thrown.open(QIODevice::WriteOnly));
+    thrown.close();
+    ASSERT_TRUE(startDock(dock, false));
+    ASSERT_FALSE(shownDockWindows(dock).isEmpty());
+    QRect tile;
+    ASSERT_TRUE(eventually([&] { return !(tile = dockTiles(dock).value(QStringLiteral("trash"))).isEmpty(); },
+                           applicationsStartTimeoutMs))
+        << dock.ask("tiles", "tiles").toStdString();
+    settleWith(dock);
+    tile = dockTiles(dock).value(QStringLiteral("trash"));
+    auto opened = [&] {
+        QFile file(marker);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    session->click(tile.center());
+    EXPECT_TRUE(eventually([&] { return opened().contains("trash:///"); }, applicationsChangeTimeoutMs))
+        << opened().toStdString();
+    EXPECT_FALSE(opened().contains(QFile::encodeName(trash)));
+
+    // "Empty Trash…" from the tile's menu: the question comes first.
+    const auto askToEmpty = [&] {
+        settleWith(dock);
+        tile = dockTiles(dock).value(QStringLiteral("trash")); // where it stands now
+        session->click(tile.center(), 3);
+        if (!stateReaches(dock, "menu", QStringLiteral("1"))) {
+            ADD_FAILURE() << "no menu: " << dock.ask("state", "state").toStdString();
+            return false;
+        }
+        settleWith(dock);
+        session->pressKey(0xff54); // Down: Open
+        session->pressKey(0xff54); // Down: Empty Trash…
+        session->pressKey(0xff0d); // Return
+        return true;
+    };
+    // The question: a window of the dock's own that is none of its docks,
+    // with the keyboard.
+    const QList<xcb_window_t> docks = shownDockWindows(dock);
+    const auto shownAlert = [&] {
+        for (xcb_window_t window : session->shownWindowsOf(dock.pid())) {
+            if (!docks.contains(window)
+                && session->atoms(window, "_NET_WM_WINDOW_TYPE").contains(session->atom("_NET_WM_WINDOW_TYPE_DIALOG")))
+                return window;
+        }
+        return xcb_window_t(0);
+    };
+    const auto alertShown = [&] {
+        xcb_window_t alert = 0;
+        const bool shown = eventually([&] { return (alert = shownAlert()) != 0; }, applicationsChangeTimeoutMs);
+        return shown && eventually([&] {
+            if (session->hasKeyboard(alert))
+                return true;
+            session->activate(alert);
+            return false;
+        }, applicationsChangeTimeoutMs);
+    };
+    ASSERT_TRUE(askToEmpty());
+    ASSERT_TRUE(alertShown());
+    session->pressKey(0xff1b); // Escape: Cancel
+    ASSERT_TRUE(eventually([&] { return shownAlert() == 0; }, applicationsChangeTimeoutMs));
+    settleWith(dock);
+    EXPECT_TRUE(QFile::exists(thrown.fileName())) << "nothing is erased without a yes";
+    ASSERT_TRUE(askToEmpty());
+    ASSERT_TRUE(alertShown());
+    session->pressKey(0xff0d); // Return: the first button, "Empty Trash"
+    EXPECT_TRUE(eventually([&] { return !QFile::exists(thrown.fileName()); }, applicationsChangeTimeoutMs));
     EXPECT_TRUE(dock.quit());
 }
 

@@ -327,7 +327,8 @@ QByteArray describeWidgetControls(const AppDelegate& delegate, const QString& ke
         const QRect global(view->mapToGlobal(rect.topLeft().toPoint()), rect.size().toSize());
         line += ' ' + name.toUtf8() + '=' + rectText(global);
     }
-    if (!node->hoveredControl.isEmpty())
+    // The name outlives the hover while its light fades out.
+    if (!node->hoveredControl.isEmpty() && node->controlHover.on)
         line += " hovered=" + node->hoveredControl.toUtf8();
     return line;
 }

@@ -394,7 +394,9 @@ EditorProjectsService& DockStore::editorProjects()
 {
     if (!m_editorProjects) {
         m_editorProjects = std::make_unique<EditorProjectsService>(EditorProjectsService::Dependencies{
-            m_deps.files.homeDirectory(), m_deps.files.configurationFolder(), m_deps.notificationCenter, m_deps.scheduler, m_deps.gate});
+            m_deps.applicationsHome.isEmpty() ? m_deps.files.homeDirectory() : m_deps.applicationsHome,
+            m_deps.applicationsHome.isEmpty() ? m_deps.files.configurationFolder() : QString(), m_deps.notificationCenter,
+            m_deps.scheduler, m_deps.gate});
         emit serviceMade(m_editorProjects.get());
     }
     return *m_editorProjects;

@@ -150,6 +150,10 @@ public:
         // notes applications take none from other programs; empty: the Notes
         // application.
         QString quickNotesFile = {};
+        // The home the desktop's applications keep their records in, when it
+        // is not the files' home (the simulated applications' home on the
+        // simulated desktop); the editors' recent projects are read there.
+        QString applicationsHome = {};
         // The sound server's processes: live meeting calls are seen there
         // (none: no call is ever seen).
         AudioProcesses* audioProcesses = nullptr;

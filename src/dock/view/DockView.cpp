@@ -8,7 +8,6 @@
 #include "dock/model/DockStore.h"
 #include "dock/view/DockBandedFill.h"
 #include "dock/view/DockShelfPainter.h"
-#include "dock/view/DockTileFieldEditor.h"
 #include "dock/view/DockTileMetrics.h"
 #include "dock/view/DockViewAccessible.h"
 #include "foundation/Clock.h"
@@ -236,8 +235,9 @@ DockView::DockView(Services services, QWidget* parent)
             m_deps.store.cardDidOpen(*m_cardApplication);
         closeCardsBesides(m_applicationCard.get(), showSideBySide() ? m_settingsPanelCard.get() : nullptr);
     };
+    s_views.append(this);
     connect(&m_deps.store, &DockStore::applicationCardRequested, this, [this](const QString& applicationID) {
-        if (!isVisible())
+        if (!opensCardsByItself())
             return;
         for (const DockApplication& application : m_deps.store.applications()) {
             if (application.id == applicationID) {
@@ -348,8 +348,28 @@ DockView::DockView(Services services, QWidget* parent)
     m_lastPopoverDepth = m_deps.interaction.popoverDepth();
 }
 
+bool DockView::opensCardsByItself() const
+{
+    if (!isVisible())
+        return false;
+    if (s_lastPressed && s_lastPressed->isVisible())
+        return s_lastPressed == this;
+    const QPoint pointer = QCursor::pos();
+    const DockView* first = nullptr;
+    for (const DockView* view : s_views) {
+        if (!view->isVisible())
+            continue;
+        if (view->rect().contains(view->mapFromGlobal(pointer)))
+            return view == this;
+        if (!first)
+            first = view;
+    }
+    return first == this;
+}
+
 DockView::~DockView()
 {
+    s_views.removeOne(this);
     // Closing cards below reports to the interaction state; nothing here
     // may answer any more.
     m_destroying = true;

@@ -421,6 +421,13 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // A card the program opens by itself (an error after the user's act)
+    // opens on one dock: the one the user last pressed on, else the one
+    // under the pointer, else the first shown.
+    bool opensCardsByItself() const;
+    static inline QList<DockView*> s_views;
+    static inline QPointer<DockView> s_lastPressed;
+
     void rebuild();
     static QStringList layoutItemIDs(const DockLayoutInput& input);
     void applyContent(const DockPanelContent& content);

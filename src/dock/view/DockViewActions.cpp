@@ -274,6 +274,7 @@ DockView::TileControl DockView::tileControlAt(const DockTileNode& node, QPointF 
 
 void DockView::mousePressEvent(QMouseEvent* event)
 {
+    s_lastPressed = this;
     const QPointF windowPoint = event->position() + windowOffset();
     // A press the panel's router carried from the enlarged picture of a
     // control to where the control rests comes at rest already.

@@ -150,6 +150,10 @@ void ClipboardSettingsPage::showHistory()
             QT_TRANSLATE_NOOP("morvick::ClipboardSettingsPage",
                               "History stays on this computer, encrypted with a key kept in your keyring (the "
                               "Secret Service).")));
+    } else if (history.waitingForKeyring()) {
+        m_storage->setTitle(tr("Kept in memory for now"));
+        m_storage->setDetail(tr("No keyring answers yet, so the history is kept in memory and written to disk as "
+                                "soon as one does."));
     } else if (history.canReset()) {
         // The stored history is there but could not be opened: it is left
         // as it is, and new copies stay in memory.

@@ -4,6 +4,7 @@
 #include "widgets/framework/DockCardHoverIntent.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 
+#include <QCursor>
 #include <QTest>
 
 using namespace morvick;
@@ -419,4 +420,47 @@ TEST_F(DockViewFixture, ASettingsPanelOpensBesideTheTilesCard)
     world.scheduler.runDue();
     EXPECT_FALSE(dock.settingsPanelCard().isPresented());
     EXPECT_TRUE(dock.applicationCard().isOpen());
+}
+
+// A card the program opens by itself (an error just after the user's act)
+// opens on one dock only: the one last pressed on, else the one under the
+// pointer, else the first shown.
+TEST_F(DockViewFixture, ACardOpenedByItselfOpensOnOneDockOnly)
+{
+    populate();
+    DockView& first = makeView();
+    // The fixture replaces its view: the first one keeps its own magnifier.
+    const std::unique_ptr<DockMagnifier> firstMagnifier = std::move(magnifier);
+    const std::unique_ptr<DockView> firstView = std::move(view);
+    DockView& second = makeView();
+    first.move(0, 0);
+    second.move(0, 400);
+    first.show();
+    second.show();
+    DockStore& store = *world.store;
+    const DockApplication mailApp = world.application(QStringLiteral("com.apple.mail"));
+    store.setWidget(mailApp, DockWidgetKind::email);
+    world.scheduler.advance(DockView::dockSpringDuration);
+    tick(60);
+    QCursor::setPos(-5000, -5000);
+
+    const auto openedOn = [&] {
+        store.requestApplicationCard(mailApp.id);
+        world.scheduler.runDue();
+        QList<const DockView*> opened;
+        for (DockView* dock : {&first, &second}) {
+            if (dock->applicationCard().isPresented())
+                opened << dock;
+            dock->applicationCard().dismissCard();
+        }
+        world.scheduler.runDue();
+        return opened;
+    };
+    EXPECT_EQ(openedOn(), QList<const DockView*>{&first}) << "no press and no pointer: the first shown";
+    QTest::mouseClick(&second, Qt::LeftButton, {}, QPoint(2, 2));
+    world.scheduler.runDue();
+    second.applicationCard().dismissCard();
+    EXPECT_EQ(openedOn(), QList<const DockView*>{&second}) << "the dock pressed on";
+    second.hide();
+    EXPECT_EQ(openedOn(), QList<const DockView*>{&first}) << "a hidden dock opens none";
 }

@@ -180,6 +180,16 @@ struct BrowsersOnDock : ::testing::Test {
         world.makeStore();
     }
     BrowserTabService& service() { return world.store->browsers(); }
+    // Chrome's one window as Accessibility shows it.
+    AXElement chromeWindow()
+    {
+        SimAccessibilityWorld& ax = world.desktop.accessibility();
+        const AXElement app = ax.addApplication(
+            world.desktop.applicationByBundleId(chrome)->info.pid, QStringLiteral("Google Chrome"));
+        const AXElement window = ax.add(app, QStringLiteral("AXWindow"));
+        ax.set(app, QStringLiteral("AXWindows"), AXValue(QList<AXElement> { window }));
+        return window;
+    }
     QList<BrowserTab> tabs(const QString& id) { return service().tabs().value(id); }
     Status act(const std::function<void(BrowserTabService::Done)>& action)
     {
@@ -371,12 +381,8 @@ TEST_F(BrowsersOnDock, ABrowserIsReadOnlyWithConsentAndOnlyTheUsersConnectAsksFo
 
 TEST_F(BrowsersOnDock, AChangeInTheBrowsersWindowsIsReadWithoutWaitingForThePoll)
 {
-    // Chrome's windows as Accessibility shows them.
-    const int pid = world.desktop.applicationByBundleId(chrome)->info.pid;
     SimAccessibilityWorld& ax = world.desktop.accessibility();
-    const AXElement app = ax.addApplication(pid, QStringLiteral("Google Chrome"));
-    const AXElement window = ax.add(app, QStringLiteral("AXWindow"));
-    ax.set(app, QStringLiteral("AXWindows"), AXValue(QList<AXElement>{window}));
+    const AXElement window = chromeWindow();
     service().setWantedBrowsers({chrome});
     world.scheduler.runDue();
     ASSERT_EQ(tabs(chrome).size(), 3);
@@ -398,6 +404,46 @@ TEST_F(BrowsersOnDock, AChangeInTheBrowsersWindowsIsReadWithoutWaitingForThePoll
     QCoreApplication::processEvents();
     world.scheduler.advance(1);
     EXPECT_EQ(tabs(chrome).size(), 4);
+}
+
+// The store's workers, the browser's watch among them, on real threads.
+struct BrowserThreadsFirst {
+    test::ThreadedWorkers threads;
+};
+struct BrowsersOnDockOnRealThreads : BrowserThreadsFirst, BrowsersOnDock { };
+
+TEST_F(BrowsersOnDockOnRealThreads, AChangeInTheBrowsersWindowsReachesTheServiceThroughItsWatch)
+{
+    SimAccessibilityWorld& ax = world.desktop.accessibility();
+    const AXElement window = chromeWindow();
+    service().setWantedBrowsers({ chrome });
+    world.scheduler.runDue();
+    ASSERT_TRUE(test::waitUntil([&] { return tabs(chrome).size() == 3; }));
+
+    // Once the watch is attached on its queue, the title change arms its
+    // coalescing delay on the main thread.
+    browsers.windows(chrome)[0].tabs.append(
+        { QStringLiteral("Radio"), QStringLiteral("https://radio.example"), 77 });
+    const int pending = world.scheduler.pendingCount();
+    ASSERT_TRUE(test::waitUntil([&] {
+        ax.post(window, QString::fromLatin1(ax::titleChanged));
+        return world.scheduler.pendingCount() > pending;
+    })) << "the window's notification never reached the watch";
+    world.scheduler.advance(BrowserTabService::watchCoalescing);
+    // The watch's call crosses to the main thread, which then schedules its
+    // refresh; time moves on only once something new waits for it, and stays
+    // well short of any poll.
+    int scheduled = world.scheduler.pendingCount();
+    double waited = 0;
+    ASSERT_TRUE(test::waitUntil([&] {
+        if (world.scheduler.pendingCount() > scheduled && waited < 1.0) {
+            world.scheduler.advance(BrowserTabService::refreshDelay);
+            waited += BrowserTabService::refreshDelay;
+            scheduled = world.scheduler.pendingCount();
+        }
+        return tabs(chrome).size() == 4;
+    })) << "read long before the next poll";
+    static_assert(BrowserTabService::watchCoalescing + 1.2 < BrowserTabService::inspectingPollInterval);
 }
 
 TEST_F(BrowsersOnDock, TheCardsFooterAsksTheBrowserForAPrivateWindowAndStaysOpen)

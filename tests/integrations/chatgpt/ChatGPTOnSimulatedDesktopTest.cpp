@@ -49,10 +49,15 @@ struct SimulatedChatGPT : ::testing::Test {
             if (event.pid == pid)
                 app.keyPressed(event.keyCode, event.keyDown, event.modifiers.testFlag(KeyModifier::command));
         });
-        session = std::make_unique<ChatGPTSession>(ChatGPTSession::Dependencies{
-            platform.defaults().standard(), platform.workspace(), platform.accessibility(), scheduler, gate,
-            platform.keyEvents(), PromptClipboard::system()});
+        makeSession();
         QGuiApplication::clipboard()->setText(QStringLiteral("the user's own copy"));
+    }
+    // Its workers take the mode in force when it is made.
+    void makeSession()
+    {
+        session = std::make_unique<ChatGPTSession>(
+            ChatGPTSession::Dependencies { platform.defaults().standard(), platform.workspace(),
+                platform.accessibility(), scheduler, gate, platform.keyEvents(), PromptClipboard::system() });
     }
     ~SimulatedChatGPT() override { keys.setReceiver({}); }
 
@@ -208,6 +213,40 @@ TEST_F(SimulatedChatGPT, AConversationPickedOnTheCardOpensInTheApplication)
     settle(ChatGPTSession::connectionDelay + 0.5);
     EXPECT_TRUE(session->runningApplication().has_value());
     EXPECT_TRUE(session->isMonitoring());
+}
+
+// With the reads and the window watch on real threads, a change in the
+// application's window is heard and read well before the fallback poll.
+TEST_F(SimulatedChatGPT, OnRealThreadsAWindowChangeIsReadThroughTheWatch)
+{
+    test::ThreadedWorkers threaded;
+    makeSession();
+    const QString budget = app.addConversation(QStringLiteral("Budget"));
+    app.open(budget);
+    session->setMonitoring(true);
+    ASSERT_TRUE(
+        test::waitUntil([&] { return session->connected() && !session->recentConversations().isEmpty(); }));
+    ASSERT_EQ(session->recentConversations().first().title, QStringLiteral("Budget"));
+
+    // The watch attaches on its own queue; once it does, the title change
+    // arms its coalescing delay on the main thread.
+    const QString trip = app.addConversation(QStringLiteral("Trip"));
+    const int pending = scheduler.pendingCount();
+    ASSERT_TRUE(test::waitUntil([&] {
+        app.open(trip);
+        return scheduler.pendingCount() > pending;
+    })) << "the window's notification never reached the watch";
+    const auto listsTrip = [&] {
+        for (const ChatGPTConversation& c : session->recentConversations())
+            if (c.title == QStringLiteral("Trip"))
+                return true;
+        return false;
+    };
+    scheduler.advance(ChatGPTSession::watchInterval);
+    static_assert(ChatGPTSession::watchInterval < ChatGPTSession::fallbackInterval);
+    EXPECT_TRUE(test::waitUntil(listsTrip));
+    session->setMonitoring(false);
+    session.reset();
 }
 
 // Monitoring switched off while a window read runs on its worker: the read

@@ -110,7 +110,7 @@ TEST_F(SimulatedXcode, ABuildFillsItsProgressAndItsSuccessCountsOnce)
 }
 
 // How far the band behind a tile of this content reaches, as a share of its width.
-double bandReach(const XcodeTileContent& content)
+double bandReach(const XcodeTileContent& content, std::optional<DockWidgetView::FaceTransition> transition = {})
 {
     QImage image(200, 60, QImage::Format_ARGB32);
     image.fill(Qt::white);
@@ -118,6 +118,7 @@ double bandReach(const XcodeTileContent& content)
     DockWidgetView::Face face;
     face.kind = DockWidgetKind::xcode;
     face.accent = QColor(0, 0, 255);
+    face.transition = std::move(transition);
     const XcodeTile tile(content, {});
     tile.paintBackground(painter, QRectF(image.rect()), face);
     painter.end();
@@ -163,6 +164,36 @@ TEST_F(SimulatedXcode, TheTileFillsWithTheBuildAndConfirmsItsOutcome)
     EXPECT_FALSE(XcodeTileContent::of(*session, feedback, true).band);
     scheduler.advance(XcodeTileFeedback::successFlashSeconds);
     EXPECT_EQ(feedback.outcome(), std::nullopt);
+}
+
+// The band's width glides on its own curve over its own time, whatever the
+// face's change has reached; a new value starts from the width then shown.
+TEST(XcodeBand, AChangeOfWidthGlidesOnItsOwnCurve)
+{
+    const auto band = [](double fill) {
+        XcodeTileContent content;
+        content.band = true;
+        content.fill = fill;
+        return content;
+    };
+    const struct {
+        double from, to, elapsed, reach;
+    } cases[] = {
+        {0.0, 1.0, XcodeTile::growSeconds / 4, 0.33},   // growing: a quarter of 1.9 s
+        {0.0, 1.0, XcodeTile::growSeconds / 2, 0.74},
+        {0.0, 1.0, XcodeTile::growSeconds * 2, 1.0},    // done
+        {1.0, 0.2, XcodeTile::shrinkSeconds / 4, 0.73}, // shrinking takes 0.3 s
+        {1.0, 0.2, XcodeTile::shrinkSeconds, 0.2},
+    };
+    for (const auto& c : cases) {
+        DockWidgetView::FaceTransition transition;
+        transition.liveFrom = std::make_shared<XcodeTile>(band(c.from), XcodeTile::Controls{});
+        transition.elapsed = c.elapsed;
+        transition.progress = 0.9; // the face's own easing does not move the band
+        EXPECT_NEAR(bandReach(band(c.to), transition), c.reach, 0.02) << c.from << " → " << c.to << " after " << c.elapsed;
+    }
+    EXPECT_EQ(XcodeTile::glideCurve(-1), 0);
+    EXPECT_EQ(XcodeTile::glideCurve(2), 1);
 }
 
 TEST_F(SimulatedXcode, AnErrorSoonAfterTheUsersActOpensTheCard)

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDateTime>
+#include <QEasingCurve>
 #include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -58,6 +59,9 @@ QColor badgeColour(const QString& name, const QColor& secondary)
         return QColor(Qt::red);
     return secondary;
 }
+
+// The target picker's title: small and regular, so the actions below lead.
+constexpr DockWidgetFont xcodePickerFont{9, QFont::Normal};
 
 std::optional<QString> xcodeApplicationID(DockStore& store)
 {
@@ -376,7 +380,7 @@ XcodeTile::Layout XcodeTile::layout(const QRectF& body, const DockWidgetView::Fa
 {
     const DockWidgetMetrics m = DockWidgetView::metrics(face);
     Layout parts;
-    const double rowHeight = QFontMetricsF(DockWidgetFont{10, QFont::DemiBold}.font(m)).height();
+    const double rowHeight = QFontMetricsF(xcodePickerFont.font(m)).height();
     const double buttonHeight = m.scaled(26);
     const double top = body.center().y() - (rowHeight + buttonHeight) / 2;
     const double gap = m.scaled(4);
@@ -459,12 +463,26 @@ void XcodeTile::paintBackground(QPainter& painter, const QRectF& frame, const Do
     const double fromOpacity = earlier->m_content.band ? (earlier->m_content.fading ? 0 : 1) : 0;
     if (earlier->m_content.fill && m_content.fill) {
         const double from = *earlier->m_content.fill;
-        paintBand(painter, frame, face, from + (width - from) * t, fromOpacity + (opacity - fromOpacity) * t);
+        // The width keeps the band's own curve over its own time; the
+        // opacity follows the face's change.
+        const double seconds = from != width ? transitionFrom(*earlier).value_or(0) : 0;
+        const double glided = seconds > 0 ? glideCurve(face.transition->elapsed / seconds) : t;
+        paintBand(painter, frame, face, from + (width - from) * glided, fromOpacity + (opacity - fromOpacity) * t);
         return;
     }
     // The band comes, goes, or trades the shimmer for the fill.
     earlier->paintBand(painter, frame, face, earlier->m_content.fill.value_or(0), fromOpacity * (1 - t));
     paintBand(painter, frame, face, width, opacity * t);
+}
+
+double XcodeTile::glideCurve(double fraction)
+{
+    static const QEasingCurve curve = [] {
+        QEasingCurve made(QEasingCurve::BezierSpline);
+        made.addCubicBezierSegment(QPointF(0.3, 0.2), QPointF(0.4, 1.0), QPointF(1, 1));
+        return made;
+    }();
+    return curve.valueForProgress(std::clamp(fraction, 0.0, 1.0));
 }
 
 std::optional<double> XcodeTile::transitionFrom(const LiveBody& earlier) const
@@ -515,7 +533,7 @@ void XcodeTile::paintBody(QPainter& painter, const QRectF& body, const DockWidge
 {
     const DockWidgetMetrics m = DockWidgetView::metrics(face);
     const Layout parts = layout(body, face);
-    const QFont targetFont = DockWidgetFont{10, QFont::DemiBold}.font(m);
+    const QFont targetFont = xcodePickerFont.font(m);
     const QColor primary = DockWidgetView::primaryText(face.dark);
     const QColor secondary = DockWidgetView::secondaryText(face.dark);
     painter.save();

@@ -133,6 +133,9 @@ public:
     static constexpr double confirmSeconds = 0.35;
     static constexpr double shrinkSeconds = 0.3;
     static constexpr double shimmerPeriod = 1.6;
+    // How far a change of the band's width has come after `fraction` of its
+    // time: a quick start that settles softly.
+    static double glideCurve(double fraction);
     static constexpr double bounceSeconds = 0.45;
     static constexpr double bounceLift = 0.25;
 
