@@ -585,7 +585,12 @@ void AppDelegate::openSettings(std::optional<SettingsSection> section)
             },
             commands(),
             SettingsFacilities{m_updates.get(), m_platform.ddc().isAvailable(), brandIcon(96, 2.0),
-                               /*minimizeIntoDockOffered=*/true, &m_platform.appearance()});
+                               /*minimizeIntoDockOffered=*/true, &m_platform.appearance(),
+                               // The desktop's high-contrast switch; off where it keeps none.
+                               m_platform.realDesktop() ? std::function<bool()>([] {
+                                   return readDesktopHighContrast().value_or(false);
+                               })
+                                                        : std::function<bool()>()});
         DockWindowMinimizer* minimizer = m_minimizer.get();
         m_settingsController->addToPage(SettingsSection::behavior,
                                         [minimizer] { return new MinimizeSettingsSection(*minimizer); });

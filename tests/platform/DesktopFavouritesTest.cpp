@@ -108,39 +108,61 @@ TEST(DesktopTouchpadSettings, AreReadWhereTheDesktopKeepsThem)
     EXPECT_EQ(readDesktopTouchpadSettings(other.get(), backend.get()), DesktopTouchpadSettings{});
 }
 
-TEST(DesktopSoundSettings, TheEventSoundsSwitchIsReadWhereTheDesktopKeepsIt)
+// The desktop's event-sounds and high-contrast switches, each read only
+// where its schema keeps it as a switch.
+TEST(DesktopSoundSettings, TheDesktopsSwitchesAreReadWhereTheDesktopKeepsThem)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("glib-compile-schemas")).isEmpty())
         GTEST_SKIP() << "glib-compile-schemas is not installed";
+    struct Switch {
+        const char* id;
+        const char* key;
+        const char* path;
+        bool fallback; // the schema's default
+        std::optional<bool> (*read)(GSettingsSchemaSource*, GSettingsBackend*);
+    };
+    const Switch switches[] = {
+        {"org.gnome.desktop.sound", "event-sounds", "/org/gnome/desktop/sound/", true, &readDesktopEventSounds},
+        {"org.gnome.desktop.a11y.interface", "high-contrast", "/org/gnome/desktop/a11y/interface/", false,
+         &readDesktopHighContrast},
+    };
     struct Row {
         const char* what;
-        const char* id;
-        QByteArray keys;
+        bool sameSchema;
+        bool switchKey;
         std::optional<bool> kept; // what the user keeps; none: the schema's default
-        std::optional<bool> read;
     };
-    const QByteArray switchKey = "<key name=\"event-sounds\" type=\"b\"><default>true</default></key>";
     const Row rows[] = {
-        {"the default", "org.gnome.desktop.sound", switchKey, std::nullopt, true},
-        {"turned off", "org.gnome.desktop.sound", switchKey, false, false},
-        {"a key of another kind", "org.gnome.desktop.sound",
-         "<key name=\"event-sounds\" type=\"s\"><default>'on'</default></key>", std::nullopt, std::nullopt},
-        {"no such schema", "org.example.other", "", std::nullopt, std::nullopt},
+        {"the default", true, true, std::nullopt},
+        {"turned on", true, true, true},
+        {"turned off", true, true, false},
+        {"a key of another kind", true, false, std::nullopt},
+        {"no such schema", false, true, std::nullopt},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        QTemporaryDir folder;
-        const auto schemas = compiledSchemas(folder, row.id, row.keys, "/org/gnome/desktop/sound/");
-        ASSERT_TRUE(schemas);
-        ObjectPointer<GSettingsBackend> backend(g_memory_settings_backend_new());
-        if (row.kept) {
-            GSettingsSchema* schema = g_settings_schema_source_lookup(schemas.get(), row.id, FALSE);
-            ASSERT_TRUE(schema);
-            ObjectPointer<GSettings> settings(g_settings_new_full(schema, backend.get(), nullptr));
-            g_settings_schema_unref(schema);
-            ASSERT_TRUE(g_settings_set_boolean(settings.get(), "event-sounds", *row.kept));
+    for (const Switch& desktopSwitch : switches) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(desktopSwitch.key) + ": " + row.what);
+            const QByteArray keys = row.switchKey
+                ? QByteArray("<key name=\"") + desktopSwitch.key + "\" type=\"b\"><default>"
+                    + (desktopSwitch.fallback ? "true" : "false") + "</default></key>"
+                : QByteArray("<key name=\"") + desktopSwitch.key + "\" type=\"s\"><default>'on'</default></key>";
+            const char* id = row.sameSchema ? desktopSwitch.id : "org.example.other";
+            QTemporaryDir folder;
+            const auto schemas = compiledSchemas(folder, id, keys, desktopSwitch.path);
+            ASSERT_TRUE(schemas);
+            ObjectPointer<GSettingsBackend> backend(g_memory_settings_backend_new());
+            if (row.kept) {
+                GSettingsSchema* schema = g_settings_schema_source_lookup(schemas.get(), id, FALSE);
+                ASSERT_TRUE(schema);
+                ObjectPointer<GSettings> settings(g_settings_new_full(schema, backend.get(), nullptr));
+                g_settings_schema_unref(schema);
+                ASSERT_TRUE(g_settings_set_boolean(settings.get(), desktopSwitch.key, *row.kept));
+            }
+            std::optional<bool> expected;
+            if (row.sameSchema && row.switchKey)
+                expected = row.kept.value_or(desktopSwitch.fallback);
+            EXPECT_EQ(desktopSwitch.read(schemas.get(), backend.get()), expected);
         }
-        EXPECT_EQ(readDesktopEventSounds(schemas.get(), backend.get()), row.read);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
@@ -26,16 +27,22 @@ QColor kitOver(const QColor& under, QColor over, double alpha)
                             float(under.blueF() * (1 - alpha) + over.blueF() * alpha));
 }
 
+// A light ground of its own, told apart from the buttons' fills, under the
+// buttons' look.
+void kitOnGreenGround(QWidget& window)
+{
+    QPalette ground = window.palette();
+    ground.setColor(QPalette::Window, QColor(200, 230, 200));
+    window.setPalette(ground);
+    window.setStyleSheet(settingsActionStyleSheet(&window));
+}
+
 // Buttons inside a kit's window draw the action look whatever made them,
 // and so do buttons made after the window.
 TEST(SettingsKit, ButtonsDrawACapsuleOfTheirKind)
 {
     QWidget window;
-    // A light ground of its own, told apart from the buttons' fills.
-    QPalette ground = window.palette();
-    ground.setColor(QPalette::Window, QColor(200, 230, 200));
-    window.setPalette(ground);
-    window.setStyleSheet(settingsActionStyleSheet(&window));
+    kitOnGreenGround(window);
     auto* layout = new QVBoxLayout(&window);
     const SettingsPalette colours = SettingsPalette::of(&window);
     auto* plain = new QPushButton(QStringLiteral("Open…"));
@@ -128,6 +135,169 @@ TEST(SettingsKit, TheGrantedLabelShowsABrandCheckMarkBeforeItsWord)
                 }
         EXPECT_GT(opaque, 0);
     }
+}
+
+// Under increased contrast every capsule has a border: the neutral border
+// colour, or ink at 0.4 on a prominent one; without it none shows.
+TEST(SettingsKit, IncreasedContrastBordersTheButtons)
+{
+    for (const bool contrast : {false, true}) {
+        SCOPED_TRACE(contrast ? "increased contrast" : "standard contrast");
+        QWidget window;
+        window.setStyleSheet(settingsActionStyleSheet(&window, contrast));
+        auto* layout = new QVBoxLayout(&window);
+        auto* plain = new QPushButton(QStringLiteral("Open…"));
+        auto* prominent = new QPushButton(QStringLiteral("Allow"));
+        makeProminent(prominent);
+        layout->addWidget(plain);
+        layout->addWidget(prominent);
+        window.resize(240, 120);
+        window.show();
+        QApplication::processEvents();
+        const SettingsPalette colours = SettingsPalette::of(&window);
+        const struct {
+            QPushButton* button;
+            QColor fill, border;
+        } cases[] = {
+            {plain, colours.action, colours.actionBorder},
+            {prominent, settingsBrandColor(), kitOver(settingsBrandColor(), settingsBrandInk(), 0.4)},
+        };
+        const QImage shown = window.grab().toImage();
+        for (const auto& entry : cases) {
+            const QRect at = entry.button->geometry();
+            const QRgb edge = shown.pixel(at.center().x(), at.top() + 1);
+            EXPECT_TRUE(kitColourNear(edge, contrast ? entry.border : entry.fill))
+                << entry.button->text().toStdString() << ": " << std::hex << edge;
+            EXPECT_TRUE(kitColourNear(shown.pixel(at.center().x(), at.top() + 4), entry.fill))
+                << entry.button->text().toStdString();
+        }
+    }
+}
+
+// The value pill keeps one width for values of as many digits, whichever
+// digits they are, and still reads as its text.
+TEST(SettingsKit, TheValuePillsDigitsTakeOneWidth)
+{
+    SettingsSliderRow row(QStringLiteral("Size"), QString(), QString(), 0, 100, 1.0);
+    const struct {
+        const char* narrow;
+        const char* wide;
+    } cases[] = {{"11 pt", "88 pt"}, {"1.11×", "0.00×"}, {"11 %", "48 %"}};
+    for (const auto& entry : cases) {
+        row.showValue(10, QString::fromUtf8(entry.narrow));
+        const int narrowWidth = row.valuePill()->sizeHint().width();
+        row.showValue(90, QString::fromUtf8(entry.wide));
+        EXPECT_EQ(row.valuePill()->sizeHint().width(), narrowWidth) << entry.narrow;
+        EXPECT_EQ(row.valuePill()->text(), QString::fromUtf8(entry.wide));
+        EXPECT_GE(row.valuePill()->sizeHint().width(),
+                  row.valuePill()->fontMetrics().horizontalAdvance(QString::fromUtf8(entry.wide)));
+    }
+}
+
+// A name that is a little too long shrinks until it fits, never below the
+// smallest scale; one far too long stays at the smallest (and is cut).
+TEST(SettingsKit, AFittedFontShrinksOnlyAsFarAsItsScale)
+{
+    QFont full = QApplication::font();
+    full.setPointSizeF(13);
+    const QString name = QStringLiteral("Notifications and Calendar");
+    const int fullWidth = QFontMetrics(full).horizontalAdvance(name);
+    QFont nine = full;
+    nine.setPointSizeF(13 * 0.9);
+    const int ninetyWidth = QFontMetrics(nine).horizontalAdvance(name);
+    ASSERT_LT(ninetyWidth, fullWidth) << "the font does not scale here";
+
+    const struct {
+        int width;
+        double lowest, highest;
+    } cases[] = {
+        {fullWidth + 20, 13, 13},
+        {fullWidth, 13, 13},
+        {ninetyWidth, 13 * 0.85, 12.5},
+        {fullWidth / 3, 13 * 0.85, 13 * 0.85},
+        {0, 13 * 0.85, 13 * 0.85},
+    };
+    for (const auto& entry : cases) {
+        const QFont fitted = settingsFittedFont(full, name, entry.width, 0.85);
+        EXPECT_GE(fitted.pointSizeF(), entry.lowest - 0.001) << entry.width;
+        EXPECT_LE(fitted.pointSizeF(), entry.highest + 0.001) << entry.width;
+        if (entry.lowest > 13 * 0.85)
+            EXPECT_LE(QFontMetrics(fitted).horizontalAdvance(name), entry.width) << entry.width;
+        EXPECT_EQ(fitted.weight(), full.weight());
+    }
+}
+
+bool kitIsBrand(QRgb shown)
+{
+    return kitColourNear(shown, settingsBrandColor());
+}
+
+// The ring follows the keyboard from button to button, lies outside the
+// button's capsule, and goes with the focus or with the button's page.
+TEST(SettingsKit, TheFocusRingCirclesTheFocusedButtonFromOutside)
+{
+    QWidget window;
+    kitOnGreenGround(window);
+    auto* ring = new SettingsFocusRing(&window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(12);
+    auto* first = new QPushButton(QStringLiteral("Open…"));
+    auto* page = new QWidget;
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(8, 8, 8, 8);
+    auto* second = new QPushButton(QStringLiteral("Allow"));
+    makeProminent(second);
+    pageLayout->addWidget(second);
+    auto* field = new QLabel(QStringLiteral("text"));
+    layout->addWidget(first);
+    layout->addWidget(page);
+    layout->addWidget(field);
+    window.resize(240, 200);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+
+    for (QPushButton* button : {first, second}) {
+        button->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(ring->ringed(), button);
+        ASSERT_TRUE(ring->ring() && ring->ring()->isVisible());
+        const QRect at = button->geometry();
+        EXPECT_EQ(ring->ring()->geometry(), at.adjusted(-3, -3, 3, 3));
+        const QImage shown = button->parentWidget()->grab().toImage();
+        const int y = at.center().y();
+        // Between 1 and 3 outside the button's left edge, and not inside it.
+        EXPECT_TRUE(kitIsBrand(shown.pixel(at.left() - 2, y))) << std::hex << shown.pixel(at.left() - 2, y);
+        EXPECT_FALSE(kitIsBrand(shown.pixel(at.left() - 5, y)));
+        if (button == first)
+            EXPECT_FALSE(kitIsBrand(shown.pixel(at.left() + 2, y)));
+    }
+
+    // A click gives the button the focus, not the keyboard's ring; the
+    // keyboard moving on brings it back.
+    QTest::mouseClick(first, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(first->hasFocus());
+    EXPECT_FALSE(ring->ring() && ring->ring()->isVisible());
+    QTest::keyClick(first, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(ring->ringed(), second);
+    EXPECT_TRUE(ring->ring() && ring->ring()->isVisible());
+
+    // Another button's page goes while the ring is beside it.
+    delete page;
+    QApplication::processEvents();
+    EXPECT_EQ(ring->ringed(), nullptr);
+    first->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(ring->ring());
+    EXPECT_EQ(ring->ring()->parentWidget(), &window);
+    EXPECT_TRUE(ring->ring()->isVisible());
+
+    first->clearFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(ring->ring()->isVisible());
 }
 
 } // namespace

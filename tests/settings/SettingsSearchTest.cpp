@@ -18,10 +18,12 @@
 #include "updates/MorvickUpdateService.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -152,6 +154,57 @@ TEST(SettingsSearch, TheWindowPaintsItsSidebarCanvasAndChosenRow)
         EXPECT_EQ(symbolColours(SettingsSection::general).first, QSet<QRgb>{0xf0f0f0});
         EXPECT_NEAR(symbolColours(SettingsSection::general).second, 153, 2);
     }
+}
+
+// A page name too long for the sidebar is drawn smaller than the row's own
+// font (before it is cut); a name that fits is drawn as it is.
+TEST(SettingsSearch, ASidebarNameTooLongIsDrawnSmaller)
+{
+    test::DockStoreTestWorld world;
+    AppLocalization localization(world.platform.defaults().standard(), world.platform.defaults().global());
+    SettingsNavigation navigation(SettingsSection::general);
+    SettingsWindow window(navigation, localization, world.platform.loginItem(), {});
+    window.resize(900, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QListWidgetItem* item = window.sidebarItem(SettingsSection::behavior);
+    ASSERT_TRUE(item);
+    const QRect row = window.sidebar()->visualItemRect(item);
+    QAbstractItemDelegate* own = window.sidebar()->itemDelegate();
+    auto drawn = [&](QAbstractItemDelegate* delegate) {
+        window.sidebar()->setItemDelegate(delegate);
+        QApplication::processEvents();
+        return window.sidebar()->viewport()->grab(row).toImage();
+    };
+    QStyledItemDelegate plain;
+    const struct {
+        const char* name;
+        bool smaller;
+    } cases[] = {{"Behavior", false}, {"Behaviour of the windows and the pointer on every display", true}};
+    for (const auto& entry : cases) {
+        item->setText(QString::fromUtf8(entry.name));
+        const QImage fitted = drawn(own);
+        EXPECT_EQ(fitted != drawn(&plain), entry.smaller) << entry.name;
+    }
+}
+
+// The desktop's contrast is asked each time the window shows.
+TEST(SettingsSearch, TheWindowFollowsTheDesktopsContrastWhenItShows)
+{
+    test::DockStoreTestWorld world;
+    AppLocalization localization(world.platform.defaults().standard(), world.platform.defaults().global());
+    SettingsNavigation navigation(SettingsSection::general);
+    SettingsWindow window(navigation, localization, world.platform.loginItem(), {});
+    bool increased = true;
+    window.increasedContrast = [&increased] { return increased; };
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.styleSheet(), settingsActionStyleSheet(&window, true));
+    window.hide();
+    increased = false;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.styleSheet(), settingsActionStyleSheet(&window, false));
 }
 
 TEST(SettingsSearch, TheSidebarShowsOnlyFoundPagesAndKeepsOneOfThemOpen)

@@ -12,5 +12,9 @@ namespace morvick {
 // The schemas and the store of settings are the session's unless given.
 std::optional<bool> readDesktopEventSounds(_GSettingsSchemaSource* schemas = nullptr,
                                            _GSettingsBackend* backend = nullptr);
+// Whether the desktop asks for increased contrast (GNOME's
+// "org.gnome.desktop.a11y.interface" "high-contrast"), the same way.
+std::optional<bool> readDesktopHighContrast(_GSettingsSchemaSource* schemas = nullptr,
+                                            _GSettingsBackend* backend = nullptr);
 
 } // namespace morvick

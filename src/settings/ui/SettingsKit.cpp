@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -11,8 +13,11 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleOption>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace morvick {
 
@@ -339,6 +344,87 @@ void SettingsPickerRow::showValue(const QVariant& value)
     m_picker->setCurrentIndex(m_picker->findData(value));
 }
 
+namespace {
+
+// A value whose digits all take one width, so the pill keeps its size and
+// the text stays still while the value runs.
+class SettingsValuePill final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override { return minimumSizeHint(); }
+    QSize minimumSizeHint() const override
+    {
+        const QMargins margins = contentsMargins();
+        return QSize(int(std::ceil(layOut(0).back())) + margins.left() + margins.right(),
+                     fontMetrics().height() + margins.top() + margins.bottom());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QStyleOption option;
+        option.initFrom(this);
+        // The capsule the style sheet gives.
+        style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+        const QRect room = contentsRect();
+        const QFontMetrics metrics = fontMetrics();
+        const double width = layOut(0).back();
+        const double left = room.left() + (room.width() - width) / 2.0;
+        const int baseline = room.top() + (room.height() - metrics.height()) / 2 + metrics.ascent();
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QList<QString> runs = splitRuns();
+        const QList<double> at = layOut(left);
+        for (qsizetype i = 0; i < runs.size(); ++i) {
+            // A digit sits in the middle of its cell; other text as it runs.
+            const double cell = at.at(i + 1) - at.at(i);
+            const double inset =
+                isDigitRun(runs.at(i)) ? (cell - QFontMetricsF(font()).horizontalAdvance(runs.at(i))) / 2.0 : 0.0;
+            painter.drawText(QPointF(at.at(i) + inset, baseline), runs.at(i));
+        }
+    }
+
+private:
+    static bool isDigit(QChar character) { return character >= u'0' && character <= u'9'; }
+    static bool isDigitRun(const QString& run) { return run.size() == 1 && isDigit(run.front()); }
+
+    // Each digit alone, and the text between digits as one run each, so
+    // letters keep their shaping.
+    QList<QString> splitRuns() const
+    {
+        QList<QString> runs;
+        QString between;
+        for (const QChar character : text()) {
+            if (!isDigit(character)) {
+                between += character;
+                continue;
+            }
+            if (!between.isEmpty())
+                runs << std::exchange(between, QString());
+            runs << QString(character);
+        }
+        if (!between.isEmpty())
+            runs << between;
+        return runs;
+    }
+
+    // Where each run starts from `left`, and last where the text ends.
+    QList<double> layOut(double left) const
+    {
+        const QFontMetricsF metrics(font());
+        double cell = 0;
+        for (char digit = '0'; digit <= '9'; ++digit)
+            cell = std::max(cell, metrics.horizontalAdvance(QLatin1Char(digit)));
+        QList<double> at{left};
+        for (const QString& run : splitRuns())
+            at << at.back() + (isDigitRun(run) ? cell : metrics.horizontalAdvance(run));
+        return at;
+    }
+};
+
+} // namespace
+
 SettingsSliderRow::SettingsSliderRow(const QString& title, const QString& detail, const QString& symbol, double low,
                                      double high, std::optional<double> step, QWidget* parent)
     : QWidget(parent), m_low(low), m_unit(step.value_or(0.01))
@@ -347,7 +433,7 @@ SettingsSliderRow::SettingsSliderRow(const QString& title, const QString& detail
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     m_row = new SettingsRow(title, detail, symbol, this);
-    m_pill = new QLabel(m_row);
+    m_pill = new SettingsValuePill(m_row);
     m_pill->setFont(sizedFont(this, 11, QFont::Medium));
     // A capsule: rounded by half the height of a line of 11 pt and its padding.
     const int pillHeight = m_pill->fontMetrics().height() + 6;
@@ -496,7 +582,7 @@ void makeDestructive(QPushButton* button)
     restyle(button);
 }
 
-QString settingsActionStyleSheet(const QWidget* root)
+QString settingsActionStyleSheet(const QWidget* root, bool increasedContrast)
 {
     const SettingsPalette colours = SettingsPalette::of(root);
     const QColor primary = root->palette().color(QPalette::WindowText);
@@ -510,26 +596,32 @@ QPushButton { background-color: %1; color: %2; border: 2px solid transparent; bo
               padding: 4px 10px; min-height: 14px; }
 QPushButton:hover { background-color: %3; }
 QPushButton:pressed { background-color: %4; }
-QPushButton:focus { border-color: %5; }
 QPushButton:disabled { background-color: %6; color: %7; }
 QPushButton[destructive="true"] { color: %8; }
 QPushButton[destructive="true"]:disabled { color: %9; }
 QPushButton[prominent="true"] { background-color: %5; color: %10; }
 QPushButton[prominent="true"]:hover { background-color: %11; }
 QPushButton[prominent="true"]:pressed { background-color: %12; }
-QPushButton[prominent="true"]:focus { border-color: %13; }
-QPushButton[prominent="true"]:disabled { background-color: %14; color: %15; }
+QPushButton[prominent="true"]:disabled { background-color: %13; color: %14; }
 QPushButton:flat { background-color: transparent; padding: 2px; border-radius: 6px; }
-QPushButton:flat:hover { background-color: %16; }
-QPushButton:flat:pressed { background-color: %17; }
+QPushButton:flat:hover { background-color: %15; }
+QPushButton:flat:pressed { background-color: %16; }
 )");
+    // The border takes the room the capsule keeps for it anyway.
+    const QString contrast = increasedContrast
+        ? QStringLiteral("QPushButton { border-color: %1; }"
+                         "QPushButton[prominent=\"true\"] { border-color: %2; }"
+                         "QPushButton:flat { border-color: transparent; }")
+              .arg(cssColor(colours.actionBorder), cssColor(faded(ink, 0.4)))
+        : QString();
     return sheet.arg(cssColor(colours.action), cssColor(primary), cssColor(layered(colours.action, primary, 0.04)),
                      cssColor(layered(colours.action, primary, 0.08)), cssColor(brand),
                      cssColor(faded(colours.action, 0.42)), cssColor(faded(primary, 0.42)), cssColor(red),
                      cssColor(faded(red, 0.42)))
         .arg(cssColor(ink), cssColor(layered(brand, primary, 0.04)), cssColor(layered(brand, primary, 0.08)),
-             cssColor(faded(ink, 0.4)), cssColor(faded(brand, 0.42)), cssColor(faded(ink, 0.42)),
-             cssColor(faded(primary, 0.04)), cssColor(faded(primary, 0.08)));
+             cssColor(faded(brand, 0.42)), cssColor(faded(ink, 0.42)),
+             cssColor(faded(primary, 0.04)), cssColor(faded(primary, 0.08)))
+        + contrast;
 }
 
 QWidget* makeGrantedLabel(const QString& title)
@@ -564,6 +656,110 @@ QWidget* makeGrantedLabel(const QString& title)
     layout->addWidget(text, 0, Qt::AlignVCenter);
     granted->setAccessibleName(title);
     return granted;
+}
+
+QFont settingsFittedFont(const QFont& font, const QString& text, int width, double minimumScale)
+{
+    const double full = font.pointSizeF();
+    QFont fitted = font;
+    // Half a point at a time: finer steps change nothing a reader sees.
+    for (double size = full; size > full * minimumScale; size -= 0.5) {
+        fitted.setPointSizeF(size);
+        if (QFontMetrics(fitted).horizontalAdvance(text) <= width)
+            return fitted;
+    }
+    fitted.setPointSizeF(full * minimumScale);
+    return fitted;
+}
+
+namespace {
+
+class SettingsFocusRingFrame final : public QWidget {
+public:
+    explicit SettingsFocusRingFrame(QWidget* parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setAccessibleName(QString());
+    }
+    double radius = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        // A line of 2 inside the frame's edge, which lies 3 outside the button.
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(settingsBrandColor(), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius, radius);
+    }
+};
+
+} // namespace
+
+SettingsFocusRing::SettingsFocusRing(QWidget* root)
+    : QObject(root)
+    , m_root(root)
+{
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { follow(now); });
+    follow(QApplication::focusWidget());
+}
+
+void SettingsFocusRing::follow(QWidget* focused)
+{
+    if (m_target)
+        m_target->removeEventFilter(this);
+    auto* button = qobject_cast<QPushButton*>(focused);
+    // A button that took the focus from a click gets no ring: it marks
+    // where the keyboard is.
+    const bool clicked = QGuiApplication::mouseButtons() != Qt::NoButton;
+    m_target = button && !clicked && m_root->isAncestorOf(button) && button->parentWidget() ? button : nullptr;
+    if (m_target)
+        m_target->installEventFilter(this);
+    place();
+}
+
+void SettingsFocusRing::place()
+{
+    if (!m_target || !m_target->isVisible()) {
+        if (m_ring)
+            m_ring->hide();
+        return;
+    }
+    QWidget* beside = m_target->parentWidget();
+    if (!m_ring)
+        m_ring = new SettingsFocusRingFrame(beside);
+    else if (m_ring->parentWidget() != beside)
+        m_ring->setParent(beside);
+    auto* frame = static_cast<SettingsFocusRingFrame*>(m_ring.data());
+    const auto* button = static_cast<QPushButton*>(m_target.data());
+    const QRect at = button->geometry();
+    // Flat symbol buttons are rounded squares; the others capsules.
+    frame->radius = (button->isFlat() ? 6.0 : at.height() / 2.0) + 3 - 1;
+    frame->setGeometry(at.adjusted(-3, -3, 3, 3));
+    frame->raise();
+    frame->show();
+    frame->update();
+}
+
+bool SettingsFocusRing::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_target) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ParentChange:
+            place();
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace morvick

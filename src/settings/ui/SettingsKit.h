@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QFrame>
 #include <QIcon>
 #include <QPixmap>
+#include <QPointer>
 #include <QScrollArea>
 #include <QString>
 #include <optional>
@@ -207,12 +209,42 @@ void makeProminent(QPushButton* button);
 void makeDestructive(QPushButton* button);
 // The look of every button inside `root`: a capsule on the neutral action
 // fill (the brand colour when prominent), a faint layer while hovered or
-// pressed, a brand ring while it has the keyboard, faded when disabled.
-// Buttons made later inside `root` take it too.
-QString settingsActionStyleSheet(const QWidget* root);
+// pressed, faded when disabled; a border round each while the desktop asks
+// for increased contrast. Buttons made later inside `root` take it too.
+QString settingsActionStyleSheet(const QWidget* root, bool increasedContrast = false);
 // Draws the widget's text in the secondary colour.
 void setSecondary(QWidget* widget, double alpha = 0.6);
 // The mark of a permission given ("Allowed"), in the brand colour.
 QWidget* makeGrantedLabel(const QString& title);
+// `font` made smaller, down to `minimumScale` of its size, until `text`
+// fits in `width` on one line; at the smallest when it never fits (the
+// caller cuts the rest).
+QFont settingsFittedFont(const QFont& font, const QString& text, int width, double minimumScale);
+
+// A ring in the brand colour around the button that has the keyboard (not
+// one just clicked), drawn
+// 1 to 3 outside its capsule (a style sheet cannot draw outside a widget).
+// One ring serves every button inside `root`, however late it was made.
+class SettingsFocusRing final : public QObject {
+    Q_OBJECT
+public:
+    explicit SettingsFocusRing(QWidget* root);
+    // The button ringed now, and the ring drawn beside it (none while no
+    // button inside `root` has the keyboard).
+    QWidget* ringed() const { return m_target; }
+    QWidget* ring() const { return m_ring; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void follow(QWidget* focused);
+    void place();
+
+    QWidget* m_root;
+    QPointer<QWidget> m_target;
+    // Lives beside the button, so it is gone with the button's page.
+    QPointer<QWidget> m_ring;
+};
 
 } // namespace morvick

@@ -25,10 +25,34 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace morvick {
+
+namespace {
+
+// A page's name that does not fit first shrinks a little, then is cut.
+class SettingsSidebarDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->text.isEmpty() || !option->widget)
+            return;
+        const QRect room = option->widget->style()->subElementRect(QStyle::SE_ItemViewItemText, option, option->widget);
+        // The style keeps a little of the room as a margin around the text.
+        const int margin = option->widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, option, option->widget) + 1;
+        option->font = settingsFittedFont(option->font, option->text, room.width() - 2 * margin, 0.85);
+        option->fontMetrics = QFontMetrics(option->font);
+    }
+};
+
+} // namespace
 
 void SettingsWindow::styleSidebar()
 {
@@ -87,6 +111,7 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
 {
     setObjectName(QStringLiteral("MorvickSettingsWindow"));
     setStyleSheet(settingsActionStyleSheet(this));
+    m_focusRing = new SettingsFocusRing(this);
     auto* layout = new QHBoxLayout(this);
     auto* side = new QVBoxLayout;
     m_search = new QLineEdit(this);
@@ -99,6 +124,7 @@ SettingsWindow::SettingsWindow(SettingsNavigation& navigation, AppLocalization& 
     m_sidebar->setFrameShape(QFrame::NoFrame);
     m_sidebar->setSpacing(1);
     m_sidebar->viewport()->setAutoFillBackground(false);
+    m_sidebar->setItemDelegate(new SettingsSidebarDelegate(m_sidebar));
     styleSidebar();
     m_sectionItems.resize(allSettingsSections().size());
     const QList<QList<SettingsSection>> grouped = {
@@ -603,16 +629,20 @@ void SettingsWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
         retranslate();
-    // Light or dark: the buttons follow.
-    if (event->type() == QEvent::PaletteChange) {
-        const QString sheet = settingsActionStyleSheet(this);
-        if (sheet != styleSheet()) {
-            setStyleSheet(sheet);
-            styleSidebar();
-            showSelection();
-        }
-    }
+    // Light or dark, and the desktop's contrast: the buttons follow.
+    if (event->type() == QEvent::PaletteChange || (event->type() == QEvent::ActivationChange && isActiveWindow()))
+        showActionLook();
     QWidget::changeEvent(event);
+}
+
+void SettingsWindow::showActionLook()
+{
+    const QString sheet = settingsActionStyleSheet(this, increasedContrast && increasedContrast());
+    if (sheet == styleSheet())
+        return;
+    setStyleSheet(sheet);
+    styleSidebar();
+    showSelection();
 }
 
 void SettingsWindow::showEvent(QShowEvent* event)
@@ -620,6 +650,7 @@ void SettingsWindow::showEvent(QShowEvent* event)
     // Approved or removed outside the program while the window was away.
     if (m_loginItem)
         m_loginItem->refreshStatus();
+    showActionLook();
     QWidget::showEvent(event);
 }
 

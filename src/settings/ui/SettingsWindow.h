@@ -27,6 +27,7 @@ class SettingsGroup;
 class SettingsPickerRow;
 class SettingsRow;
 class SettingsSymbolTile;
+class SettingsFocusRing;
 class SettingsToggleRow;
 class SettingsNavigation;
 
@@ -54,6 +55,9 @@ public:
     std::function<void(const QByteArray& frame)> frameChanged;
     // Whether a new page fades in over the old one (none: never).
     std::function<bool()> motionAllowed;
+    // Whether the desktop asks for increased contrast (none: it never does);
+    // asked again whenever the window shows or comes to the front.
+    std::function<bool()> increasedContrast;
     bool isFading() const { return m_fade; }
 
     // The General page's controls.
@@ -94,6 +98,7 @@ private:
     void renewLoginItem();
     void retranslate();
     void showSelection();
+    void showActionLook();
     void filterSections();
     void filterRows();
     void showLanguage();
@@ -112,6 +117,7 @@ private:
     QList<SidebarGroup> m_groups;
     QLineEdit* m_search = nullptr;
     QLabel* m_noMatch = nullptr;
+    SettingsFocusRing* m_focusRing = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_subtitle = nullptr;
     SettingsSymbolTile* m_headerTile = nullptr;

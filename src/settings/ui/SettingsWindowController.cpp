@@ -36,6 +36,7 @@ SettingsWindowController::SettingsWindowController(DockStore& store, SettingsNav
     m_window->motionAllowed = [&store, appearance = facilities.appearance] {
         return store.preferences().animationsEnabled && !(appearance && appearance->current().reduceMotion);
     };
+    m_window->increasedContrast = std::move(facilities.increasedContrast);
     m_window->addToPage(SettingsSection::general, [&store] { return new TraySettingsSection(store); });
     m_window->addToPage(SettingsSection::appearance,
                         [&store, screens] { return new AppearanceSettingsPage(store, screens); });

@@ -36,6 +36,8 @@ struct SettingsFacilities {
     bool minimizeIntoDockOffered = false;
     // The desktop's look, for its reduce-motion setting (none: motion allowed).
     const Appearance* appearance = nullptr;
+    // Whether the desktop asks for increased contrast (none: it never does).
+    std::function<bool()> increasedContrast;
 };
 
 // Builds the settings window, shows it at a page and reports, one turn after
