@@ -158,6 +158,26 @@ TEST_F(AccessibilityTest, ObserverReceivesNotificationsOnItsElementsAndTheirAppl
     world.post(second, QString::fromLatin1(ax::titleChanged));
 }
 
+// A caller may delete its observer late (deleteLater) after the world it came
+// from is gone; that must touch nothing of the world.
+TEST(SimAccessibilityLifetime, AnObserverOutlivingItsWorldIsDeletedSafely)
+{
+    SimFaults faults;
+    std::unique_ptr<AXObserver> observer;
+    {
+        SimAccessibilityWorld world{faults};
+        const AXElement app = world.addApplication(42, QStringLiteral("Calculator"));
+        SimAccessibility accessibility{world};
+        auto created = accessibility.createObserver(42);
+        ASSERT_TRUE(created);
+        observer = std::move(*created);
+        ASSERT_TRUE(observer->addNotification(app, QString::fromLatin1(ax::windowCreated)));
+    }
+    EXPECT_EQ(observer->addNotification(AXElement(), QString::fromLatin1(ax::windowCreated)).error(),
+              AXError::invalidElement);
+    observer.reset();
+}
+
 TEST_F(AccessibilityTest, NotificationsFromAWorkerArriveOnTheObserversThread)
 {
     auto observer = std::move(*accessibility.createObserver(pid));

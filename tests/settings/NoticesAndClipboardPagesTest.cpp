@@ -166,8 +166,17 @@ TEST(ClipboardStoragePage, SaysWhereTheHistoryFoundItsKeyKept)
         QCoreApplication::processEvents();
         ASSERT_EQ(store.clipboard().items().size(), 1);
         EXPECT_EQ(store.clipboard().canPersist(), keyring);
-        EXPECT_EQ(page.storageRow()->title() == ClipboardSettingsPage::tr("Kept in memory only"), !keyring)
+        // Without a keyring the history waits in memory for one.
+        EXPECT_EQ(page.storageRow()->title() == ClipboardSettingsPage::tr("Kept in memory for now"), !keyring)
             << "keyring " << keyring;
+        if (keyring)
+            continue;
+        world.platform.simSecrets().setAvailable(true);
+        world.scheduler.advance(ClipboardHistoryService::keyringRetryInterval);
+        store.clipboard().waitForWorker();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(store.clipboard().canPersist());
+        EXPECT_NE(page.storageRow()->title(), ClipboardSettingsPage::tr("Kept in memory for now"));
     }
 }
 

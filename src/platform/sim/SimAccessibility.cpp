@@ -27,12 +27,21 @@ AXError errorFromFault(const SimFault& fault)
 
 } // namespace
 
-SimAXObserver::SimAXObserver(SimAccessibilityWorld& world, int pid) : AXObserver(pid), m_world(world) {}
+SimAXObserver::SimAXObserver(SimAccessibilityWorld& world, int pid)
+    : AXObserver(pid), m_world(world), m_worldAlive(world.aliveToken())
+{
+}
 
-SimAXObserver::~SimAXObserver() { m_world.forgetObserver(this); }
+SimAXObserver::~SimAXObserver()
+{
+    if (m_worldAlive.lock())
+        m_world.forgetObserver(this);
+}
 
 AXStatus SimAXObserver::addNotification(const AXElement& element, const QString& notification)
 {
+    if (!m_worldAlive.lock())
+        return axFail(AXError::invalidElement);
     if (auto fault = m_world.faults().take(QStringLiteral("accessibility.addNotification"))) {
         if (const AXError error = errorFromFault(*fault); error != AXError::success)
             return axFail(error);
@@ -42,6 +51,8 @@ AXStatus SimAXObserver::addNotification(const AXElement& element, const QString&
 
 AXStatus SimAXObserver::removeNotification(const AXElement& element, const QString& notification)
 {
+    if (!m_worldAlive.lock())
+        return axFail(AXError::invalidElement);
     return m_world.unregisterNotification(this, element, notification);
 }
 

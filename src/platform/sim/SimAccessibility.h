@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QMutex>
 
+#include <memory>
+
 namespace morvick {
 
 class SimAccessibilityWorld;
@@ -24,6 +26,9 @@ public:
 
 private:
     SimAccessibilityWorld& m_world;
+    // Empty once the world is gone: an observer a caller deletes later (a
+    // queued deleteLater) then has nothing to tell it.
+    std::weak_ptr<const bool> m_worldAlive;
 };
 
 // Accessibility over the simulated trees. Faults: "accessibility.copyAttribute",

@@ -11,7 +11,11 @@ namespace morvick {
 
 SimAccessibilityWorld::SimAccessibilityWorld(SimFaults& faults) : m_faults(faults) {}
 
-SimAccessibilityWorld::~SimAccessibilityWorld() = default;
+SimAccessibilityWorld::~SimAccessibilityWorld()
+{
+    // Observers that outlive the world stop reaching into it from here on.
+    m_alive.reset();
+}
 
 void SimAccessibilityWorld::setTrusted(bool trusted)
 {

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace morvick {
@@ -30,6 +31,8 @@ public:
     SimAccessibilityWorld& operator=(const SimAccessibilityWorld&) = delete;
 
     SimFaults& faults() { return m_faults; }
+    // Lives exactly as long as the world.
+    std::weak_ptr<const bool> aliveToken() const { return m_alive; }
 
     // --- Trust ---
     void setTrusted(bool trusted);
@@ -153,6 +156,7 @@ private:
 
     SimFaults& m_faults;
     mutable QMutex m_mutex;
+    std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
     bool m_trusted = true;
     std::function<bool()> m_trustSource;
     int m_prompts = 0;
