@@ -13,7 +13,7 @@ packages=(
   xvfb xauth xcompmgr hsetroot x11-utils x11-xserver-utils x11-xkb-utils openbox trayer imagemagick
   adwaita-icon-theme papirus-icon-theme fonts-noto-core
   libglib2.0-dev libpulse-dev libxcb-composite0-dev libxcb-shm0-dev
-  dbus-daemon python3-dbusmock pulseaudio xterm x11-apps xdotool curl
+  dbus-daemon python3-dbusmock pulseaudio pulseaudio-utils xterm x11-apps xdotool curl
   libecal2.0-dev evolution-data-server gnome-calendar pavucontrol
   libsecret-1-dev gnome-keyring xclip libicu-dev
 )

@@ -374,6 +374,8 @@ TEST_F(X11OwnDesktop, ASoundServerStartedAfterTheDockAndRestartedIsFollowed)
     EXPECT_TRUE(keyMovesTheSink());
     server.terminate();
     server.waitForFinished(10000);
+    // Its sound played on the server that is gone now: the quit must not
+    // wait on it.
     EXPECT_TRUE(dock.quit());
 }
 

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QAudioOutput>
 #include <QMediaPlayer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace morvick {
@@ -21,7 +23,15 @@ LinuxSounds::LinuxSounds(Finder finder)
 {
 }
 
-LinuxSounds::~LinuxSounds() = default;
+LinuxSounds::~LinuxSounds()
+{
+    // Tearing down a player whose sound server went away can block for good
+    // inside the media backend (its sink waits on the lost server), which
+    // would hang the quit. This lives until the program ends, so the player
+    // is left to the process's end instead.
+    (void)m_player.release();
+    (void)m_output.release();
+}
 
 QString LinuxSounds::fileFor(const QString& name)
 {
@@ -42,6 +52,12 @@ bool LinuxSounds::play(const QString& name)
         QApplication::beep();
         return true;
     }
+    // The sound server's own player, where it is installed: a sound server
+    // that goes away while a sound plays freezes the media backend's player
+    // in our own process (its position queries block), never a child's.
+    static const QString serverPlayer = QStandardPaths::findExecutable(QStringLiteral("paplay"));
+    if (!serverPlayer.isEmpty() && QProcess::startDetached(serverPlayer, {QStringLiteral("--"), file}))
+        return true;
     // One player, made on first use: a new sound cuts the one still playing,
     // as a short alert should. Theme sounds are Ogg Vorbis, which only the
     // media player decodes (the sound-effect class takes plain WAV alone).
