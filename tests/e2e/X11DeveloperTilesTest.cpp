@@ -36,15 +36,10 @@ struct DeveloperTileSession : ::testing::Test {
     void startWithWidget(const QString& bundle, const QString& widget, const QStringList& arguments = {})
     {
         key = QStringLiteral("app:") + bundle;
-        const QJsonObject configurations{{bundle, QJsonObject{{QStringLiteral("widget"), widget}}}};
-        const QVariantMap preferences{{"onboarding.automaticDockImportCompleted", true},
-                                      {"onboarding.folderImportCompleted", true},
-                                      {"dock.itemConfigurations", QJsonDocument(configurations).toJson(QJsonDocument::Compact)}};
-        ASSERT_TRUE(writeDockPreferences(dock->homeFolder(), R"({"magnification":false})", preferences));
-        ASSERT_TRUE(dock->start(QStringLiteral(MORVICK_BINARY), arguments));
+        ASSERT_TRUE(morvick::e2e::startWithWidget(*dock, bundle, widget, arguments));
     }
     QByteArray controlsAnswer() { return dock->ask("widget-controls " + key.toUtf8(), "widget-controls"); }
-    QRect control(const QString& name) { return widgetTileControl(*dock, key, name); }
+    QRect control(const QString& name) { return widgetControl(*dock, key, name); }
     QString value() { return widgetTileValue(*dock, key); }
     // Waits until the controls stand still (the dock has slid in) and `ready` holds.
     bool settled(const std::function<bool()>& ready)

@@ -642,14 +642,15 @@ QString SessionProgram::desktopPreferencesFile(const QString& home)
     return home + QStringLiteral("/config/morvick/app.morvick.Morvick.plist");
 }
 
-bool startWithWidget(SessionProgram& dock, const QString& bundleIdentifier, const QString& widget)
+bool startWithWidget(SessionProgram& dock, const QString& bundleIdentifier, const QString& widget,
+                     const QStringList& arguments)
 {
     const QJsonObject configurations{{bundleIdentifier, QJsonObject{{QStringLiteral("widget"), widget}}}};
     const QVariantMap preferences{{"onboarding.automaticDockImportCompleted", true},
                                   {"onboarding.folderImportCompleted", true},
                                   {"dock.itemConfigurations", QJsonDocument(configurations).toJson(QJsonDocument::Compact)}};
     return writeDockPreferences(dock.homeFolder(), R"({"magnification":false})", preferences)
-        && dock.start(QStringLiteral(MORVICK_BINARY));
+        && dock.start(QStringLiteral(MORVICK_BINARY), arguments);
 }
 
 QRect widgetControl(SessionProgram& dock, const QString& key, const QString& name)
@@ -743,11 +744,6 @@ QMap<QString, QString> dockState(SessionProgram& dock) { return answerFields(doc
 QString widgetTileValue(SessionProgram& dock, const QString& key)
 {
     return QUrl::fromPercentEncoding(answerFields(dock.ask("widget-values", "widget-values")).value(key).toUtf8());
-}
-
-QRect widgetTileControl(SessionProgram& dock, const QString& key, const QString& name)
-{
-    return widgetControl(dock, key, name);
 }
 
 QMap<QString, QRect> answerRects(const QByteArray& line)

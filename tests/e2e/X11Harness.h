@@ -210,7 +210,8 @@ bool writeDockPreferences(const QString& home, const QByteArray& json, const QVa
 
 // Starts Morvick on the simulated desktop with `bundleIdentifier` showing the
 // widget `widget`, without magnification and past the first run.
-bool startWithWidget(SessionProgram& dock, const QString& bundleIdentifier, const QString& widget);
+bool startWithWidget(SessionProgram& dock, const QString& bundleIdentifier, const QString& widget,
+                     const QStringList& arguments = {});
 // Where the named control of the live widget tile `key` lies on the screen
 // ("widget-controls"), empty when it is not shown.
 QRect widgetControl(SessionProgram& dock, const QString& key, const QString& name);
@@ -231,9 +232,6 @@ QMap<QString, QString> answerFields(const QByteArray& line);
 // What the live widget tile of `key` tells assistive technology
 // ("widget-values"), empty while it is not shown.
 QString widgetTileValue(SessionProgram& dock, const QString& key);
-// Where the control `name` of the live widget tile of `key` lies on the
-// screen ("widget-controls"), empty while it is not shown.
-QRect widgetTileControl(SessionProgram& dock, const QString& key, const QString& name);
 // The x,y,w,h words of an answer ("tiles", "widget-controls …") as
 // rectangles by key.
 QMap<QString, QRect> answerRects(const QByteArray& line);

@@ -86,7 +86,7 @@ TEST(X11MeetingCall, TheClientsMeetingWindowAndRecordingShowACallWhoseMicrophone
     ASSERT_TRUE(eventually(
         [&] {
             eventually([] { return false; }, 150);
-            before = std::exchange(microphone, widgetTileControl(dock, key, QStringLiteral("microphone")));
+            before = std::exchange(microphone, widgetControl(dock, key, QStringLiteral("microphone")));
             return !microphone.isEmpty() && microphone == before;
         },
         changeTimeoutMs))

@@ -114,8 +114,8 @@ TEST_F(X11UtilityTiles, TypingOnTheCalculatorAndNoteTilesLandsInTheirFields)
             notes = tileKey(dock, utilityNotesEntry);
             if (calculator.isEmpty() || notes.isEmpty())
                 return false;
-            before = std::exchange(expression, widgetTileControl(dock, calculator, QStringLiteral("field")));
-            draft = widgetTileControl(dock, notes, QStringLiteral("field"));
+            before = std::exchange(expression, widgetControl(dock, calculator, QStringLiteral("field")));
+            draft = widgetControl(dock, notes, QStringLiteral("field"));
             return !expression.isEmpty() && !draft.isEmpty() && expression == before;
         },
         utilityTilesStartTimeoutMs)) << dock.ask("tiles", "tiles").toStdString();
@@ -172,7 +172,7 @@ TEST_F(X11UtilityTiles, TheStopwatchCardsButtonsStartPauseAndReset)
         [&] {
             eventually([] { return false; }, 150); // a slide moves the tile between two reads this far apart
             key = tileKey(dock, utilityClockEntry);
-            before = std::exchange(toggle, key.isEmpty() ? QRect() : widgetTileControl(dock, key, QStringLiteral("toggle")));
+            before = std::exchange(toggle, key.isEmpty() ? QRect() : widgetControl(dock, key, QStringLiteral("toggle")));
             return !toggle.isEmpty() && toggle == before;
         },
         utilityTilesStartTimeoutMs)) << dock.ask("tiles", "tiles").toStdString();
