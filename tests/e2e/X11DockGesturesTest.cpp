@@ -624,7 +624,9 @@ TEST_P(X11DockGestures, ADraggedTileShowsItsPictureAndNoSquareAroundIt)
     ASSERT_FALSE(first.isEmpty());
     ASSERT_TRUE(maximise(other));
     ASSERT_TRUE(settle(dock));
-    const QRect tile = tileOf(dock, first);
+    // Pressed in its middle once the dock has stopped moving: the picture is
+    // held by the point pressed.
+    const QRect tile = steadyTiles(dock).value(QStringLiteral("app:") + first);
     ASSERT_FALSE(tile.isEmpty());
 
     // Held up over the other window: the picture's corners, which its
