@@ -81,7 +81,10 @@ ChatGPTTileContent ChatGPTTileContent::of(const ChatGPTSession& session, const Q
 std::shared_ptr<const DockWidgetView::LiveBody> ChatGPTTile::make(DockStore& store, const DockApplication& application)
 {
     const bool isChatGPT = ChatGPTAsk::bundleIdentifiers().contains(application.bundleIdentifier.value_or(QString()));
-    return std::make_shared<ChatGPTTile>(ChatGPTTileContent::of(store.chatGPT(), application.name, isChatGPT));
+    DockStore* owner = &store;
+    const QString id = application.id;
+    return std::make_shared<ChatGPTTile>(ChatGPTTileContent::of(store.chatGPT(), application.name, isChatGPT),
+                                         [owner, id] { owner->requestApplicationCard(id); });
 }
 
 bool ChatGPTTile::sameAs(const LiveBody& other) const
@@ -160,6 +163,26 @@ void ChatGPTTile::paintCompact(QPainter& painter, const QRectF& tile, const Dock
 QString ChatGPTTile::accessibilityValue() const
 {
     return m_content.title + QStringLiteral(", ") + m_content.status;
+}
+
+QList<DockWidgetView::LiveBody::Action> ChatGPTTile::actions() const
+{
+    if (!m_content.hasError || !m_showCard)
+        return {};
+    return {{QStringLiteral("ChatGPT.showControls"), tileText(QT_TRANSLATE_NOOP("ChatGPTTile", "Show Controls")), m_showCard}};
+}
+
+std::function<void()> ChatGPTTile::controlAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const
+{
+    return errorRect(body, face).contains(point) ? m_showCard : std::function<void()>();
+}
+
+QList<std::pair<QString, QRectF>> ChatGPTTile::controlRects(const QRectF& body, const DockWidgetView::Face& face) const
+{
+    const QRectF mark = errorRect(body, face);
+    if (mark.isEmpty())
+        return {};
+    return {{QStringLiteral("showControls"), mark}};
 }
 
 QString ChatGPTTile::toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const
@@ -305,11 +328,11 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QColor ink = QColor::fromRgbF(0.12f, 0.09f, 0.035f);
-        QColor fill = DockCardEnvironment::of(this).accent;
+        // Nothing to send: the whole button, arrow and circle, stands faint.
         if (m_empty && !m_sending)
-            fill.setAlphaF(0.35f);
+            painter.setOpacity(0.35);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
+        painter.setBrush(DockCardEnvironment::of(this).accent);
         painter.drawEllipse(QRectF(rect()));
         if (m_sending) {
             QPen pen(ink, 2);
@@ -432,6 +455,7 @@ ChatGPTCard::ChatGPTCard(const DockApplication& application, DockStore& store, D
         line->setSpacing(8);
         p.prompt = new ChatGPTPromptField([this] { send(); }, this);
         const QString ask = chatCardText(QT_TRANSLATE_NOOP("ChatGPTCard", "Ask ChatGPT…"));
+        p.prompt->setObjectName(QStringLiteral("chatgpt-prompt"));
         p.prompt->setPlaceholderText(ask);
         p.prompt->setAccessibleName(ask);
         p.prompt->installEventFilter(this);
