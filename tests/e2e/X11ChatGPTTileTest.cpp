@@ -5,6 +5,7 @@
 
 #include "X11Harness.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace morvick::e2e {
@@ -58,6 +59,12 @@ TEST(ChatGPTTileSession, TheErrorMarkOpensTheCardWhereChatGPTIsConnectedAndAsked
         ASSERT_TRUE(stateReaches(dock, "card", QStringLiteral("1")));
     }
     ASSERT_TRUE(clickIntoField(*session, dock, "chatgpt-prompt")) << dock.output().toStdString();
+    // The field has Qt's focus; the keys go there once the dock's window
+    // holds the X keyboard as well.
+    ASSERT_TRUE(eventually([&] {
+        const QList<xcb_window_t> windows = session->clientsOf(dock.pid());
+        return std::any_of(windows.cbegin(), windows.cend(), [&](xcb_window_t window) { return session->hasKeyboard(window); });
+    }));
     session->typeText(QStringLiteral("plan a trip"));
     session->pressKey(returnKey);
     EXPECT_TRUE(eventually(
