@@ -123,6 +123,20 @@ TEST_F(SimulatedChatGPT, ASendStopsWhenNoNewChatComesForward)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("the user's own copy"));
 }
 
+// ChatGPT never comes forward: after 1.2 s of looking the send gives up,
+// before any key is pressed or the clipboard is touched.
+TEST_F(SimulatedChatGPT, ASendGivesUpWhenChatGPTDoesNotComeForward)
+{
+    desktop.setActivationPolicy(pid, ActivationPolicy::Prohibited);
+    const double start = scheduler.clock().continuousSeconds();
+    EXPECT_EQ(send(QStringLiteral("Plan a trip")), ChatGPTAsk::activationFailure());
+    const double waited = scheduler.clock().continuousSeconds() - start;
+    EXPECT_GE(waited, ChatGPTAsk::activationChecks * ChatGPTAsk::activationCheck - 1e-9);
+    EXPECT_LT(waited, 1.3);
+    EXPECT_TRUE(keys.postedEvents().isEmpty());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("the user's own copy"));
+}
+
 TEST_F(SimulatedChatGPT, NothingToSendAndNotRunning)
 {
     EXPECT_EQ(send(QStringLiteral(" \n\t")), std::nullopt);
