@@ -653,14 +653,57 @@ QString SessionProgram::desktopPreferencesFile(const QString& home)
 }
 
 bool startWithWidget(SessionProgram& dock, const QString& bundleIdentifier, const QString& widget,
-                     const QStringList& arguments)
+                     const QStringList& arguments, const QVariantMap& more)
 {
     const QJsonObject configurations{{bundleIdentifier, QJsonObject{{QStringLiteral("widget"), widget}}}};
-    const QVariantMap preferences{{"onboarding.automaticDockImportCompleted", true},
-                                  {"onboarding.folderImportCompleted", true},
-                                  {"dock.itemConfigurations", QJsonDocument(configurations).toJson(QJsonDocument::Compact)}};
+    QVariantMap preferences{{"onboarding.automaticDockImportCompleted", true},
+                            {"onboarding.folderImportCompleted", true},
+                            {"dock.itemConfigurations", QJsonDocument(configurations).toJson(QJsonDocument::Compact)}};
+    preferences.insert(more);
     return writeDockPreferences(dock.homeFolder(), R"({"magnification":false})", preferences)
         && dock.start(QStringLiteral(MORVICK_BINARY), arguments);
+}
+
+QString simulatedApplicationURL(const SessionProgram& dock, const QString& name)
+{
+    return QUrl::fromLocalFile(dock.homeFolder() + QStringLiteral("/data/morvick/simulated-desktop/Applications/") + name
+                               + QStringLiteral(".app"))
+        .toString();
+}
+
+std::optional<ShownWidget> shownWidget(SessionProgram& dock, const QByteArray& name, int timeoutMs)
+{
+    std::optional<ShownWidget> shown;
+    eventually(
+        [&] {
+            // "widget <name> <x> <y> <width> <height> <focused|unfocused>"
+            const QList<QByteArray> words = dock.ask("widget " + name, "widget " + name).trimmed().split(' ');
+            if (words.size() != 7)
+                return false;
+            const QRect area(words[2].toInt(), words[3].toInt(), words[4].toInt(), words[5].toInt());
+            if (area.isEmpty())
+                return false;
+            shown = ShownWidget{area.center(), words[6] == "focused"};
+            return true;
+        },
+        timeoutMs);
+    return shown;
+}
+
+bool clickIntoField(X11Session& session, SessionProgram& dock, const QByteArray& name, int timeoutMs)
+{
+    return eventually(
+        [&] {
+            const std::optional<ShownWidget> field = shownWidget(dock, name, timeoutMs);
+            if (!field)
+                return false;
+            if (field->focused)
+                return true;
+            session.click(field->centre);
+            eventually([] { return false; }, 300);
+            return false;
+        },
+        timeoutMs);
 }
 
 QRect widgetControl(SessionProgram& dock, const QString& key, const QString& name)

@@ -210,8 +210,24 @@ bool writeDockPreferences(const QString& home, const QByteArray& json, const QVa
 
 // Starts Morvick on the simulated desktop with `bundleIdentifier` showing the
 // widget `widget`, without magnification and past the first run.
+// `more` adds other preferences (applications kept in the dock, say).
 bool startWithWidget(SessionProgram& dock, const QString& bundleIdentifier, const QString& widget,
-                     const QStringList& arguments = {});
+                     const QStringList& arguments = {}, const QVariantMap& more = {});
+// Where the dock on the simulated desktop finds the installed application
+// `name` (its bundle, as a file address for "dock.pinnedApps").
+QString simulatedApplicationURL(const SessionProgram& dock, const QString& name);
+// A widget of the dock's open card on the screen, found by its object name
+// or a button's text ("widget NAME"), once it shows: its centre and whether
+// it has the keyboard.
+struct ShownWidget {
+    QPoint centre;
+    bool focused = false;
+};
+std::optional<ShownWidget> shownWidget(SessionProgram& dock, const QByteArray& name, int timeoutMs = 30000);
+// Clicks into a field of the open card until it has the keyboard, as a user
+// clicks again when the first click came before the card was ready.
+bool clickIntoField(X11Session& session, SessionProgram& dock, const QByteArray& name, int timeoutMs = 30000);
+
 // Where the named control of the live widget tile `key` lies on the screen
 // ("widget-controls"), empty when it is not shown.
 QRect widgetControl(SessionProgram& dock, const QString& key, const QString& name);
