@@ -5284,6 +5284,30 @@
 <context>
     <name>RelativeTime</name>
     <message>
+        <source>in %1 sec.</source>
+        <translation>en %1 s</translation>
+    </message>
+    <message>
+        <source>in %1 hr.</source>
+        <translation>en %1 h</translation>
+    </message>
+    <message>
+        <source>in %1 d.</source>
+        <translation>en %1 d</translation>
+    </message>
+    <message>
+        <source>in %1 wk.</source>
+        <translation>en %1 sem.</translation>
+    </message>
+    <message>
+        <source>in %1 mo.</source>
+        <translation>en %1 meses</translation>
+    </message>
+    <message>
+        <source>in %1 yr.</source>
+        <translation>en %1 año(s)</translation>
+    </message>
+    <message>
         <source>in %1 min.</source>
         <translation>en %1 min</translation>
     </message>

@@ -5284,6 +5284,30 @@
 <context>
     <name>RelativeTime</name>
     <message>
+        <source>in %1 sec.</source>
+        <translation>em %1 s</translation>
+    </message>
+    <message>
+        <source>in %1 hr.</source>
+        <translation>em %1 h</translation>
+    </message>
+    <message>
+        <source>in %1 d.</source>
+        <translation>em %1 d</translation>
+    </message>
+    <message>
+        <source>in %1 wk.</source>
+        <translation>em %1 sem.</translation>
+    </message>
+    <message>
+        <source>in %1 mo.</source>
+        <translation>em %1 meses</translation>
+    </message>
+    <message>
+        <source>in %1 yr.</source>
+        <translation>em %1 ano(s)</translation>
+    </message>
+    <message>
         <source>in %1 min.</source>
         <translation>em %1 min</translation>
     </message>
