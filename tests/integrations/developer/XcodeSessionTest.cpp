@@ -110,7 +110,8 @@ TEST_F(SimulatedXcode, ABuildFillsItsProgressAndItsSuccessCountsOnce)
 }
 
 // How far the band behind a tile of this content reaches, as a share of its width.
-double bandReach(const XcodeTileContent& content, std::optional<DockWidgetView::FaceTransition> transition = {})
+// `at` is the face's timeline entry (wall-clock seconds), `animates` whether it may move.
+double bandReach(const XcodeTileContent& content, std::optional<double> at = {}, bool animates = true)
 {
     QImage image(200, 60, QImage::Format_ARGB32);
     image.fill(Qt::white);
@@ -118,7 +119,9 @@ double bandReach(const XcodeTileContent& content, std::optional<DockWidgetView::
     DockWidgetView::Face face;
     face.kind = DockWidgetKind::xcode;
     face.accent = QColor(0, 0, 255);
-    face.transition = std::move(transition);
+    face.animates = animates;
+    if (at)
+        face.time = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(*at * 1000)));
     const XcodeTile tile(content, {});
     tile.paintBackground(painter, QRectF(image.rect()), face);
     painter.end();
@@ -170,30 +173,178 @@ TEST_F(SimulatedXcode, TheTileFillsWithTheBuildAndConfirmsItsOutcome)
 // face's change has reached; a new value starts from the width then shown.
 TEST(XcodeBand, AChangeOfWidthGlidesOnItsOwnCurve)
 {
-    const auto band = [](double fill) {
-        XcodeTileContent content;
-        content.band = true;
-        content.fill = fill;
-        return content;
-    };
+    constexpr double start = 1.8e9;
     const struct {
-        double from, to, elapsed, reach;
+        double from, to, seconds, elapsed;
+        bool animates;
+        double reach;
     } cases[] = {
-        {0.0, 1.0, XcodeTile::growSeconds / 4, 0.33},   // growing: a quarter of 1.9 s
-        {0.0, 1.0, XcodeTile::growSeconds / 2, 0.74},
-        {0.0, 1.0, XcodeTile::growSeconds * 2, 1.0},    // done
-        {1.0, 0.2, XcodeTile::shrinkSeconds / 4, 0.73}, // shrinking takes 0.3 s
-        {1.0, 0.2, XcodeTile::shrinkSeconds, 0.2},
+        {0.0, 1.0, XcodeTile::growSeconds, XcodeTile::growSeconds / 4, true, 0.33}, // a quarter of 1.9 s
+        {0.0, 1.0, XcodeTile::growSeconds, XcodeTile::growSeconds / 2, true, 0.74},
+        {0.0, 1.0, XcodeTile::growSeconds, XcodeTile::growSeconds * 2, true, 1.0}, // done
+        {1.0, 0.2, XcodeTile::shrinkSeconds, XcodeTile::shrinkSeconds / 4, true, 0.73}, // shrinking takes 0.3 s
+        {1.0, 0.2, XcodeTile::shrinkSeconds, XcodeTile::shrinkSeconds, true, 0.2},
+        {0.0, 1.0, XcodeTile::growSeconds, XcodeTile::growSeconds / 4, false, 1.0}, // no motion: at once
+        {0.5, 0.501, XcodeTile::growSeconds, XcodeTile::growSeconds / 4, true, 0.5}, // under half a point: at once
     };
     for (const auto& c : cases) {
-        DockWidgetView::FaceTransition transition;
-        transition.liveFrom = std::make_shared<XcodeTile>(band(c.from), XcodeTile::Controls{});
-        transition.elapsed = c.elapsed;
-        transition.progress = 0.9; // the face's own easing does not move the band
-        EXPECT_NEAR(bandReach(band(c.to), transition), c.reach, 0.02) << c.from << " → " << c.to << " after " << c.elapsed;
+        XcodeTileContent content;
+        content.band = true;
+        content.fill = c.to;
+        content.glide = {c.from, c.to, start, c.seconds};
+        content.gliding = true;
+        EXPECT_NEAR(bandReach(content, start + c.elapsed, c.animates), c.reach, 0.02)
+            << c.from << " → " << c.to << " after " << c.elapsed << (c.animates ? "" : " without motion");
     }
     EXPECT_EQ(XcodeTile::glideCurve(-1), 0);
     EXPECT_EQ(XcodeTile::glideCurve(2), 1);
+}
+
+TEST_F(SimulatedXcode, ANewValueDuringAGlideGoesOnFromTheWidthOnScreen)
+{
+    XcodeTileFeedback feedback(*session, scheduler);
+    const Clock& clock = scheduler.clock();
+    const auto content = [&] { return XcodeTileContent::of(*session, feedback, true); };
+    XcodeToolbarReading building;
+    building.activity = XcodeToolbarReading::Activity::building;
+    building.progress = 0.2;
+    session->applyReading(building);
+    // The first measured width shows at once: nothing was filled before.
+    EXPECT_FALSE(content().gliding);
+    EXPECT_NEAR(bandReach(content(), clock.unixSeconds()), 0.2, 0.02);
+
+    building.progress = 0.6;
+    session->applyReading(building);
+    const XcodeTileContent gliding = content();
+    ASSERT_TRUE(gliding.gliding);
+    // It moves on the dock's timeline at 30 frames a second, not on every frame.
+    EXPECT_EQ(XcodeTile(gliding, {}).timelineInterval(), 1.0 / 30);
+    XcodeTileContent before = gliding;
+    before.fill = 0.2;
+    before.glide = {};
+    before.gliding = false;
+    EXPECT_EQ(XcodeTile(gliding, {}).transitionFrom(XcodeTile(before, {})), std::nullopt);
+
+    // Half way through, Xcode reports more: the band goes on from where it is.
+    scheduler.advance(XcodeTile::growSeconds / 2);
+    const double onScreen = bandReach(content(), clock.unixSeconds());
+    EXPECT_NEAR(onScreen, 0.2 + 0.4 * XcodeTile::glideCurve(0.5), 0.02);
+    building.progress = 0.7;
+    session->applyReading(building);
+    const XcodeTileContent next = content();
+    EXPECT_NEAR(next.glide.from, 0.2 + 0.4 * XcodeTile::glideCurve(0.5), 1e-6);
+    EXPECT_EQ(next.glide.seconds, XcodeTile::growSeconds);
+    EXPECT_NEAR(bandReach(next, clock.unixSeconds()), onScreen, 0.02);
+    scheduler.advance(XcodeTile::growSeconds / 4);
+    EXPECT_LT(bandReach(content(), clock.unixSeconds()), 0.7 - 0.02);
+
+    // Once there, the band stands still and stops asking for frames.
+    scheduler.advance(XcodeTile::growSeconds);
+    EXPECT_FALSE(content().gliding);
+    EXPECT_EQ(XcodeTile(content(), {}).timelineInterval(), std::nullopt);
+    EXPECT_NEAR(bandReach(content(), clock.unixSeconds()), 0.7, 0.02);
+
+    // The success runs it to the end in 0.35 s.
+    XcodeToolbarReading done;
+    done.succeeded = true;
+    done.outcomeText = QStringLiteral("build succeeded | today at 10:42");
+    session->applyReading(done);
+    EXPECT_EQ(content().glide.seconds, XcodeTile::confirmSeconds);
+    scheduler.advance(XcodeTile::confirmSeconds);
+    EXPECT_NEAR(bandReach(content(), clock.unixSeconds()), 1.0, 0.01);
+}
+
+// The badge's outcome grows in from 0.4 as it fades in, a further outcome of
+// the same kind bounces it, and a run state only fades.
+TEST(XcodeBadge, AnOutcomeGrowsInAndANewOneBounces)
+{
+    const QRectF body(0, 0, 240, 80);
+    DockWidgetView::Face face;
+    face.kind = DockWidgetKind::xcode;
+    face.iconSize = 60;
+    const auto content = [](std::optional<bool> outcome, int count, XcodeSession::RunState state) {
+        XcodeTileContent made;
+        made.outcome = outcome;
+        made.outcomeCount = count;
+        made.state = state;
+        made.actions = {XcodeSession::Action::build};
+        return made;
+    };
+    const QRectF slot = XcodeTile(content(true, 1, {}), {}).layout(body, face).badge;
+    // The badge's ink: how wide it stands in its slot, and how strong its strongest pixel is.
+    const auto ink = [&](const XcodeTileContent& now, std::optional<XcodeTileContent> before, double t) {
+        DockWidgetView::Face drawn = face;
+        if (before) {
+            DockWidgetView::FaceTransition transition;
+            transition.liveFrom = std::make_shared<XcodeTile>(*before, XcodeTile::Controls{});
+            transition.progress = t;
+            drawn.transition = transition;
+        }
+        QImage image(body.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        XcodeTile(now, {}).paintBody(painter, body, drawn);
+        painter.end();
+        int left = image.width(), right = -1, strongest = 0;
+        for (int y = int(slot.top()); y < int(std::ceil(slot.bottom())); ++y)
+            for (int x = int(slot.left()) - 4; x < int(std::ceil(slot.right())) + 4; ++x) {
+                const int alpha = qAlpha(image.pixel(x, y));
+                strongest = std::max(strongest, alpha);
+                if (alpha > 0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        return std::pair(right >= left ? right - left + 1 : 0, strongest);
+    };
+    using RS = XcodeSession::RunState;
+    const auto settled = ink(content(true, 1, RS::idle), std::nullopt, 1);
+    ASSERT_GT(settled.first, 0);
+    const auto coming = ink(content(true, 1, RS::idle), content(std::nullopt, 0, RS::idle), 0.5);
+    EXPECT_NEAR(coming.first, settled.first * 0.7, 2.5) << "grows from 0.4";
+    EXPECT_LT(coming.second, settled.second) << "and fades in";
+    const auto again = ink(content(true, 2, RS::idle), content(true, 1, RS::idle), 0.5);
+    EXPECT_GT(again.first, settled.first) << "a new success bounces the mark";
+    const auto running = ink(content(std::nullopt, 0, RS::running), content(std::nullopt, 0, RS::idle), 0.5);
+    const auto runningSettled = ink(content(std::nullopt, 0, RS::running), std::nullopt, 1);
+    EXPECT_EQ(running.first, runningSettled.first) << "a run state keeps its size";
+    EXPECT_LT(running.second, runningSettled.second) << "and fades in";
+    // How long each change plays.
+    const XcodeTile success(content(true, 1, RS::idle), {});
+    EXPECT_EQ(success.transitionFrom(XcodeTile(content(std::nullopt, 0, RS::idle), {})), XcodeTile::outcomeSeconds);
+    EXPECT_EQ(XcodeTile(content(true, 2, RS::idle), {}).transitionFrom(success), XcodeTile::outcomeSeconds);
+    EXPECT_EQ(XcodeTile(content(std::nullopt, 0, RS::running), {}).transitionFrom(XcodeTile(content(std::nullopt, 0, RS::idle), {})),
+              XcodeTile::stateSeconds);
+}
+
+TEST(XcodeTargetPickerLabel, TheChevronIsAHeavyGlyphOfSevenAndAHalfPointsAtTheZoom)
+{
+    // The chevron's ink: its extent and its stroke down the middle.
+    const auto ink = [](double zoom) {
+        QImage image(60, 60, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        XcodeTargetPicker::paintChevron(painter, QRectF(image.rect()), zoom, Qt::black);
+        painter.end();
+        QRect box;
+        int stroke = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) {
+                    box |= QRect(x, y, 1, 1);
+                    stroke += x == image.width() / 2;
+                }
+        return std::tuple(box.width(), box.height(), stroke);
+    };
+    for (const double zoom : {1.0, 2.0, 4.0}) {
+        const auto [width, height, stroke] = ink(zoom);
+        const double points = 7.5 * zoom;
+        EXPECT_NEAR(width, 0.78 * points, 1.5) << zoom;
+        EXPECT_NEAR(height, 0.5 * points, 1.5) << zoom;
+        // Heavy: the stroke is about a sixth of the glyph's size.
+        EXPECT_GE(stroke, std::floor(0.16 * points) - 1) << zoom;
+        EXPECT_NEAR(XcodeTargetPicker::chevronWidth(zoom), 0.78 * points, 1e-9);
+    }
 }
 
 TEST_F(SimulatedXcode, AnErrorSoonAfterTheUsersActOpensTheCard)
