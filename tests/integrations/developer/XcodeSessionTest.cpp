@@ -254,14 +254,43 @@ TEST_F(SimulatedXcode, ANewValueDuringAGlideGoesOnFromTheWidthOnScreen)
     EXPECT_NEAR(bandReach(content(), clock.unixSeconds()), 1.0, 0.01);
 }
 
+// What a tile body paints inside `region`: how wide its ink stands and how
+// strong its strongest pixel is.
+std::pair<int, int> xcodeInk(const XcodeTile& tile, const QRectF& body, const DockWidgetView::Face& face, const QRectF& region)
+{
+    QImage image(body.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    tile.paintBody(painter, body, face);
+    painter.end();
+    int left = image.width(), right = -1, strongest = 0;
+    const QRect area = region.toAlignedRect().intersected(image.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const int alpha = qAlpha(image.pixel(x, y));
+            strongest = std::max(strongest, alpha);
+            if (alpha > 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    return {right >= left ? right - left + 1 : 0, strongest};
+}
+
+DockWidgetView::Face xcodeFace()
+{
+    DockWidgetView::Face face;
+    face.kind = DockWidgetKind::xcode;
+    face.iconSize = 60;
+    return face;
+}
+
 // The badge's outcome grows in from 0.4 as it fades in, a further outcome of
 // the same kind bounces it, and a run state only fades.
 TEST(XcodeBadge, AnOutcomeGrowsInAndANewOneBounces)
 {
     const QRectF body(0, 0, 240, 80);
-    DockWidgetView::Face face;
-    face.kind = DockWidgetKind::xcode;
-    face.iconSize = 60;
+    const DockWidgetView::Face face = xcodeFace();
     const auto content = [](std::optional<bool> outcome, int count, XcodeSession::RunState state) {
         XcodeTileContent made;
         made.outcome = outcome;
@@ -270,8 +299,7 @@ TEST(XcodeBadge, AnOutcomeGrowsInAndANewOneBounces)
         made.actions = {XcodeSession::Action::build};
         return made;
     };
-    const QRectF slot = XcodeTile(content(true, 1, {}), {}).layout(body, face).badge;
-    // The badge's ink: how wide it stands in its slot, and how strong its strongest pixel is.
+    const QRectF slot = XcodeTile(content(true, 1, {}), {}).layout(body, face).badge.adjusted(-4, 0, 4, 0);
     const auto ink = [&](const XcodeTileContent& now, std::optional<XcodeTileContent> before, double t) {
         DockWidgetView::Face drawn = face;
         if (before) {
@@ -280,22 +308,7 @@ TEST(XcodeBadge, AnOutcomeGrowsInAndANewOneBounces)
             transition.progress = t;
             drawn.transition = transition;
         }
-        QImage image(body.size().toSize(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        XcodeTile(now, {}).paintBody(painter, body, drawn);
-        painter.end();
-        int left = image.width(), right = -1, strongest = 0;
-        for (int y = int(slot.top()); y < int(std::ceil(slot.bottom())); ++y)
-            for (int x = int(slot.left()) - 4; x < int(std::ceil(slot.right())) + 4; ++x) {
-                const int alpha = qAlpha(image.pixel(x, y));
-                strongest = std::max(strongest, alpha);
-                if (alpha > 0) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                }
-            }
-        return std::pair(right >= left ? right - left + 1 : 0, strongest);
+        return xcodeInk(XcodeTile(now, {}), body, drawn, slot);
     };
     using RS = XcodeSession::RunState;
     const auto settled = ink(content(true, 1, RS::idle), std::nullopt, 1);
@@ -315,6 +328,34 @@ TEST(XcodeBadge, AnOutcomeGrowsInAndANewOneBounces)
     EXPECT_EQ(XcodeTile(content(true, 2, RS::idle), {}).transitionFrom(success), XcodeTile::outcomeSeconds);
     EXPECT_EQ(XcodeTile(content(std::nullopt, 0, RS::running), {}).transitionFrom(XcodeTile(content(std::nullopt, 0, RS::idle), {})),
               XcodeTile::stateSeconds);
+}
+
+// A held action button of the tile dims to 65 % and, where the dock moves,
+// shrinks to 88 % about its centre; the others stand as they are.
+TEST(XcodeTileButtons, AHeldButtonSinks)
+{
+    const QRectF body(0, 0, 240, 80);
+    XcodeTileContent content;
+    content.actions = {XcodeSession::Action::run, XcodeSession::Action::organizer};
+    const XcodeTile tile(content, {});
+    const XcodeTile::Layout parts = tile.layout(body, xcodeFace());
+    const auto ink = [&](int button, std::optional<QPointF> held, bool shrinks) {
+        DockWidgetView::Face face = xcodeFace();
+        face.pressedControl = held;
+        face.pressDepth = 1;
+        face.pressShrinks = shrinks;
+        return xcodeInk(tile, body, face, parts.buttons[button]);
+    };
+    const QPointF onRun = parts.buttons[0].center();
+    const auto resting = ink(0, std::nullopt, true);
+    ASSERT_GT(resting.first, 0);
+    const auto shrunk = ink(0, onRun, true);
+    EXPECT_NEAR(shrunk.first, resting.first * XcodeTile::heldScale, 2);
+    EXPECT_NEAR(shrunk.second, resting.second * XcodeTile::heldOpacity, 8);
+    const auto dimmed = ink(0, onRun, false);
+    EXPECT_EQ(dimmed.first, resting.first) << "without motion it only dims";
+    EXPECT_NEAR(dimmed.second, resting.second * XcodeTile::heldOpacity, 8);
+    EXPECT_EQ(ink(1, onRun, true), ink(1, std::nullopt, true)) << "the other button stands";
 }
 
 TEST(XcodeTargetPickerLabel, TheChevronIsAHeavyGlyphOfSevenAndAHalfPointsAtTheZoom)

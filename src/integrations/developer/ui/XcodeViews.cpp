@@ -678,15 +678,18 @@ void XcodeTile::paintBody(QPainter& painter, const QRectF& body, const DockWidge
             continue;
         }
         QRectF slot = parts.buttons[i];
-        double scale = 1;
+        // A held button dims to 65 % and, where the dock moves, shrinks to 88 %.
+        const double held = face.pressedControl && slot.contains(*face.pressedControl) ? std::clamp(face.pressDepth, 0.0, 1.0) : 0.0;
+        double scale = face.pressShrinks ? 1 - (1 - heldScale) * held : 1;
+        const double opacity = 1 - (1 - heldOpacity) * held;
         if (was >= 0 && was < before.buttons.size()) {
             const QRectF from = before.buttons[was];
             slot.moveCenter(from.center() + (slot.center() - from.center()) * t);
             // A click the user just made: the symbol bounces.
             if (earlier->clicks(action) < clicks(action))
-                scale = 1 + bounceLift * std::sin(M_PI * t);
+                scale *= 1 + bounceLift * std::sin(M_PI * t);
         }
-        drawButton(action, slot, scale, 1);
+        drawButton(action, slot, scale, opacity);
     }
     if (earlier) {
         // A button that goes shrinks to 0.6 as it fades out.

@@ -177,6 +177,9 @@ public:
     static constexpr double bandFrameSeconds = 1.0 / 30;
     static double glideCurve(double fraction) { return XcodeBandGlide::curve(fraction); }
     static constexpr double bounceSeconds = 0.45;
+    // An action button held down: its symbol's opacity and, with motion, its size.
+    static constexpr double heldOpacity = 0.65;
+    static constexpr double heldScale = 0.88;
     // The badge's outcome comes and goes on the spring's response; its run
     // state fades over a shorter ease-out.
     static constexpr double outcomeSeconds = 0.35;
