@@ -898,6 +898,60 @@ void ApplicationActionFeedback::rebuild()
 
 // --- Card ---
 
+namespace {
+
+// The card's target picker: the tile's label (the title in 9-point regular
+// type, cut in the middle, then the heavy chevron) padded 10 by 4 on a faint
+// rounded fill; a press opens the menu.
+class XcodeCardPicker final : public QToolButton {
+public:
+    explicit XcodeCardPicker(QWidget* parent)
+        : QToolButton(parent)
+    {
+        setPopupMode(QToolButton::InstantPopup);
+        setFont(dockCardFont(9));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setCursor(Qt::PointingHandCursor);
+    }
+    QSize sizeHint() const override
+    {
+        const QFontMetricsF metrics(font());
+        return QSize(int(std::ceil(metrics.horizontalAdvance(text()) + labelPadding() + 2 * outerHorizontal)),
+                     int(std::ceil(metrics.height() + 2 * outerVertical)));
+    }
+    QSize minimumSizeHint() const override { return QSize(int(labelPadding() + 2 * outerHorizontal), sizeHint().height()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const DockCardEnvironment environment = DockCardEnvironment::of(this);
+        QPainterPath fill;
+        fill.addRoundedRect(QRectF(rect()), 10, 10);
+        painter.fillPath(fill, environment.wash(isDown() ? 0.1 : 0.05));
+        const QRectF label = QRectF(rect()).adjusted(outerHorizontal + 3, outerVertical, -outerHorizontal - 5, -outerVertical);
+        const double chevron = XcodeTargetPicker::chevronWidth(1);
+        const QFontMetricsF metrics(font());
+        const double room = std::max(label.width() - 2 - chevron, 0.0);
+        const QString title = metrics.elidedText(text(), Qt::ElideMiddle, room);
+        const double drawn = std::min(metrics.horizontalAdvance(title), room);
+        painter.setFont(font());
+        painter.setPen(environment.primary());
+        painter.drawText(QRectF(label.left(), label.top(), room, label.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
+        XcodeTargetPicker::paintChevron(painter, QRectF(label.left() + drawn + 2, label.top(), chevron, label.height()), 1,
+                                        environment.primary());
+    }
+
+private:
+    static constexpr double outerHorizontal = 10;
+    static constexpr double outerVertical = 4;
+    // The label's own padding (3 before, 5 after), the gap of 2 and the chevron.
+    static double labelPadding() { return 3 + 5 + 2 + XcodeTargetPicker::chevronWidth(1); }
+};
+
+} // namespace
+
 struct XcodeApplicationCard::Parts {
     DockStore* store = nullptr;
     DockApplication application;
@@ -939,15 +993,8 @@ XcodeApplicationCard::XcodeApplicationCard(const DockApplication& application, D
     header->addWidget(p.badge);
     layout->addLayout(header);
 
-    p.picker = new QToolButton(this);
-    p.picker->setPopupMode(QToolButton::InstantPopup);
-    p.picker->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    p.picker = new XcodeCardPicker(this);
     p.picker->setAccessibleName(xcodeText("Select Target"));
-    p.picker->setFont(dockCardFont(11));
-    p.picker->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    p.picker->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 10px;"
-                                           " padding: 4px 10px; text-align: left; }")
-                                .arg(DeveloperCardParts::styleColour(DockCardEnvironment::of(this).wash(0.05))));
     auto* menu = new QMenu(p.picker);
     XcodeSession* session = &store.xcode();
     connect(menu, &QMenu::aboutToShow, menu, [menu, session] {
