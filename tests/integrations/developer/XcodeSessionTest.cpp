@@ -11,6 +11,7 @@
 #include "system/session/DesktopActivityGate.h"
 #include "system/workspace/ApplicationActionService.h"
 #include "support/TestSupport.h"
+#include "widgets/framework/DockTileAnimations.h"
 #include "widgets/framework/ui/DockWidgetLiveBodies.h"
 
 #include <QImage>
@@ -300,34 +301,75 @@ TEST(XcodeBadge, AnOutcomeGrowsInAndANewOneBounces)
         return made;
     };
     const QRectF slot = XcodeTile(content(true, 1, {}), {}).layout(body, face).badge.adjusted(-4, 0, 4, 0);
-    const auto ink = [&](const XcodeTileContent& now, std::optional<XcodeTileContent> before, double t) {
+    // The badge `elapsed` seconds into a change from `before`.
+    const auto ink = [&](const XcodeTileContent& now, std::optional<XcodeTileContent> before, double elapsed) {
         DockWidgetView::Face drawn = face;
         if (before) {
             DockWidgetView::FaceTransition transition;
             transition.liveFrom = std::make_shared<XcodeTile>(*before, XcodeTile::Controls{});
-            transition.progress = t;
+            transition.elapsed = elapsed;
+            transition.progress = 0.99; // each part keeps its own curve
             drawn.transition = transition;
         }
         return xcodeInk(XcodeTile(now, {}), body, drawn, slot);
     };
     using RS = XcodeSession::RunState;
-    const auto settled = ink(content(true, 1, RS::idle), std::nullopt, 1);
+    const auto settled = ink(content(true, 1, RS::idle), std::nullopt, 0);
     ASSERT_GT(settled.first, 0);
-    const auto coming = ink(content(true, 1, RS::idle), content(std::nullopt, 0, RS::idle), 0.5);
-    EXPECT_NEAR(coming.first, settled.first * 0.7, 2.5) << "grows from 0.4";
+    constexpr double early = 0.04;
+    const double sprung = DockTileAnimations::spring(early, XcodeTile::outcomeResponse, XcodeTile::outcomeDamping);
+    const double landing = 1 + XcodeTile::bounceLift * std::sin(M_PI * early / XcodeTile::bounceSeconds);
+    const auto coming = ink(content(true, 1, RS::idle), content(std::nullopt, 0, RS::idle), early);
+    EXPECT_NEAR(coming.first, settled.first * (0.4 + 0.6 * sprung) * landing, 2.5) << "grows from 0.4 on its spring";
     EXPECT_LT(coming.second, settled.second) << "and fades in";
-    const auto again = ink(content(true, 2, RS::idle), content(true, 1, RS::idle), 0.5);
+    const auto again = ink(content(true, 2, RS::idle), content(true, 1, RS::idle), XcodeTile::bounceSeconds / 2);
     EXPECT_GT(again.first, settled.first) << "a new success bounces the mark";
-    const auto running = ink(content(std::nullopt, 0, RS::running), content(std::nullopt, 0, RS::idle), 0.5);
-    const auto runningSettled = ink(content(std::nullopt, 0, RS::running), std::nullopt, 1);
+    const auto running = ink(content(std::nullopt, 0, RS::running), content(std::nullopt, 0, RS::idle), XcodeTile::stateSeconds / 2);
+    const auto runningSettled = ink(content(std::nullopt, 0, RS::running), std::nullopt, 0);
     EXPECT_EQ(running.first, runningSettled.first) << "a run state keeps its size";
     EXPECT_LT(running.second, runningSettled.second) << "and fades in";
-    // How long each change plays.
+    EXPECT_EQ(ink(content(std::nullopt, 0, RS::running), content(std::nullopt, 0, RS::idle), XcodeTile::stateSeconds), runningSettled);
+    // Each change plays as long as its slowest part.
+    const double outcomeSeconds = XcodeTile::springSeconds(XcodeTile::outcomeResponse, XcodeTile::outcomeDamping);
     const XcodeTile success(content(true, 1, RS::idle), {});
-    EXPECT_EQ(success.transitionFrom(XcodeTile(content(std::nullopt, 0, RS::idle), {})), XcodeTile::outcomeSeconds);
-    EXPECT_EQ(XcodeTile(content(true, 2, RS::idle), {}).transitionFrom(success), XcodeTile::outcomeSeconds);
+    EXPECT_DOUBLE_EQ(*success.transitionFrom(XcodeTile(content(std::nullopt, 0, RS::idle), {})), outcomeSeconds);
+    EXPECT_DOUBLE_EQ(*XcodeTile(content(true, 2, RS::idle), {}).transitionFrom(success), outcomeSeconds);
     EXPECT_EQ(XcodeTile(content(std::nullopt, 0, RS::running), {}).transitionFrom(XcodeTile(content(std::nullopt, 0, RS::idle), {})),
               XcodeTile::stateSeconds);
+}
+
+// The buttons of a new run state slide, come and go on their spring: the
+// change starts from the earlier buttons as they stood and ends, once the
+// spring has settled, as the new ones stand at rest.
+TEST(XcodeTileButtons, ANewSetOfButtonsSpringsIntoPlace)
+{
+    const QRectF body(0, 0, 240, 80);
+    XcodeTileContent idle;
+    idle.actions = {XcodeSession::Action::build, XcodeSession::Action::archive, XcodeSession::Action::organizer,
+                    XcodeSession::Action::run};
+    XcodeTileContent running = idle;
+    running.actions = {XcodeSession::Action::build, XcodeSession::Action::stop, XcodeSession::Action::pause};
+    const double seconds = XcodeTile::springSeconds(XcodeTile::actionsResponse, XcodeTile::actionsDamping);
+    EXPECT_DOUBLE_EQ(*XcodeTile(running, {}).transitionFrom(XcodeTile(idle, {})), seconds);
+    EXPECT_NEAR(seconds, 0.32, 0.01);
+    const auto picture = [&](const XcodeTileContent& content, std::optional<double> elapsed) {
+        DockWidgetView::Face face = xcodeFace();
+        if (elapsed) {
+            DockWidgetView::FaceTransition transition;
+            transition.liveFrom = std::make_shared<XcodeTile>(idle, XcodeTile::Controls{});
+            transition.elapsed = *elapsed;
+            transition.progress = 0.99; // each part keeps its own curve
+            face.transition = transition;
+        }
+        QImage image(body.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        XcodeTile(content, {}).paintBody(painter, body, face);
+        return image;
+    };
+    EXPECT_EQ(picture(running, 0.0), picture(idle, std::nullopt)) << "starts where the earlier buttons stood";
+    EXPECT_NE(picture(running, seconds / 4), picture(running, std::nullopt)) << "still on its way";
+    EXPECT_EQ(picture(running, 2 * seconds), picture(running, std::nullopt)) << "settled";
 }
 
 // A held action button of the tile dims to 65 % and, where the dock moves,

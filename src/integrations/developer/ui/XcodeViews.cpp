@@ -4,6 +4,7 @@
 #include "foundation/Clock.h"
 #include "integrations/developer/ui/DeveloperCardParts.h"
 #include "model/DockApplication.h"
+#include "widgets/framework/DockTileAnimations.h"
 #include "widgets/framework/DockWidgetFonts.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockCardControls.h"
@@ -528,14 +529,19 @@ void XcodeTile::paintBackground(QPainter& painter, const QRectF& frame, const Do
         paintBand(painter, frame, face, width, opacity);
         return;
     }
-    // The width keeps its own glide; the opacity follows the face's change.
-    const double t = face.transition->progress;
+    // The width keeps its own glide; the confirmation fades out with an
+    // ease-out, and the band comes, goes or trades the shimmer for the fill
+    // with an ease-in-out.
+    const double elapsed = face.transition->elapsed;
     const double fromOpacity = earlier->m_content.band ? (earlier->m_content.fading ? 0 : 1) : 0;
     if (earlier->m_content.fill && m_content.fill) {
-        paintBand(painter, frame, face, width, fromOpacity + (opacity - fromOpacity) * t);
+        const double x = std::clamp(elapsed / XcodeTileFeedback::fadeSeconds, 0.0, 1.0);
+        const double eased = 1 - (1 - x) * (1 - x);
+        paintBand(painter, frame, face, width, fromOpacity + (opacity - fromOpacity) * eased);
         return;
     }
-    // The band comes, goes, or trades the shimmer for the fill.
+    static const QEasingCurve switchCurve(QEasingCurve::InOutQuad);
+    const double t = switchCurve.valueForProgress(std::clamp(elapsed / bandSwitchSeconds, 0.0, 1.0));
     earlier->paintBand(painter, frame, face, earlier->bandWidth(face, frame.width()), fromOpacity * (1 - t));
     paintBand(painter, frame, face, width, opacity * t);
 }
@@ -567,27 +573,36 @@ double XcodeBandGlide::at(double now) const
     return from + (to - from) * curve((now - start) / seconds);
 }
 
+double XcodeTile::springSeconds(double response, double damping)
+{
+    const double decay = damping * 2.0 * M_PI / response;
+    return std::log(1000.0) / decay;
+}
+
 std::optional<double> XcodeTile::transitionFrom(const LiveBody& earlier) const
 {
     const auto* tile = dynamic_cast<const XcodeTile*>(&earlier);
     if (!tile)
         return std::nullopt;
     const XcodeTileContent& before = tile->m_content;
+    // The change plays as long as its slowest part; a new width glides by
+    // itself on the band's own rhythm.
+    double seconds = 0;
     if (before.fading != m_content.fading)
-        return XcodeTileFeedback::fadeSeconds;
-    // The band comes, goes or trades the shimmer for the fill; a new width
-    // glides by itself on the band's own rhythm.
+        seconds = std::max(seconds, XcodeTileFeedback::fadeSeconds);
     if (before.band != m_content.band || before.fill.has_value() != m_content.fill.has_value())
-        return shrinkSeconds;
+        seconds = std::max(seconds, bandSwitchSeconds);
     if (answersClickFrom(earlier))
-        return bounceSeconds;
+        seconds = std::max(seconds, bounceSeconds);
     if (before.outcome != m_content.outcome || before.outcomeCount != m_content.outcomeCount)
-        return outcomeSeconds;
+        seconds = std::max(seconds, std::max(springSeconds(outcomeResponse, outcomeDamping), m_content.outcome ? bounceSeconds : 0.0));
     if (before.actions != m_content.actions)
-        return 0.25;
+        seconds = std::max(seconds, springSeconds(actionsResponse, actionsDamping));
     if (before.state != m_content.state)
-        return stateSeconds;
-    return std::nullopt;
+        seconds = std::max(seconds, stateSeconds);
+    if (seconds <= 0)
+        return std::nullopt;
+    return seconds;
 }
 
 int XcodeTile::clicks(XcodeSession::Action action) const
@@ -639,8 +654,8 @@ void XcodeTile::paintBody(QPainter& painter, const QRectF& body, const DockWidge
     const auto* earlierTile = face.transition && face.transition->liveFrom
         ? dynamic_cast<const XcodeTile*>(face.transition->liveFrom.get())
         : nullptr;
-    paintBadge(painter, parts.badge, face, earlierTile,
-               earlierTile ? std::clamp(face.transition->progress, 0.0, 1.0) : 1.0);
+    const double elapsed = earlierTile ? face.transition->elapsed : 0;
+    paintBadge(painter, parts.badge, face, earlierTile, elapsed);
     const double side = m.baseFontSize();
     // One action's symbol in its slot, grown or shrunk about its centre.
     const auto drawButton = [&](XcodeSession::Action action, const QRectF& slot, double scale, double opacity) {
@@ -667,14 +682,18 @@ void XcodeTile::paintBody(QPainter& painter, const QRectF& body, const DockWidge
         }
     };
     const XcodeTile* earlier = earlierTile;
-    const double t = earlier ? std::clamp(face.transition->progress, 0.0, 1.0) : 1.0;
+    // The buttons slide, come and go on their spring (which may carry them a
+    // touch past); a clicked symbol bounces over its own time.
+    const double t = earlier ? DockTileAnimations::spring(elapsed, actionsResponse, actionsDamping) : 1.0;
+    const double shown = std::clamp(t, 0.0, 1.0);
+    const double bounced = earlier ? std::sin(M_PI * std::clamp(elapsed / bounceSeconds, 0.0, 1.0)) : 0.0;
     const Layout before = earlier ? earlier->layout(body, face) : Layout{};
     for (qsizetype i = 0; i < parts.buttons.size(); ++i) {
         const XcodeSession::Action action = m_content.actions[i];
         const qsizetype was = earlier ? earlier->m_content.actions.indexOf(action) : -1;
         if (earlier && was < 0) {
             // A button that comes grows from 0.6 as it fades in.
-            drawButton(action, parts.buttons[i], 0.6 + 0.4 * t, t);
+            drawButton(action, parts.buttons[i], 0.6 + 0.4 * t, shown);
             continue;
         }
         QRectF slot = parts.buttons[i];
@@ -687,7 +706,7 @@ void XcodeTile::paintBody(QPainter& painter, const QRectF& body, const DockWidge
             slot.moveCenter(from.center() + (slot.center() - from.center()) * t);
             // A click the user just made: the symbol bounces.
             if (earlier->clicks(action) < clicks(action))
-                scale *= 1 + bounceLift * std::sin(M_PI * t);
+                scale *= 1 + bounceLift * bounced;
         }
         drawButton(action, slot, scale, opacity);
     }
@@ -696,14 +715,14 @@ void XcodeTile::paintBody(QPainter& painter, const QRectF& body, const DockWidge
         for (qsizetype i = 0; i < before.buttons.size(); ++i) {
             const XcodeSession::Action action = earlier->m_content.actions[i];
             if (!m_content.actions.contains(action))
-                drawButton(action, before.buttons[i], 1 - 0.4 * t, 1 - t);
+                drawButton(action, before.buttons[i], 1 - 0.4 * t, 1 - shown);
         }
     }
     painter.restore();
 }
 
 void XcodeTile::paintBadge(QPainter& painter, const QRectF& slot, const DockWidgetView::Face& face,
-                           const XcodeTile* earlier, double t) const
+                           const XcodeTile* earlier, double elapsed) const
 {
     const QColor secondary = DockWidgetView::secondaryText(face.dark);
     const auto draw = [&](const std::pair<QString, QString>& badge, double scale, double opacity) {
@@ -712,26 +731,38 @@ void XcodeTile::paintBadge(QPainter& painter, const QRectF& slot, const DockWidg
         QRectF box(0, 0, slot.width() * scale, slot.height() * scale);
         box.moveCenter(slot.center());
         painter.save();
-        painter.setOpacity(painter.opacity() * opacity);
+        painter.setOpacity(painter.opacity() * std::min(opacity, 1.0));
         DeveloperTilePaint::drawSymbol(painter, badge.first, box, badgeColour(badge.second, secondary), face.displayScale);
         painter.restore();
     };
     const auto now = badgeSymbol(m_content);
     const auto before = earlier ? badgeSymbol(earlier->m_content) : now;
+    const double bounce = earlier ? bounceLift * std::sin(M_PI * std::clamp(elapsed / bounceSeconds, 0.0, 1.0)) : 0;
     if (now == before) {
         if (!now)
             return;
         // A new outcome of the same kind: the symbol bounces.
         const bool again = earlier && m_content.outcome && m_content.outcomeCount != earlier->m_content.outcomeCount;
-        draw(*now, again ? 1 + bounceLift * std::sin(M_PI * t) : 1, 1);
+        draw(*now, again ? 1 + bounce : 1, 1);
         return;
     }
-    // An outcome comes and goes scaling from and to 0.4 as it fades; a run
-    // state only fades.
-    if (before)
-        draw(*before, earlier->m_content.outcome ? 1 - (1 - outcomeFromScale) * t : 1, 1 - t);
-    if (now)
-        draw(*now, m_content.outcome ? outcomeFromScale + (1 - outcomeFromScale) * t : 1, t);
+    // An outcome comes and goes scaling from and to 0.4 on its spring as it
+    // fades, and bounces as it lands; a run state only fades.
+    const double sprung = DockTileAnimations::spring(elapsed, outcomeResponse, outcomeDamping);
+    const double x = std::clamp(elapsed / stateSeconds, 0.0, 1.0);
+    const double faded = 1 - (1 - x) * (1 - x);
+    if (before) {
+        if (earlier->m_content.outcome)
+            draw(*before, 1 - (1 - outcomeFromScale) * sprung, 1 - std::clamp(sprung, 0.0, 1.0));
+        else
+            draw(*before, 1, 1 - faded);
+    }
+    if (now) {
+        if (m_content.outcome)
+            draw(*now, (outcomeFromScale + (1 - outcomeFromScale) * sprung) * (1 + bounce), std::clamp(sprung, 0.0, 1.0));
+        else
+            draw(*now, 1, faded);
+    }
 }
 
 void XcodeTile::paintCompact(QPainter& painter, const QRectF& tile, const DockWidgetView::Face& face) const

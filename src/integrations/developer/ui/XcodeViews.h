@@ -180,11 +180,19 @@ public:
     // An action button held down: its symbol's opacity and, with motion, its size.
     static constexpr double heldOpacity = 0.65;
     static constexpr double heldScale = 0.88;
-    // The badge's outcome comes and goes on the spring's response; its run
-    // state fades over a shorter ease-out.
-    static constexpr double outcomeSeconds = 0.35;
-    static constexpr double stateSeconds = 0.2;
+    // Each part of a change keeps its own curve over the change's time: the
+    // buttons slide, come and go on a spring; the badge's outcome comes and
+    // goes on a bouncier one; its run state fades with an ease-out; the band
+    // trades the shimmer for the fill with an ease-in-out.
+    static constexpr double actionsResponse = 0.25;
+    static constexpr double actionsDamping = 0.85;
+    static constexpr double outcomeResponse = 0.35;
+    static constexpr double outcomeDamping = 0.65;
     static constexpr double outcomeFromScale = 0.4;
+    static constexpr double stateSeconds = 0.2;
+    static constexpr double bandSwitchSeconds = 0.3;
+    // How long a spring takes to come within a thousandth of its end.
+    static double springSeconds(double response, double damping);
     static constexpr double bounceLift = 0.25;
 
     XcodeTile(XcodeTileContent content, Controls controls);
@@ -219,7 +227,7 @@ public:
 
 private:
     void paintBadge(QPainter& painter, const QRectF& slot, const DockWidgetView::Face& face, const XcodeTile* earlier,
-                    double t) const;
+                    double elapsed) const;
     void paintBand(QPainter& painter, const QRectF& frame, const DockWidgetView::Face& face, double width,
                    double opacity) const;
 
