@@ -5233,6 +5233,10 @@
 <context>
     <name>EditorProjects</name>
     <message>
+        <source>Opens the project</source>
+        <translation>Abre el proyecto</translation>
+    </message>
+    <message>
         <source>Recent projects</source>
         <translation>Proyectos recientes</translation>
     </message>

@@ -5233,6 +5233,10 @@
 <context>
     <name>EditorProjects</name>
     <message>
+        <source>Opens the project</source>
+        <translation>Ouvre le projet</translation>
+    </message>
+    <message>
         <source>Recent projects</source>
         <translation>Projets récents</translation>
     </message>

@@ -5233,6 +5233,10 @@
 <context>
     <name>EditorProjects</name>
     <message>
+        <source>Opens the project</source>
+        <translation>Abre o projeto</translation>
+    </message>
+    <message>
         <source>Recent projects</source>
         <translation>Projetos recentes</translation>
     </message>

@@ -285,6 +285,36 @@ TEST(EditorProjectTexts, PathsSummariesAndFilters)
     EXPECT_TRUE(listed.transitionFrom(empty).has_value());
 }
 
+// A tile's text shrinks a little, never below 85 %, before it is cut.
+TEST(EditorProjectTexts, TextsShrinkToFitBeforeTheyAreCut)
+{
+    QFont font;
+    font.setPointSizeF(9);
+    const QString name = QStringLiteral("morvick-desktop");
+    const QString prompt = QStringLiteral("Open a folder in Visual Studio Code");
+    const struct {
+        const QString& text;
+        double share; // of the text's width on one line at its size
+        int lines;
+        double atMost, atLeast; // of the size
+    } cases[] = {
+        {name, 1.01, 1, 1.0, 1.0},   // fits as it is
+        {name, 0.93, 1, 0.94, 0.85}, // a little too long: just small enough
+        {name, 0.5, 1, 0.85, 0.85},  // far too long: 85 % and cut
+        {prompt, 0.75, 2, 1.0, 1.0}, // wraps onto two lines
+        {prompt, 0.3, 2, 0.85, 0.85}, // more than two lines even at 85 %
+    };
+    for (const auto& c : cases) {
+        const double width = QFontMetricsF(font).horizontalAdvance(c.text) * c.share;
+        const QFont fitted = EditorProjectsTile::fitted(font, c.text, width, c.lines);
+        const double scale = fitted.pointSizeF() / font.pointSizeF();
+        EXPECT_LE(scale, c.atMost + 1e-9) << c.text.toStdString() << " at " << c.share;
+        EXPECT_GE(scale, c.atLeast - 1e-9) << c.text.toStdString() << " at " << c.share;
+        if (c.atLeast > EditorProjectsTile::minimumTextScale && c.lines == 1)
+            EXPECT_LE(QFontMetricsF(fitted).horizontalAdvance(c.text), width) << c.share;
+    }
+}
+
 // The short relative date names the largest unit the span fills, on either
 // side of now.
 TEST(EditorProjectTexts, RelativeTimesOnBothSidesOfNow)

@@ -23,6 +23,7 @@
 #include <QFontDatabase>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -130,7 +131,10 @@ void EditorProjectsTile::paintList(QPainter& painter, const QRectF& body, const 
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_content.projects.isEmpty()) {
         const QFont title = DockWidgetFont{12, QFont::DemiBold}.font(m);
-        const QFont prompt = DockWidgetFont{10, QFont::Normal}.font(m);
+        const QString promptText
+            = projectsText(QT_TRANSLATE_NOOP("EditorProjects", "Open a folder in %1")).arg(m_content.applicationName);
+        // Two lines at most, shrinking a little before it is cut.
+        const QFont prompt = fitted(DockWidgetFont{10, QFont::Normal}.font(m), promptText, body.width(), 2);
         const double titleHeight = QFontMetricsF(title).height();
         const double promptHeight = QFontMetricsF(prompt).height() * 2;
         const double top = body.center().y() - (titleHeight + m.scaled(2) + promptHeight) / 2;
@@ -139,8 +143,7 @@ void EditorProjectsTile::paintList(QPainter& painter, const QRectF& body, const 
         painter.setFont(prompt);
         painter.setPen(DeveloperTilePaint::secondary(face.dark));
         painter.drawText(QRectF(body.left(), top + titleHeight + m.scaled(2), body.width(), promptHeight),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                         projectsText(QT_TRANSLATE_NOOP("EditorProjects", "Open a folder in %1")).arg(m_content.applicationName));
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, promptText);
         painter.restore();
         return;
     }
@@ -166,7 +169,7 @@ void EditorProjectsTile::paintList(QPainter& painter, const QRectF& body, const 
         const double textLeft = inner.left() + iconWidth + m.scaled(6);
         const QRectF texts(textLeft, inner.top(), std::max(inner.right() - textLeft, 0.0), inner.height());
         if (tall) {
-            const QFont name = DockWidgetFont{12, QFont::DemiBold}.font(m);
+            const QFont name = fitted(DockWidgetFont{12, QFont::DemiBold}.font(m), project.name, texts.width(), 1);
             const QFont summary = DockWidgetFont{10, QFont::Normal}.font(m);
             const double nameHeight = QFontMetricsF(name).height();
             const double summaryHeight = QFontMetricsF(summary).height();
@@ -239,6 +242,42 @@ std::function<void()> EditorProjectsTile::controlAt(const QRectF& body, const Do
         };
     }
     return {}; // the prompt: the tile's click opens the card
+}
+
+QFont EditorProjectsTile::fitted(const QFont& font, const QString& text, double width, int lines)
+{
+    const auto fits = [&](const QFont& candidate) {
+        const QFontMetricsF metrics(candidate);
+        if (lines <= 1)
+            return metrics.horizontalAdvance(text) <= width;
+        // Wrapped at word boundaries as the tile draws it; a word wider
+        // than the line does not fit.
+        QTextLayout layout(text, candidate);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        int count = 0;
+        bool wide = false;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            wide = wide || line.naturalTextWidth() > width;
+            ++count;
+        }
+        layout.endLayout();
+        return count <= lines && !wide;
+    };
+    if (width <= 0 || fits(font))
+        return font;
+    // Shrink in small steps until the text fits, but not below the minimum.
+    QFont smaller = font;
+    for (double scale = 0.97; scale > minimumTextScale; scale -= 0.03) {
+        smaller.setPointSizeF(font.pointSizeF() * scale);
+        if (fits(smaller))
+            return smaller;
+    }
+    smaller.setPointSizeF(font.pointSizeF() * minimumTextScale);
+    return smaller;
 }
 
 QString EditorProjectsTile::rowControlName(const EditorProject& project)
@@ -448,6 +487,7 @@ void EditorProjectsCard::rebuild()
         row->setToolTip(abbreviatedPath(project.url, home));
         row->setAccessibleName(project.name);
         row->setAccessibleDescription(projectSummary(project, now));
+        row->setWhatsThis(projectsText(QT_TRANSLATE_NOOP("EditorProjects", "Opens the project")));
         auto* rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(10, 6, 10, 6);
         rowLayout->setSpacing(10);
