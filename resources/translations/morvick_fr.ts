@@ -5233,6 +5233,10 @@
 <context>
     <name>EditorProjects</name>
     <message>
+        <source>Opens the project</source>
+        <translation>Ouvre le projet</translation>
+    </message>
+    <message>
         <source>Recent projects</source>
         <translation>Projets récents</translation>
     </message>
@@ -5283,6 +5287,30 @@
 </context>
 <context>
     <name>RelativeTime</name>
+    <message>
+        <source>in %1 sec.</source>
+        <translation>dans %1 s</translation>
+    </message>
+    <message>
+        <source>in %1 hr.</source>
+        <translation>dans %1 h</translation>
+    </message>
+    <message>
+        <source>in %1 d.</source>
+        <translation>dans %1 j</translation>
+    </message>
+    <message>
+        <source>in %1 wk.</source>
+        <translation>dans %1 sem.</translation>
+    </message>
+    <message>
+        <source>in %1 mo.</source>
+        <translation>dans %1 mois</translation>
+    </message>
+    <message>
+        <source>in %1 yr.</source>
+        <translation>dans %1 an(s)</translation>
+    </message>
     <message>
         <source>in %1 min.</source>
         <translation>dans %1 min</translation>
