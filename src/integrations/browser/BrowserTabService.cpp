@@ -71,9 +71,14 @@ void BrowserTabService::setWantedBrowsers(const QSet<QString>& bundleIdentifiers
     m_wanted = bundleIdentifiers;
     for (const QString& browser : dropped)
         endWork(browser);
+    // A browser shown again after a while away is still connected: it is
+    // watched again and read at the poll's pace.
     for (const QString& browser : bundleIdentifiers)
-        if (m_connected.contains(browser))
+        if (m_connected.contains(browser)) {
             startWatching(browser);
+            if (ready() && !m_polls.value(browser).isActive() && !m_reading.contains(browser))
+                schedulePoll(browser);
+        }
     // Each running browser is connected by itself once; the user's connect
     // control is not limited so.
     for (const QString& browser : bundleIdentifiers) {
@@ -96,8 +101,9 @@ void BrowserTabService::endWork(const QString& browser)
     m_followupChains.remove(browser);
     m_reading.remove(browser);
     m_pendingRead.remove(browser);
-    bool changed = m_connected.remove(browser);
-    changed |= m_loading.remove(browser);
+    // Its connection stays too: it was tried once already, and is not tried
+    // again until the service stops.
+    const bool changed = m_loading.remove(browser);
     removeKeysOf(m_visibleMedia, browser);
     if (changed)
         notifyChanged();
@@ -278,11 +284,15 @@ void BrowserTabService::refresh(const QString& browser, std::function<void()> th
         return done();
     }
     if (m_deps->isRunning && !m_deps->isRunning(browser)) {
-        // A browser that quit has no tabs; it is not asked, so not launched.
-        if (!m_tabs.value(browser).isEmpty()) {
+        // A browser that quit has no tabs, which is no failure; it is not
+        // asked, so not launched.
+        bool changed = m_errors.remove(browser) > 0;
+        if (!m_tabs.contains(browser) || !m_tabs.value(browser).isEmpty()) {
             m_tabs.insert(browser, {});
-            notifyChanged();
+            changed = true;
         }
+        if (changed)
+            notifyChanged();
         schedulePoll(browser);
         return done();
     }

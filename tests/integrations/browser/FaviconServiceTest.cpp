@@ -114,6 +114,55 @@ TEST_F(FaviconsOnLoopback, LocalHostsAndPlainHttpAreRefusedWithoutADownload)
     EXPECT_EQ(icon(server.url("/page"), cacheOnly), std::nullopt);
 }
 
+TEST_F(FaviconsOnLoopback, TheAddressCheckedIsTheAddressAskedAtEveryHop)
+{
+    // Names nothing on this machine resolves: only the service's own check
+    // leads to the server, so a second lookup by the network stack would fail.
+    QStringList looked;
+    QList<QHostAddress> answer{QHostAddress(QHostAddress::LocalHost)};
+    BrowserFaviconService::Options options{true, true};
+    options.resolve = [&](const QString& host, QObject*, std::function<void(QList<QHostAddress>)> done) {
+        looked.append(host);
+        done(host.endsWith(".invalid") ? answer : QList<QHostAddress>());
+    };
+    BrowserFaviconService pinned(options);
+    const QString port = QString::number(server.port());
+    const auto at = [&port](const QString& host, const QString& path) {
+        return QUrl(QStringLiteral("http://%1:%2%3").arg(host, port, path));
+    };
+    server.redirect("/page", at("moved.invalid", "/hop").toString());
+    server.redirect("/hop", "/real", 301);
+    server.route("/real", {200, {{"Content-Type", "text/html"}}, R"(<link rel="icon" href="i.png">)"});
+    server.route("/i.png", {200, {}, png(16, Qt::red)});
+    const std::optional<QImage> found = icon(at("icons.invalid", "/page"), pinned);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->pixelColor(1, 1), QColor(Qt::red));
+    const struct {
+        const char* request;
+        QString host;
+    } hops[] = {
+        {"GET /page ", "icons.invalid"},
+        {"GET /hop ", "moved.invalid"},
+        {"GET /real ", "moved.invalid"}, // a relative move stays with the name
+        {"GET /i.png ", "moved.invalid"}, // links resolve against the page as named
+    };
+    ASSERT_EQ(server.requests().size(), std::size(hops));
+    for (size_t i = 0; i < std::size(hops); ++i) {
+        EXPECT_TRUE(server.requests()[qsizetype(i)].startsWith(hops[i].request)) << server.requests()[qsizetype(i)].toStdString();
+        EXPECT_TRUE(server.requests()[qsizetype(i)].contains(("Host: " + hops[i].host + ":" + port).toLatin1()))
+            << server.requests()[qsizetype(i)].toStdString();
+    }
+    EXPECT_EQ(looked, (QStringList{"icons.invalid", "moved.invalid", "moved.invalid", "moved.invalid"}))
+        << "every hop is looked up and checked by the service itself";
+
+    // A hop to a name without an address ends the download there.
+    server.redirect("/away", at("gone.example", "/real").toString());
+    server.route("/favicon.ico", {404, {}, {}});
+    const int before = server.hits("/real");
+    EXPECT_EQ(icon(at("icons.invalid", "/away"), pinned), std::nullopt);
+    EXPECT_EQ(server.hits("/real"), before);
+}
+
 TEST_F(FaviconsOnLoopback, ATabsLivePageLinksComeBeforeItsHtml)
 {
     server.route("/page", {200, {}, R"(<link rel="icon" href="/html.png">)"});
