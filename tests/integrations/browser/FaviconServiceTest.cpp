@@ -6,6 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QScopeGuard>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 
 namespace morvick::favicon_service_test {
 
@@ -161,6 +166,73 @@ TEST_F(FaviconsOnLoopback, TheAddressCheckedIsTheAddressAskedAtEveryHop)
     const int before = server.hits("/real");
     EXPECT_EQ(icon(at("icons.invalid", "/away"), pinned), std::nullopt);
     EXPECT_EQ(server.hits("/real"), before);
+}
+
+// A throwaway certificate and key for the name "icons.invalid" only.
+constexpr const char* iconsCertificate = R"(-----BEGIN CERTIFICATE-----
+MIIBojCCAUegAwIBAgIUS+bgKt7tCtP/JUc0rT4V2Nf9DrcwCgYIKoZIzj0EAwIw
+GDEWMBQGA1UEAwwNaWNvbnMuaW52YWxpZDAgFw0yNjEyMTgxMDI1MDhaGA8yMTI2
+MTEyNDEwMjUwOFowGDEWMBQGA1UEAwwNaWNvbnMuaW52YWxpZDBZMBMGByqGSM49
+AgEGCCqGSM49AwEHA0IABIqa5rnkcdAu1puixJU+IdTB9GS2WGMKm7r56RYd/w/1
+9CgouK9UDRodoZ+Wzq0266g0kQPlBwFii8Ri/4C9gsCjbTBrMB0GA1UdDgQWBBRW
+TmUofjd8NyKolqYtACiskLFoqjAfBgNVHSMEGDAWgBRWTmUofjd8NyKolqYtACis
+kLFoqjAPBgNVHRMBAf8EBTADAQH/MBgGA1UdEQQRMA+CDWljb25zLmludmFsaWQw
+CgYIKoZIzj0EAwIDSQAwRgIhAJBlvLMghT1XnlvSNM7xc0R2cywOhhfE/JAfC2l+
+2xq2AiEAhy20pLXf8qNIV0rn/f2sIDAlHtqqxpjhpW9d/mI19Pg=
+-----END CERTIFICATE-----
+)";
+constexpr const char* iconsKey = R"(-----BEGIN PRIVATE KEY-----
+MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgdEKdqi5QTGm5s9Y5
+B884n2X33NeyZP6G97qi3uQFw4+hRANCAASKmua55HHQLtabosSVPiHUwfRktlhj
+Cpu6+ekWHf8P9fQoKLivVA0aHaGfls6tNuuoNJED5QcBYovEYv+AvYLA
+-----END PRIVATE KEY-----
+)";
+
+TEST_F(FaviconsOnLoopback, AnAddressAskedOverTlsIsStillCheckedForTheNamesCertificate)
+{
+    const QSslCertificate certificate{QByteArray(iconsCertificate)};
+    QSslConfiguration serving = QSslConfiguration::defaultConfiguration();
+    serving.setLocalCertificate(certificate);
+    serving.setPrivateKey(QSslKey(QByteArray(iconsKey), QSsl::Ec));
+    QSslServer tls;
+    tls.setSslConfiguration(serving);
+    ASSERT_TRUE(tls.listen(QHostAddress::LocalHost, 0));
+    QList<QByteArray> heads;
+    const QByteArray picture = png(16, Qt::magenta);
+    QObject::connect(&tls, &QTcpServer::pendingConnectionAvailable, &tls, [&] {
+        while (QTcpSocket* socket = tls.nextPendingConnection()) {
+            auto buffer = std::make_shared<QByteArray>();
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, buffer, &heads, picture] {
+                buffer->append(socket->readAll());
+                if (const qsizetype end = buffer->indexOf("\r\n\r\n"); end >= 0) {
+                    heads.append(buffer->left(end));
+                    socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: "
+                                  + QByteArray::number(picture.size()) + "\r\n\r\n" + picture);
+                    socket->disconnectFromHost();
+                }
+            });
+        }
+    });
+    // The client trusts that one certificate for the length of the test.
+    const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = before;
+    trusting.addCaCertificate(certificate);
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    const auto restore = qScopeGuard([&before] { QSslConfiguration::setDefaultConfiguration(before); });
+
+    BrowserFaviconService::Options options{true, true};
+    options.resolve = [](const QString&, QObject*, std::function<void(QList<QHostAddress>)> done) {
+        done({QHostAddress(QHostAddress::LocalHost)});
+    };
+    BrowserFaviconService pinned(options);
+    const QString port = QString::number(tls.serverPort());
+    EXPECT_TRUE(icon(QUrl(QStringLiteral("https://icons.invalid:%1/page").arg(port)), pinned))
+        << "the name's certificate is checked, not the address's";
+    ASSERT_FALSE(heads.isEmpty());
+    EXPECT_TRUE(heads.front().contains(("Host: icons.invalid:" + port).toLatin1()));
+    EXPECT_EQ(icon(QUrl(QStringLiteral("https://other.invalid:%1/page").arg(port)), pinned), std::nullopt)
+        << "the same address under another name fails that name's check";
 }
 
 TEST_F(FaviconsOnLoopback, ATabsLivePageLinksComeBeforeItsHtml)
