@@ -50,6 +50,15 @@ QToolButton* symbolButton(const QString& name, const QString& symbol, const QStr
     return button;
 }
 
+// A caption in the card's secondary colour.
+void makeSecondaryCaption(QLabel* label)
+{
+    label->setFont(dockCardFont(10 * 0.75));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, DockCardEnvironment::of(label).secondary());
+    label->setPalette(palette);
+}
+
 // The header's small indicator of a first read: a turning arc while active,
 // nothing (but its place) otherwise.
 class BrowserLoadingIndicator final : public QWidget {
@@ -229,7 +238,7 @@ BrowserCard::BrowserCard(const DockApplication& application, DockStore& store, D
 
     m_connectPrompt = new QLabel(tr("Connect to search open tabs across your browser windows."), this);
     m_connectPrompt->setWordWrap(true);
-    m_connectPrompt->setFont(dockCardFont(10 * 0.75));
+    makeSecondaryCaption(m_connectPrompt);
     layout->addWidget(m_connectPrompt);
 
     m_connect = new QPushButton(tr("Connect Browser"), this);
@@ -282,7 +291,7 @@ BrowserCard::BrowserCard(const DockApplication& application, DockStore& store, D
     m_error->setObjectName(QStringLiteral("browserError"));
     m_error->setWordWrap(true);
     m_error->setTextFormat(Qt::PlainText);
-    m_error->setFont(dockCardFont(10 * 0.75));
+    makeSecondaryCaption(m_error);
     layout->addWidget(m_error);
     // A refused script is most often a permission the user withheld.
     m_settings = new QPushButton(
@@ -294,7 +303,7 @@ BrowserCard::BrowserCard(const DockApplication& application, DockStore& store, D
     m_mediaNote = new QLabel(tr("Enable JavaScript from Apple Events in your browser to control tab media."), this);
     m_mediaNote->setObjectName(QStringLiteral("mediaNote"));
     m_mediaNote->setWordWrap(true);
-    m_mediaNote->setFont(dockCardFont(10 * 0.75));
+    makeSecondaryCaption(m_mediaNote);
     layout->addWidget(m_mediaNote);
     connect(m_settings, &QPushButton::clicked, this, [self] {
         if (self)
@@ -497,7 +506,7 @@ void BrowserCard::rebuild()
         m_rows->addWidget(makeRow(tab));
     if (shown.isEmpty() && connected) {
         auto* none = new QLabel(tr("No matching tabs"), m_list);
-        none->setFont(dockCardFont(10 * 0.75));
+        makeSecondaryCaption(none);
         none->setContentsMargins(0, 20, 0, 20);
         m_rows->addWidget(none, 0, Qt::AlignHCenter);
     }
