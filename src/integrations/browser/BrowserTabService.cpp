@@ -525,8 +525,27 @@ void BrowserTabService::closeTab(const BrowserTab& tab, const QString& browser, 
     });
 }
 
+std::optional<QString> BrowserTabService::newWindowAction(const QStringList& launcherActions)
+{
+    for (const QString& action : launcherActions) {
+        QString letters = action.toLower();
+        letters.removeIf([](QChar c) { return c < QLatin1Char('a') || c > QLatin1Char('z'); });
+        if (letters == QLatin1String("newwindow"))
+            return action;
+    }
+    return std::nullopt;
+}
+
 void BrowserTabService::openNewTab(const QString& browser, Done done)
 {
+    // A browser without scripts (any browser of this desktop) still opens a
+    // window through its launcher; there are no tabs to read after it.
+    if (ready() && !BrowserTab::supportedBrowserIdentifiers().contains(browser) && m_deps->openWindow
+        && m_deps->openWindow(browser)) {
+        if (m_errors.remove(browser) > 0)
+            notifyChanged();
+        return reply(done, {});
+    }
     // Opening a tab is what launches a browser that is not running.
     QPointer<BrowserTabService> self(this);
     runAction(browser, scriptJob(BrowserTab::newTabScript(browser)), false, [self, browser, done](Status status) {

@@ -631,6 +631,43 @@ TEST_F(BrowsersOnDock, ABrowserThatQuitHasNoTabsAndNoFailure)
     EXPECT_EQ(world.desktop.applicationByBundleId(chrome), nullptr) << "and it is not started to be asked";
 }
 
+TEST_F(BrowsersOnDock, ABrowserWithoutScriptsOpensANewWindowThroughItsLauncher)
+{
+    const struct {
+        QStringList actions;
+        std::optional<QString> found;
+    } launchers[] = {
+        {{"new-window", "new-private-window"}, "new-window"},
+        {{"NewPrivateWindow", "NewWindow"}, "NewWindow"},
+        {{"new-private-window", "profile-manager-window"}, std::nullopt},
+        {{}, std::nullopt},
+    };
+    for (const auto& l : launchers)
+        EXPECT_EQ(BrowserTabService::newWindowAction(l.actions), l.found) << l.actions.join(',').toStdString();
+
+    QStringList opened;
+    bool offers = true;
+    BrowserTabService service(BrowserTabService::Dependencies{
+        world.scheduler, world.gate, [](const QString&) { return true; },
+        std::make_unique<AutomationService>(world.platform.scriptHost(), world.platform.automationConsent(), world.gate),
+        nullptr, nullptr, {}, nullptr, {}, nullptr,
+        [&](const QString& id) {
+            opened.append(id);
+            return offers;
+        }});
+    const QString firefox = QStringLiteral("firefox");
+    EXPECT_TRUE(act([&](auto done) { service.openNewTab(firefox, done); }));
+    EXPECT_EQ(opened, QStringList{firefox});
+    EXPECT_FALSE(service.errors().contains(firefox));
+    // A launcher without that action: the browser cannot be asked, and says so.
+    offers = false;
+    EXPECT_FALSE(act([&](auto done) { service.openNewTab(firefox, done); }));
+    EXPECT_TRUE(service.errors().contains(firefox));
+    // A browser that takes scripts is asked by script, never by its launcher.
+    EXPECT_TRUE(act([&](auto done) { service.openNewTab(safari, done); }));
+    EXPECT_EQ(opened.size(), 2);
+}
+
 TEST_F(BrowsersOnDock, AClosedRowGoesAtOnceAndFollowUpReadsSeeWhatCameAfter)
 {
     service().setWantedBrowsers({chrome});
