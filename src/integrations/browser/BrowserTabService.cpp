@@ -182,8 +182,13 @@ void BrowserTabService::openIfPermitted(const QString& browser, bool askUser)
     // is inactive.
     QPointer<BrowserTabService> self(this);
     const quint64 generation = m_generation;
+    // Nothing reads the browser until the answer is in.
+    m_asking.insert(browser);
     m_deps->permission->status(browser, askUser, this, [self, browser, generation](int status) {
-        if (!self || self->m_generation != generation || self->m_deps->gate.suspended())
+        if (!self || self->m_generation != generation)
+            return;
+        self->m_asking.remove(browser);
+        if (self->m_deps->gate.suspended())
             return;
         if (status == AutomationPermission::allowedStatus) {
             self->refresh(browser);
@@ -211,6 +216,7 @@ void BrowserTabService::stop()
     ++m_holdToken;
     m_loading.clear();
     m_reading.clear();
+    m_asking.clear();
     m_attempted.clear();
     m_connected.clear();
     for (const QString& browser : m_watcherPIDs.keys())
@@ -278,6 +284,8 @@ void BrowserTabService::refresh(const QString& browser, std::function<void()> th
             then();
     };
     if (!ready() || !m_wanted.contains(browser) || !BrowserTab::supportedBrowserIdentifiers().contains(browser))
+        return done();
+    if (m_asking.contains(browser))
         return done();
     if (m_reading.contains(browser)) {
         m_pendingRead.insert(browser);

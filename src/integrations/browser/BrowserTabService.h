@@ -188,6 +188,8 @@ private:
     QSet<QString> m_mediaUnavailable;
     QSet<QString> m_inspecting;
     QSet<QString> m_attempted;
+    // Browsers whose consent to be scripted is being asked.
+    QSet<QString> m_asking;
     // The watch of each browser's process, and that process.
     std::map<QString, std::unique_ptr<NativeAppActivityWatch>> m_watchers;
     QHash<QString, int> m_watcherPIDs;

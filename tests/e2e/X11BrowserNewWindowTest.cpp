@@ -1,0 +1,89 @@
+// A browser of the session's own desktop takes no scripts: the New Tab button
+// of its tile, pressed on a real X server, opens a window through its
+// launcher's own "new-window" action (here a stand-in that writes a file),
+// and the tile shows no failure.
+
+#include "X11Harness.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDevice>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace morvick::e2e {
+namespace {
+
+constexpr int browserStartTimeoutMs = 30000;
+const char* const browserEntry = "firefox";
+
+TEST(X11BrowserNewWindow, NewTabOfABrowserWithoutScriptsRunsItsLaunchersNewWindow)
+{
+    if (const std::optional<QString> missing = X11Session::unavailable())
+        GTEST_SKIP() << missing->toStdString();
+    QString error;
+    std::unique_ptr<X11Session> session = X11Session::start(QSize(1280, 800), {}, &error);
+    ASSERT_TRUE(session) << error.toStdString();
+
+    SessionProgram dock(*session);
+    const QString applications = dock.homeFolder() + QStringLiteral("/data/applications");
+    ASSERT_TRUE(QDir().mkpath(applications));
+    const QString opened = dock.homeFolder() + QStringLiteral("/opened.txt");
+    const QString launcher = dock.homeFolder() + QStringLiteral("/browser.sh");
+    {
+        QFile script(launcher);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s' \"$*\" >> '" + opened.toUtf8() + "'\n");
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    const QString entryPath = applications + QStringLiteral("/%1.desktop").arg(QLatin1String(browserEntry));
+    {
+        QFile entry(entryPath);
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Firefox\nExec=" + launcher.toUtf8()
+                    + " %u\nCategories=Network;WebBrowser;\nActions=new-window;new-private-window;\n\n"
+                      "[Desktop Action new-window]\nName=New Window\nExec="
+                    + launcher.toUtf8() + " --new-window\n\n[Desktop Action new-private-window]\nName=New Private Window\nExec="
+                    + launcher.toUtf8() + " --private-window\n");
+    }
+    dock.useDesktopApplications();
+    const QJsonObject configurations{
+        {QLatin1String(browserEntry), QJsonObject{{QStringLiteral("widget"), QStringLiteral("browser")}}}};
+    const QVariantMap preferences{{"onboarding.automaticDockImportCompleted", true},
+                                  {"onboarding.folderImportCompleted", true},
+                                  {"dock.pinnedApps", QStringList{QUrl::fromLocalFile(entryPath).toString()}},
+                                  {"dock.itemConfigurations", QJsonDocument(configurations).toJson(QJsonDocument::Compact)}};
+    ASSERT_TRUE(writeDockPreferences(dock.homeFolder(), R"({"magnification":false})", preferences));
+    ASSERT_TRUE(dock.start(QStringLiteral(MORVICK_BINARY)));
+
+    const QString key = QStringLiteral("app:") + QLatin1String(browserEntry);
+    const QRect newTab = steadyWidgetControl(dock, key, QStringLiteral("newTab"), browserStartTimeoutMs);
+    ASSERT_FALSE(newTab.isEmpty()) << dock.ask("widget-controls " + key.toUtf8(), "widget-controls").toStdString()
+                                   << dock.output().toStdString();
+    session->roundTrip();
+    ASSERT_TRUE(session->syncWindowManager() && dock.sync());
+    approach(*session, newTab.center());
+    ASSERT_TRUE(dock.sync());
+    session->click(newTab.center());
+
+    QByteArray arguments;
+    EXPECT_TRUE(eventually(
+        [&] {
+            QFile file(opened);
+            return file.open(QIODevice::ReadOnly) && !(arguments = file.readAll()).isEmpty();
+        },
+        browserStartTimeoutMs))
+        << dock.output().toStdString();
+    EXPECT_EQ(arguments, QByteArray("--new-window"));
+    // No failure: the card did not open to show one, and none is marked.
+    eventually([] { return false; }, 500);
+    const QByteArray state = dock.ask("state", "state");
+    EXPECT_EQ(answerFields(state).value(QStringLiteral("card")), QStringLiteral("0")) << state.toStdString();
+    EXPECT_FALSE(widgetTileValue(dock, key).isEmpty());
+}
+
+} // namespace
+} // namespace morvick::e2e
