@@ -8,9 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace morvick::e2e {
@@ -49,15 +46,7 @@ TEST(X11BrowserNewWindow, NewTabOfABrowserWithoutScriptsRunsItsLaunchersNewWindo
                     + launcher.toUtf8() + " --new-window\n\n[Desktop Action new-private-window]\nName=New Private Window\nExec="
                     + launcher.toUtf8() + " --private-window\n");
     }
-    dock.useDesktopApplications();
-    const QJsonObject configurations{
-        {QLatin1String(browserEntry), QJsonObject{{QStringLiteral("widget"), QStringLiteral("browser")}}}};
-    const QVariantMap preferences{{"onboarding.automaticDockImportCompleted", true},
-                                  {"onboarding.folderImportCompleted", true},
-                                  {"dock.pinnedApps", QStringList{QUrl::fromLocalFile(entryPath).toString()}},
-                                  {"dock.itemConfigurations", QJsonDocument(configurations).toJson(QJsonDocument::Compact)}};
-    ASSERT_TRUE(writeDockPreferences(dock.homeFolder(), R"({"magnification":false})", preferences));
-    ASSERT_TRUE(dock.start(QStringLiteral(MORVICK_BINARY)));
+    ASSERT_TRUE(startPinnedWithWidget(dock, entryPath, QStringLiteral("browser")));
 
     const QString key = QStringLiteral("app:") + QLatin1String(browserEntry);
     const QRect newTab = steadyWidgetControl(dock, key, QStringLiteral("newTab"), browserStartTimeoutMs);

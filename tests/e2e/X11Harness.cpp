@@ -653,6 +653,19 @@ bool startWithWidget(SessionProgram& dock, const QString& bundleIdentifier, cons
         && dock.start(QStringLiteral(MORVICK_BINARY), arguments);
 }
 
+bool startPinnedWithWidget(SessionProgram& dock, const QString& entryPath, const QString& widget)
+{
+    const QString id = QFileInfo(entryPath).completeBaseName();
+    const QJsonObject configurations{{id, QJsonObject{{QStringLiteral("widget"), widget}}}};
+    const QVariantMap preferences{{"onboarding.automaticDockImportCompleted", true},
+                                  {"onboarding.folderImportCompleted", true},
+                                  {"dock.pinnedApps", QStringList{QUrl::fromLocalFile(entryPath).toString()}},
+                                  {"dock.itemConfigurations", QJsonDocument(configurations).toJson(QJsonDocument::Compact)}};
+    dock.useDesktopApplications();
+    return writeDockPreferences(dock.homeFolder(), R"({"magnification":false})", preferences)
+        && dock.start(QStringLiteral(MORVICK_BINARY));
+}
+
 QRect widgetControl(SessionProgram& dock, const QString& key, const QString& name)
 {
     return answerRects(dock.ask("widget-controls " + key.toUtf8(), "widget-controls")).value(name);

@@ -212,6 +212,10 @@ bool writeDockPreferences(const QString& home, const QByteArray& json, const QVa
 // widget `widget`, without magnification and past the first run.
 bool startWithWidget(SessionProgram& dock, const QString& bundleIdentifier, const QString& widget,
                      const QStringList& arguments = {});
+// Starts Morvick on the session's own desktop (its applications) with the
+// desktop entry at `entryPath` pinned and showing the widget `widget`,
+// without magnification and past the first run.
+bool startPinnedWithWidget(SessionProgram& dock, const QString& entryPath, const QString& widget);
 // Where the named control of the live widget tile `key` lies on the screen
 // ("widget-controls"), empty when it is not shown.
 QRect widgetControl(SessionProgram& dock, const QString& key, const QString& name);
