@@ -5,7 +5,6 @@
 
 #include "X11Harness.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileDevice>
 #include <gtest/gtest.h>
@@ -24,28 +23,24 @@ TEST(X11BrowserNewWindow, NewTabOfABrowserWithoutScriptsRunsItsLaunchersNewWindo
     std::unique_ptr<X11Session> session = X11Session::start(QSize(1280, 800), {}, &error);
     ASSERT_TRUE(session) << error.toStdString();
 
+    // The browser's stand-in notes what it was started with.
     SessionProgram dock(*session);
-    const QString applications = dock.homeFolder() + QStringLiteral("/data/applications");
-    ASSERT_TRUE(QDir().mkpath(applications));
     const QString opened = dock.homeFolder() + QStringLiteral("/opened.txt");
-    const QString launcher = dock.homeFolder() + QStringLiteral("/browser.sh");
+    const QByteArray launcher = (dock.homeFolder() + QStringLiteral("/browser.sh")).toUtf8();
     {
-        QFile script(launcher);
+        QFile script(QString::fromUtf8(launcher));
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
         script.write("#!/bin/sh\nprintf '%s' \"$*\" >> '" + opened.toUtf8() + "'\n");
         script.close();
         script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
-    const QString entryPath = applications + QStringLiteral("/%1.desktop").arg(QLatin1String(browserEntry));
-    {
-        QFile entry(entryPath);
-        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
-        entry.write("[Desktop Entry]\nType=Application\nName=Firefox\nExec=" + launcher.toUtf8()
-                    + " %u\nCategories=Network;WebBrowser;\nActions=new-window;new-private-window;\n\n"
-                      "[Desktop Action new-window]\nName=New Window\nExec="
-                    + launcher.toUtf8() + " --new-window\n\n[Desktop Action new-private-window]\nName=New Private Window\nExec="
-                    + launcher.toUtf8() + " --private-window\n");
-    }
+    const QString entryPath = writeDesktopEntry(dock, QLatin1String(browserEntry),
+        "[Desktop Entry]\nType=Application\nName=Firefox\nExec=" + launcher
+            + " %u\nCategories=Network;WebBrowser;\nActions=new-window;new-private-window;\n\n"
+              "[Desktop Action new-window]\nName=New Window\nExec=" + launcher
+            + " --new-window\n\n[Desktop Action new-private-window]\nName=New Private Window\nExec=" + launcher
+            + " --private-window\n");
+    ASSERT_FALSE(entryPath.isEmpty());
     ASSERT_TRUE(startPinnedWithWidget(dock, entryPath, QStringLiteral("browser")));
 
     const QString key = QStringLiteral("app:") + QLatin1String(browserEntry);

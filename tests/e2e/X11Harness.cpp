@@ -653,6 +653,16 @@ bool startWithWidget(SessionProgram& dock, const QString& bundleIdentifier, cons
         && dock.start(QStringLiteral(MORVICK_BINARY), arguments);
 }
 
+QString writeDesktopEntry(SessionProgram& dock, const QString& id, const QByteArray& entry)
+{
+    const QString applications = dock.homeFolder() + QStringLiteral("/data/applications");
+    const QString path = applications + QLatin1Char('/') + id + QStringLiteral(".desktop");
+    QFile file(path);
+    if (!QDir().mkpath(applications) || !file.open(QIODevice::WriteOnly) || file.write(entry) != entry.size())
+        return {};
+    return path;
+}
+
 bool startPinnedWithWidget(SessionProgram& dock, const QString& entryPath, const QString& widget)
 {
     const QString id = QFileInfo(entryPath).completeBaseName();

@@ -212,6 +212,10 @@ bool writeDockPreferences(const QString& home, const QByteArray& json, const QVa
 // widget `widget`, without magnification and past the first run.
 bool startWithWidget(SessionProgram& dock, const QString& bundleIdentifier, const QString& widget,
                      const QStringList& arguments = {});
+// Writes the desktop entry `id`.desktop (its whole text `entry`) where the
+// session's own desktop looks for applications under the dock's home; its
+// path, or an empty text when it could not be written.
+QString writeDesktopEntry(SessionProgram& dock, const QString& id, const QByteArray& entry);
 // Starts Morvick on the session's own desktop (its applications) with the
 // desktop entry at `entryPath` pinned and showing the widget `widget`,
 // without magnification and past the first run.

@@ -35,15 +35,9 @@ TEST(X11MeetingCall, TheClientsMeetingWindowAndRecordingShowACallWhoseMicrophone
     ASSERT_TRUE(session) << error.toStdString();
 
     SessionProgram dock(*session);
-    const QString applications = dock.homeFolder() + QStringLiteral("/data/applications");
-    ASSERT_TRUE(QDir().mkpath(applications));
-    const QString entryPath = applications + QStringLiteral("/%1.desktop").arg(QLatin1String(meetingEntry));
-    {
-        QFile entry(entryPath);
-        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
-        entry.write("[Desktop Entry]\nType=Application\nName=Zoom\nExec=" MEETING_CLIENT_PROBE
-                    " zoom Zoom\nStartupWMClass=zoom\n");
-    }
+    const QString entryPath = writeDesktopEntry(dock, QLatin1String(meetingEntry),
+        "[Desktop Entry]\nType=Application\nName=Zoom\nExec=" MEETING_CLIENT_PROBE " zoom Zoom\nStartupWMClass=zoom\n");
+    ASSERT_FALSE(entryPath.isEmpty());
     dock.setEnvironment(QStringLiteral("PULSE_SERVER"), sound.server);
     ASSERT_TRUE(startPinnedWithWidget(dock, entryPath, QStringLiteral("meeting")));
     const QString key = QStringLiteral("app:") + QLatin1String(meetingEntry);
