@@ -203,13 +203,15 @@ TEST_F(FaviconsOnLoopback, AnAddressAskedOverTlsIsStillCheckedForTheNamesCertifi
         while (QTcpSocket* socket = tls.nextPendingConnection()) {
             auto buffer = std::make_shared<QByteArray>();
             QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            // Connections are kept open: a later request under another name
+            // must not ride on one checked for the first.
             QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, buffer, &heads, picture] {
                 buffer->append(socket->readAll());
-                if (const qsizetype end = buffer->indexOf("\r\n\r\n"); end >= 0) {
+                for (qsizetype end = buffer->indexOf("\r\n\r\n"); end >= 0; end = buffer->indexOf("\r\n\r\n")) {
                     heads.append(buffer->left(end));
-                    socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: "
-                                  + QByteArray::number(picture.size()) + "\r\n\r\n" + picture);
-                    socket->disconnectFromHost();
+                    buffer->remove(0, end + 4);
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(picture.size())
+                                  + "\r\n\r\n" + picture);
                 }
             });
         }
