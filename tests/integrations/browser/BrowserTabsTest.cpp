@@ -13,6 +13,7 @@
 #include "platform/sim/apps/SimBrowsers.h"
 #include "system/workspace/AppleScriptLiteral.h"
 #include "system/workspace/ApplicationActionService.h"
+#include "system/workspace/AutomationPermission.h"
 #include "system/workspace/AutomationService.h"
 #include "platform/AutomationConsent.h"
 #include "platform/sim/SimAccessibilityWorld.h"
@@ -666,6 +667,25 @@ TEST_F(BrowsersOnDock, ABrowserWithoutScriptsOpensANewWindowThroughItsLauncher)
     // A browser that takes scripts is asked by script, never by its launcher.
     EXPECT_TRUE(act([&](auto done) { service.openNewTab(safari, done); }));
     EXPECT_EQ(opened.size(), 2);
+}
+
+TEST_F(BrowsersOnDock, NothingReadsABrowserWhileItsConsentIsStillAsked)
+{
+    ThreadedWorkers threaded;
+    // A service of its own, made after the workers were threaded: its consent
+    // check answers from another thread.
+    AutomationPermission permission(world.platform.automationConsent(), world.gate);
+    const Workspace& workspace = world.platform.workspace();
+    BrowserTabService service(BrowserTabService::Dependencies{
+        world.scheduler, world.gate,
+        [&workspace](const QString& id) { return !workspace.runningApplications(id).isEmpty(); },
+        std::make_unique<AutomationService>(world.platform.scriptHost(), world.platform.automationConsent(), world.gate),
+        nullptr, nullptr, {}, nullptr, {}, &permission});
+    service.setWantedBrowsers({chrome});
+    ASSERT_TRUE(service.connected().contains(chrome)) << "connecting";
+    service.refresh(chrome); // the card's Reload, say, before the answer
+    EXPECT_FALSE(service.loading().contains(chrome)) << "no read starts before the answer";
+    ASSERT_TRUE(waitUntil([&] { return service.tabs().value(chrome).size() == 3; }));
 }
 
 TEST_F(BrowsersOnDock, AClosedRowGoesAtOnceAndFollowUpReadsSeeWhatCameAfter)
