@@ -265,6 +265,16 @@ void BrowserFaviconService::fetch(const QUrl& url, Fetched done, int redirects)
     });
 }
 
+QByteArray BrowserFaviconService::hostHeader(const QUrl& url)
+{
+    QByteArray header = url.host(QUrl::FullyEncoded).toLatin1();
+    if (header.contains(':'))
+        header = '[' + header + ']'; // an IPv6 address, as written in an address
+    if (url.port() != -1)
+        header += ':' + QByteArray::number(url.port());
+    return header;
+}
+
 void BrowserFaviconService::start(const QUrl& url, const QHostAddress& address, const QString& turn, Fetched done,
                                   int redirects)
 {
@@ -275,10 +285,7 @@ void BrowserFaviconService::start(const QUrl& url, const QHostAddress& address, 
     QUrl pinned = url;
     pinned.setHost(address.toString());
     QNetworkRequest request(pinned);
-    QByteArray hostHeader = url.host(QUrl::FullyEncoded).toLatin1();
-    if (url.port() != -1)
-        hostHeader += ':' + QByteArray::number(url.port());
-    request.setRawHeader("Host", hostHeader);
+    request.setRawHeader("Host", hostHeader(url));
     request.setPeerVerifyName(url.host());
     // HTTP/2 names its host from the address asked, not from the header.
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);

@@ -77,6 +77,8 @@ public:
 
     // The page key: the address without its fragment.
     static QUrl pageURL(const QUrl& url);
+    // The Host header of a request for `url` sent to an address of its host.
+    static QByteArray hostHeader(const QUrl& url);
     // A picture of at most 1024 pixels a side, decoded; none otherwise. Any thread.
     static std::optional<QImage> decodeIcon(const QByteArray& data);
 

@@ -159,6 +159,15 @@ TEST_F(FaviconsOnLoopback, TheAddressCheckedIsTheAddressAskedAtEveryHop)
     }
     EXPECT_EQ(looked, (QStringList{"icons.invalid", "moved.invalid", "moved.invalid", "moved.invalid"}))
         << "every hop is looked up and checked by the service itself";
+    const struct {
+        const char* address;
+        QByteArray header;
+    } headers[] = {{"https://example.com/a", "example.com"},
+                   {"https://Example.COM:8443/a", "example.com:8443"},
+                   {"https://[2001:db8::1]:8443/a", "[2001:db8::1]:8443"},
+                   {"https://b\u00fccher.example/a", "xn--bcher-kva.example"}};
+    for (const auto& h : headers)
+        EXPECT_EQ(BrowserFaviconService::hostHeader(QUrl(QString::fromUtf8(h.address))), h.header) << h.address;
 
     // A hop to a name without an address ends the download there.
     server.redirect("/away", at("gone.example", "/real").toString());
