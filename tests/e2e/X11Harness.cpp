@@ -706,6 +706,29 @@ bool clickIntoField(X11Session& session, SessionProgram& dock, const QByteArray&
         timeoutMs);
 }
 
+QString writeDesktopEntry(SessionProgram& dock, const QString& id, const QByteArray& entry)
+{
+    const QString applications = dock.homeFolder() + QStringLiteral("/data/applications");
+    const QString path = applications + QLatin1Char('/') + id + QStringLiteral(".desktop");
+    QFile file(path);
+    if (!QDir().mkpath(applications) || !file.open(QIODevice::WriteOnly) || file.write(entry) != entry.size())
+        return {};
+    return path;
+}
+
+bool startPinnedWithWidget(SessionProgram& dock, const QString& entryPath, const QString& widget)
+{
+    const QString id = QFileInfo(entryPath).completeBaseName();
+    const QJsonObject configurations{{id, QJsonObject{{QStringLiteral("widget"), widget}}}};
+    const QVariantMap preferences{{"onboarding.automaticDockImportCompleted", true},
+                                  {"onboarding.folderImportCompleted", true},
+                                  {"dock.pinnedApps", QStringList{QUrl::fromLocalFile(entryPath).toString()}},
+                                  {"dock.itemConfigurations", QJsonDocument(configurations).toJson(QJsonDocument::Compact)}};
+    dock.useDesktopApplications();
+    return writeDockPreferences(dock.homeFolder(), R"({"magnification":false})", preferences)
+        && dock.start(QStringLiteral(MORVICK_BINARY));
+}
+
 QRect widgetControl(SessionProgram& dock, const QString& key, const QString& name)
 {
     return answerRects(dock.ask("widget-controls " + key.toUtf8(), "widget-controls")).value(name);

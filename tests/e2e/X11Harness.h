@@ -228,6 +228,14 @@ std::optional<ShownWidget> shownWidget(SessionProgram& dock, const QByteArray& n
 // clicks again when the first click came before the card was ready.
 bool clickIntoField(X11Session& session, SessionProgram& dock, const QByteArray& name, int timeoutMs = 30000);
 
+// Writes the desktop entry `id`.desktop (its whole text `entry`) where the
+// session's own desktop looks for applications under the dock's home; its
+// path, or an empty text when it could not be written.
+QString writeDesktopEntry(SessionProgram& dock, const QString& id, const QByteArray& entry);
+// Starts Morvick on the session's own desktop (its applications) with the
+// desktop entry at `entryPath` pinned and showing the widget `widget`,
+// without magnification and past the first run.
+bool startPinnedWithWidget(SessionProgram& dock, const QString& entryPath, const QString& widget);
 // Where the named control of the live widget tile `key` lies on the screen
 // ("widget-controls"), empty when it is not shown.
 QRect widgetControl(SessionProgram& dock, const QString& key, const QString& name);
