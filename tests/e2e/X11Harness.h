@@ -113,6 +113,9 @@ public:
     // Holds the keys down in order and lets them go in reverse: a chord such
     // as Control+Q, or one key such as Tab.
     void pressKeys(const QList<xcb_keysym_t>& keys);
+    // Holds the keys down in order (modifiers for a click) until released.
+    void holdKeys(const QList<xcb_keysym_t>& keys);
+    void releaseKeys(const QList<xcb_keysym_t>& keys);
     void activate(xcb_window_t window);
     // Asks the window manager to iconify a window, as its minimise button does.
     void iconify(xcb_window_t window);
@@ -141,6 +144,8 @@ public:
 
 private:
     X11Session() = default;
+    // The key codes that type `keys` (a key without one is left out).
+    QList<quint8> keycodes(const QList<xcb_keysym_t>& keys) const;
     void sendRootMessage(xcb_window_t window, const char* type, const std::array<quint32, 5>& data);
 
     QTemporaryDir m_home;

@@ -23,6 +23,7 @@
 #include "integrations/media/MediaPlayerNotifications.h"
 #include "integrations/mail/MailService.h"
 #include "integrations/media/MediaPlaybackService.h"
+#include "integrations/media/SpotifyLibraryService.h"
 #include "integrations/media/MediaPlayerNotifications.h"
 #include "integrations/meetings/MeetingService.h"
 #include "platform/AudioProcesses.h"
