@@ -7,8 +7,10 @@
 #include "integrations/meetings/MeetingService.h"
 #include "platform/sim/SimAudioProcesses.h"
 #include "platform/sim/apps/SimMeetingApps.h"
+#include "support/TestSupport.h"
 #include "widgets/framework/DockInteractionState.h"
 
+#include <QAccessible>
 #include <QLocale>
 #include <QPainter>
 #include <QTimeZone>
@@ -203,6 +205,39 @@ TEST_F(MeetingWidgets, TheCardTellsTheCallAndHowItsMicrophoneWorks)
     EXPECT_EQ(card.subtitleText(),
         QStringLiteral("Morvick sees when Teams opens or closes the microphone, as it does when muting."));
     EXPECT_EQ(card.detailText(), QStringLiteral("Just started · Muted"));
+
+    // Assistive tools read the microphone's known state and press it.
+    QAccessibleInterface* microphone = QAccessible::queryAccessibleInterface(card.microphoneButton());
+    ASSERT_TRUE(microphone && microphone->actionInterface());
+    EXPECT_EQ(microphone->text(QAccessible::Name), QStringLiteral("Microphone"));
+    EXPECT_EQ(microphone->text(QAccessible::Description), QStringLiteral("Mutes or unmutes the call"));
+    EXPECT_EQ(microphone->text(QAccessible::Value), QStringLiteral("Muted"));
+    EXPECT_EQ(microphone->text(QAccessible::Help), QStringLiteral("Unmute"));
+    microphone->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(microphone->text(QAccessible::Value), QStringLiteral("On")) << "the toggle's target";
+}
+
+TEST_F(MeetingWidgets, TheCardsPanelMovesOnCallChangesOnlyWithMotion)
+{
+    const int teams = world.desktop.launch(teamsBundle);
+    service().setMonitoredApplications({teamsBundle});
+    MeetingCard card(application(teamsBundle, QStringLiteral("Microsoft Teams")), *world.store);
+    card.resize(320, 240);
+    card.show();
+    EXPECT_FALSE(card.panelChanging());
+    apps.startTeamsCall(teams, world.platform.simKeyEvents());
+    EXPECT_TRUE(card.panelChanging()) << "a call begins";
+    ASSERT_TRUE(test::waitUntil([&] { return !card.panelChanging(); }, 30000));
+    // The minutes passing change its text, not its record.
+    world.scheduler.advance(61);
+    EXPECT_FALSE(card.panelChanging());
+
+    DockPreferences preferences = world.store->preferences();
+    preferences.animationsEnabled = false;
+    world.store->setPreferences(preferences);
+    apps.setMuted(teams, true);
+    EXPECT_TRUE(card.detailText().endsWith(QStringLiteral(" · Muted")));
+    EXPECT_FALSE(card.panelChanging()) << "animations off";
 }
 
 TEST_F(MeetingWidgets, TilesAndCardsCountAsShownWhileTheyShow)

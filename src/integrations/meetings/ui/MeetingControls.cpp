@@ -3,6 +3,8 @@
 #include "platform/DurationFormat.h"
 #include "widgets/framework/ui/DockCardControls.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QPainter>
@@ -144,6 +146,51 @@ std::optional<QString> meetingMessagesText(const std::optional<QString>& badge)
 
 // --- The card's button ---
 
+namespace {
+
+// What assistive tools read of the button: its label and hint, and the
+// microphone's known state as its value ("Muted", "On", or nothing).
+class MeetingMicrophoneAccessible final : public QAccessibleWidget {
+public:
+    explicit MeetingMicrophoneAccessible(MeetingMicrophoneButton* button)
+        : QAccessibleWidget(button, QAccessible::Button)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        const auto* button = static_cast<const MeetingMicrophoneButton*>(widget());
+        switch (t) {
+        case QAccessible::Name:
+            return MeetingMicrophoneLook::accessibilityLabel();
+        case QAccessible::Description:
+            return MeetingMicrophoneLook::accessibilityHint();
+        case QAccessible::Value:
+            return MeetingMicrophoneLook::of(button->call(), true).accessibilityValue;
+        case QAccessible::Help:
+            return button->toolTip();
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction())
+            static_cast<MeetingMicrophoneButton*>(widget())->click();
+    }
+};
+
+QAccessibleInterface* meetingMicrophoneAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("morvick::MeetingMicrophoneButton") && object && object->isWidgetType())
+        return new MeetingMicrophoneAccessible(static_cast<MeetingMicrophoneButton*>(object));
+    return nullptr;
+}
+
+} // namespace
+
 MeetingMicrophoneButton::MeetingMicrophoneButton(double size, double symbolSize, QWidget* parent)
     : QAbstractButton(parent)
     , m_size(size)
@@ -152,6 +199,11 @@ MeetingMicrophoneButton::MeetingMicrophoneButton(double size, double symbolSize,
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
+    static const bool accessible = [] {
+        QAccessible::installFactory(&meetingMicrophoneAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setAccessibleName(MeetingMicrophoneLook::accessibilityLabel());
     setAccessibleDescription(MeetingMicrophoneLook::accessibilityHint());
     // The ring turns once in 0.9 s; 30 frames a second are plenty for a thin arc.
@@ -181,12 +233,10 @@ QSize MeetingMicrophoneButton::sizeHint() const
 
 void MeetingMicrophoneButton::setCall(const MeetingService::Call& call, bool animates)
 {
-    m_call = call;
     m_animates = animates;
+    m_call = call;
     const MeetingMicrophoneLook look = MeetingMicrophoneLook::of(call, animates);
     setToolTip(look.help);
-    setAccessibleDescription(MeetingMicrophoneLook::accessibilityHint());
-    setProperty("accessibilityValue", look.accessibilityValue);
     if (look.ring && m_ring->state() != QAbstractAnimation::Running)
         m_ring->start();
     else if (!look.ring)
