@@ -103,6 +103,26 @@ TEST(MeetingMicrophoneButtonLook, ShowsKnownPendingAndEstimatedStates)
     }
 }
 
+TEST(MeetingMicrophoneButtonMotion, ANewLookFadesInOnlyWithMotion)
+{
+    MeetingService::Call live;
+    live.muted = false;
+    MeetingService::Call muting = live;
+    muting.pending = true;
+    MeetingMicrophoneButton button(44, 16);
+    button.show();
+    button.setCall(live, true);
+    ASSERT_TRUE(test::waitUntil([&] { return !button.lookChanging(); }, 30000));
+    button.setCall(live, true);
+    EXPECT_FALSE(button.lookChanging()) << "the same look";
+    button.setCall(muting, true);
+    EXPECT_TRUE(button.lookChanging()) << "red, slashed and ringed";
+    EXPECT_TRUE(button.ringTurning());
+    button.setCall(live, false);
+    EXPECT_FALSE(button.lookChanging()) << "without motion it changes at once";
+    EXPECT_FALSE(button.ringTurning());
+}
+
 CalendarEventSummary meetingEvent(const QString& title, const QDateTime& start, int minutes, MeetingLink::Service service)
 {
     CalendarEventSummary event;

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
+#include <QEasingCurve>
 #include <QEnterEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -220,6 +221,20 @@ MeetingMicrophoneButton::MeetingMicrophoneButton(double size, double symbolSize,
             update();
         }
     });
+    // A new look replaces the old one with a short cross-fade.
+    m_change = new QVariantAnimation(this);
+    m_change->setStartValue(0.0);
+    m_change->setEndValue(1.0);
+    m_change->setDuration(lookChangeMilliseconds);
+    m_change->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(m_change, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_changeProgress = value.toDouble();
+        update();
+    });
+    connect(m_change, &QVariantAnimation::finished, this, [this] {
+        m_changeProgress = 1;
+        update();
+    });
     setFixedSize(sizeHint());
     setCall({}, true);
 }
@@ -233,9 +248,22 @@ QSize MeetingMicrophoneButton::sizeHint() const
 
 void MeetingMicrophoneButton::setCall(const MeetingService::Call& call, bool animates)
 {
+    const MeetingMicrophoneLook before = MeetingMicrophoneLook::of(m_call, m_animates);
+    const MeetingMicrophoneLook look = MeetingMicrophoneLook::of(call, animates);
+    const bool looksNew = before.symbol != look.symbol || before.red != look.red || before.ring != look.ring
+        || before.dimmed != look.dimmed || before.badge != look.badge;
+    if (looksNew && animates && isVisible()) {
+        m_previousCall = m_call;
+        m_previousAnimates = m_animates;
+        m_changeProgress = 0;
+        m_change->stop();
+        m_change->start();
+    } else if (looksNew) {
+        m_change->stop();
+        m_changeProgress = 1;
+    }
     m_animates = animates;
     m_call = call;
-    const MeetingMicrophoneLook look = MeetingMicrophoneLook::of(call, animates);
     setToolTip(look.help);
     if (look.ring && m_ring->state() != QAbstractAnimation::Running)
         m_ring->start();
@@ -245,6 +273,8 @@ void MeetingMicrophoneButton::setCall(const MeetingService::Call& call, bool ani
 }
 
 bool MeetingMicrophoneButton::ringTurning() const { return m_ring->state() == QAbstractAnimation::Running; }
+
+bool MeetingMicrophoneButton::lookChanging() const { return m_change->state() == QAbstractAnimation::Running; }
 
 bool MeetingMicrophoneButton::hitButton(const QPoint& pos) const
 {
@@ -277,8 +307,14 @@ void MeetingMicrophoneButton::paintEvent(QPaintEvent*)
     QRectF circle(0, 0, m_size, m_size);
     circle.moveCenter(QRectF(rect()).center());
     const bool dark = palette().color(QPalette::Window).lightnessF() < 0.5;
-    paintMeetingMicrophone(painter, circle, m_call, m_symbolSize, m_animates, m_hovering, dark, devicePixelRatioF(),
-        -double(m_ringFrame) / ringFramesPerTurn);
+    const double turn = -double(m_ringFrame) / ringFramesPerTurn;
+    if (m_changeProgress < 1) {
+        painter.setOpacity(1 - m_changeProgress);
+        paintMeetingMicrophone(painter, circle, m_previousCall, m_symbolSize, m_previousAnimates, m_hovering, dark,
+            devicePixelRatioF(), turn);
+        painter.setOpacity(m_changeProgress);
+    }
+    paintMeetingMicrophone(painter, circle, m_call, m_symbolSize, m_animates, m_hovering, dark, devicePixelRatioF(), turn);
 }
 
 } // namespace morvick

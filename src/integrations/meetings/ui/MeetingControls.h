@@ -57,6 +57,8 @@ public:
     void setCall(const MeetingService::Call& call, bool animates);
     const MeetingService::Call& call() const { return m_call; }
     bool ringTurning() const;
+    // Whether a new look (symbol, fill, ring or badge) is still fading in.
+    bool lookChanging() const;
     QSize sizeHint() const override;
 
 protected:
@@ -72,8 +74,14 @@ private:
     bool m_animates = true;
     bool m_hovering = false;
     QVariantAnimation* m_ring = nullptr;
+    // The look being replaced, fading out under the new one.
+    MeetingService::Call m_previousCall;
+    bool m_previousAnimates = true;
+    QVariantAnimation* m_change = nullptr;
+    double m_changeProgress = 1;
     // A turn of 0.9 s at 30 frames a second.
     static constexpr int ringFramesPerTurn = 27;
+    static constexpr int lookChangeMilliseconds = 200;
     int m_ringFrame = 0;
 };
 
