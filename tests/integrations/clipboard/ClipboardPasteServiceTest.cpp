@@ -11,6 +11,7 @@
 #include "platform/SimPlatform.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
+#include "platform/sim/SimAccessibilityWorld.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimKeyEvents.h"
 #include "platform/sim/SimPasteboard.h"
@@ -170,6 +171,48 @@ TEST_F(PasteBack, APasteThatCannotHappenSaysWhyAndKeepsTheCardOpen)
     EXPECT_TRUE(paste.pasteIntoDestination());
     paste.stop();
     platform.manualScheduler().advance(1);
+    EXPECT_EQ(posted().size(), 2);
+}
+
+TEST_F(PasteBack, APasteRestoresTheFocusTheDestinationHadWhenItWasAskedFor)
+{
+    SimAccessibilityWorld& ax = desktop().accessibility();
+    if (!ax.hasApplication(editor))
+        ax.addApplication(editor, QStringLiteral("TextEdit"));
+    const AXElement application = AXElement::application(editor);
+    QStringList raised;
+    QStringList focused;
+    struct Place {
+        AXElement window;
+        AXElement field;
+    };
+    const auto place = [&](const QString& name) {
+        const AXElement window = ax.add(application, QStringLiteral("AXWindow"), name);
+        const AXElement field = ax.add(window, QStringLiteral("AXTextArea"));
+        ax.setAction(window, QStringLiteral("AXRaise"), [&raised, name] { raised << name; });
+        ax.setSettable(field, QStringLiteral("AXFocused"));
+        ax.setWriteEffect(field, QStringLiteral("AXFocused"), [&focused, name](const AXValue&) -> AXStatus {
+            focused << name;
+            return {};
+        });
+        return Place{window, field};
+    };
+    const auto focus = [&](const Place& where) {
+        ax.set(application, QStringLiteral("AXFocusedWindow"), where.window);
+        ax.set(application, QStringLiteral("AXFocusedUIElement"), where.field);
+    };
+    const Place letter = place(QStringLiteral("Letter"));
+    const Place notes = place(QStringLiteral("Notes"));
+
+    focus(letter);
+    paste.captureDestination();
+    ASSERT_TRUE(paste.pasteIntoDestination());
+    // The card opens again before the paste acts, the editor on its other window.
+    focus(notes);
+    paste.captureDestination();
+    platform.manualScheduler().advance(1);
+    EXPECT_EQ(raised, QStringList{QStringLiteral("Letter")});
+    EXPECT_EQ(focused, QStringList{QStringLiteral("Letter")});
     EXPECT_EQ(posted().size(), 2);
 }
 
