@@ -298,6 +298,23 @@ TEST_F(MeetingWidgets, TheTilesMicrophoneTogglesALiveSimulatedCall)
     const std::function<void()> press = body->controlAt(bodyRect, face, body->microphoneRect(bodyRect, face).center());
     ASSERT_TRUE(press);
     EXPECT_FALSE(body->controlAt(bodyRect, face, QPointF(10, 30))); // the rest opens the card
+
+    // The pointer resting on the microphone brightens its fill.
+    EXPECT_TRUE(body->hoversAt(bodyRect, face, body->microphoneRect(bodyRect, face).center()));
+    EXPECT_FALSE(body->hoversAt(bodyRect, face, QPointF(10, 30)));
+    const auto fillAt = [&](double hover) {
+        DockWidgetView::Face resting = face;
+        resting.hoveredControl = QStringLiteral("microphone");
+        resting.controlHover = hover;
+        QImage image(220, 60, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        body->paintBody(painter, bodyRect, resting);
+        painter.end();
+        const QRectF mic = body->microphoneRect(bodyRect, face);
+        return image.pixelColor((mic.center() + QPointF(0, mic.height() / 2 - 3)).toPoint());
+    };
+    EXPECT_LT(fillAt(1).lightness(), fillAt(0).lightness());
     press();
     EXPECT_TRUE(apps.isMuted(zoom));
     world.scheduler.advance(MeetingService::firstConfirmation);

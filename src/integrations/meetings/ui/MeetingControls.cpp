@@ -12,6 +12,7 @@
 #include <QPainterPath>
 #include <QRegularExpression>
 #include <QVariantAnimation>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -56,7 +57,7 @@ QString MeetingMicrophoneLook::accessibilityLabel() { return controlsText("Micro
 QString MeetingMicrophoneLook::accessibilityHint() { return controlsText("Mutes or unmutes the call"); }
 
 void paintMeetingMicrophone(QPainter& painter, const QRectF& circle, const MeetingService::Call& call,
-    double symbolSize, bool animates, bool hovering, bool dark, double displayScale, double ringTurn)
+    double symbolSize, bool animates, double hover, bool dark, double displayScale, double ringTurn)
 {
     const MeetingMicrophoneLook look = MeetingMicrophoneLook::of(call, animates);
     const QColor primary = dark ? QColor(255, 255, 255) : QColor(0x1d, 0x1d, 0x1f);
@@ -66,7 +67,7 @@ void paintMeetingMicrophone(QPainter& painter, const QRectF& circle, const Meeti
     if (look.dimmed)
         painter.setOpacity(painter.opacity() * 0.6);
     QColor fill = primary;
-    fill.setAlphaF(hovering ? 0.16 : 0.1);
+    fill.setAlphaF(float(0.1 + 0.06 * std::clamp(hover, 0.0, 1.0)));
     painter.setPen(Qt::NoPen);
     painter.setBrush(look.red ? systemRed : fill);
     painter.drawEllipse(circle);

@@ -32,10 +32,11 @@ struct MeetingMicrophoneLook {
     static QString accessibilityHint();
 };
 
-// Draws the circular button in `circle`. `ringTurn` (0…1) is how far the
-// pending ring has turned.
+// Draws the circular button in `circle`. `hover` (0…1) is how far the
+// pointer's brighter fill has come in; `ringTurn` (0…1) how far the pending
+// ring has turned.
 void paintMeetingMicrophone(QPainter& painter, const QRectF& circle, const MeetingService::Call& call,
-    double symbolSize, bool animates, bool hovering, bool dark, double displayScale, double ringTurn = 0);
+    double symbolSize, bool animates, double hover, bool dark, double displayScale, double ringTurn = 0);
 
 // "Just started", else the elapsed whole minutes in the locale's short form,
 // with " · " and the detail after it when there is one.

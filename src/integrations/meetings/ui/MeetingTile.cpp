@@ -388,8 +388,10 @@ void MeetingTile::paintBody(QPainter& painter, const QRectF& body, const DockWid
     }
     if (m_content.call) {
         const double symbol = m.textSize(15);
+        // The fill brightens as the pointer comes to rest on the button.
+        const double hover = face.hoveredControl == QLatin1String("microphone") ? face.controlHover : 0.0;
         paintMeetingMicrophone(painter, layout.microphone, *m_content.call, symbol, m_content.motion && !face.reduceMotion,
-            false, face.dark, face.displayScale, -m_content.ringTurn);
+            hover, face.dark, face.displayScale, -m_content.ringTurn);
     }
     painter.restore();
 }
@@ -460,6 +462,15 @@ std::function<void()> MeetingTile::controlAt(const QRectF& body, const DockWidge
         };
     }
     return {};
+}
+
+bool MeetingTile::hoversAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const
+{
+    if (!m_content.call)
+        return false;
+    const QRectF circle = microphoneRect(body, face);
+    const QPointF offset = point - circle.center();
+    return std::hypot(offset.x(), offset.y()) <= circle.width() / 2;
 }
 
 QList<std::pair<QString, QRectF>> MeetingTile::controlRects(const QRectF& body, const DockWidgetView::Face& face) const
