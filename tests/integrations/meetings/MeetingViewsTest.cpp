@@ -202,6 +202,44 @@ protected:
     SimMeetingApps apps{world.platform.desktop().accessibility(), world.platform.simAudioProcesses()};
 };
 
+TEST(MeetingTileFace, ACallComingFadesTheFaceOverAndGrowsItsMicrophoneFromFourFifths)
+{
+    MeetingTile::Content idle;
+    MeetingTile::Content calling;
+    calling.call = MeetingService::Call{};
+    calling.call->muted = true; // a red button, easy to find
+    calling.duration = QStringLiteral("Just started · Muted");
+    const auto before = std::make_shared<const MeetingTile>(idle, nullptr, nullptr);
+    const MeetingTile after(calling, {}, {});
+    const QRectF bodyRect(0, 0, 220, 60);
+    const auto picture = [&](const MeetingTile& tile, std::optional<double> progress) {
+        DockWidgetView::Face face;
+        face.kind = DockWidgetKind::meeting;
+        if (progress) {
+            DockWidgetView::FaceTransition transition;
+            transition.liveFrom = before;
+            transition.progress = *progress;
+            face.transition = transition;
+        }
+        QImage image(220, 60, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        tile.paintBody(painter, bodyRect, face);
+        return image;
+    };
+    const QImage settled = picture(after, std::nullopt);
+    EXPECT_EQ(picture(after, 0.0), picture(*before, std::nullopt)) << "it starts from the face before";
+    const QImage halfway = picture(after, 0.5);
+    EXPECT_NE(halfway, settled);
+
+    // Halfway the button is 0.9 of its size: the edge of its circle is not reached yet.
+    const QRectF circle = after.microphoneRect(bodyRect, DockWidgetView::Face{});
+    const QPoint rim = (circle.center() + QPointF(0.95 * circle.width() / 2, 0)).toPoint();
+    const auto redness = [&](const QImage& image) { return image.pixelColor(rim).red() - image.pixelColor(rim).green(); };
+    EXPECT_GT(redness(settled), 100);
+    EXPECT_LT(redness(halfway), 20);
+}
+
 TEST_F(MeetingWidgets, TheCardTellsTheCallAndHowItsMicrophoneWorks)
 {
     MeetingCard nameless(application(std::nullopt, QStringLiteral("Meet Anywhere")), *world.store);

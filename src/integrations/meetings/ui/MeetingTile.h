@@ -114,6 +114,9 @@ public:
     QRectF joinRect(const QRectF& body, const DockWidgetView::Face& face) const;
 
 private:
+    // The face as it stands, its microphone button drawn at `microphoneScale`.
+    void paintFace(QPainter& painter, const QRectF& body, const DockWidgetView::Face& face, double microphoneScale) const;
+
     Content m_content;
     std::function<void()> m_toggle;
     std::function<bool(const MeetingLink&)> m_join;
