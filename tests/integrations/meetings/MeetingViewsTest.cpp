@@ -202,6 +202,16 @@ protected:
     SimMeetingApps apps{world.platform.desktop().accessibility(), world.platform.simAudioProcesses()};
 };
 
+// A meeting tile's body as drawn on white in 220 by 60 points.
+QImage meetingTilePicture(const MeetingTile& tile, const DockWidgetView::Face& face)
+{
+    QImage image(220, 60, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    tile.paintBody(painter, QRectF(0, 0, 220, 60), face);
+    return image;
+}
+
 TEST(MeetingTileFace, ACallComingFadesTheFaceOverAndGrowsItsMicrophoneFromFourFifths)
 {
     MeetingTile::Content idle;
@@ -221,11 +231,7 @@ TEST(MeetingTileFace, ACallComingFadesTheFaceOverAndGrowsItsMicrophoneFromFourFi
             transition.progress = *progress;
             face.transition = transition;
         }
-        QImage image(220, 60, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        tile.paintBody(painter, bodyRect, face);
-        return image;
+        return meetingTilePicture(tile, face);
     };
     const QImage settled = picture(after, std::nullopt);
     EXPECT_EQ(picture(after, 0.0), picture(*before, std::nullopt)) << "it starts from the face before";
@@ -344,11 +350,7 @@ TEST_F(MeetingWidgets, TheTilesMicrophoneTogglesALiveSimulatedCall)
         DockWidgetView::Face resting = face;
         resting.hoveredControl = QStringLiteral("microphone");
         resting.controlHover = hover;
-        QImage image(220, 60, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        body->paintBody(painter, bodyRect, resting);
-        painter.end();
+        const QImage image = meetingTilePicture(*body, resting);
         const QRectF mic = body->microphoneRect(bodyRect, face);
         return image.pixelColor((mic.center() + QPointF(0, mic.height() / 2 - 3)).toPoint());
     };
@@ -363,12 +365,7 @@ TEST_F(MeetingWidgets, TheTilesMicrophoneTogglesALiveSimulatedCall)
     EXPECT_EQ(body->actions().value(0).name, QStringLiteral("toggleMicrophone"));
 
     // The face draws the call beside a red microphone.
-    QImage image(220, 60, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        body->paintBody(painter, bodyRect, face);
-    }
+    const QImage image = meetingTilePicture(*body, face);
     const QPointF mic = body->microphoneRect(bodyRect, face).center();
     const QColor centre = image.pixelColor(mic.toPoint() + QPoint(0, int(body->microphoneRect(bodyRect, face).height() / 2) - 3));
     EXPECT_GT(centre.red(), 200);
@@ -385,11 +382,7 @@ TEST_F(MeetingWidgets, ThePendingRingTurnsOnTheTileUnlessMotionIsReduced)
         DockWidgetView::Face face;
         face.kind = DockWidgetKind::meeting;
         face.reduceMotion = reduceMotion;
-        QImage image(220, 60, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        body.paintBody(painter, bodyRect, face);
-        return image;
+        return meetingTilePicture(body, face);
     };
     EXPECT_EQ(tile()->timelineInterval(), 1.0); // a settled call: its duration alone
 
