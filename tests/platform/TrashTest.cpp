@@ -203,6 +203,27 @@ TEST_F(TrashTest, CountedFoldersAreTheHomeTrashAndThoseOfLocalVolumes)
     EXPECT_FALSE(LinuxTrash::isLocalVolumeType(QStringLiteral("nfs4")));
 }
 
+// Where a volume's Trash would be made is watched only while it has none.
+TEST_F(TrashTest, VolumesWithoutATrashTellWhereOneWouldBeMade)
+{
+    const QByteArray uid = QByteArray::number(qulonglong(::getuid()));
+    const NativePath bare = root().child("bare"), shared = root().child("shared"), done = root().child("done"),
+                     network = root().child("network");
+    for (const NativePath& top : { bare, shared, done, network })
+        ASSERT_TRUE(QDir().mkpath(top.toString()));
+    ASSERT_TRUE(QDir().mkpath(shared.child(".Trash").toString()));
+    ASSERT_EQ(::chmod(shared.child(".Trash").data(), 01777), 0);
+    ASSERT_TRUE(QDir().mkpath(done.child(".Trash-" + uid).toString()));
+    ASSERT_EQ(::chmod(done.child(".Trash-" + uid).data(), 0700), 0);
+    LinuxTrash trash(folder.file("data/Trash"), ::getuid(), [=] {
+        return QList<LinuxTrash::Mount> { { bare, "ext4" }, { bare, "ext4" }, { shared, "vfat" }, { done, "xfs" },
+            { network, "nfs4" } };
+    });
+    EXPECT_EQ(trash.birthplaces(),
+        (QList<Trash::Birthplace> { { bare, { ".Trash", ".Trash-" + uid } }, { shared.child(".Trash"), { uid } },
+            { shared, { ".Trash-" + uid } } }));
+}
+
 TEST_F(TrashTest, EmptyingNeverReachesOutsideTheTrash)
 {
     const QByteArray uid = QByteArray::number(qulonglong(::getuid()));

@@ -18,7 +18,23 @@ namespace morvick {
 
 namespace {
 
-QByteArray fileURI(const QString& path) { return QUrl::fromLocalFile(path).toEncoded(); }
+// A file's URI as the shared cache names it: the path's bytes escaped as RFC
+// 2396 asks, ";", "[" and "]" included (GLib's form, which GNOME's programs
+// and the thumbnailing service write). Qt's own form leaves those three as they
+// are; entries some other programs made under it are read too.
+QByteArrayList fileURIs(const QString& path)
+{
+    QByteArrayList uris = {"file://" + QFile::encodeName(path).toPercentEncoding("!$&'()*+,:=@/")};
+    const QByteArray qtForm = QUrl::fromLocalFile(path).toEncoded();
+    if (qtForm != uris.first())
+        uris.append(qtForm);
+    return uris;
+}
+
+QString cacheNameOf(const QByteArray& uri)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()) + QStringLiteral(".png");
+}
 
 std::optional<qint64> modificationSeconds(const QString& path)
 {
@@ -72,11 +88,7 @@ QString FileThumbnailService::defaultCacheFolder()
     return cache + QStringLiteral("/thumbnails");
 }
 
-QString FileThumbnailService::cacheName(const QString& path)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(fileURI(path), QCryptographicHash::Md5).toHex())
-        + QStringLiteral(".png");
-}
+QString FileThumbnailService::cacheName(const QString& path) { return cacheNameOf(fileURIs(path).first()); }
 
 QString FileThumbnailService::fileKey(const QString& path)
 {
@@ -107,20 +119,23 @@ std::optional<QImage> FileThumbnailService::sharedThumbnail(const QString& path,
     const std::optional<qint64> mtime = modificationSeconds(path);
     if (!mtime)
         return std::nullopt;
-    const QByteArray uri = fileURI(path);
-    const QString name = cacheName(path);
+    const QByteArrayList uris = fileURIs(path);
+    const QByteArray& uri = uris.first();
     // The large size first, then the normal one; fresh only while the file
     // is as it was when the thumbnail was made.
     for (const char* kind : {"large", "normal"}) {
-        const QString cached = QDir(cacheFolder).filePath(QString::fromLatin1(kind) + QLatin1Char('/') + name);
-        QImageReader reader(cached, "png");
-        if (!reader.canRead())
-            continue;
-        // The text may follow the pixels: it is read with them.
-        const std::optional<QImage> image = scaledPicture(reader, QFileInfo(cached).size(), largestSide);
-        if (image && image->text(QStringLiteral("Thumb::URI")).toUtf8() == uri
-            && image->text(QStringLiteral("Thumb::MTime")) == QString::number(*mtime))
-            return image;
+        for (const QByteArray& named : uris) {
+            const QString cached
+                = QDir(cacheFolder).filePath(QString::fromLatin1(kind) + QLatin1Char('/') + cacheNameOf(named));
+            QImageReader reader(cached, "png");
+            if (!reader.canRead())
+                continue;
+            // The text may follow the pixels: it is read with them.
+            const std::optional<QImage> image = scaledPicture(reader, QFileInfo(cached).size(), largestSide);
+            if (image && image->text(QStringLiteral("Thumb::URI")).toUtf8() == named
+                && image->text(QStringLiteral("Thumb::MTime")) == QString::number(*mtime))
+                return image;
+        }
     }
     // None: made from the file itself when it is a picture.
     QImageReader source(path);
@@ -134,6 +149,7 @@ std::optional<QImage> FileThumbnailService::sharedThumbnail(const QString& path,
     image->setText(QStringLiteral("Thumb::Size"), QString::number(QFileInfo(path).size()));
     image->setText(QStringLiteral("Software"), QStringLiteral("Morvick"));
     const QString folder = QDir(cacheFolder).filePath(QStringLiteral("large"));
+    const QString name = cacheNameOf(uri);
     const QByteArray png = encodedPNG(*image);
     if (!png.isEmpty() && ensureFolder(cacheFolder) && ensureFolder(folder)) {
         AtomicWriteOptions options;

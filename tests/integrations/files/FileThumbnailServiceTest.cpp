@@ -3,8 +3,10 @@
 #include "support/TestSupport.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QtEndian>
@@ -77,6 +79,38 @@ TEST(FileThumbnailsTest, TheSharedCacheIsNamedByTheURIsMD5AndKeptFreshByTheFiles
     EXPECT_FALSE(FileThumbnailService::sharedThumbnail(huge.fileName(), cache));
     EXPECT_FALSE(FileThumbnailService::makeImageThumbnailPNG(claimedPNG(20000, 20000)));
     EXPECT_FALSE(FileThumbnailService::makeImageThumbnailPNG("not a picture"));
+}
+
+// Names with ";", "[" or "]" share the entries the desktop's file managers
+// make (their URIs escape those), and still find one stored under Qt's form.
+TEST(FileThumbnailsTest, ReservedCharactersAreEscapedAsTheDesktopNamesItsEntries)
+{
+    const struct {
+        const char* path;
+        const char* name;
+    } cases[] = {
+        {"/home/jens/[2024] a;b.png", "a37f3ad5341b6d279ddbbede75cdd843.png"}, // file:///home/jens/%5B2024%5D%20a%3Bb.png
+        {"/home/jens/Tom & Jerry (1940)!.png", "a2149c4249af104887d2b0736eae8495.png"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileThumbnailService::cacheName(QString::fromUtf8(c.path)), QLatin1String(c.name)) << c.path;
+
+    test::TempFolder temp;
+    const QString cache = temp.file(QStringLiteral("thumbnails"));
+    const QString photo = temp.file(QStringLiteral("[old] photo.png"));
+    savePicture(photo, QSize(40, 40), Qt::red);
+    const QByteArray qtForm = QUrl::fromLocalFile(photo).toEncoded();
+    QImage theirs(QSize(8, 8), QImage::Format_RGB32);
+    theirs.fill(Qt::blue);
+    theirs.setText(QStringLiteral("Thumb::URI"), QString::fromLatin1(qtForm));
+    theirs.setText(QStringLiteral("Thumb::MTime"), QString::number(QFileInfo(photo).lastModified().toSecsSinceEpoch()));
+    ASSERT_TRUE(QDir().mkpath(cache + QStringLiteral("/normal")));
+    const QString theirName = QString::fromLatin1(QCryptographicHash::hash(qtForm, QCryptographicHash::Md5).toHex());
+    ASSERT_NE(theirName + QStringLiteral(".png"), FileThumbnailService::cacheName(photo));
+    ASSERT_TRUE(theirs.save(cache + QStringLiteral("/normal/") + theirName + QStringLiteral(".png"), "PNG"));
+    const auto found = FileThumbnailService::sharedThumbnail(photo, cache);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->pixelColor(0, 0), QColor(Qt::blue));
 }
 
 TEST(FileThumbnailsTest, RequestsAreAnsweredOnTheMainThreadAndCached)

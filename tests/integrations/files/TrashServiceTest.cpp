@@ -135,6 +135,47 @@ TEST_F(TrashServiceTest, EmptyingATrashWhoseFilesIsALinkErasesNothingAndSaysSo)
     EXPECT_TRUE(QFile::exists(folder.file("Documents/report.txt")));
     ASSERT_TRUE(service.errorMessage());
     EXPECT_TRUE(service.errorMessage()->contains(home + "/files")) << service.errorMessage()->toStdString();
+    EXPECT_TRUE(service.errorMessage()->startsWith("Some items could not be deleted (1). "))
+        << "one refusal is told as such too";
+}
+
+// Another program's first move to the Trash on a volume makes the volume's
+// Trash: it is counted then, not at the poll's next recount.
+TEST_F(TrashServiceTest, AVolumesTrashMadeAfterStartIsCountedAtOnce)
+{
+    const QByteArray uid = QByteArray::number(qulonglong(::getuid()));
+    const NativePath volume = NativePath::fromString(folder.file("volume"));
+    ASSERT_TRUE(QDir().mkpath(volume.toString()));
+    LinuxTrash trash(folder.file("data/Trash"), ::getuid(), [=] { return QList<LinuxTrash::Mount> { { volume, "ext4" } }; });
+    TrashService service(trash, scheduler);
+    service.start();
+    EXPECT_EQ(service.itemCount(), 0);
+    // Far less time than the poll waits before it counts again goes by.
+    const auto settles = [&](qint64 count) {
+        for (int i = 0; i < 100 && service.itemCount() != count; ++i) {
+            test::waitUntil([] { return false; }, 50);
+            scheduler.advance(TrashService::watchDelay);
+        }
+        return service.itemCount() == count;
+    };
+    const QString volumeTrash = volume.child(".Trash-" + uid).toString();
+    const auto throwAway = [&](const QString& name) {
+        ASSERT_TRUE(QDir().mkpath(volumeTrash + "/info"));
+        ASSERT_EQ(::chmod(QFile::encodeName(volumeTrash).constData(), 0700), 0);
+        put(volumeTrash + "/files/" + name);
+    };
+
+    throwAway("photo.jpg");
+    EXPECT_TRUE(settles(1));
+    EXPECT_TRUE(service.isFull());
+    // Removed as a whole, and made again: both seen.
+    ASSERT_TRUE(QDir(volumeTrash).removeRecursively());
+    EXPECT_TRUE(settles(0));
+    EXPECT_FALSE(service.isFull());
+    throwAway("a.txt");
+    put(volumeTrash + "/files/b.txt");
+    EXPECT_TRUE(settles(2));
+    service.stop();
 }
 
 // A Trash whose calls wait until the test lets them go, on the worker's thread.
