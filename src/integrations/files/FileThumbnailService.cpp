@@ -2,6 +2,7 @@
 
 #include "foundation/AtomicFile.h"
 #include "foundation/SerialWorker.h"
+#include "platform/Thumbnailer.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -89,6 +90,10 @@ QString FileThumbnailService::defaultCacheFolder()
 }
 
 QString FileThumbnailService::cacheName(const QString& path) { return cacheNameOf(fileURIs(path).first()); }
+
+QByteArray FileThumbnailService::cacheURI(const QString& path) { return fileURIs(path).first(); }
+
+void FileThumbnailService::setThumbnailer(Thumbnailer* thumbnailer) { m_thumbnailer = thumbnailer; }
 
 QString FileThumbnailService::fileKey(const QString& path)
 {
@@ -204,11 +209,83 @@ void FileThumbnailService::thumbnail(const QUrl& file, QObject* context, std::fu
     QPointer<QObject> guard(context);
     m_worker->run<std::optional<QImage>>(
         context, [path, folder] { return sharedThumbnail(path, folder); },
-        [this, key, guard, done = std::move(done)](std::optional<QImage> image) {
+        [this, file, key, guard, done = std::move(done)](std::optional<QImage> image) mutable {
             if (image)
                 m_cache.insert(key, new QImage(*image), entryCost);
-            if (guard)
-                done(std::move(image));
+            if (!guard)
+                return;
+            if (!image && m_thumbnailer) {
+                madeThumbnail(file, guard, std::move(done));
+                return;
+            }
+            done(std::move(image));
+        });
+}
+
+void FileThumbnailService::rememberMadeInVain(const QString& key)
+{
+    // A folder of thousands of files the service cannot draw costs no more.
+    if (m_madeInVain.size() >= madeInVainLimit)
+        m_madeInVain.clear();
+    m_madeInVain.insert(key);
+}
+
+void FileThumbnailService::madeThumbnail(const QUrl& file, QObject* context,
+                                         std::function<void(std::optional<QImage>)> done)
+{
+    const QString path = file.toLocalFile();
+    const QString key = fileKey(path);
+    if (!m_thumbnailer || path.isEmpty() || m_madeInVain.contains(key)) {
+        done(std::nullopt);
+        return;
+    }
+    // The type from the contents, off the main thread: the service draws by it.
+    struct Kind {
+        bool regular = false;
+        bool picture = false;
+        QString type;
+    };
+    QPointer<QObject> guard(context);
+    m_worker->run<Kind>(
+        context,
+        [path] {
+            Kind kind;
+            kind.regular = modificationSeconds(path).has_value();
+            if (kind.regular) {
+                kind.type = QMimeDatabase().mimeTypeForFile(path).name();
+                kind.picture = !QImageReader::imageFormat(path).isEmpty();
+            }
+            return kind;
+        },
+        [this, path, key, guard, done = std::move(done)](Kind kind) mutable {
+            if (!guard)
+                return;
+            // Pictures are drawn here already; what failed for them fails there too.
+            if (!kind.regular || kind.picture || !m_thumbnailer) {
+                done(std::nullopt);
+                return;
+            }
+            m_thumbnailer->make(cacheURI(path), kind.type,
+                                [this, path, key, guard, done = std::move(done)](bool made) mutable {
+                                    if (!made)
+                                        rememberMadeInVain(key);
+                                    if (!guard)
+                                        return;
+                                    if (!made) {
+                                        done(std::nullopt);
+                                        return;
+                                    }
+                                    const QString folder = m_cacheFolder;
+                                    m_worker->run<std::optional<QImage>>(
+                                        guard, [path, folder] { return sharedThumbnail(path, folder); },
+                                        [this, key, done = std::move(done)](std::optional<QImage> image) {
+                                            if (image)
+                                                m_cache.insert(key, new QImage(*image), entryCost);
+                                            else
+                                                rememberMadeInVain(key);
+                                            done(std::move(image));
+                                        });
+                                });
         });
 }
 
