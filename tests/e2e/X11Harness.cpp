@@ -423,13 +423,23 @@ void X11Session::pressKeys(const QList<xcb_keysym_t>& keys)
     if (!mapping)
         return;
     const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping.get());
+    const auto codeOf = [&](xcb_keysym_t keysym, int level) -> std::optional<quint8> {
+        if (level >= mapping->keysyms_per_keycode)
+            return std::nullopt;
+        for (int key = 0; key < count; ++key)
+            if (symbols[key * mapping->keysyms_per_keycode + level] == keysym)
+                return quint8(setup->min_keycode + key);
+        return std::nullopt;
+    };
     QList<quint8> codes;
     for (const xcb_keysym_t keysym : keys) {
-        for (int key = 0; key < count; ++key) {
-            if (symbols[key * mapping->keysyms_per_keycode] == keysym) {
-                codes << quint8(setup->min_keycode + key);
-                break;
-            }
+        if (const std::optional<quint8> code = codeOf(keysym, 0)) {
+            codes << *code;
+        } else if (const std::optional<quint8> shifted = codeOf(keysym, 1)) {
+            // A capital or another shifted symbol: Shift is held with it.
+            if (const std::optional<quint8> shift = codeOf(0xffe1, 0); shift && !codes.contains(*shift))
+                codes << *shift;
+            codes << *shifted;
         }
     }
     for (const quint8 code : std::as_const(codes))

@@ -57,7 +57,6 @@ bool clickIntoField(X11Session& session, SessionProgram& dock, const QByteArray&
         mailStartTimeoutMs);
 }
 
-constexpr xcb_keysym_t shiftKey = 0xffe1;
 
 } // namespace
 
@@ -109,11 +108,9 @@ TEST(X11MailHandOff, TheComposeFormHandsItsDraftToItsMailApplication)
 
     // The user clicks into each field of the open card and types.
     ASSERT_TRUE(clickIntoField(*session, dock, "recipient")) << dock.output().toStdString();
-    session->typeText(QStringLiteral("ana"));
-    session->pressKeys({shiftKey, xcb_keysym_t('2')}); // "@" on the test server's keyboard
-    session->typeText(QStringLiteral("example.org"));
+    session->typeText(QStringLiteral("ana@example.org"));
     ASSERT_TRUE(clickIntoField(*session, dock, "subject"));
-    session->typeText(QStringLiteral("hello there"));
+    session->typeText(QStringLiteral("Hello there"));
     const std::optional<ShownWidget> send = shownWidget(dock, "continueInEmail");
     ASSERT_TRUE(send);
     session->click(send->centre);
@@ -133,5 +130,5 @@ TEST(X11MailHandOff, TheComposeFormHandsItsDraftToItsMailApplication)
     EXPECT_EQ(url.scheme(), QStringLiteral("mailto"));
     const QUrlQuery query(url);
     EXPECT_EQ(query.queryItemValue(QStringLiteral("to"), QUrl::FullyDecoded), QStringLiteral("ana@example.org"));
-    EXPECT_EQ(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), QStringLiteral("hello there"));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), QStringLiteral("Hello there"));
 }
