@@ -65,7 +65,11 @@ public:
     // never following a link: a Trash any level of which is a link, or not a
     // private folder of this user, is left alone and reported among the
     // failures, each for the user.
-    virtual QList<Error> eraseAll() const;
+    struct Erased {
+        qint64 deleted = 0; // items, their records not counted
+        QList<Error> failures;
+    };
+    virtual Erased eraseAll() const;
 
 protected:
     // What the two above do for one Trash: the items in `items`, their

@@ -303,7 +303,7 @@ TEST_F(TrashTest, EmptyingNeverReachesOutsideTheTrash)
             return QList<LinuxTrash::Mount> { { volume, QStringLiteral("tmpfs") } };
         });
         EXPECT_EQ(trash.countItems(512).count, c.counted) << c.what;
-        const QList<Error> failures = trash.eraseAll();
+        const QList<Error> failures = trash.eraseAll().failures;
         EXPECT_EQ(!failures.isEmpty(), c.refused) << c.what;
         if (c.refused && !failures.isEmpty()) {
             EXPECT_TRUE(failures.first().message.contains(QStringLiteral("was erased"))) << c.what;
@@ -332,7 +332,9 @@ TEST_F(TrashTest, EveryVolumeTrashTheMoveMayUseIsCountedAndEmptied)
         [memory] { return QList<LinuxTrash::Mount> { { memory, QStringLiteral("tmpfs") } }; });
     EXPECT_TRUE(trash.itemFolders().contains(own.child("files")));
     EXPECT_EQ(trash.countItems(512), (Trash::Contents { 2, true }));
-    EXPECT_TRUE(trash.eraseAll().isEmpty());
+    const Trash::Erased erased = trash.eraseAll();
+    EXPECT_TRUE(erased.failures.isEmpty());
+    EXPECT_EQ(erased.deleted, 2) << "the items, not their records";
     EXPECT_EQ(trash.countItems(512), (Trash::Contents { 0, true }));
     EXPECT_TRUE(Files::entryNames(own.child("info"))->isEmpty());
     EXPECT_TRUE(exists(own.child("files"))); // the Trash itself stays

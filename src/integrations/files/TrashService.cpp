@@ -134,12 +134,13 @@ void TrashService::confirmAndEmpty(const std::function<bool(const AlertRequest&)
     ++m_requestRevision; // a count under way no longer tells
     Trash* trash = &m_trash;
     QPointer<TrashService> weak(this);
-    m_moveWorker->run<QList<Error>>(
+    m_moveWorker->run<Trash::Erased>(
         this, [trash] { return trash->eraseAll(); },
-        [weak](QList<Error> failures) {
+        [weak](Trash::Erased erased) {
             if (!weak)
                 return;
             TrashService& service = *weak;
+            const QList<Error>& failures = erased.failures;
             for (const Error& failure : std::as_const(failures))
                 qCWarning(lcFiles) << "Could not erase an item of the Trash:" << failure.message;
             // Also one failure says so: the items that could go are gone.
@@ -147,7 +148,9 @@ void TrashService::confirmAndEmpty(const std::function<bool(const AlertRequest&)
                 service.setErrorMessage(QCoreApplication::translate("TrashService", "Some items could not be deleted (%1). %2")
                                             .arg(failures.size())
                                             .arg(failures.first().message));
-            ++service.m_visualRevision;
+            // Nothing erased, nothing to draw again before the count.
+            if (erased.deleted > 0)
+                ++service.m_visualRevision;
             service.set(service.m_emptying, false);
             service.requestRefresh(true);
         });

@@ -115,6 +115,27 @@ TEST_F(TrashServiceTest, StateFollowsTheTrashAndMovesInto)
     EXPECT_FALSE(service.isStarted());
 }
 
+// An emptying redraws the tile for what it erased, not when it found nothing.
+TEST_F(TrashServiceTest, AnEmptyingRedrawsForWhatItErased)
+{
+    TrashService service(trash, scheduler);
+    service.start();
+    for (const int items : { 0, 2 }) {
+        ASSERT_TRUE(QDir().mkpath(trashFolder));
+        for (int i = 0; i < items; ++i)
+            put(trashFolder + QStringLiteral("/item %1").arg(i));
+        service.requestRefresh(true);
+        ASSERT_EQ(service.itemCount(), items);
+        const qint64 before = service.visualRevision();
+        service.confirmAndEmpty([](const AlertRequest&) { return true; });
+        ASSERT_FALSE(service.emptying());
+        EXPECT_EQ(service.itemCount(), 0);
+        EXPECT_FALSE(service.errorMessage());
+        // The start's step; then one for the items erased and one for the count that fell.
+        EXPECT_EQ(service.visualRevision() - before, items > 0 ? 3 : 1) << items << " items";
+    }
+}
+
 TEST_F(TrashServiceTest, EmptyingATrashWhoseFilesIsALinkErasesNothingAndSaysSo)
 {
     test::ThreadedWorkers threads;
@@ -319,7 +340,7 @@ public:
         wake.wait(lock, [this] { return !held; });
         return {0, true};
     }
-    QList<Error> eraseAll() const override { return refusals; }
+    Erased eraseAll() const override { return {0, refusals}; }
     void hold(bool on)
     {
         {
