@@ -37,6 +37,7 @@
 #include "platform/Workspace.h"
 #include "platform/linux/LinuxAppearance.h"
 #include "platform/linux/LinuxDesktopSession.h"
+#include "platform/linux/DBusThumbnailer.h"
 #include "platform/linux/MprisNowPlayingCenter.h"
 #include "platform/linux/MprisPlayers.h"
 #include "platform/linux/PulseApplicationAudio.h"
@@ -243,8 +244,11 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
     m_networkPath = std::make_unique<LinuxNetworkPath>(QDBusConnection::systemBus());
     // On the desktop, what plays is read from the session's players (MPRIS);
     // the simulated desktop keeps its scripted ones.
-    if (m_x11 && applications == Applications::Desktop)
+    if (m_x11 && applications == Applications::Desktop) {
         m_mediaPlayers = std::make_unique<MprisPlayers>(QDBusConnection::sessionBus());
+        // Documents and videos get the previews the desktop's service draws.
+        m_thumbnailer = std::make_unique<DBusThumbnailer>(QDBusConnection::sessionBus());
+    }
     // What the dock plays itself goes through Qt Multimedia; the desktop's
     // media keys reach it over MPRIS.
     m_mediaStreamPlayers = std::make_unique<QtMediaStreamPlayers>();
