@@ -1,6 +1,5 @@
 #include "platform/linux/ServerAudioHardware.h"
 
-#include "platform/linux/PulseAudioHardware.h"
 #include "platform/linux/PulseServerWatch.h"
 
 #include <QCoreApplication>
@@ -62,7 +61,7 @@ void ServerAudioHardware::connectInBackground(Connect connectToServer)
     m_pending->owner = this;
     QThread* mainThread = thread();
     std::thread([pending = m_pending, connectToServer = std::move(connectToServer), mainThread] {
-        std::shared_ptr<PulseAudioHardware> server(connectToServer().release());
+        std::shared_ptr<SoundServerOutputs> server(connectToServer().release());
         if (server)
             server->moveToThread(mainThread);
         std::lock_guard lock(pending->mutex);
@@ -88,7 +87,7 @@ void ServerAudioHardware::tryAgain()
         connectInBackground(m_reconnect);
 }
 
-void ServerAudioHardware::adopt(std::shared_ptr<PulseAudioHardware> server)
+void ServerAudioHardware::adopt(std::shared_ptr<SoundServerOutputs> server)
 {
     m_connecting = false;
     m_pending.reset();
@@ -118,7 +117,7 @@ void ServerAudioHardware::serverDevicesChanged()
         qCWarning(lcServerAudio) << "The sound server went away.";
         follow(*m_fallback);
         // Destroyed later: this runs inside one of its own signals.
-        std::shared_ptr<PulseAudioHardware> gone = std::move(m_server);
+        std::shared_ptr<SoundServerOutputs> gone = std::move(m_server);
         QMetaObject::invokeMethod(this, [gone] {}, Qt::QueuedConnection);
         switched();
         if (m_watch) {

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "platform/AudioHardware.h"
+#include "platform/linux/SoundServer.h"
 
 #include <functional>
 #include <memory>
 
 namespace morvick {
 
-class PulseAudioHardware;
 class PulseServerWatch;
 struct ServerAudioConnect;
 
@@ -37,7 +36,7 @@ public:
 class ServerAudioHardware final : public AudioHardware {
     Q_OBJECT
 public:
-    using Connect = std::function<std::unique_ptr<PulseAudioHardware>()>;
+    using Connect = std::function<std::unique_ptr<SoundServerOutputs>()>;
 
     explicit ServerAudioHardware(std::unique_ptr<AudioHardware> fallback, QObject* parent = nullptr);
     ~ServerAudioHardware() override;
@@ -80,14 +79,14 @@ public:
 
 private:
     AudioHardware& active() const;
-    void adopt(std::shared_ptr<PulseAudioHardware> server);
+    void adopt(std::shared_ptr<SoundServerOutputs> server);
     void serverDevicesChanged();
     void follow(AudioHardware& source);
     void switched();
     void tryAgain();
 
     std::unique_ptr<AudioHardware> m_fallback;
-    std::shared_ptr<PulseAudioHardware> m_server;
+    std::shared_ptr<SoundServerOutputs> m_server;
     std::shared_ptr<ServerAudioConnect> m_pending;
     QList<QMetaObject::Connection> m_following;
     bool m_connecting = false;
