@@ -336,10 +336,11 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
         m_applicationAudio = std::make_unique<SimApplicationAudio>();
     } else {
         m_applicationAudio = makeSoundServerApplicationAudio();
-        // The server is reached on a thread of its own: the first frame never
-        // waits for it, and a server that starts or restarts later is followed.
+        // The server is reached on a thread of its own once something reads
+        // or follows the outputs: the first frame never waits for it, and a
+        // server that starts or restarts later is followed.
         auto audio = std::make_unique<ServerAudioHardware>(std::make_unique<NoAudioOutputs>());
-        audio->keepConnected([] { return connectSoundServerOutputs(); }, PulseServerWatch::defaultSocketPath());
+        audio->keepConnected([] { return connectSoundServerOutputs(); }, PulseServerWatch::defaultSocketPath(), true);
         m_audio = std::move(audio);
     }
     // Who records or plays: the sound server's streams, followed without

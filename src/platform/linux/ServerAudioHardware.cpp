@@ -36,6 +36,7 @@ ServerAudioHardware::~ServerAudioHardware()
 
 AudioHardware& ServerAudioHardware::active() const
 {
+    const_cast<ServerAudioHardware*>(this)->firstUse();
     return m_server ? static_cast<AudioHardware&>(*m_server) : *m_fallback;
 }
 
@@ -72,18 +73,34 @@ void ServerAudioHardware::connectInBackground(Connect connectToServer)
     }).detach();
 }
 
-void ServerAudioHardware::keepConnected(Connect connectToServer, const QString& socketPath)
+void ServerAudioHardware::keepConnected(Connect connectToServer, const QString& socketPath, bool whenFirstUsed)
 {
     m_reconnect = std::move(connectToServer);
     delete m_watch;
     m_watch = new PulseServerWatch(socketPath, this);
     connect(m_watch, &PulseServerWatch::tryAgain, this, &ServerAudioHardware::tryAgain);
+    m_waitingForUse = whenFirstUsed;
+    if (!m_waitingForUse)
+        connectInBackground(m_reconnect);
+}
+
+void ServerAudioHardware::connectNotify(const QMetaMethod& signal)
+{
+    AudioHardware::connectNotify(signal);
+    firstUse();
+}
+
+void ServerAudioHardware::firstUse()
+{
+    if (!m_waitingForUse)
+        return;
+    m_waitingForUse = false;
     connectInBackground(m_reconnect);
 }
 
 void ServerAudioHardware::tryAgain()
 {
-    if (m_reconnect && !m_server && !m_connecting)
+    if (m_reconnect && !m_server && !m_connecting && !m_waitingForUse)
         connectInBackground(m_reconnect);
 }
 

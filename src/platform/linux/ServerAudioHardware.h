@@ -48,8 +48,9 @@ public:
     // then less and less often (PulseServerWatch). A server
     // that starts or restarts is tried at once when it shows itself: its
     // socket appearing at `socketPath` (none: not watched), or its name on
-    // the session bus.
-    void keepConnected(Connect connect, const QString& socketPath = {});
+    // the session bus. `whenFirstUsed`: the first try waits until something
+    // reads the outputs or follows their changes.
+    void keepConnected(Connect connect, const QString& socketPath = {}, bool whenFirstUsed = false);
     bool isConnecting() const { return m_connecting; }
     bool usesServer() const { return m_server != nullptr; }
 
@@ -77,8 +78,12 @@ public:
     std::optional<bool> mute(quint32 device, int element) const override { return active().mute(device, element); }
     bool setMute(quint32 device, int element, bool muted) override { return active().setMute(device, element, muted); }
 
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+
 private:
     AudioHardware& active() const;
+    void firstUse();
     void adopt(std::shared_ptr<SoundServerOutputs> server);
     void serverDevicesChanged();
     void follow(AudioHardware& source);
@@ -93,6 +98,7 @@ private:
     Connect m_reconnect; // set while the server is to be kept
     PulseServerWatch* m_watch = nullptr;
     bool m_toldMissing = false;
+    bool m_waitingForUse = false;
 };
 
 } // namespace morvick

@@ -12,16 +12,35 @@ ServerAudioProcesses::ServerAudioProcesses(const QString& server, QObject* paren
     , m_watch(new PulseServerWatch(PulseServerWatch::socketPathOf(server), this))
 {
     connect(m_watch, &PulseServerWatch::tryAgain, this, &ServerAudioProcesses::tryConnect);
-    // The sound server's client is loaded off this thread: a start never
-    // waits for its libraries.
-    PlatformModule::openInBackground(QString::fromLatin1(modules::soundServer), this, [this] { tryConnect(); });
 }
 
 ServerAudioProcesses::~ServerAudioProcesses() = default;
 
+void ServerAudioProcesses::connectNotify(const QMetaMethod& signal)
+{
+    AudioProcesses::connectNotify(signal);
+    start();
+}
+
+SoundServerStreams* ServerAudioProcesses::server() const
+{
+    const_cast<ServerAudioProcesses*>(this)->start();
+    return m_server.get();
+}
+
+void ServerAudioProcesses::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    // The sound server's client is loaded off this thread: nothing waits
+    // for its libraries.
+    PlatformModule::openInBackground(QString::fromLatin1(modules::soundServer), this, [this] { tryConnect(); });
+}
+
 void ServerAudioProcesses::tryConnect()
 {
-    if (m_server)
+    if (m_server || !m_started)
         return;
     // Returns at once: the lists arrive later, as a change of the list.
     m_server = connectSoundServerStreams(m_address, 0);
