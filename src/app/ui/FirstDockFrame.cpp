@@ -33,9 +33,11 @@ public:
     {
         if (event->type() != QEvent::Paint || !watched->isWidgetType())
             return false;
-        const QWidget* window = static_cast<QWidget*>(watched)->window();
-        if (window->windowFlags().testFlag(Qt::FramelessWindowHint)
-            && window->testAttribute(Qt::WA_TranslucentBackground)) {
+        // The dock panels are the frameless, unfocusable windows that stand
+        // on top; without a compositor they are not translucent.
+        const Qt::WindowFlags flags = static_cast<QWidget*>(watched)->window()->windowFlags();
+        if (flags.testFlag(Qt::FramelessWindowHint) && flags.testFlag(Qt::WindowDoesNotAcceptFocus)
+            && flags.testFlag(Qt::WindowStaysOnTopHint)) {
             // Once this paint has run: what follows must not delay it.
             QMetaObject::invokeMethod(this, [this] { finish(); }, Qt::QueuedConnection);
         }
