@@ -177,17 +177,18 @@ TEST_F(FaviconsOnLoopback, TheAddressCheckedIsTheAddressAskedAtEveryHop)
     EXPECT_EQ(server.hits("/real"), before);
 }
 
-// A throwaway certificate and key for the name "icons.invalid" only.
+// A throwaway certificate and key for the name "icons.invalid" only, valid
+// from 2000 so a machine whose clock is behind still takes it.
 constexpr const char* iconsCertificate = R"(-----BEGIN CERTIFICATE-----
-MIIBojCCAUegAwIBAgIUS+bgKt7tCtP/JUc0rT4V2Nf9DrcwCgYIKoZIzj0EAwIw
-GDEWMBQGA1UEAwwNaWNvbnMuaW52YWxpZDAgFw0yNjEyMTgxMDI1MDhaGA8yMTI2
-MTEyNDEwMjUwOFowGDEWMBQGA1UEAwwNaWNvbnMuaW52YWxpZDBZMBMGByqGSM49
+MIIBoDCCAUegAwIBAgIUFa4swqyFijtGxB/R5pQFvvPw53gwCgYIKoZIzj0EAwIw
+GDEWMBQGA1UEAwwNaWNvbnMuaW52YWxpZDAgFw0wMDAxMDEwMDAwMDBaGA8yMTI2
+MDEwMTAwMDAwMFowGDEWMBQGA1UEAwwNaWNvbnMuaW52YWxpZDBZMBMGByqGSM49
 AgEGCCqGSM49AwEHA0IABIqa5rnkcdAu1puixJU+IdTB9GS2WGMKm7r56RYd/w/1
 9CgouK9UDRodoZ+Wzq0266g0kQPlBwFii8Ri/4C9gsCjbTBrMB0GA1UdDgQWBBRW
 TmUofjd8NyKolqYtACiskLFoqjAfBgNVHSMEGDAWgBRWTmUofjd8NyKolqYtACis
 kLFoqjAPBgNVHRMBAf8EBTADAQH/MBgGA1UdEQQRMA+CDWljb25zLmludmFsaWQw
-CgYIKoZIzj0EAwIDSQAwRgIhAJBlvLMghT1XnlvSNM7xc0R2cywOhhfE/JAfC2l+
-2xq2AiEAhy20pLXf8qNIV0rn/f2sIDAlHtqqxpjhpW9d/mI19Pg=
+CgYIKoZIzj0EAwIDRwAwRAIgXzgpW/4iMobo3vbn5lPmOIg9IZ+CPOORD/4zjQAa
+eB8CIDdcIdIpIdWzOm1/GIqeB+NYQTWUX6x1m08BtphQkk6n
 -----END CERTIFICATE-----
 )";
 constexpr const char* iconsKey = R"(-----BEGIN PRIVATE KEY-----
