@@ -500,7 +500,9 @@ NativeChatSnapshot ChatGPTWindowReader::read(Accessibility& accessibility, int p
         }
         if (!entry.inSidebar) {
             if (role == QLatin1String("AXButton") && enabled) {
-                const QString bare = trimmed(title.toLower());
+                // Outside a known message box only a title that is the bare
+                // word itself, nothing around it, is worth the climb.
+                const QString bare = title.toLower();
                 const bool bareWord = bare == QLatin1String("stop") || bare == QLatin1String("parar");
                 const bool accept = bareWord && (entry.inComposer || isInsideComposer(r, entry.element));
                 if (isStopControl(title, identifier, accept)) {

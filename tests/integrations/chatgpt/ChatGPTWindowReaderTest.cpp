@@ -165,8 +165,11 @@ TEST_F(ChatWindowFixture, ABareStopCountsOnlyInsideTheMessageBox)
     const AXElement row = world.add(box, QStringLiteral("AXGroup"));
     world.add(row, QStringLiteral("AXTextArea"));
     const AXElement buttons = world.add(box, QStringLiteral("AXGroup"));
-    const AXElement stop = world.add(buttons, QStringLiteral("AXButton"), QStringLiteral(" Stop "));
+    const AXElement stop = world.add(buttons, QStringLiteral("AXButton"), QStringLiteral("Stop"));
     EXPECT_TRUE(budget(read())->isGenerating);
+    world.set(stop, QStringLiteral("AXTitle"), QStringLiteral(" Stop "));
+    EXPECT_FALSE(budget(read())->isGenerating) << "only the bare word itself";
+    world.set(stop, QStringLiteral("AXTitle"), QStringLiteral("Stop"));
 
     world.remove(stop);
     world.add(page, QStringLiteral("AXButton"), QStringLiteral("Stop"));
