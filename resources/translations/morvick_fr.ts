@@ -1788,6 +1788,13 @@
     </message>
 </context>
 <context>
+    <name>MediaStreamPlayer</name>
+    <message>
+        <source>No media player can be loaded on this desktop.</source>
+        <translation>Aucun lecteur multimédia ne peut être chargé sur ce bureau.</translation>
+    </message>
+</context>
+<context>
     <name>MediaPlayers</name>
     <message>
         <source>This player keeps no favourites.</source>

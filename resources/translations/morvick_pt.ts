@@ -1788,6 +1788,13 @@
     </message>
 </context>
 <context>
+    <name>MediaStreamPlayer</name>
+    <message>
+        <source>No media player can be loaded on this desktop.</source>
+        <translation>Nenhum leitor multimédia pode ser carregado neste ambiente de trabalho.</translation>
+    </message>
+</context>
+<context>
     <name>MediaPlayers</name>
     <message>
         <source>This player keeps no favourites.</source>

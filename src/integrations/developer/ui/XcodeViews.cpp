@@ -94,9 +94,12 @@ XcodeTileFeedback::XcodeTileFeedback(XcodeSession& session, Scheduler& scheduler
 
 XcodeTileFeedback& XcodeTileFeedback::of(DockStore& store)
 {
-    auto* feedback = store.findChild<XcodeTileFeedback*>(QString(), Qt::FindDirectChildrenOnly);
+    // It lives and goes with the session it follows (the store frees a
+    // session nothing holds).
+    XcodeSession& session = store.xcode();
+    auto* feedback = session.findChild<XcodeTileFeedback*>(QString(), Qt::FindDirectChildrenOnly);
     if (!feedback) {
-        feedback = new XcodeTileFeedback(store.xcode(), store.scheduler(), &store);
+        feedback = new XcodeTileFeedback(session, store.scheduler(), &session);
         // Once an action of Xcode has ended, Xcode is read again at once.
         DockStore* owner = &store;
         auto wasBusy = std::make_shared<bool>(false);
