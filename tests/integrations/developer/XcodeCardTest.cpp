@@ -61,6 +61,36 @@ TEST(XcodeCard, SpringsToItsChangesOnlyWhileAnimationsAreOn)
     }
 }
 
+// The card's badge moves to a build's outcome as the tile's does, only while
+// the dock's animations are on, and comes to rest showing it.
+TEST(XcodeCard, TheBadgeMovesToAnOutcomeOnlyWhileAnimationsAreOn)
+{
+    for (const bool animations : {true, false}) {
+        SCOPED_TRACE(animations ? "animations on" : "animations off");
+        XcodeCardWorld world(animations);
+        XcodeApplicationCard& card = *world.card;
+        XcodeSession& xcode = world.store.xcode();
+        XcodeToolbarReading building;
+        building.activity = XcodeToolbarReading::Activity::building;
+        xcode.applyReading(building);
+        ASSERT_TRUE(test::waitUntil([&] { return !card.springing(); }));
+        XcodeToolbarReading done;
+        done.succeeded = true;
+        done.outcomeText = QStringLiteral("build succeeded | today at 10:42");
+        xcode.applyReading(done);
+        ASSERT_EQ(xcode.completionCount(), 1);
+        QWidget* badge = nullptr;
+        for (QWidget* child : card.findChildren<QWidget*>())
+            if (child->toolTip() == QStringLiteral("Build succeeded"))
+                badge = child;
+        ASSERT_NE(badge, nullptr) << "the badge tells of the success";
+        const QImage first = badge->grab().toImage();
+        EXPECT_TRUE(test::waitUntil([&] { return !card.springing(); }));
+        const QImage last = badge->grab().toImage();
+        EXPECT_EQ(first != last, animations) << "the mark grows in while the card moves, else shows at once";
+    }
+}
+
 // A held action button dims and, while the dock animates, shrinks about its
 // centre, easing there and back; with animations off it only dims, at once.
 TEST(XcodeCard, ActionButtonsSinkWhileHeld)

@@ -597,12 +597,10 @@ std::optional<double> XcodeTile::transitionFrom(const LiveBody& earlier) const
         seconds = std::max(seconds, bandSwitchSeconds);
     if (answersClickFrom(earlier))
         seconds = std::max(seconds, bounceSeconds);
-    if (before.outcome != m_content.outcome || before.outcomeCount != m_content.outcomeCount)
-        seconds = std::max(seconds, std::max(springSeconds(outcomeResponse, outcomeDamping), m_content.outcome ? bounceSeconds : 0.0));
+    if (const std::optional<double> badge = badgeTransition(before, m_content))
+        seconds = std::max(seconds, *badge);
     if (before.actions != m_content.actions)
         seconds = std::max(seconds, springSeconds(actionsResponse, actionsDamping));
-    if (before.state != m_content.state)
-        seconds = std::max(seconds, stateSeconds);
     if (seconds <= 0)
         return std::nullopt;
     return seconds;
@@ -658,7 +656,8 @@ void XcodeTile::paintBody(QPainter& painter, const QRectF& body, const DockWidge
         ? dynamic_cast<const XcodeTile*>(face.transition->liveFrom.get())
         : nullptr;
     const double elapsed = earlierTile ? face.transition->elapsed : 0;
-    paintBadge(painter, parts.badge, face, earlierTile, elapsed);
+    paintBadge(painter, parts.badge, m_content, earlierTile ? &earlierTile->m_content : nullptr, elapsed, secondary,
+               face.displayScale);
     const double side = m.baseFontSize();
     // One action's symbol in its slot, grown or shrunk about its centre.
     const auto drawButton = [&](XcodeSession::Action action, const QRectF& slot, double scale, double opacity) {
@@ -724,10 +723,9 @@ void XcodeTile::paintBody(QPainter& painter, const QRectF& body, const DockWidge
     painter.restore();
 }
 
-void XcodeTile::paintBadge(QPainter& painter, const QRectF& slot, const DockWidgetView::Face& face,
-                           const XcodeTile* earlier, double elapsed) const
+void XcodeTile::paintBadge(QPainter& painter, const QRectF& slot, const XcodeTileContent& content,
+                           const XcodeTileContent* earlier, double elapsed, const QColor& secondary, double displayScale)
 {
-    const QColor secondary = DockWidgetView::secondaryText(face.dark);
     const auto draw = [&](const std::pair<QString, QString>& badge, double scale, double opacity) {
         if (opacity <= 0 || scale <= 0)
             return;
@@ -735,17 +733,17 @@ void XcodeTile::paintBadge(QPainter& painter, const QRectF& slot, const DockWidg
         box.moveCenter(slot.center());
         painter.save();
         painter.setOpacity(painter.opacity() * std::min(opacity, 1.0));
-        DeveloperTilePaint::drawSymbol(painter, badge.first, box, badgeColour(badge.second, secondary), face.displayScale);
+        DeveloperTilePaint::drawSymbol(painter, badge.first, box, badgeColour(badge.second, secondary), displayScale);
         painter.restore();
     };
-    const auto now = badgeSymbol(m_content);
-    const auto before = earlier ? badgeSymbol(earlier->m_content) : now;
+    const auto now = badgeSymbol(content);
+    const auto before = earlier ? badgeSymbol(*earlier) : now;
     const double bounce = earlier ? bounceLift * std::sin(M_PI * std::clamp(elapsed / bounceSeconds, 0.0, 1.0)) : 0;
     if (now == before) {
         if (!now)
             return;
         // A new outcome of the same kind: the symbol bounces.
-        const bool again = earlier && m_content.outcome && m_content.outcomeCount != earlier->m_content.outcomeCount;
+        const bool again = earlier && content.outcome && content.outcomeCount != earlier->outcomeCount;
         draw(*now, again ? 1 + bounce : 1, 1);
         return;
     }
@@ -755,17 +753,26 @@ void XcodeTile::paintBadge(QPainter& painter, const QRectF& slot, const DockWidg
     const double x = std::clamp(elapsed / stateSeconds, 0.0, 1.0);
     const double faded = 1 - (1 - x) * (1 - x);
     if (before) {
-        if (earlier->m_content.outcome)
+        if (earlier->outcome)
             draw(*before, 1 - (1 - outcomeFromScale) * sprung, 1 - std::clamp(sprung, 0.0, 1.0));
         else
             draw(*before, 1, 1 - faded);
     }
     if (now) {
-        if (m_content.outcome)
+        if (content.outcome)
             draw(*now, (outcomeFromScale + (1 - outcomeFromScale) * sprung) * (1 + bounce), std::clamp(sprung, 0.0, 1.0));
         else
             draw(*now, 1, faded);
     }
+}
+
+std::optional<double> XcodeTile::badgeTransition(const XcodeTileContent& before, const XcodeTileContent& now)
+{
+    if (before.outcome != now.outcome || before.outcomeCount != now.outcomeCount)
+        return std::max(springSeconds(outcomeResponse, outcomeDamping), now.outcome ? bounceSeconds : 0.0);
+    if (before.state != now.state)
+        return stateSeconds;
+    return std::nullopt;
 }
 
 void XcodeTile::paintCompact(QPainter& painter, const QRectF& tile, const DockWidgetView::Face& face) const
@@ -986,10 +993,63 @@ private:
 
 } // namespace
 
+namespace {
+
+// The card's status badge: the tile's, drawn at 16 points, moving to each
+// change as the tile's does while the card moves.
+class XcodeCardBadge final : public QWidget {
+public:
+    explicit XcodeCardBadge(QWidget* parent)
+        : QWidget(parent)
+    {
+        setFixedSize(16, 16);
+        m_clock.setStartValue(0.0);
+        m_clock.setEndValue(1.0);
+        connect(&m_clock, &QVariantAnimation::valueChanged, this, [this] { update(); });
+        connect(&m_clock, &QVariantAnimation::finished, this, [this] {
+            m_before.reset();
+            update();
+        });
+    }
+    void present(const XcodeTileContent& content, bool moves)
+    {
+        const std::optional<double> seconds = XcodeTile::badgeTransition(m_now, content);
+        if (!seconds && content == m_now)
+            return;
+        m_clock.stop();
+        m_before.reset();
+        if (seconds && moves) {
+            m_before = m_now;
+            m_clock.setDuration(int(std::ceil(*seconds * 1000)));
+            m_clock.start();
+        }
+        m_now = content;
+        update();
+    }
+    bool moving() const { return m_clock.state() == QAbstractAnimation::Running; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double elapsed = m_before ? m_clock.currentTime() / 1000.0 : 0;
+        XcodeTile::paintBadge(painter, QRectF(rect()), m_now, m_before ? &*m_before : nullptr, elapsed,
+                              DockCardEnvironment::of(this).secondary(), devicePixelRatioF());
+    }
+
+private:
+    XcodeTileContent m_now;
+    std::optional<XcodeTileContent> m_before;
+    QVariantAnimation m_clock;
+};
+
+} // namespace
+
 struct XcodeApplicationCard::Parts {
     DockStore* store = nullptr;
     DockApplication application;
-    QLabel* badge = nullptr;
+    XcodeCardBadge* badge = nullptr;
     QToolButton* picker = nullptr;
     QWidget* activityBlock = nullptr;
     QLabel* activitySymbol = nullptr;
@@ -1022,8 +1082,7 @@ XcodeApplicationCard::XcodeApplicationCard(const DockApplication& application, D
     title->setFont(dockCardFont(13, QFont::DemiBold));
     header->addWidget(title);
     header->addStretch(1);
-    p.badge = new QLabel(this);
-    p.badge->setFixedSize(16, 16);
+    p.badge = new XcodeCardBadge(this);
     header->addWidget(p.badge);
     layout->addLayout(header);
 
@@ -1101,7 +1160,7 @@ QList<XcodeSession::Action> XcodeApplicationCard::shownActions() const
 
 bool XcodeApplicationCard::springing() const
 {
-    return m_parts->activitySpring->playing() || m_parts->gridSpring->playing();
+    return m_parts->activitySpring->playing() || m_parts->gridSpring->playing() || m_parts->badge->moving();
 }
 
 void XcodeApplicationCard::rebuild()
@@ -1114,13 +1173,18 @@ void XcodeApplicationCard::rebuild()
     XcodeTileContent badgeContent;
     badgeContent.state = session.state();
     badgeContent.outcome = XcodeTileFeedback::of(*p.store).outcome();
-    if (const auto badge = XcodeTile::badgeSymbol(badgeContent)) {
-        DeveloperCardParts::setSymbol(p.badge, badge->first, 16, badgeColour(badge->second, secondary));
-        p.badge->setToolTip(badgeContent.outcome ? (*badgeContent.outcome ? xcodeText("Build succeeded") : xcodeText("Build failed"))
-                                                 : XcodeSession::activityText(session.activity()));
+    if (badgeContent.outcome)
+        badgeContent.outcomeCount = *badgeContent.outcome ? session.completionCount() : session.failureCount();
+    p.badge->present(badgeContent, DeveloperCardParts::cardMoves(this, p.store->preferences().animationsEnabled));
+    if (XcodeTile::badgeSymbol(badgeContent)) {
+        const QString help = badgeContent.outcome
+            ? (*badgeContent.outcome ? xcodeText("Build succeeded") : xcodeText("Build failed"))
+            : XcodeSession::activityText(session.activity());
+        p.badge->setToolTip(help);
+        p.badge->setAccessibleName(help);
     } else {
-        p.badge->clear();
         p.badge->setToolTip({});
+        p.badge->setAccessibleName({});
     }
 
     p.picker->setText(XcodeTargetPicker::title(session));

@@ -221,13 +221,17 @@ public:
 
     // The badge's symbol and colour name ("green", "secondary", "red"); none while idle.
     static std::optional<std::pair<QString, QString>> badgeSymbol(const XcodeTileContent& content);
+    // The status badge in `slot`, `elapsed` seconds into its change from
+    // `before` (none: as it stands). The tile and the card draw it alike.
+    static void paintBadge(QPainter& painter, const QRectF& slot, const XcodeTileContent& now,
+                           const XcodeTileContent* before, double elapsed, const QColor& secondary, double displayScale);
+    // How long the badge's change from `before` to `now` plays; none when it shows at once.
+    static std::optional<double> badgeTransition(const XcodeTileContent& before, const XcodeTileContent& now);
     // The band's width (0…1) on a face `points` wide: where its glide has
     // come at the face's timeline entry, the target where it does not move.
     double bandWidth(const DockWidgetView::Face& face, double points) const;
 
 private:
-    void paintBadge(QPainter& painter, const QRectF& slot, const DockWidgetView::Face& face, const XcodeTile* earlier,
-                    double elapsed) const;
     void paintBand(QPainter& painter, const QRectF& frame, const DockWidgetView::Face& face, double width,
                    double opacity) const;
 
@@ -263,7 +267,7 @@ public:
     ~XcodeApplicationCard() override;
     // For tests: the buttons in order, by action.
     QList<XcodeSession::Action> shownActions() const;
-    // Whether the activity or the actions are springing to a change.
+    // Whether the activity, the actions or the badge are moving to a change.
     bool springing() const;
 
 private:
