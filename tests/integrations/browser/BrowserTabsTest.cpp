@@ -449,6 +449,11 @@ TEST_F(BrowsersOnDock, ABrowserIsReadOnlyWithConsentAndOnlyTheUsersConnectAsksFo
     world.scheduler.advance(BrowserTabService::backgroundPollInterval * 2);
     service().setWantedBrowsers({safari, chrome, arc});
     world.scheduler.runDue();
+    // Nor when an application action of the browser ends, which asks its tabs
+    // to be read again.
+    for (const QString& id : {chrome, arc})
+        service().requestRefresh(id);
+    world.scheduler.advance(BrowserTabService::refreshDelay + BrowserTabService::backgroundPollInterval);
     EXPECT_TRUE(scripting.prompts().isEmpty());
     EXPECT_EQ(scriptsTo(chrome), 0);
     EXPECT_EQ(scriptsTo(arc), 0);
