@@ -227,6 +227,30 @@ TEST(BrowserTileText, ADownloadsShareGlidesUpAndGoesBackQuicker)
     EXPECT_EQ(tile(0.1).transitionFrom(tile(0.9)), BrowserTile::shrinkGlide);
     EXPECT_EQ(tile(0.3).transitionFrom(tile(std::nullopt)), std::nullopt) << "a fill that appears just shows";
     EXPECT_EQ(tile(0.6, false).transitionFrom(tile(0.2, false)), std::nullopt);
+
+    // The end of a finished download's hold fades its full fill out.
+    BrowserTileContent held;
+    held.download = 1.0;
+    const BrowserTile finished(held, {}), idle(BrowserTileContent{}, {});
+    EXPECT_EQ(idle.transitionFrom(finished), BrowserTile::holdFade);
+    const auto fillAt = [&](double elapsed) {
+        DockWidgetView::Face face;
+        face.accent = Qt::blue;
+        face.transition = DockWidgetView::FaceTransition{};
+        face.transition->liveFrom = std::make_shared<BrowserTile>(held, BrowserTile::Controls{});
+        face.transition->elapsed = elapsed;
+        QImage image(100, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            idle.paintBackground(painter, QRectF(0, 0, 100, 40), face);
+        }
+        return image.pixelColor(50, 10).alphaF();
+    };
+    EXPECT_NEAR(fillAt(0), BrowserTile::finishedFillOpacity, 0.01);
+    EXPECT_GT(fillAt(BrowserTile::holdFade / 2), 0);
+    EXPECT_LT(fillAt(BrowserTile::holdFade / 2), BrowserTile::finishedFillOpacity / 2) << "eased out: quick at first";
+    EXPECT_EQ(fillAt(BrowserTile::holdFade), 0);
 }
 
 // Safari, Chrome and Arc on the simulated desktop, followed by the store's service.
