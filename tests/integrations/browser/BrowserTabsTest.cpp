@@ -233,6 +233,7 @@ TEST(BrowserTileText, ADownloadsShareGlidesUpAndGoesBackQuicker)
     held.download = 1.0;
     const BrowserTile finished(held, {}), idle(BrowserTileContent{}, {});
     EXPECT_EQ(idle.transitionFrom(finished), BrowserTile::holdFade);
+    EXPECT_EQ(tile(0.2).transitionFrom(finished), std::nullopt) << "a new download ends the hold at once";
     const auto fillAt = [&](double elapsed) {
         DockWidgetView::Face face;
         face.accent = Qt::blue;

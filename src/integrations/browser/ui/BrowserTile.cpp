@@ -311,8 +311,9 @@ std::optional<double> BrowserTile::transitionFrom(const LiveBody& earlier) const
     if (tile && m_content.animates && holdsFinishedDownload(tile->m_content) && !m_content.download
         && !m_content.downloading)
         return holdFade;
+    // A new download ends a finished one's hold at once.
     if (!tile || !tile->m_content.download || !m_content.download || !m_content.animates
-        || *tile->m_content.download == *m_content.download)
+        || *tile->m_content.download == *m_content.download || holdsFinishedDownload(tile->m_content))
         return std::nullopt;
     return *m_content.download > *tile->m_content.download ? growGlide : shrinkGlide;
 }
