@@ -817,6 +817,39 @@ TEST_F(BrowsersOnDock, TheCardShowsTheFirstLoadTheMediaNoteAndTheConnectPrompt)
     EXPECT_FALSE(service().inspecting(chrome)) << "a closed card stops the faster reads";
 }
 
+TEST_F(BrowsersOnDock, ALongListAsksOnlyTheIconsOfTheRowsInView)
+{
+    constexpr int many = 40;
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    for (int i = 0; i < many; ++i) {
+        const QString host = QStringLiteral("site%1.example").arg(i);
+        browsers.windows(chrome)[0].tabs.append(
+            {QStringLiteral("Page %1").arg(i), QStringLiteral("https://%1/").arg(host), 2000 + i});
+        world.store->favicons().insert(host, red);
+    }
+    service().setWantedBrowsers({chrome});
+    BrowserCard card(world.application(chrome), *world.store);
+    // Which rows show the site's own icon (asked for) rather than the symbol.
+    const auto withIcons = [&card] {
+        QStringList pages;
+        for (const QWidget* row : card.findChildren<QWidget*>("tabRow")) {
+            const QImage shown = row->findChild<QLabel*>("tabIcon")->pixmap().toImage();
+            if (shown.pixelColor(shown.width() / 2, shown.height() / 2) == QColor(Qt::red))
+                pages.append(row->property("tabID").toString());
+        }
+        return pages;
+    };
+    const QStringList asked = withIcons();
+    EXPECT_FALSE(asked.isEmpty()) << "the rows in view ask at once";
+    EXPECT_LT(asked.size(), many / 2) << "the rows out of view have asked nothing";
+    const QUrl lastSite(QStringLiteral("https://site%1.example/").arg(many - 1));
+    const QList<BrowserTab> listed = tabs(chrome);
+    const auto last = std::ranges::find(listed, lastSite, &BrowserTab::url);
+    ASSERT_NE(last, listed.end());
+    EXPECT_FALSE(asked.contains(last->id()));
+}
+
 TEST_F(BrowsersOnDock, AnErrorSoonAfterATileActionOpensTheCard)
 {
     service().setWantedBrowsers({chrome});
