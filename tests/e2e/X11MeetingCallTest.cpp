@@ -80,6 +80,12 @@ TEST(X11MeetingCall, TheClientsMeetingWindowAndRecordingShowACallWhoseMicrophone
     ASSERT_TRUE(session->syncWindowManager() && dock.sync());
     approach(*session, microphone.center());
     ASSERT_TRUE(dock.sync());
+    // The pointer resting on it lights the microphone up, as a control does.
+    const auto controls = [&] { return dock.ask("widget-controls " + key.toUtf8(), "widget-controls"); };
+    EXPECT_TRUE(eventually(
+        [&] { return answerFields(controls()).value(QStringLiteral("hovered")) == QLatin1String("microphone"); },
+        changeTimeoutMs))
+        << controls().toStdString();
     session->click(microphone.center());
 
     // The client was brought forward and got Alt+A: it stopped recording, and
