@@ -126,6 +126,7 @@ void BrowserTabService::connect(const QString& browser, bool askUser)
     changed |= m_errors.remove(browser) > 0;
     if (changed)
         notifyChanged();
+    m_refused.remove(browser);
     startWatching(browser);
     openIfPermitted(browser, askUser);
 }
@@ -195,6 +196,7 @@ void BrowserTabService::openIfPermitted(const QString& browser, bool askUser)
             return;
         }
         // Refused, nothing reads the browser: no watch asks for reads either.
+        self->m_refused.insert(browser);
         self->stopWatching(browser);
         bool changed = self->m_connected.remove(browser);
         changed |= self->m_loading.remove(browser);
@@ -217,6 +219,7 @@ void BrowserTabService::stop()
     m_loading.clear();
     m_reading.clear();
     m_asking.clear();
+    m_refused.clear();
     m_attempted.clear();
     m_connected.clear();
     for (const QString& browser : m_watcherPIDs.keys())
@@ -285,7 +288,9 @@ void BrowserTabService::refresh(const QString& browser, std::function<void()> th
     };
     if (!ready() || !m_wanted.contains(browser) || !BrowserTab::supportedBrowserIdentifiers().contains(browser))
         return done();
-    if (m_asking.contains(browser))
+    // Nothing reads a browser before its consent is known, nor one refused
+    // until the user connects it again.
+    if (m_asking.contains(browser) || m_refused.contains(browser))
         return done();
     if (m_reading.contains(browser)) {
         m_pendingRead.insert(browser);

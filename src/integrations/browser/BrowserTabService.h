@@ -188,8 +188,10 @@ private:
     QSet<QString> m_mediaUnavailable;
     QSet<QString> m_inspecting;
     QSet<QString> m_attempted;
-    // Browsers whose consent to be scripted is being asked.
+    // Browsers whose consent to be scripted is being asked, and those whose
+    // consent was refused (until connected again).
     QSet<QString> m_asking;
+    QSet<QString> m_refused;
     // The watch of each browser's process, and that process.
     std::map<QString, std::unique_ptr<NativeAppActivityWatch>> m_watchers;
     QHash<QString, int> m_watcherPIDs;

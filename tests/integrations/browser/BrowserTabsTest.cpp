@@ -227,6 +227,31 @@ TEST(BrowserTileText, ADownloadsShareGlidesUpAndGoesBackQuicker)
     EXPECT_EQ(tile(0.1).transitionFrom(tile(0.9)), BrowserTile::shrinkGlide);
     EXPECT_EQ(tile(0.3).transitionFrom(tile(std::nullopt)), std::nullopt) << "a fill that appears just shows";
     EXPECT_EQ(tile(0.6, false).transitionFrom(tile(0.2, false)), std::nullopt);
+
+    // The end of a finished download's hold fades its full fill out.
+    BrowserTileContent held;
+    held.download = 1.0;
+    const BrowserTile finished(held, {}), idle(BrowserTileContent{}, {});
+    EXPECT_EQ(idle.transitionFrom(finished), BrowserTile::holdFade);
+    EXPECT_EQ(tile(0.2).transitionFrom(finished), std::nullopt) << "a new download ends the hold at once";
+    const auto fillAt = [&](double elapsed) {
+        DockWidgetView::Face face;
+        face.accent = Qt::blue;
+        face.transition = DockWidgetView::FaceTransition{};
+        face.transition->liveFrom = std::make_shared<BrowserTile>(held, BrowserTile::Controls{});
+        face.transition->elapsed = elapsed;
+        QImage image(100, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            idle.paintBackground(painter, QRectF(0, 0, 100, 40), face);
+        }
+        return image.pixelColor(50, 10).alphaF();
+    };
+    EXPECT_NEAR(fillAt(0), BrowserTile::finishedFillOpacity, 0.01);
+    EXPECT_GT(fillAt(BrowserTile::holdFade / 2), 0);
+    EXPECT_LT(fillAt(BrowserTile::holdFade / 2), BrowserTile::finishedFillOpacity / 2) << "eased out: quick at first";
+    EXPECT_EQ(fillAt(BrowserTile::holdFade), 0);
 }
 
 // Safari, Chrome and Arc on the simulated desktop, followed by the store's service.
@@ -449,6 +474,11 @@ TEST_F(BrowsersOnDock, ABrowserIsReadOnlyWithConsentAndOnlyTheUsersConnectAsksFo
     world.scheduler.advance(BrowserTabService::backgroundPollInterval * 2);
     service().setWantedBrowsers({safari, chrome, arc});
     world.scheduler.runDue();
+    // Nor when an application action of the browser ends, which asks its tabs
+    // to be read again.
+    for (const QString& id : {chrome, arc})
+        service().requestRefresh(id);
+    world.scheduler.advance(BrowserTabService::refreshDelay + BrowserTabService::backgroundPollInterval);
     EXPECT_TRUE(scripting.prompts().isEmpty());
     EXPECT_EQ(scriptsTo(chrome), 0);
     EXPECT_EQ(scriptsTo(arc), 0);
@@ -785,6 +815,39 @@ TEST_F(BrowsersOnDock, TheCardShowsTheFirstLoadTheMediaNoteAndTheConnectPrompt)
     owned.reset();
     EXPECT_FALSE(interaction.isEditing());
     EXPECT_FALSE(service().inspecting(chrome)) << "a closed card stops the faster reads";
+}
+
+TEST_F(BrowsersOnDock, ALongListAsksOnlyTheIconsOfTheRowsInView)
+{
+    constexpr int many = 40;
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    for (int i = 0; i < many; ++i) {
+        const QString host = QStringLiteral("site%1.example").arg(i);
+        browsers.windows(chrome)[0].tabs.append(
+            {QStringLiteral("Page %1").arg(i), QStringLiteral("https://%1/").arg(host), 2000 + i});
+        world.store->favicons().insert(host, red);
+    }
+    service().setWantedBrowsers({chrome});
+    BrowserCard card(world.application(chrome), *world.store);
+    // Which rows show the site's own icon (asked for) rather than the symbol.
+    const auto withIcons = [&card] {
+        QStringList pages;
+        for (const QWidget* row : card.findChildren<QWidget*>("tabRow")) {
+            const QImage shown = row->findChild<QLabel*>("tabIcon")->pixmap().toImage();
+            if (shown.pixelColor(shown.width() / 2, shown.height() / 2) == QColor(Qt::red))
+                pages.append(row->property("tabID").toString());
+        }
+        return pages;
+    };
+    const QStringList asked = withIcons();
+    EXPECT_FALSE(asked.isEmpty()) << "the rows in view ask at once";
+    EXPECT_LT(asked.size(), many / 2) << "the rows out of view have asked nothing";
+    const QUrl lastSite(QStringLiteral("https://site%1.example/").arg(many - 1));
+    const QList<BrowserTab> listed = tabs(chrome);
+    const auto last = std::ranges::find(listed, lastSite, &BrowserTab::url);
+    ASSERT_NE(last, listed.end());
+    EXPECT_FALSE(asked.contains(last->id()));
 }
 
 TEST_F(BrowsersOnDock, AnErrorSoonAfterATileActionOpensTheCard)

@@ -462,19 +462,26 @@ QLabel* BrowserCard::makeTabIcon(const BrowserTab& tab, QWidget* parent)
     const QString scheme = tab.url.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return icon;
+    // Asked for once the row comes into view: a long list costs only the
+    // icons of the rows the user sees.
     BrowserTabService* browsers = &m_store.browsers();
     const QString id = browser();
-    auto scan = [browsers, tab, id](QObject* context, std::function<void(QList<QUrl>)> done) {
-        browsers->scanIconLinks(tab, id, context, std::move(done));
-    };
     QPointer<QLabel> target(icon);
-    m_store.favicons().tabIcon(tab.url, std::move(scan), icon, [target](std::optional<QImage> image) {
-        if (!target || !image || image->isNull())
+    BrowserFaviconService* favicons = &m_store.favicons();
+    m_pendingIcons.insert(BrowserTabService::mediaKey(id, tab), [browsers, favicons, tab, id, target] {
+        if (!target)
             return;
-        const qreal ratio = target->devicePixelRatioF();
-        QImage scaled = image->scaled(QSize(side, side) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        scaled.setDevicePixelRatio(ratio);
-        target->setPixmap(QPixmap::fromImage(scaled));
+        auto scan = [browsers, tab, id](QObject* context, std::function<void(QList<QUrl>)> done) {
+            browsers->scanIconLinks(tab, id, context, std::move(done));
+        };
+        favicons->tabIcon(tab.url, std::move(scan), target, [target](std::optional<QImage> image) {
+            if (!target || !image || image->isNull())
+                return;
+            const qreal ratio = target->devicePixelRatioF();
+            QImage scaled = image->scaled(QSize(side, side) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            scaled.setDevicePixelRatio(ratio);
+            target->setPixmap(QPixmap::fromImage(scaled));
+        });
     });
     return icon;
 }
@@ -491,6 +498,7 @@ void BrowserCard::rebuild()
     m_connectPrompt->setVisible(connectable);
     m_connect->setVisible(connectable);
     m_reload->setEnabled(connected);
+    m_pendingIcons.clear();
     while (QLayoutItem* item = m_rows->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             // Out of the card at once; deleted later, as its own click may
@@ -564,9 +572,12 @@ void BrowserCard::updateVisibleRows()
     for (auto it = m_visibleRows.constBegin(); it != m_visibleRows.constEnd(); ++it)
         if (!now.contains(it.key()))
             service.setMediaVisible(it.value(), id, false);
-    for (auto it = now.constBegin(); it != now.constEnd(); ++it)
+    for (auto it = now.constBegin(); it != now.constEnd(); ++it) {
         if (!m_visibleRows.contains(it.key()))
             service.setMediaVisible(it.value(), id, true);
+        if (const std::function<void()> askIcon = m_pendingIcons.take(it.key()))
+            askIcon();
+    }
     m_visibleRows = std::move(now);
 }
 

@@ -4,6 +4,7 @@
 #include "model/DockApplication.h"
 
 #include <QHash>
+#include <functional>
 #include <QPointer>
 
 #include <QSet>
@@ -74,6 +75,8 @@ private:
     QWidget* m_loading = nullptr;
     QToolButton* m_reload = nullptr;
     QHash<QString, BrowserTab> m_visibleRows; // by media key
+    // The icon requests of rows not yet seen, by media key.
+    QHash<QString, std::function<void()>> m_pendingIcons;
     struct Shown {
         QList<BrowserTab> tabs;
         bool connected = false;

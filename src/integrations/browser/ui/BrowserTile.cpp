@@ -236,10 +236,34 @@ bool BrowserTile::sameAs(const LiveBody& other) const
     return tile && tile->m_content == m_content;
 }
 
+namespace {
+
+// A finished download held full (no download running).
+bool holdsFinishedDownload(const BrowserTileContent& content)
+{
+    return content.download && !content.downloading;
+}
+
+} // namespace
+
 void BrowserTile::paintBackground(QPainter& painter, const QRectF& frame, const DockWidgetView::Face& face) const
 {
-    if ((!m_content.download && !m_content.downloading) || face.inCard || frame.isEmpty())
+    if (face.inCard || frame.isEmpty())
         return;
+    if (!m_content.download && !m_content.downloading) {
+        // The hold has ended: its full fill fades out.
+        const auto* earlier = face.transition ? dynamic_cast<const BrowserTile*>(face.transition->liveFrom.get()) : nullptr;
+        if (!earlier || !holdsFinishedDownload(earlier->m_content) || !(face.transition->elapsed < holdFade))
+            return;
+        const double t = std::max(face.transition->elapsed, 0.0) / holdFade;
+        painter.save();
+        painter.setOpacity(painter.opacity() * (1 - t) * (1 - t)); // eased out
+        DockWidgetView::Face held = face;
+        held.transition.reset();
+        earlier->paintBackground(painter, frame, held);
+        painter.restore();
+        return;
+    }
     painter.save();
     QPainterPath clip;
     const double radius = DockWidgetView::cornerRadius(face);
@@ -284,8 +308,12 @@ double BrowserTile::glidingShare(double from, double to, double elapsed, double 
 std::optional<double> BrowserTile::transitionFrom(const LiveBody& earlier) const
 {
     const auto* tile = dynamic_cast<const BrowserTile*>(&earlier);
+    if (tile && m_content.animates && holdsFinishedDownload(tile->m_content) && !m_content.download
+        && !m_content.downloading)
+        return holdFade;
+    // A new download ends a finished one's hold at once.
     if (!tile || !tile->m_content.download || !m_content.download || !m_content.animates
-        || *tile->m_content.download == *m_content.download)
+        || *tile->m_content.download == *m_content.download || holdsFinishedDownload(tile->m_content))
         return std::nullopt;
     return *m_content.download > *tile->m_content.download ? growGlide : shrinkGlide;
 }

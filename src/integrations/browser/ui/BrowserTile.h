@@ -105,6 +105,8 @@ public:
     std::optional<double> transitionFrom(const LiveBody& earlier) const override;
     static constexpr double growGlide = 0.65;
     static constexpr double shrinkGlide = 0.3;
+    // A finished download's full fill fades out when its hold ends.
+    static constexpr double holdFade = 0.4;
     // The share drawn `elapsed` seconds into the change from `from` to `to`
     // on a fill `width` points wide: a move under half a point jumps.
     static double glidingShare(double from, double to, double elapsed, double width);
