@@ -116,12 +116,38 @@ QImage drawUpDownChevrons(QSize pixelSize, const QColor& color)
     return g.image;
 }
 
+// An upright push pin: its cap, neck and collar, and the needle below;
+// outlined or filled.
+QImage drawPin(QSize pixelSize, const QColor& color, bool filled)
+{
+    SymbolGrid g(pixelSize);
+    QPainter painter(&g.image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath pin;
+    pin.addRoundedRect(g.box(4.5, 1, 7, 2.6), 1.3 * g.unit, 1.3 * g.unit);
+    pin.addRect(g.box(5.9, 3.4, 4.2, 5));
+    QPainterPath collar;
+    collar.moveTo(g.at(5.9, 8.2));
+    collar.lineTo(g.at(10.1, 8.2));
+    collar.lineTo(g.at(12.5, 10.6));
+    collar.lineTo(g.at(3.5, 10.6));
+    collar.closeSubpath();
+    pin = pin.united(collar).simplified();
+    const double stroke = std::max(1.0, 1.2 * g.unit);
+    painter.setPen(QPen(color, stroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(filled ? QBrush(color) : QBrush(Qt::NoBrush));
+    painter.drawPath(pin);
+    painter.drawLine(g.at(8, 10.6), g.at(8, 15));
+    return g.image;
+}
+
 } // namespace
 
 const QStringList& names()
 {
     static const QStringList list {QStringLiteral("waveform"), QStringLiteral("bubble.left"),
-        QStringLiteral("text.bubble"), QStringLiteral("hand.raised.fill"), QStringLiteral("chevron.up.chevron.down")};
+        QStringLiteral("text.bubble"), QStringLiteral("hand.raised.fill"), QStringLiteral("chevron.up.chevron.down"),
+        QStringLiteral("pin"), QStringLiteral("pin.fill")};
     return list;
 }
 
@@ -139,6 +165,8 @@ std::optional<QImage> draw(const QString& name, QSize pixelSize, const QColor& c
         return drawRaisedHand(pixelSize, color);
     if (name == QLatin1String("chevron.up.chevron.down"))
         return drawUpDownChevrons(pixelSize, color);
+    if (name == QLatin1String("pin") || name == QLatin1String("pin.fill"))
+        return drawPin(pixelSize, color, name == QLatin1String("pin.fill"));
     return std::nullopt;
 }
 

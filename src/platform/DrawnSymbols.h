@@ -10,8 +10,8 @@ namespace morvick {
 
 // Symbols the program draws itself because no installed icon theme carries
 // their shape: the agent's status glyphs (a raised hand, a waveform, a speech
-// bubble), the reply label's text bubble and the up-and-down chevron of a
-// menu's label. None for any other name.
+// bubble), the reply label's text bubble, the up-and-down chevron of a
+// menu's label and the clipboard history's pin. None for any other name.
 namespace DrawnSymbols {
 
 std::optional<QImage> draw(const QString& name, QSize pixelSize, const QColor& color);

@@ -321,6 +321,24 @@ TEST(ClipboardCardSubtitles, DateAnEntryInTheLocalesAbbreviatedStyleWithoutSecon
     EXPECT_TRUE(abbreviatedDateTimeText(QDateTime()).isEmpty());
 }
 
+TEST(ClipboardCardSymbols, ThePinIsDrawnOutlinedAndFilledWhateverTheIconTheme)
+{
+    const Images images;
+    const QSize size(24, 24);
+    const QImage pin = images.symbol(QStringLiteral("pin"), size, Qt::black);
+    const QImage pinned = images.symbol(QStringLiteral("pin.fill"), size, Qt::black);
+    const auto inked = [&](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                count += image.pixelColor(x, y).alpha() > 128;
+        return count;
+    };
+    EXPECT_NE(pin, Images::placeholderSymbol(size, Qt::black));
+    EXPECT_GT(inked(pin), 20);
+    EXPECT_GT(inked(pinned), inked(pin)) << "the pinned one is filled";
+}
+
 TEST_F(PasteBack, ARowShowsATitleOfSeveralLinesOnTwo)
 {
     history.capture(ClipboardChange{ClipboardChange::Text{QStringLiteral("one line"), {}, {}}});
