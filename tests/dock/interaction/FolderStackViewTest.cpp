@@ -1,7 +1,7 @@
 #include "dock/interaction/ui/FolderStackView.h"
 #include "integrations/files/FileThumbnailService.h"
 #include "integrations/files/ui/FileDragSource.h"
-#include "platform/Thumbnailer.h"
+#include "support/DrawingThumbnailer.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -163,28 +163,6 @@ TEST_F(FolderStack, PicturesComeThroughTheSharedThumbnailCache)
     EXPECT_FALSE(QFile::exists(cache + QStringLiteral("/large/") + FileThumbnailService::cacheName(folder + QStringLiteral("/Notes.txt"))));
 }
 
-// The desktop's thumbnailing service as the test's own: it draws whatever it
-// is asked for into the shared cache at once.
-class DrawingThumbnailer final : public Thumbnailer {
-public:
-    explicit DrawingThumbnailer(QString cache) : m_cache(std::move(cache)) {}
-    void make(const QByteArray& uri, const QString& type, std::function<void(bool)> done) override
-    {
-        asked.append(type);
-        const QString path = QUrl::fromEncoded(uri).toLocalFile();
-        QImage drawn(QSize(180, 256), QImage::Format_RGB32);
-        drawn.fill(Qt::darkGreen);
-        drawn.setText(QStringLiteral("Thumb::URI"), QString::fromLatin1(uri));
-        drawn.setText(QStringLiteral("Thumb::MTime"), QString::number(QFileInfo(path).lastModified().toSecsSinceEpoch()));
-        QDir().mkpath(m_cache + QStringLiteral("/large"));
-        done(drawn.save(m_cache + QStringLiteral("/large/") + FileThumbnailService::cacheName(path), "PNG"));
-    }
-    QStringList asked;
-
-private:
-    QString m_cache;
-};
-
 // A document the shared cache has nothing of gets the picture the desktop's
 // thumbnailing service draws; a folder is never asked for.
 TEST_F(FolderStack, DocumentsAreDrawnByTheDesktopsThumbnailingService)
@@ -197,7 +175,7 @@ TEST_F(FolderStack, DocumentsAreDrawnByTheDesktopsThumbnailingService)
     QDir().mkpath(folder + QStringLiteral("/Drafts"));
     const QString cache = root.filePath(QStringLiteral("thumbnails"));
     FileThumbnailService thumbnails(cache);
-    DrawingThumbnailer thumbnailer(cache);
+    DrawingThumbnailer thumbnailer(cache, Qt::darkGreen);
     thumbnails.setThumbnailer(&thumbnailer);
     FolderStackView::Dependencies dependencies;
     dependencies.thumbnailCache = cache;
