@@ -12,6 +12,7 @@
 
 #include "app/MorvickMaintenance.h"
 #include "app/MorvickMenuBarController.h"
+#include "app/ui/FirstDockFrame.h"
 #include "app/ui/ShellWidgets.h"
 #include "dock/model/DockImportCoordinator.h"
 #include "dock/model/DockStore.h"
@@ -78,6 +79,8 @@ namespace morvick {
 
 namespace {
 constexpr auto bundleIdentifier = "app.morvick.Morvick";
+// Docks that start hidden paint nothing: the later services start anyway.
+constexpr double firstFrameFallbackSeconds = 3.0;
 }
 
 AppDelegate::AppDelegate(Platform& platform, Options options, QObject* parent)
@@ -295,6 +298,8 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
     trace("memoryRelief.start");
     m_memoryRelief->start();
     trace("store.start");
+    if (m_options.startServicesAfterFirstFrame)
+        m_store->deferBackgroundServices();
     m_store->start();
     // What the system-settings panels make their controls from.
     SystemSettingsServices& settingsServices = SystemSettingsServices::shared();
@@ -441,6 +446,14 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
     // 9. The docks.
     trace("docks.show");
     m_dockController->showDocks();
+    if (m_options.startServicesAfterFirstFrame) {
+        whenFirstDockFrameShown(
+            [self] {
+                if (self)
+                    self->firstDockFrameShown();
+            },
+            firstFrameFallbackSeconds);
+    }
 
     // 10. The minimiser reveals auto-hidden docks before a window flies into them.
     m_minimizer->willMinimize = [self] {
@@ -472,6 +485,14 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
     });
     m_launched = true;
     return std::nullopt;
+}
+
+void AppDelegate::firstDockFrameShown()
+{
+    trace("firstFrame.services");
+    m_store->startBackgroundServices();
+    // What reading the desktop entries and drawing the first icons left free.
+    m_memoryRelief->requestRelief();
 }
 
 std::optional<int> AppDelegate::runDiagnosticIfRequested()

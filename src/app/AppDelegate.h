@@ -63,6 +63,10 @@ public:
         std::function<void(const QString& step)> trace;
         // Whether the left mouse button is held now (any thread); none: never.
         std::function<bool()> leftButtonDown;
+        // The services no first frame shows start once a dock has painted
+        // (or a few seconds on, when none does), and the allocator then
+        // returns what the start used; otherwise all start at once.
+        bool startServicesAfterFirstFrame = false;
     };
 
     AppDelegate(Platform& platform, Options options, QObject* parent = nullptr);
@@ -114,6 +118,7 @@ protected:
 private:
     enum class ClosedWindow { settings, welcome };
     void trace(const char* step) const;
+    void firstDockFrameShown();
     std::optional<int> runDiagnosticIfRequested();
     void startOnboardingIfNeeded();
     void importSettings();

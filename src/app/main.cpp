@@ -211,6 +211,7 @@ int main(int argc, char** argv)
 
     AppDelegate::Options options;
     options.arguments = app.arguments();
+    options.startServicesAfterFirstFrame = true;
     options.terminateNow = [] { QCoreApplication::exit(0); };
     // The update feed and its signing key are this build's own information.
     options.updates = {QStringLiteral(MORVICK_UPDATE_FEED_URL), QStringLiteral(MORVICK_UPDATE_PUBLIC_KEY)};

@@ -14,49 +14,6 @@ namespace {
 
 constexpr int mailStartTimeoutMs = 30000;
 
-struct ShownWidget {
-    QPoint centre;
-    bool focused = false;
-};
-
-// "widget <name> <x> <y> <width> <height> <focused|unfocused>": a widget of
-// the dock's open card on the screen, once it shows.
-std::optional<ShownWidget> shownWidget(SessionProgram& dock, const QByteArray& name)
-{
-    std::optional<ShownWidget> shown;
-    eventually(
-        [&] {
-            const QList<QByteArray> words = dock.ask("widget " + name, "widget " + name).trimmed().split(' ');
-            if (words.size() != 7)
-                return false;
-            const QRect area(words[2].toInt(), words[3].toInt(), words[4].toInt(), words[5].toInt());
-            if (area.isEmpty())
-                return false;
-            shown = ShownWidget{area.center(), words[6] == "focused"};
-            return true;
-        },
-        mailStartTimeoutMs);
-    return shown;
-}
-
-// Clicks into a field until it has the keyboard, as a user clicks again when
-// the first click came before the card was ready.
-bool clickIntoField(X11Session& session, SessionProgram& dock, const QByteArray& name)
-{
-    return eventually(
-        [&] {
-            const std::optional<ShownWidget> field = shownWidget(dock, name);
-            if (!field)
-                return false;
-            if (field->focused)
-                return true;
-            session.click(field->centre);
-            eventually([] { return false; }, 300);
-            return false;
-        },
-        mailStartTimeoutMs);
-}
-
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "system/windows/DockWindowMinimizer.h"
 #include "app/MorvickMenuBarController.h"
+#include "app/ui/FirstDockFrame.h"
 #include "app/ui/MorvickMenuView.h"
 #include "dock/interaction/ui/DockAppFan.h"
 #include "dock/interaction/ui/DockTooltipWindow.h"
@@ -83,26 +84,6 @@ double millisecondsSinceProcessStart()
     const double now = double(boot.tv_sec) * 1000.0 + double(boot.tv_nsec) / 1e6;
     return now - startTicks * 1000.0 / double(::sysconf(_SC_CLK_TCK));
 }
-
-class FirstFrameWatch final : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // The dock panels are the translucent frameless windows of a start.
-        if (event->type() != QEvent::Paint || !watched->isWidgetType())
-            return false;
-        const QWidget* window = static_cast<QWidget*>(watched)->window();
-        if (window->windowFlags().testFlag(Qt::FramelessWindowHint)
-            && window->testAttribute(Qt::WA_TranslucentBackground)) {
-            std::fprintf(stderr, "morvick: first dock frame shown %.0f ms after process start\n",
-                         millisecondsSinceProcessStart());
-            std::fflush(stderr);
-            qApp->removeEventFilter(this);
-            deleteLater();
-        }
-        return false;
-    }
-};
 
 // Counts what turns the event loop from the first pointer move on: the
 // loop's wake-ups, timer firings by timer, queued calls, paints and moves;
@@ -830,7 +811,14 @@ void ShellTestHooks::runStdinCommands(AppDelegate& delegate)
         &delegate);
 }
 
-void ShellTestHooks::reportFirstDockFrame() { qApp->installEventFilter(new FirstFrameWatch); }
+void ShellTestHooks::reportFirstDockFrame()
+{
+    whenFirstDockFrameShown([] {
+        std::fprintf(stderr, "morvick: first dock frame shown %.0f ms after process start\n",
+                     millisecondsSinceProcessStart());
+        std::fflush(stderr);
+    });
+}
 
 void ShellTestHooks::countEventLoop() { qApp->installEventFilter(new EventLoopCounts); }
 

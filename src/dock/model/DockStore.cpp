@@ -23,6 +23,7 @@
 #include "integrations/media/MediaPlayerNotifications.h"
 #include "integrations/mail/MailService.h"
 #include "integrations/media/MediaPlaybackService.h"
+#include "integrations/media/SpotifyLibraryService.h"
 #include "integrations/media/MediaPlayerNotifications.h"
 #include "integrations/meetings/MeetingService.h"
 #include "platform/AudioProcesses.h"
@@ -110,6 +111,7 @@ DockStore::DockStore(Dependencies dependencies, QObject* parent)
 
 DockStore::~DockStore()
 {
+    m_terminating = true; // a hold dropped from here on frees nothing
     for (const auto& connection : std::as_const(m_observers))
         QObject::disconnect(connection);
     // A transfer that runs is let finish; those still queued are said, never
@@ -185,7 +187,19 @@ void DockStore::createServices()
                 const auto front = workspace.frontmostApplication();
                 return front && !id.isEmpty() && front->bundleIdentifier == id;
             },
-            m_automationPermission.get()});
+            m_automationPermission.get(),
+            [this](const QString& id) {
+                // By the launcher of the dock's application of that browser.
+                for (const DockApplication& application : applications()) {
+                    if (application.bundleIdentifier.value_or(QString()) != id || !application.url.isLocalFile())
+                        continue;
+                    const QString path = application.url.toLocalFile();
+                    const auto action
+                        = BrowserTabService::newWindowAction(m_deps.notificationCenter.applicationActions(path));
+                    return action && m_deps.notificationCenter.launchApplicationAction(path, *action);
+                }
+                return false;
+            }});
     }
     m_appActions = std::make_unique<ApplicationActionService>(ApplicationActionService::Dependencies{
         m_deps.notificationCenter, m_deps.accessibility, m_deps.keyEvents, m_deps.scriptHost,
@@ -456,6 +470,124 @@ QList<Observable*> DockStore::madeTileServices() const
         if (service)
             made.append(service);
     return made;
+}
+
+// --- Holds on the services made on first use ---
+
+struct DockStore::ServiceHold {
+    QPointer<DockStore> store; // set once counted
+    HeldService service = HeldService::chatGPT;
+    ~ServiceHold()
+    {
+        if (store)
+            store->releaseHold(service);
+    }
+};
+
+std::optional<DockStore::HeldService> DockStore::heldServiceOf(DockWidgetKind kind)
+{
+    switch (kind) {
+    case DockWidgetKind::chatGPT: return HeldService::chatGPT;
+    case DockWidgetKind::jwLibrary: return HeldService::jwLibrary;
+    case DockWidgetKind::xcode: return HeldService::xcode;
+    case DockWidgetKind::calculator: return HeldService::calculator;
+    // The timer's card offers the shortcuts to run when it ends.
+    case DockWidgetKind::shortcuts:
+    case DockWidgetKind::timer: return HeldService::shortcutsApp;
+    case DockWidgetKind::projects: return HeldService::editorProjects;
+    case DockWidgetKind::meeting: return HeldService::meetings;
+    default: return std::nullopt;
+    }
+}
+
+std::shared_ptr<const void> DockStore::holdService(DockWidgetKind kind)
+{
+    const std::optional<HeldService> service = heldServiceOf(kind);
+    if (!service)
+        return nullptr;
+    switch (*service) {
+    case HeldService::chatGPT: chatGPT(); break;
+    case HeldService::jwLibrary: jwLibrary(); break;
+    case HeldService::xcode: xcode(); break;
+    case HeldService::calculator: calculator(); break;
+    case HeldService::shortcutsApp: shortcutsApp(); break;
+    case HeldService::editorProjects: editorProjects(); break;
+    case HeldService::meetings: meetings(); break;
+    }
+    m_holds[size_t(*service)] += 1;
+    auto hold = std::make_shared<ServiceHold>();
+    hold->service = *service;
+    hold->store = this;
+    return hold;
+}
+
+int DockStore::holdCount(HeldService service) const { return m_holds[size_t(service)]; }
+
+bool DockStore::hasService(HeldService service) const
+{
+    switch (service) {
+    case HeldService::chatGPT: return bool(m_chatGPT);
+    case HeldService::jwLibrary: return bool(m_jwLibrary);
+    case HeldService::xcode: return bool(m_xcode);
+    case HeldService::calculator: return bool(m_calculator);
+    case HeldService::shortcutsApp: return bool(m_shortcutsApp);
+    case HeldService::editorProjects: return bool(m_editorProjects);
+    case HeldService::meetings: return bool(m_meetings);
+    }
+    return false;
+}
+
+void DockStore::releaseHold(HeldService service)
+{
+    int& holds = m_holds[size_t(service)];
+    holds = std::max(0, holds - 1);
+    if (holds == 0 && !m_terminating)
+        scheduleServiceRelease();
+}
+
+void DockStore::scheduleServiceRelease()
+{
+    if (m_serviceRelease.isActive() || !hasReleasableService())
+        return;
+    // Not at once: the hold may go while the service is still on the stack
+    // (a tile replaced in the middle of its service's change).
+    QPointer<DockStore> weak(this);
+    m_serviceRelease.replace(m_deps.scheduler.after(this, 0.0, [weak] {
+        if (!weak)
+            return;
+        weak->m_serviceRelease.cancel();
+        weak->releaseUnusedServices();
+    }));
+}
+
+bool DockStore::isReleasable(HeldService service) const
+{
+    return hasService(service) && m_holds[size_t(service)] == 0 && !m_wantedServices[size_t(service)];
+}
+
+bool DockStore::hasReleasableService() const
+{
+    for (int service = 0; service < heldServiceCount; ++service)
+        if (isReleasable(HeldService(service)))
+            return true;
+    return false;
+}
+
+void DockStore::releaseUnusedServices()
+{
+    if (m_terminating)
+        return;
+    const auto release = [this](auto& owned, HeldService service) {
+        if (isReleasable(service))
+            owned.reset();
+    };
+    release(m_chatGPT, HeldService::chatGPT);
+    release(m_jwLibrary, HeldService::jwLibrary);
+    release(m_xcode, HeldService::xcode);
+    release(m_calculator, HeldService::calculator);
+    release(m_shortcutsApp, HeldService::shortcutsApp);
+    release(m_editorProjects, HeldService::editorProjects);
+    release(m_meetings, HeldService::meetings);
 }
 
 // --- Observed fields ---

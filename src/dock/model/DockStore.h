@@ -22,6 +22,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QUrl>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,6 +39,7 @@ class CalculatorSession;
 class CalendarEventsService;
 class CalendarStore;
 class ChatGPTSession;
+class SpotifyLibraryService;
 class ClaudeCodeService;
 class ClipboardHistoryService;
 class ClipboardPasteService;
@@ -243,6 +245,9 @@ public:
     TrashService& trash() const { return *m_trash; }
     MailService& mail() const { return *m_mail; }
     MediaPlaybackService& media() const { return *m_media; }
+    // Made on first use; nothing in the dock asks for it yet.
+    SpotifyLibraryService& spotifyLibrary();
+    bool hasSpotifyLibrary() const { return m_spotifyLibrary != nullptr; }
     ClipboardHistoryService& clipboard() const { return *m_clipboard; }
     TerminalActivityService& terminal() const { return *m_terminal; }
     PermissionsCenter& permissions() const { return *m_permissions; }
@@ -279,8 +284,26 @@ public:
     // Those of them that tiles read, made so far (serviceMade tells of the later ones).
     QList<Observable*> madeTileServices() const;
 
+    // --- Holds on the services made on first use ---
+    // The services above that a tile or card keeps: once no hold keeps one
+    // and no item of the dock wants it (updateAppServices), the store frees
+    // it a moment later; the next use makes it again.
+    enum class HeldService { chatGPT, jwLibrary, xcode, calculator, shortcutsApp, editorProjects, meetings };
+    // The held service a tile or card of `kind` reads, if any.
+    static std::optional<HeldService> heldServiceOf(DockWidgetKind kind);
+    // Makes the service `kind` reads and keeps it until the returned hold is
+    // dropped; none for a kind without such a service.
+    std::shared_ptr<const void> holdService(DockWidgetKind kind);
+    int holdCount(HeldService service) const;
+    bool hasService(HeldService service) const;
+
     // --- Lifecycle ---
     void start();
+    // Before start(): the services no first frame shows (the clipboard
+    // history and its paste, the notification badges) wait for
+    // startBackgroundServices(), which the caller runs once the dock is drawn.
+    void deferBackgroundServices() { m_backgroundServicesDeferred = true; }
+    void startBackgroundServices();
     void setSuspended(bool suspended);
     // `done` runs on the main thread when every step ended or timed out.
     // Drops on folders and the trash are refused from then on.
@@ -450,6 +473,13 @@ private:
     // Starts the Claude Code service when it is made, else once the agent's
     // hooks are found in place (after claudeCodeHookCheckDelay).
     void startClaudeCodeWhenNeeded();
+    struct ServiceHold;
+    void releaseHold(HeldService service);
+    // Frees, a moment later, the held services nothing keeps or wants.
+    void scheduleServiceRelease();
+    void releaseUnusedServices();
+    bool isReleasable(HeldService service) const;
+    bool hasReleasableService() const;
     void addObservers();
     // Application names come in the interface language: a switch builds the
     // tiles again with the names read anew.
@@ -472,6 +502,7 @@ private:
 
     bool m_isSuspended = false;
     bool m_started = false;
+    bool m_backgroundServicesDeferred = false;
     ScopedTask m_scheduledRefresh;
     QList<DockApplication> m_applications;
     QList<DockShortcut> m_shortcuts;
@@ -503,6 +534,7 @@ private:
     std::unique_ptr<MediaPlayerNotifications> m_playerNotifications;
     std::unique_ptr<MediaPlaybackService> m_ownedMedia;
     MediaPlaybackService* m_media = nullptr;
+    std::unique_ptr<SpotifyLibraryService> m_spotifyLibrary;
     std::unique_ptr<ClaudeCodeService> m_ownedClaudeCode;
     ClaudeCodeService* m_claudeCode = nullptr;
     ScopedTask m_claudeCodeCheck;
@@ -515,6 +547,10 @@ private:
     std::unique_ptr<AudioProcesses> m_noAudioProcesses;
     std::unique_ptr<MeetingService> m_meetings;
     std::unique_ptr<WindowManagementService> m_windows;
+    static constexpr int heldServiceCount = int(HeldService::meetings) + 1;
+    std::array<int, heldServiceCount> m_holds{};
+    std::array<bool, heldServiceCount> m_wantedServices{};
+    ScopedTask m_serviceRelease;
     std::unique_ptr<FolderContentService> m_folderContent;
     QMap<quint64, std::shared_ptr<FolderTransfer>> m_folderTransfers;
     quint64 m_lastFolderTransfer = 0;

@@ -121,11 +121,25 @@ void DockStore::resume()
     });
     refreshApplications();
     syncSystemDock();
+    m_trash->start();
+    if (!m_backgroundServicesDeferred) {
+        m_clipboardPaste->start();
+        m_clipboard->start();
+        m_notificationBadges->start();
+    }
+    startClaudeCodeWhenNeeded();
+}
+
+void DockStore::startBackgroundServices()
+{
+    if (!m_backgroundServicesDeferred)
+        return;
+    m_backgroundServicesDeferred = false;
+    if (!m_started || m_isSuspended || desktopInactive() || m_terminating)
+        return; // the next resume starts them
     m_clipboardPaste->start();
     m_clipboard->start();
     m_notificationBadges->start();
-    m_trash->start();
-    startClaudeCodeWhenNeeded();
 }
 
 void DockStore::startClaudeCodeWhenNeeded()

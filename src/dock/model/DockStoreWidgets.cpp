@@ -282,6 +282,15 @@ void DockStore::updateAppServices()
         editorProjects().retainEditors(editorSet);
     if (!meetingSet.isEmpty() || m_meetings)
         meetings().setMonitoredApplications(meetingSet);
+
+    m_wantedServices = {};
+    m_wantedServices[size_t(HeldService::chatGPT)] = chatWanted;
+    m_wantedServices[size_t(HeldService::jwLibrary)] = jwWanted;
+    m_wantedServices[size_t(HeldService::xcode)] = xcodeWanted;
+    m_wantedServices[size_t(HeldService::calculator)] = calculatorWanted;
+    m_wantedServices[size_t(HeldService::editorProjects)] = !editorSet.isEmpty();
+    m_wantedServices[size_t(HeldService::meetings)] = !meetingSet.isEmpty();
+    scheduleServiceRelease();
 }
 
 } // namespace morvick

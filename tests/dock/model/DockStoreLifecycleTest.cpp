@@ -132,6 +132,62 @@ TEST(DockStoreInitTest, ServicesMadeOnFirstUseAreMadeOnce)
     EXPECT_EQ(&other.store->claudeCode(), &given);
 }
 
+// Each held service is made by its first hold, outlives every hold but the
+// last, is freed a moment after that one goes, and is made anew by the next.
+// A service an item of the dock wants (an open card) stays without holds.
+TEST(DockStoreInitTest, AServiceNothingHoldsIsFreedAndMadeAgainByTheNextHold)
+{
+    using Held = DockStore::HeldService;
+    DockStoreTestWorld world;
+    world.pin({world.install(QStringLiteral("com.apple.dt.Xcode"), QStringLiteral("Xcode"))});
+    DockStore& store = world.makeStore();
+    store.start();
+    const std::pair<DockWidgetKind, Held> kinds[] = {
+        {DockWidgetKind::xcode, Held::xcode},       {DockWidgetKind::calculator, Held::calculator},
+        {DockWidgetKind::chatGPT, Held::chatGPT},   {DockWidgetKind::jwLibrary, Held::jwLibrary},
+        {DockWidgetKind::projects, Held::editorProjects}, {DockWidgetKind::meeting, Held::meetings},
+        {DockWidgetKind::shortcuts, Held::shortcutsApp}, {DockWidgetKind::timer, Held::shortcutsApp}};
+    for (const auto& [kind, service] : kinds) {
+        SCOPED_TRACE(int(kind));
+        EXPECT_FALSE(store.hasService(service));
+        std::shared_ptr<const void> first = store.holdService(kind);
+        std::shared_ptr<const void> second = store.holdService(kind);
+        ASSERT_TRUE(store.hasService(service));
+        EXPECT_EQ(store.holdCount(service), 2);
+        first.reset();
+        world.scheduler.runDue();
+        EXPECT_TRUE(store.hasService(service)) << "one hold is left";
+        second.reset();
+        EXPECT_TRUE(store.hasService(service)) << "freed a moment later, not under the caller";
+        world.scheduler.runDue();
+        EXPECT_FALSE(store.hasService(service));
+        std::shared_ptr<const void> again = store.holdService(kind);
+        EXPECT_TRUE(store.hasService(service));
+        again.reset();
+        world.scheduler.runDue();
+        EXPECT_FALSE(store.hasService(service));
+    }
+    // Kinds that read only the store's lasting services get no hold.
+    EXPECT_EQ(store.holdService(DockWidgetKind::calendar), nullptr);
+    EXPECT_EQ(store.holdService(DockWidgetKind::clock), nullptr);
+
+    // An open card wants its application's service: it stays until the card closes.
+    const DockApplication xcode = world.application(QStringLiteral("com.apple.dt.Xcode"));
+    std::shared_ptr<const void> tile = store.holdService(DockWidgetKind::xcode);
+    store.cardDidOpen(xcode);
+    tile.reset();
+    world.scheduler.runDue();
+    EXPECT_TRUE(store.hasService(Held::xcode));
+    store.cardDidClose(xcode);
+    world.scheduler.runDue();
+    EXPECT_FALSE(store.hasService(Held::xcode));
+
+    // A hold that outlives its store releases nothing.
+    std::shared_ptr<const void> late = store.holdService(DockWidgetKind::calculator);
+    world.store.reset();
+    late.reset();
+}
+
 class DockStoreLifecycleTest : public ::testing::Test {
 protected:
     DockStoreLifecycleTest()
@@ -174,6 +230,30 @@ TEST_F(DockStoreLifecycleTest, StartsOnceAndFollowsSuspension)
     emit world.platform.systemEvents().clockChanged();
     world.scheduler.advance(1.0);
     EXPECT_EQ(world.workspace.refreshes, afterStop);
+}
+
+// What no first frame shows waits for it: the clipboard history (and its
+// keyring) and the badges start once the caller says the dock has drawn, or
+// with the next unlock when the desktop was locked by then.
+TEST_F(DockStoreLifecycleTest, BackgroundServicesWaitForTheFirstFrame)
+{
+    DockStore& store = world.makeStore();
+    store.deferBackgroundServices();
+    store.start();
+    EXPECT_TRUE(store.trash().isStarted()) << "the trash tile shows whether it is full";
+    EXPECT_FALSE(store.clipboard().isStarted());
+    store.startBackgroundServices();
+    EXPECT_TRUE(store.clipboard().isStarted());
+
+    DockStoreTestWorld locked;
+    DockStore& other = locked.makeStore();
+    other.deferBackgroundServices();
+    other.start();
+    other.setSuspended(true);
+    other.startBackgroundServices();
+    EXPECT_FALSE(other.clipboard().isStarted());
+    other.setSuspended(false);
+    EXPECT_TRUE(other.clipboard().isStarted());
 }
 
 // The hook endpoint is wanted only where the agent's hooks name it: a dock

@@ -284,9 +284,15 @@ void DockApplicationCard::rebuild()
         m_content->deleteLater();
         m_content = nullptr;
     }
+    std::shared_ptr<const void> hold = kind ? m_store.holdService(*kind) : nullptr;
     m_content = makeContent();
-    if (m_content)
-        m_layout->addWidget(m_content);
+    if (!m_content)
+        return;
+    m_layout->addWidget(m_content);
+    // The content keeps the service it reads made until it is gone itself
+    // (it goes later than this card changes kind).
+    if (hold)
+        connect(m_content, &QObject::destroyed, m_content, [hold] {});
 }
 
 } // namespace morvick

@@ -89,7 +89,9 @@ std::shared_ptr<const DockWidgetView::LiveBody> make(DockWidgetKind kind, DockSt
     }
 }
 
-std::shared_ptr<DockWidgetView::LiveState> tileState(DockWidgetKind kind, DockStore& store,
+namespace {
+
+std::shared_ptr<DockWidgetView::LiveState> kindState(DockWidgetKind kind, DockStore& store,
                                                      DockInteractionState* interaction)
 {
     if (kind == DockWidgetKind::meeting)
@@ -103,6 +105,22 @@ std::shared_ptr<DockWidgetView::LiveState> tileState(DockWidgetKind kind, DockSt
     if (kind == DockWidgetKind::stopwatch)
         return std::make_shared<StopwatchTileState>();
     return nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<DockWidgetView::LiveState> tileState(DockWidgetKind kind, DockStore& store,
+                                                     DockInteractionState* interaction)
+{
+    // The hold first: the kind's own state may read the service it keeps.
+    std::shared_ptr<const void> hold = store.holdService(kind);
+    std::shared_ptr<DockWidgetView::LiveState> state = kindState(kind, store, interaction);
+    if (hold) {
+        if (!state)
+            state = std::make_shared<DockWidgetView::LiveState>();
+        state->serviceHold = std::move(hold);
+    }
+    return state;
 }
 
 void appeared(DockWidgetKind kind, DockStore& store)

@@ -26,9 +26,10 @@ QList<DockWidgetKind> liveKinds(bool realDesktop = false);
 std::shared_ptr<const DockWidgetView::LiveBody> make(DockWidgetKind kind, DockStore& store,
                                                      const DockApplication& application,
                                                      const std::shared_ptr<DockWidgetView::LiveState>& state);
-// What a tile of `kind` keeps of its own while it stands in a dock; none for
-// kinds that share the store's services. `interaction` tells whether the
-// tile's dock is on screen.
+// What a tile of `kind` keeps of its own while it stands in a dock, with its
+// hold on the store's service made on first use; none for kinds that only
+// share the store's lasting services. `interaction` tells whether the tile's
+// dock is on screen.
 std::shared_ptr<DockWidgetView::LiveState> tileState(DockWidgetKind kind, DockStore& store,
                                                      DockInteractionState* interaction = nullptr);
 // A tile of `kind` appeared in a dock: its service starts when it needs to.

@@ -59,6 +59,9 @@ public:
     virtual ~LiveState() = default;
     // What the tile's face reads: its changes build the faces again.
     virtual Observable* source() const { return nullptr; }
+    // Keeps the service the tile shows made while the tile stands: the
+    // service's owner frees one that nothing keeps.
+    std::shared_ptr<const void> serviceHold;
 };
 
 // A kind's live content in place of the generic body: what it shows now,
