@@ -266,8 +266,10 @@ void FileThumbnailService::madeThumbnail(const QUrl& file, QObject* context,
                 return;
             }
             m_thumbnailer->make(cacheURI(path), kind.type,
-                                [this, path, key, guard, done = std::move(done)](bool made) mutable {
-                                    if (!made)
+                                [this, path, key, guard, done = std::move(done)](Thumbnailer::Outcome outcome) mutable {
+                                    // A service that did not answer is asked again later.
+                                    const bool made = outcome == Thumbnailer::Outcome::Made;
+                                    if (outcome == Thumbnailer::Outcome::NotDrawn)
                                         rememberMadeInVain(key);
                                     if (!guard)
                                         return;

@@ -29,10 +29,10 @@ DBusThumbnailer::DBusThumbnailer(QDBusConnection bus, QObject* parent)
 
 DBusThumbnailer::~DBusThumbnailer() = default;
 
-void DBusThumbnailer::make(const QByteArray& uri, const QString& mimeType, std::function<void(bool made)> done)
+void DBusThumbnailer::make(const QByteArray& uri, const QString& mimeType, std::function<void(Outcome)> done)
 {
     if (!m_bus.isConnected() || nowMs() < m_unavailableUntil) {
-        done(false);
+        done(Outcome::NoAnswer);
         return;
     }
     const quint64 id = m_nextId++;
@@ -54,7 +54,7 @@ void DBusThumbnailer::make(const QByteArray& uri, const QString& mimeType, std::
             Request request = m_sent.take(id);
             if (m_sent.isEmpty())
                 m_early.clear();
-            request.done(false);
+            request.done(Outcome::NoAnswer);
             return;
         }
         const uint handle = reply.value();
@@ -67,21 +67,21 @@ void DBusThumbnailer::make(const QByteArray& uri, const QString& mimeType, std::
         // What the service said before its reply reached us.
         if (earlyForUs) {
             for (const QString& uri : said.ready)
-                answer(handle, uri, true);
+                answer(handle, uri, Outcome::Made);
             for (const QString& uri : said.failed)
-                answer(handle, uri, false);
+                answer(handle, uri, Outcome::NotDrawn);
             if (said.finished)
-                answerAll(handle, false);
+                answerAll(handle, Outcome::NotDrawn);
         }
         QPointer<DBusThumbnailer> self(this);
         QTimer::singleShot(answerTimeout, this, [self, handle] {
             if (self)
-                self->answerAll(handle, false);
+                self->answerAll(handle, Outcome::NoAnswer);
         });
     });
 }
 
-void DBusThumbnailer::answer(uint handle, const QString& uri, bool made)
+void DBusThumbnailer::answer(uint handle, const QString& uri, Outcome outcome)
 {
     const auto queued = m_queued.find(handle);
     if (queued == m_queued.end())
@@ -98,33 +98,33 @@ void DBusThumbnailer::answer(uint handle, const QString& uri, bool made)
     if (queued->isEmpty())
         m_queued.erase(queued);
     for (const Request& request : std::as_const(answered))
-        request.done(made);
+        request.done(outcome);
 }
 
-void DBusThumbnailer::answerAll(uint handle, bool made)
+void DBusThumbnailer::answerAll(uint handle, Outcome outcome)
 {
     const QList<Request> requests = m_queued.take(handle);
     for (const Request& request : requests)
-        request.done(made);
+        request.done(outcome);
 }
 
-void DBusThumbnailer::heard(uint handle, const QStringList& uris, bool made)
+void DBusThumbnailer::heard(uint handle, const QStringList& uris, Outcome outcome)
 {
     if (!m_queued.contains(handle)) {
         // Perhaps ours, before the reply: kept while requests wait for one.
         if (!m_sent.isEmpty()) {
             Early& early = m_early[handle];
-            (made ? early.ready : early.failed).unite(QSet<QString>(uris.cbegin(), uris.cend()));
+            (outcome == Outcome::Made ? early.ready : early.failed).unite(QSet<QString>(uris.cbegin(), uris.cend()));
         }
         return;
     }
     for (const QString& uri : uris)
-        answer(handle, uri, made);
+        answer(handle, uri, outcome);
 }
 
-void DBusThumbnailer::ready(uint handle, const QStringList& uris) { heard(handle, uris, true); }
+void DBusThumbnailer::ready(uint handle, const QStringList& uris) { heard(handle, uris, Outcome::Made); }
 
-void DBusThumbnailer::failed(uint handle, const QStringList& uris, int, const QString&) { heard(handle, uris, false); }
+void DBusThumbnailer::failed(uint handle, const QStringList& uris, int, const QString&) { heard(handle, uris, Outcome::NotDrawn); }
 
 void DBusThumbnailer::finished(uint handle)
 {
@@ -133,7 +133,7 @@ void DBusThumbnailer::finished(uint handle)
             m_early[handle].finished = true;
         return;
     }
-    answerAll(handle, false);
+    answerAll(handle, Outcome::NotDrawn);
 }
 
 } // namespace morvick

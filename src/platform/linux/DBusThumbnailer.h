@@ -25,7 +25,7 @@ public:
     explicit DBusThumbnailer(QDBusConnection bus, QObject* parent = nullptr);
     ~DBusThumbnailer() override;
 
-    void make(const QByteArray& uri, const QString& mimeType, std::function<void(bool made)> done) override;
+    void make(const QByteArray& uri, const QString& mimeType, std::function<void(Outcome)> done) override;
 
 private slots:
     void ready(uint handle, const QStringList& uris);
@@ -36,7 +36,7 @@ private:
     struct Request {
         quint64 id = 0;
         QString uri;
-        std::function<void(bool)> done;
+        std::function<void(Outcome)> done;
     };
     // Signals that came before the reply that names their handle.
     struct Early {
@@ -44,9 +44,9 @@ private:
         QSet<QString> failed;
         bool finished = false;
     };
-    void answer(uint handle, const QString& uri, bool made);
-    void answerAll(uint handle, bool made);
-    void heard(uint handle, const QStringList& uris, bool made);
+    void answer(uint handle, const QString& uri, Outcome outcome);
+    void answerAll(uint handle, Outcome outcome);
+    void heard(uint handle, const QStringList& uris, Outcome outcome);
 
     QDBusConnection m_bus;
     QHash<uint, QList<Request>> m_queued; // by the service's handle

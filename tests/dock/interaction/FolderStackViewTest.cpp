@@ -1,10 +1,13 @@
 #include "dock/interaction/ui/FolderStackView.h"
 #include "integrations/files/FileThumbnailService.h"
+#include "integrations/files/ui/FileDragSource.h"
+#include "support/DrawingThumbnailer.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -158,6 +161,32 @@ TEST_F(FolderStack, PicturesComeThroughTheSharedThumbnailCache)
     ASSERT_TRUE(waitUntil([&] { return stack.itemsVisible() && stack.thumbnailCount() == 2; }));
     EXPECT_TRUE(QFile::exists(cache + QStringLiteral("/large/") + FileThumbnailService::cacheName(path)));
     EXPECT_FALSE(QFile::exists(cache + QStringLiteral("/large/") + FileThumbnailService::cacheName(folder + QStringLiteral("/Notes.txt"))));
+}
+
+// A document the shared cache has nothing of gets the picture the desktop's
+// thumbnailing service draws; a folder is never asked for.
+TEST_F(FolderStack, DocumentsAreDrawnByTheDesktopsThumbnailingService)
+{
+    ThreadedWorkers threaded;
+    QFile report(folder + QStringLiteral("/Report.pdf"));
+    ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+    report.write("%PDF-1.4\n");
+    report.close();
+    QDir().mkpath(folder + QStringLiteral("/Drafts"));
+    const QString cache = root.filePath(QStringLiteral("thumbnails"));
+    FileThumbnailService thumbnails(cache);
+    DrawingThumbnailer thumbnailer(cache, Qt::darkGreen);
+    thumbnails.setThumbnailer(&thumbnailer);
+    FolderStackView::Dependencies dependencies;
+    dependencies.thumbnailCache = cache;
+    dependencies.thumbnails = &thumbnails;
+    FolderStackView stack(shortcutOf(folder), false, dependencies);
+    ASSERT_TRUE(waitUntil([&] { return stack.itemsVisible() && stack.thumbnailCount() == 2; }));
+    ASSERT_EQ(names(stack), (QStringList{QStringLiteral("Drafts"), QStringLiteral("Report.pdf")}));
+    const auto* source = stack.cell(1)->findChild<FileDragSource*>();
+    ASSERT_TRUE(source);
+    EXPECT_TRUE(waitUntil([&] { return !source->image.isNull() && source->image.pixelColor(0, 0) == QColor(Qt::darkGreen); }));
+    EXPECT_EQ(thumbnailer.asked, QStringList{QStringLiteral("application/pdf")});
 }
 
 // A large folder shows a first page of cells, and more as the grid is

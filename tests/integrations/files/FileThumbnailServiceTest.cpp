@@ -1,6 +1,7 @@
 #include "integrations/files/FileThumbnailService.h"
 
 #include "platform/linux/DBusThumbnailer.h"
+#include "support/DrawingThumbnailer.h"
 #include "support/PrivateBus.h"
 #include "support/TestSupport.h"
 
@@ -242,6 +243,35 @@ TEST(FileThumbnailsTest, DocumentsAreDrawnByTheDesktopsThumbnailingService)
     }
     list.endArray();
     EXPECT_EQ(queued, 2) << "the report once, the odd file once";
+}
+
+// A service that gave no answer (not running yet, or hung) is asked again
+// the next time; only a file it could not draw is left alone.
+TEST(FileThumbnailsTest, AThumbnailingServiceThatDidNotAnswerIsAskedAgain)
+{
+    test::TempFolder temp;
+    test::DrawingThumbnailer thumbnailer(temp.file(QStringLiteral("thumbnails")), Qt::magenta);
+    thumbnailer.running = false;
+    FileThumbnailService service(temp.file(QStringLiteral("thumbnails")));
+    service.setThumbnailer(&thumbnailer);
+    const QString video = temp.file(QStringLiteral("clip.webm"));
+    QFile written(video);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.write("\x1a\x45\xdf\xa3 not really");
+    written.close();
+    QObject context;
+    const auto ask = [&] {
+        std::optional<std::optional<QImage>> answer;
+        service.thumbnail(QUrl::fromLocalFile(video), &context, [&](std::optional<QImage> image) { answer = image; });
+        EXPECT_TRUE(test::waitUntil([&] { return answer.has_value(); }));
+        return answer.value_or(std::nullopt);
+    };
+    EXPECT_FALSE(ask());
+    thumbnailer.running = true;
+    const std::optional<QImage> made = ask();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->pixelColor(0, 0), QColor(Qt::magenta));
+    EXPECT_EQ(thumbnailer.asked.size(), 2);
 }
 
 } // namespace

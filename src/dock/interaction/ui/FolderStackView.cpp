@@ -369,8 +369,10 @@ void FolderStackView::requestThumbnails(int from, int to)
                 cell->setThumbnail(pictures[i].image);
                 // A document or video the cache has nothing of yet: the
                 // desktop's thumbnailing service may draw it.
-                if (!pictures[i].isThumbnail && !batch[i].isDirectory && self->m_deps.thumbnailCache.isEmpty())
-                    FileThumbnailService::shared().madeThumbnail(
+                FileThumbnailService& service
+                    = self->m_deps.thumbnails ? *self->m_deps.thumbnails : FileThumbnailService::shared();
+                if (!pictures[i].isThumbnail && !batch[i].isDirectory && service.cacheFolder() == self->thumbnailCache())
+                    service.madeThumbnail(
                         batch[i].url, self, [cellOf, index = from + i, item = batch[i]](std::optional<QImage> made) {
                             if (StackCell* later = made ? cellOf(index, item) : nullptr)
                                 later->setThumbnail(*made);

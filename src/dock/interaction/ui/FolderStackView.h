@@ -23,6 +23,8 @@ class QGridLayout;
 
 namespace morvick {
 
+class FileThumbnailService;
+
 class Images;
 class SerialWorker;
 class Workspace;
@@ -45,6 +47,9 @@ public:
         FrameClockFactory frameClocks;
         // The shared thumbnail cache the cells' pictures come from; empty: the desktop's.
         QString thumbnailCache = {};
+        // Asks the desktop's thumbnailing service for documents and videos
+        // when its cache is the cells'; none: the process's own.
+        FileThumbnailService* thumbnails = nullptr;
     };
 
     static constexpr int columns = 4;
