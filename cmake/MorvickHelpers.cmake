@@ -106,3 +106,31 @@ function(morvick_test_area name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MORVICK_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
       RUN_SERIAL ${serial})
 endfunction()
+
+# The platform's modules: shared objects in <prefix>/<libdir>/morvick (in a
+# build folder <build>/<libdir>/morvick, so a binary one folder down finds them
+# the same way), which the platform opens when a service of theirs is first
+# used. Test binaries may link one directly. With shared areas a module links
+# the platform; otherwise it takes the program's own code from the binary
+# that opens it, which exports it.
+include(GNUInstallDirs)
+set(MORVICK_MODULE_DIR ${CMAKE_INSTALL_LIBDIR}/morvick)
+file(RELATIVE_PATH MORVICK_MODULES_FROM_BINARY ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/morvick)
+set(MORVICK_MODULES "" CACHE INTERNAL "")
+function(morvick_platform_module name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  set(target morvick_module_${name})
+  add_library(${target} SHARED ${ARG_SOURCES})
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name} PREFIX ""
+    LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/${MORVICK_MODULE_DIR})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  # Public: a test that reaches the module's classes reads their headers too.
+  target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+  if(MORVICK_SHARED_LIBRARIES)
+    target_link_libraries(${target} PUBLIC morvick_platform)
+  else()
+    target_link_libraries(${target} PUBLIC Qt6::Gui Qt6::Widgets Qt6::DBus)
+  endif()
+  install(TARGETS ${target} LIBRARY DESTINATION ${MORVICK_MODULE_DIR})
+  set(MORVICK_MODULES ${MORVICK_MODULES} ${target} CACHE INTERNAL "")
+endfunction()

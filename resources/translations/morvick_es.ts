@@ -1788,6 +1788,13 @@
     </message>
 </context>
 <context>
+    <name>MediaStreamPlayer</name>
+    <message>
+        <source>No media player can be loaded on this desktop.</source>
+        <translation>No se puede cargar ningún reproductor multimedia en este escritorio.</translation>
+    </message>
+</context>
+<context>
     <name>MediaPlayers</name>
     <message>
         <source>This player keeps no favourites.</source>
@@ -5233,6 +5240,10 @@
 <context>
     <name>EditorProjects</name>
     <message>
+        <source>Opens the project</source>
+        <translation>Abre el proyecto</translation>
+    </message>
+    <message>
         <source>Recent projects</source>
         <translation>Proyectos recientes</translation>
     </message>
@@ -5283,6 +5294,30 @@
 </context>
 <context>
     <name>RelativeTime</name>
+    <message>
+        <source>in %1 sec.</source>
+        <translation>en %1 s</translation>
+    </message>
+    <message>
+        <source>in %1 hr.</source>
+        <translation>en %1 h</translation>
+    </message>
+    <message>
+        <source>in %1 d.</source>
+        <translation>en %1 d</translation>
+    </message>
+    <message>
+        <source>in %1 wk.</source>
+        <translation>en %1 sem.</translation>
+    </message>
+    <message>
+        <source>in %1 mo.</source>
+        <translation>en %1 meses</translation>
+    </message>
+    <message>
+        <source>in %1 yr.</source>
+        <translation>en %1 año(s)</translation>
+    </message>
     <message>
         <source>in %1 min.</source>
         <translation>en %1 min</translation>

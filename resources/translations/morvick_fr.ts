@@ -1788,6 +1788,13 @@
     </message>
 </context>
 <context>
+    <name>MediaStreamPlayer</name>
+    <message>
+        <source>No media player can be loaded on this desktop.</source>
+        <translation>Aucun lecteur multimédia ne peut être chargé sur ce bureau.</translation>
+    </message>
+</context>
+<context>
     <name>MediaPlayers</name>
     <message>
         <source>This player keeps no favourites.</source>
@@ -5233,6 +5240,10 @@
 <context>
     <name>EditorProjects</name>
     <message>
+        <source>Opens the project</source>
+        <translation>Ouvre le projet</translation>
+    </message>
+    <message>
         <source>Recent projects</source>
         <translation>Projets récents</translation>
     </message>
@@ -5283,6 +5294,30 @@
 </context>
 <context>
     <name>RelativeTime</name>
+    <message>
+        <source>in %1 sec.</source>
+        <translation>dans %1 s</translation>
+    </message>
+    <message>
+        <source>in %1 hr.</source>
+        <translation>dans %1 h</translation>
+    </message>
+    <message>
+        <source>in %1 d.</source>
+        <translation>dans %1 j</translation>
+    </message>
+    <message>
+        <source>in %1 wk.</source>
+        <translation>dans %1 sem.</translation>
+    </message>
+    <message>
+        <source>in %1 mo.</source>
+        <translation>dans %1 mois</translation>
+    </message>
+    <message>
+        <source>in %1 yr.</source>
+        <translation>dans %1 an(s)</translation>
+    </message>
     <message>
         <source>in %1 min.</source>
         <translation>dans %1 min</translation>

@@ -1788,6 +1788,13 @@
     </message>
 </context>
 <context>
+    <name>MediaStreamPlayer</name>
+    <message>
+        <source>No media player can be loaded on this desktop.</source>
+        <translation>Nenhum leitor multimédia pode ser carregado neste ambiente de trabalho.</translation>
+    </message>
+</context>
+<context>
     <name>MediaPlayers</name>
     <message>
         <source>This player keeps no favourites.</source>
@@ -5233,6 +5240,10 @@
 <context>
     <name>EditorProjects</name>
     <message>
+        <source>Opens the project</source>
+        <translation>Abre o projeto</translation>
+    </message>
+    <message>
         <source>Recent projects</source>
         <translation>Projetos recentes</translation>
     </message>
@@ -5283,6 +5294,30 @@
 </context>
 <context>
     <name>RelativeTime</name>
+    <message>
+        <source>in %1 sec.</source>
+        <translation>em %1 s</translation>
+    </message>
+    <message>
+        <source>in %1 hr.</source>
+        <translation>em %1 h</translation>
+    </message>
+    <message>
+        <source>in %1 d.</source>
+        <translation>em %1 d</translation>
+    </message>
+    <message>
+        <source>in %1 wk.</source>
+        <translation>em %1 sem.</translation>
+    </message>
+    <message>
+        <source>in %1 mo.</source>
+        <translation>em %1 meses</translation>
+    </message>
+    <message>
+        <source>in %1 yr.</source>
+        <translation>em %1 ano(s)</translation>
+    </message>
     <message>
         <source>in %1 min.</source>
         <translation>em %1 min</translation>

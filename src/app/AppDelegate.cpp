@@ -22,6 +22,7 @@
 #include "dock/window/PointerLocation.h"
 #include "dock/window/ui/DockWindowControllerFactory.h"
 #include "foundation/Logging.h"
+#include "integrations/files/FileThumbnailService.h"
 #include "foundation/Scheduler.h"
 #include "model/UserDefaultsDockPersistence.h"
 #include "app/ShellArtwork.h"
@@ -114,6 +115,8 @@ AppDelegate::AppDelegate(Platform& platform, Options options, QObject* parent)
         m_options.leftButtonDown, &platform.calendarStore(), &platform.distributedNotifications(),
         &platform.pasteboard(), &platform.secrets()};
     storeDependencies.mediaPlayers = platform.mediaPlayers();
+    // Previews of documents and videos, where the desktop draws them.
+    FileThumbnailService::shared().setThumbnailer(platform.thumbnailer());
     storeDependencies.mediaStreamPlayers = &platform.mediaStreamPlayers();
     storeDependencies.nowPlaying = &platform.nowPlaying();
     storeDependencies.applicationAudio = &platform.applicationAudio();

@@ -4,8 +4,8 @@
 #include "platform/linux/LinuxDDCBus.h"
 #include "platform/linux/LinuxBacklight.h"
 #include "platform/linux/LinuxPowerSources.h"
-#include "platform/linux/PulseAudioHardware.h"
-#include "platform/linux/PulseAudioProcesses.h"
+#include "platform/linux/ServerAudioProcesses.h"
+#include "platform/linux/SoundServer.h"
 #include "platform/linux/PulseServerWatch.h"
 #include "platform/sim/SimAudioProcesses.h"
 #include "platform/sim/apps/SimMeetingApps.h"
@@ -37,10 +37,10 @@
 #include "platform/Workspace.h"
 #include "platform/linux/LinuxAppearance.h"
 #include "platform/linux/LinuxDesktopSession.h"
+#include "platform/linux/DBusThumbnailer.h"
 #include "platform/linux/MprisNowPlayingCenter.h"
 #include "platform/linux/MprisPlayers.h"
-#include "platform/linux/PulseApplicationAudio.h"
-#include "platform/linux/QtMediaStreamPlayer.h"
+#include "platform/linux/MediaBackend.h"
 #include "platform/sim/SimMediaStreams.h"
 #include "platform/linux/LinuxFiles.h"
 #include "platform/linux/LinuxLoginItem.h"
@@ -82,8 +82,10 @@
 #include "platform/sim/SimConnectivity.h"
 #include "platform/linux/LinuxLocationAuthorization.h"
 #include "platform/sim/SimCalendarStore.h"
-#include "platform/linux/EdsCalendarStore.h"
-#include "platform/linux/LibsecretSecretStore.h"
+#include "platform/linux/CalendarServer.h"
+#include "platform/linux/ModuleEntries.h"
+#include "platform/DeferredSecretStore.h"
+#include "platform/PlatformModule.h"
 #include "platform/linux/QtClipboardPasteboard.h"
 #include "platform/sim/SimPasteboard.h"
 #include "platform/sim/SimSecretStore.h"
@@ -243,11 +245,14 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
     m_networkPath = std::make_unique<LinuxNetworkPath>(QDBusConnection::systemBus());
     // On the desktop, what plays is read from the session's players (MPRIS);
     // the simulated desktop keeps its scripted ones.
-    if (m_x11 && applications == Applications::Desktop)
+    if (m_x11 && applications == Applications::Desktop) {
         m_mediaPlayers = std::make_unique<MprisPlayers>(QDBusConnection::sessionBus());
-    // What the dock plays itself goes through Qt Multimedia; the desktop's
+        // Documents and videos get the previews the desktop's service draws.
+        m_thumbnailer = std::make_unique<DBusThumbnailer>(QDBusConnection::sessionBus());
+    }
+    // What the dock plays itself goes through the media backend; the desktop's
     // media keys reach it over MPRIS.
-    m_mediaStreamPlayers = std::make_unique<QtMediaStreamPlayers>();
+    m_mediaStreamPlayers = std::make_unique<MediaBackendStreamPlayers>();
     m_nowPlaying = std::make_unique<MprisNowPlayingCenter>(QDBusConnection::sessionBus());
     // Our own windows are real: alerts, the system bell and the tray item.
     m_sounds = makeLinuxSounds();
@@ -334,11 +339,12 @@ DesktopPlatform::DesktopPlatform(const QString& rootFolder, Applications applica
         m_audio = std::make_unique<SimAudioHardware>();
         m_applicationAudio = std::make_unique<SimApplicationAudio>();
     } else {
-        m_applicationAudio = std::make_unique<PulseApplicationAudio>();
-        // The server is reached on a thread of its own: the first frame never
-        // waits for it, and a server that starts or restarts later is followed.
+        m_applicationAudio = makeSoundServerApplicationAudio();
+        // The server is reached on a thread of its own once something reads
+        // or follows the outputs: the first frame never waits for it, and a
+        // server that starts or restarts later is followed.
         auto audio = std::make_unique<ServerAudioHardware>(std::make_unique<NoAudioOutputs>());
-        audio->keepConnected([] { return PulseAudioHardware::connect(); }, PulseServerWatch::defaultSocketPath());
+        audio->keepConnected([] { return connectSoundServerOutputs(); }, PulseServerWatch::defaultSocketPath(), true);
         m_audio = std::move(audio);
     }
     // Who records or plays: the sound server's streams, followed without
@@ -408,11 +414,9 @@ void DesktopPlatform::makeRadios(SimDesktop& desktop, bool simulated)
     // Reached once something reads it: starting the data server for a dock
     // that shows no calendar would cost every start its wait.
     if (!simulated) {
-        m_calendarStore = std::make_unique<DeferredCalendarStore>([]() -> std::unique_ptr<CalendarStore> {
-            if (!EdsCalendarStore::isAvailable())
-                return nullptr;
-            return EdsCalendarStore::connect();
-        }, [] { return EdsCalendarStore::isAvailable() ? CalendarAuthorization::fullAccess : CalendarAuthorization::unavailable; });
+        m_calendarStore = std::make_unique<DeferredCalendarStore>([] { return connectCalendarServer(); }, [] {
+            return calendarServerAvailable() ? CalendarAuthorization::fullAccess : CalendarAuthorization::unavailable;
+        });
     } else {
         auto calendars = std::make_unique<SimCalendarStore>();
         calendars->seedDemo(m_clock->now());
@@ -427,7 +431,10 @@ void DesktopPlatform::makeRadios(SimDesktop& desktop, bool simulated)
     if (simulated)
         m_secrets = std::make_unique<SimSecretStore>();
     else
-        m_secrets = std::make_unique<LibsecretSecretStore>();
+        m_secrets = std::make_unique<DeferredSecretStore>([] {
+            auto* open = PlatformModule::entry<modules::OpenKeyring>(QString::fromLatin1(modules::keyring), modules::openKeyring);
+            return std::unique_ptr<SecretStore>(open ? open() : nullptr);
+        });
 }
 
 void DesktopPlatform::followDesktopSession(LinuxDesktopSession& session)

@@ -5,6 +5,7 @@
 #include "platform/DDCBus.h"
 #include "platform/MediaKeyTap.h"
 #include "platform/MediaPlayers.h"
+#include "platform/Thumbnailer.h"
 #include "platform/BluetoothDevices.h"
 #include "platform/PowerSources.h"
 #include "platform/Backlight.h"

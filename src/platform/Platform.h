@@ -55,6 +55,7 @@ class CalendarStore;
 class Pasteboard;
 class SecretStore;
 class MediaPlayers;
+class Thumbnailer;
 class ProgramInstallation;
 class MediaStreamPlayers;
 class NowPlayingCenter;
@@ -133,6 +134,8 @@ public:
     SecretStore& secrets() const { return *m_secrets; }
     // The desktop session's media players; none where the players are scripted.
     MediaPlayers* mediaPlayers() const { return m_mediaPlayers.get(); }
+    // The desktop's thumbnailing service; none where it is not asked.
+    Thumbnailer* thumbnailer() const { return m_thumbnailer.get(); }
     // Players for media addresses that this program plays itself, the
     // desktop's media controls it offers them to, and which other processes
     // are sending sound.
@@ -203,6 +206,7 @@ protected:
     std::unique_ptr<Pasteboard> m_pasteboard;
     std::unique_ptr<SecretStore> m_secrets;
     std::unique_ptr<MediaPlayers> m_mediaPlayers;
+    std::unique_ptr<Thumbnailer> m_thumbnailer;
     std::unique_ptr<MediaStreamPlayers> m_mediaStreamPlayers;
     std::unique_ptr<NowPlayingCenter> m_nowPlaying;
     std::unique_ptr<ApplicationAudio> m_applicationAudio;

@@ -115,9 +115,10 @@ Trash::Contents Trash::countItems(int perFolderLimit) const
     return contents;
 }
 
-QList<Error> Trash::eraseAll() const
+Trash::Erased Trash::eraseAll() const
 {
-    QList<Error> failures;
+    Erased erased;
+    QList<Error>& failures = erased.failures;
     const uid_t owner = ownerId();
     for (const Layout& layout : layouts()) {
         const OpenedTrash trash = openTrash(layout.root, layout.items, layout.records, owner);
@@ -137,10 +138,12 @@ QList<Error> Trash::eraseAll() const
             for (const QByteArray& name : folder->entries(-1)) {
                 if (auto removed = folder->remove(name, shown.child(name)); !removed)
                     failures.append(removed.error());
+                else if (folder != &trash.records)
+                    ++erased.deleted;
             }
         }
     }
-    return failures;
+    return erased;
 }
 
 } // namespace morvick

@@ -3,6 +3,7 @@
 #include "foundation/Error.h"
 #include "foundation/NativePath.h"
 
+#include <QByteArrayList>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -35,6 +36,16 @@ public:
     // The folders whose entries are the items in the Trash: the home one
     // first, whether it exists yet or not, then those of other volumes.
     virtual QList<NativePath> itemFolders() const = 0;
+    // Where a Trash that is not there yet may be made, besides the item
+    // folders (whose own making is seen from their nearest existing folder):
+    // a folder, and the names whose making in it may bring one (a volume's
+    // top folder, say). None by default.
+    struct Birthplace {
+        NativePath folder;
+        QByteArrayList names;
+        bool operator==(const Birthplace&) const = default;
+    };
+    virtual QList<Birthplace> birthplaces() const { return {}; }
     // Moves one item (a link itself, not its target) into the Trash, never
     // replacing anything there; answers where it went.
     virtual Result<NativePath> moveToTrash(const NativePath& path) const = 0;
@@ -54,7 +65,11 @@ public:
     // never following a link: a Trash any level of which is a link, or not a
     // private folder of this user, is left alone and reported among the
     // failures, each for the user.
-    virtual QList<Error> eraseAll() const;
+    struct Erased {
+        qint64 deleted = 0; // items, their records not counted
+        QList<Error> failures;
+    };
+    virtual Erased eraseAll() const;
 
 protected:
     // What the two above do for one Trash: the items in `items`, their

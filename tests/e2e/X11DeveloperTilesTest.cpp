@@ -1,6 +1,7 @@
 // The developer tiles on the simulated desktop, driven through a real X
 // server: the Xcode tile's Build button builds in Xcode and the tile follows
-// it; the recent-projects tile lights the row the pointer rests on.
+// it, a held button of the tile or of its card sinks and comes back; the
+// recent-projects tile lights the row the pointer rests on.
 
 #include "X11Harness.h"
 
@@ -55,6 +56,23 @@ struct DeveloperTileSession : ::testing::Test {
         session->roundTrip();
         return done && session->syncWindowManager() && dock->sync();
     }
+    // Holds the button down, then lets go away from it (so that it does not
+    // act): the `watched` part of the screen changes while it is held and
+    // stands as before once it is let go; Xcode stays ready.
+    void holdAndLetGoAway(const QRect& button, const QRect& watched)
+    {
+        const auto image = [&] { return session->screenImage(watched).value_or(QImage()); };
+        approach(*session, button.center());
+        ASSERT_TRUE(dock->sync());
+        const QImage resting = image();
+        ASSERT_FALSE(resting.isNull());
+        session->pressButton(1);
+        EXPECT_TRUE(eventually([&] { return image() != resting; }, changeTimeoutMs)) << "the held button did not change";
+        session->movePointer(QPoint(button.center().x(), 20));
+        session->releaseButton(1);
+        EXPECT_TRUE(eventually([&] { return image() == resting; }, changeTimeoutMs)) << "the button did not come back";
+        EXPECT_TRUE(value().endsWith(QStringLiteral("Ready"))) << value().toStdString();
+    }
 };
 
 TEST_F(DeveloperTileSession, TheXcodeBuildButtonBuildsInXcodeAndTheTileFollows)
@@ -85,6 +103,19 @@ TEST_F(DeveloperTileSession, TheXcodeBuildButtonBuildsInXcodeAndTheTileFollows)
     EXPECT_EQ(answerFields(state).value(QStringLiteral("card")), QStringLiteral("0")) << state.toStdString();
 }
 
+// A held action button of the Xcode tile dims and shrinks; let go away from
+// it, it stands as it did and nothing was built.
+TEST_F(DeveloperTileSession, AHeldXcodeTileButtonSinksAndComesBack)
+{
+    startWithWidget(QStringLiteral("com.apple.dt.Xcode"), QStringLiteral("xcode"));
+    QRect run;
+    ASSERT_TRUE(settled([&] {
+        run = control(QStringLiteral("run"));
+        return !run.isEmpty() && value().endsWith(QStringLiteral("Ready"));
+    })) << controlsAnswer().toStdString();
+    holdAndLetGoAway(run, run);
+}
+
 // A held action button of the Xcode card shrinks and dims; let go away from
 // it (so that nothing is built), it stands as it did.
 TEST_F(DeveloperTileSession, AHeldXcodeCardButtonSinksAndComesBack)
@@ -99,19 +130,7 @@ TEST_F(DeveloperTileSession, AHeldXcodeCardButtonSinksAndComesBack)
     };
     ASSERT_TRUE(settled(shown)) << dock->ask("widget xcode-action:build", "widget").toStdString();
     // The left edge of the button: its fill at rest, what lies behind once it shrinks.
-    const QRect edge(build.left() + 1, build.center().y() - 1, 3, 3);
-    const auto edgeImage = [&] { return session->screenImage(edge).value_or(QImage()); };
-    approach(*session, build.center());
-    ASSERT_TRUE(dock->sync());
-    const QImage resting = edgeImage();
-    ASSERT_FALSE(resting.isNull());
-
-    session->pressButton(1);
-    EXPECT_TRUE(eventually([&] { return edgeImage() != resting; }, changeTimeoutMs)) << "the held button did not change";
-    session->movePointer(QPoint(build.center().x(), 20));
-    session->releaseButton(1);
-    EXPECT_TRUE(eventually([&] { return edgeImage() == resting; }, changeTimeoutMs)) << "the button did not come back";
-    EXPECT_TRUE(value().endsWith(QStringLiteral("Ready"))) << value().toStdString();
+    holdAndLetGoAway(build, QRect(build.left() + 1, build.center().y() - 1, 3, 3));
 }
 
 TEST_F(DeveloperTileSession, TheProjectsRowUnderThePointerLightsUp)

@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QRegion>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -37,20 +39,34 @@ struct X11DockGestures : ::testing::TestWithParam<bool> {
         if (GetParam())
             ASSERT_TRUE(session->startCompositor(&error)) << error.toStdString();
         QDir().mkpath(data.filePath("applications"));
-        writeEntry("morvick.test.First", "First", "xterm -title first");
-        writeEntry("morvick.test.Second", "Second", "xterm -title second");
+        // A round picture of the tests' own, so what a tile shows does not
+        // hang on the icon themes this machine has installed.
+        QImage round(128, 128, QImage::Format_ARGB32_Premultiplied);
+        round.fill(Qt::transparent);
+        {
+            QPainter painter(&round);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(0xd0, 0x70, 0x30));
+            painter.drawEllipse(QRectF(12, 12, 104, 104));
+        }
+        ASSERT_TRUE(round.save(data.filePath("round.png")));
+        writeEntry("morvick.test.First", "First", "xterm -title first", nullptr, data.filePath("round.png"));
+        writeEntry("morvick.test.Second", "Second", "xterm -title second", nullptr, data.filePath("round.png"));
         writeEntry("morvick.test.Clock", "Clock", "xclock", "XClock");
     }
 
     QString entryPath(const char* id) const { return data.filePath(QStringLiteral("applications/%1.desktop").arg(QLatin1String(id))); }
     QString entryURL(const char* id) const { return QUrl::fromLocalFile(entryPath(id)).toString(); }
 
-    void writeEntry(const char* id, const char* name, const char* exec, const char* wmClass = nullptr)
+    void writeEntry(const char* id, const char* name, const char* exec, const char* wmClass = nullptr,
+                    const QString& icon = {})
     {
         QFile entry(entryPath(id));
         ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
         entry.write(QByteArray("[Desktop Entry]\nType=Application\nName=") + name + "\nExec=" + exec + "\n"
-                    + (wmClass ? QByteArray("StartupWMClass=") + wmClass + "\n" : QByteArray()));
+                    + (wmClass ? QByteArray("StartupWMClass=") + wmClass + "\n" : QByteArray())
+                    + (icon.isEmpty() ? QByteArray() : "Icon=" + QFile::encodeName(icon) + "\n"));
     }
 
     // Morvick on the session's own applications with these entries pinned and
@@ -608,7 +624,9 @@ TEST_P(X11DockGestures, ADraggedTileShowsItsPictureAndNoSquareAroundIt)
     ASSERT_FALSE(first.isEmpty());
     ASSERT_TRUE(maximise(other));
     ASSERT_TRUE(settle(dock));
-    const QRect tile = tileOf(dock, first);
+    // Pressed in its middle once the dock has stopped moving: the picture is
+    // held by the point pressed.
+    const QRect tile = steadyTiles(dock).value(QStringLiteral("app:") + first);
     ASSERT_FALSE(tile.isEmpty());
 
     // Held up over the other window: the picture's corners, which its
@@ -630,7 +648,22 @@ TEST_P(X11DockGestures, ADraggedTileShowsItsPictureAndNoSquareAroundIt)
                 return false;
         return true;
     }, changeTimeoutMs);
+    // Where the picture stands, for a failure's message: the box of what is
+    // not the other window's colour around the pointer.
+    QRect drawn;
+    if (!clearCorners) {
+        const QRect wide = around.adjusted(-half, -half, half, half);
+        if (const std::optional<QImage> image = session->screenImage(wide))
+            for (int y = 0; y < image->height(); ++y)
+                for (int x = 0; x < image->width(); ++x)
+                    if ((image->pixel(x, y) | 0xff000000) != (colour | 0xff000000))
+                        drawn |= QRect(wide.topLeft() + QPoint(x, y), QSize(1, 1));
+    }
     session->pressKey(0xff1b);
     session->releaseButton(1);
-    EXPECT_TRUE(clearCorners) << "corner " << std::hex << (shown ? shown->pixel(1, 1) : 0);
+    EXPECT_TRUE(clearCorners) << "corner " << std::hex << (shown ? shown->pixel(1, 1) : 0) << std::dec
+                              << ", expected within " << around.x() << "," << around.y() << " " << around.width()
+                              << "x" << around.height() << ", drawn " << drawn.x() << "," << drawn.y() << " "
+                              << drawn.width() << "x" << drawn.height() << ", tile " << tile.width() << "x"
+                              << tile.height();
 }

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
@@ -93,6 +94,18 @@ std::unique_ptr<X11Session> X11Session::start(const QSize& size, const QList<Mon
         return fail(QStringLiteral("no connection to ") + session->m_display);
     session->m_root = xcb_setup_roots_iterator(xcb_get_setup(session->m_connection)).data->root;
 
+    // Alt-clicks belong to the programs (the dock's Option gestures): the
+    // window manager's own configuration, without its Alt bindings on frames.
+    QFile stock(QStringLiteral("/etc/xdg/openbox/rc.xml"));
+    if (stock.open(QIODevice::ReadOnly)) {
+        QString rc = QString::fromUtf8(stock.readAll());
+        rc.remove(QRegularExpression(QStringLiteral("<mousebind button=\"A-(Left|Right|Middle)\"[^>]*>.*?</mousebind>"),
+                                     QRegularExpression::DotMatchesEverythingOption));
+        const QString folder = session->m_home.path() + QStringLiteral("/config/openbox");
+        QFile own(folder + QStringLiteral("/rc.xml"));
+        if (!QDir().mkpath(folder) || !own.open(QIODevice::WriteOnly) || own.write(rc.toUtf8()) < 0)
+            return fail(QStringLiteral("no configuration for openbox in ") + folder);
+    }
     session->m_windowManager = std::make_unique<QProcess>();
     session->m_windowManager->setProcessEnvironment(session->environment(session->m_home.path()));
     session->m_windowManager->start(program("openbox"), {QStringLiteral("--sm-disable")});
@@ -414,29 +427,56 @@ void X11Session::typeText(const QString& text)
 
 void X11Session::pressKey(quint32 keysym) { pressKeys({xcb_keysym_t(keysym)}); }
 
-void X11Session::pressKeys(const QList<xcb_keysym_t>& keys)
+QList<quint8> X11Session::keycodes(const QList<xcb_keysym_t>& keys) const
 {
     const xcb_setup_t* setup = xcb_get_setup(m_connection);
     const int count = setup->max_keycode - setup->min_keycode + 1;
     ReplyPtr<xcb_get_keyboard_mapping_reply_t> mapping(xcb_get_keyboard_mapping_reply(
         m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, quint8(count)), nullptr));
     if (!mapping)
-        return;
+        return {};
     const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping.get());
+    const auto codeOf = [&](xcb_keysym_t keysym, int level) -> std::optional<quint8> {
+        if (level >= mapping->keysyms_per_keycode)
+            return std::nullopt;
+        for (int key = 0; key < count; ++key)
+            if (symbols[key * mapping->keysyms_per_keycode + level] == keysym)
+                return quint8(setup->min_keycode + key);
+        return std::nullopt;
+    };
     QList<quint8> codes;
     for (const xcb_keysym_t keysym : keys) {
-        for (int key = 0; key < count; ++key) {
-            if (symbols[key * mapping->keysyms_per_keycode] == keysym) {
-                codes << quint8(setup->min_keycode + key);
-                break;
-            }
+        if (const std::optional<quint8> code = codeOf(keysym, 0)) {
+            codes << *code;
+        } else if (const std::optional<quint8> shifted = codeOf(keysym, 1)) {
+            // A capital or another shifted symbol: Shift is held with it.
+            if (const std::optional<quint8> shift = codeOf(0xffe1, 0); shift && !codes.contains(*shift))
+                codes << *shift;
+            codes << *shifted;
         }
     }
-    for (const quint8 code : std::as_const(codes))
+    return codes;
+}
+
+void X11Session::holdKeys(const QList<xcb_keysym_t>& keys)
+{
+    for (const quint8 code : keycodes(keys))
         xcb_test_fake_input(m_connection, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(m_connection);
+}
+
+void X11Session::releaseKeys(const QList<xcb_keysym_t>& keys)
+{
+    const QList<quint8> codes = keycodes(keys);
     for (auto code = codes.crbegin(); code != codes.crend(); ++code)
         xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, *code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(m_connection);
+}
+
+void X11Session::pressKeys(const QList<xcb_keysym_t>& keys)
+{
+    holdKeys(keys);
+    releaseKeys(keys);
 }
 
 void X11Session::sendRootMessage(xcb_window_t window, const char* type, const std::array<quint32, 5>& data)
@@ -643,14 +683,80 @@ QString SessionProgram::desktopPreferencesFile(const QString& home)
 }
 
 bool startWithWidget(SessionProgram& dock, const QString& bundleIdentifier, const QString& widget,
-                     const QStringList& arguments)
+                     const QStringList& arguments, const QVariantMap& more)
 {
     const QJsonObject configurations{{bundleIdentifier, QJsonObject{{QStringLiteral("widget"), widget}}}};
-    const QVariantMap preferences{{"onboarding.automaticDockImportCompleted", true},
-                                  {"onboarding.folderImportCompleted", true},
-                                  {"dock.itemConfigurations", QJsonDocument(configurations).toJson(QJsonDocument::Compact)}};
+    QVariantMap preferences{{"onboarding.automaticDockImportCompleted", true},
+                            {"onboarding.folderImportCompleted", true},
+                            {"dock.itemConfigurations", QJsonDocument(configurations).toJson(QJsonDocument::Compact)}};
+    preferences.insert(more);
     return writeDockPreferences(dock.homeFolder(), R"({"magnification":false})", preferences)
         && dock.start(QStringLiteral(MORVICK_BINARY), arguments);
+}
+
+QString simulatedApplicationURL(const SessionProgram& dock, const QString& name)
+{
+    return QUrl::fromLocalFile(dock.homeFolder() + QStringLiteral("/data/morvick/simulated-desktop/Applications/") + name
+                               + QStringLiteral(".app"))
+        .toString();
+}
+
+std::optional<ShownWidget> shownWidget(SessionProgram& dock, const QByteArray& name, int timeoutMs)
+{
+    std::optional<ShownWidget> shown;
+    eventually(
+        [&] {
+            // "widget <name> <x> <y> <width> <height> <focused|unfocused>"
+            const QList<QByteArray> words = dock.ask("widget " + name, "widget " + name).trimmed().split(' ');
+            if (words.size() != 7)
+                return false;
+            const QRect area(words[2].toInt(), words[3].toInt(), words[4].toInt(), words[5].toInt());
+            if (area.isEmpty())
+                return false;
+            shown = ShownWidget{area.center(), words[6] == "focused"};
+            return true;
+        },
+        timeoutMs);
+    return shown;
+}
+
+bool clickIntoField(X11Session& session, SessionProgram& dock, const QByteArray& name, int timeoutMs)
+{
+    return eventually(
+        [&] {
+            const std::optional<ShownWidget> field = shownWidget(dock, name, timeoutMs);
+            if (!field)
+                return false;
+            if (field->focused)
+                return true;
+            session.click(field->centre);
+            eventually([] { return false; }, 300);
+            return false;
+        },
+        timeoutMs);
+}
+
+QString writeDesktopEntry(SessionProgram& dock, const QString& id, const QByteArray& entry)
+{
+    const QString applications = dock.homeFolder() + QStringLiteral("/data/applications");
+    const QString path = applications + QLatin1Char('/') + id + QStringLiteral(".desktop");
+    QFile file(path);
+    if (!QDir().mkpath(applications) || !file.open(QIODevice::WriteOnly) || file.write(entry) != entry.size())
+        return {};
+    return path;
+}
+
+bool startPinnedWithWidget(SessionProgram& dock, const QString& entryPath, const QString& widget)
+{
+    const QString id = QFileInfo(entryPath).completeBaseName();
+    const QJsonObject configurations{{id, QJsonObject{{QStringLiteral("widget"), widget}}}};
+    const QVariantMap preferences{{"onboarding.automaticDockImportCompleted", true},
+                                  {"onboarding.folderImportCompleted", true},
+                                  {"dock.pinnedApps", QStringList{QUrl::fromLocalFile(entryPath).toString()}},
+                                  {"dock.itemConfigurations", QJsonDocument(configurations).toJson(QJsonDocument::Compact)}};
+    dock.useDesktopApplications();
+    return writeDockPreferences(dock.homeFolder(), R"({"magnification":false})", preferences)
+        && dock.start(QStringLiteral(MORVICK_BINARY));
 }
 
 QRect widgetControl(SessionProgram& dock, const QString& key, const QString& name)

@@ -113,6 +113,9 @@ public:
     // Holds the keys down in order and lets them go in reverse: a chord such
     // as Control+Q, or one key such as Tab.
     void pressKeys(const QList<xcb_keysym_t>& keys);
+    // Holds the keys down in order (modifiers for a click) until released.
+    void holdKeys(const QList<xcb_keysym_t>& keys);
+    void releaseKeys(const QList<xcb_keysym_t>& keys);
     void activate(xcb_window_t window);
     // Asks the window manager to iconify a window, as its minimise button does.
     void iconify(xcb_window_t window);
@@ -141,6 +144,8 @@ public:
 
 private:
     X11Session() = default;
+    // The key codes that type `keys` (a key without one is left out).
+    QList<quint8> keycodes(const QList<xcb_keysym_t>& keys) const;
     void sendRootMessage(xcb_window_t window, const char* type, const std::array<quint32, 5>& data);
 
     QTemporaryDir m_home;
@@ -210,8 +215,32 @@ bool writeDockPreferences(const QString& home, const QByteArray& json, const QVa
 
 // Starts Morvick on the simulated desktop with `bundleIdentifier` showing the
 // widget `widget`, without magnification and past the first run.
+// `more` adds other preferences (applications kept in the dock, say).
 bool startWithWidget(SessionProgram& dock, const QString& bundleIdentifier, const QString& widget,
-                     const QStringList& arguments = {});
+                     const QStringList& arguments = {}, const QVariantMap& more = {});
+// Where the dock on the simulated desktop finds the installed application
+// `name` (its bundle, as a file address for "dock.pinnedApps").
+QString simulatedApplicationURL(const SessionProgram& dock, const QString& name);
+// A widget of the dock's open card on the screen, found by its object name
+// or a button's text ("widget NAME"), once it shows: its centre and whether
+// it has the keyboard.
+struct ShownWidget {
+    QPoint centre;
+    bool focused = false;
+};
+std::optional<ShownWidget> shownWidget(SessionProgram& dock, const QByteArray& name, int timeoutMs = 30000);
+// Clicks into a field of the open card until it has the keyboard, as a user
+// clicks again when the first click came before the card was ready.
+bool clickIntoField(X11Session& session, SessionProgram& dock, const QByteArray& name, int timeoutMs = 30000);
+
+// Writes the desktop entry `id`.desktop (its whole text `entry`) where the
+// session's own desktop looks for applications under the dock's home; its
+// path, or an empty text when it could not be written.
+QString writeDesktopEntry(SessionProgram& dock, const QString& id, const QByteArray& entry);
+// Starts Morvick on the session's own desktop (its applications) with the
+// desktop entry at `entryPath` pinned and showing the widget `widget`,
+// without magnification and past the first run.
+bool startPinnedWithWidget(SessionProgram& dock, const QString& entryPath, const QString& widget);
 // Where the named control of the live widget tile `key` lies on the screen
 // ("widget-controls"), empty when it is not shown.
 QRect widgetControl(SessionProgram& dock, const QString& key, const QString& name);

@@ -14,50 +14,6 @@ namespace {
 
 constexpr int mailStartTimeoutMs = 30000;
 
-struct ShownWidget {
-    QPoint centre;
-    bool focused = false;
-};
-
-// "widget <name> <x> <y> <width> <height> <focused|unfocused>": a widget of
-// the dock's open card on the screen, once it shows.
-std::optional<ShownWidget> shownWidget(SessionProgram& dock, const QByteArray& name)
-{
-    std::optional<ShownWidget> shown;
-    eventually(
-        [&] {
-            const QList<QByteArray> words = dock.ask("widget " + name, "widget " + name).trimmed().split(' ');
-            if (words.size() != 7)
-                return false;
-            const QRect area(words[2].toInt(), words[3].toInt(), words[4].toInt(), words[5].toInt());
-            if (area.isEmpty())
-                return false;
-            shown = ShownWidget{area.center(), words[6] == "focused"};
-            return true;
-        },
-        mailStartTimeoutMs);
-    return shown;
-}
-
-// Clicks into a field until it has the keyboard, as a user clicks again when
-// the first click came before the card was ready.
-bool clickIntoField(X11Session& session, SessionProgram& dock, const QByteArray& name)
-{
-    return eventually(
-        [&] {
-            const std::optional<ShownWidget> field = shownWidget(dock, name);
-            if (!field)
-                return false;
-            if (field->focused)
-                return true;
-            session.click(field->centre);
-            eventually([] { return false; }, 300);
-            return false;
-        },
-        mailStartTimeoutMs);
-}
-
-constexpr xcb_keysym_t shiftKey = 0xffe1;
 
 } // namespace
 
@@ -109,11 +65,9 @@ TEST(X11MailHandOff, TheComposeFormHandsItsDraftToItsMailApplication)
 
     // The user clicks into each field of the open card and types.
     ASSERT_TRUE(clickIntoField(*session, dock, "recipient")) << dock.output().toStdString();
-    session->typeText(QStringLiteral("ana"));
-    session->pressKeys({shiftKey, xcb_keysym_t('2')}); // "@" on the test server's keyboard
-    session->typeText(QStringLiteral("example.org"));
+    session->typeText(QStringLiteral("ana@example.org"));
     ASSERT_TRUE(clickIntoField(*session, dock, "subject"));
-    session->typeText(QStringLiteral("hello there"));
+    session->typeText(QStringLiteral("Hello there"));
     const std::optional<ShownWidget> send = shownWidget(dock, "continueInEmail");
     ASSERT_TRUE(send);
     session->click(send->centre);
@@ -133,5 +87,5 @@ TEST(X11MailHandOff, TheComposeFormHandsItsDraftToItsMailApplication)
     EXPECT_EQ(url.scheme(), QStringLiteral("mailto"));
     const QUrlQuery query(url);
     EXPECT_EQ(query.queryItemValue(QStringLiteral("to"), QUrl::FullyDecoded), QStringLiteral("ana@example.org"));
-    EXPECT_EQ(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), QStringLiteral("hello there"));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), QStringLiteral("Hello there"));
 }

@@ -9,8 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QStandardPaths>
 #include <QUrl>
 #include <functional>
@@ -37,24 +35,11 @@ TEST(X11MeetingCall, TheClientsMeetingWindowAndRecordingShowACallWhoseMicrophone
     ASSERT_TRUE(session) << error.toStdString();
 
     SessionProgram dock(*session);
-    const QString applications = dock.homeFolder() + QStringLiteral("/data/applications");
-    ASSERT_TRUE(QDir().mkpath(applications));
-    const QString entryPath = applications + QStringLiteral("/%1.desktop").arg(QLatin1String(meetingEntry));
-    {
-        QFile entry(entryPath);
-        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
-        entry.write("[Desktop Entry]\nType=Application\nName=Zoom\nExec=" MEETING_CLIENT_PROBE
-                    " zoom Zoom\nStartupWMClass=zoom\n");
-    }
-    dock.useDesktopApplications();
+    const QString entryPath = writeDesktopEntry(dock, QLatin1String(meetingEntry),
+        "[Desktop Entry]\nType=Application\nName=Zoom\nExec=" MEETING_CLIENT_PROBE " zoom Zoom\nStartupWMClass=zoom\n");
+    ASSERT_FALSE(entryPath.isEmpty());
     dock.setEnvironment(QStringLiteral("PULSE_SERVER"), sound.server);
-    const QJsonObject configurations{{QLatin1String(meetingEntry), QJsonObject{{QStringLiteral("widget"), QStringLiteral("meeting")}}}};
-    const QVariantMap preferences{{"onboarding.automaticDockImportCompleted", true},
-                                  {"onboarding.folderImportCompleted", true},
-                                  {"dock.pinnedApps", QStringList{QUrl::fromLocalFile(entryPath).toString()}},
-                                  {"dock.itemConfigurations", QJsonDocument(configurations).toJson(QJsonDocument::Compact)}};
-    ASSERT_TRUE(writeDockPreferences(dock.homeFolder(), R"({"magnification":false})", preferences));
-    ASSERT_TRUE(dock.start(QStringLiteral(MORVICK_BINARY)));
+    ASSERT_TRUE(startPinnedWithWidget(dock, entryPath, QStringLiteral("meeting")));
     const QString key = QStringLiteral("app:") + QLatin1String(meetingEntry);
     ASSERT_TRUE(eventually([&] { return !widgetTileValue(dock, key).isEmpty(); }, meetingStartTimeoutMs))
         << dock.ask("widget-values", "widget-values").toStdString();
@@ -95,6 +80,12 @@ TEST(X11MeetingCall, TheClientsMeetingWindowAndRecordingShowACallWhoseMicrophone
     ASSERT_TRUE(session->syncWindowManager() && dock.sync());
     approach(*session, microphone.center());
     ASSERT_TRUE(dock.sync());
+    // The pointer resting on it lights the microphone up, as a control does.
+    const auto controls = [&] { return dock.ask("widget-controls " + key.toUtf8(), "widget-controls"); };
+    EXPECT_TRUE(eventually(
+        [&] { return answerFields(controls()).value(QStringLiteral("hovered")) == QLatin1String("microphone"); },
+        changeTimeoutMs))
+        << controls().toStdString();
     session->click(microphone.center());
 
     // The client was brought forward and got Alt+A: it stopped recording, and

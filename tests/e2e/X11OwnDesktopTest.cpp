@@ -66,6 +66,13 @@ struct X11OwnDesktop : ::testing::Test {
         return dock.start(QStringLiteral(MORVICK_BINARY));
     }
 
+    // Whether the process has a library whose path holds `part` mapped.
+    static bool loadsLibrary(qint64 pid, const QByteArray& part)
+    {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(part);
+    }
+
     // The keys of the dock's tiles whose key holds `part`.
     static QStringList tileKeys(SessionProgram& dock, const QString& part)
     {
@@ -247,6 +254,10 @@ TEST_F(X11OwnDesktop, ACalendarsTileTurnedIntoItsWidgetShowsTheDataServersEvent)
     ASSERT_TRUE(startDock(dock));
     const QString calendar = tileKey(dock, QStringLiteral("org.gnome.Calendar"));
     ASSERT_FALSE(calendar.isEmpty()) << dock.ask("tiles", "tiles").toStdString();
+    // Nothing shows a calendar yet: the calendar module and the server's
+    // client libraries are not loaded.
+    EXPECT_FALSE(loadsLibrary(dock.pid(), "/calendar.so"));
+    EXPECT_FALSE(loadsLibrary(dock.pid(), "/libecal-"));
 
     // The tile's menu; the pointer on its widget types, and a click on the
     // calendar widget.
@@ -276,6 +287,7 @@ TEST_F(X11OwnDesktop, ACalendarsTileTurnedIntoItsWidgetShowsTheDataServersEvent)
         values = dock.ask("widget-values", "widget-values");
         return QUrl::fromPercentEncoding(values).contains(title);
     }, ownDesktopStartTimeoutMs)) << values.toStdString();
+    EXPECT_TRUE(loadsLibrary(dock.pid(), "/calendar.so"));
     EXPECT_TRUE(dock.quit());
     if (savedBus.isNull())
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");

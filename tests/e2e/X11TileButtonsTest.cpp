@@ -2,6 +2,8 @@
 // server: each sinks while the pointer holds it down and acts when let go.
 // The browser's Search Tabs opens the card; the music tile's play or pause
 // pauses the track (its symbol turns to play) and leaves the card closed.
+// An Option-click (Alt) on the music tile's artwork, the player's own tile,
+// does nothing, where one on its text moves the widget on to its next form.
 
 #include "X11Harness.h"
 
@@ -70,6 +72,48 @@ INSTANTIATE_TEST_SUITE_P(Tiles, X11TileButtons,
                          [](const ::testing::TestParamInfo<TileButton>& info) {
                              return std::string(info.param.widget);
                          });
+
+constexpr xcb_keysym_t optionKey = 0xffe9; // Alt_L
+
+TEST(X11MusicArtwork, AnOptionClickOnTheArtworkDoesNothingWhereOneOnTheTextCyclesTheWidget)
+{
+    if (const std::optional<QString> missing = X11Session::unavailable())
+        GTEST_SKIP() << missing->toStdString();
+    QString error;
+    std::unique_ptr<X11Session> session = X11Session::start(QSize(1280, 800), {}, &error);
+    ASSERT_TRUE(session) << error.toStdString();
+    SessionProgram dock(*session);
+    const QString key = QStringLiteral("app:com.apple.Music");
+    ASSERT_TRUE(startWithWidget(dock, QStringLiteral("com.apple.Music"), QStringLiteral("music")));
+    const QRect previous = steadyWidgetControl(dock, key, QStringLiteral("previousTrack"), 30000);
+    ASSERT_FALSE(previous.isEmpty()) << dock.ask("widget-controls " + key.toUtf8(), "widget-controls").toStdString();
+    const QRect tile = steadyTiles(dock).value(key);
+    ASSERT_FALSE(tile.isEmpty());
+
+    const auto optionClick = [&](QPoint at) {
+        approach(*session, at);
+        session->holdKeys({optionKey});
+        session->click(at);
+        session->releaseKeys({optionKey});
+        session->roundTrip();
+        return dock.sync();
+    };
+    // The artwork stands between the tile's leading edge and the text column.
+    ASSERT_TRUE(optionClick(QPoint((tile.left() + previous.left()) / 2, tile.center().y())));
+    eventually([] { return false; }, 600);
+    EXPECT_EQ(steadyTiles(dock).value(key), tile) << "the tile keeps its widget";
+    const QMap<QString, QString> state = dockState(dock);
+    EXPECT_EQ(state.value("card"), "0");
+    EXPECT_EQ(state.value("menu"), "0");
+
+    // The same click on the track's text reaches the dock: the widget moves
+    // on to its compact form, a tile of another size.
+    ASSERT_TRUE(optionClick(QPoint(previous.center().x(), previous.top() - 6)));
+    EXPECT_TRUE(eventually([&] {
+        const QRect now = steadyTiles(dock).value(key);
+        return !now.isEmpty() && now.size() != tile.size();
+    }, changeTimeoutMs)) << dockTiles(dock).value(key).width() << " was " << tile.width();
+}
 
 } // namespace
 } // namespace morvick::e2e

@@ -206,3 +206,36 @@ TEST_F(FilesTest, FolderWatchReportsNewEntries)
     ASSERT_FALSE(seen.isEmpty());
     EXPECT_EQ(seen.first(), folder.path());
 }
+
+// A name watch wakes for its names only: a busy folder costs nothing.
+TEST_F(FilesTest, FolderWatchForNamesWakesOnlyForThem)
+{
+    const QString watched = folder.file("top");
+    QDir().mkpath(watched);
+    FolderWatch names, everything;
+    EXPECT_FALSE(names.watchForNames(folder.file("missing"), {"wanted"}));
+    ASSERT_TRUE(names.watchForNames(watched, {"wanted", ".also"}));
+    ASSERT_TRUE(everything.watch(watched));
+    int woken = 0, seen = 0;
+    QObject::connect(&names, &FolderWatch::folderChanged, [&](const QString& changed) {
+        EXPECT_EQ(changed, watched);
+        ++woken;
+    });
+    QObject::connect(&everything, &FolderWatch::folderChanged, [&] { ++seen; });
+
+    put("top/other.txt", "o");
+    QDir().mkpath(folder.file("top/unwanted"));
+    // Once the plain watch has heard of them, the name watch had its chance too.
+    ASSERT_TRUE(test::waitUntil([&] { return seen >= 1; }));
+    test::waitUntil([] { return false; }, 200);
+    EXPECT_EQ(woken, 0);
+
+    QDir().mkpath(folder.file("made/wanted"));
+    ASSERT_TRUE(QDir().rename(folder.file("made/wanted"), watched + "/wanted")) << "moved in";
+    EXPECT_TRUE(test::waitUntil([&] { return woken == 1; }));
+    EXPECT_EQ(names.nameWatches().value(watched), (QByteArrayList{"wanted", ".also"}));
+
+    // The folder gone: told once more, and no longer watched.
+    ASSERT_TRUE(QDir(watched).removeRecursively());
+    EXPECT_TRUE(test::waitUntil([&] { return woken == 2 && names.nameWatches().isEmpty(); }));
+}

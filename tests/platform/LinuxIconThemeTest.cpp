@@ -108,6 +108,25 @@ TEST(IconTheme, TheDesktopsOwnSettingIsChosenWithHicolorLast)
     EXPECT_FALSE(DesktopEntries::isGnomeLike(QStringLiteral("X-Cinnamon")));
 }
 
+TEST(IconTheme, ABareWindowManagerGetsACompleteThemeThatIsInstalled)
+{
+    QTemporaryDir user, system;
+    auto install = [](const QTemporaryDir& folder, const char* name) {
+        ASSERT_TRUE(QDir().mkpath(folder.filePath(name)));
+        QFile index(folder.filePath(QString::fromLatin1(name) + "/index.theme"));
+        ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    };
+    const QStringList paths{user.path(), system.path()};
+    EXPECT_EQ(LinuxIconTheme::installedCompleteTheme(paths), QString());
+    // A folder without its index is no theme.
+    ASSERT_TRUE(QDir().mkpath(system.filePath("Adwaita")));
+    EXPECT_EQ(LinuxIconTheme::installedCompleteTheme(paths), QString());
+    install(system, "breeze");
+    EXPECT_EQ(LinuxIconTheme::installedCompleteTheme(paths), QStringLiteral("breeze"));
+    install(user, "Adwaita");
+    EXPECT_EQ(LinuxIconTheme::installedCompleteTheme(paths), QStringLiteral("Adwaita"));
+}
+
 // Sets an environment variable for the length of a test.
 struct ScopedVariable {
     ScopedVariable(const char* name, const QByteArray& value)
@@ -127,6 +146,7 @@ TEST(IconTheme, AChangeOfTheGtkSettingsFileIsFollowed)
     const ScopedVariable configHome("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     const ScopedVariable desktop("XDG_CURRENT_DESKTOP", "openbox");
     const QString previousTheme = QIcon::themeName();
+    const QString previousFallback = QIcon::fallbackThemeName();
     auto write = [&](const QByteArray& theme) {
         QDir().mkpath(config.filePath("gtk-3.0"));
         QFile file(config.filePath("gtk-3.0/settings.ini.new"));
@@ -138,10 +158,13 @@ TEST(IconTheme, AChangeOfTheGtkSettingsFileIsFollowed)
         ASSERT_TRUE(QFile::rename(file.fileName(), config.filePath("gtk-3.0/settings.ini")));
     };
     {
-        // Without the file (nor its folder) at the start.
+        // Without the file (nor its folder) at the start: a complete theme
+        // installed here, else hicolor.
+        const QString complete = LinuxIconTheme::installedCompleteTheme(QIcon::themeSearchPaths());
+        const QString bare = complete.isEmpty() ? QStringLiteral("hicolor") : complete;
         LinuxIconTheme theme(nullptr);
-        EXPECT_EQ(theme.current(), QStringLiteral("hicolor"));
-        EXPECT_EQ(QIcon::themeName(), QStringLiteral("hicolor"));
+        EXPECT_EQ(theme.current(), bare);
+        EXPECT_EQ(QIcon::themeName(), bare);
         QSignalSpy changed(&theme, &LinuxIconTheme::changed);
         write("morvick-first");
         EXPECT_TRUE(test::waitUntil([&] { return theme.current() == QLatin1String("morvick-first"); }, 20000));
@@ -151,6 +174,7 @@ TEST(IconTheme, AChangeOfTheGtkSettingsFileIsFollowed)
         EXPECT_EQ(changed.size(), 2);
     }
     QIcon::setThemeName(previousTheme);
+    QIcon::setFallbackThemeName(previousFallback);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/linux/PulseAudioProcesses.h"
+#include "platform/linux/ServerAudioProcesses.h"
 
 #include "support/PrivateSoundServer.h"
 #include "support/TestSupport.h"

@@ -203,6 +203,27 @@ TEST_F(TrashTest, CountedFoldersAreTheHomeTrashAndThoseOfLocalVolumes)
     EXPECT_FALSE(LinuxTrash::isLocalVolumeType(QStringLiteral("nfs4")));
 }
 
+// Where a volume's Trash would be made is watched only while it has none.
+TEST_F(TrashTest, VolumesWithoutATrashTellWhereOneWouldBeMade)
+{
+    const QByteArray uid = QByteArray::number(qulonglong(::getuid()));
+    const NativePath bare = root().child("bare"), shared = root().child("shared"), done = root().child("done"),
+                     network = root().child("network");
+    for (const NativePath& top : { bare, shared, done, network })
+        ASSERT_TRUE(QDir().mkpath(top.toString()));
+    ASSERT_TRUE(QDir().mkpath(shared.child(".Trash").toString()));
+    ASSERT_EQ(::chmod(shared.child(".Trash").data(), 01777), 0);
+    ASSERT_TRUE(QDir().mkpath(done.child(".Trash-" + uid).toString()));
+    ASSERT_EQ(::chmod(done.child(".Trash-" + uid).data(), 0700), 0);
+    LinuxTrash trash(folder.file("data/Trash"), ::getuid(), [=] {
+        return QList<LinuxTrash::Mount> { { bare, "ext4" }, { bare, "ext4" }, { shared, "vfat" }, { done, "xfs" },
+            { network, "nfs4" } };
+    });
+    EXPECT_EQ(trash.birthplaces(),
+        (QList<Trash::Birthplace> { { bare, { ".Trash", ".Trash-" + uid } }, { shared.child(".Trash"), { uid } },
+            { shared, { ".Trash-" + uid } } }));
+}
+
 TEST_F(TrashTest, EmptyingNeverReachesOutsideTheTrash)
 {
     const QByteArray uid = QByteArray::number(qulonglong(::getuid()));
@@ -282,7 +303,7 @@ TEST_F(TrashTest, EmptyingNeverReachesOutsideTheTrash)
             return QList<LinuxTrash::Mount> { { volume, QStringLiteral("tmpfs") } };
         });
         EXPECT_EQ(trash.countItems(512).count, c.counted) << c.what;
-        const QList<Error> failures = trash.eraseAll();
+        const QList<Error> failures = trash.eraseAll().failures;
         EXPECT_EQ(!failures.isEmpty(), c.refused) << c.what;
         if (c.refused && !failures.isEmpty()) {
             EXPECT_TRUE(failures.first().message.contains(QStringLiteral("was erased"))) << c.what;
@@ -311,7 +332,9 @@ TEST_F(TrashTest, EveryVolumeTrashTheMoveMayUseIsCountedAndEmptied)
         [memory] { return QList<LinuxTrash::Mount> { { memory, QStringLiteral("tmpfs") } }; });
     EXPECT_TRUE(trash.itemFolders().contains(own.child("files")));
     EXPECT_EQ(trash.countItems(512), (Trash::Contents { 2, true }));
-    EXPECT_TRUE(trash.eraseAll().isEmpty());
+    const Trash::Erased erased = trash.eraseAll();
+    EXPECT_TRUE(erased.failures.isEmpty());
+    EXPECT_EQ(erased.deleted, 2) << "the items, not their records";
     EXPECT_EQ(trash.countItems(512), (Trash::Contents { 0, true }));
     EXPECT_TRUE(Files::entryNames(own.child("info"))->isEmpty());
     EXPECT_TRUE(exists(own.child("files"))); // the Trash itself stays

@@ -23,6 +23,7 @@
 #include "integrations/media/MediaPlayerNotifications.h"
 #include "integrations/mail/MailService.h"
 #include "integrations/media/MediaPlaybackService.h"
+#include "integrations/media/SpotifyLibraryService.h"
 #include "integrations/media/MediaPlayerNotifications.h"
 #include "integrations/meetings/MeetingService.h"
 #include "platform/AudioProcesses.h"
@@ -186,7 +187,19 @@ void DockStore::createServices()
                 const auto front = workspace.frontmostApplication();
                 return front && !id.isEmpty() && front->bundleIdentifier == id;
             },
-            m_automationPermission.get()});
+            m_automationPermission.get(),
+            [this](const QString& id) {
+                // By the launcher of the dock's application of that browser.
+                for (const DockApplication& application : applications()) {
+                    if (application.bundleIdentifier.value_or(QString()) != id || !application.url.isLocalFile())
+                        continue;
+                    const QString path = application.url.toLocalFile();
+                    const auto action
+                        = BrowserTabService::newWindowAction(m_deps.notificationCenter.applicationActions(path));
+                    return action && m_deps.notificationCenter.launchApplicationAction(path, *action);
+                }
+                return false;
+            }});
     }
     m_appActions = std::make_unique<ApplicationActionService>(ApplicationActionService::Dependencies{
         m_deps.notificationCenter, m_deps.accessibility, m_deps.keyEvents, m_deps.scriptHost,

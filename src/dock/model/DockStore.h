@@ -39,6 +39,7 @@ class CalculatorSession;
 class CalendarEventsService;
 class CalendarStore;
 class ChatGPTSession;
+class SpotifyLibraryService;
 class ClaudeCodeService;
 class ClipboardHistoryService;
 class ClipboardPasteService;
@@ -244,6 +245,9 @@ public:
     TrashService& trash() const { return *m_trash; }
     MailService& mail() const { return *m_mail; }
     MediaPlaybackService& media() const { return *m_media; }
+    // Made on first use; nothing in the dock asks for it yet.
+    SpotifyLibraryService& spotifyLibrary();
+    bool hasSpotifyLibrary() const { return m_spotifyLibrary != nullptr; }
     ClipboardHistoryService& clipboard() const { return *m_clipboard; }
     TerminalActivityService& terminal() const { return *m_terminal; }
     PermissionsCenter& permissions() const { return *m_permissions; }
@@ -530,6 +534,7 @@ private:
     std::unique_ptr<MediaPlayerNotifications> m_playerNotifications;
     std::unique_ptr<MediaPlaybackService> m_ownedMedia;
     MediaPlaybackService* m_media = nullptr;
+    std::unique_ptr<SpotifyLibraryService> m_spotifyLibrary;
     std::unique_ptr<ClaudeCodeService> m_ownedClaudeCode;
     ClaudeCodeService* m_claudeCode = nullptr;
     ScopedTask m_claudeCodeCheck;

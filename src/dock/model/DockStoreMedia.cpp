@@ -3,6 +3,7 @@
 #include "integrations/media/MediaPlaybackService.h"
 #include "integrations/media/MediaPlayerNotifications.h"
 #include "integrations/media/SessionPlayers.h"
+#include "integrations/media/SpotifyLibraryService.h"
 #include "model/DockWidgetKind.h"
 #include "platform/MediaPlayers.h"
 #include "platform/UserDefaults.h"
@@ -62,6 +63,13 @@ void DockStore::createSessionMedia(MediaPlayers& players)
     QObject::connect(&players, &MediaPlayers::playersChanged, m_ownedMedia.get(), offer);
     players.start();
     offer();
+}
+
+SpotifyLibraryService& DockStore::spotifyLibrary()
+{
+    if (!m_spotifyLibrary)
+        m_spotifyLibrary = std::make_unique<SpotifyLibraryService>();
+    return *m_spotifyLibrary;
 }
 
 } // namespace morvick

@@ -78,7 +78,8 @@ QNetworkAccessManager& BrowserFaviconService::network()
 {
     if (!m_network) {
         m_network = new QNetworkAccessManager(this);
-        m_network->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+        // Redirects are followed here, each hop checked and pinned like the first.
+        m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
         m_network->setCookieJar(nullptr);
     }
     return *m_network;
@@ -227,64 +228,74 @@ void BrowserFaviconService::tryCandidates(const QUrl& page, QList<QUrl> candidat
     });
 }
 
-void BrowserFaviconService::checkHost(const QUrl& url, std::function<void(bool)> done)
+void BrowserFaviconService::checkHost(const QUrl& url, std::function<void(std::optional<QHostAddress>)> done)
 {
     if (!allowedScheme(url) || url.host().isEmpty() || !url.userInfo().isEmpty())
-        return done(false);
-    if (m_options.allowsLocalHosts)
-        return done(true);
-    // The name is resolved first: an address that is not public is refused
-    // whatever the name looked like.
-    QHostInfo::lookupHost(url.host(), this, [done](const QHostInfo& info) {
-        bool ok = info.error() == QHostInfo::NoError && !info.addresses().isEmpty();
-        for (const QHostAddress& address : info.addresses())
-            ok = ok && FaviconLinks::isPublicAddress(address);
-        done(ok);
+        return done(std::nullopt);
+    const bool local = m_options.allowsLocalHosts;
+    // Every address the name has must be public, and the first is the one
+    // connected to: a name that answers another address later is not asked.
+    const auto decide = [done, local](const QList<QHostAddress>& addresses) {
+        if (addresses.isEmpty())
+            return done(std::nullopt);
+        for (const QHostAddress& address : addresses)
+            if (!local && !FaviconLinks::isPublicAddress(address))
+                return done(std::nullopt);
+        done(addresses.front());
+    };
+    if (const QHostAddress literal(url.host()); !literal.isNull())
+        return decide({literal});
+    if (m_options.resolve)
+        return m_options.resolve(url.host(), this, decide);
+    QHostInfo::lookupHost(url.host(), this, [decide](const QHostInfo& info) {
+        decide(info.error() == QHostInfo::NoError ? info.addresses() : QList<QHostAddress>());
     });
 }
 
-void BrowserFaviconService::fetch(const QUrl& url, Fetched done)
+void BrowserFaviconService::fetch(const QUrl& url, Fetched done, int redirects)
 {
     QPointer<BrowserFaviconService> self(this);
-    checkHost(url, [self, url, done](bool allowed) {
-        if (!self || !allowed)
+    checkHost(url, [self, url, done, redirects](std::optional<QHostAddress> address) {
+        if (!self || !address)
             return done(std::nullopt);
-        const QString host = HostTurns::keyOf(url);
-        self->m_turns.take(host, [self, url, done, host] { self->start(url, host, done); });
+        const QString turn = HostTurns::keyOf(url);
+        self->m_turns.take(turn, [self, url, address = *address, done, turn, redirects] {
+            self->start(url, address, turn, done, redirects);
+        });
     });
 }
 
-void BrowserFaviconService::start(const QUrl& url, const QString& host, Fetched done)
+QByteArray BrowserFaviconService::hostHeader(const QUrl& url)
+{
+    QByteArray header = url.host(QUrl::FullyEncoded).toLatin1();
+    if (header.contains(':'))
+        header = '[' + header + ']'; // an IPv6 address, as written in an address
+    if (url.port() != -1)
+        header += ':' + QByteArray::number(url.port());
+    return header;
+}
+
+void BrowserFaviconService::start(const QUrl& url, const QHostAddress& address, const QString& turn, Fetched done,
+                                  int redirects)
 {
     QPointer<BrowserFaviconService> self(this);
     ++m_downloads;
-    QNetworkRequest request(url);
+    // The checked address stands in the request; the name stays for the
+    // certificate, the name sent in the handshake, and the Host header.
+    QUrl pinned = url;
+    pinned.setHost(address.toString());
+    QNetworkRequest request(pinned);
+    request.setRawHeader("Host", hostHeader(url));
+    request.setPeerVerifyName(url.host());
+    // HTTP/2 names its host from the address asked, not from the header.
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(timeoutMilliseconds);
-    request.setMaximumRedirectsAllowed(maximumRedirects);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     QNetworkReply* reply = network().get(request);
     auto body = std::make_shared<QByteArray>();
     auto refused = std::make_shared<bool>(false);
-    // Every hop is checked like the first address.
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [self, reply, refused](const QUrl& next) {
-        if (!self) {
-            *refused = true;
-            reply->abort();
-            return;
-        }
-        QPointer<QNetworkReply> guard(reply);
-        self->checkHost(next, [guard, refused](bool ok) {
-            if (!guard)
-                return;
-            if (ok) {
-                emit guard->redirectAllowed();
-            } else {
-                *refused = true;
-                guard->abort();
-            }
-        });
-    });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, refused] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > byteLimit) {
@@ -300,18 +311,24 @@ void BrowserFaviconService::start(const QUrl& url, const QString& host, Fetched 
             reply->abort();
         }
     });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [self, host, reply, body, refused, done, url] {
+    QObject::connect(reply, &QNetworkReply::finished, reply, [self, turn, reply, body, refused, done, url, redirects] {
         reply->deleteLater();
         if (self)
-            self->m_turns.release(host);
+            self->m_turns.release(turn);
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+        if (!*refused && status >= 300 && status <= 399 && location.isValid() && !location.isEmpty()) {
+            // Resolved against the address as named, then checked afresh.
+            if (!self || redirects <= 0)
+                return done(std::nullopt);
+            return self->fetch(url.resolved(location), done, redirects - 1);
+        }
         if (*refused || reply->error() != QNetworkReply::NoError)
             return done(std::nullopt);
         body->append(reply->read(byteLimit + 1 - body->size()));
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (status < 200 || status > 299 || body->size() > byteLimit)
             return done(std::nullopt);
-        const QUrl final = reply->url().isEmpty() ? url : reply->url();
-        done(std::pair{*body, final});
+        done(std::pair{*body, url});
     });
 }
 

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
+#include <QHostAddress>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -25,7 +26,10 @@ class SerialWorker;
 // every request of the page (at most three downloads run against one host), and an icon file once decoded serves every
 // page that links it. Pages and icons come only over https from
 // hosts on the public internet (checked after the name is resolved, and
-// again at every redirect), each at most 512 KiB within 5 seconds; the HTML
+// again at every redirect, which is followed here), each at most 512 KiB
+// within 5 seconds. The connection goes to the very address that was
+// checked, the name kept for the certificate and the Host header, so a name
+// that resolves elsewhere a moment later changes nothing; the HTML
 // is scanned and the pictures decoded off the main thread, pictures larger
 // than 1024 pixels a side refused.
 class BrowserFaviconService : public QObject {
@@ -46,6 +50,9 @@ public:
         bool loads = false;
         // For tests that serve on loopback over plain http.
         bool allowsLocalHosts = false;
+        // Answers a host name's addresses (by default the system's resolver).
+        std::function<void(const QString& host, QObject* context, std::function<void(QList<QHostAddress>)> done)>
+            resolve;
     };
 
     explicit BrowserFaviconService(QObject* parent = nullptr);
@@ -70,6 +77,8 @@ public:
 
     // The page key: the address without its fragment.
     static QUrl pageURL(const QUrl& url);
+    // The Host header of a request for `url` sent to an address of its host.
+    static QByteArray hostHeader(const QUrl& url);
     // A picture of at most 1024 pixels a side, decoded; none otherwise. Any thread.
     static std::optional<QImage> decodeIcon(const QByteArray& data);
 
@@ -80,10 +89,14 @@ private:
     void finishLoad(const QUrl& page, std::optional<QImage> icon);
     // With `thenPage`, running out of candidates goes on to the page's HTML.
     void tryCandidates(const QUrl& page, QList<QUrl> candidates, bool thenPage = false);
-    // Downloads `url` within the limits, from allowed hosts only.
-    void fetch(const QUrl& url, Fetched done);
-    void start(const QUrl& url, const QString& host, Fetched done);
-    void checkHost(const QUrl& url, std::function<void(bool)> done);
+    // Downloads `url` within the limits, from allowed hosts only, following
+    // at most `redirects` more redirects.
+    void fetch(const QUrl& url, Fetched done, int redirects = maximumRedirects);
+    // Asks `address`, the one the host name was checked at, for `url`.
+    void start(const QUrl& url, const QHostAddress& address, const QString& turn, Fetched done, int redirects);
+    // The address to connect to for `url`: none when the scheme, the name
+    // or any address it resolves to is not allowed.
+    void checkHost(const QUrl& url, std::function<void(std::optional<QHostAddress>)> done);
     bool allowedScheme(const QUrl& url) const;
     QNetworkAccessManager& network();
 

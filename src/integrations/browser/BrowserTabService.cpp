@@ -71,9 +71,14 @@ void BrowserTabService::setWantedBrowsers(const QSet<QString>& bundleIdentifiers
     m_wanted = bundleIdentifiers;
     for (const QString& browser : dropped)
         endWork(browser);
+    // A browser shown again after a while away is still connected: it is
+    // watched again and read at the poll's pace.
     for (const QString& browser : bundleIdentifiers)
-        if (m_connected.contains(browser))
+        if (m_connected.contains(browser)) {
             startWatching(browser);
+            if (ready() && !m_polls.value(browser).isActive() && !m_reading.contains(browser))
+                schedulePoll(browser);
+        }
     // Each running browser is connected by itself once; the user's connect
     // control is not limited so.
     for (const QString& browser : bundleIdentifiers) {
@@ -96,8 +101,9 @@ void BrowserTabService::endWork(const QString& browser)
     m_followupChains.remove(browser);
     m_reading.remove(browser);
     m_pendingRead.remove(browser);
-    bool changed = m_connected.remove(browser);
-    changed |= m_loading.remove(browser);
+    // Its connection stays too: it was tried once already, and is not tried
+    // again until the service stops.
+    const bool changed = m_loading.remove(browser);
     removeKeysOf(m_visibleMedia, browser);
     if (changed)
         notifyChanged();
@@ -176,8 +182,13 @@ void BrowserTabService::openIfPermitted(const QString& browser, bool askUser)
     // is inactive.
     QPointer<BrowserTabService> self(this);
     const quint64 generation = m_generation;
+    // Nothing reads the browser until the answer is in.
+    m_asking.insert(browser);
     m_deps->permission->status(browser, askUser, this, [self, browser, generation](int status) {
-        if (!self || self->m_generation != generation || self->m_deps->gate.suspended())
+        if (!self || self->m_generation != generation)
+            return;
+        self->m_asking.remove(browser);
+        if (self->m_deps->gate.suspended())
             return;
         if (status == AutomationPermission::allowedStatus) {
             self->refresh(browser);
@@ -205,6 +216,7 @@ void BrowserTabService::stop()
     ++m_holdToken;
     m_loading.clear();
     m_reading.clear();
+    m_asking.clear();
     m_attempted.clear();
     m_connected.clear();
     for (const QString& browser : m_watcherPIDs.keys())
@@ -273,16 +285,22 @@ void BrowserTabService::refresh(const QString& browser, std::function<void()> th
     };
     if (!ready() || !m_wanted.contains(browser) || !BrowserTab::supportedBrowserIdentifiers().contains(browser))
         return done();
+    if (m_asking.contains(browser))
+        return done();
     if (m_reading.contains(browser)) {
         m_pendingRead.insert(browser);
         return done();
     }
     if (m_deps->isRunning && !m_deps->isRunning(browser)) {
-        // A browser that quit has no tabs; it is not asked, so not launched.
-        if (!m_tabs.value(browser).isEmpty()) {
+        // A browser that quit has no tabs, which is no failure; it is not
+        // asked, so not launched.
+        bool changed = m_errors.remove(browser) > 0;
+        if (!m_tabs.contains(browser) || !m_tabs.value(browser).isEmpty()) {
             m_tabs.insert(browser, {});
-            notifyChanged();
+            changed = true;
         }
+        if (changed)
+            notifyChanged();
         schedulePoll(browser);
         return done();
     }
@@ -515,8 +533,27 @@ void BrowserTabService::closeTab(const BrowserTab& tab, const QString& browser, 
     });
 }
 
+std::optional<QString> BrowserTabService::newWindowAction(const QStringList& launcherActions)
+{
+    for (const QString& action : launcherActions) {
+        QString letters = action.toLower();
+        letters.removeIf([](QChar c) { return c < QLatin1Char('a') || c > QLatin1Char('z'); });
+        if (letters == QLatin1String("newwindow"))
+            return action;
+    }
+    return std::nullopt;
+}
+
 void BrowserTabService::openNewTab(const QString& browser, Done done)
 {
+    // A browser without scripts (any browser of this desktop) still opens a
+    // window through its launcher; there are no tabs to read after it.
+    if (ready() && !BrowserTab::supportedBrowserIdentifiers().contains(browser) && m_deps->openWindow
+        && m_deps->openWindow(browser)) {
+        if (m_errors.remove(browser) > 0)
+            notifyChanged();
+        return reply(done, {});
+    }
     // Opening a tab is what launches a browser that is not running.
     QPointer<BrowserTabService> self(this);
     runAction(browser, scriptJob(BrowserTab::newTabScript(browser)), false, [self, browser, done](Status status) {

@@ -75,6 +75,9 @@ public:
         // Where consent to script a browser is asked before its first read;
         // without it the browser is read at once.
         AutomationPermission* permission = nullptr;
+        // Opens a new window of a browser that takes no scripts, through its
+        // launcher's own action; false when it offers none.
+        std::function<bool(const QString& bundleIdentifier)> openWindow;
     };
 
     // Without dependencies it only keeps which browsers are wanted.
@@ -148,6 +151,9 @@ public:
 
     // The refusal of an action on a browser that has quit.
     static Error browserClosed();
+    // The launcher action that opens a new window ("new-window",
+    // "NewWindow" …: compared by their letters alone); none without one.
+    static std::optional<QString> newWindowAction(const QStringList& launcherActions);
 
 private:
     void runAction(const QString& browser, std::function<Status(AutomationService&)> job, bool needsRunning,
@@ -182,6 +188,8 @@ private:
     QSet<QString> m_mediaUnavailable;
     QSet<QString> m_inspecting;
     QSet<QString> m_attempted;
+    // Browsers whose consent to be scripted is being asked.
+    QSet<QString> m_asking;
     // The watch of each browser's process, and that process.
     std::map<QString, std::unique_ptr<NativeAppActivityWatch>> m_watchers;
     QHash<QString, int> m_watcherPIDs;

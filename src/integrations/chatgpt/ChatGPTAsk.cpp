@@ -148,7 +148,9 @@ void ChatGPTAsk::waitForActivation(int checks)
 {
     const std::optional<RunningApplicationInfo> application = m_deps.workspace.runningApplication(m_pid);
     const bool active = application && application->isActive && !application->isTerminated;
-    if (active || checks <= 1) {
+    // Every look that finds it behind is followed by a short wait, the last
+    // one too: then a final look decides.
+    if (active || checks <= 0) {
         if (!active || m_deps.gate.suspended())
             finish(activationFailure());
         else

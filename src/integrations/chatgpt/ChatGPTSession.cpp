@@ -168,19 +168,20 @@ void ChatGPTSession::refresh()
     const int pid = application->pid;
     QPointer<ChatGPTSession> self(this);
     const quint64 rev = *revision;
+    const double started = m_deps.scheduler.clock().uptimeSeconds();
     m_readCancel = std::stop_source();
     m_reader.run<NativeChatSnapshot>(
         this,
         [accessibility, gate, pid, tracked, cancel = m_readCancel.get_token()] {
             return ChatGPTWindowReader::read(*accessibility, pid, tracked, *gate, cancel);
         },
-        [self, rev, pid](NativeChatSnapshot snapshot) {
+        [self, rev, pid, started](NativeChatSnapshot snapshot) {
             if (self)
-                self->apply(snapshot, rev, pid);
+                self->apply(snapshot, rev, pid, started);
         });
 }
 
-void ChatGPTSession::apply(const NativeChatSnapshot& snapshot, quint64 revision, int pid)
+void ChatGPTSession::apply(const NativeChatSnapshot& snapshot, quint64 revision, int pid, double started)
 {
     const NativeActivityReadGate::Finish finish = m_readGate.finish(revision);
     if (!finish.accepted)
@@ -191,6 +192,8 @@ void ChatGPTSession::apply(const NativeChatSnapshot& snapshot, quint64 revision,
         resetConnection();
         return;
     }
+    m_lastReadDuration = m_deps.scheduler.clock().uptimeSeconds() - started;
+    ++m_readCount;
     const QDateTime now = m_deps.scheduler.clock().now();
     const QList<ChatGPTConversation> completions
         = m_tracker.merge(snapshot.conversations, now, snapshot.known && !snapshot.truncated);
@@ -391,20 +394,28 @@ bool ChatGPTSession::connectApplication()
             if ((path = m_deps.workspace.urlForApplication(identifier)))
                 break;
     }
-    if (!path || path->isEmpty())
-        return true;
     QPointer<ChatGPTSession> self(this);
-    m_deps.workspace.openApplication(*path, OpenConfiguration{}, this, [self](Result<RunningApplicationInfo> opened) {
+    const auto follow = [self] {
+        if (self)
+            self->m_connection.replace(self->m_deps.scheduler.after(self, connectionDelay, [self] {
+                if (self)
+                    self->setMonitoring(true);
+            }));
+    };
+    // With no application to open, following it still tells the user why
+    // nothing shows ("Open the ChatGPT app to connect.").
+    if (!path || path->isEmpty()) {
+        follow();
+        return true;
+    }
+    m_deps.workspace.openApplication(*path, OpenConfiguration{}, this, [self, follow](Result<RunningApplicationInfo> opened) {
         if (!self || self->m_deps.gate.suspended())
             return;
         if (!opened) {
             self->set(self->m_error, std::optional<QString>(opened.error().message));
             return;
         }
-        self->m_connection.replace(self->m_deps.scheduler.after(self, connectionDelay, [self] {
-            if (self)
-                self->setMonitoring(true);
-        }));
+        follow();
     });
     return true;
 }

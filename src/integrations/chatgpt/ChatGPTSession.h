@@ -83,6 +83,10 @@ public:
     const std::optional<QString>& error() const { return m_error; }
     void setError(std::optional<QString> error) { set(m_error, std::move(error)); }
     std::optional<AXElement> target(const QString& id) const;
+    // For diagnosis: how long the last applied read took from its start to
+    // its application (seconds of uptime), and how many reads were applied.
+    double lastReadDuration() const { return m_lastReadDuration; }
+    int readCount() const { return m_readCount; }
 
     QList<ChatGPTConversation> activeConversations() const;
     bool needsAttention() const;
@@ -96,7 +100,7 @@ public:
 
 private:
     void timerFired();
-    void apply(const NativeChatSnapshot& snapshot, quint64 revision, int pid);
+    void apply(const NativeChatSnapshot& snapshot, quint64 revision, int pid, double started);
     void resetConnection();
     void invalidateReads();
     void cancelNavigation();
@@ -140,6 +144,8 @@ private:
     NativeActivityReadGate m_readGate;
     quint64 m_generation = 0;
     QDateTime m_lastFallbackRead;
+    double m_lastReadDuration = 0;
+    int m_readCount = 0;
 };
 
 } // namespace morvick

@@ -5,6 +5,7 @@
 #include "integrations/claude_code/ClaudeCodeActivity.h"
 
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QSet>
 #include <QUrl>
 
@@ -37,7 +38,7 @@ struct ChatTreeRead {
     std::stop_token cancel;
     QElapsedTimer clock;
     QHash<AXElement, QList<AXValue>> values;
-    QHash<AXElement, QList<AXElement>> children;
+    QHash<AXElement, QHash<QString, QList<AXElement>>> children;
     QHash<int, std::optional<QRectF>> windowFrames;
 
     // Out of time, or no longer wanted: either way the read ends with what it has.
@@ -83,18 +84,25 @@ struct ChatTreeRead {
             return text->split(QLatin1Char(' '), Qt::SkipEmptyParts);
         return {};
     }
-    const QList<AXElement>& kids(const AXElement& element)
+    // One list of elements of the element, read once per read.
+    const QList<AXElement>& elements(const AXElement& element, const QString& attribute)
     {
-        auto found = children.find(element);
-        if (found == children.end()) {
-            QList<AXElement> list = ax.elements(element, QStringLiteral("AXChildren"));
-            if (list.isEmpty())
-                list = ax.elements(element, QStringLiteral("AXVisibleChildren"));
-            if (list.isEmpty())
-                list = ax.elements(element, QStringLiteral("AXContents"));
-            found = children.insert(element, list);
-        }
+        QHash<QString, QList<AXElement>>& lists = children[element];
+        auto found = lists.find(attribute);
+        if (found == lists.end())
+            found = lists.insert(attribute, ax.elements(element, attribute));
         return *found;
+    }
+    // The children the probes look at.
+    const QList<AXElement>& kids(const AXElement& element) { return elements(element, QStringLiteral("AXChildren")); }
+    // The children the walk goes on with: where a web view lists none, what
+    // it shows or holds instead.
+    const QList<AXElement>& walkedKids(const AXElement& element)
+    {
+        for (const char* attribute : {"AXChildren", "AXVisibleChildren"})
+            if (const QList<AXElement>& list = elements(element, QString::fromLatin1(attribute)); !list.isEmpty())
+                return list;
+        return elements(element, QStringLiteral("AXContents"));
     }
     std::optional<AXElement> parent(const AXElement& element) { return ax.element(element, QString::fromLatin1(morvick::ax::parent)); }
     // Where the element is on the screen, when the application says.
@@ -336,6 +344,15 @@ struct ChatWalkEntry {
 
 } // namespace
 
+// The loopback host by its name or by any IPv4 address of its network.
+static bool isChatLoopbackHost(const QString& host)
+{
+    if (host == QLatin1String("localhost"))
+        return true;
+    const QHostAddress address(host);
+    return address.protocol() == QAbstractSocket::IPv4Protocol && address.isLoopback();
+}
+
 std::optional<QString> ChatGPTWindowReader::conversationIDFromURL(const QUrl& url)
 {
     if (!url.isValid())
@@ -350,7 +367,7 @@ std::optional<QString> ChatGPTWindowReader::conversationIDFromURL(const QUrl& ur
     }
     const QString scheme = url.scheme();
     const bool local = scheme == QLatin1String("app") || scheme == QLatin1String("codex") || scheme == QLatin1String("chatgpt")
-                       || host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1") || host == QLatin1String("codex");
+                       || isChatLoopbackHost(host) || host == QLatin1String("codex");
     if (!local || !parts.contains(QStringLiteral("chatgpt")) || parts.isEmpty())
         return std::nullopt;
     const QString last = parts.last();
@@ -562,7 +579,7 @@ NativeChatSnapshot ChatGPTWindowReader::read(Accessibility& accessibility, int p
         }
         if (role == QLatin1String("AXStaticText") || isRow)
             continue;
-        for (const AXElement& child : r.kids(entry.element).mid(0, maximumChildren))
+        for (const AXElement& child : r.walkedKids(entry.element).mid(0, maximumChildren))
             queue.append({child, entry.depth + 1, entry.inSidebar, entry.inRequest, entry.inComposer, w});
     }
     snapshot.truncated = taken < queue.size();

@@ -92,34 +92,35 @@ bool ClipboardPasteService::pasteIntoDestination()
                                 "Paste permission")));
         return false;
     }
-    const int pid = *m_destination;
+    const PasteTarget target{*m_destination, m_focusedWindow, m_focusedElement};
     QPointer<ClipboardPasteService> self(this);
-    m_pasteStep.replace(m_deps.scheduler.after(this, settleDelay, [self, pid] {
+    m_pasteStep.replace(m_deps.scheduler.after(this, settleDelay, [self, target] {
         if (!self || self->m_deps.gate.suspended())
             return;
         Workspace& workspace = self->m_deps.workspace;
-        (void)workspace.unhide(pid);
-        (void)workspace.activate(pid);
-        self->waitForActivation(pid, 0);
+        (void)workspace.unhide(target.pid);
+        (void)workspace.activate(target.pid);
+        self->waitForActivation(target, 0);
     }));
     return true;
 }
 
-void ClipboardPasteService::waitForActivation(int pid, int round)
+void ClipboardPasteService::waitForActivation(const PasteTarget& target, int round)
 {
-    if (round < activationRounds && isAlive(pid) && !isActive(pid)) {
+    if (round < activationRounds && isAlive(target.pid) && !isActive(target.pid)) {
         QPointer<ClipboardPasteService> self(this);
-        m_pasteStep.replace(m_deps.scheduler.after(this, activationPoll, [self, pid, round] {
+        m_pasteStep.replace(m_deps.scheduler.after(this, activationPoll, [self, target, round] {
             if (self)
-                self->waitForActivation(pid, round + 1);
+                self->waitForActivation(target, round + 1);
         }));
         return;
     }
-    finishPaste(pid);
+    finishPaste(target);
 }
 
-void ClipboardPasteService::finishPaste(int pid)
+void ClipboardPasteService::finishPaste(const PasteTarget& target)
 {
+    const int pid = target.pid;
     if (m_deps.gate.suspended())
         return;
     if (!isAlive(pid) || !isActive(pid)) {
@@ -129,10 +130,10 @@ void ClipboardPasteService::finishPaste(int pid)
         return;
     }
     Accessibility& ax = m_deps.accessibility;
-    if (m_focusedWindow && m_focusedWindow->pid() == pid)
-        (void)ax.performAction(*m_focusedWindow, QStringLiteral("AXRaise"));
-    if (m_focusedElement && m_focusedElement->pid() == pid)
-        (void)ax.setAttributeValue(*m_focusedElement, QStringLiteral("AXFocused"), AXValue(true));
+    if (target.focusedWindow)
+        (void)ax.performAction(*target.focusedWindow, QStringLiteral("AXRaise"));
+    if (target.focusedElement)
+        (void)ax.setAttributeValue(*target.focusedElement, QStringLiteral("AXFocused"), AXValue(true));
     const quint16 keyCode = m_deps.keyEvents.keyCode(QStringLiteral("v")).value_or(fallbackKeyCode);
     (void)m_deps.keyEvents.postKeyStroke(pid, keyCode, KeyModifier::command);
 }

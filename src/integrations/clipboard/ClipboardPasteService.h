@@ -60,8 +60,15 @@ private:
     void remember(const std::optional<RunningApplicationInfo>& application);
     bool isAlive(int pid) const;
     bool isActive(int pid) const;
-    void waitForActivation(int pid, int round);
-    void finishPaste(int pid);
+    // Where a paste goes: the destination and its focus as they were when
+    // the paste was asked for (a card opened meanwhile does not move it).
+    struct PasteTarget {
+        int pid = 0;
+        std::optional<AXElement> focusedWindow;
+        std::optional<AXElement> focusedElement;
+    };
+    void waitForActivation(const PasteTarget& target, int round);
+    void finishPaste(const PasteTarget& target);
 
     Dependencies m_deps;
     std::optional<QString> m_errorMessage;

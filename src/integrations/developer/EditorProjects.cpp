@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QTimeZone>
 #include <algorithm>
+#include <limits>
 #include <sqlite3.h>
 
 namespace morvick {
@@ -338,25 +339,32 @@ QString relativeTime(const QDateTime& date, const QDateTime& now)
 {
     if (!date.isValid())
         return {};
-    const qint64 seconds = date.secsTo(now);
-    const auto text = [](const char* source, qint64 n) {
-        return QCoreApplication::translate("RelativeTime", source).arg(n);
+    // The largest unit the span fills, counted whole, on either side of now.
+    struct Unit {
+        qint64 seconds;
+        qint64 below; // the span this unit names stays under
+        const char* past;
+        const char* future;
     };
-    if (seconds < 0)
-        return text(QT_TRANSLATE_NOOP("RelativeTime", "in %1 min."), std::max<qint64>(1, -seconds / 60));
-    if (seconds < 60)
-        return text(QT_TRANSLATE_NOOP("RelativeTime", "%1 sec. ago"), seconds);
-    if (seconds < 3600)
-        return text(QT_TRANSLATE_NOOP("RelativeTime", "%1 min. ago"), seconds / 60);
-    if (seconds < 86400)
-        return text(QT_TRANSLATE_NOOP("RelativeTime", "%1 hr. ago"), seconds / 3600);
-    if (seconds < 7 * 86400)
-        return text(QT_TRANSLATE_NOOP("RelativeTime", "%1 d. ago"), seconds / 86400);
-    if (seconds < 30 * 86400)
-        return text(QT_TRANSLATE_NOOP("RelativeTime", "%1 wk. ago"), seconds / (7 * 86400));
-    if (seconds < 365 * 86400)
-        return text(QT_TRANSLATE_NOOP("RelativeTime", "%1 mo. ago"), seconds / (30 * 86400));
-    return text(QT_TRANSLATE_NOOP("RelativeTime", "%1 yr. ago"), seconds / (365 * 86400));
+    static constexpr qint64 day = 86400;
+    static const Unit units[] = {
+        {1, 60, QT_TRANSLATE_NOOP("RelativeTime", "%1 sec. ago"), QT_TRANSLATE_NOOP("RelativeTime", "in %1 sec.")},
+        {60, 3600, QT_TRANSLATE_NOOP("RelativeTime", "%1 min. ago"), QT_TRANSLATE_NOOP("RelativeTime", "in %1 min.")},
+        {3600, day, QT_TRANSLATE_NOOP("RelativeTime", "%1 hr. ago"), QT_TRANSLATE_NOOP("RelativeTime", "in %1 hr.")},
+        {day, 7 * day, QT_TRANSLATE_NOOP("RelativeTime", "%1 d. ago"), QT_TRANSLATE_NOOP("RelativeTime", "in %1 d.")},
+        {7 * day, 30 * day, QT_TRANSLATE_NOOP("RelativeTime", "%1 wk. ago"), QT_TRANSLATE_NOOP("RelativeTime", "in %1 wk.")},
+        {30 * day, 365 * day, QT_TRANSLATE_NOOP("RelativeTime", "%1 mo. ago"), QT_TRANSLATE_NOOP("RelativeTime", "in %1 mo.")},
+        {365 * day, std::numeric_limits<qint64>::max(), QT_TRANSLATE_NOOP("RelativeTime", "%1 yr. ago"),
+         QT_TRANSLATE_NOOP("RelativeTime", "in %1 yr.")},
+    };
+    const qint64 seconds = date.secsTo(now);
+    const bool future = seconds < 0;
+    const qint64 span = future ? -seconds : seconds;
+    for (const Unit& unit : units) {
+        if (span < unit.below)
+            return QCoreApplication::translate("RelativeTime", future ? unit.future : unit.past).arg(span / unit.seconds);
+    }
+    return {};
 }
 
 QString projectSummary(const EditorProject& project, const QDateTime& now)

@@ -2,6 +2,7 @@
 
 #include "foundation/AtomicFile.h"
 #include "foundation/SerialWorker.h"
+#include "platform/Thumbnailer.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -18,7 +19,23 @@ namespace morvick {
 
 namespace {
 
-QByteArray fileURI(const QString& path) { return QUrl::fromLocalFile(path).toEncoded(); }
+// A file's URI as the shared cache names it: the path's bytes escaped as RFC
+// 2396 asks, ";", "[" and "]" included (GLib's form, which GNOME's programs
+// and the thumbnailing service write). Qt's own form leaves those three as they
+// are; entries some other programs made under it are read too.
+QByteArrayList fileURIs(const QString& path)
+{
+    QByteArrayList uris = {"file://" + QFile::encodeName(path).toPercentEncoding("!$&'()*+,:=@/")};
+    const QByteArray qtForm = QUrl::fromLocalFile(path).toEncoded();
+    if (qtForm != uris.first())
+        uris.append(qtForm);
+    return uris;
+}
+
+QString cacheNameOf(const QByteArray& uri)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()) + QStringLiteral(".png");
+}
 
 std::optional<qint64> modificationSeconds(const QString& path)
 {
@@ -72,11 +89,11 @@ QString FileThumbnailService::defaultCacheFolder()
     return cache + QStringLiteral("/thumbnails");
 }
 
-QString FileThumbnailService::cacheName(const QString& path)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(fileURI(path), QCryptographicHash::Md5).toHex())
-        + QStringLiteral(".png");
-}
+QString FileThumbnailService::cacheName(const QString& path) { return cacheNameOf(fileURIs(path).first()); }
+
+QByteArray FileThumbnailService::cacheURI(const QString& path) { return fileURIs(path).first(); }
+
+void FileThumbnailService::setThumbnailer(Thumbnailer* thumbnailer) { m_thumbnailer = thumbnailer; }
 
 QString FileThumbnailService::fileKey(const QString& path)
 {
@@ -107,20 +124,23 @@ std::optional<QImage> FileThumbnailService::sharedThumbnail(const QString& path,
     const std::optional<qint64> mtime = modificationSeconds(path);
     if (!mtime)
         return std::nullopt;
-    const QByteArray uri = fileURI(path);
-    const QString name = cacheName(path);
+    const QByteArrayList uris = fileURIs(path);
+    const QByteArray& uri = uris.first();
     // The large size first, then the normal one; fresh only while the file
     // is as it was when the thumbnail was made.
     for (const char* kind : {"large", "normal"}) {
-        const QString cached = QDir(cacheFolder).filePath(QString::fromLatin1(kind) + QLatin1Char('/') + name);
-        QImageReader reader(cached, "png");
-        if (!reader.canRead())
-            continue;
-        // The text may follow the pixels: it is read with them.
-        const std::optional<QImage> image = scaledPicture(reader, QFileInfo(cached).size(), largestSide);
-        if (image && image->text(QStringLiteral("Thumb::URI")).toUtf8() == uri
-            && image->text(QStringLiteral("Thumb::MTime")) == QString::number(*mtime))
-            return image;
+        for (const QByteArray& named : uris) {
+            const QString cached
+                = QDir(cacheFolder).filePath(QString::fromLatin1(kind) + QLatin1Char('/') + cacheNameOf(named));
+            QImageReader reader(cached, "png");
+            if (!reader.canRead())
+                continue;
+            // The text may follow the pixels: it is read with them.
+            const std::optional<QImage> image = scaledPicture(reader, QFileInfo(cached).size(), largestSide);
+            if (image && image->text(QStringLiteral("Thumb::URI")).toUtf8() == named
+                && image->text(QStringLiteral("Thumb::MTime")) == QString::number(*mtime))
+                return image;
+        }
     }
     // None: made from the file itself when it is a picture.
     QImageReader source(path);
@@ -134,6 +154,7 @@ std::optional<QImage> FileThumbnailService::sharedThumbnail(const QString& path,
     image->setText(QStringLiteral("Thumb::Size"), QString::number(QFileInfo(path).size()));
     image->setText(QStringLiteral("Software"), QStringLiteral("Morvick"));
     const QString folder = QDir(cacheFolder).filePath(QStringLiteral("large"));
+    const QString name = cacheNameOf(uri);
     const QByteArray png = encodedPNG(*image);
     if (!png.isEmpty() && ensureFolder(cacheFolder) && ensureFolder(folder)) {
         AtomicWriteOptions options;
@@ -188,11 +209,83 @@ void FileThumbnailService::thumbnail(const QUrl& file, QObject* context, std::fu
     QPointer<QObject> guard(context);
     m_worker->run<std::optional<QImage>>(
         context, [path, folder] { return sharedThumbnail(path, folder); },
-        [this, key, guard, done = std::move(done)](std::optional<QImage> image) {
+        [this, file, key, guard, done = std::move(done)](std::optional<QImage> image) mutable {
             if (image)
                 m_cache.insert(key, new QImage(*image), entryCost);
-            if (guard)
-                done(std::move(image));
+            if (!guard)
+                return;
+            if (!image && m_thumbnailer) {
+                madeThumbnail(file, guard, std::move(done));
+                return;
+            }
+            done(std::move(image));
+        });
+}
+
+void FileThumbnailService::rememberMadeInVain(const QString& key)
+{
+    // A folder of thousands of files the service cannot draw costs no more.
+    if (m_madeInVain.size() >= madeInVainLimit)
+        m_madeInVain.clear();
+    m_madeInVain.insert(key);
+}
+
+void FileThumbnailService::madeThumbnail(const QUrl& file, QObject* context,
+                                         std::function<void(std::optional<QImage>)> done)
+{
+    const QString path = file.toLocalFile();
+    const QString key = fileKey(path);
+    if (!m_thumbnailer || path.isEmpty() || m_madeInVain.contains(key)) {
+        done(std::nullopt);
+        return;
+    }
+    // The type from the contents, off the main thread: the service draws by it.
+    struct Kind {
+        bool regular = false;
+        bool picture = false;
+        QString type;
+    };
+    QPointer<QObject> guard(context);
+    m_worker->run<Kind>(
+        context,
+        [path] {
+            Kind kind;
+            kind.regular = modificationSeconds(path).has_value();
+            if (kind.regular) {
+                kind.type = QMimeDatabase().mimeTypeForFile(path).name();
+                kind.picture = !QImageReader::imageFormat(path).isEmpty();
+            }
+            return kind;
+        },
+        [this, path, key, guard, done = std::move(done)](Kind kind) mutable {
+            if (!guard)
+                return;
+            // Pictures are drawn here already; what failed for them fails there too.
+            if (!kind.regular || kind.picture || !m_thumbnailer) {
+                done(std::nullopt);
+                return;
+            }
+            m_thumbnailer->make(cacheURI(path), kind.type,
+                                [this, path, key, guard, done = std::move(done)](bool made) mutable {
+                                    if (!made)
+                                        rememberMadeInVain(key);
+                                    if (!guard)
+                                        return;
+                                    if (!made) {
+                                        done(std::nullopt);
+                                        return;
+                                    }
+                                    const QString folder = m_cacheFolder;
+                                    m_worker->run<std::optional<QImage>>(
+                                        guard, [path, folder] { return sharedThumbnail(path, folder); },
+                                        [this, key, done = std::move(done)](std::optional<QImage> image) {
+                                            if (image)
+                                                m_cache.insert(key, new QImage(*image), entryCost);
+                                            else
+                                                rememberMadeInVain(key);
+                                            done(std::move(image));
+                                        });
+                                });
         });
 }
 

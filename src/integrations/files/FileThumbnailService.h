@@ -10,18 +10,23 @@
 #include <memory>
 #include <optional>
 
+#include <QPointer>
+#include <QSet>
+
 class QImageReader;
 class QObject;
 
 namespace morvick {
 
 class SerialWorker;
+class Thumbnailer;
 
 // Small previews of files and of copied images, kept in one memory cache
 // (about 30 pictures). A file's thumbnail comes from the desktop's shared
 // thumbnail cache (`~/.cache/thumbnails`, named by the MD5 of the file's
 // URI, fresh while its recorded modification time matches), and is made and
-// stored there in the same form when missing and the file is a picture.
+// stored there in the same form when missing and the file is a picture; for
+// other files the desktop's thumbnailing service, where one runs, is asked.
 // Sizes are read before anything is decoded. Main thread; the work runs on a
 // worker.
 class FileThumbnailService {
@@ -41,9 +46,17 @@ public:
     static QString defaultCacheFolder();
     const QString& cacheFolder() const { return m_cacheFolder; }
 
+    // The desktop's thumbnailing service (none: only pictures are made).
+    void setThumbnailer(Thumbnailer* thumbnailer);
+
     // The thumbnail of a file, later on the main thread while `context` lives;
     // nothing for a folder or a file that has none.
     void thumbnail(const QUrl& file, QObject* context, std::function<void(std::optional<QImage>)> done);
+    // For a file the shared cache has no thumbnail of and that is no picture:
+    // asks the thumbnailing service to draw one and answers it once it is in
+    // the cache; nothing when no service runs, or when it could not for the
+    // file as it is now (never asked twice for that).
+    void madeThumbnail(const QUrl& file, QObject* context, std::function<void(std::optional<QImage>)> done);
     // The same for a copied image's bytes, under the history entry's id.
     void clipboardThumbnail(const QUuid& id, const QByteArray& bytes, QObject* context,
                             std::function<void(std::optional<QImage>)> done);
@@ -53,6 +66,8 @@ public:
     // Blocking parts, for the worker and tests.
     // The name of a file's entry in the shared cache: MD5 of its URI, ".png".
     static QString cacheName(const QString& path);
+    // The file's URI as the shared cache names it.
+    static QByteArray cacheURI(const QString& path);
     // The shared cache's thumbnail, or a new one made and stored there.
     static std::optional<QImage> sharedThumbnail(const QString& path, const QString& cacheFolder);
     // The icon-theme names of a file's type (by its name) or of a folder,
@@ -65,10 +80,14 @@ public:
     static std::optional<QImage> scaledPicture(QImageReader& reader, qint64 byteSize, int side);
 
 private:
+    static constexpr qsizetype madeInVainLimit = 4096;
     static QString fileKey(const QString& path);
+    void rememberMadeInVain(const QString& key);
 
     QString m_cacheFolder;
     QCache<QString, QImage> m_cache;
+    QPointer<Thumbnailer> m_thumbnailer;
+    QSet<QString> m_madeInVain; // file keys
     std::unique_ptr<SerialWorker> m_worker;
 };
 

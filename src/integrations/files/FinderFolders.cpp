@@ -20,12 +20,6 @@ QUrl directoryURL(const QString& path)
 
 } // namespace
 
-QList<QUrl> defaultFinderFolders(const Files& files)
-{
-    const QString home = files.homeDirectory();
-    return {directoryURL(home + QStringLiteral("/Desktop")), directoryURL(home + QStringLiteral("/Documents")),
-            directoryURL(home + QStringLiteral("/Downloads"))};
-}
 
 QList<QUrl> normalizedFinderFolders(const QList<QUrl>& urls)
 {
@@ -101,6 +95,25 @@ QList<std::pair<QString, QString>> userFolderEntries(const QString& home, const 
 }
 
 } // namespace
+
+QList<QUrl> defaultFinderFolders(const Files& files)
+{
+    const QString home = files.homeDirectory();
+    const QList<std::pair<QString, QString>> configured = userFolderEntries(home, files.configurationFolder());
+    // The desktop's own folders, under the names it gave them in the user's
+    // language ("Área de Trabalho", "Téléchargements"…); a folder it does not
+    // name, or set to the home folder (switched off), keeps its usual name.
+    const auto folder = [&](const QString& key, const QString& usual) {
+        const auto named = std::find_if(configured.cbegin(), configured.cend(),
+                                        [&key](const auto& entry) { return entry.first == key; });
+        if (named != configured.cend() && named->second != Files::standardized(home))
+            return directoryURL(named->second);
+        return directoryURL(home + QLatin1Char('/') + usual);
+    };
+    return {folder(QStringLiteral("DESKTOP"), QStringLiteral("Desktop")),
+            folder(QStringLiteral("DOCUMENTS"), QStringLiteral("Documents")),
+            folder(QStringLiteral("DOWNLOAD"), QStringLiteral("Downloads"))};
+}
 
 QStringList folderIconNames(const QString& path, const QString& home, const QString& config)
 {

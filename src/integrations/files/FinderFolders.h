@@ -11,7 +11,9 @@ class Files;
 // The folders widget lists at most this many folders.
 inline constexpr int maximumFinderFolders = 6;
 
-// Desktop, Documents and Downloads in the user's home folder, as directory URLs.
+// The user's Desktop, Documents and Downloads folders, as directory URLs:
+// where `<config>/user-dirs.dirs` puts them, else by those names in the home
+// folder.
 QList<QUrl> defaultFinderFolders(const Files& files);
 // File URLs only, as directory URLs, each path once (the first kept), at most 6.
 QList<QUrl> normalizedFinderFolders(const QList<QUrl>& urls);

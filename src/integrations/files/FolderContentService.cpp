@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QSet>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QStorageInfo>
 
 #include <algorithm>
@@ -168,6 +170,37 @@ Result<QList<FolderContentItem>> FolderContentService::contents(const QUrl& fold
     return items;
 }
 
+namespace {
+
+// The names a folder's ".hidden" file lists, one a line: the desktop's file
+// managers leave those out as they do names beginning with a dot.
+QSet<QByteArray> hiddenNames(const NativePath& folder)
+{
+    constexpr qint64 largestList = 256 * 1024;
+    QSet<QByteArray> names;
+    // By its bytes: the folder's name need not be UTF-8. A FIFO or a device
+    // named so is never read.
+    const int fd = ::open(folder.child(".hidden").data(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return names;
+    struct stat st;
+    QByteArray text;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= largestList) {
+        text.resize(qsizetype(st.st_size));
+        const ssize_t got = ::read(fd, text.data(), size_t(text.size()));
+        text.truncate(std::max<qsizetype>(0, got));
+    }
+    ::close(fd);
+    for (const QByteArray& line : text.split('\n')) {
+        const QByteArray name = line.endsWith('\r') ? line.chopped(1) : line;
+        if (!name.isEmpty())
+            names.insert(name);
+    }
+    return names;
+}
+
+} // namespace
+
 Result<QList<FolderContentItem>> FolderContentService::unsortedContents(const QUrl& folder) const
 {
     const NativePath path = NativePath::fromUrl(folder);
@@ -178,10 +211,11 @@ Result<QList<FolderContentItem>> FolderContentService::unsortedContents(const QU
     const auto names = Files::entryNames(path);
     if (!names)
         return std::unexpected(names.error());
+    const QSet<QByteArray> hidden = hiddenNames(path);
     QList<FolderContentItem> items;
     items.reserve(names->size());
     for (const QByteArray& name : *names) {
-        if (name.startsWith('.'))
+        if (name.startsWith('.') || hidden.contains(name))
             continue;
         const NativePath entry = path.child(name);
         struct stat st;

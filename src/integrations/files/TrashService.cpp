@@ -18,17 +18,22 @@ namespace {
 
 struct Scan {
     QList<NativePath> folders;
+    QList<Trash::Birthplace> birthplaces;
     TrashScanResult result;
 };
 
-// The nearest folder of `path` that exists: a Trash not made yet is seen
-// being made from its parent.
-QString watchedFolder(const NativePath& path)
+// How a trash folder is watched: itself when it exists, else its nearest
+// existing folder for the making of the next folder down, so that a Trash not
+// made yet is seen being made without waking for everything else there.
+Trash::Birthplace trashWatchPoint(const NativePath& path)
 {
     NativePath folder = path;
-    while (!QFileInfo::exists(folder.toString()) && folder.bytes() != "/")
+    QByteArray name;
+    while (!QFileInfo::exists(folder.toString()) && folder.bytes() != "/") {
+        name = folder.fileName();
         folder = folder.parent();
-    return folder.toString();
+    }
+    return {folder, name.isEmpty() ? QByteArrayList{} : QByteArrayList{name}};
 }
 
 } // namespace
@@ -67,6 +72,7 @@ void TrashService::start()
     if (m_running)
         return;
     m_running = true;
+    m_watchesMade = false;
     m_watch = std::make_unique<FolderWatch>();
     connect(m_watch.get(), &FolderWatch::folderChanged, this, &TrashService::folderChanged);
     // A volume mounted or unmounted brings or takes its own Trash.
@@ -128,21 +134,23 @@ void TrashService::confirmAndEmpty(const std::function<bool(const AlertRequest&)
     ++m_requestRevision; // a count under way no longer tells
     Trash* trash = &m_trash;
     QPointer<TrashService> weak(this);
-    m_moveWorker->run<QList<Error>>(
+    m_moveWorker->run<Trash::Erased>(
         this, [trash] { return trash->eraseAll(); },
-        [weak](QList<Error> failures) {
+        [weak](Trash::Erased erased) {
             if (!weak)
                 return;
             TrashService& service = *weak;
+            const QList<Error>& failures = erased.failures;
             for (const Error& failure : std::as_const(failures))
                 qCWarning(lcFiles) << "Could not erase an item of the Trash:" << failure.message;
-            if (failures.size() == 1)
-                service.setErrorMessage(failures.first().message);
-            else if (!failures.isEmpty())
+            // Also one failure says so: the items that could go are gone.
+            if (!failures.isEmpty())
                 service.setErrorMessage(QCoreApplication::translate("TrashService", "Some items could not be deleted (%1). %2")
                                             .arg(failures.size())
                                             .arg(failures.first().message));
-            ++service.m_visualRevision;
+            // Nothing erased, nothing to draw again before the count.
+            if (erased.deleted > 0)
+                ++service.m_visualRevision;
             service.set(service.m_emptying, false);
             service.requestRefresh(true);
         });
@@ -174,6 +182,7 @@ void TrashService::requestRefresh(bool force)
         [trash] {
             Scan scan;
             scan.folders = trash->itemFolders();
+            scan.birthplaces = trash->birthplaces();
             const Trash::Contents contents = trash->countItems(maximumEntriesPerFolder);
             scan.result = {contents.count > 0, contents.readable, contents.count};
             return scan;
@@ -183,12 +192,13 @@ void TrashService::requestRefresh(bool force)
                 return;
             // A stop or a newer request since: the count may be stale.
             if (generation == weak->m_generation && revision == weak->m_requestRevision)
-                weak->applyScan(scan.folders, scan.result, visualChange);
+                weak->applyScan(scan.folders, scan.birthplaces, scan.result, visualChange);
             weak->finishRefresh(generation);
         });
 }
 
-void TrashService::applyScan(const QList<NativePath>& folders, const TrashScanResult& result, bool visualChange)
+void TrashService::applyScan(const QList<NativePath>& folders, const QList<Trash::Birthplace>& birthplaces,
+                             const TrashScanResult& result, bool visualChange)
 {
     m_lastScan = now();
     const bool visual = result.hasItems != m_isFull || result.count != m_itemCount || visualChange;
@@ -201,7 +211,7 @@ void TrashService::applyScan(const QList<NativePath>& folders, const TrashScanRe
     m_itemCount = result.count;
     m_readable = result.readable;
     if (m_running)
-        updateWatches(folders);
+        updateWatches(folders, birthplaces);
     if (changed)
         notifyChanged();
 }
@@ -228,22 +238,54 @@ void TrashService::scheduleRefresh()
     }));
 }
 
-void TrashService::updateWatches(const QList<NativePath>& folders)
+void TrashService::updateWatches(const QList<NativePath>& folders, const QList<Trash::Birthplace>& birthplaces)
 {
     if (!m_watch)
         return;
     QSet<QString> wanted;
-    for (const NativePath& folder : folders)
-        wanted.insert(watchedFolder(folder));
+    QHash<QString, QByteArrayList> awaited;
+    const auto await = [&awaited](const Trash::Birthplace& place) {
+        QByteArrayList& names = awaited[place.folder.toString()];
+        for (const QByteArray& name : place.names) {
+            if (!names.contains(name))
+                names.append(name);
+        }
+    };
+    for (const NativePath& folder : folders) {
+        const Trash::Birthplace point = trashWatchPoint(folder);
+        if (point.names.isEmpty())
+            wanted.insert(point.folder.toString());
+        else
+            await(point);
+    }
+    for (const Trash::Birthplace& place : birthplaces)
+        await(place);
+
     for (const QString& watched : m_watch->folders()) {
         if (!wanted.contains(watched))
             m_watch->unwatch(watched);
     }
-    const QStringList current = m_watch->folders();
-    for (const QString& folder : std::as_const(wanted)) {
-        if (!current.contains(folder))
-            m_watch->watch(folder); // one that cannot be watched is tried again at the next count
+    const QHash<QString, QByteArrayList> current = m_watch->nameWatches();
+    for (auto it = current.cbegin(); it != current.cend(); ++it) {
+        if (!awaited.contains(it.key()))
+            m_watch->unwatchNames(it.key());
     }
+    // One that cannot be watched is tried again at the next count.
+    bool added = false;
+    const QStringList watched = m_watch->folders();
+    for (const QString& folder : std::as_const(wanted)) {
+        if (!watched.contains(folder))
+            added = m_watch->watch(folder) || added;
+    }
+    for (auto it = awaited.cbegin(); it != awaited.cend(); ++it) {
+        if (current.value(it.key()) != it.value())
+            added = m_watch->watchForNames(it.key(), it.value()) || added;
+    }
+    // What changed between the count and a new watch was seen by neither: a
+    // Trash made and filled at once, say. Counted once more; the watches then
+    // stay as they are, so this ends.
+    if (added && std::exchange(m_watchesMade, true))
+        scheduleRefresh();
 }
 
 void TrashService::folderChanged(const QString& folder)

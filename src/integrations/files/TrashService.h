@@ -5,6 +5,7 @@
 #include "foundation/Observable.h"
 #include "foundation/Scheduler.h"
 #include "platform/Alerts.h"
+#include "platform/Trash.h"
 
 #include <QList>
 #include <QUrl>
@@ -17,8 +18,6 @@ namespace morvick {
 class FolderWatch;
 class Scheduler;
 class SerialWorker;
-class Trash;
-
 // What a count of the Trash found.
 struct TrashScanResult {
     bool hasItems = false;
@@ -99,8 +98,9 @@ public:
 private:
     void scheduleRefresh();
     void finishRefresh(quint64 generation);
-    void applyScan(const QList<NativePath>& folders, const TrashScanResult& result, bool visualChange);
-    void updateWatches(const QList<NativePath>& folders);
+    void applyScan(const QList<NativePath>& folders, const QList<Trash::Birthplace>& birthplaces,
+                   const TrashScanResult& result, bool visualChange);
+    void updateWatches(const QList<NativePath>& folders, const QList<Trash::Birthplace>& birthplaces);
     void folderChanged(const QString& folder);
     void pollTick();
     double now() const;
@@ -124,6 +124,7 @@ private:
     bool m_refreshing = false;
     bool m_refreshPending = false;
     bool m_pendingVisualChange = false;
+    bool m_watchesMade = false; // since start
     double m_lastScan = -1e300;
     QList<NativePath> m_folders; // of the last applied count
     TaskHandle m_poll;

@@ -1,8 +1,8 @@
 #include "platform/linux/EdsCalendarStore.h"
+#include "platform/linux/ModuleEntries.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QHash>
 #include <QMutexLocker>
 #include <QPointer>
@@ -16,6 +16,7 @@
 #include <libecal/libecal.h>
 
 #include <atomic>
+#include <type_traits>
 #include <thread>
 #pragma pop_macro("signals")
 
@@ -23,7 +24,6 @@ namespace morvick {
 
 namespace {
 
-const char* const registryBusName = "org.gnome.evolution.dataserver.Sources5";
 constexpr guint32 connectTimeoutSeconds = 10;
 const QChar identifierSeparator(0x1f); // never in a source UID
 
@@ -318,32 +318,6 @@ struct EdsCalendarStore::Impl {
         return calendar;
     }
 };
-
-bool EdsCalendarStore::isAvailable(GSettingsSchemaSource* schemas)
-{
-    return isAvailable(QDBusConnection::sessionBus(), schemas);
-}
-
-bool EdsCalendarStore::isAvailable(const QDBusConnection& connection, GSettingsSchemaSource* schemas)
-{
-    // The registry and the calendar client open these settings and abort
-    // when one is missing (XDG_DATA_DIRS without the system's data folder).
-    GSettingsSchemaSource* source = schemas ? schemas : g_settings_schema_source_get_default();
-    for (const char* id : {"org.gnome.evolution-data-server", "org.gnome.evolution-data-server.calendar"}) {
-        GSettingsSchema* schema = source ? g_settings_schema_source_lookup(source, id, TRUE) : nullptr;
-        if (!schema)
-            return false;
-        g_settings_schema_unref(schema);
-    }
-    QDBusConnectionInterface* bus = connection.interface();
-    if (!bus)
-        return false;
-    const QString name = QString::fromLatin1(registryBusName);
-    if (bus->isServiceRegistered(name))
-        return true;
-    const QDBusReply<QStringList> activatable = bus->call(QStringLiteral("ListActivatableNames"));
-    return activatable.isValid() && activatable.value().contains(name);
-}
 
 std::unique_ptr<EdsCalendarStore> EdsCalendarStore::connect(QObject* parent)
 {
@@ -1077,3 +1051,9 @@ Status EdsCalendarStore::setReminderCompleted(const QString& id, bool completed)
 }
 
 } // namespace morvick
+
+extern "C" Q_DECL_EXPORT morvick::CalendarStore* morvick_connect_calendar_store()
+{
+    static_assert(std::is_same_v<decltype(morvick_connect_calendar_store), morvick::modules::ConnectCalendarStore>);
+    return morvick::EdsCalendarStore::connect().release();
+}

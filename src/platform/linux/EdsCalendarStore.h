@@ -1,12 +1,11 @@
 #pragma once
 
 #include "platform/CalendarStore.h"
+#include "platform/linux/CalendarServer.h"
 
 #include <QDBusConnection>
 #include <QMutex>
 #include <memory>
-
-struct _GSettingsSchemaSource;
 
 namespace morvick {
 
@@ -22,9 +21,12 @@ public:
     // Whether the session bus offers the data server's source registry and
     // the settings schemas its client libraries read are installed (`schemas`,
     // else the session's): without them the libraries abort the process.
-    static bool isAvailable(_GSettingsSchemaSource* schemas = nullptr);
+    static bool isAvailable(_GSettingsSchemaSource* schemas = nullptr) { return calendarServerAvailable(schemas); }
     // The same, asking `bus` in place of the session's.
-    static bool isAvailable(const QDBusConnection& bus, _GSettingsSchemaSource* schemas = nullptr);
+    static bool isAvailable(const QDBusConnection& bus, _GSettingsSchemaSource* schemas = nullptr)
+    {
+        return calendarServerAvailable(bus, schemas);
+    }
     // Connects to the registry; none when it does not answer.
     static std::unique_ptr<EdsCalendarStore> connect(QObject* parent = nullptr);
     ~EdsCalendarStore() override;

@@ -1,4 +1,5 @@
 #include "platform/linux/LibsecretSecretStore.h"
+#include "platform/linux/ModuleEntries.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 namespace morvick {
 
@@ -165,3 +167,9 @@ Status LibsecretSecretStore::remove(const QString& serviceName, const QString& a
 }
 
 } // namespace morvick
+
+extern "C" Q_DECL_EXPORT morvick::SecretStore* morvick_open_keyring()
+{
+    static_assert(std::is_same_v<decltype(morvick_open_keyring), morvick::modules::OpenKeyring>);
+    return new morvick::LibsecretSecretStore();
+}

@@ -257,10 +257,26 @@ void LinuxIconTheme::gnomeSettingChanged(void*, const char*, void* self)
     static_cast<LinuxIconTheme*>(self)->update();
 }
 
+QString LinuxIconTheme::installedCompleteTheme(const QStringList& searchPaths)
+{
+    static const char* const complete[] = {"Adwaita", "breeze", "Papirus", "elementary", "gnome", "Tango"};
+    for (const char* name : complete)
+        for (const QString& folder : searchPaths)
+            if (QFileInfo(folder + QLatin1Char('/') + QLatin1String(name) + QLatin1String("/index.theme")).isFile())
+                return QLatin1String(name);
+    return {};
+}
+
 QString LinuxIconTheme::read() const
 {
     const QString gnome = m_gnomeLike ? readGnome() : QString();
-    return choose(m_gnomeLike, gnome, readXSettings(), gtkSettingsTheme(gtkSettingsPath()));
+    const QString chosen = choose(m_gnomeLike, gnome, readXSettings(), gtkSettingsTheme(gtkSettingsPath()));
+    // A bare window manager names no theme: hicolor alone would leave every
+    // symbol blank.
+    if (chosen == QLatin1String(fallbackTheme))
+        if (const QString complete = installedCompleteTheme(QIcon::themeSearchPaths()); !complete.isEmpty())
+            return complete;
+    return chosen;
 }
 
 void LinuxIconTheme::update()
@@ -270,6 +286,10 @@ void LinuxIconTheme::update()
         return;
     const bool first = m_current.isEmpty();
     m_current = theme;
+    if (first)
+        // Symbols a chosen theme lacks come from a complete one.
+        if (const QString complete = installedCompleteTheme(QIcon::themeSearchPaths()); !complete.isEmpty())
+            QIcon::setFallbackThemeName(complete);
     QIcon::setThemeName(theme);
     if (first)
         return;

@@ -16,7 +16,8 @@ class X11Desktop;
 // The icon theme the user picked on the running desktop, made Qt's and
 // followed while Morvick runs: GNOME's interface setting on GNOME-like
 // desktops, elsewhere the XSETTINGS manager's Net/IconThemeName, else the
-// GTK 3 settings file, else hicolor. A change of theme is told to the
+// GTK 3 settings file, else a complete theme that is installed (hicolor
+// holds almost no symbols), else hicolor. A change of theme is told to the
 // application as a theme change, so icons drawn from the theme are drawn
 // again. Main thread.
 class LinuxIconTheme final : public QObject {
@@ -42,6 +43,9 @@ public:
     // The theme named by what the desktop offers, in order; hicolor last.
     static QString choose(bool gnomeLike, const QString& gnomeTheme, const QString& xsettingsTheme,
                           const QString& gtkTheme);
+    // The first widely shipped complete theme installed under one of
+    // `searchPaths` (folders holding themes); empty when there is none.
+    static QString installedCompleteTheme(const QStringList& searchPaths);
 
 signals:
     void changed(const QString& theme);

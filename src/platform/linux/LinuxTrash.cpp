@@ -181,6 +181,31 @@ QList<NativePath> LinuxTrash::trashFolders() const
     return trashes;
 }
 
+QList<Trash::Birthplace> LinuxTrash::birthplaces() const
+{
+    const QByteArray uid = QByteArray::number(qulonglong(m_uid));
+    QList<Birthplace> places;
+    QList<NativePath> seen;
+    for (const Mount& mount : mounts()) {
+        if (!isLocalVolumeType(mount.type) || seen.contains(mount.folder))
+            continue;
+        seen.append(mount.folder);
+        if (volumeTrash(mount.folder, false))
+            continue; // its files/ is among the item folders
+        const NativePath shared = mount.folder.child(".Trash");
+        struct stat st;
+        const bool sharedTrash = ::lstat(shared.data(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX);
+        // A volume we cannot write in gets no Trash of ours but through its
+        // shared one.
+        if (sharedTrash)
+            places.append({shared, {uid}});
+        if (::access(mount.folder.data(), W_OK) == 0)
+            places.append({mount.folder, sharedTrash ? QByteArrayList{".Trash-" + uid}
+                                                     : QByteArrayList{".Trash", ".Trash-" + uid}});
+    }
+    return places;
+}
+
 QList<NativePath> LinuxTrash::itemFolders() const
 {
     QList<NativePath> folders;

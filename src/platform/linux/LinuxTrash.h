@@ -42,6 +42,10 @@ public:
     // folder with its files/ and info/ inside.
     QUrl viewURL() const override;
     QList<NativePath> itemFolders() const override;
+    // The top folders of the local volumes that have no Trash yet and that
+    // we may write in (or that offer a shared .Trash): a Trash made there by
+    // any program is seen at once.
+    QList<Birthplace> birthplaces() const override;
     Result<NativePath> moveToTrash(const NativePath& path) const override;
 
     // The Trash folder (the one holding files/ and info/) on the volume whose

@@ -1,11 +1,14 @@
 #include "platform/linux/PulseApplicationAudio.h"
 
+#include "platform/linux/ModuleEntries.h"
 #include "platform/linux/PulseLoop.h"
 
 #include <QMetaObject>
 #include <QPointer>
 #include <QSet>
 #include <pulse/pulseaudio.h>
+
+#include <type_traits>
 
 namespace morvick {
 
@@ -119,3 +122,9 @@ void PulseApplicationAudio::receiveStream(const pa_sink_input_info* info, int eo
 }
 
 } // namespace morvick
+
+extern "C" Q_DECL_EXPORT morvick::ApplicationAudio* morvick_make_application_audio()
+{
+    static_assert(std::is_same_v<decltype(morvick_make_application_audio), morvick::modules::MakeApplicationAudio>);
+    return new morvick::PulseApplicationAudio();
+}

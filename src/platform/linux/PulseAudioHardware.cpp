@@ -1,4 +1,5 @@
 #include "platform/linux/PulseAudioHardware.h"
+#include "platform/linux/ModuleEntries.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 namespace morvick {
@@ -382,3 +384,9 @@ bool PulseAudioHardware::sendToSink(quint32 device, const std::function<pa_opera
 }
 
 } // namespace morvick
+
+extern "C" Q_DECL_EXPORT morvick::SoundServerOutputs* morvick_connect_sound_server_outputs(const QString& server, int timeoutMs)
+{
+    static_assert(std::is_same_v<decltype(morvick_connect_sound_server_outputs), morvick::modules::ConnectSoundServerOutputs>);
+    return morvick::PulseAudioHardware::connect(server, timeoutMs).release();
+}

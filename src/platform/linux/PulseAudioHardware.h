@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/AudioHardware.h"
 #include "platform/linux/PulseLoop.h"
+#include "platform/linux/SoundServer.h"
 
 #include <QHash>
 #include <QMutex>
@@ -20,7 +20,7 @@ namespace morvick {
 // the server, and changes come back to the main thread as signals. A device
 // id is the sink's index plus one. Volume is the whole sink (element 0) or
 // one of its first two channels; mute is the whole sink.
-class PulseAudioHardware final : public AudioHardware {
+class PulseAudioHardware final : public SoundServerOutputs {
     Q_OBJECT
 public:
     // Connects to `server` (empty: the user's default) and waits up to
@@ -28,8 +28,7 @@ public:
     static std::unique_ptr<PulseAudioHardware> connect(const QString& server = {}, int timeoutMs = 3000);
     ~PulseAudioHardware() override;
 
-    // Whether the server is still there.
-    bool isConnected() const;
+    bool isConnected() const override;
 
     std::optional<quint32> defaultOutput() const override;
     bool setDefaultOutput(quint32 device) override;

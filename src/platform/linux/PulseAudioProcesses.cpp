@@ -1,12 +1,13 @@
 #include "platform/linux/PulseAudioProcesses.h"
 
-#include "platform/linux/PulseServerWatch.h"
+#include "platform/linux/ModuleEntries.h"
 
 #include <QMetaObject>
 #include <QPointer>
 #include <QSet>
 #include <pulse/pulseaudio.h>
 
+#include <type_traits>
 #include <utility>
 
 namespace morvick {
@@ -210,45 +211,10 @@ std::optional<bool> PulseAudioProcesses::runsOutput(quint32 object) const
     return found == m_processes.cend() ? std::nullopt : std::optional(found->output);
 }
 
-ServerAudioProcesses::ServerAudioProcesses(const QString& server, QObject* parent)
-    : AudioProcesses(parent)
-    , m_address(server)
-    , m_watch(new PulseServerWatch(PulseServerWatch::socketPathOf(server), this))
-{
-    connect(m_watch, &PulseServerWatch::tryAgain, this, &ServerAudioProcesses::tryConnect);
-    tryConnect();
-}
-
-ServerAudioProcesses::~ServerAudioProcesses() = default;
-
-void ServerAudioProcesses::tryConnect()
-{
-    if (m_server)
-        return;
-    // Returns at once: the lists arrive later, as a change of the list.
-    m_server = PulseAudioProcesses::connect(m_address, 0);
-    if (!m_server) {
-        m_watch->retryLater();
-        return;
-    }
-    PulseAudioProcesses* connection = m_server.get();
-    connect(connection, &AudioProcesses::processListChanged, this, [this, connection] {
-        if (connection->isAvailable())
-            m_watch->answered();
-        emit processListChanged();
-    });
-    connect(connection, &AudioProcesses::runningChanged, this, &AudioProcesses::runningChanged);
-    connect(connection, &PulseAudioProcesses::connectionEnded, this, [this, connection] { lost(connection); });
-}
-
-void ServerAudioProcesses::lost(PulseAudioProcesses* connection)
-{
-    if (m_server.get() != connection)
-        return;
-    // Let go later: this runs inside one of its own signals.
-    m_server.release()->deleteLater();
-    emit processListChanged();
-    m_watch->retryLater();
-}
-
 } // namespace morvick
+
+extern "C" Q_DECL_EXPORT morvick::SoundServerStreams* morvick_connect_sound_server_streams(const QString& server, int timeoutMs)
+{
+    static_assert(std::is_same_v<decltype(morvick_connect_sound_server_streams), morvick::modules::ConnectSoundServerStreams>);
+    return morvick::PulseAudioProcesses::connect(server, timeoutMs).release();
+}

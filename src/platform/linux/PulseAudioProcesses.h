@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/AudioProcesses.h"
 #include "platform/linux/PulseLoop.h"
+#include "platform/linux/SoundServer.h"
 
 #include <QHash>
 #include <QMutex>
@@ -17,7 +17,7 @@ namespace morvick {
 // inputs) does. The application it names is the stream's "application.id".
 // Its own thread talks to the server; reads come from a snapshot under a
 // lock, and changes come back to the main thread as signals.
-class PulseAudioProcesses final : public AudioProcesses {
+class PulseAudioProcesses final : public SoundServerStreams {
     Q_OBJECT
 public:
     // Connects to `server` (empty: the user's default) and waits up to
@@ -33,9 +33,6 @@ public:
     std::optional<QString> bundleIdentifier(quint32 object) const override;
     std::optional<bool> runsInput(quint32 object) const override;
     std::optional<bool> runsOutput(quint32 object) const override;
-
-    // Ended (the server went away, or never answered): nothing more comes.
-    Q_SIGNAL void connectionEnded();
 
     struct Process {
         QString bundleIdentifier;
@@ -67,41 +64,6 @@ private:
     bool m_haveSnapshot = false;
     // Last: its thread stops before anything its callbacks touch goes.
     PulseLoop m_pulse;
-};
-
-class PulseServerWatch;
-
-// The sound server's streams while one answers, none while none does: a
-// server that starts after the dock, goes away or restarts is followed, tried
-// again soon and then less and less often, and at once when it shows itself.
-// Main thread.
-class ServerAudioProcesses final : public AudioProcesses {
-    Q_OBJECT
-public:
-    // `server` as PulseAudioProcesses::connect takes it.
-    explicit ServerAudioProcesses(const QString& server = {}, QObject* parent = nullptr);
-    ~ServerAudioProcesses() override;
-
-    bool isAvailable() const override { return m_server && m_server->isAvailable(); }
-    QList<quint32> processObjects() const override { return m_server ? m_server->processObjects() : QList<quint32>(); }
-    std::optional<int> pid(quint32 object) const override { return m_server ? m_server->pid(object) : std::nullopt; }
-    std::optional<QString> bundleIdentifier(quint32 object) const override
-    {
-        return m_server ? m_server->bundleIdentifier(object) : std::nullopt;
-    }
-    std::optional<bool> runsInput(quint32 object) const override { return m_server ? m_server->runsInput(object) : std::nullopt; }
-    std::optional<bool> runsOutput(quint32 object) const override
-    {
-        return m_server ? m_server->runsOutput(object) : std::nullopt;
-    }
-
-private:
-    void tryConnect();
-    void lost(PulseAudioProcesses* connection);
-
-    QString m_address;
-    PulseServerWatch* m_watch = nullptr;
-    std::unique_ptr<PulseAudioProcesses> m_server;
 };
 
 } // namespace morvick

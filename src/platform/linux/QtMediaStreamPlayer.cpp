@@ -1,9 +1,13 @@
 #include "platform/linux/QtMediaStreamPlayer.h"
+#include "platform/linux/ModuleEntries.h"
 
+#include <QApplication>
 #include <QAudioOutput>
 #include <QMediaPlayer>
 #include <QTimer>
+#include <QUrl>
 #include <cmath>
+#include <type_traits>
 
 namespace morvick {
 
@@ -95,3 +99,32 @@ void QtMediaStreamPlayer::update()
 }
 
 } // namespace morvick
+
+extern "C" Q_DECL_EXPORT morvick::MediaStreamPlayer* morvick_make_media_stream_player()
+{
+    static_assert(std::is_same_v<decltype(morvick_make_media_stream_player), morvick::modules::MakeMediaStreamPlayer>);
+    return new morvick::QtMediaStreamPlayer();
+}
+
+extern "C" Q_DECL_EXPORT bool morvick_play_sound_file(const QString& file)
+{
+    static_assert(std::is_same_v<decltype(morvick_play_sound_file), morvick::modules::PlaySoundFile>);
+    // One player for the program's life, made on first use: a new sound cuts
+    // the one still playing, as a short alert should. Theme sounds are Ogg
+    // Vorbis, which only the media player decodes (the sound-effect class
+    // takes plain WAV alone). Tearing down a player whose sound server went
+    // away can block for good inside the media backend, which would hang the
+    // quit, so it is left to the process's end.
+    static QMediaPlayer* player = [] {
+        auto* made = new QMediaPlayer;
+        made->setAudioOutput(new QAudioOutput(made));
+        // A file the media backend cannot play still makes a sound.
+        QObject::connect(made, &QMediaPlayer::errorOccurred, made,
+                         [](QMediaPlayer::Error, const QString&) { QApplication::beep(); });
+        return made;
+    }();
+    player->stop();
+    player->setSource(QUrl::fromLocalFile(file));
+    player->play();
+    return true;
+}

@@ -34,9 +34,4 @@ private:
     ItemStatus m_status = ItemStatus::unknown;
 };
 
-class QtMediaStreamPlayers final : public MediaStreamPlayers {
-public:
-    std::unique_ptr<MediaStreamPlayer> create() override { return std::make_unique<QtMediaStreamPlayer>(); }
-};
-
 } // namespace morvick

@@ -1,6 +1,5 @@
 #include "platform/linux/ServerAudioHardware.h"
 
-#include "platform/linux/PulseAudioHardware.h"
 #include "platform/linux/PulseServerWatch.h"
 
 #include <QCoreApplication>
@@ -37,6 +36,7 @@ ServerAudioHardware::~ServerAudioHardware()
 
 AudioHardware& ServerAudioHardware::active() const
 {
+    const_cast<ServerAudioHardware*>(this)->firstUse();
     return m_server ? static_cast<AudioHardware&>(*m_server) : *m_fallback;
 }
 
@@ -62,7 +62,7 @@ void ServerAudioHardware::connectInBackground(Connect connectToServer)
     m_pending->owner = this;
     QThread* mainThread = thread();
     std::thread([pending = m_pending, connectToServer = std::move(connectToServer), mainThread] {
-        std::shared_ptr<PulseAudioHardware> server(connectToServer().release());
+        std::shared_ptr<SoundServerOutputs> server(connectToServer().release());
         if (server)
             server->moveToThread(mainThread);
         std::lock_guard lock(pending->mutex);
@@ -73,22 +73,38 @@ void ServerAudioHardware::connectInBackground(Connect connectToServer)
     }).detach();
 }
 
-void ServerAudioHardware::keepConnected(Connect connectToServer, const QString& socketPath)
+void ServerAudioHardware::keepConnected(Connect connectToServer, const QString& socketPath, bool whenFirstUsed)
 {
     m_reconnect = std::move(connectToServer);
     delete m_watch;
     m_watch = new PulseServerWatch(socketPath, this);
     connect(m_watch, &PulseServerWatch::tryAgain, this, &ServerAudioHardware::tryAgain);
+    m_waitingForUse = whenFirstUsed;
+    if (!m_waitingForUse)
+        connectInBackground(m_reconnect);
+}
+
+void ServerAudioHardware::connectNotify(const QMetaMethod& signal)
+{
+    AudioHardware::connectNotify(signal);
+    firstUse();
+}
+
+void ServerAudioHardware::firstUse()
+{
+    if (!m_waitingForUse)
+        return;
+    m_waitingForUse = false;
     connectInBackground(m_reconnect);
 }
 
 void ServerAudioHardware::tryAgain()
 {
-    if (m_reconnect && !m_server && !m_connecting)
+    if (m_reconnect && !m_server && !m_connecting && !m_waitingForUse)
         connectInBackground(m_reconnect);
 }
 
-void ServerAudioHardware::adopt(std::shared_ptr<PulseAudioHardware> server)
+void ServerAudioHardware::adopt(std::shared_ptr<SoundServerOutputs> server)
 {
     m_connecting = false;
     m_pending.reset();
@@ -118,7 +134,7 @@ void ServerAudioHardware::serverDevicesChanged()
         qCWarning(lcServerAudio) << "The sound server went away.";
         follow(*m_fallback);
         // Destroyed later: this runs inside one of its own signals.
-        std::shared_ptr<PulseAudioHardware> gone = std::move(m_server);
+        std::shared_ptr<SoundServerOutputs> gone = std::move(m_server);
         QMetaObject::invokeMethod(this, [gone] {}, Qt::QueuedConnection);
         switched();
         if (m_watch) {

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "platform/AudioHardware.h"
+#include "platform/linux/SoundServer.h"
 
 #include <functional>
 #include <memory>
 
 namespace morvick {
 
-class PulseAudioHardware;
 class PulseServerWatch;
 struct ServerAudioConnect;
 
@@ -37,7 +36,7 @@ public:
 class ServerAudioHardware final : public AudioHardware {
     Q_OBJECT
 public:
-    using Connect = std::function<std::unique_ptr<PulseAudioHardware>()>;
+    using Connect = std::function<std::unique_ptr<SoundServerOutputs>()>;
 
     explicit ServerAudioHardware(std::unique_ptr<AudioHardware> fallback, QObject* parent = nullptr);
     ~ServerAudioHardware() override;
@@ -49,8 +48,9 @@ public:
     // then less and less often (PulseServerWatch). A server
     // that starts or restarts is tried at once when it shows itself: its
     // socket appearing at `socketPath` (none: not watched), or its name on
-    // the session bus.
-    void keepConnected(Connect connect, const QString& socketPath = {});
+    // the session bus. `whenFirstUsed`: the first try waits until something
+    // reads the outputs or follows their changes.
+    void keepConnected(Connect connect, const QString& socketPath = {}, bool whenFirstUsed = false);
     bool isConnecting() const { return m_connecting; }
     bool usesServer() const { return m_server != nullptr; }
 
@@ -78,22 +78,27 @@ public:
     std::optional<bool> mute(quint32 device, int element) const override { return active().mute(device, element); }
     bool setMute(quint32 device, int element, bool muted) override { return active().setMute(device, element, muted); }
 
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+
 private:
     AudioHardware& active() const;
-    void adopt(std::shared_ptr<PulseAudioHardware> server);
+    void firstUse();
+    void adopt(std::shared_ptr<SoundServerOutputs> server);
     void serverDevicesChanged();
     void follow(AudioHardware& source);
     void switched();
     void tryAgain();
 
     std::unique_ptr<AudioHardware> m_fallback;
-    std::shared_ptr<PulseAudioHardware> m_server;
+    std::shared_ptr<SoundServerOutputs> m_server;
     std::shared_ptr<ServerAudioConnect> m_pending;
     QList<QMetaObject::Connection> m_following;
     bool m_connecting = false;
     Connect m_reconnect; // set while the server is to be kept
     PulseServerWatch* m_watch = nullptr;
     bool m_toldMissing = false;
+    bool m_waitingForUse = false;
 };
 
 } // namespace morvick

@@ -23,9 +23,13 @@ public:
     {
         data.reset(request.data);
         allowed = request.allowed;
+        hotSpot = request.hotSpot;
+        pictureSize = request.image.deviceIndependentSize();
         started = true;
     }
     std::unique_ptr<QMimeData> data;
+    QPoint hotSpot;
+    QSizeF pictureSize;
     Qt::DropActions allowed;
     bool started = false;
 };
@@ -206,6 +210,20 @@ TEST_F(ClickTarget, AGrabOnTheEnlargedIconCountsWhereItLiesOnThePicture)
         emit drag->ended(Point{500, 40}, Qt::MoveAction, false);
         drag = nullptr;
     }
+    // The picture the pointer carries is held by that same point.
+    DockClickTarget::Tile pictured = tile(true);
+    QImage icon(64, 64, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::red);
+    pictured.dragImage = icon;
+    target->update(pictured);
+    const QPointF at(184, 20);
+    target->mouseDown(at, {});
+    target->mouseDragged(at + QPointF(0, -10), {});
+    ASSERT_TRUE(drag);
+    ASSERT_EQ(drag->pictureSize, QSizeF(60, 60));
+    EXPECT_NEAR(drag->hotSpot.x(), 0.95 * 60, 1.5);
+    EXPECT_NEAR(drag->hotSpot.y(), (20.0 + 68) / 136 * 68 - 4, 1.5);
+    emit drag->ended(Point{500, 40}, Qt::MoveAction, false);
 }
 
 TEST_F(ClickTarget, ADragEndingWithoutADropMovesRemovesOrSlidesBack)

@@ -13,6 +13,7 @@
 #include "platform/sim/apps/SimBrowsers.h"
 #include "system/workspace/AppleScriptLiteral.h"
 #include "system/workspace/ApplicationActionService.h"
+#include "system/workspace/AutomationPermission.h"
 #include "system/workspace/AutomationService.h"
 #include "platform/AutomationConsent.h"
 #include "platform/sim/SimAccessibilityWorld.h"
@@ -21,7 +22,9 @@
 #include "widgets/framework/DockInteractionState.h"
 #include "widgets/framework/ui/DockCardControls.h"
 
+#include <QAbstractButton>
 #include <QFocusEvent>
+#include <QPainter>
 #include <QLineEdit>
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -144,6 +147,86 @@ TEST(BrowserTileText, LauncherEntryProgressReadsAsADownload)
         EXPECT_EQ(BrowserTileContent::downloadFromBadge(QString::fromUtf8(c.label)), c.progress) << c.label;
     EXPECT_EQ(BrowserTileContent::downloadText(0.427), QString::fromUtf8("Downloading… 42%"));
     EXPECT_EQ(BrowserTileContent::tabsText(3), "3 tabs");
+}
+
+TEST(BrowserTileText, TheDownloadFillShowsTheShareAndHoldsAFinishedDownloadStronger)
+{
+    const QColor accent(0, 0, 255);
+    const auto content = [](bool downloading, std::optional<double> share, bool animates = true) {
+        BrowserTileContent c;
+        c.downloading = downloading;
+        c.download = share;
+        c.animates = animates;
+        return c;
+    };
+    const struct {
+        const char* name;
+        BrowserTileContent content;
+        double fillAlpha;  // left of the share, away from the line
+        double lineAlpha;  // of the line along the foot of the share
+        bool emptyRight;   // nothing right of the share
+        std::optional<double> frames;
+    } cases[] = {
+        {"running", content(true, 0.5), BrowserTile::downloadFillOpacity, BrowserTile::lineOpacity, true, std::nullopt},
+        {"finished, held", content(false, 1.0), BrowserTile::finishedFillOpacity, BrowserTile::lineOpacity, false,
+         std::nullopt},
+        {"share unknown: a sweep on the frame clock", content(true, std::nullopt), -1, -1, false,
+         BrowserTile::sweepFrameInterval},
+        {"share unknown, animations off", content(true, std::nullopt, false), -1, -1, false, std::nullopt},
+        {"nothing running", content(false, std::nullopt), 0, 0, true, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const BrowserTile tile(c.content, {});
+        DockWidgetView::Face face;
+        face.kind = DockWidgetKind::browser;
+        face.accent = accent;
+        face.zoom = 1;
+        QImage image(200, 80, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            tile.paintBackground(painter, QRectF(0, 0, 200, 80), face);
+        }
+        EXPECT_EQ(tile.timelineInterval(), c.frames) << c.name;
+        if (c.fillAlpha < 0)
+            continue;
+        EXPECT_NEAR(image.pixelColor(40, 30).alphaF(), c.fillAlpha, 0.01) << c.name;
+        // The line lies over the fill.
+        EXPECT_NEAR(image.pixelColor(40, 79).alphaF(), c.lineAlpha + c.fillAlpha * (1 - c.lineAlpha), 0.01) << c.name;
+        if (c.fillAlpha > 0)
+            EXPECT_EQ(image.pixelColor(40, 30).blue(), 255) << c.name;
+        if (c.emptyRight)
+            EXPECT_EQ(image.pixelColor(160, 30).alpha(), 0) << c.name;
+    }
+}
+
+TEST(BrowserTileText, ADownloadsShareGlidesUpAndGoesBackQuicker)
+{
+    const struct {
+        double from, to, elapsed, width, shown;
+    } glides[] = {
+        {0.2, 0.6, 0, 200, 0.2},
+        {0.2, 0.6, BrowserTile::growGlide / 2, 200, 0.4},
+        {0.2, 0.6, BrowserTile::growGlide, 200, 0.6},
+        {0.6, 0.2, BrowserTile::shrinkGlide / 2, 200, 0.4},
+        {0.6, 0.2, BrowserTile::shrinkGlide, 200, 0.2},
+        {0.5, 0.501, 0, 200, 0.501}, // a fifth of a point: no glide
+    };
+    for (const auto& g : glides)
+        EXPECT_NEAR(BrowserTile::glidingShare(g.from, g.to, g.elapsed, g.width), g.shown, 1e-9)
+            << g.from << "→" << g.to << " at " << g.elapsed;
+
+    const auto tile = [](std::optional<double> share, bool animates = true) {
+        BrowserTileContent content;
+        content.downloading = share.has_value();
+        content.download = share;
+        content.animates = animates;
+        return BrowserTile(content, {});
+    };
+    EXPECT_EQ(tile(0.6).transitionFrom(tile(0.2)), BrowserTile::growGlide);
+    EXPECT_EQ(tile(0.1).transitionFrom(tile(0.9)), BrowserTile::shrinkGlide);
+    EXPECT_EQ(tile(0.3).transitionFrom(tile(std::nullopt)), std::nullopt) << "a fill that appears just shows";
+    EXPECT_EQ(tile(0.6, false).transitionFrom(tile(0.2, false)), std::nullopt);
 }
 
 // Safari, Chrome and Arc on the simulated desktop, followed by the store's service.
@@ -282,6 +365,16 @@ TEST_F(BrowsersOnDock, TileCountsTheTabsAndTheCardSearchesAndSelectsThem)
         DockWidgetLiveBodies::make(DockWidgetKind::browser, *world.store, application, nullptr));
     EXPECT_EQ(tile->content().title, "3 tabs");
     EXPECT_EQ(card.findChildren<QWidget*>("tabRow").size(), 3);
+    // Each row lights under the pointer and tells the title and the host apart.
+    const QList<BrowserTab> listed = tabs(chrome);
+    for (const DockCardHoverRow* row : card.findChildren<DockCardHoverRow*>("tabRow")) {
+        const auto shown = std::ranges::find(listed, row->property("tabID").toString(), &BrowserTab::id);
+        ASSERT_NE(shown, listed.end());
+        const auto* select = row->findChild<QAbstractButton*>("selectTab");
+        ASSERT_TRUE(select);
+        EXPECT_EQ(select->accessibleName(), shown->title);
+        EXPECT_EQ(select->accessibleDescription(), shown->url.host());
+    }
 
     // The video page's media shows in its row, and its button pauses it.
     const auto settle = [&] {
@@ -502,6 +595,97 @@ TEST_F(BrowsersOnDock, AFirstReadLoadsAndARefusedReadDisconnectsWithoutLosingThe
     service().stop();
     EXPECT_TRUE(service().connected().isEmpty());
     EXPECT_EQ(tabs(chrome).size(), 3) << "what was read stays until read again";
+}
+
+TEST_F(BrowsersOnDock, ABrowserShownAgainKeepsItsConnectionAndIsReadAgain)
+{
+    service().setWantedBrowsers({safari, chrome});
+    ASSERT_EQ(tabs(chrome).size(), 3);
+    // The user takes the widget off Chrome's tile for a while.
+    service().setWantedBrowsers({safari});
+    EXPECT_TRUE(service().connected().contains(chrome));
+    browsers.windows(chrome)[0].tabs.append({QStringLiteral("Later"), QStringLiteral("https://later.example/"), 1077});
+    world.scheduler.advance(BrowserTabService::backgroundPollInterval);
+    EXPECT_EQ(tabs(chrome).size(), 3) << "a browser away from the dock is not read";
+
+    service().setWantedBrowsers({safari, chrome});
+    world.scheduler.advance(BrowserTabService::backgroundPollInterval);
+    EXPECT_EQ(tabs(chrome).size(), 4) << "shown again, it is polled again";
+}
+
+TEST_F(BrowsersOnDock, ABrowserThatQuitHasNoTabsAndNoFailure)
+{
+    service().setWantedBrowsers({chrome});
+    world.desktop.scripting().fail(chrome, ScriptHost::eventNotPermitted, QStringLiteral("Not authorized."));
+    service().refresh(chrome);
+    ASSERT_TRUE(service().errors().contains(chrome));
+    // Its tile's error mark is offered to assistive tools as the way to the card.
+    const auto tile = std::dynamic_pointer_cast<const BrowserTile>(
+        DockWidgetLiveBodies::make(DockWidgetKind::browser, *world.store, world.application(chrome), nullptr));
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->actions().front().title, "Show Controls");
+    world.desktop.terminate(world.desktop.applicationByBundleId(chrome)->info.pid);
+    world.scheduler.advance(BrowserTabService::backgroundPollInterval);
+    EXPECT_TRUE(service().tabs().contains(chrome));
+    EXPECT_TRUE(tabs(chrome).isEmpty());
+    EXPECT_FALSE(service().errors().contains(chrome)) << "a closed browser is no failure";
+    EXPECT_EQ(world.desktop.applicationByBundleId(chrome), nullptr) << "and it is not started to be asked";
+}
+
+TEST_F(BrowsersOnDock, ABrowserWithoutScriptsOpensANewWindowThroughItsLauncher)
+{
+    const struct {
+        QStringList actions;
+        std::optional<QString> found;
+    } launchers[] = {
+        {{"new-window", "new-private-window"}, "new-window"},
+        {{"NewPrivateWindow", "NewWindow"}, "NewWindow"},
+        {{"new-private-window", "profile-manager-window"}, std::nullopt},
+        {{}, std::nullopt},
+    };
+    for (const auto& l : launchers)
+        EXPECT_EQ(BrowserTabService::newWindowAction(l.actions), l.found) << l.actions.join(',').toStdString();
+
+    QStringList opened;
+    bool offers = true;
+    BrowserTabService service(BrowserTabService::Dependencies{
+        world.scheduler, world.gate, [](const QString&) { return true; },
+        std::make_unique<AutomationService>(world.platform.scriptHost(), world.platform.automationConsent(), world.gate),
+        nullptr, nullptr, {}, nullptr, {}, nullptr,
+        [&](const QString& id) {
+            opened.append(id);
+            return offers;
+        }});
+    const QString firefox = QStringLiteral("firefox");
+    EXPECT_TRUE(act([&](auto done) { service.openNewTab(firefox, done); }));
+    EXPECT_EQ(opened, QStringList{firefox});
+    EXPECT_FALSE(service.errors().contains(firefox));
+    // A launcher without that action: the browser cannot be asked, and says so.
+    offers = false;
+    EXPECT_FALSE(act([&](auto done) { service.openNewTab(firefox, done); }));
+    EXPECT_TRUE(service.errors().contains(firefox));
+    // A browser that takes scripts is asked by script, never by its launcher.
+    EXPECT_TRUE(act([&](auto done) { service.openNewTab(safari, done); }));
+    EXPECT_EQ(opened.size(), 2);
+}
+
+TEST_F(BrowsersOnDock, NothingReadsABrowserWhileItsConsentIsStillAsked)
+{
+    ThreadedWorkers threaded;
+    // A service of its own, made after the workers were threaded: its consent
+    // check answers from another thread.
+    AutomationPermission permission(world.platform.automationConsent(), world.gate);
+    const Workspace& workspace = world.platform.workspace();
+    BrowserTabService service(BrowserTabService::Dependencies{
+        world.scheduler, world.gate,
+        [&workspace](const QString& id) { return !workspace.runningApplications(id).isEmpty(); },
+        std::make_unique<AutomationService>(world.platform.scriptHost(), world.platform.automationConsent(), world.gate),
+        nullptr, nullptr, {}, nullptr, {}, &permission});
+    service.setWantedBrowsers({chrome});
+    ASSERT_TRUE(service.connected().contains(chrome)) << "connecting";
+    service.refresh(chrome); // the card's Reload, say, before the answer
+    EXPECT_FALSE(service.loading().contains(chrome)) << "no read starts before the answer";
+    ASSERT_TRUE(waitUntil([&] { return service.tabs().value(chrome).size() == 3; }));
 }
 
 TEST_F(BrowsersOnDock, AClosedRowGoesAtOnceAndFollowUpReadsSeeWhatCameAfter)

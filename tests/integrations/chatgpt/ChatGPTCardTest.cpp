@@ -2,6 +2,7 @@
 #include "dock/model/DockStoreTestWorld.h"
 #include "integrations/chatgpt/ChatGPTSession.h"
 #include "integrations/chatgpt/ui/ChatGPTViews.h"
+#include "integrations/claude_code/ui/AgentGlyphView.h"
 #include "platform/sim/SimKeyEvents.h"
 #include "platform/sim/apps/SimChatGPT.h"
 #include "widgets/framework/DockInteractionState.h"
@@ -76,6 +77,21 @@ TEST_F(ChatGPTCardOnTheDesktop, APromptSentFromTheCardOpensANewChatAndAFailureKe
     ASSERT_TRUE(card.content().featured.has_value());
     EXPECT_EQ(card.content().featured->title, QStringLiteral("Plan a trip to Lisbon"));
     EXPECT_EQ(card.content().headline, QString::fromUtf8("Writing a response…"));
+    // The newest glyph: the card's earlier builds go once their events are done.
+    const auto heroGlyph = [&card] {
+        const QList<QWidget*> glyphs = card.findChildren<QWidget*>(QStringLiteral("heroGlyph"));
+        return glyphs.isEmpty() ? nullptr : glyphs.last();
+    };
+    ASSERT_TRUE(heroGlyph());
+    EXPECT_EQ(heroGlyph()->property("symbol").toString(), QStringLiteral("waveform"));
+
+    // The reply finishes: the glyph swaps to the check and bounces once.
+    settle(SimChatGPT::defaultReplySeconds + 2);
+    ASSERT_TRUE(card.content().featured.has_value());
+    ASSERT_TRUE(card.content().featured->completed) << card.content().headline.toStdString();
+    EXPECT_EQ(heroGlyph()->property("symbol").toString(), QStringLiteral("checkmark.circle.fill"));
+    EXPECT_TRUE(heroGlyph()->property("swapped").toBool());
+    EXPECT_TRUE(heroGlyph()->property("bounced").toBool());
 
     world.desktop.terminate(pid);
     field->setPlainText(QStringLiteral("And back"));
@@ -89,6 +105,36 @@ TEST_F(ChatGPTCardOnTheDesktop, APromptSentFromTheCardOpensANewChatAndAFailureKe
     QHideEvent hidden;
     QCoreApplication::sendEvent(&card, &hidden);
     EXPECT_FALSE(interaction.isEditing());
+}
+
+// A card's glyph made again for a conversation goes on from what the glyph
+// before it showed: it swaps and bounces only where that changed.
+TEST(AgentGlyphViewTest, GoesOnFromTheGlyphItReplaces)
+{
+    using Flags = AgentActivityPainter::Flags;
+    const Flags writing{true, false, false}, done{false, false, true}, idle{};
+    struct Case {
+        std::optional<Flags> before;
+        Flags now;
+        bool motion;
+        bool bounced, swapped;
+    };
+    const QList<Case> cases = {
+        {std::nullopt, done, true, true, false}, // first shown finished
+        {std::nullopt, writing, true, false, false},
+        {writing, done, true, true, true},       // a reply finishes
+        {done, done, true, false, false},        // built again, nothing changed
+        {done, idle, true, true, true},          // the finished state clears
+        {writing, done, false, false, false},    // no motion
+    };
+    for (const Case& c : cases) {
+        AgentGlyphView glyph(c.now, 20, Qt::black, 0.13, nullptr);
+        if (c.before)
+            glyph.continueFrom(*c.before, c.motion);
+        glyph.present(c.now, c.motion);
+        EXPECT_EQ(glyph.property("bounced").toBool(), c.bounced) << &c - cases.data();
+        EXPECT_EQ(glyph.property("swapped").toBool(), c.swapped) << &c - cases.data();
+    }
 }
 
 } // namespace

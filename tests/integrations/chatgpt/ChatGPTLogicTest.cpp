@@ -228,14 +228,15 @@ TEST(ChatGPTCardContentTest, FeaturesTheConversationThatMattersMost)
 // coming into view finished, and shows the error's mark while there is one.
 TEST(ChatGPTTileTest, PlaysItsChangesAndMarksAnError)
 {
-    const auto tile = [](const char* status, bool working, bool completed, bool error = false) {
+    int cardsShown = 0;
+    const auto tile = [&cardsShown](const char* status, bool working, bool completed, bool error = false) {
         ChatGPTTileContent content;
         content.title = QStringLiteral("Budget");
         content.status = QString::fromUtf8(status);
         content.working = working;
         content.completed = completed;
         content.hasError = error;
-        return ChatGPTTile(content);
+        return ChatGPTTile(content, [&cardsShown] { ++cardsShown; });
     };
     const ChatGPTTile writing = tile("Writing…", true, false);
     const ChatGPTTile ready = tile("Response ready", false, true);
@@ -255,6 +256,22 @@ TEST(ChatGPTTileTest, PlaysItsChangesAndMarksAnError)
     ASSERT_FALSE(mark.isEmpty());
     EXPECT_EQ(failing.toolTipAt(body, face, mark.center()), QStringLiteral("Show Controls"));
     EXPECT_EQ(failing.toolTipAt(body, face, body.topLeft() + QPointF(2, 2)), QString());
+
+    // The mark is a button of its own, for the pointer and for assistive
+    // technology alike: it opens the card; without an error there is none.
+    EXPECT_TRUE(writing.actions().isEmpty());
+    EXPECT_TRUE(writing.controlRects(body, face).isEmpty());
+    EXPECT_FALSE(writing.controlAt(body, face, body.center()));
+    const auto actions = failing.actions();
+    ASSERT_EQ(actions.size(), 1);
+    EXPECT_EQ(actions.first().title, QStringLiteral("Show Controls"));
+    actions.first().run();
+    const auto controls = failing.controlRects(body, face);
+    ASSERT_EQ(controls.size(), 1);
+    EXPECT_EQ(controls.first(), std::make_pair(QStringLiteral("showControls"), mark));
+    failing.controlAt(body, face, mark.center())();
+    EXPECT_EQ(cardsShown, 2);
+    EXPECT_FALSE(failing.controlAt(body, face, body.topLeft() + QPointF(2, 2)));
 }
 
 } // namespace

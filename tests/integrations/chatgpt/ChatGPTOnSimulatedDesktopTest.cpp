@@ -3,6 +3,7 @@
 #include "integrations/chatgpt/ChatGPTSession.h"
 #include "integrations/chatgpt/ui/ChatGPTViews.h"
 
+#include "foundation/Clock.h"
 #include "platform/SimPlatform.h"
 #include "platform/UserDefaults.h"
 #include "platform/sim/SimAccessibilityWorld.h"
@@ -122,6 +123,20 @@ TEST_F(SimulatedChatGPT, ASendStopsWhenNoNewChatComesForward)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("the user's own copy"));
 }
 
+// ChatGPT never comes forward: after 1.2 s of looking the send gives up,
+// before any key is pressed or the clipboard is touched.
+TEST_F(SimulatedChatGPT, ASendGivesUpWhenChatGPTDoesNotComeForward)
+{
+    desktop.setActivationPolicy(pid, ActivationPolicy::Prohibited);
+    const double start = scheduler.clock().continuousSeconds();
+    EXPECT_EQ(send(QStringLiteral("Plan a trip")), ChatGPTAsk::activationFailure());
+    const double waited = scheduler.clock().continuousSeconds() - start;
+    EXPECT_GE(waited, ChatGPTAsk::activationChecks * ChatGPTAsk::activationCheck - 1e-9);
+    EXPECT_LT(waited, 1.3);
+    EXPECT_TRUE(keys.postedEvents().isEmpty());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("the user's own copy"));
+}
+
 TEST_F(SimulatedChatGPT, NothingToSendAndNotRunning)
 {
     EXPECT_EQ(send(QStringLiteral(" \n\t")), std::nullopt);
@@ -130,6 +145,35 @@ TEST_F(SimulatedChatGPT, NothingToSendAndNotRunning)
     session->refresh();
     EXPECT_EQ(session->problem(), ChatGPTSession::Problem::notRunning);
     EXPECT_EQ(ChatGPTTileContent::of(*session, QStringLiteral("ChatGPT"), true).status, QStringLiteral("Not open"));
+}
+
+// Every applied read is counted, with the time it took from its start to
+// its result.
+TEST_F(SimulatedChatGPT, EachReadIsCountedWithTheTimeItTook)
+{
+    app.open(app.addConversation(QStringLiteral("Budget")));
+    double spent = 0;
+    desktop.accessibility().setApplicationDelay(pid, 0.001);
+    desktop.accessibility().setTimeSink([&](double seconds) {
+        spent += seconds;
+        scheduler.manualClock().advance(seconds);
+    });
+    EXPECT_EQ(session->readCount(), 0);
+    session->refresh();
+    EXPECT_EQ(session->readCount(), 1);
+    // The first refresh also set up the watch, which is no part of the read.
+    EXPECT_GT(session->lastReadDuration(), 0.0);
+    EXPECT_LT(session->lastReadDuration(), spent);
+    spent = 0;
+    session->refresh();
+    EXPECT_EQ(session->readCount(), 2);
+    EXPECT_NEAR(session->lastReadDuration(), spent, 1e-9);
+    desktop.accessibility().setTimeSink({});
+
+    // With the application gone nothing is read, so nothing is counted.
+    desktop.terminate(pid);
+    session->refresh();
+    EXPECT_EQ(session->readCount(), 2);
 }
 
 TEST_F(SimulatedChatGPT, ConnectingAsksForTrustFirstThenOpensTheApplicationAndFollowsIt)
@@ -146,6 +190,17 @@ TEST_F(SimulatedChatGPT, ConnectingAsksForTrustFirstThenOpensTheApplicationAndFo
     settle(ChatGPTSession::connectionDelay + 0.5);
     ASSERT_TRUE(session->runningApplication().has_value());
     EXPECT_TRUE(session->isMonitoring());
+
+    // Not installed at all: nothing opens, and following it says why.
+    session->setMonitoring(false);
+    desktop.terminate(session->runningApplication()->pid);
+    desktop.removeApplication(id);
+    session->setError(std::nullopt);
+    EXPECT_TRUE(session->connectApplication());
+    settle(ChatGPTSession::connectionDelay + 0.5);
+    EXPECT_TRUE(session->isMonitoring());
+    EXPECT_EQ(session->problem(), ChatGPTSession::Problem::notRunning);
+    EXPECT_EQ(session->error(), QStringLiteral("Open the ChatGPT app to connect."));
 }
 
 TEST_F(SimulatedChatGPT, AccessibilityModesArePutBackWhenMonitoringStops)

@@ -134,6 +134,9 @@ TEST(ChatGPTAddresses, NameTheirConversation)
         {"chatgpt://c/fromscheme", std::nullopt}, // "c" names the host here, not a path component
         {"app://local/chatgpt/thread-1234", "thread-1234"},
         {"http://127.0.0.1:8123/chatgpt/thread-1234", "thread-1234"},
+        {"http://127.8.0.3/chatgpt/thread-1234", "thread-1234"}, // all of the loopback network
+        {"http://localhost/chatgpt/thread-1234", "thread-1234"},
+        {"http://128.0.0.1/chatgpt/thread-1234", std::nullopt},
         {"app://local/chatgpt/history", std::nullopt},
         {"app://local/chatgpt/1234567", std::nullopt},
         {"app://local/other/thread-1234", std::nullopt},
@@ -168,6 +171,32 @@ TEST_F(ChatWindowFixture, ABareStopCountsOnlyInsideTheMessageBox)
     world.remove(stop);
     world.add(page, QStringLiteral("AXButton"), QStringLiteral("Stop"));
     EXPECT_FALSE(budget(read())->isGenerating);
+}
+
+// The walk goes on through what a web view shows in place of children; the
+// small probes of one row look at its children only.
+TEST_F(ChatWindowFixture, OnlyTheWalkLooksBeyondChildren)
+{
+    // Elements of the application outside its windows' children.
+    const AXElement elsewhere = world.add(accessibility.applicationElement(pid), QStringLiteral("AXGroup"));
+    const AXElement shown = world.add(page, QStringLiteral("AXGroup"));
+    const AXElement stop = world.add(elsewhere, QStringLiteral("AXButton"), QStringLiteral("Stop generating"));
+    world.set(shown, QStringLiteral("AXContents"), AXValue(QList<AXElement>{stop}));
+    EXPECT_TRUE(budget(read())->isGenerating);
+
+    // A row without a title whose only label is among its contents, not its
+    // children, has no label: it is no conversation.
+    const AXElement row = world.add(sidebar, QStringLiteral("AXButton"));
+    world.set(row, QStringLiteral("AXIdentifier"), QStringLiteral("conversation-item-hidden"));
+    world.set(row, QStringLiteral("AXContents"), AXValue(QList<AXElement>{text(elsewhere, QStringLiteral("Hidden label"))}));
+    const QList<ChatGPTConversation> listed = read().conversations;
+    EXPECT_TRUE(std::none_of(listed.cbegin(), listed.cend(),
+                             [](const ChatGPTConversation& c) { return c.id == QStringLiteral("hidden"); }));
+    world.add(row, QStringLiteral("AXStaticText"), QStringLiteral("Shown label"));
+    const QList<ChatGPTConversation> labelled = read().conversations;
+    EXPECT_TRUE(std::any_of(labelled.cbegin(), labelled.cend(), [](const ChatGPTConversation& c) {
+        return c.id == QStringLiteral("hidden") && c.title == QStringLiteral("Shown label");
+    }));
 }
 
 TEST_F(ChatWindowFixture, AWindowNamedOnlyByItsDescriptionKeepsThatName)

@@ -5,11 +5,13 @@
 #include "integrations/clipboard/ClipboardHistoryService.h"
 #include "integrations/clipboard/ui/ClipboardHistoryCard.h"
 #include "integrations/files/FileThumbnailService.h"
+#include "platform/DateTimeFormat.h"
 #include "platform/Images.h"
 #include "platform/KeyEvents.h"
 #include "platform/SimPlatform.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
+#include "platform/sim/SimAccessibilityWorld.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimKeyEvents.h"
 #include "platform/sim/SimPasteboard.h"
@@ -172,6 +174,48 @@ TEST_F(PasteBack, APasteThatCannotHappenSaysWhyAndKeepsTheCardOpen)
     EXPECT_EQ(posted().size(), 2);
 }
 
+TEST_F(PasteBack, APasteRestoresTheFocusTheDestinationHadWhenItWasAskedFor)
+{
+    SimAccessibilityWorld& ax = desktop().accessibility();
+    if (!ax.hasApplication(editor))
+        ax.addApplication(editor, QStringLiteral("TextEdit"));
+    const AXElement application = AXElement::application(editor);
+    QStringList raised;
+    QStringList focused;
+    struct Place {
+        AXElement window;
+        AXElement field;
+    };
+    const auto place = [&](const QString& name) {
+        const AXElement window = ax.add(application, QStringLiteral("AXWindow"), name);
+        const AXElement field = ax.add(window, QStringLiteral("AXTextArea"));
+        ax.setAction(window, QStringLiteral("AXRaise"), [&raised, name] { raised << name; });
+        ax.setSettable(field, QStringLiteral("AXFocused"));
+        ax.setWriteEffect(field, QStringLiteral("AXFocused"), [&focused, name](const AXValue&) -> AXStatus {
+            focused << name;
+            return {};
+        });
+        return Place{window, field};
+    };
+    const auto focus = [&](const Place& where) {
+        ax.set(application, QStringLiteral("AXFocusedWindow"), where.window);
+        ax.set(application, QStringLiteral("AXFocusedUIElement"), where.field);
+    };
+    const Place letter = place(QStringLiteral("Letter"));
+    const Place notes = place(QStringLiteral("Notes"));
+
+    focus(letter);
+    paste.captureDestination();
+    ASSERT_TRUE(paste.pasteIntoDestination());
+    // The card opens again before the paste acts, the editor on its other window.
+    focus(notes);
+    paste.captureDestination();
+    platform.manualScheduler().advance(1);
+    EXPECT_EQ(raised, QStringList{QStringLiteral("Letter")});
+    EXPECT_EQ(focused, QStringList{QStringLiteral("Letter")});
+    EXPECT_EQ(posted().size(), 2);
+}
+
 TEST_F(PasteBack, TheCardListsPinnedFirstAndSearchesTitlesAndSources)
 {
     auto item = [](const QString& text, std::optional<QString> source, bool pinned) {
@@ -219,6 +263,84 @@ TEST_F(PasteBack, TheCardListsPinnedFirstAndSearchesTitlesAndSources)
     card.confirm();
     EXPECT_EQ(history.items().size(), 1) << "clearing reaches entries the search hides";
     EXPECT_TRUE(history.items().first().pinned);
+}
+
+TEST(ClipboardCardTitles, KeepTheirLineBreaksOnAtMostTwoLinesEndingInAnEllipsisWhenCut)
+{
+    const QFont font;
+    const QFontMetricsF metrics(font);
+    const QString ellipsis(QChar(0x2026));
+    const QString words = QStringLiteral("alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu");
+    struct Case {
+        QString title;
+        int width;
+        QStringList lines; // empty: checked by shape below
+    } const cases[] = {
+        {QStringLiteral("short"), 1000, {QStringLiteral("short")}},
+        {QString(), 1000, {QString()}},
+        {QStringLiteral("one\r\ntwo"), 1000, {QStringLiteral("one"), QStringLiteral("two")}},
+        {QStringLiteral("first\nsecond\nthird"), 1000, {QStringLiteral("first"), QStringLiteral("second") + ellipsis}},
+        {QStringLiteral("  indented\n\tnext"), 1000, {QStringLiteral("  indented"), QStringLiteral("\tnext")}},
+        {QStringLiteral("\nafter a blank line"), 1000, {QString(), QStringLiteral("after a blank line")}},
+        {words, int(metrics.horizontalAdvance(words) / 3), {}},
+        {QString(10000, QLatin1Char('x')), 120, {}},
+    };
+    for (const Case& c : cases) {
+        const QStringList lines = ClipboardHistoryCard::titleLines(c.title, font, c.width);
+        if (!c.lines.isEmpty()) {
+            EXPECT_EQ(lines, c.lines) << c.title.left(40).toStdString();
+            continue;
+        }
+        // Too long for two lines: both full, the second cut with an ellipsis.
+        ASSERT_EQ(lines.size(), ClipboardHistoryCard::titleLineLimit) << c.title.left(40).toStdString();
+        EXPECT_TRUE(c.title.startsWith(lines[0]));
+        EXPECT_TRUE(lines[1].endsWith(ellipsis));
+        for (const QString& line : lines)
+            EXPECT_LE(metrics.horizontalAdvance(line), c.width) << line.toStdString();
+    }
+}
+
+TEST(ClipboardCardSubtitles, DateAnEntryInTheLocalesAbbreviatedStyleWithoutSeconds)
+{
+    const QDateTime moment(QDate(2025, 3, 3), QTime(14, 5, 9));
+    const struct {
+        const char* locale;
+        QStringList parts;
+    } cases[] = {
+        {"en_US", {QStringLiteral("Mar 3, 2025"), QStringLiteral("2:05")}},
+        {"pt_BR", {QStringLiteral("mar."), QStringLiteral("2025"), QStringLiteral("14:05")}},
+        {"es_ES", {QStringLiteral("mar"), QStringLiteral("2025"), QStringLiteral("14:05")}},
+        {"fr_FR", {QStringLiteral("mars 2025"), QStringLiteral("14:05")}},
+    };
+    for (const auto& c : cases) {
+        const QString text = abbreviatedDateTimeText(moment, QLocale(QString::fromLatin1(c.locale)));
+        for (const QString& part : c.parts)
+            EXPECT_TRUE(text.contains(part)) << c.locale << ": " << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral(":09"))) << text.toStdString();
+    }
+    EXPECT_TRUE(abbreviatedDateTimeText(QDateTime()).isEmpty());
+}
+
+TEST_F(PasteBack, ARowShowsATitleOfSeveralLinesOnTwo)
+{
+    history.capture(ClipboardChange{ClipboardChange::Text{QStringLiteral("one line"), {}, {}}});
+    history.capture(ClipboardChange{ClipboardChange::Text{QStringLiteral("first\nsecond\nthird"), {}, {}}});
+    ClipboardHistoryCard card({history, paste});
+    card.show();
+    const QList<QWidget*> rows = card.rows();
+    ASSERT_EQ(rows.size(), 2);
+    // Without a source the subtitle dates the copy.
+    EXPECT_EQ(ClipboardHistoryCard::chooseButton(rows[0])->accessibleDescription(),
+              history.items().first().source.value_or(abbreviatedDateTimeText(history.items().first().date)));
+    const auto titleHeight = [](QWidget* row) {
+        QWidget* title = row->findChild<QWidget*>(QStringLiteral("title"));
+        return title ? title->heightForWidth(250) : 0;
+    };
+    const int line = titleHeight(rows[1]);
+    EXPECT_GT(line, 0);
+    EXPECT_GT(titleHeight(rows[0]), line);
+    EXPECT_LE(titleHeight(rows[0]), 2 * line + 1);
+    EXPECT_GT(rows[0]->height(), rows[1]->height());
 }
 
 TEST_F(PasteBack, ARowIsAButtonTheKeyboardAndAssistiveToolsChooseWith)

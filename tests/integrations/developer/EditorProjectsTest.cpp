@@ -270,6 +270,12 @@ TEST(EditorProjectTexts, PathsSummariesAndFilters)
     EXPECT_EQ(EditorProjectsCard::filtered(all, QStringLiteral("   ")).size(), 1);
     EXPECT_EQ(EditorProjectsCard::filtered(all, QStringLiteral(" tools\t")).size(), 1); // a folder in the path
     EXPECT_TRUE(EditorProjectsCard::filtered(all, QStringLiteral("zzz")).isEmpty());
+    // Letter case and accents aside, as people type them.
+    EditorProject accented = project;
+    accented.name = QStringLiteral("Café Menu");
+    accented.url = QUrl::fromLocalFile(QStringLiteral("/w/Émile/cafe"));
+    for (const char* query : {"cafe", "CAFÉ", "emile", "ÉMILE/"})
+        EXPECT_EQ(EditorProjectsCard::filtered({accented}, QString::fromUtf8(query)).size(), 1) << query;
     EXPECT_EQ(EditorProjectsTile::visibleProjects(QList<EditorProject>(12, project)).size(), 2);
 
     // Only a changed list plays on the tile.
@@ -277,6 +283,55 @@ TEST(EditorProjectTexts, PathsSummariesAndFilters)
     const EditorProjectsTile empty({QStringLiteral("Code"), {}, QStringLiteral("/home/user")}, {});
     EXPECT_EQ(listed.transitionFrom(listed), std::nullopt);
     EXPECT_TRUE(listed.transitionFrom(empty).has_value());
+}
+
+// A tile's text shrinks a little, never below 85 %, before it is cut.
+TEST(EditorProjectTexts, TextsShrinkToFitBeforeTheyAreCut)
+{
+    QFont font;
+    font.setPointSizeF(9);
+    const QString name = QStringLiteral("morvick-desktop");
+    const QString prompt = QStringLiteral("Open a folder in Visual Studio Code");
+    const struct {
+        const QString& text;
+        double share; // of the text's width on one line at its size
+        int lines;
+        double atMost, atLeast; // of the size
+    } cases[] = {
+        {name, 1.01, 1, 1.0, 1.0},   // fits as it is
+        {name, 0.93, 1, 0.94, 0.85}, // a little too long: just small enough
+        {name, 0.5, 1, 0.85, 0.85},  // far too long: 85 % and cut
+        {prompt, 0.75, 2, 1.0, 1.0}, // wraps onto two lines
+        {prompt, 0.3, 2, 0.85, 0.85}, // more than two lines even at 85 %
+    };
+    for (const auto& c : cases) {
+        const double width = QFontMetricsF(font).horizontalAdvance(c.text) * c.share;
+        const QFont fitted = EditorProjectsTile::fitted(font, c.text, width, c.lines);
+        const double scale = fitted.pointSizeF() / font.pointSizeF();
+        EXPECT_LE(scale, c.atMost + 1e-9) << c.text.toStdString() << " at " << c.share;
+        EXPECT_GE(scale, c.atLeast - 1e-9) << c.text.toStdString() << " at " << c.share;
+        if (c.atLeast > EditorProjectsTile::minimumTextScale && c.lines == 1)
+            EXPECT_LE(QFontMetricsF(fitted).horizontalAdvance(c.text), width) << c.share;
+    }
+}
+
+// The short relative date names the largest unit the span fills, on either
+// side of now.
+TEST(EditorProjectTexts, RelativeTimesOnBothSidesOfNow)
+{
+    const QDateTime now(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
+    const struct {
+        qint64 seconds; // how long before now (negative: after)
+        const char* shown;
+    } cases[] = {
+        {0, "0 sec. ago"},         {59, "59 sec. ago"},       {300, "5 min. ago"},
+        {2 * 3600, "2 hr. ago"},   {3 * 86400, "3 d. ago"},   {14 * 86400, "2 wk. ago"},
+        {60 * 86400, "2 mo. ago"}, {800 * 86400, "2 yr. ago"}, {-30, "in 30 sec."},
+        {-300, "in 5 min."},       {-3 * 86400, "in 3 d."},   {-400 * 86400, "in 1 yr."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(relativeTime(now.addSecs(-c.seconds), now), QString::fromUtf8(c.shown)) << c.seconds;
+    EXPECT_EQ(relativeTime(QDateTime(), now), QString());
 }
 
 // The tile's rows are named controls; only the one under the pointer is drawn

@@ -1,10 +1,15 @@
 #include "integrations/files/FileThumbnailService.h"
 
+#include "platform/linux/DBusThumbnailer.h"
+#include "support/PrivateBus.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
+#include <QDBusArgument>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QtEndian>
@@ -79,6 +84,38 @@ TEST(FileThumbnailsTest, TheSharedCacheIsNamedByTheURIsMD5AndKeptFreshByTheFiles
     EXPECT_FALSE(FileThumbnailService::makeImageThumbnailPNG("not a picture"));
 }
 
+// Names with ";", "[" or "]" share the entries the desktop's file managers
+// make (their URIs escape those), and still find one stored under Qt's form.
+TEST(FileThumbnailsTest, ReservedCharactersAreEscapedAsTheDesktopNamesItsEntries)
+{
+    const struct {
+        const char* path;
+        const char* name;
+    } cases[] = {
+        {"/home/jens/[2024] a;b.png", "a37f3ad5341b6d279ddbbede75cdd843.png"}, // file:///home/jens/%5B2024%5D%20a%3Bb.png
+        {"/home/jens/Tom & Jerry (1940)!.png", "a2149c4249af104887d2b0736eae8495.png"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileThumbnailService::cacheName(QString::fromUtf8(c.path)), QLatin1String(c.name)) << c.path;
+
+    test::TempFolder temp;
+    const QString cache = temp.file(QStringLiteral("thumbnails"));
+    const QString photo = temp.file(QStringLiteral("[old] photo.png"));
+    savePicture(photo, QSize(40, 40), Qt::red);
+    const QByteArray qtForm = QUrl::fromLocalFile(photo).toEncoded();
+    QImage theirs(QSize(8, 8), QImage::Format_RGB32);
+    theirs.fill(Qt::blue);
+    theirs.setText(QStringLiteral("Thumb::URI"), QString::fromLatin1(qtForm));
+    theirs.setText(QStringLiteral("Thumb::MTime"), QString::number(QFileInfo(photo).lastModified().toSecsSinceEpoch()));
+    ASSERT_TRUE(QDir().mkpath(cache + QStringLiteral("/normal")));
+    const QString theirName = QString::fromLatin1(QCryptographicHash::hash(qtForm, QCryptographicHash::Md5).toHex());
+    ASSERT_NE(theirName + QStringLiteral(".png"), FileThumbnailService::cacheName(photo));
+    ASSERT_TRUE(theirs.save(cache + QStringLiteral("/normal/") + theirName + QStringLiteral(".png"), "PNG"));
+    const auto found = FileThumbnailService::sharedThumbnail(photo, cache);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->pixelColor(0, 0), QColor(Qt::blue));
+}
+
 TEST(FileThumbnailsTest, RequestsAreAnsweredOnTheMainThreadAndCached)
 {
     test::ThreadedWorkers threaded;
@@ -117,6 +154,94 @@ TEST(FileThumbnailsTest, RequestsAreAnsweredOnTheMainThreadAndCached)
     ASSERT_TRUE(test::waitUntil([&] { return answered; }));
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->size(), QSize(256, 128));
+}
+
+} // namespace
+} // namespace morvick
+
+namespace morvick {
+namespace {
+
+// A document the cache has nothing of is drawn by the desktop's thumbnailing
+// service (a stand-in on a bus of the test's own, which answers before its
+// reply as a quick service may); a file it cannot draw is never asked again.
+TEST(FileThumbnailsTest, DocumentsAreDrawnByTheDesktopsThumbnailingService)
+{
+    test::ThreadedWorkers threaded;
+    test::PrivateBus bus;
+    if (!bus.available())
+        GTEST_SKIP() << "dbus-daemon or python3-dbusmock is not installed";
+    const QString name = QString::fromLatin1(DBusThumbnailer::service), path = QString::fromLatin1(DBusThumbnailer::path);
+    ASSERT_TRUE(bus.startMock({name, path, name}, name));
+    test::TempFolder temp;
+    const QString cache = temp.file(QStringLiteral("thumbnails"));
+    const QString report = temp.file(QStringLiteral("report [final].pdf"));
+    const QString odd = temp.file(QStringLiteral("odd.bin"));
+    for (const QString& file : {report, odd}) {
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+        written.write(file == report ? "%PDF-1.4\n" : "\x01\x02\x03");
+    }
+    // What the service will put in the cache for the report.
+    QImage drawn(QSize(180, 256), QImage::Format_RGB32);
+    drawn.fill(Qt::darkGreen);
+    drawn.setText(QStringLiteral("Thumb::URI"), QString::fromLatin1(FileThumbnailService::cacheURI(report)));
+    drawn.setText(QStringLiteral("Thumb::MTime"), QString::number(QFileInfo(report).lastModified().toSecsSinceEpoch()));
+    ASSERT_TRUE(drawn.save(temp.file(QStringLiteral("drawn.png")), "PNG"));
+    const QString queue = QStringLiteral(
+        "import hashlib, os, shutil\n"
+        "uri = args[0][0]\n"
+        "os.makedirs('%1/large', exist_ok=True)\n"
+        "if args[1][0] == 'application/pdf':\n"
+        "    shutil.copy('%2', '%1/large/' + hashlib.md5(uri.encode()).hexdigest() + '.png')\n"
+        "    self.EmitSignal('%3', 'Ready', 'uas', [7, [uri]])\n"
+        "else:\n"
+        "    self.EmitSignal('%3', 'Error', 'uasis', [7, [uri], 1, 'no thumbnailer'])\n"
+        "self.EmitSignal('%3', 'Finished', 'u', [7])\n"
+        "ret = 7\n").arg(cache, temp.file(QStringLiteral("drawn.png")), name);
+    ASSERT_EQ(bus.call(name, path, QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("AddMethod"),
+                       {name, QStringLiteral("Queue"), QStringLiteral("asasssu"), QStringLiteral("u"), queue})
+                  .type(),
+              QDBusMessage::ReplyMessage);
+
+    DBusThumbnailer thumbnailer(bus.connection());
+    FileThumbnailService service(cache);
+    service.setThumbnailer(&thumbnailer);
+    QObject context;
+    const auto ask = [&](const QString& file) {
+        std::optional<std::optional<QImage>> answer;
+        service.thumbnail(QUrl::fromLocalFile(file), &context, [&](std::optional<QImage> image) { answer = image; });
+        EXPECT_TRUE(test::PrivateBus::waitFor([&] { return answer.has_value(); })) << file.toStdString();
+        return answer.value_or(std::nullopt);
+    };
+    const std::optional<QImage> made = ask(report);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->pixelColor(0, 0), QColor(Qt::darkGreen));
+    EXPECT_TRUE(service.cachedThumbnail(QUrl::fromLocalFile(report)));
+
+    EXPECT_FALSE(ask(odd));
+    EXPECT_FALSE(ask(odd));
+    const QDBusMessage calls = bus.call(name, path, QStringLiteral("org.freedesktop.DBus.Mock"),
+                                        QStringLiteral("GetMethodCalls"), {QStringLiteral("Queue")});
+    ASSERT_EQ(calls.type(), QDBusMessage::ReplyMessage) << calls.errorMessage().toStdString();
+    const QDBusArgument list = calls.arguments().value(0).value<QDBusArgument>();
+    int queued = 0;
+    list.beginArray();
+    while (!list.atEnd()) {
+        list.beginStructure();
+        quint64 when = 0;
+        list >> when;
+        list.beginArray();
+        while (!list.atEnd()) {
+            QDBusVariant argument;
+            list >> argument;
+        }
+        list.endArray();
+        list.endStructure();
+        ++queued;
+    }
+    list.endArray();
+    EXPECT_EQ(queued, 2) << "the report once, the odd file once";
 }
 
 } // namespace

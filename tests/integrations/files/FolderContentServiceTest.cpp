@@ -73,6 +73,28 @@ TEST(FolderContentService, ListsAFolderAsPeopleSortNames)
     EXPECT_EQ(names, (QStringList{"A.txt", "a9.txt", "a09b.txt", "a10.txt", "b.txt", "Z 2", "z 10"}));
 }
 
+// The names a folder's ".hidden" lists stay out, as in the file managers.
+TEST(FolderContentService, LeavesOutWhatTheFoldersHiddenListNames)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    for (const char* name : {"keep.txt", "secret.txt", "build", "Keep"}) {
+        QFile file(root.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QFile hidden(root.filePath(QStringLiteral(".hidden")));
+    ASSERT_TRUE(hidden.open(QIODevice::WriteOnly));
+    hidden.write("secret.txt\r\nbuild\n\nkeep\nmissing.txt");
+    hidden.close();
+    const Files files(Files::Locations{});
+    const auto listed = FolderContentService(files).contents(QUrl::fromLocalFile(root.path()));
+    ASSERT_TRUE(listed);
+    QStringList names;
+    for (const FolderContentItem& item : *listed)
+        names << item.name;
+    EXPECT_EQ(names, (QStringList{"Keep", "keep.txt"})) << "names are matched whole, case and all";
+}
+
 TEST(FolderContentService, DropsTakeFreeNamesAndAMoveOntoAnotherDiskIsACopyThenARemoval)
 {
     QTemporaryDir root;

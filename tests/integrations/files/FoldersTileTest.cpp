@@ -1,6 +1,7 @@
 #include "integrations/files/ui/FoldersTile.h"
 
 #include "integrations/files/FinderFolders.h"
+#include "platform/Files.h"
 #include "platform/Images.h"
 #include "support/TestSupport.h"
 
@@ -105,6 +106,29 @@ TEST(FinderFoldersTest, AFolderHasTheIconOfTheUserFolderItIs)
         EXPECT_EQ(names.first(), c.icon) << c.path.toStdString();
         EXPECT_EQ(names.last(), QStringLiteral("folder")) << "the plain folder's icon stands behind every other";
     }
+}
+
+// A French desktop names its folders in French: the defaults are those
+// folders, not English names that do not exist there.
+TEST(FinderFoldersTest, TheDefaultFoldersAreTheDesktopsOwnInItsLanguage)
+{
+    test::TempFolder temp;
+    const QString home = temp.file(QStringLiteral("home"));
+    const Files files(Files::Locations{home, {}, {}, {}, home + QStringLiteral("/.config")});
+    const auto url = [&](const QString& name) { return QUrl::fromLocalFile(home + QLatin1Char('/') + name + QLatin1Char('/')); };
+    const QList<QUrl> english = {url(QStringLiteral("Desktop")), url(QStringLiteral("Documents")),
+                                 url(QStringLiteral("Downloads"))};
+    EXPECT_EQ(defaultFinderFolders(files), english) << "no user-dirs.dirs";
+
+    QDir().mkpath(home + QStringLiteral("/.config"));
+    QFile dirs(home + QStringLiteral("/.config/user-dirs.dirs"));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n"
+               "XDG_DOCUMENTS_DIR=\"$HOME/\"\n" // switched off
+               "XDG_DOWNLOAD_DIR=\"$HOME/Téléchargements/\"\n");
+    dirs.close();
+    EXPECT_EQ(defaultFinderFolders(files),
+              (QList<QUrl>{url(QStringLiteral("Bureau")), english[1], url(QStringLiteral("Téléchargements"))}));
 }
 
 // Icons drawn from a theme folder the test writes.

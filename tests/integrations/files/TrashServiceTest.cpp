@@ -115,6 +115,27 @@ TEST_F(TrashServiceTest, StateFollowsTheTrashAndMovesInto)
     EXPECT_FALSE(service.isStarted());
 }
 
+// An emptying redraws the tile for what it erased, not when it found nothing.
+TEST_F(TrashServiceTest, AnEmptyingRedrawsForWhatItErased)
+{
+    TrashService service(trash, scheduler);
+    service.start();
+    for (const int items : { 0, 2 }) {
+        ASSERT_TRUE(QDir().mkpath(trashFolder));
+        for (int i = 0; i < items; ++i)
+            put(trashFolder + QStringLiteral("/item %1").arg(i));
+        service.requestRefresh(true);
+        ASSERT_EQ(service.itemCount(), items);
+        const qint64 before = service.visualRevision();
+        service.confirmAndEmpty([](const AlertRequest&) { return true; });
+        ASSERT_FALSE(service.emptying());
+        EXPECT_EQ(service.itemCount(), 0);
+        EXPECT_FALSE(service.errorMessage());
+        // The start's step; then one for the items erased and one for the count that fell.
+        EXPECT_EQ(service.visualRevision() - before, items > 0 ? 3 : 1) << items << " items";
+    }
+}
+
 TEST_F(TrashServiceTest, EmptyingATrashWhoseFilesIsALinkErasesNothingAndSaysSo)
 {
     test::ThreadedWorkers threads;
@@ -135,6 +156,47 @@ TEST_F(TrashServiceTest, EmptyingATrashWhoseFilesIsALinkErasesNothingAndSaysSo)
     EXPECT_TRUE(QFile::exists(folder.file("Documents/report.txt")));
     ASSERT_TRUE(service.errorMessage());
     EXPECT_TRUE(service.errorMessage()->contains(home + "/files")) << service.errorMessage()->toStdString();
+    EXPECT_TRUE(service.errorMessage()->startsWith("Some items could not be deleted (1). "))
+        << "one refusal is told as such too";
+}
+
+// Another program's first move to the Trash on a volume makes the volume's
+// Trash: it is counted then, not at the poll's next recount.
+TEST_F(TrashServiceTest, AVolumesTrashMadeAfterStartIsCountedAtOnce)
+{
+    const QByteArray uid = QByteArray::number(qulonglong(::getuid()));
+    const NativePath volume = NativePath::fromString(folder.file("volume"));
+    ASSERT_TRUE(QDir().mkpath(volume.toString()));
+    LinuxTrash trash(folder.file("data/Trash"), ::getuid(), [=] { return QList<LinuxTrash::Mount> { { volume, "ext4" } }; });
+    TrashService service(trash, scheduler);
+    service.start();
+    EXPECT_EQ(service.itemCount(), 0);
+    // Far less time than the poll waits before it counts again goes by.
+    const auto settles = [&](qint64 count) {
+        for (int i = 0; i < 100 && service.itemCount() != count; ++i) {
+            test::waitUntil([] { return false; }, 50);
+            scheduler.advance(TrashService::watchDelay);
+        }
+        return service.itemCount() == count;
+    };
+    const QString volumeTrash = volume.child(".Trash-" + uid).toString();
+    const auto throwAway = [&](const QString& name) {
+        ASSERT_TRUE(QDir().mkpath(volumeTrash + "/info"));
+        ASSERT_EQ(::chmod(QFile::encodeName(volumeTrash).constData(), 0700), 0);
+        put(volumeTrash + "/files/" + name);
+    };
+
+    throwAway("photo.jpg");
+    EXPECT_TRUE(settles(1));
+    EXPECT_TRUE(service.isFull());
+    // Removed as a whole, and made again: both seen.
+    ASSERT_TRUE(QDir(volumeTrash).removeRecursively());
+    EXPECT_TRUE(settles(0));
+    EXPECT_FALSE(service.isFull());
+    throwAway("a.txt");
+    put(volumeTrash + "/files/b.txt");
+    EXPECT_TRUE(settles(2));
+    service.stop();
 }
 
 // A Trash whose calls wait until the test lets them go, on the worker's thread.
@@ -278,7 +340,7 @@ public:
         wake.wait(lock, [this] { return !held; });
         return {0, true};
     }
-    QList<Error> eraseAll() const override { return refusals; }
+    Erased eraseAll() const override { return {0, refusals}; }
     void hold(bool on)
     {
         {

@@ -1,12 +1,14 @@
 #include "dock/model/DockStore.h"
 #include "dock/model/DockStoreTestWorld.h"
 #include "integrations/media/MediaPlaybackService.h"
+#include "integrations/media/SpotifyLibraryService.h"
 #include "integrations/media/ui/MusicPlayerCard.h"
 #include "integrations/media/ui/MusicTile.h"
 #include "integrations/media/ui/PlaybackProgress.h"
 #include "integrations/media/ui/PlayerArtwork.h"
 #include "platform/sim/apps/SimApplications.h"
 #include "system/audio_display/AudioDisplayServices.h"
+#include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockWidgetLiveBodies.h"
 #include "widgets/framework/ui/DockWidgetView.h"
 
@@ -43,6 +45,29 @@ TEST(PlayerArtworkTurn, TurnsAwayThenSwapsEdgeOnThenTurnsIn)
         const PlayerArtwork::Turn turn = PlayerArtwork::turn(c.elapsed);
         EXPECT_EQ(turn.showsNew, c.turn.showsNew) << c.elapsed;
         EXPECT_NEAR(turn.angle, c.turn.angle, 1e-9) << c.elapsed;
+    }
+}
+
+TEST(PlayerControlReplace, TheOldSymbolShrinksAndFadesAsTheNewOneGrowsIn)
+{
+    const struct {
+        double elapsed;
+        PlayerControl::Replace replace;
+    } cases[] = {
+        {0, {1, 1, 0, 0.6}},
+        {-1, {1, 1, 0, 0.6}},
+        {0.0375, {0.875, 0.95, 0.125, 0.65}}, // ease-in-out: a quarter of the time, an eighth of the way
+        {0.075, {0.5, 0.8, 0.5, 0.8}},
+        {0.15, {0, 1, 1, 1}},
+        {3, {0, 1, 1, 1}},
+        {std::nan(""), {0, 1, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        const PlayerControl::Replace step = PlayerControl::replaceAt(c.elapsed);
+        EXPECT_NEAR(step.oldOpacity, c.replace.oldOpacity, 1e-9) << c.elapsed;
+        EXPECT_NEAR(step.oldScale, c.replace.oldScale, 1e-9) << c.elapsed;
+        EXPECT_NEAR(step.newOpacity, c.replace.newOpacity, 1e-9) << c.elapsed;
+        EXPECT_NEAR(step.newScale, c.replace.newScale, 1e-9) << c.elapsed;
     }
 }
 
@@ -286,6 +311,49 @@ TEST_F(MusicOnDock, MusicIsOfferedAndItsTileShowsTheTrackArtworkAndProgress)
     EXPECT_EQ(DockWidgetView::hitTest(rect(), lastFace, parts.artwork.center()), DockWidgetView::Hit::openApplication);
 }
 
+// Play gives way to pause over 0.15 s when the player's state changes: the
+// button shows the old symbol as the change begins, both on the way and the
+// new one once it is over.
+TEST_F(MusicOnDock, PlayTurnsToPauseThroughTheTilesFaceChange)
+{
+    world.store->media().connect(music, false);
+    world.scheduler.runDue();
+    auto playing = tile(music);
+    ASSERT_TRUE(playing->content().playing);
+    world.store->media().performCommand(music, MediaPlayerCommand::playPause);
+    settle();
+    auto paused = tile(music);
+    ASSERT_FALSE(paused->content().playing);
+    EXPECT_EQ(paused->transitionFrom(*playing), std::max(PlayerControl::replaceSeconds, PlaybackProgress::readGlideSeconds))
+        << "the symbol's change and the fill's glide play as one";
+
+    const auto button = [&](const std::shared_ptr<const MusicTile>& live, std::optional<double> elapsed) {
+        DockWidgetView::Face shown = face(live);
+        DockWidgetView::FaceTransition transition;
+        if (elapsed) {
+            transition.liveFrom = playing;
+            transition.elapsed = *elapsed;
+            transition.progress = *elapsed / 0.45;
+            shown.transition = transition;
+        }
+        const QRectF body = DockWidgetView::bodyRect(rect(), shown);
+        const QRect box = live->layout(body, shown).buttons[1].toAlignedRect();
+        QImage image(rect().size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        live->paintBody(painter, body, shown);
+        painter.end();
+        return image.copy(box);
+    };
+    const QImage play = button(playing, std::nullopt), pause = button(paused, std::nullopt);
+    ASSERT_NE(play, pause);
+    EXPECT_EQ(button(paused, 0.0), play) << "as the change begins";
+    const QImage halfway = button(paused, PlayerControl::replaceSeconds / 2);
+    EXPECT_NE(halfway, play);
+    EXPECT_NE(halfway, pause);
+    EXPECT_EQ(button(paused, PlayerControl::replaceSeconds), pause) << "once it is over";
+}
+
 // A held transport button dims, and with motion shrinks; the artwork takes
 // no Option-click, the track text does.
 TEST_F(MusicOnDock, AHeldButtonSinksAndTheArtworkTakesNoOptionClick)
@@ -384,11 +452,61 @@ TEST_F(MusicOnDock, PlayerCardShowsTheTrackAndControlsThePlayer)
     settle();
     EXPECT_EQ(card.findChild<QLabel*>("trackTitle")->text(), "So What");
 
+    // Shuffle and repeat carry a dot beneath their symbol, in the accent while
+    // on; play or pause stands on a faint accent circle, previous and next on none.
+    const QColor accent = DockCardEnvironment::of(&card).accent;
+    const auto label = [&](const char* name) {
+        QToolButton* button = card.findChild<QToolButton*>(name);
+        return button->icon().pixmap(button->iconSize()).toImage();
+    };
+    const struct {
+        const char* button;
+        QPoint at; // in the label's frame
+        std::optional<QColor> colour; // none: nothing drawn there
+    } marks[] = {
+        {"shuffle", {12, 27}, accent},             // on since the click above
+        {"repeat", {12, 27}, std::nullopt},        // off: a clear dot
+        {"playPause", {25, 3}, accent},            // the circle's top, above the symbol
+        {"previous", {15, 3}, std::nullopt},
+    };
+    for (const auto& mark : marks) {
+        const QImage image = label(mark.button);
+        ASSERT_FALSE(image.isNull()) << mark.button;
+        const QColor seen = image.pixelColor(mark.at);
+        if (!mark.colour) {
+            EXPECT_EQ(seen.alpha(), 0) << mark.button;
+            continue;
+        }
+        EXPECT_GT(seen.alpha(), 0) << mark.button;
+        EXPECT_NEAR(seen.hueF(), mark.colour->hueF(), 0.05) << mark.button;
+    }
+    EXPECT_LT(label("playPause").pixelColor(25, 3).alphaF(), 0.3) << "the circle is faint";
+    EXPECT_EQ(card.findChild<QToolButton*>("playPause")->size(), QSize(50, 50));
+    EXPECT_EQ(card.findChild<QToolButton*>("shuffle")->size(), QSize(25, 38));
+
     // Spotify has no favourite; a player that is not connected offers to connect.
     MusicPlayerCard other(app(spotify), *world.store);
     EXPECT_FALSE(other.findChild<QToolButton*>("favorite")->isVisibleTo(&other));
     EXPECT_TRUE(other.findChild<QWidget*>("connectPlayer")->isVisibleTo(&other));
     EXPECT_EQ(MusicPlayerCard::message(world.store->media(), spotify), std::nullopt);
+}
+
+// The store declares a Spotify library model that nothing in the dock asks
+// for yet: it is made only when asked, once.
+TEST_F(MusicOnDock, TheSpotifyLibraryIsMadeOnlyWhenAskedFor)
+{
+    EXPECT_FALSE(world.store->hasSpotifyLibrary());
+    SpotifyLibraryService& library = world.store->spotifyLibrary();
+    EXPECT_TRUE(world.store->hasSpotifyLibrary());
+    EXPECT_EQ(&world.store->spotifyLibrary(), &library);
+    EXPECT_EQ(library.liked(), std::nullopt);
+    EXPECT_FALSE(library.busy());
+    int changes = 0;
+    QObject::connect(&library, &Observable::changed, [&changes] { ++changes; });
+    library.setLiked(true);
+    library.setLiked(true);
+    library.setBusy(false);
+    EXPECT_EQ(changes, 1) << "an equal write wakes nobody";
 }
 
 } // namespace morvick::music_tile_test

@@ -400,6 +400,32 @@ TEST_F(MeetingCalls, ZoomsWindowsTellAMicrophoneTestFromACall)
     EXPECT_FALSE(call(zoomID));
 }
 
+TEST_F(MeetingCalls, TheSimulatedDesktopsZoomTellsOfItsWindowsAsTheyChange)
+{
+    // No window mirror here: what the service hears of windows comes from
+    // the client itself, as on the simulated desktop.
+    service.setMonitoredApplications({zoomID});
+    apps.followZoom(desktop());
+    const int zoom = desktop().launch(zoomID);
+    QCoreApplication::processEvents(); // the launch is taken in after its news went round
+    ASSERT_TRUE(call(zoomID));
+    ASSERT_FALSE(apps.isMuted(zoom)) << "it records throughout";
+
+    SimWindow meeting = desktop().windows(zoom).value(0);
+    ASSERT_EQ(meeting.title, QStringLiteral("Zoom Meeting"));
+    meeting.title = QStringLiteral("Zoom Workplace");
+    desktop().updateWindow(meeting);
+    advance(MeetingService::callEndingDelay + 0.1);
+    EXPECT_FALSE(call(zoomID)) << "recording under its main window alone is a microphone test";
+    meeting.title = QStringLiteral("Zoom Meeting");
+    desktop().updateWindow(meeting);
+    EXPECT_TRUE(call(zoomID));
+    desktop().removeWindow(meeting.number);
+    desktop().addWindow(zoom, SimWindow{.title = QStringLiteral("Zoom Workplace")});
+    advance(MeetingService::callEndingDelay + 0.1);
+    EXPECT_FALSE(call(zoomID));
+}
+
 TEST_F(MeetingCalls, TitlesWithheldOrUnknownLeaveItToTheSoundAndTeamsTitlesOnlyConfirm)
 {
     // Titles withheld: Zoom's windows say nothing, its recording is a call.

@@ -7,8 +7,10 @@
 #include "integrations/meetings/MeetingService.h"
 #include "platform/sim/SimAudioProcesses.h"
 #include "platform/sim/apps/SimMeetingApps.h"
+#include "support/TestSupport.h"
 #include "widgets/framework/DockInteractionState.h"
 
+#include <QAccessible>
 #include <QLocale>
 #include <QPainter>
 #include <QTimeZone>
@@ -101,6 +103,26 @@ TEST(MeetingMicrophoneButtonLook, ShowsKnownPendingAndEstimatedStates)
     }
 }
 
+TEST(MeetingMicrophoneButtonMotion, ANewLookFadesInOnlyWithMotion)
+{
+    MeetingService::Call live;
+    live.muted = false;
+    MeetingService::Call muting = live;
+    muting.pending = true;
+    MeetingMicrophoneButton button(44, 16);
+    button.show();
+    button.setCall(live, true);
+    ASSERT_TRUE(test::waitUntil([&] { return !button.lookChanging(); }, 30000));
+    button.setCall(live, true);
+    EXPECT_FALSE(button.lookChanging()) << "the same look";
+    button.setCall(muting, true);
+    EXPECT_TRUE(button.lookChanging()) << "red, slashed and ringed";
+    EXPECT_TRUE(button.ringTurning());
+    button.setCall(live, false);
+    EXPECT_FALSE(button.lookChanging()) << "without motion it changes at once";
+    EXPECT_FALSE(button.ringTurning());
+}
+
 CalendarEventSummary meetingEvent(const QString& title, const QDateTime& start, int minutes, MeetingLink::Service service)
 {
     CalendarEventSummary event;
@@ -180,6 +202,50 @@ protected:
     SimMeetingApps apps{world.platform.desktop().accessibility(), world.platform.simAudioProcesses()};
 };
 
+// A meeting tile's body as drawn on white in 220 by 60 points.
+QImage meetingTilePicture(const MeetingTile& tile, const DockWidgetView::Face& face)
+{
+    QImage image(220, 60, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    tile.paintBody(painter, QRectF(0, 0, 220, 60), face);
+    return image;
+}
+
+TEST(MeetingTileFace, ACallComingFadesTheFaceOverAndGrowsItsMicrophoneFromFourFifths)
+{
+    MeetingTile::Content idle;
+    MeetingTile::Content calling;
+    calling.call = MeetingService::Call{};
+    calling.call->muted = true; // a red button, easy to find
+    calling.duration = QStringLiteral("Just started · Muted");
+    const auto before = std::make_shared<const MeetingTile>(idle, nullptr, nullptr);
+    const MeetingTile after(calling, {}, {});
+    const QRectF bodyRect(0, 0, 220, 60);
+    const auto picture = [&](const MeetingTile& tile, std::optional<double> progress) {
+        DockWidgetView::Face face;
+        face.kind = DockWidgetKind::meeting;
+        if (progress) {
+            DockWidgetView::FaceTransition transition;
+            transition.liveFrom = before;
+            transition.progress = *progress;
+            face.transition = transition;
+        }
+        return meetingTilePicture(tile, face);
+    };
+    const QImage settled = picture(after, std::nullopt);
+    EXPECT_EQ(picture(after, 0.0), picture(*before, std::nullopt)) << "it starts from the face before";
+    const QImage halfway = picture(after, 0.5);
+    EXPECT_NE(halfway, settled);
+
+    // Halfway the button is 0.9 of its size: the edge of its circle is not reached yet.
+    const QRectF circle = after.microphoneRect(bodyRect, DockWidgetView::Face{});
+    const QPoint rim = (circle.center() + QPointF(0.95 * circle.width() / 2, 0)).toPoint();
+    const auto redness = [&](const QImage& image) { return image.pixelColor(rim).red() - image.pixelColor(rim).green(); };
+    EXPECT_GT(redness(settled), 100);
+    EXPECT_LT(redness(halfway), 20);
+}
+
 TEST_F(MeetingWidgets, TheCardTellsTheCallAndHowItsMicrophoneWorks)
 {
     MeetingCard nameless(application(std::nullopt, QStringLiteral("Meet Anywhere")), *world.store);
@@ -203,6 +269,39 @@ TEST_F(MeetingWidgets, TheCardTellsTheCallAndHowItsMicrophoneWorks)
     EXPECT_EQ(card.subtitleText(),
         QStringLiteral("Morvick sees when Teams opens or closes the microphone, as it does when muting."));
     EXPECT_EQ(card.detailText(), QStringLiteral("Just started · Muted"));
+
+    // Assistive tools read the microphone's known state and press it.
+    QAccessibleInterface* microphone = QAccessible::queryAccessibleInterface(card.microphoneButton());
+    ASSERT_TRUE(microphone && microphone->actionInterface());
+    EXPECT_EQ(microphone->text(QAccessible::Name), QStringLiteral("Microphone"));
+    EXPECT_EQ(microphone->text(QAccessible::Description), QStringLiteral("Mutes or unmutes the call"));
+    EXPECT_EQ(microphone->text(QAccessible::Value), QStringLiteral("Muted"));
+    EXPECT_EQ(microphone->text(QAccessible::Help), QStringLiteral("Unmute"));
+    microphone->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(microphone->text(QAccessible::Value), QStringLiteral("On")) << "the toggle's target";
+}
+
+TEST_F(MeetingWidgets, TheCardsPanelMovesOnCallChangesOnlyWithMotion)
+{
+    const int teams = world.desktop.launch(teamsBundle);
+    service().setMonitoredApplications({teamsBundle});
+    MeetingCard card(application(teamsBundle, QStringLiteral("Microsoft Teams")), *world.store);
+    card.resize(320, 240);
+    card.show();
+    EXPECT_FALSE(card.panelChanging());
+    apps.startTeamsCall(teams, world.platform.simKeyEvents());
+    EXPECT_TRUE(card.panelChanging()) << "a call begins";
+    ASSERT_TRUE(test::waitUntil([&] { return !card.panelChanging(); }, 30000));
+    // The minutes passing change its text, not its record.
+    world.scheduler.advance(61);
+    EXPECT_FALSE(card.panelChanging());
+
+    DockPreferences preferences = world.store->preferences();
+    preferences.animationsEnabled = false;
+    world.store->setPreferences(preferences);
+    apps.setMuted(teams, true);
+    EXPECT_TRUE(card.detailText().endsWith(QStringLiteral(" · Muted")));
+    EXPECT_FALSE(card.panelChanging()) << "animations off";
 }
 
 TEST_F(MeetingWidgets, TilesAndCardsCountAsShownWhileTheyShow)
@@ -243,6 +342,19 @@ TEST_F(MeetingWidgets, TheTilesMicrophoneTogglesALiveSimulatedCall)
     const std::function<void()> press = body->controlAt(bodyRect, face, body->microphoneRect(bodyRect, face).center());
     ASSERT_TRUE(press);
     EXPECT_FALSE(body->controlAt(bodyRect, face, QPointF(10, 30))); // the rest opens the card
+
+    // The pointer resting on the microphone brightens its fill.
+    EXPECT_TRUE(body->hoversAt(bodyRect, face, body->microphoneRect(bodyRect, face).center()));
+    EXPECT_FALSE(body->hoversAt(bodyRect, face, QPointF(10, 30)));
+    const auto fillAt = [&](double hover) {
+        DockWidgetView::Face resting = face;
+        resting.hoveredControl = QStringLiteral("microphone");
+        resting.controlHover = hover;
+        const QImage image = meetingTilePicture(*body, resting);
+        const QRectF mic = body->microphoneRect(bodyRect, face);
+        return image.pixelColor((mic.center() + QPointF(0, mic.height() / 2 - 3)).toPoint());
+    };
+    EXPECT_LT(fillAt(1).lightness(), fillAt(0).lightness());
     press();
     EXPECT_TRUE(apps.isMuted(zoom));
     world.scheduler.advance(MeetingService::firstConfirmation);
@@ -253,12 +365,7 @@ TEST_F(MeetingWidgets, TheTilesMicrophoneTogglesALiveSimulatedCall)
     EXPECT_EQ(body->actions().value(0).name, QStringLiteral("toggleMicrophone"));
 
     // The face draws the call beside a red microphone.
-    QImage image(220, 60, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        body->paintBody(painter, bodyRect, face);
-    }
+    const QImage image = meetingTilePicture(*body, face);
     const QPointF mic = body->microphoneRect(bodyRect, face).center();
     const QColor centre = image.pixelColor(mic.toPoint() + QPoint(0, int(body->microphoneRect(bodyRect, face).height() / 2) - 3));
     EXPECT_GT(centre.red(), 200);
@@ -275,11 +382,7 @@ TEST_F(MeetingWidgets, ThePendingRingTurnsOnTheTileUnlessMotionIsReduced)
         DockWidgetView::Face face;
         face.kind = DockWidgetKind::meeting;
         face.reduceMotion = reduceMotion;
-        QImage image(220, 60, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        body.paintBody(painter, bodyRect, face);
-        return image;
+        return meetingTilePicture(body, face);
     };
     EXPECT_EQ(tile()->timelineInterval(), 1.0); // a settled call: its duration alone
 

@@ -7,8 +7,10 @@
 #include "support/TestSupport.h"
 #include "system/audio_display/AudioVolumeService.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <atomic>
 #include <cstring>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -154,6 +156,30 @@ TEST(ServerAudioHardware, AServerThatNeverAnswersHoldsNothingUp)
     EXPECT_FALSE(audio.usesServer());
     EXPECT_EQ(audio.devices(), simulated);
     ::close(listening);
+}
+
+TEST(ServerAudioHardware, AServerKeptForFirstUseIsReachedOnceSomethingReadsOrFollowsTheOutputs)
+{
+    for (const bool byReading : {true, false}) {
+        SCOPED_TRACE(byReading ? "read" : "followed");
+        auto tries = std::make_shared<std::atomic<int>>(0);
+        ServerAudioHardware audio(std::make_unique<SimAudioHardware>());
+        audio.keepConnected([tries] {
+            ++*tries;
+            return std::unique_ptr<SoundServerOutputs>();
+        }, {}, true);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(audio.isConnecting());
+        EXPECT_EQ(*tries, 0);
+        if (byReading)
+            EXPECT_FALSE(audio.devices().isEmpty());
+        else
+            QObject::connect(&audio, &AudioHardware::devicesChanged, &audio, [] {});
+        EXPECT_TRUE(audio.isConnecting());
+        ASSERT_TRUE(test::waitUntil([&] { return !audio.isConnecting(); }, 30000));
+        EXPECT_EQ(*tries, 1);
+        EXPECT_FALSE(audio.usesServer());
+    }
 }
 
 TEST(ServerAudioHardware, AServerThatGoesAwayFallsBackQuietly)

@@ -195,7 +195,8 @@ QImage DockClickTarget::makeDragImage(QPoint& hotSpot) const
         if (const std::optional<QImage> snapshot = m_place.snapshot())
             image = *snapshot;
     }
-    hotSpot = ((m_dragOrigin - frame.topLeft())).toPoint();
+    // Held by the point pressed on the picture, magnified or not.
+    hotSpot = (m_restingOrigin - frame.topLeft()).toPoint();
     return image;
 }
 
@@ -225,7 +226,7 @@ void DockClickTarget::dragEnded(Point point, Qt::DropAction action, bool cancell
     if (m_session)
         m_session.release()->deleteLater();
     if (action == Qt::IgnoreAction && slidesBack && m_place.slideBack)
-        m_place.slideBack(std::exchange(m_dragImage, QImage()), m_dragHotSpot, m_dragOrigin);
+        m_place.slideBack(std::exchange(m_dragImage, QImage()), m_dragHotSpot, m_restingOrigin);
     const bool nowhere = action == Qt::IgnoreAction && !cancelled;
     const Rect near = m_originalDockFrame.grown(removalMargin);
     const bool dockFrameKnown = !m_originalDockFrame.isEmpty();

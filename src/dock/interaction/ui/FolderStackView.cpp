@@ -42,13 +42,16 @@ constexpr int thumbnailBatch = 12;
 // icon from the theme (drawn once per name). Only regular files are read.
 // Blocking: the thumbnail worker runs it.
 QImage stackThumbnail(const FolderContentItem& item, const Images* images, QHash<QString, QImage>& icons,
-    const QString& thumbnailCache)
+    const QString& thumbnailCache, bool* isThumbnail = nullptr)
 {
     const QSize pixels(thumbnailSide * 2, thumbnailSide * 2);
     if (!item.isDirectory) {
         const QString path = NativePath::fromUrl(item.url).toString();
-        if (std::optional<QImage> image = FileThumbnailService::sharedThumbnail(path, thumbnailCache))
+        if (std::optional<QImage> image = FileThumbnailService::sharedThumbnail(path, thumbnailCache)) {
+            if (isThumbnail)
+                *isThumbnail = true;
             return *std::move(image);
+        }
     }
     if (!images)
         return {};
@@ -331,27 +334,47 @@ void FolderStackView::requestThumbnails(int from, int to)
     std::shared_ptr<QHash<QString, QImage>> icons = m_iconCache;
     const quint64 generation = m_generation;
     QPointer<FolderStackView> self(this);
-    m_thumbnailWorker->run<QList<QImage>>(
+    struct Picture {
+        QImage image;
+        bool isThumbnail = false; // else the type's icon
+    };
+    m_thumbnailWorker->run<QList<Picture>>(
         this,
         [batch, images, icons, cache] {
-            QList<QImage> thumbnails;
-            thumbnails.reserve(batch.size());
-            for (const FolderContentItem& item : batch)
-                thumbnails.append(stackThumbnail(item, images, *icons, cache));
-            return thumbnails;
+            QList<Picture> pictures;
+            pictures.reserve(batch.size());
+            for (const FolderContentItem& item : batch) {
+                Picture picture;
+                picture.image = stackThumbnail(item, images, *icons, cache, &picture.isThumbnail);
+                pictures.append(std::move(picture));
+            }
+            return pictures;
         },
-        [self, generation, from, batch](QList<QImage> thumbnails) {
+        [self, generation, from, batch](QList<Picture> pictures) {
             if (!self || generation != self->m_generation)
                 return;
-            for (int i = 0; i < thumbnails.size(); ++i) {
-                const int index = from + i;
-                // The cell may belong to another item since: a later batch fills it.
-                if (index >= self->m_cells.size() || self->m_items.value(index) != batch[i])
+            // The cell may belong to another item since: a later batch fills it.
+            const auto cellOf = [self, generation](int index, const FolderContentItem& item) -> StackCell* {
+                if (!self || generation != self->m_generation || index >= self->m_cells.size()
+                    || self->m_items.value(index) != item)
+                    return nullptr;
+                return static_cast<StackCell*>(self->m_cells[index]);
+            };
+            for (int i = 0; i < pictures.size(); ++i) {
+                StackCell* cell = cellOf(from + i, batch[i]);
+                if (!cell)
                     continue;
-                auto* cell = static_cast<StackCell*>(self->m_cells[index]);
                 if (!cell->hasThumbnail())
                     ++self->m_thumbnails;
-                cell->setThumbnail(thumbnails[i]);
+                cell->setThumbnail(pictures[i].image);
+                // A document or video the cache has nothing of yet: the
+                // desktop's thumbnailing service may draw it.
+                if (!pictures[i].isThumbnail && !batch[i].isDirectory && self->m_deps.thumbnailCache.isEmpty())
+                    FileThumbnailService::shared().madeThumbnail(
+                        batch[i].url, self, [cellOf, index = from + i, item = batch[i]](std::optional<QImage> made) {
+                            if (StackCell* later = made ? cellOf(index, item) : nullptr)
+                                later->setThumbnail(*made);
+                        });
             }
         });
 }

@@ -11,7 +11,9 @@
 #include "widgets/framework/ui/DockCardControls.h"
 #include "widgets/framework/ui/DockEditingFocus.h"
 
+#include <QAbstractButton>
 #include <QCollator>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +48,15 @@ QToolButton* symbolButton(const QString& name, const QString& symbol, const QStr
     button->setIcon(QIcon(dockCardSymbolPixmap(symbol, 14, DockCardEnvironment::of(parent).primary(), parent)));
     button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     return button;
+}
+
+// A caption in the card's secondary colour.
+void makeSecondaryCaption(QLabel* label)
+{
+    label->setFont(dockCardFont(10 * 0.75));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, DockCardEnvironment::of(label).secondary());
+    label->setPalette(palette);
 }
 
 // The header's small indicator of a first read: a turning arc while active,
@@ -97,6 +108,64 @@ private:
     bool m_active = false;
 };
 
+// A tab's select control: its page's icon, then its title over its host,
+// each on one line; the whole rectangle takes the click.
+class BrowserTabLabelButton final : public QAbstractButton {
+public:
+    static constexpr int iconSide = 18;
+    static constexpr int iconSpacing = 10;
+    static constexpr int lineSpacing = 3;
+
+    BrowserTabLabelButton(const BrowserTab& tab, QWidget* parent)
+        : QAbstractButton(parent)
+        , m_title(tab.title)
+        , m_host(tab.url.host().isEmpty() ? tab.url.toString() : tab.url.host())
+        , m_titleFont(dockCardFont(12 * 0.75, QFont::Medium))
+        , m_hostFont(dockCardFont(10 * 0.75))
+    {
+        setObjectName(QStringLiteral("selectTab"));
+        setAccessibleName(m_title);
+        setAccessibleDescription(m_host);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setCursor(Qt::PointingHandCursor);
+    }
+    QString title() const { return m_title; }
+    QString host() const { return m_host; }
+
+    QSize sizeHint() const override
+    {
+        const int text = QFontMetrics(m_titleFont).height() + lineSpacing + QFontMetrics(m_hostFont).height();
+        return {iconSide + iconSpacing + 40, std::max(iconSide, text)};
+    }
+    QSize minimumSizeHint() const override { return {iconSide + iconSpacing, sizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const DockCardEnvironment environment = DockCardEnvironment::of(this);
+        const QFontMetricsF titleMetrics(m_titleFont), hostMetrics(m_hostFont);
+        const double left = iconSide + iconSpacing;
+        const double width = std::max(0.0, double(this->width()) - left);
+        const double textHeight = titleMetrics.height() + lineSpacing + hostMetrics.height();
+        const double top = (height() - textHeight) / 2;
+        painter.setFont(m_titleFont);
+        painter.setPen(environment.primary());
+        painter.drawText(QRectF(left, top, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         titleMetrics.elidedText(m_title, Qt::ElideRight, width));
+        painter.setFont(m_hostFont);
+        painter.setPen(environment.secondary());
+        painter.drawText(QRectF(left, top + titleMetrics.height() + lineSpacing, width, hostMetrics.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, hostMetrics.elidedText(m_host, Qt::ElideRight, width));
+    }
+
+private:
+    QString m_title;
+    QString m_host;
+    QFont m_titleFont;
+    QFont m_hostFont;
+};
+
 } // namespace
 
 BrowserCard::BrowserCard(const DockApplication& application, DockStore& store, DockInteractionState* interaction,
@@ -110,9 +179,17 @@ BrowserCard::BrowserCard(const DockApplication& application, DockStore& store, D
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(14);
     auto* header = new QHBoxLayout;
+    auto* symbol = new QLabel(this);
+    symbol->setObjectName(QStringLiteral("headerSymbol"));
+    symbol->setPixmap(dockCardSymbolPixmap(QStringLiteral("rectangle.on.rectangle"), 13,
+                                           DockCardEnvironment::of(this).primary(), this));
     auto* title = new QLabel(tr("Search Tabs"), this);
     title->setFont(dockCardFont(13 * 0.75, QFont::DemiBold));
-    header->addWidget(title);
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(5);
+    heading->addWidget(symbol);
+    heading->addWidget(title);
+    header->addLayout(heading);
     header->addStretch(1);
     m_loading = new BrowserLoadingIndicator(this);
     header->addWidget(m_loading);
@@ -161,11 +238,18 @@ BrowserCard::BrowserCard(const DockApplication& application, DockStore& store, D
 
     m_connectPrompt = new QLabel(tr("Connect to search open tabs across your browser windows."), this);
     m_connectPrompt->setWordWrap(true);
-    m_connectPrompt->setFont(dockCardFont(10 * 0.75));
+    makeSecondaryCaption(m_connectPrompt);
     layout->addWidget(m_connectPrompt);
 
     m_connect = new QPushButton(tr("Connect Browser"), this);
     m_connect->setObjectName(QStringLiteral("connectBrowser"));
+    {
+        const QColor accent = DockCardEnvironment::of(this).accent;
+        m_connect->setStyleSheet(QStringLiteral("QPushButton#connectBrowser { background: %1; color: %2; border: none;"
+                                                " border-radius: 6px; padding: 4px 12px; }")
+                                     .arg(accent.name(), accent.lightnessF() > 0.6 ? QStringLiteral("black")
+                                                                                     : QStringLiteral("white")));
+    }
     layout->addWidget(m_connect, 0, Qt::AlignHCenter);
     connect(m_connect, &QPushButton::clicked, this, [self] {
         if (!self)
@@ -207,7 +291,7 @@ BrowserCard::BrowserCard(const DockApplication& application, DockStore& store, D
     m_error->setObjectName(QStringLiteral("browserError"));
     m_error->setWordWrap(true);
     m_error->setTextFormat(Qt::PlainText);
-    m_error->setFont(dockCardFont(10 * 0.75));
+    makeSecondaryCaption(m_error);
     layout->addWidget(m_error);
     // A refused script is most often a permission the user withheld.
     m_settings = new QPushButton(
@@ -219,7 +303,7 @@ BrowserCard::BrowserCard(const DockApplication& application, DockStore& store, D
     m_mediaNote = new QLabel(tr("Enable JavaScript from Apple Events in your browser to control tab media."), this);
     m_mediaNote->setObjectName(QStringLiteral("mediaNote"));
     m_mediaNote->setWordWrap(true);
-    m_mediaNote->setFont(dockCardFont(10 * 0.75));
+    makeSecondaryCaption(m_mediaNote);
     layout->addWidget(m_mediaNote);
     connect(m_settings, &QPushButton::clicked, this, [self] {
         if (self)
@@ -288,27 +372,23 @@ QList<BrowserTab> BrowserCard::filtered(const QList<BrowserTab>& tabs, const QSt
 
 QWidget* BrowserCard::makeRow(const BrowserTab& tab)
 {
-    auto* row = new QWidget(m_list);
+    auto* content = new QWidget;
+    auto* layout = new QHBoxLayout(content);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(6);
+    auto* select = new BrowserTabLabelButton(tab, content);
+    auto* iconSlot = new QHBoxLayout(select);
+    iconSlot->setContentsMargins(0, 0, 0, 0);
+    iconSlot->addWidget(makeTabIcon(tab, select), 0, Qt::AlignLeft | Qt::AlignVCenter);
+    iconSlot->addStretch(1);
+    layout->addWidget(select, 1);
+    auto* row = new DockCardHoverRow(10, content, m_list);
     row->setObjectName(QStringLiteral("tabRow"));
     row->setProperty("mediaKey", BrowserTabService::mediaKey(browser(), tab));
     row->setProperty("tabID", tab.id());
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(10, 10, 10, 10);
-    layout->setSpacing(6);
-    layout->addWidget(makeTabIcon(tab, row));
-    auto* select = new QPushButton(row);
-    select->setObjectName(QStringLiteral("selectTab"));
-    select->setFlat(true);
-    const QString host = tab.url.host().isEmpty() ? tab.url.toString() : tab.url.host();
-    // Outside text, never a mnemonic.
-    select->setText(QString(tab.title).replace(QLatin1Char('&'), QStringLiteral("&&")) + QLatin1Char('\n') + host);
-    select->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    select->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; background: transparent; text-align: left; padding: 0; }"));
-    layout->addWidget(select, 1);
     const QString id = browser();
     QPointer<BrowserCard> self(this);
-    connect(select, &QPushButton::clicked, this, [self, tab, id] {
+    connect(select, &QAbstractButton::clicked, this, [self, tab, id] {
         if (!self)
             return;
         DockStore& store = self->m_store;
@@ -340,6 +420,8 @@ QWidget* BrowserCard::makeRow(const BrowserTab& tab)
         layout->addWidget(mute);
     }
     auto* close = symbolButton(QStringLiteral("closeTab"), QStringLiteral("xmark"), tr("Close Tab"), row);
+    close->setIcon(QIcon(dockCardSymbolPixmap(QStringLiteral("xmark"), 11, DockCardEnvironment::of(this).primary(), this)));
+    close->setFixedSize(28, 28);
     PlayerControl::applyPressFeedback(close);
     connect(close, &QToolButton::clicked, this, [self, tab, id] {
         if (self)
@@ -424,7 +506,7 @@ void BrowserCard::rebuild()
         m_rows->addWidget(makeRow(tab));
     if (shown.isEmpty() && connected) {
         auto* none = new QLabel(tr("No matching tabs"), m_list);
-        none->setFont(dockCardFont(10 * 0.75));
+        makeSecondaryCaption(none);
         none->setContentsMargins(0, 20, 0, 20);
         m_rows->addWidget(none, 0, Qt::AlignHCenter);
     }

@@ -5,7 +5,6 @@
 #include "foundation/Scheduler.h"
 #include "integrations/browser/BrowserTabService.h"
 #include "integrations/media/MediaPlaybackService.h"
-#include "integrations/media/ui/PlaybackProgress.h"
 #include "integrations/media/ui/PlayerArtwork.h"
 #include "system/workspace/DockNotificationService.h"
 #include "system/workspace/ApplicationActionService.h"
@@ -177,6 +176,7 @@ std::shared_ptr<const DockWidgetView::LiveBody> BrowserTile::make(DockStore& sto
         content.title = BrowserTileContent::downloadText(content.download);
     else if (chrome && browsers.showingFinishedDownload())
         content.download = 1.0;
+    content.animates = store.preferences().animationsEnabled;
     content.hasError = browsers.errors().contains(id) || store.appActions().errors().contains(id);
     // A page's media the browser publishes as a player of the desktop.
     content.hasPageMedia = media.connected().contains(id) && !media.trackIDs().value(id).isEmpty();
@@ -238,25 +238,63 @@ bool BrowserTile::sameAs(const LiveBody& other) const
 
 void BrowserTile::paintBackground(QPainter& painter, const QRectF& frame, const DockWidgetView::Face& face) const
 {
-    if ((!m_content.download && !m_content.downloading) || face.inCard)
+    if ((!m_content.download && !m_content.downloading) || face.inCard || frame.isEmpty())
         return;
+    painter.save();
+    QPainterPath clip;
+    const double radius = DockWidgetView::cornerRadius(face);
+    clip.addRoundedRect(frame, radius, radius);
+    painter.setClipPath(clip, Qt::IntersectClip);
     if (!m_content.download) {
-        // A download whose share is unknown.
-        painter.save();
-        QPainterPath clip;
-        const double radius = DockWidgetView::cornerRadius(face);
-        clip.addRoundedRect(frame, radius, radius);
-        painter.setClipPath(clip);
-        IndeterminateShimmer{face.accent, false}.paint(painter, frame, 0);
+        // A download whose share is unknown: the sweep moves while the dock
+        // is seen and its animations run, else it rests in the middle.
+        const bool moving = m_content.animates && face.animates && face.time.isValid();
+        const double elapsed = moving ? double(face.time.toMSecsSinceEpoch()) / 1000 : 0;
+        IndeterminateShimmer{face.accent, moving}.paint(painter, frame, elapsed);
         painter.restore();
         return;
     }
-    QColor accent = face.accent;
-    // The fill's own opacities come from the progress painter; the accent is
-    // drawn a little stronger than a track's, and stronger still while a
-    // finished download is held.
-    accent.setAlphaF(m_content.downloading ? 0.8f : 1.0f);
-    PlaybackProgress::paint(painter, frame, *m_content.download, accent, DockWidgetView::cornerRadius(face));
+    double share = std::clamp(*m_content.download, 0.0, 1.0);
+    if (face.transition && !face.transition->appearing)
+        if (const auto* earlier = dynamic_cast<const BrowserTile*>(face.transition->liveFrom.get());
+            earlier && earlier->m_content.download)
+            share = glidingShare(std::clamp(*earlier->m_content.download, 0.0, 1.0), share, face.transition->elapsed,
+                                 frame.width());
+    const double width = frame.width() * share;
+    QColor fill = face.accent;
+    fill.setAlphaF(float(m_content.downloading ? downloadFillOpacity : finishedFillOpacity));
+    painter.fillRect(QRectF(frame.left(), frame.top(), width, frame.height()), fill);
+    QColor line = face.accent;
+    line.setAlphaF(float(lineOpacity));
+    const double thickness = lineHeight * face.zoom;
+    painter.fillRect(QRectF(frame.left(), frame.bottom() - thickness, width, thickness), line);
+    painter.restore();
+}
+
+double BrowserTile::glidingShare(double from, double to, double elapsed, double width)
+{
+    const double length = to >= from ? growGlide : shrinkGlide;
+    if (std::abs(to - from) * width < 0.5 || !(elapsed < length))
+        return to;
+    const double t = std::max(elapsed, 0.0) / length;
+    const double eased = t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+    return from + (to - from) * eased;
+}
+
+std::optional<double> BrowserTile::transitionFrom(const LiveBody& earlier) const
+{
+    const auto* tile = dynamic_cast<const BrowserTile*>(&earlier);
+    if (!tile || !tile->m_content.download || !m_content.download || !m_content.animates
+        || *tile->m_content.download == *m_content.download)
+        return std::nullopt;
+    return *m_content.download > *tile->m_content.download ? growGlide : shrinkGlide;
+}
+
+std::optional<double> BrowserTile::timelineInterval() const
+{
+    if (m_content.downloading && !m_content.download && m_content.animates)
+        return sweepFrameInterval;
+    return std::nullopt;
 }
 
 void BrowserTile::paintBody(QPainter& painter, const QRectF& body, const DockWidgetView::Face& face) const
@@ -305,6 +343,9 @@ QList<DockWidgetView::LiveBody::Action> BrowserTile::actions() const
     QList<Action> list;
     if (m_content.hasPageMedia)
         list.append({QStringLiteral("BrowserPageMedia"), playPauseTitle(), m_controls.playPause});
+    if (m_content.hasError)
+        list.append({QStringLiteral("BrowserShowControls"), QCoreApplication::translate("BrowserTile", "Show Controls"),
+                     m_controls.searchTabs});
     list.append({QStringLiteral("BrowserNewTab"), tileText(buttonTitles[0]), m_controls.newTab});
     list.append({QStringLiteral("BrowserReopenTab"), tileText(buttonTitles[1]), m_controls.reopenTab});
     list.append({QStringLiteral("BrowserSearchTabs"), tileText(buttonTitles[2]), m_controls.searchTabs});

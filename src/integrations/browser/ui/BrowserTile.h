@@ -28,6 +28,8 @@ struct BrowserTileContent {
     bool downloading = false;
     // How far it is (0…1), when told; 1 while a finished download is held.
     std::optional<double> download;
+    // The dock's animations are on: a download of unknown share sweeps.
+    bool animates = true;
     bool operator==(const BrowserTileContent&) const = default;
 
     static QString tabsText(int count);
@@ -96,6 +98,24 @@ public:
     std::function<void()> controlAt(const QRectF& body, const DockWidgetView::Face& face,
                                     const QPointF& point) const override;
     QString toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
+    // The sweep of a download of unknown share moves on the dock's frame clock.
+    std::optional<double> timelineInterval() const override;
+    // A share that grows glides there; one that shrinks (a new download) goes
+    // back quicker.
+    std::optional<double> transitionFrom(const LiveBody& earlier) const override;
+    static constexpr double growGlide = 0.65;
+    static constexpr double shrinkGlide = 0.3;
+    // The share drawn `elapsed` seconds into the change from `from` to `to`
+    // on a fill `width` points wide: a move under half a point jumps.
+    static double glidingShare(double from, double to, double elapsed, double width);
+
+    // The fill's opacity over the downloaded share: stronger while a
+    // finished download is held; and the line along its foot.
+    static constexpr double downloadFillOpacity = 0.17;
+    static constexpr double finishedFillOpacity = 0.25;
+    static constexpr double lineOpacity = 0.65;
+    static constexpr double lineHeight = 2;
+    static constexpr double sweepFrameInterval = 1.0 / 30;
 
 private:
     BrowserTileContent m_content;

@@ -3,6 +3,7 @@
 #include "dock/model/DockStore.h"
 #include "integrations/chatgpt/ChatGPTAsk.h"
 #include "integrations/claude_code/ui/AgentActivityPainter.h"
+#include "integrations/claude_code/ui/AgentGlyphView.h"
 #include "integrations/developer/ui/DeveloperCardParts.h"
 #include "integrations/developer/ui/XcodeViews.h"
 #include "model/DockApplication.h"
@@ -16,6 +17,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QVariantAnimation>
@@ -81,7 +83,10 @@ ChatGPTTileContent ChatGPTTileContent::of(const ChatGPTSession& session, const Q
 std::shared_ptr<const DockWidgetView::LiveBody> ChatGPTTile::make(DockStore& store, const DockApplication& application)
 {
     const bool isChatGPT = ChatGPTAsk::bundleIdentifiers().contains(application.bundleIdentifier.value_or(QString()));
-    return std::make_shared<ChatGPTTile>(ChatGPTTileContent::of(store.chatGPT(), application.name, isChatGPT));
+    DockStore* owner = &store;
+    const QString id = application.id;
+    return std::make_shared<ChatGPTTile>(ChatGPTTileContent::of(store.chatGPT(), application.name, isChatGPT),
+                                         [owner, id] { owner->requestApplicationCard(id); });
 }
 
 bool ChatGPTTile::sameAs(const LiveBody& other) const
@@ -160,6 +165,26 @@ void ChatGPTTile::paintCompact(QPainter& painter, const QRectF& tile, const Dock
 QString ChatGPTTile::accessibilityValue() const
 {
     return m_content.title + QStringLiteral(", ") + m_content.status;
+}
+
+QList<DockWidgetView::LiveBody::Action> ChatGPTTile::actions() const
+{
+    if (!m_content.hasError || !m_showCard)
+        return {};
+    return {{QStringLiteral("ChatGPT.showControls"), tileText(QT_TRANSLATE_NOOP("ChatGPTTile", "Show Controls")), m_showCard}};
+}
+
+std::function<void()> ChatGPTTile::controlAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const
+{
+    return errorRect(body, face).contains(point) ? m_showCard : std::function<void()>();
+}
+
+QList<std::pair<QString, QRectF>> ChatGPTTile::controlRects(const QRectF& body, const DockWidgetView::Face& face) const
+{
+    const QRectF mark = errorRect(body, face);
+    if (mark.isEmpty())
+        return {};
+    return {{QStringLiteral("showControls"), mark}};
 }
 
 QString ChatGPTTile::toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const
@@ -305,11 +330,11 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QColor ink = QColor::fromRgbF(0.12f, 0.09f, 0.035f);
-        QColor fill = DockCardEnvironment::of(this).accent;
+        // Nothing to send: the whole button, arrow and circle, stands faint.
         if (m_empty && !m_sending)
-            fill.setAlphaF(0.35f);
+            painter.setOpacity(0.35);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
+        painter.setBrush(DockCardEnvironment::of(this).accent);
         painter.drawEllipse(QRectF(rect()));
         if (m_sending) {
             QPen pen(ink, 2);
@@ -336,38 +361,6 @@ private:
     QVariantAnimation m_turn;
     bool m_sending = false;
     bool m_empty = true;
-};
-
-// The state glyph of the conversation in front.
-class ChatGPTHeroGlyph final : public QWidget {
-public:
-    explicit ChatGPTHeroGlyph(QWidget* parent) : QWidget(parent)
-    {
-        setFixedSize(34, 34);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    void setFlags(const AgentActivityPainter::Flags& flags)
-    {
-        m_flags = flags;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor wash = DockCardEnvironment::of(this).accent;
-        wash.setAlphaF(m_flags.needsAttention ? 0.22f : 0.13f);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(wash);
-        painter.drawEllipse(QRectF(rect()));
-        AgentActivityPainter::paintGlyph(painter, QRectF(rect()).adjusted(8, 8, -8, -8), m_flags,
-                                         DockCardEnvironment::of(this).accent);
-    }
-
-private:
-    AgentActivityPainter::Flags m_flags;
 };
 
 QLabel* chatCardLabel(const QString& text, double points, bool secondary, QWidget* parent)
@@ -398,6 +391,9 @@ struct ChatGPTCard::Parts {
     QWidget* main = nullptr;
     QLabel* error = nullptr;
     ChatGPTCardContent content;
+    // What each conversation's glyph showed, so that the glyphs of the next
+    // build go on from there (a swap or a bounce plays once, not on every build).
+    QHash<QString, AgentActivityPainter::Flags> glyphs;
     bool built = false;
     bool sending = false;
     std::optional<QString> askError;
@@ -432,6 +428,7 @@ ChatGPTCard::ChatGPTCard(const DockApplication& application, DockStore& store, D
         line->setSpacing(8);
         p.prompt = new ChatGPTPromptField([this] { send(); }, this);
         const QString ask = chatCardText(QT_TRANSLATE_NOOP("ChatGPTCard", "Ask ChatGPT…"));
+        p.prompt->setObjectName(QStringLiteral("chatgpt-prompt"));
         p.prompt->setPlaceholderText(ask);
         p.prompt->setAccessibleName(ask);
         p.prompt->installEventFilter(this);
@@ -578,6 +575,20 @@ void ChatGPTCard::rebuildMain()
     }
     DockStore* store = p.store;
     const DockApplication application = p.application;
+    const QHash<QString, AgentActivityPainter::Flags> shown = std::exchange(p.glyphs, {});
+    const bool motion = DeveloperCardParts::cardMoves(this, store->preferences().animationsEnabled);
+    // A conversation's state glyph, going on from what it showed before.
+    const auto glyphOf = [&](const ChatGPTConversation& c, int side, QWidget* parent) {
+        const AgentActivityPainter::Flags flags{c.isGenerating, c.needsAttention, c.completed};
+        auto* glyph = new AgentGlyphView(flags, side, DockCardEnvironment::of(this).accent,
+                                         c.needsAttention ? 0.22 : 0.13, parent);
+        glyph->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (const auto before = shown.constFind(c.id); before != shown.constEnd())
+            glyph->continueFrom(*before, motion);
+        glyph->present(flags, motion);
+        p.glyphs.insert(c.id, flags);
+        return glyph;
+    };
     // Brings the application forward, or starts it.
     const auto launch = [store, application] {
         if (store->willActivateExternalItem)
@@ -611,8 +622,8 @@ void ChatGPTCard::rebuildMain()
         heroLayout->setSpacing(12);
         auto* top = new QHBoxLayout;
         top->setSpacing(12);
-        auto* glyph = new ChatGPTHeroGlyph(hero);
-        glyph->setFlags({featured.isGenerating, featured.needsAttention, featured.completed});
+        AgentGlyphView* glyph = glyphOf(featured, 34, hero);
+        glyph->setObjectName(QStringLiteral("heroGlyph"));
         top->addWidget(glyph, 0, Qt::AlignTop);
         auto* titles = new QVBoxLayout;
         titles->setSpacing(2);
@@ -643,10 +654,7 @@ void ChatGPTCard::rebuildMain()
                 auto* rowLayout = new QHBoxLayout(row);
                 rowLayout->setContentsMargins(10, 6, 10, 6);
                 rowLayout->setSpacing(8);
-                auto* rowGlyph = new ChatGPTHeroGlyph(row);
-                rowGlyph->setFixedSize(20, 20);
-                rowGlyph->setFlags({c.isGenerating, c.needsAttention, c.completed});
-                rowLayout->addWidget(rowGlyph);
+                rowLayout->addWidget(glyphOf(c, 20, row));
                 auto* texts = new QVBoxLayout;
                 texts->setSpacing(1);
                 auto* rowTitle = chatCardLabel(c.title, 12, false, row);

@@ -34,7 +34,11 @@ struct ChatGPTTileContent {
 // The ChatGPT tile's live face: the shared agent tile over the session.
 class ChatGPTTile final : public DockWidgetView::LiveBody {
 public:
-    explicit ChatGPTTile(ChatGPTTileContent content) : m_content(std::move(content)) {}
+    // `showCard` opens the tile's card (the error mark's button).
+    explicit ChatGPTTile(ChatGPTTileContent content, std::function<void()> showCard = {})
+        : m_content(std::move(content)), m_showCard(std::move(showCard))
+    {
+    }
     static std::shared_ptr<const DockWidgetView::LiveBody> make(DockStore& store, const DockApplication& application);
     const ChatGPTTileContent& content() const { return m_content; }
 
@@ -44,6 +48,10 @@ public:
     bool highlighted() const override { return m_content.needsAttention; }
     QString accessibilityValue() const override;
     QString toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
+    // With an error: "Show Controls", the mark's button, opens the card.
+    QList<Action> actions() const override;
+    std::function<void()> controlAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
+    QList<std::pair<QString, QRectF>> controlRects(const QRectF& body, const DockWidgetView::Face& face) const override;
     // A new status or glyph swaps in; a reply finishing (or the finished
     // state clearing) bounces the glyph, and so does coming into view finished.
     std::optional<double> transitionFrom(const LiveBody& earlier) const override;
@@ -53,6 +61,7 @@ public:
 
 private:
     ChatGPTTileContent m_content;
+    std::function<void()> m_showCard;
 };
 
 // What the ChatGPT card shows under its prompt field, from the session.

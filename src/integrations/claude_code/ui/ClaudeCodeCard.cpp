@@ -2,6 +2,7 @@
 
 #include "dock/model/DockStore.h"
 #include "integrations/claude_code/ui/AgentActivityPainter.h"
+#include "integrations/claude_code/ui/AgentGlyphView.h"
 #include "integrations/claude_code/ui/ClaudeCodeViewModel.h"
 #include "widgets/framework/DockTileAnimations.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
@@ -66,116 +67,6 @@ QPushButton* button(const QString& title, const QString& name, QWidget* parent)
     b->setAutoDefault(false);
     return b;
 }
-
-// The agent glyph at a fixed size, over an optional tinted circle. Its
-// symbol swaps with a shrink-and-grow, and it bounces when a turn finishes
-// (or the next begins), and when it appears on a finished turn. Decorative:
-// assistive technology reads the text beside it.
-class GlyphView final : public QWidget {
-public:
-    GlyphView(AgentActivityPainter::Flags flags, int side, QColor accent, double fill, QWidget* parent)
-        : QWidget(parent), m_flags(flags), m_from(flags), m_accent(std::move(accent)), m_fill(fill)
-    {
-        setFixedSize(side, side);
-        setAccessibleName(QString());
-        setProperty("symbol", AgentActivityPainter::glyphSymbol(flags));
-    }
-
-    // Shows `flags`. With motion a new symbol swaps in, and the glyph bounces
-    // whenever its trigger (a finished turn shown with motion) changes, its
-    // first showing included.
-    void present(const AgentActivityPainter::Flags& flags, bool motion)
-    {
-        const AgentActivityPainter::Flags from = m_shown ? m_flags : flags;
-        const bool trigger = motion && flags.completed;
-        const bool bounce = trigger != m_trigger;
-        m_shown = true;
-        m_trigger = trigger;
-        m_flags = flags;
-        setProperty("symbol", AgentActivityPainter::glyphSymbol(flags));
-        if (motion) {
-            play(from, bounce);
-        } else if (m_animation) {
-            m_animation->stop();
-            m_elapsed = -1;
-        }
-        update();
-    }
-
-    void setFill(double fill)
-    {
-        if (m_fill == fill)
-            return;
-        m_fill = fill;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        if (m_fill > 0) {
-            QColor fill = m_accent;
-            fill.setAlphaF(float(m_fill));
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(fill);
-            painter.drawEllipse(rect());
-        }
-        const double inset = m_fill > 0 ? width() * 0.3 : 0;
-        const QRectF square = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
-        if (m_elapsed < 0) {
-            AgentActivityPainter::paintGlyph(painter, square, m_flags, m_accent);
-            return;
-        }
-        AgentActivityPainter::paintGlyphChange(painter, square, m_from, m_flags, m_accent,
-            AgentActivityPainter::glyphProgress(m_from, m_flags, m_elapsed),
-            m_bounces ? AgentActivityPainter::bounceScale(m_elapsed) : 1);
-    }
-
-private:
-    // Plays the change from `from` to this glyph's flags: the swap, and the
-    // bounce when asked.
-    void play(const AgentActivityPainter::Flags& from, bool bounce)
-    {
-        const bool swaps = !AgentActivityPainter::sameGlyph(from, m_flags);
-        if (!swaps && !bounce)
-            return;
-        m_from = from;
-        m_bounces = bounce;
-        // What this glyph played, for whoever checks the card.
-        setProperty("bounced", bounce);
-        setProperty("swapped", swaps);
-        if (m_animation)
-            m_animation->stop();
-        auto* animation = new QVariantAnimation(this);
-        m_animation = animation;
-        animation->setStartValue(0.0);
-        animation->setEndValue(std::max(bounce ? AgentActivityPainter::bounceSeconds : 0.0,
-            AgentActivityPainter::completionSwapSeconds));
-        animation->setDuration(int(std::lround(animation->endValue().toDouble() * 1000)));
-        QObject::connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-            m_elapsed = value.toDouble();
-            update();
-        });
-        QObject::connect(animation, &QVariantAnimation::finished, this, [this] {
-            m_elapsed = -1;
-            update();
-        });
-        m_elapsed = 0;
-        animation->start(QAbstractAnimation::DeleteWhenStopped);
-    }
-
-    AgentActivityPainter::Flags m_flags;
-    AgentActivityPainter::Flags m_from;
-    QColor m_accent;
-    double m_fill;
-    double m_elapsed = -1; // seconds into a change; -1 at rest
-    bool m_bounces = false;
-    bool m_shown = false;
-    bool m_trigger = false;
-    QPointer<QVariantAnimation> m_animation;
-};
 
 // A borderless button on a capsule of the primary colour at `opacity`.
 QString capsuleStyle(const DockCardEnvironment& environment, double opacity, int verticalPadding, int radius)
@@ -557,7 +448,7 @@ public:
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(10, 8, 10, 8);
         layout->setSpacing(10);
-        m_glyph = new GlyphView({}, 18, DockCardEnvironment::of(this).accent, 0, this);
+        m_glyph = new AgentGlyphView({}, 18, DockCardEnvironment::of(this).accent, 0, this);
         m_glyph->setObjectName(QStringLiteral("rowGlyph"));
         layout->addWidget(m_glyph);
         m_title = label(QString(), 12, this, QFont::Medium);
@@ -587,7 +478,7 @@ public:
     }
 
 private:
-    GlyphView* m_glyph;
+    AgentGlyphView* m_glyph;
     QLabel* m_title;
     QLabel* m_status;
 };
@@ -808,7 +699,7 @@ struct ClaudeCodeCard::Parts {
     QPointer<Block> hero;
     QPointer<QVBoxLayout> heroLayout;
     QPointer<QHBoxLayout> heroTop;
-    QPointer<GlyphView> badge;
+    QPointer<AgentGlyphView> badge;
     QPointer<QWidget> ring;
     QPointer<DockCardLimitedLabel> headline;
     QPointer<DetailLine> detailLine;
@@ -1147,7 +1038,7 @@ void ClaudeCodeCard::updateHero(const ClaudeCodeActivity& h, bool motion)
         p.heroLayout->setSpacing(12);
         p.heroTop = new QHBoxLayout;
         p.heroTop->setSpacing(12);
-        p.badge = new GlyphView({}, 42, environment.accent, 0.13, p.hero);
+        p.badge = new AgentGlyphView({}, 42, environment.accent, 0.13, p.hero);
         p.badge->setObjectName(QStringLiteral("heroGlyph"));
         p.heroTop->addWidget(p.badge);
         auto* titles = new QVBoxLayout;

@@ -7,6 +7,7 @@
 #include "integrations/files/FileThumbnailService.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockCardButtons.h"
+#include "platform/DateTimeFormat.h"
 #include "platform/Images.h"
 #include "widgets/framework/DockTileAnimations.h"
 #include "widgets/framework/ui/DockCardControls.h"
@@ -27,8 +28,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVariantAnimation>
+#include <algorithm>
+#include <cmath>
 
 namespace morvick {
 
@@ -119,6 +123,61 @@ protected:
     }
 };
 
+// An entry's title as copied, line breaks kept, on at most two lines.
+class ClipboardRowTitle final : public QWidget {
+public:
+    ClipboardRowTitle(QString title, QWidget* parent) : QWidget(parent), m_title(std::move(title))
+    {
+        setFont(dockCardFont(12));
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        return int(std::ceil(lines(width).size() * QFontMetricsF(font()).lineSpacing()));
+    }
+    QSize sizeHint() const override { return {200, heightForWidth(200)}; }
+    QSize minimumSizeHint() const override { return {0, heightForWidth(QWIDGETSIZE_MAX)}; }
+    QStringList shownLines() const { return lines(width()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        const qreal spacing = QFontMetricsF(font()).lineSpacing();
+        const QStringList shown = lines(width());
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            painter.drawText(QRectF(0, i * spacing, width(), spacing),
+                             int(Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine), shown[i]);
+    }
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange) {
+            m_linesWidth = -1;
+            updateGeometry();
+        }
+        QWidget::changeEvent(event);
+    }
+
+private:
+    const QStringList& lines(int width) const
+    {
+        if (width != m_linesWidth) {
+            m_lines = ClipboardHistoryCard::titleLines(m_title, font(), width);
+            m_linesWidth = width;
+        }
+        return m_lines;
+    }
+
+    QString m_title;
+    mutable QStringList m_lines;
+    mutable int m_linesWidth = -1;
+};
+
 // One entry: its preview, title and where it came from as one button that
 // pastes, then its pin and delete buttons. The fill brightens under the pointer.
 class HistoryRow final : public QWidget {
@@ -138,7 +197,7 @@ public:
         m_button->setAccessibleName(item.title());
         const QString subtitleText
             = item.source ? *item.source
-                          : QLocale().toString(item.date.toLocalTime(), QLocale::ShortFormat);
+                          : abbreviatedDateTimeText(item.date);
         m_button->setAccessibleDescription(subtitleText);
         connect(m_button, &QAbstractButton::clicked, this, std::move(choose));
         auto* content = new QHBoxLayout(m_button);
@@ -177,14 +236,8 @@ public:
 
         auto* texts = new QVBoxLayout;
         texts->setSpacing(4);
-        auto* title = new QLabel(m_button);
-        title->setTextFormat(Qt::PlainText);
-        title->setFont(dockCardFont(12));
-        // At most two lines of the title.
-        const QString shown = item.title().left(400);
-        title->setText(title->fontMetrics().elidedText(shown.simplified(), Qt::ElideRight, 2 * 280));
-        title->setWordWrap(true);
-        title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
+        auto* title = new ClipboardRowTitle(item.title(), m_button);
+        title->setObjectName(QStringLiteral("title"));
         texts->addWidget(title);
         auto* subtitle = new QLabel(m_button);
         subtitle->setTextFormat(Qt::PlainText);
@@ -498,6 +551,53 @@ ClipboardHistoryCard::ClipboardHistoryCard(Dependencies dependencies, QWidget* p
     connect(&m_deps.history, &Observable::changed, this, &ClipboardHistoryCard::refresh);
     connect(&m_deps.paste, &Observable::changed, this, &ClipboardHistoryCard::refresh);
     refresh();
+}
+
+QStringList ClipboardHistoryCard::titleLines(const QString& title, const QFont& font, int width)
+{
+    // Two lines never hold this much, so a long text is laid out no further.
+    constexpr qsizetype laidOut = 2000;
+    qsizetype cut = std::min(title.size(), laidOut);
+    if (cut < title.size() && cut > 0 && title.at(cut - 1).isHighSurrogate())
+        --cut;
+    QString text = title.left(cut);
+    const QChar lineSeparator(QChar::LineSeparator);
+    text.replace(QStringLiteral("\r\n"), lineSeparator);
+    text.replace(QLatin1Char('\r'), lineSeparator);
+    text.replace(QLatin1Char('\n'), lineSeparator);
+    text.replace(QChar(QChar::ParagraphSeparator), lineSeparator);
+
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    qsizetype end = 0;
+    layout.beginLayout();
+    while (lines.size() < titleLineLimit) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(std::max(width, 1));
+        QString part = text.mid(line.textStart(), line.textLength());
+        while (!part.isEmpty() && (part.back() == lineSeparator || part.back().isSpace()))
+            part.chop(1);
+        lines.append(part);
+        end = line.textStart() + line.textLength();
+    }
+    layout.endLayout();
+    if (lines.isEmpty())
+        lines.append(QString());
+    // The last line shown ends in an ellipsis when the text goes on.
+    if (end < text.size() || cut < title.size()) {
+        const QFontMetricsF metrics(font);
+        const QString ellipsis(QChar(0x2026));
+        QString last = metrics.elidedText(lines.last(), Qt::ElideRight, width - metrics.horizontalAdvance(ellipsis));
+        if (!last.endsWith(ellipsis))
+            last += ellipsis;
+        lines.last() = last;
+    }
+    return lines;
 }
 
 QList<ClipboardItem> ClipboardHistoryCard::visibleItems(const QList<ClipboardItem>& items, const QString& query)

@@ -59,6 +59,11 @@ public:
     // The entries listed for `query`: those whose title or source holds it
     // (case-insensitive, accents kept), pinned ones first, each group newest first.
     static QList<ClipboardItem> visibleItems(const QList<ClipboardItem>& items, const QString& query);
+    // An entry's title as a row shows it in `width` pixels of `font`: its own
+    // line breaks kept, wrapped at words, at most `titleLineLimit` lines, the
+    // last ending in an ellipsis when the text goes on.
+    static constexpr int titleLineLimit = 2;
+    static QStringList titleLines(const QString& title, const QFont& font, int width);
 
     void setQuery(const QString& query);
     // What a click on an entry does.

@@ -25,11 +25,11 @@ namespace morvick::DeveloperCardParts {
 
 namespace {
 
-// A label that cuts its text in the middle to the width it is given.
-class MiddleCutLabel final : public QLabel {
+// A label that cuts its text to the width it is given.
+class CutLabel final : public QLabel {
 public:
-    MiddleCutLabel(QString text, int lines, QWidget* parent)
-        : QLabel(parent), m_full(std::move(text)), m_lines(lines)
+    CutLabel(QString text, int lines, Qt::TextElideMode mode, QWidget* parent)
+        : QLabel(parent), m_full(std::move(text)), m_lines(lines), m_mode(mode)
     {
         setTextInteractionFlags(Qt::TextSelectableByMouse);
         setWordWrap(lines > 1);
@@ -44,12 +44,13 @@ protected:
     {
         QLabel::resizeEvent(event);
         const QFontMetrics metrics(font());
-        QLabel::setText(metrics.elidedText(m_full, Qt::ElideMiddle, std::max(width(), 1) * m_lines));
+        QLabel::setText(metrics.elidedText(m_full, m_mode, std::max(width(), 1) * m_lines));
     }
 
 private:
     QString m_full;
     int m_lines;
+    Qt::TextElideMode m_mode;
 };
 
 } // namespace
@@ -103,13 +104,25 @@ QWidget* activityRow(const QString& symbol, const QString& text, bool monospaced
     setSymbol(icon, symbol, 11, DockCardEnvironment::of(parent).secondary());
     icon->setAccessibleName(QString()); // decorative
     layout->addWidget(icon);
-    auto* label = new MiddleCutLabel(text, monospaced ? 1 : 2, row);
+    auto* label = new CutLabel(text, monospaced ? 1 : 2, Qt::ElideMiddle, row);
     QFont font = dockCardFont(12, QFont::Normal);
     if (monospaced)
         font.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
     label->setFont(font);
     layout->addWidget(label, 1);
     return row;
+}
+
+QLabel* cutLabel(const QString& text, Qt::TextElideMode mode, QWidget* parent, int lines)
+{
+    return new CutLabel(text, lines, mode, parent);
+}
+
+void setTextColour(QLabel* label, const QColor& colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
 }
 
 QWidget* footer(const QString& title, std::function<void()> action, QWidget* parent, QPushButton** made)
@@ -132,14 +145,32 @@ QWidget* footer(const QString& title, std::function<void()> action, QWidget* par
     return row;
 }
 
-QLabel* failureLabel(QWidget* parent)
+QWidget* failureLabel(QWidget* parent)
 {
-    auto* label = new QLabel(parent);
-    label->setWordWrap(true);
-    label->setFont(dockCardFont(11));
-    label->setStyleSheet(QStringLiteral("color: rgb(230, 126, 34);"));
-    label->hide();
-    return label;
+    const QColor orange(230, 126, 34);
+    auto* line = new QWidget(parent);
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    auto* mark = new QLabel(line);
+    setSymbol(mark, QStringLiteral("exclamationmark.circle"), 11, orange);
+    mark->setAccessibleName(QString()); // the text says it
+    layout->addWidget(mark, 0, Qt::AlignTop);
+    auto* text = new QLabel(line);
+    text->setObjectName(QStringLiteral("failure"));
+    text->setWordWrap(true);
+    text->setFont(dockCardFont(11));
+    setTextColour(text, orange);
+    layout->addWidget(text, 1);
+    line->hide();
+    return line;
+}
+
+void setFailure(QWidget* failureLine, const std::optional<QString>& text)
+{
+    if (auto* label = failureLine->findChild<QLabel*>(QStringLiteral("failure")))
+        label->setText(text.value_or(QString()));
+    failureLine->setVisible(text.has_value());
 }
 
 } // namespace morvick::DeveloperCardParts

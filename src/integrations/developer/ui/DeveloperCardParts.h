@@ -4,6 +4,7 @@
 #include <QVariantAnimation>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QGraphicsOpacityEffect;
 class QLabel;
@@ -29,14 +30,25 @@ Header header(const QString& title, QWidget* parent);
 // to two lines; cut in the middle and selectable.
 QWidget* activityRow(const QString& symbol, const QString& text, bool monospaced, QWidget* parent);
 
+// One line of text (or `lines` lines) cut to the width it is given, where
+// `mode` says: the end, the start or the middle. Keeps the whole text for
+// assistive technology and its tooltip.
+QLabel* cutLabel(const QString& text, Qt::TextElideMode mode, QWidget* parent, int lines = 1);
+
+// A caption coloured as the card's secondary (or tertiary) text.
+void setTextColour(QLabel* label, const QColor& colour);
+
 // A borderless footer button in 11-point medium type, at the leading edge.
 QWidget* footer(const QString& title, std::function<void()> action, QWidget* parent, QPushButton** made = nullptr);
 
 // The symbol for a card's label, drawn for the widget's display.
 void setSymbol(QLabel* label, const QString& symbol, double points, const QColor& colour);
 
-// The orange line that tells why the last action failed; hidden at first.
-QLabel* failureLabel(QWidget* parent);
+// The orange line that tells why the last action failed, after its
+// exclamation mark; hidden at first. `setFailure` shows a text in it, or
+// hides it for none.
+QWidget* failureLabel(QWidget* parent);
+void setFailure(QWidget* failureLine, const std::optional<QString>& text);
 
 // A colour as a style sheet writes it: "rgba(r, g, b, a)".
 QString styleColour(const QColor& colour);

@@ -19,8 +19,11 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProgressBar>
+#include <QFontDatabase>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -128,7 +131,10 @@ void EditorProjectsTile::paintList(QPainter& painter, const QRectF& body, const 
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_content.projects.isEmpty()) {
         const QFont title = DockWidgetFont{12, QFont::DemiBold}.font(m);
-        const QFont prompt = DockWidgetFont{10, QFont::Normal}.font(m);
+        const QString promptText
+            = projectsText(QT_TRANSLATE_NOOP("EditorProjects", "Open a folder in %1")).arg(m_content.applicationName);
+        // Two lines at most, shrinking a little before it is cut.
+        const QFont prompt = fitted(DockWidgetFont{10, QFont::Normal}.font(m), promptText, body.width(), 2);
         const double titleHeight = QFontMetricsF(title).height();
         const double promptHeight = QFontMetricsF(prompt).height() * 2;
         const double top = body.center().y() - (titleHeight + m.scaled(2) + promptHeight) / 2;
@@ -137,8 +143,7 @@ void EditorProjectsTile::paintList(QPainter& painter, const QRectF& body, const 
         painter.setFont(prompt);
         painter.setPen(DeveloperTilePaint::secondary(face.dark));
         painter.drawText(QRectF(body.left(), top + titleHeight + m.scaled(2), body.width(), promptHeight),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                         projectsText(QT_TRANSLATE_NOOP("EditorProjects", "Open a folder in %1")).arg(m_content.applicationName));
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, promptText);
         painter.restore();
         return;
     }
@@ -164,7 +169,7 @@ void EditorProjectsTile::paintList(QPainter& painter, const QRectF& body, const 
         const double textLeft = inner.left() + iconWidth + m.scaled(6);
         const QRectF texts(textLeft, inner.top(), std::max(inner.right() - textLeft, 0.0), inner.height());
         if (tall) {
-            const QFont name = DockWidgetFont{12, QFont::DemiBold}.font(m);
+            const QFont name = fitted(DockWidgetFont{12, QFont::DemiBold}.font(m), project.name, texts.width(), 1);
             const QFont summary = DockWidgetFont{10, QFont::Normal}.font(m);
             const double nameHeight = QFontMetricsF(name).height();
             const double summaryHeight = QFontMetricsF(summary).height();
@@ -239,6 +244,42 @@ std::function<void()> EditorProjectsTile::controlAt(const QRectF& body, const Do
     return {}; // the prompt: the tile's click opens the card
 }
 
+QFont EditorProjectsTile::fitted(const QFont& font, const QString& text, double width, int lines)
+{
+    const auto fits = [&](const QFont& candidate) {
+        const QFontMetricsF metrics(candidate);
+        if (lines <= 1)
+            return metrics.horizontalAdvance(text) <= width;
+        // Wrapped at word boundaries as the tile draws it; a word wider
+        // than the line does not fit.
+        QTextLayout layout(text, candidate);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        int count = 0;
+        bool wide = false;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            wide = wide || line.naturalTextWidth() > width;
+            ++count;
+        }
+        layout.endLayout();
+        return count <= lines && !wide;
+    };
+    if (width <= 0 || fits(font))
+        return font;
+    // Shrink in small steps until the text fits, but not below the minimum.
+    QFont smaller = font;
+    for (double scale = 0.97; scale > minimumTextScale; scale -= 0.03) {
+        smaller.setPointSizeF(font.pointSizeF() * scale);
+        if (fits(smaller))
+            return smaller;
+    }
+    smaller.setPointSizeF(font.pointSizeF() * minimumTextScale);
+    return smaller;
+}
+
 QString EditorProjectsTile::rowControlName(const EditorProject& project)
 {
     return QStringLiteral("project:") + project.id();
@@ -277,7 +318,7 @@ struct EditorProjectsCard::Parts {
     QToolButton* refresh = nullptr;
     DockCardSearchField* search = nullptr;
     QWidget* list = nullptr;
-    QLabel* failure = nullptr;
+    QWidget* failure = nullptr;
     QString query;
     std::optional<QString> failed;
     QList<EditorProject> shown;
@@ -341,9 +382,18 @@ QList<EditorProject> EditorProjectsCard::filtered(const QList<EditorProject>& al
         q.chop(1);
     if (q.isEmpty())
         return all;
+    // Letter case and accents aside: "cafe" finds "Café".
+    const auto folded = [](const QString& text) {
+        QString plain;
+        for (const QChar c : text.normalized(QString::NormalizationForm_KD))
+            if (c.category() != QChar::Mark_NonSpacing)
+                plain.append(c);
+        return plain.toCaseFolded();
+    };
+    const QString wanted = folded(q);
     QList<EditorProject> kept;
     for (const EditorProject& project : all)
-        if (project.name.contains(q, Qt::CaseInsensitive) || project.id().contains(q, Qt::CaseInsensitive))
+        if (folded(project.name).contains(wanted) || folded(project.id()).contains(wanted))
             kept.append(project);
     return kept;
 }
@@ -355,7 +405,7 @@ QList<EditorProject> EditorProjectsCard::shownProjects() const { return m_parts-
 void EditorProjectsCard::open(const EditorProject& project)
 {
     m_parts->failed.reset();
-    m_parts->failure->hide();
+    DeveloperCardParts::setFailure(m_parts->failure, std::nullopt);
     QPointer<EditorProjectsCard> self(this);
     EditorProjectsTile::openProject(*m_parts->store, m_parts->application, project,
                                     [self](std::optional<QString> error) {
@@ -366,8 +416,7 @@ void EditorProjectsCard::open(const EditorProject& project)
                                             return;
                                         }
                                         self->m_parts->failed = *error;
-                                        self->m_parts->failure->setText(*error);
-                                        self->m_parts->failure->show();
+                                        DeveloperCardParts::setFailure(self->m_parts->failure, error);
                                     });
 }
 
@@ -379,7 +428,7 @@ void EditorProjectsCard::rebuild()
     const bool loading = service.loading().contains(p.id);
     p.refresh->setEnabled(!loading);
     p.search->setVisible(all.size() >= searchThreshold);
-    p.failure->setVisible(p.failed.has_value());
+    DeveloperCardParts::setFailure(p.failure, p.failed);
     const QList<EditorProject> projects = filtered(all, p.query);
     if (p.built && projects == p.shown && !(projects.isEmpty() && loading))
         return;
@@ -392,22 +441,39 @@ void EditorProjectsCard::rebuild()
         delete item;
     }
     if (projects.isEmpty()) {
-        auto* empty = new QLabel(p.list);
-        empty->setAlignment(Qt::AlignCenter);
-        empty->setWordWrap(true);
+        const DockCardEnvironment environment = DockCardEnvironment::of(this);
+        auto* empty = new QWidget(p.list);
         empty->setMinimumHeight(72);
-        empty->setFont(dockCardFont(11));
-        if (loading && all.isEmpty())
-            empty->setText(projectsText(QT_TRANSLATE_NOOP("EditorProjects", "Loading projects…")));
-        else if (!p.query.isEmpty())
-            empty->setText(projectsText(QT_TRANSLATE_NOOP("EditorProjects", "No projects match.")));
-        else
-            empty->setText(projectsText(QT_TRANSLATE_NOOP("EditorProjects", "No recent projects. Open a folder in %1 and it shows up here."))
-                               .arg(p.application.name));
+        auto* emptyLayout = new QHBoxLayout(empty);
+        emptyLayout->setSpacing(8);
+        emptyLayout->addStretch(1);
+        auto* text = new QLabel(empty);
+        text->setAlignment(Qt::AlignCenter);
+        text->setWordWrap(true);
+        text->setFont(dockCardFont(11));
+        DeveloperCardParts::setTextColour(text, environment.secondary());
+        if (loading && all.isEmpty()) {
+            auto* spinner = new QProgressBar(empty);
+            spinner->setObjectName(QStringLiteral("loading"));
+            spinner->setRange(0, 0); // indeterminate
+            spinner->setTextVisible(false);
+            spinner->setFixedSize(40, 6);
+            emptyLayout->addWidget(spinner, 0, Qt::AlignVCenter);
+            text->setWordWrap(false);
+            text->setText(projectsText(QT_TRANSLATE_NOOP("EditorProjects", "Loading projects…")));
+        } else if (!p.query.isEmpty()) {
+            text->setText(projectsText(QT_TRANSLATE_NOOP("EditorProjects", "No projects match.")));
+        } else {
+            text->setText(projectsText(QT_TRANSLATE_NOOP("EditorProjects", "No recent projects. Open a folder in %1 and it shows up here."))
+                              .arg(p.application.name));
+        }
+        emptyLayout->addWidget(text, 1);
+        emptyLayout->addStretch(1);
         listLayout->addWidget(empty);
         return;
     }
     auto* group = new DockCardGroup;
+    const DockCardEnvironment environment = DockCardEnvironment::of(this);
     const QDateTime now = QDateTime::currentDateTime();
     const QString home = service.home();
     for (qsizetype i = 0; i < projects.size(); ++i) {
@@ -421,6 +487,7 @@ void EditorProjectsCard::rebuild()
         row->setToolTip(abbreviatedPath(project.url, home));
         row->setAccessibleName(project.name);
         row->setAccessibleDescription(projectSummary(project, now));
+        row->setWhatsThis(projectsText(QT_TRANSLATE_NOOP("EditorProjects", "Opens the project")));
         auto* rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(10, 6, 10, 6);
         rowLayout->setSpacing(10);
@@ -429,30 +496,58 @@ void EditorProjectsCard::rebuild()
         DeveloperCardParts::setSymbol(icon,
                                       project.isWorkspaceFile() ? QStringLiteral("square.stack.3d.up.fill")
                                                                 : QStringLiteral("folder.fill"),
-                                      12, DockCardEnvironment::of(this).accent);
+                                      12, environment.accent);
+        icon->setAccessibleName(QString()); // decorative
+        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         rowLayout->addWidget(icon);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto* name = new QLabel(project.name, row);
+        auto* name = DeveloperCardParts::cutLabel(project.name, Qt::ElideRight, row);
         name->setFont(dockCardFont(12, QFont::Medium));
-        auto* second = new QLabel(row);
+        // The detail is cut at its end; a path at its start, so its last
+        // folders stay in sight.
+        auto* second = project.detail ? DeveloperCardParts::cutLabel(*project.detail, Qt::ElideRight, row)
+                                      : DeveloperCardParts::cutLabel(abbreviatedPath(project.url, home), Qt::ElideLeft, row);
         second->setFont(dockCardFont(10));
-        const QString secondText = project.detail ? *project.detail : abbreviatedPath(project.url, home);
-        second->setText(QFontMetrics(second->font()).elidedText(secondText, project.detail ? Qt::ElideRight : Qt::ElideLeft, 220));
-        texts->addWidget(name);
-        texts->addWidget(second);
+        DeveloperCardParts::setTextColour(second, environment.secondary());
+        for (QLabel* label : {name, second}) {
+            // The row is the button: its texts let the press through.
+            label->setTextInteractionFlags(Qt::NoTextInteraction);
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            texts->addWidget(label);
+        }
         rowLayout->addLayout(texts, 1);
         auto* trailing = new QVBoxLayout;
         trailing->setSpacing(3);
         if (project.branch) {
-            auto* branch = new QLabel(QFontMetrics(dockCardFont(10)).elidedText(*project.branch, Qt::ElideMiddle, 110), row);
-            branch->setFont(dockCardFont(10, QFont::Medium));
-            branch->setAlignment(Qt::AlignRight);
-            trailing->addWidget(branch);
+            // The branch beside its symbol, cut in the middle within 110 points.
+            auto* branch = new QWidget(row);
+            branch->setAttribute(Qt::WA_TransparentForMouseEvents);
+            auto* branchLayout = new QHBoxLayout(branch);
+            branchLayout->setContentsMargins(0, 0, 0, 0);
+            branchLayout->setSpacing(3);
+            auto* branchSymbol = new QLabel(branch);
+            DeveloperCardParts::setSymbol(branchSymbol, QStringLiteral("arrow.triangle.branch"), 10, environment.secondary());
+            branchSymbol->setAccessibleName(QString());
+            QFont branchFont = dockCardFont(10, QFont::Medium);
+            branchFont.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+            auto* branchName = new QLabel(branch);
+            branchName->setFont(branchFont);
+            const int room = std::max(110 - branchSymbol->sizeHint().width() - branchLayout->spacing(), 1);
+            branchName->setText(QFontMetrics(branchFont).elidedText(*project.branch, Qt::ElideMiddle, room));
+            branchName->setAccessibleName(*project.branch);
+            DeveloperCardParts::setTextColour(branchName, environment.secondary());
+            branchLayout->addStretch(1);
+            branchLayout->addWidget(branchSymbol);
+            branchLayout->addWidget(branchName);
+            branch->setMaximumWidth(110);
+            trailing->addWidget(branch, 0, Qt::AlignRight);
         }
         auto* when = new QLabel(relativeTime(project.lastUsed, now), row);
         when->setFont(dockCardFont(10));
         when->setAlignment(Qt::AlignRight);
+        when->setAttribute(Qt::WA_TransparentForMouseEvents);
+        DeveloperCardParts::setTextColour(when, environment.tertiary());
         trailing->addWidget(when);
         rowLayout->addLayout(trailing);
         connect(row, &QPushButton::clicked, this, [this, project] { open(project); });

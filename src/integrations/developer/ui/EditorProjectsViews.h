@@ -47,6 +47,10 @@ public:
     QList<std::pair<QString, QRectF>> controlRects(const QRectF& body, const DockWidgetView::Face& face) const override;
     bool hoversAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
     static QString rowControlName(const EditorProject& project);
+    // The font a text may shrink to (down to 85 % of its size, no further)
+    // so that it fits `width` in at most `lines` wrapped lines.
+    static constexpr double minimumTextScale = 0.85;
+    static QFont fitted(const QFont& font, const QString& text, double width, int lines);
     std::optional<double> timelineInterval() const override { return 60.0; }
     // A changed list replaces the earlier one for as long as the dock's spring takes.
     std::optional<double> transitionFrom(const LiveBody& earlier) const override;

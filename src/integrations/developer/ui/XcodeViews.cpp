@@ -4,6 +4,7 @@
 #include "foundation/Clock.h"
 #include "integrations/developer/ui/DeveloperCardParts.h"
 #include "model/DockApplication.h"
+#include "widgets/framework/DockTileAnimations.h"
 #include "widgets/framework/DockWidgetFonts.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockCardControls.h"
@@ -85,7 +86,9 @@ XcodeTileFeedback::XcodeTileFeedback(XcodeSession& session, Scheduler& scheduler
     , m_failures(session.failureCount())
     , m_error(session.error())
 {
-    m_displayedProgress = session.progress().value_or(0);
+    m_displayedProgress = std::clamp(session.progress().value_or(0), 0.0, 1.0);
+    m_glide.from = m_glide.to = m_displayedProgress;
+    m_filled = m_wasBusy && session.progress();
     connect(&session, &Observable::changed, this, [this] { sessionChanged(); });
 }
 
@@ -127,15 +130,19 @@ void XcodeTileFeedback::sessionChanged()
     const bool busy = XcodeSession::isBusy(m_session.activity());
     if (busy && !m_wasBusy) {
         // A new busy period: any confirmation still showing gives way.
+        const bool confirming = m_completing;
         m_completionTask.cancel();
         update(m_completing, false);
         update(m_failed, false);
         update(m_fading, false);
-        update(m_displayedProgress, m_session.progress().value_or(0));
+        changed = glideTo(m_session.progress().value_or(0), confirming) || changed;
+        m_filled = false;
     }
     m_wasBusy = busy;
-    if (const auto progress = m_session.progress())
-        update(m_displayedProgress, std::clamp(*progress, 0.0, 1.0));
+    if (const auto progress = m_session.progress(); progress && busy) {
+        changed = glideTo(std::clamp(*progress, 0.0, 1.0), m_filled) || changed;
+        m_filled = true;
+    }
     if (changed)
         notifyChanged();
     if (m_session.completionCount() != m_completions) {
@@ -156,6 +163,33 @@ void XcodeTileFeedback::sessionChanged()
     }
 }
 
+bool XcodeTileFeedback::glideTo(double target, bool shown)
+{
+    if (target == m_displayedProgress)
+        return false;
+    const double now = m_scheduler.clock().unixSeconds();
+    XcodeBandGlide next;
+    next.to = target;
+    next.start = now;
+    next.from = target;
+    if (shown) {
+        // From wherever the band is now, not from where it was heading.
+        next.from = m_glide.at(now);
+        if (target >= next.from)
+            next.seconds = m_completing ? XcodeBandGlide::confirmSeconds : XcodeBandGlide::growSeconds;
+        else
+            next.seconds = XcodeBandGlide::shrinkSeconds;
+    }
+    m_displayedProgress = target;
+    m_glide = next;
+    return true;
+}
+
+bool XcodeTileFeedback::gliding() const
+{
+    return m_glide.runningAt(m_scheduler.clock().unixSeconds());
+}
+
 void XcodeTileFeedback::acted()
 {
     m_actedAt = m_scheduler.clock().continuousSeconds();
@@ -173,8 +207,10 @@ void XcodeTileFeedback::finish(bool failed)
     m_failed = failed;
     m_completing = true;
     m_fading = false;
+    // A success runs the band to its end: from where it stood when the
+    // build showed a measure, else at once as the band turns to a fill.
     if (!failed)
-        m_displayedProgress = 1;
+        glideTo(1, m_filled || m_completing);
     notifyChanged();
     m_completionTask.replace(m_scheduler.after(this, failed ? failureHoldSeconds : successHoldSeconds, [this] {
         set(m_fading, true);
@@ -273,6 +309,34 @@ void XcodeTargetPicker::fill(QMenu& menu, XcodeSession& session, const std::func
     });
 }
 
+namespace {
+// A chevron glyph's proportions to its point size at a heavy weight.
+constexpr double chevronPoints = 7.5;
+constexpr double chevronInkWidth = 0.62;
+constexpr double chevronInkHeight = 0.34;
+constexpr double chevronHeavyStroke = 0.16;
+} // namespace
+
+double XcodeTargetPicker::chevronWidth(double zoom)
+{
+    return (chevronInkWidth + chevronHeavyStroke) * chevronPoints * zoom;
+}
+
+void XcodeTargetPicker::paintChevron(QPainter& painter, const QRectF& slot, double zoom, const QColor& colour)
+{
+    const double size = chevronPoints * zoom;
+    const double w = chevronInkWidth * size;
+    const double h = chevronInkHeight * size;
+    const QPointF c = slot.center();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, chevronHeavyStroke * size, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    const QPointF points[3] = {{c.x() - w / 2, c.y() - h / 2}, {c.x(), c.y() + h / 2}, {c.x() + w / 2, c.y() - h / 2}};
+    painter.drawPolyline(points, 3);
+    painter.restore();
+}
+
 // --- Actions ---
 
 ApplicationActionService::Action serviceAction(XcodeSession::Action action)
@@ -342,6 +406,8 @@ XcodeTileContent XcodeTileContent::of(const XcodeSession& session, const XcodeTi
     content.state = session.state();
     content.activity = session.activity();
     content.outcome = feedback.outcome();
+    if (content.outcome)
+        content.outcomeCount = *content.outcome ? session.completionCount() : session.failureCount();
     content.actions = tileActions(session);
     for (const XcodeSession::Action action : content.actions)
         content.clicks.append(feedback.clicks(action));
@@ -353,6 +419,10 @@ XcodeTileContent XcodeTileContent::of(const XcodeSession& session, const XcodeTi
         content.fill = feedback.displayedProgress();
     content.failed = content.completing && feedback.failed();
     content.fading = content.completing && feedback.fading();
+    if (content.fill) {
+        content.glide = feedback.glide();
+        content.gliding = feedback.gliding();
+    }
     return content;
 }
 
@@ -454,7 +524,7 @@ void XcodeTile::paintBackground(QPainter& painter, const QRectF& frame, const Do
     if (face.inCard)
         return;
     const double opacity = m_content.fading ? 0 : 1;
-    const double width = m_content.fill.value_or(0);
+    const double width = bandWidth(face, frame.width());
     const auto* earlier = face.transition && face.transition->liveFrom
         ? dynamic_cast<const XcodeTile*>(face.transition->liveFrom.get())
         : nullptr;
@@ -462,30 +532,54 @@ void XcodeTile::paintBackground(QPainter& painter, const QRectF& frame, const Do
         paintBand(painter, frame, face, width, opacity);
         return;
     }
-    const double t = face.transition->progress;
+    // The width keeps its own glide; the confirmation fades out with an
+    // ease-out, and the band comes, goes or trades the shimmer for the fill
+    // with an ease-in-out.
+    const double elapsed = face.transition->elapsed;
     const double fromOpacity = earlier->m_content.band ? (earlier->m_content.fading ? 0 : 1) : 0;
     if (earlier->m_content.fill && m_content.fill) {
-        const double from = *earlier->m_content.fill;
-        // The width keeps the band's own curve over its own time; the
-        // opacity follows the face's change.
-        const double seconds = from != width ? transitionFrom(*earlier).value_or(0) : 0;
-        const double glided = seconds > 0 ? glideCurve(face.transition->elapsed / seconds) : t;
-        paintBand(painter, frame, face, from + (width - from) * glided, fromOpacity + (opacity - fromOpacity) * t);
+        const double x = std::clamp(elapsed / XcodeTileFeedback::fadeSeconds, 0.0, 1.0);
+        const double eased = 1 - (1 - x) * (1 - x);
+        paintBand(painter, frame, face, width, fromOpacity + (opacity - fromOpacity) * eased);
         return;
     }
-    // The band comes, goes, or trades the shimmer for the fill.
-    earlier->paintBand(painter, frame, face, earlier->m_content.fill.value_or(0), fromOpacity * (1 - t));
+    static const QEasingCurve switchCurve(QEasingCurve::InOutQuad);
+    const double t = switchCurve.valueForProgress(std::clamp(elapsed / bandSwitchSeconds, 0.0, 1.0));
+    earlier->paintBand(painter, frame, face, earlier->bandWidth(face, frame.width()), fromOpacity * (1 - t));
     paintBand(painter, frame, face, width, opacity * t);
 }
 
-double XcodeTile::glideCurve(double fraction)
+double XcodeTile::bandWidth(const DockWidgetView::Face& face, double points) const
 {
-    static const QEasingCurve curve = [] {
-        QEasingCurve made(QEasingCurve::BezierSpline);
-        made.addCubicBezierSegment(QPointF(0.3, 0.2), QPointF(0.4, 1.0), QPointF(1, 1));
-        return made;
+    const double target = std::clamp(m_content.fill.value_or(0), 0.0, 1.0);
+    const XcodeBandGlide& glide = m_content.glide;
+    // Without motion, or for less than half a point, the band jumps.
+    if (!m_content.gliding || !face.animates || !face.time.isValid() || std::abs(glide.to - glide.from) * points < 0.5)
+        return target;
+    return std::clamp(glide.at(double(face.time.toMSecsSinceEpoch()) / 1000), 0.0, 1.0);
+}
+
+double XcodeBandGlide::curve(double fraction)
+{
+    static const QEasingCurve made = [] {
+        QEasingCurve bezier(QEasingCurve::BezierSpline);
+        bezier.addCubicBezierSegment(QPointF(0.3, 0.2), QPointF(0.4, 1.0), QPointF(1, 1));
+        return bezier;
     }();
-    return curve.valueForProgress(std::clamp(fraction, 0.0, 1.0));
+    return made.valueForProgress(std::clamp(fraction, 0.0, 1.0));
+}
+
+double XcodeBandGlide::at(double now) const
+{
+    if (seconds <= 0)
+        return to;
+    return from + (to - from) * curve((now - start) / seconds);
+}
+
+double XcodeTile::springSeconds(double response, double damping)
+{
+    const double decay = damping * 2.0 * M_PI / response;
+    return std::log(1000.0) / decay;
 }
 
 std::optional<double> XcodeTile::transitionFrom(const LiveBody& earlier) const
@@ -494,20 +588,24 @@ std::optional<double> XcodeTile::transitionFrom(const LiveBody& earlier) const
     if (!tile)
         return std::nullopt;
     const XcodeTileContent& before = tile->m_content;
+    // The change plays as long as its slowest part; a new width glides by
+    // itself on the band's own rhythm.
+    double seconds = 0;
     if (before.fading != m_content.fading)
-        return XcodeTileFeedback::fadeSeconds;
+        seconds = std::max(seconds, XcodeTileFeedback::fadeSeconds);
     if (before.band != m_content.band || before.fill.has_value() != m_content.fill.has_value())
-        return shrinkSeconds;
-    if (before.fill && m_content.fill && *before.fill != *m_content.fill) {
-        if (*m_content.fill < *before.fill)
-            return shrinkSeconds;
-        return m_content.completing ? confirmSeconds : growSeconds;
-    }
+        seconds = std::max(seconds, bandSwitchSeconds);
     if (answersClickFrom(earlier))
-        return bounceSeconds;
-    if (before.actions != m_content.actions || before.outcome != m_content.outcome || before.state != m_content.state)
-        return 0.25;
-    return std::nullopt;
+        seconds = std::max(seconds, bounceSeconds);
+    if (before.outcome != m_content.outcome || before.outcomeCount != m_content.outcomeCount)
+        seconds = std::max(seconds, std::max(springSeconds(outcomeResponse, outcomeDamping), m_content.outcome ? bounceSeconds : 0.0));
+    if (before.actions != m_content.actions)
+        seconds = std::max(seconds, springSeconds(actionsResponse, actionsDamping));
+    if (before.state != m_content.state)
+        seconds = std::max(seconds, stateSeconds);
+    if (seconds <= 0)
+        return std::nullopt;
+    return seconds;
 }
 
 int XcodeTile::clicks(XcodeSession::Action action) const
@@ -526,9 +624,10 @@ bool XcodeTile::answersClickFrom(const LiveBody& earlier) const
 
 std::optional<double> XcodeTile::timelineInterval() const
 {
-    // The shimmer moves while Xcode works without a measurable progress.
-    if (m_content.band && !m_content.fill)
-        return 1.0 / 30;
+    // The shimmer moves while Xcode works without a measurable progress, and
+    // the fill while it glides to a new width.
+    if (m_content.band && (!m_content.fill || m_content.gliding))
+        return bandFrameSeconds;
     return std::nullopt;
 }
 
@@ -542,20 +641,24 @@ void XcodeTile::paintBody(QPainter& painter, const QRectF& body, const DockWidge
     painter.save();
     painter.setFont(targetFont);
     painter.setPen(primary);
-    const double chevron = QFontMetricsF(targetFont).height() * 0.55;
-    const double textWidth = std::max(parts.target.width() - chevron - m.scaled(3), 0.0);
+    // The picker's label: padded 3 before and 5 after, 2 between the title
+    // and its chevron, all at the tile's zoom.
+    const double chevron = XcodeTargetPicker::chevronWidth(face.zoom);
+    const double leading = parts.target.left() + 3 * face.zoom;
+    const double textWidth = std::max(parts.target.width() - (3 + 2 + 5) * face.zoom - chevron, 0.0);
     const QString title = QFontMetricsF(targetFont).elidedText(m_content.target, Qt::ElideMiddle, textWidth);
     const double drawn = std::min(QFontMetricsF(targetFont).horizontalAdvance(title), textWidth);
-    painter.drawText(QRectF(parts.target.left(), parts.target.top(), textWidth, parts.target.height()),
+    painter.drawText(QRectF(leading, parts.target.top(), textWidth, parts.target.height()),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
-    DeveloperTilePaint::drawSymbol(painter, QStringLiteral("chevron.down"),
-                                   QRectF(parts.target.left() + drawn + m.scaled(2), parts.target.top(), chevron, parts.target.height()),
-                                   primary, face.displayScale);
+    XcodeTargetPicker::paintChevron(painter, QRectF(leading + drawn + 2 * face.zoom, parts.target.top(), chevron, parts.target.height()),
+                                    face.zoom, primary);
     if (m_content.hasError)
         DeveloperTilePaint::drawSymbol(painter, QStringLiteral("exclamationmark.circle"), parts.error, secondary, face.displayScale);
-    if (const auto badge = badgeSymbol(m_content)) {
-        DeveloperTilePaint::drawSymbol(painter, badge->first, parts.badge, badgeColour(badge->second, secondary), face.displayScale);
-    }
+    const auto* earlierTile = face.transition && face.transition->liveFrom
+        ? dynamic_cast<const XcodeTile*>(face.transition->liveFrom.get())
+        : nullptr;
+    const double elapsed = earlierTile ? face.transition->elapsed : 0;
+    paintBadge(painter, parts.badge, face, earlierTile, elapsed);
     const double side = m.baseFontSize();
     // One action's symbol in its slot, grown or shrunk about its centre.
     const auto drawButton = [&](XcodeSession::Action action, const QRectF& slot, double scale, double opacity) {
@@ -581,39 +684,88 @@ void XcodeTile::paintBody(QPainter& painter, const QRectF& body, const DockWidge
             DeveloperTilePaint::drawSymbol(painter, actionSymbol(action), box, colour, face.displayScale);
         }
     };
-    const auto* earlier = face.transition && face.transition->liveFrom
-        ? dynamic_cast<const XcodeTile*>(face.transition->liveFrom.get())
-        : nullptr;
-    const double t = earlier ? std::clamp(face.transition->progress, 0.0, 1.0) : 1.0;
+    const XcodeTile* earlier = earlierTile;
+    // The buttons slide, come and go on their spring (which may carry them a
+    // touch past); a clicked symbol bounces over its own time.
+    const double t = earlier ? DockTileAnimations::spring(elapsed, actionsResponse, actionsDamping) : 1.0;
+    const double shown = std::clamp(t, 0.0, 1.0);
+    const double bounced = earlier ? std::sin(M_PI * std::clamp(elapsed / bounceSeconds, 0.0, 1.0)) : 0.0;
     const Layout before = earlier ? earlier->layout(body, face) : Layout{};
     for (qsizetype i = 0; i < parts.buttons.size(); ++i) {
         const XcodeSession::Action action = m_content.actions[i];
         const qsizetype was = earlier ? earlier->m_content.actions.indexOf(action) : -1;
         if (earlier && was < 0) {
             // A button that comes grows from 0.6 as it fades in.
-            drawButton(action, parts.buttons[i], 0.6 + 0.4 * t, t);
+            drawButton(action, parts.buttons[i], 0.6 + 0.4 * t, shown);
             continue;
         }
         QRectF slot = parts.buttons[i];
-        double scale = 1;
+        // A held button dims to 65 % and, where the dock moves, shrinks to 88 %.
+        const double held = face.pressedControl && slot.contains(*face.pressedControl) ? std::clamp(face.pressDepth, 0.0, 1.0) : 0.0;
+        double scale = face.pressShrinks ? 1 - (1 - heldScale) * held : 1;
+        const double opacity = 1 - (1 - heldOpacity) * held;
         if (was >= 0 && was < before.buttons.size()) {
             const QRectF from = before.buttons[was];
             slot.moveCenter(from.center() + (slot.center() - from.center()) * t);
             // A click the user just made: the symbol bounces.
             if (earlier->clicks(action) < clicks(action))
-                scale = 1 + bounceLift * std::sin(M_PI * t);
+                scale *= 1 + bounceLift * bounced;
         }
-        drawButton(action, slot, scale, 1);
+        drawButton(action, slot, scale, opacity);
     }
     if (earlier) {
         // A button that goes shrinks to 0.6 as it fades out.
         for (qsizetype i = 0; i < before.buttons.size(); ++i) {
             const XcodeSession::Action action = earlier->m_content.actions[i];
             if (!m_content.actions.contains(action))
-                drawButton(action, before.buttons[i], 1 - 0.4 * t, 1 - t);
+                drawButton(action, before.buttons[i], 1 - 0.4 * t, 1 - shown);
         }
     }
     painter.restore();
+}
+
+void XcodeTile::paintBadge(QPainter& painter, const QRectF& slot, const DockWidgetView::Face& face,
+                           const XcodeTile* earlier, double elapsed) const
+{
+    const QColor secondary = DockWidgetView::secondaryText(face.dark);
+    const auto draw = [&](const std::pair<QString, QString>& badge, double scale, double opacity) {
+        if (opacity <= 0 || scale <= 0)
+            return;
+        QRectF box(0, 0, slot.width() * scale, slot.height() * scale);
+        box.moveCenter(slot.center());
+        painter.save();
+        painter.setOpacity(painter.opacity() * std::min(opacity, 1.0));
+        DeveloperTilePaint::drawSymbol(painter, badge.first, box, badgeColour(badge.second, secondary), face.displayScale);
+        painter.restore();
+    };
+    const auto now = badgeSymbol(m_content);
+    const auto before = earlier ? badgeSymbol(earlier->m_content) : now;
+    const double bounce = earlier ? bounceLift * std::sin(M_PI * std::clamp(elapsed / bounceSeconds, 0.0, 1.0)) : 0;
+    if (now == before) {
+        if (!now)
+            return;
+        // A new outcome of the same kind: the symbol bounces.
+        const bool again = earlier && m_content.outcome && m_content.outcomeCount != earlier->m_content.outcomeCount;
+        draw(*now, again ? 1 + bounce : 1, 1);
+        return;
+    }
+    // An outcome comes and goes scaling from and to 0.4 on its spring as it
+    // fades, and bounces as it lands; a run state only fades.
+    const double sprung = DockTileAnimations::spring(elapsed, outcomeResponse, outcomeDamping);
+    const double x = std::clamp(elapsed / stateSeconds, 0.0, 1.0);
+    const double faded = 1 - (1 - x) * (1 - x);
+    if (before) {
+        if (earlier->m_content.outcome)
+            draw(*before, 1 - (1 - outcomeFromScale) * sprung, 1 - std::clamp(sprung, 0.0, 1.0));
+        else
+            draw(*before, 1, 1 - faded);
+    }
+    if (now) {
+        if (m_content.outcome)
+            draw(*now, (outcomeFromScale + (1 - outcomeFromScale) * sprung) * (1 + bounce), std::clamp(sprung, 0.0, 1.0));
+        else
+            draw(*now, 1, faded);
+    }
 }
 
 void XcodeTile::paintCompact(QPainter& painter, const QRectF& tile, const DockWidgetView::Face& face) const
@@ -733,6 +885,7 @@ ApplicationActionFeedback::ApplicationActionFeedback(const DockApplication& appl
     p.message->setWordWrap(true);
     p.message->setTextInteractionFlags(Qt::TextSelectableByMouse);
     p.message->setFont(dockCardFont(11));
+    DeveloperCardParts::setTextColour(p.message, DockCardEnvironment::of(parent).secondary());
     layout->addWidget(p.message);
     p.settings = new QPushButton(xcodeText("Open System Settings"), this);
     p.settings->setFlat(true);
@@ -779,6 +932,60 @@ void ApplicationActionFeedback::rebuild()
 
 // --- Card ---
 
+namespace {
+
+// The card's target picker: the tile's label (the title in 9-point regular
+// type, cut in the middle, then the heavy chevron) padded 10 by 4 on a faint
+// rounded fill; a press opens the menu.
+class XcodeCardPicker final : public QToolButton {
+public:
+    explicit XcodeCardPicker(QWidget* parent)
+        : QToolButton(parent)
+    {
+        setPopupMode(QToolButton::InstantPopup);
+        setFont(dockCardFont(9));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setCursor(Qt::PointingHandCursor);
+    }
+    QSize sizeHint() const override
+    {
+        const QFontMetricsF metrics(font());
+        return QSize(int(std::ceil(metrics.horizontalAdvance(text()) + labelPadding() + 2 * outerHorizontal)),
+                     int(std::ceil(metrics.height() + 2 * outerVertical)));
+    }
+    QSize minimumSizeHint() const override { return QSize(int(labelPadding() + 2 * outerHorizontal), sizeHint().height()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const DockCardEnvironment environment = DockCardEnvironment::of(this);
+        QPainterPath fill;
+        fill.addRoundedRect(QRectF(rect()), 10, 10);
+        painter.fillPath(fill, environment.wash(isDown() ? 0.1 : 0.05));
+        const QRectF label = QRectF(rect()).adjusted(outerHorizontal + 3, outerVertical, -outerHorizontal - 5, -outerVertical);
+        const double chevron = XcodeTargetPicker::chevronWidth(1);
+        const QFontMetricsF metrics(font());
+        const double room = std::max(label.width() - 2 - chevron, 0.0);
+        const QString title = metrics.elidedText(text(), Qt::ElideMiddle, room);
+        const double drawn = std::min(metrics.horizontalAdvance(title), room);
+        painter.setFont(font());
+        painter.setPen(environment.primary());
+        painter.drawText(QRectF(label.left(), label.top(), room, label.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
+        XcodeTargetPicker::paintChevron(painter, QRectF(label.left() + drawn + 2, label.top(), chevron, label.height()), 1,
+                                        environment.primary());
+    }
+
+private:
+    static constexpr double outerHorizontal = 10;
+    static constexpr double outerVertical = 4;
+    // The label's own padding (3 before, 5 after), the gap of 2 and the chevron.
+    static double labelPadding() { return 3 + 5 + 2 + XcodeTargetPicker::chevronWidth(1); }
+};
+
+} // namespace
+
 struct XcodeApplicationCard::Parts {
     DockStore* store = nullptr;
     DockApplication application;
@@ -820,15 +1027,8 @@ XcodeApplicationCard::XcodeApplicationCard(const DockApplication& application, D
     header->addWidget(p.badge);
     layout->addLayout(header);
 
-    p.picker = new QToolButton(this);
-    p.picker->setPopupMode(QToolButton::InstantPopup);
-    p.picker->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    p.picker = new XcodeCardPicker(this);
     p.picker->setAccessibleName(xcodeText("Select Target"));
-    p.picker->setFont(dockCardFont(11));
-    p.picker->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    p.picker->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 10px;"
-                                           " padding: 4px 10px; text-align: left; }")
-                                .arg(DeveloperCardParts::styleColour(DockCardEnvironment::of(this).wash(0.05))));
     auto* menu = new QMenu(p.picker);
     XcodeSession* session = &store.xcode();
     connect(menu, &QMenu::aboutToShow, menu, [menu, session] {
@@ -862,13 +1062,18 @@ XcodeApplicationCard::XcodeApplicationCard(const DockApplication& application, D
     layout->addWidget(p.activityBlock);
     p.activitySpring = new DeveloperCardSpring(p.activityBlock);
 
+    // The activity, the error and the note read as captions to the controls.
+    const QColor secondary = DockCardEnvironment::of(this).secondary();
+    DeveloperCardParts::setTextColour(p.activityText, secondary);
     p.error = new QLabel(this);
     p.error->setWordWrap(true);
     p.error->setFont(dockCardFont(11));
+    DeveloperCardParts::setTextColour(p.error, secondary);
     layout->addWidget(p.error);
     p.note = new QLabel(this);
     p.note->setWordWrap(true);
     p.note->setFont(dockCardFont(11));
+    DeveloperCardParts::setTextColour(p.note, secondary);
     layout->addWidget(p.note);
 
     p.grid = new QWidget(this);

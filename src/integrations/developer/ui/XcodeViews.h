@@ -12,11 +12,33 @@
 #include <memory>
 
 class QMenu;
+class QPainter;
 
 namespace morvick {
 
 class DockStore;
 struct DockApplication;
+
+// A change of the build band's width under way: from the width on screen when
+// the change came to the new one, over its own time on its own curve. Times
+// are wall-clock seconds, the clock the dock's timeline entries keep.
+struct XcodeBandGlide {
+    static constexpr double growSeconds = 1.9;
+    static constexpr double confirmSeconds = 0.35;
+    static constexpr double shrinkSeconds = 0.3;
+    // How far a change has come after `fraction` of its time: a quick start
+    // that settles softly.
+    static double curve(double fraction);
+
+    double from = 0;
+    double to = 0;
+    double start = 0;
+    double seconds = 0; // 0: the new width shows at once
+    // The width on screen at `now`.
+    double at(double now) const;
+    bool runningAt(double now) const { return seconds > 0 && now < start + seconds; }
+    bool operator==(const XcodeBandGlide&) const = default;
+};
 
 // The Xcode tile's timed parts, one per store: the badge's flash of a build's
 // outcome, the build band's confirmation and fade, and the user's last act
@@ -44,6 +66,9 @@ public:
     bool completing() const { return m_completing; }
     bool failed() const { return m_failed; }
     bool fading() const { return m_fading; }
+    // How the band's width moves to `displayedProgress`, and whether it still does.
+    const XcodeBandGlide& glide() const { return m_glide; }
+    bool gliding() const;
 
     // The user clicked an action in the tile (its symbol answers).
     void clicked(XcodeSession::Action action);
@@ -59,6 +84,9 @@ private:
     void sessionChanged();
     void flash(bool succeeded);
     void finish(bool failed);
+    // A new width for the band: it glides there from the width on screen
+    // when a fill is `shown`, else it shows at once. Whether anything changed.
+    bool glideTo(double target, bool shown);
 
     XcodeSession& m_session;
     Scheduler& m_scheduler;
@@ -68,6 +96,8 @@ private:
     bool m_failed = false;
     bool m_fading = false;
     bool m_wasBusy = false;
+    bool m_filled = false; // this busy period's band has shown a measured fill
+    XcodeBandGlide m_glide;
     int m_completions = 0;
     int m_failures = 0;
     std::optional<QString> m_error;
@@ -87,6 +117,10 @@ QString title(const XcodeSession& session);
 // The picker's menu: connect, the projects (with several open), the schemes, refresh.
 // Every choice first calls `acted`.
 void fill(QMenu& menu, XcodeSession& session, const std::function<void()>& acted);
+// The chevron after the title: a heavy glyph of 7.5 points at the tile's zoom.
+// Its width on the tile, and its drawing centred in `slot`.
+double chevronWidth(double zoom);
+void paintChevron(QPainter& painter, const QRectF& slot, double zoom, const QColor& colour);
 
 } // namespace XcodeTargetPicker
 
@@ -104,6 +138,9 @@ struct XcodeTileContent {
     XcodeSession::RunState state = XcodeSession::RunState::idle;
     XcodeSession::Activity activity = XcodeSession::Activity::idle;
     std::optional<bool> outcome;
+    // The count behind the outcome shown (builds that succeeded, or failed):
+    // a new one makes the badge bounce.
+    int outcomeCount = 0;
     QList<XcodeSession::Action> actions;
     // How often each action was clicked in the tile, in the order of `actions`.
     QList<int> clicks;
@@ -115,6 +152,9 @@ struct XcodeTileContent {
     bool completing = false;
     bool failed = false;
     bool fading = false;
+    // The fill's way to its width, while it is under way.
+    XcodeBandGlide glide;
+    bool gliding = false;
     bool operator==(const XcodeTileContent&) const = default;
 
     static XcodeTileContent of(DockStore& store, const DockApplication& application);
@@ -129,14 +169,30 @@ public:
         std::function<void(XcodeSession::Action)> perform;
         std::function<void()> pickTarget;
     };
-    static constexpr double growSeconds = 1.9;
-    static constexpr double confirmSeconds = 0.35;
-    static constexpr double shrinkSeconds = 0.3;
+    static constexpr double growSeconds = XcodeBandGlide::growSeconds;
+    static constexpr double confirmSeconds = XcodeBandGlide::confirmSeconds;
+    static constexpr double shrinkSeconds = XcodeBandGlide::shrinkSeconds;
     static constexpr double shimmerPeriod = 1.6;
-    // How far a change of the band's width has come after `fraction` of its
-    // time: a quick start that settles softly.
-    static double glideCurve(double fraction);
+    // The band's moving parts (the shimmer, a glide) redraw at most this often.
+    static constexpr double bandFrameSeconds = 1.0 / 30;
+    static double glideCurve(double fraction) { return XcodeBandGlide::curve(fraction); }
     static constexpr double bounceSeconds = 0.45;
+    // An action button held down: its symbol's opacity and, with motion, its size.
+    static constexpr double heldOpacity = 0.65;
+    static constexpr double heldScale = 0.88;
+    // Each part of a change keeps its own curve over the change's time: the
+    // buttons slide, come and go on a spring; the badge's outcome comes and
+    // goes on a bouncier one; its run state fades with an ease-out; the band
+    // trades the shimmer for the fill with an ease-in-out.
+    static constexpr double actionsResponse = 0.25;
+    static constexpr double actionsDamping = 0.85;
+    static constexpr double outcomeResponse = 0.35;
+    static constexpr double outcomeDamping = 0.65;
+    static constexpr double outcomeFromScale = 0.4;
+    static constexpr double stateSeconds = 0.2;
+    static constexpr double bandSwitchSeconds = 0.3;
+    // How long a spring takes to come within a thousandth of its end.
+    static double springSeconds(double response, double damping);
     static constexpr double bounceLift = 0.25;
 
     XcodeTile(XcodeTileContent content, Controls controls);
@@ -165,8 +221,13 @@ public:
 
     // The badge's symbol and colour name ("green", "secondary", "red"); none while idle.
     static std::optional<std::pair<QString, QString>> badgeSymbol(const XcodeTileContent& content);
+    // The band's width (0…1) on a face `points` wide: where its glide has
+    // come at the face's timeline entry, the target where it does not move.
+    double bandWidth(const DockWidgetView::Face& face, double points) const;
 
 private:
+    void paintBadge(QPainter& painter, const QRectF& slot, const DockWidgetView::Face& face, const XcodeTile* earlier,
+                    double elapsed) const;
     void paintBand(QPainter& painter, const QRectF& frame, const DockWidgetView::Face& face, double width,
                    double opacity) const;
 

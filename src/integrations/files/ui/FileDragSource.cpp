@@ -45,7 +45,8 @@ void FileDragSource::mousePressEvent(QMouseEvent* event)
 
 void FileDragSource::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_pressed || m_dragged)
+    // Without a file nothing is dragged; the press may still end in a click.
+    if (!m_pressed || m_dragged || url.isEmpty())
         return;
     const QPointF travel = event->position() - m_origin;
     if (std::hypot(travel.x(), travel.y()) <= dragThreshold)

@@ -12,6 +12,7 @@
 #include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockCardControls.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -27,6 +28,11 @@
 namespace morvick {
 
 namespace {
+
+// The frames of the transport buttons' labels.
+constexpr QSize toggleFrame(25, 38);
+constexpr QSize skipFrame(30, 50);
+constexpr QSize playFrame(50, 50);
 
 // The slider counts milliseconds; a length far beyond any track is cut
 // before it becomes an integer.
@@ -50,7 +56,55 @@ QLabel* textLabel(QWidget* parent, double points, QFont::Weight weight, const QC
     return label;
 }
 
+// A wrapping line that stops after its second line.
+void atMostTwoLines(QLabel* label)
+{
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setMaximumHeight(int(std::ceil(2 * QFontMetricsF(label->font()).lineSpacing())));
+}
+
+// Whether the card around `widget` may move (animations on, no reduced motion).
+bool cardMotionAllowed(const QWidget* widget)
+{
+    const DockCardWindow* window = DockCardWindow::of(widget);
+    return window && window->anchor() && window->anchor()->animationsAllowed();
+}
+
 } // namespace
+
+QPixmap MusicPlayerCard::TransportLabel::render(const QWidget* widget, const std::optional<QString>& from,
+                                                double elapsed) const
+{
+        const qreal dpr = widget ? widget->devicePixelRatioF() : 1.0;
+        QPixmap pixmap(QSize(int(std::ceil(frame.width() * dpr)), int(std::ceil(frame.height() * dpr))));
+        pixmap.setDevicePixelRatio(dpr);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box(QPointF(0, 0), QSizeF(frame));
+        if (circle) {
+            const double side = std::min(box.width(), box.height());
+            QRectF round(0, 0, side, side);
+            round.moveCenter(box.center());
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(*circle);
+            painter.drawEllipse(round);
+        }
+        QRectF symbolBox = box;
+        if (dot) {
+            // The symbol and the 3-point dot, 3 points apart, centred together.
+            const double top = box.center().y() - (points + 3 + 3) / 2;
+            symbolBox = QRectF(box.left(), top, box.width(), points);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(*dot);
+            painter.drawEllipse(QRectF(box.center().x() - 1.5, symbolBox.bottom() + 3, 3, 3));
+        }
+        if (from && *from != symbol)
+            PlayerControl::drawReplacing(painter, *from, symbol, elapsed, symbolBox, points, colour, dpr, 0, false);
+        else
+            PlayerControl::drawSymbol(painter, symbol, symbolBox, points, colour, dpr);
+        return pixmap;
+}
 
 // The artwork square, turning over when a new picture arrives.
 class MusicPlayerCard::Artwork final : public QWidget {
@@ -70,13 +124,30 @@ public:
                 m_displayed = m_image;
             update();
         });
+        m_straighten = new QVariantAnimation(this);
+        m_straighten->setDuration(120);
+        m_straighten->setEasingCurve(QEasingCurve::OutQuad);
+        m_straighten->setEndValue(0.0);
+        connect(m_straighten, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            m_angle = value.toDouble();
+            update();
+        });
+    }
+    static bool same(const QImage& one, const QImage& other)
+    {
+        return one.isNull() == other.isNull() && (one.isNull() || one.cacheKey() == other.cacheKey());
     }
     void setImage(const QImage& image, bool animated)
     {
-        if (image.cacheKey() == m_image.cacheKey() && !image.isNull() == !m_image.isNull())
+        if (same(image, m_image))
             return;
         m_image = image;
+        // Where an interrupted turn stood: still turning the shown picture away.
+        const bool turningAway = m_turn->state() == QAbstractAnimation::Running
+            && !PlayerArtwork::turn(m_turn->currentValue().toDouble()).showsNew;
+        const int turnedFor = m_turn->currentTime();
         m_turn->stop();
+        m_straighten->stop();
         // The first picture, and every change without motion, shows at once.
         if (!animated || m_displayed.isNull()) {
             m_displayed = image;
@@ -84,7 +155,16 @@ public:
             update();
             return;
         }
+        // The picture shown is wanted again: the square only straightens.
+        if (same(image, m_displayed)) {
+            m_straighten->setStartValue(m_angle);
+            m_straighten->start();
+            return;
+        }
+        // A newer picture before the swap: the shown one goes on turning away.
         m_turn->start();
+        if (turningAway)
+            m_turn->setCurrentTime(turnedFor);
     }
     void paintEvent(QPaintEvent*) override
     {
@@ -99,6 +179,7 @@ private:
     QImage m_displayed;
     double m_angle = 0;
     QVariantAnimation* m_turn = nullptr;
+    QVariantAnimation* m_straighten = nullptr;
 };
 
 MusicPlayerCard::MusicPlayerCard(const DockApplication& application, DockStore& store, QWidget* parent)
@@ -122,11 +203,13 @@ MusicPlayerCard::MusicPlayerCard(const DockApplication& application, DockStore& 
     m_title = textLabel(this, 17 * 0.75, QFont::DemiBold, environment.primary());
     m_title->setObjectName(QStringLiteral("trackTitle"));
     m_title->setWordWrap(true);
+    atMostTwoLines(m_title);
     m_artist = textLabel(this, 12 * 0.75, QFont::Normal, environment.secondary());
     m_artist->setObjectName(QStringLiteral("trackArtist"));
     m_album = textLabel(this, 10 * 0.75, QFont::Normal, environment.tertiary());
     m_album->setObjectName(QStringLiteral("trackAlbum"));
     m_album->setWordWrap(true);
+    atMostTwoLines(m_album);
     texts->addWidget(m_title);
     texts->addWidget(m_artist);
     texts->addWidget(m_album);
@@ -175,11 +258,20 @@ MusicPlayerCard::MusicPlayerCard(const DockApplication& application, DockStore& 
     transport->setContentsMargins(0, 0, 0, 0);
     transport->setSpacing(20);
     transport->addStretch(1);
-    m_shuffle = addTransportButton(QStringLiteral("shuffle"), tr("Shuffle"), 14);
-    m_previous = addTransportButton(QStringLiteral("previous"), tr("Previous Track"), 18);
-    m_playPause = addTransportButton(QStringLiteral("playPause"), tr("Play or Pause"), 24);
-    m_next = addTransportButton(QStringLiteral("next"), tr("Next Track"), 18);
-    m_repeat = addTransportButton(QStringLiteral("repeat"), tr("Repeat"), 14);
+    m_shuffle = addTransportButton(QStringLiteral("shuffle"), tr("Shuffle"), toggleFrame, false);
+    m_previous = addTransportButton(QStringLiteral("previous"), tr("Previous Track"), skipFrame, true);
+    m_playPause = addTransportButton(QStringLiteral("playPause"), tr("Play or Pause"), playFrame, true);
+    m_next = addTransportButton(QStringLiteral("next"), tr("Next Track"), skipFrame, true);
+    m_repeat = addTransportButton(QStringLiteral("repeat"), tr("Repeat"), toggleFrame, false);
+    m_playTurn = new QVariantAnimation(this);
+    m_playTurn->setStartValue(0.0);
+    m_playTurn->setEndValue(PlayerControl::replaceSeconds);
+    m_playTurn->setDuration(int(PlayerControl::replaceSeconds * 1000));
+    connect(m_playTurn, &QVariantAnimation::valueChanged, this, [self](const QVariant& value) {
+        if (self && self->m_playLabel)
+            self->m_playPause->setIcon(
+                QIcon(self->m_playLabel->render(self, self->m_playFrom, value.toDouble())));
+    });
     for (QToolButton* button : {m_shuffle, m_previous, m_playPause, m_next, m_repeat})
         transport->addWidget(button);
     transport->addStretch(1);
@@ -313,10 +405,13 @@ MusicPlayerCard::MusicPlayerCard(const DockApplication& application, DockStore& 
     });
 
     m_ticker = new QTimer(this);
-    m_ticker->setInterval(1000);
+    m_ticker->setSingleShot(true);
+    m_ticker->setTimerType(Qt::PreciseTimer);
     connect(m_ticker, &QTimer::timeout, this, [self] {
-        if (self)
-            self->refreshSeek();
+        if (!self)
+            return;
+        self->refreshSeek();
+        self->startTicking();
     });
     connect(&m_media, &Observable::changed, this, [self] {
         if (self)
@@ -372,23 +467,31 @@ std::optional<QString> MusicPlayerCard::message(const MediaPlaybackService& medi
     return std::nullopt;
 }
 
-QToolButton* MusicPlayerCard::addTransportButton(const QString& name, const QString& title, double symbolSize)
+QToolButton* MusicPlayerCard::addTransportButton(const QString& name, const QString& title, QSize frame, bool round)
 {
     auto* button = new QToolButton(this);
     button->setObjectName(name);
     button->setAutoRaise(true);
     button->setToolTip(title);
     button->setAccessibleName(title);
-    button->setIconSize(QSize(int(symbolSize), int(symbolSize)));
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    button->setIconSize(frame);
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; padding: 0; }"));
+    // Previous, play and next take clicks inside their circle only.
+    if (round) {
+        const int side = std::min(frame.width(), frame.height());
+        button->setMask(QRegion((frame.width() - side) / 2, (frame.height() - side) / 2, side, side, QRegion::Ellipse));
+    }
     PlayerControl::applyPressFeedback(button);
+    // The label is the whole button: no margin around the frame.
+    button->setFixedSize(frame);
     return button;
 }
 
-void MusicPlayerCard::setSymbol(QToolButton* button, const QString& name, double points, const QColor& colour)
+void MusicPlayerCard::setLabel(QToolButton* button, const TransportLabel& label)
 {
-    button->setIcon(QIcon(dockCardSymbolPixmap(name, points, colour, this)));
+    button->setIcon(QIcon(label.render(this)));
 }
+
 
 void MusicPlayerCard::commitSeek()
 {
@@ -396,6 +499,13 @@ void MusicPlayerCard::commitSeek()
     if (!m_seekDraft)
         return;
     m_media.perform(player(), MediaPlaybackService::applySetting({MediaPlayerSetting::Position{*m_seekDraft}}));
+}
+
+void MusicPlayerCard::startTicking()
+{
+    // The time moves on whole seconds, as the clock's do.
+    const int intoSecond = m_store.scheduler().clock().now().time().msec();
+    m_ticker->start(1000 - intoSecond);
 }
 
 void MusicPlayerCard::refreshSeek()
@@ -439,25 +549,46 @@ void MusicPlayerCard::refresh()
     m_connect->setVisible(!connected);
     m_seek->setVisible(shown.duration > 0);
     refreshSeek();
-    if (m_media.playing().value(id, false) && shown.duration > 0)
-        m_ticker->start();
-    else
+    if (m_media.playing().value(id, false) && shown.duration > 0) {
+        if (!m_ticker->isActive())
+            startTicking();
+    } else {
         m_ticker->stop();
+    }
 
     const bool hasTrack = !shown.trackID.isEmpty();
     m_transport->setEnabled(hasTrack);
     const QColor primary = environment.primary();
-    setSymbol(m_previous, QStringLiteral("backward.end.fill"), 18, primary);
-    setSymbol(m_next, QStringLiteral("forward.end.fill"), 18, primary);
-    setSymbol(m_playPause, m_media.playing().value(id, false) ? QStringLiteral("pause.fill")
-                                                              : QStringLiteral("play.fill"),
-              24, primary);
+    setLabel(m_previous, {QStringLiteral("backward.end.fill"), 18, skipFrame, primary, {}, {}});
+    setLabel(m_next, {QStringLiteral("forward.end.fill"), 18, skipFrame, primary, {}, {}});
+    QColor faintAccent = environment.accent;
+    faintAccent.setAlphaF(0.15f);
+    const std::optional<bool> playing
+        = m_media.playing().contains(id) ? std::optional(m_media.playing().value(id)) : std::nullopt;
+    TransportLabel play{playing == true ? QStringLiteral("pause.fill") : QStringLiteral("play.fill"), 24, playFrame,
+                        primary, faintAccent, {}};
+    // Play gives way to pause (and back) as the player's state changes.
+    if (!m_playLabel || m_playLabel->symbol != play.symbol) {
+        m_playFrom = m_playLabel ? std::optional(m_playLabel->symbol) : std::nullopt;
+        m_playLabel = play;
+        m_playTurn->stop();
+        if (m_playFrom && m_store.preferences().animationsEnabled && cardMotionAllowed(this))
+            m_playTurn->start();
+        else
+            setLabel(m_playPause, play);
+    } else {
+        m_playLabel = play;
+        if (m_playTurn->state() != QAbstractAnimation::Running)
+            setLabel(m_playPause, play);
+    }
     const auto toggle = [&](QToolButton* button, const QString& symbol, std::optional<bool> value) {
         button->setEnabled(value.has_value());
         button->setCheckable(true);
         button->setChecked(value == true);
-        setSymbol(button, symbol, 14, value == true ? environment.accent : environment.secondary());
-        button->setAccessibleDescription(value == true ? tr("On") : tr("Off"));
+        const bool on = value == true;
+        setLabel(button, {symbol, 14, toggleFrame, on ? environment.accent : environment.secondary(), {},
+                          on ? environment.accent : QColor(Qt::transparent)});
+        button->setAccessibleDescription(on ? tr("On") : tr("Off"));
     };
     toggle(m_shuffle, QStringLiteral("shuffle"), shown.shuffle);
     toggle(m_repeat, QStringLiteral("repeat"), shown.repeating);
@@ -481,8 +612,9 @@ void MusicPlayerCard::refresh()
     m_favorite->setVisible(favourites);
     m_favorite->setEnabled(hasTrack && shown.favorite.has_value());
     m_favorite->setText(shown.favorite == true ? tr("Remove Favorite") : tr("Favorite"));
-    setSymbol(m_favorite, shown.favorite == true ? QStringLiteral("star.fill") : QStringLiteral("star"), 10,
-              environment.primary());
+    m_favorite->setIcon(QIcon(dockCardSymbolPixmap(shown.favorite == true ? QStringLiteral("star.fill")
+                                                                          : QStringLiteral("star"),
+                                                   10, environment.primary(), this)));
 
     const std::optional<QString> text = message(m_media, id);
     m_messageBox->setVisible(text.has_value());

@@ -3,7 +3,10 @@
 #include "integrations/media/MediaPlaybackSnapshot.h"
 #include "model/DockApplication.h"
 
+#include <QColor>
 #include <QImage>
+#include <QPixmap>
+#include <QSize>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -11,6 +14,7 @@
 class QLabel;
 class QSlider;
 class QTimer;
+class QVariantAnimation;
 class QToolButton;
 class QPushButton;
 
@@ -46,8 +50,22 @@ private:
     void commitSeek();
     QString player() const;
     MediaPlaybackSnapshot snapshot() const;
-    QToolButton* addTransportButton(const QString& name, const QString& title, double symbolSize);
-    void setSymbol(QToolButton* button, const QString& name, double points, const QColor& colour);
+    // What a transport button shows: its symbol centred in its frame, over a
+    // faint accent circle for play or pause, with a dot beneath for a toggle
+    // (the accent while on, clear while off); while one symbol gives way to
+    // another, both.
+    struct TransportLabel {
+        QString symbol;
+        double points = 18;
+        QSize frame;
+        QColor colour;
+        std::optional<QColor> circle;
+        std::optional<QColor> dot;
+        QPixmap render(const QWidget* widget, const std::optional<QString>& from = {}, double elapsed = 1) const;
+    };
+    QToolButton* addTransportButton(const QString& name, const QString& title, QSize frame, bool round);
+    void setLabel(QToolButton* button, const TransportLabel& label);
+    void startTicking();
 
     DockApplication m_application;
     DockStore& m_store;
@@ -82,6 +100,10 @@ private:
     QLabel* m_message = nullptr;
     QToolButton* m_openSettings = nullptr;
     QTimer* m_ticker = nullptr;
+    // The play button's label as shown, and the symbol it is turning from.
+    std::optional<TransportLabel> m_playLabel;
+    std::optional<QString> m_playFrom;
+    QVariantAnimation* m_playTurn = nullptr;
 };
 
 } // namespace morvick

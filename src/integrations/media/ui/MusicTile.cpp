@@ -208,10 +208,24 @@ void MusicTile::paintBody(QPainter& painter, const QRectF& body, const DockWidge
                                                                      : WidgetActionIcon::font(m).pixelSize();
     const std::array<QString, 3> names{QStringLiteral("backward.end.fill"), playSymbol(m_content.playing),
                                        QStringLiteral("forward.end.fill")};
-    for (size_t i = 0; i < 3; ++i)
-        PlayerControl::drawSymbol(painter, names[i], parts.buttons[i], std::min(symbol, parts.buttons[i].height()),
-                                  symbolColour, face.displayScale, PlayerControl::pressDepth(parts.buttons[i], face),
-                                  face.pressShrinks);
+    // Play gives way to pause (and back) while the change plays.
+    std::optional<QString> playFrom;
+    if (face.transition && !face.transition->appearing) {
+        if (const auto* earlier = dynamic_cast<const MusicTile*>(face.transition->liveFrom.get());
+            earlier && earlier->m_content.playing != m_content.playing
+            && face.transition->elapsed < PlayerControl::replaceSeconds)
+            playFrom = playSymbol(earlier->m_content.playing);
+    }
+    for (size_t i = 0; i < 3; ++i) {
+        const double side = std::min(symbol, parts.buttons[i].height());
+        const double depth = PlayerControl::pressDepth(parts.buttons[i], face);
+        if (i == 1 && playFrom)
+            PlayerControl::drawReplacing(painter, *playFrom, names[i], face.transition->elapsed, parts.buttons[i], side,
+                                         symbolColour, face.displayScale, depth, face.pressShrinks);
+        else
+            PlayerControl::drawSymbol(painter, names[i], parts.buttons[i], side, symbolColour, face.displayScale, depth,
+                                      face.pressShrinks);
+    }
 }
 
 void MusicTile::paintCompact(QPainter& painter, const QRectF& tile, const DockWidgetView::Face& face) const
@@ -333,6 +347,8 @@ std::optional<double> MusicTile::transitionFrom(const LiveBody& earlier) const
     // The first picture shows at once; a later one turns the square over.
     if (!tile->m_content.artwork.isNull() && tile->m_content.artwork.cacheKey() != m_content.artwork.cacheKey())
         seconds = PlayerArtwork::turnSeconds;
+    if (tile->m_content.playing != m_content.playing && m_content.connected)
+        seconds = std::max(seconds.value_or(0.0), PlayerControl::replaceSeconds);
     if (m_content.progressStyle != MusicProgressStyle::none) {
         if (const std::optional<double> glide = PlaybackProgress::glideSeconds(tile->m_content.clock, m_content.clock))
             seconds = std::max(seconds.value_or(0.0), *glide);

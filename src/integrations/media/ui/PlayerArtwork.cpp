@@ -90,6 +90,31 @@ void drawSymbol(QPainter& painter, const QString& name, const QRectF& box, doubl
     drawSymbol(painter, name, box, shrinks ? side * (1 - 0.12 * depth) : side, colour, displayScale);
 }
 
+Replace replaceAt(double elapsed)
+{
+    if (!std::isfinite(elapsed) || elapsed >= replaceSeconds)
+        return {};
+    const double t = std::max(elapsed, 0.0) / replaceSeconds;
+    // Ease in and out.
+    const double eased = t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+    return {1 - eased, 1 - 0.4 * eased, eased, 0.6 + 0.4 * eased};
+}
+
+void drawReplacing(QPainter& painter, const QString& from, const QString& to, double elapsed, const QRectF& box,
+                   double side, const QColor& colour, double displayScale, double depth, bool shrinks)
+{
+    const Replace step = replaceAt(elapsed);
+    const auto draw = [&](const QString& name, double opacity, double scale) {
+        if (opacity <= 0)
+            return;
+        QColor faded = colour;
+        faded.setAlphaF(float(colour.alphaF() * opacity));
+        drawSymbol(painter, name, box, side * scale, faded, displayScale, depth, shrinks);
+    };
+    draw(from, step.oldOpacity, step.oldScale);
+    draw(to, step.newOpacity, step.newScale);
+}
+
 void applyPressFeedback(QAbstractButton* button)
 {
     auto* opacity = new QGraphicsOpacityEffect(button);

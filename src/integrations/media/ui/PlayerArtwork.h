@@ -54,6 +54,22 @@ void drawSymbol(QPainter& painter, const QString& name, const QRectF& box, doubl
 // Gives a card's button the same feedback while it is held, easing in and out
 // over 0.13 s where the card allows motion, at once otherwise.
 void applyPressFeedback(QAbstractButton* button);
+
+// One symbol giving way to another (play turning to pause): the old one
+// shrinks and fades as the new one grows in, easing in and out over 0.15 s.
+inline constexpr double replaceSeconds = 0.15;
+struct Replace {
+    double oldOpacity = 0;
+    double oldScale = 1;
+    double newOpacity = 1;
+    double newScale = 1;
+    bool operator==(const Replace&) const = default;
+};
+Replace replaceAt(double elapsed);
+// Draws `from` giving way to `to`, `elapsed` seconds into the change, held
+// `depth` down as drawSymbol does.
+void drawReplacing(QPainter& painter, const QString& from, const QString& to, double elapsed, const QRectF& box,
+                   double side, const QColor& colour, double displayScale, double depth, bool shrinks);
 } // namespace PlayerControl
 
 } // namespace morvick

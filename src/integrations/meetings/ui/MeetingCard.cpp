@@ -4,18 +4,22 @@
 #include "foundation/DesktopWords.h"
 #include "integrations/meetings/MeetingService.h"
 #include "integrations/meetings/ui/MeetingControls.h"
+#include "widgets/framework/DockTileAnimations.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 #include "widgets/framework/ui/DockCardControls.h"
 
 #include <QCoreApplication>
 #include <QFrame>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <algorithm>
+#include <cmath>
 #include <QVBoxLayout>
 
 namespace morvick {
@@ -69,6 +73,7 @@ MeetingCard::MeetingCard(const DockApplication& application, DockStore& store, Q
     // The call panel: one row on the card's fill.
     auto* group = new DockCardGroup(this);
     auto* panel = new QWidget(group);
+    m_panel = panel;
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);
@@ -192,9 +197,54 @@ QString MeetingCard::failureText() const { return m_failureRow->isHidden() ? QSt
 QString MeetingCard::footerTitle() const { return m_footer->text(); }
 QString MeetingCard::subtitleText() const { return m_subtitle->text(); }
 
+bool MeetingCard::panelChanging() const
+{
+    return m_panelFade && m_panelFade->state() == QAbstractAnimation::Running;
+}
+
+void MeetingCard::crossFadePanel(const QPixmap& before)
+{
+    if (!m_panelBefore) {
+        m_panelBefore = new QLabel(m_panel);
+        m_panelBefore->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_panelBefore->setGraphicsEffect(new QGraphicsOpacityEffect(m_panelBefore));
+        m_panelFade = new QVariantAnimation(this);
+        m_panelFade->setStartValue(0.0);
+        m_panelFade->setEndValue(1.0);
+        m_panelFade->setDuration(int(std::lround(DockTileAnimations::dockSpringSettlingDuration() * 1000)));
+        connect(m_panelFade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            const double elapsed = value.toDouble() * DockTileAnimations::dockSpringSettlingDuration();
+            const double progress = std::clamp(DockTileAnimations::dockSpring(elapsed), 0.0, 1.0);
+            static_cast<QGraphicsOpacityEffect*>(m_panelBefore->graphicsEffect())->setOpacity(1.0 - progress);
+        });
+        connect(m_panelFade, &QVariantAnimation::finished, m_panelBefore, &QWidget::hide);
+    }
+    m_panelFade->stop();
+    m_panelBefore->setPixmap(before);
+    m_panelBefore->setGeometry(QRect(QPoint(0, 0), before.deviceIndependentSize().toSize()));
+    static_cast<QGraphicsOpacityEffect*>(m_panelBefore->graphicsEffect())->setOpacity(1.0);
+    m_panelBefore->show();
+    m_panelBefore->raise();
+    m_panelFade->start();
+}
+
 void MeetingCard::refresh()
 {
     const std::optional<MeetingService::Call> call = callOf(m_service, m_application);
+    // Motion only while the dock's switch is on and the system does not ask
+    // for reduced motion; the card's window knows both once it stands in one.
+    const DockCardWindow* window = DockCardWindow::of(this);
+    const bool animates = window && window->anchor() ? window->anchor()->animationsAllowed()
+                                                     : m_store && m_store->preferences().animationsEnabled;
+    // A new call, its end or any change of its record moves the panel on the
+    // dock's spring; the minutes passing do not.
+    if (m_everShown && call != m_shownCall && animates && isVisible() && !m_panel->size().isEmpty()) {
+        if (m_panelBefore)
+            m_panelBefore->hide();
+        crossFadePanel(m_panel->grab());
+    }
+    m_shownCall = call;
+    m_everShown = true;
     const QString name = appName(m_application);
     m_subtitle->setText(subtitle(m_application, call.has_value(), call && call->muted.has_value()));
     const QColor accent = palette().color(QPalette::Highlight);
@@ -211,11 +261,6 @@ void MeetingCard::refresh()
         m_detail->setText(cardText("Join a call in %1 and its controls show up here.").arg(name));
         m_minute->stop();
     }
-    // Motion only while the dock's switch is on and the system does not ask
-    // for reduced motion; the card's window knows both once it stands in one.
-    const DockCardWindow* window = DockCardWindow::of(this);
-    const bool animates = window && window->anchor() ? window->anchor()->animationsAllowed()
-                                                     : m_store && m_store->preferences().animationsEnabled;
     m_microphone->setVisible(call.has_value());
     if (call)
         m_microphone->setCall(*call, animates);

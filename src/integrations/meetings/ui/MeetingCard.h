@@ -1,5 +1,6 @@
 #pragma once
 
+#include "integrations/meetings/MeetingService.h"
 #include "model/DockApplication.h"
 
 #include <QPointer>
@@ -10,6 +11,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QTimer;
+class QVariantAnimation;
 
 namespace morvick {
 
@@ -41,6 +43,8 @@ public:
     QString subtitleText() const;
     MeetingMicrophoneButton* microphoneButton() const { return m_microphone; }
     QPushButton* footerButton() const { return m_footer; }
+    // Whether the call panel is still moving from its last change.
+    bool panelChanging() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -50,6 +54,8 @@ private:
     void refresh();
     void openApplication();
     QPixmap callIcon(bool inCall, const QColor& colour) const;
+    // The panel as it looked fades out over its new content.
+    void crossFadePanel(const QPixmap& before);
 
     DockApplication m_application;
     QPointer<DockStore> m_store;
@@ -65,6 +71,11 @@ private:
     QLabel* m_failure = nullptr;
     QPushButton* m_footer = nullptr;
     QTimer* m_minute = nullptr;
+    QWidget* m_panel = nullptr;
+    QLabel* m_panelBefore = nullptr;
+    QVariantAnimation* m_panelFade = nullptr;
+    std::optional<MeetingService::Call> m_shownCall;
+    bool m_everShown = false;
 };
 
 } // namespace morvick

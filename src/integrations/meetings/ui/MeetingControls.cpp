@@ -3,12 +3,16 @@
 #include "platform/DurationFormat.h"
 #include "widgets/framework/ui/DockCardControls.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
+#include <QEasingCurve>
 #include <QEnterEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
 #include <QVariantAnimation>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -53,7 +57,7 @@ QString MeetingMicrophoneLook::accessibilityLabel() { return controlsText("Micro
 QString MeetingMicrophoneLook::accessibilityHint() { return controlsText("Mutes or unmutes the call"); }
 
 void paintMeetingMicrophone(QPainter& painter, const QRectF& circle, const MeetingService::Call& call,
-    double symbolSize, bool animates, bool hovering, bool dark, double displayScale, double ringTurn)
+    double symbolSize, bool animates, double hover, bool dark, double displayScale, double ringTurn)
 {
     const MeetingMicrophoneLook look = MeetingMicrophoneLook::of(call, animates);
     const QColor primary = dark ? QColor(255, 255, 255) : QColor(0x1d, 0x1d, 0x1f);
@@ -63,7 +67,7 @@ void paintMeetingMicrophone(QPainter& painter, const QRectF& circle, const Meeti
     if (look.dimmed)
         painter.setOpacity(painter.opacity() * 0.6);
     QColor fill = primary;
-    fill.setAlphaF(hovering ? 0.16 : 0.1);
+    fill.setAlphaF(float(0.1 + 0.06 * std::clamp(hover, 0.0, 1.0)));
     painter.setPen(Qt::NoPen);
     painter.setBrush(look.red ? systemRed : fill);
     painter.drawEllipse(circle);
@@ -144,6 +148,51 @@ std::optional<QString> meetingMessagesText(const std::optional<QString>& badge)
 
 // --- The card's button ---
 
+namespace {
+
+// What assistive tools read of the button: its label and hint, and the
+// microphone's known state as its value ("Muted", "On", or nothing).
+class MeetingMicrophoneAccessible final : public QAccessibleWidget {
+public:
+    explicit MeetingMicrophoneAccessible(MeetingMicrophoneButton* button)
+        : QAccessibleWidget(button, QAccessible::Button)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        const auto* button = static_cast<const MeetingMicrophoneButton*>(widget());
+        switch (t) {
+        case QAccessible::Name:
+            return MeetingMicrophoneLook::accessibilityLabel();
+        case QAccessible::Description:
+            return MeetingMicrophoneLook::accessibilityHint();
+        case QAccessible::Value:
+            return MeetingMicrophoneLook::of(button->call(), true).accessibilityValue;
+        case QAccessible::Help:
+            return button->toolTip();
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction())
+            static_cast<MeetingMicrophoneButton*>(widget())->click();
+    }
+};
+
+QAccessibleInterface* meetingMicrophoneAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("morvick::MeetingMicrophoneButton") && object && object->isWidgetType())
+        return new MeetingMicrophoneAccessible(static_cast<MeetingMicrophoneButton*>(object));
+    return nullptr;
+}
+
+} // namespace
+
 MeetingMicrophoneButton::MeetingMicrophoneButton(double size, double symbolSize, QWidget* parent)
     : QAbstractButton(parent)
     , m_size(size)
@@ -152,6 +201,11 @@ MeetingMicrophoneButton::MeetingMicrophoneButton(double size, double symbolSize,
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
+    static const bool accessible = [] {
+        QAccessible::installFactory(&meetingMicrophoneAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setAccessibleName(MeetingMicrophoneLook::accessibilityLabel());
     setAccessibleDescription(MeetingMicrophoneLook::accessibilityHint());
     // The ring turns once in 0.9 s; 30 frames a second are plenty for a thin arc.
@@ -168,6 +222,20 @@ MeetingMicrophoneButton::MeetingMicrophoneButton(double size, double symbolSize,
             update();
         }
     });
+    // A new look replaces the old one with a short cross-fade.
+    m_change = new QVariantAnimation(this);
+    m_change->setStartValue(0.0);
+    m_change->setEndValue(1.0);
+    m_change->setDuration(lookChangeMilliseconds);
+    m_change->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(m_change, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_changeProgress = value.toDouble();
+        update();
+    });
+    connect(m_change, &QVariantAnimation::finished, this, [this] {
+        m_changeProgress = 1;
+        update();
+    });
     setFixedSize(sizeHint());
     setCall({}, true);
 }
@@ -181,12 +249,23 @@ QSize MeetingMicrophoneButton::sizeHint() const
 
 void MeetingMicrophoneButton::setCall(const MeetingService::Call& call, bool animates)
 {
-    m_call = call;
-    m_animates = animates;
+    const MeetingMicrophoneLook before = MeetingMicrophoneLook::of(m_call, m_animates);
     const MeetingMicrophoneLook look = MeetingMicrophoneLook::of(call, animates);
+    const bool looksNew = before.symbol != look.symbol || before.red != look.red || before.ring != look.ring
+        || before.dimmed != look.dimmed || before.badge != look.badge;
+    if (looksNew && animates && isVisible()) {
+        m_previousCall = m_call;
+        m_previousAnimates = m_animates;
+        m_changeProgress = 0;
+        m_change->stop();
+        m_change->start();
+    } else if (looksNew) {
+        m_change->stop();
+        m_changeProgress = 1;
+    }
+    m_animates = animates;
+    m_call = call;
     setToolTip(look.help);
-    setAccessibleDescription(MeetingMicrophoneLook::accessibilityHint());
-    setProperty("accessibilityValue", look.accessibilityValue);
     if (look.ring && m_ring->state() != QAbstractAnimation::Running)
         m_ring->start();
     else if (!look.ring)
@@ -195,6 +274,8 @@ void MeetingMicrophoneButton::setCall(const MeetingService::Call& call, bool ani
 }
 
 bool MeetingMicrophoneButton::ringTurning() const { return m_ring->state() == QAbstractAnimation::Running; }
+
+bool MeetingMicrophoneButton::lookChanging() const { return m_change->state() == QAbstractAnimation::Running; }
 
 bool MeetingMicrophoneButton::hitButton(const QPoint& pos) const
 {
@@ -227,8 +308,14 @@ void MeetingMicrophoneButton::paintEvent(QPaintEvent*)
     QRectF circle(0, 0, m_size, m_size);
     circle.moveCenter(QRectF(rect()).center());
     const bool dark = palette().color(QPalette::Window).lightnessF() < 0.5;
-    paintMeetingMicrophone(painter, circle, m_call, m_symbolSize, m_animates, m_hovering, dark, devicePixelRatioF(),
-        -double(m_ringFrame) / ringFramesPerTurn);
+    const double turn = -double(m_ringFrame) / ringFramesPerTurn;
+    if (m_changeProgress < 1) {
+        painter.setOpacity(1 - m_changeProgress);
+        paintMeetingMicrophone(painter, circle, m_previousCall, m_symbolSize, m_previousAnimates, m_hovering, dark,
+            devicePixelRatioF(), turn);
+        painter.setOpacity(m_changeProgress);
+    }
+    paintMeetingMicrophone(painter, circle, m_call, m_symbolSize, m_animates, m_hovering, dark, devicePixelRatioF(), turn);
 }
 
 } // namespace morvick

@@ -32,10 +32,11 @@ struct MeetingMicrophoneLook {
     static QString accessibilityHint();
 };
 
-// Draws the circular button in `circle`. `ringTurn` (0…1) is how far the
-// pending ring has turned.
+// Draws the circular button in `circle`. `hover` (0…1) is how far the
+// pointer's brighter fill has come in; `ringTurn` (0…1) how far the pending
+// ring has turned.
 void paintMeetingMicrophone(QPainter& painter, const QRectF& circle, const MeetingService::Call& call,
-    double symbolSize, bool animates, bool hovering, bool dark, double displayScale, double ringTurn = 0);
+    double symbolSize, bool animates, double hover, bool dark, double displayScale, double ringTurn = 0);
 
 // "Just started", else the elapsed whole minutes in the locale's short form,
 // with " · " and the detail after it when there is one.
@@ -57,6 +58,8 @@ public:
     void setCall(const MeetingService::Call& call, bool animates);
     const MeetingService::Call& call() const { return m_call; }
     bool ringTurning() const;
+    // Whether a new look (symbol, fill, ring or badge) is still fading in.
+    bool lookChanging() const;
     QSize sizeHint() const override;
 
 protected:
@@ -72,8 +75,14 @@ private:
     bool m_animates = true;
     bool m_hovering = false;
     QVariantAnimation* m_ring = nullptr;
+    // The look being replaced, fading out under the new one.
+    MeetingService::Call m_previousCall;
+    bool m_previousAnimates = true;
+    QVariantAnimation* m_change = nullptr;
+    double m_changeProgress = 1;
     // A turn of 0.9 s at 30 frames a second.
     static constexpr int ringFramesPerTurn = 27;
+    static constexpr int lookChangeMilliseconds = 200;
     int m_ringFrame = 0;
 };
 

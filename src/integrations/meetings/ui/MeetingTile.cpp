@@ -19,6 +19,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 namespace morvick {
@@ -280,6 +281,34 @@ QRectF MeetingTile::joinRect(const QRectF& body, const DockWidgetView::Face& fac
 
 void MeetingTile::paintBody(QPainter& painter, const QRectF& body, const DockWidgetView::Face& face) const
 {
+    const auto* earlier = face.transition && face.transition->progress < 1
+        ? dynamic_cast<const MeetingTile*>(face.transition->liveFrom.get())
+        : nullptr;
+    if (!earlier || earlier == this) {
+        paintFace(painter, body, face, 1);
+        return;
+    }
+    // A change of the call: the face before fades out under the new one, and
+    // a microphone button coming or going grows from or shrinks to 0.8.
+    const double progress = std::clamp(face.transition->progress, 0.0, 1.0);
+    DockWidgetView::Face settled = face;
+    settled.transition.reset();
+    const bool appears = !earlier->m_content.call && m_content.call;
+    const bool leaves = earlier->m_content.call && !m_content.call;
+    const double opacity = painter.opacity();
+    painter.save();
+    painter.setOpacity(opacity * (1 - progress));
+    earlier->paintFace(painter, body, settled, leaves ? 1 - 0.2 * progress : 1);
+    painter.restore();
+    painter.save();
+    painter.setOpacity(opacity * progress);
+    paintFace(painter, body, settled, appears ? 0.8 + 0.2 * progress : 1);
+    painter.restore();
+}
+
+void MeetingTile::paintFace(
+    QPainter& painter, const QRectF& body, const DockWidgetView::Face& face, double microphoneScale) const
+{
     const DockWidgetMetrics m = DockWidgetView::metrics(face);
     const MeetingTileLayout layout = meetingTileLayout(m_content, body, m);
     const QRectF area = layout.content;
@@ -388,8 +417,15 @@ void MeetingTile::paintBody(QPainter& painter, const QRectF& body, const DockWid
     }
     if (m_content.call) {
         const double symbol = m.textSize(15);
-        paintMeetingMicrophone(painter, layout.microphone, *m_content.call, symbol, m_content.motion && !face.reduceMotion,
-            false, face.dark, face.displayScale, -m_content.ringTurn);
+        // The fill brightens as the pointer comes to rest on the button.
+        const double hover = face.hoveredControl == QLatin1String("microphone") ? face.controlHover : 0.0;
+        QRectF circle = layout.microphone;
+        if (microphoneScale != 1) {
+            circle.setSize(circle.size() * microphoneScale);
+            circle.moveCenter(layout.microphone.center());
+        }
+        paintMeetingMicrophone(painter, circle, *m_content.call, symbol * microphoneScale,
+            m_content.motion && !face.reduceMotion, hover, face.dark, face.displayScale, -m_content.ringTurn);
     }
     painter.restore();
 }
@@ -460,6 +496,15 @@ std::function<void()> MeetingTile::controlAt(const QRectF& body, const DockWidge
         };
     }
     return {};
+}
+
+bool MeetingTile::hoversAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const
+{
+    if (!m_content.call)
+        return false;
+    const QRectF circle = microphoneRect(body, face);
+    const QPointF offset = point - circle.center();
+    return std::hypot(offset.x(), offset.y()) <= circle.width() / 2;
 }
 
 QList<std::pair<QString, QRectF>> MeetingTile::controlRects(const QRectF& body, const DockWidgetView::Face& face) const

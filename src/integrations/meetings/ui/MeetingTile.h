@@ -98,6 +98,7 @@ public:
     QList<Action> actions() const override;
     std::function<void()> controlAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
     QList<std::pair<QString, QRectF>> controlRects(const QRectF& body, const DockWidgetView::Face& face) const override;
+    bool hoversAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
     QString toolTipAt(const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;
     // A turning pending ring redraws 30 times a second; otherwise a call's
     // duration is checked every second (it changes on its own minute), the
@@ -113,6 +114,9 @@ public:
     QRectF joinRect(const QRectF& body, const DockWidgetView::Face& face) const;
 
 private:
+    // The face as it stands, its microphone button drawn at `microphoneScale`.
+    void paintFace(QPainter& painter, const QRectF& body, const DockWidgetView::Face& face, double microphoneScale) const;
+
     Content m_content;
     std::function<void()> m_toggle;
     std::function<bool(const MeetingLink&)> m_join;

@@ -1,10 +1,10 @@
 #include "platform/linux/ui/LinuxSounds.h"
 
+#include "platform/PlatformModule.h"
+#include "platform/linux/ModuleEntries.h"
 #include "platform/linux/SoundTheme.h"
 
 #include <QApplication>
-#include <QAudioOutput>
-#include <QMediaPlayer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -23,15 +23,7 @@ LinuxSounds::LinuxSounds(Finder finder)
 {
 }
 
-LinuxSounds::~LinuxSounds()
-{
-    // Tearing down a player whose sound server went away can block for good
-    // inside the media backend (its sink waits on the lost server), which
-    // would hang the quit. This lives until the program ends, so the player
-    // is left to the process's end instead.
-    (void)m_player.release();
-    (void)m_output.release();
-}
+LinuxSounds::~LinuxSounds() = default;
 
 QString LinuxSounds::fileFor(const QString& name)
 {
@@ -58,20 +50,10 @@ bool LinuxSounds::play(const QString& name)
     static const QString serverPlayer = QStandardPaths::findExecutable(QStringLiteral("paplay"));
     if (!serverPlayer.isEmpty() && QProcess::startDetached(serverPlayer, {QStringLiteral("--"), file}))
         return true;
-    // One player, made on first use: a new sound cuts the one still playing,
-    // as a short alert should. Theme sounds are Ogg Vorbis, which only the
-    // media player decodes (the sound-effect class takes plain WAV alone).
-    if (!m_player) {
-        m_output = std::make_unique<QAudioOutput>();
-        m_player = std::make_unique<QMediaPlayer>();
-        m_player->setAudioOutput(m_output.get());
-        // A file the media backend cannot play still makes a sound.
-        QObject::connect(m_player.get(), &QMediaPlayer::errorOccurred, m_player.get(),
-                         [](QMediaPlayer::Error, const QString&) { QApplication::beep(); });
-    }
-    m_player->stop();
-    m_player->setSource(QUrl::fromLocalFile(file));
-    m_player->play();
+    // The media backend's player, in the dock's own process.
+    auto* playFile = PlatformModule::entry<modules::PlaySoundFile>(QString::fromLatin1(modules::media), modules::playSoundFile);
+    if (!playFile || !playFile(file))
+        QApplication::beep();
     return true;
 }
 

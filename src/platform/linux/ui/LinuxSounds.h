@@ -7,14 +7,11 @@
 #include <functional>
 #include <memory>
 
-class QAudioOutput;
-class QMediaPlayer;
-
 namespace morvick {
 
 // Plays a named system sound as the desktop's sound theme has it (through
-// the sound server, by Qt Multimedia); the bell where the theme has nothing
-// that fits. Main thread.
+// the sound server's own player, else the media backend); the bell where the
+// theme has nothing that fits, or nothing can play it. Main thread.
 class LinuxSounds final : public Sounds {
 public:
     // Finds the file for a name; the desktop's theme unless a test gives another.
@@ -31,8 +28,6 @@ public:
 private:
     Finder m_finder;
     QHash<QString, QString> m_files;
-    std::unique_ptr<QAudioOutput> m_output;
-    std::unique_ptr<QMediaPlayer> m_player;
 };
 
 } // namespace morvick

@@ -106,6 +106,7 @@ void SimMeetingApps::followZoom(SimDesktop& desktop)
                 m_accessibility.removeApplication(m_followedZoom);
         }
         m_followedZoom = pid;
+        m_zoomWindows.clear();
         if (pid == 0)
             return;
         // The call's own window, as the real client opens one for each meeting.
@@ -114,10 +115,39 @@ void SimMeetingApps::followZoom(SimDesktop& desktop)
         meeting.bounds = QRectF(160, 120, 960, 600);
         desktop.addWindow(pid, meeting);
         startZoomCall(pid);
+        announceZoomWindows(desktop);
     };
     QObject::connect(&desktop, &SimDesktop::applicationLaunched, m_following.get(), follow);
     QObject::connect(&desktop, &SimDesktop::applicationTerminated, m_following.get(), follow);
+    QObject::connect(&desktop, &SimDesktop::windowsChanged, m_following.get(),
+                     [this, &desktop] { announceZoomWindows(desktop); });
     follow();
+}
+
+void SimMeetingApps::announceZoomWindows(const SimDesktop& desktop)
+{
+    if (m_followedZoom == 0 || !m_accessibility.hasApplication(m_followedZoom))
+        return;
+    QHash<quint32, QString> now;
+    for (const SimWindow& window : desktop.windows(m_followedZoom))
+        now.insert(window.number, window.title);
+    QStringList notifications;
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        const auto before = m_zoomWindows.constFind(it.key());
+        if (before == m_zoomWindows.cend())
+            notifications << QString::fromLatin1(ax::windowCreated);
+        else if (*before != *it)
+            notifications << QString::fromLatin1(ax::titleChanged);
+    }
+    for (auto it = m_zoomWindows.cbegin(); it != m_zoomWindows.cend(); ++it)
+        if (!now.contains(it.key()))
+            notifications << QString::fromLatin1(ax::elementDestroyed);
+    m_zoomWindows = now;
+    // Observers registered on the application hear of each of its windows.
+    notifications.removeDuplicates();
+    const AXElement application = AXElement::application(m_followedZoom);
+    for (const QString& notification : std::as_const(notifications))
+        m_accessibility.post(application, notification);
 }
 
 bool SimMeetingApps::isMuted(int pid) const { return m_calls.value(pid).muted; }

@@ -33,7 +33,9 @@ public:
     void endCall(int pid);
     // On the simulated desktop: Zoom is in a call, its microphone live and its
     // meeting window open, for as long as it runs there, so its meeting tile
-    // and card have a call to show.
+    // and card have a call to show. Like the real client it tells
+    // accessibility observers of its application when a window of its opens,
+    // closes or is renamed.
     void followZoom(SimDesktop& desktop);
 
     bool isMuted(int pid) const;
@@ -50,12 +52,15 @@ private:
         bool ignores = false;
     };
     void toggle(int pid);
+    // Posts the window notifications of the followed Zoom's changes since the last look.
+    void announceZoomWindows(const SimDesktop& desktop);
 
     SimAccessibilityWorld& m_accessibility;
     SimAudioProcesses& m_audio;
     QHash<int, Call> m_calls;
     QHash<int, AXElement> m_zoomItems;
     int m_followedZoom = 0;
+    QHash<quint32, QString> m_zoomWindows; // the followed Zoom's windows by number: their titles
     std::unique_ptr<QObject> m_following; // ends the desktop's signals with this
 };
 
