@@ -25,9 +25,9 @@ struct BrowserTabMediaState {
 struct BrowserTab {
     QString title;
     QUrl url;
-    int windowID = 0;
-    int index = 0;
-    std::optional<int> nativeID;
+    qint64 windowID = 0;
+    qint64 index = 0;
+    std::optional<qint64> nativeID;
     bool operator==(const BrowserTab&) const = default;
 
     // Safari, the Chromium family and Arc: the browsers whose tabs we script.

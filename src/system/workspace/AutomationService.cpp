@@ -238,10 +238,10 @@ std::optional<BrowserTab> AutomationService::parseBrowserTab(const ScriptDescrip
     BrowserTab tab;
     tab.title = item.item(1).stringValue().value_or(*address);
     tab.url = url;
-    // Numbers from another process: out of the 32-bit range reads as missing.
-    tab.windowID = item.item(3).int32Value().value_or(0);
-    tab.index = item.item(4).int32Value().value_or(0);
-    if (const auto native = item.item(5).int32Value(); native && *native > 0)
+    // Numbers from another process: out of the 64-bit range reads as missing.
+    tab.windowID = item.item(3).integerValue().value_or(0);
+    tab.index = item.item(4).integerValue().value_or(0);
+    if (const auto native = item.item(5).integerValue(); native && *native > 0)
         tab.nativeID = *native;
     return tab;
 }

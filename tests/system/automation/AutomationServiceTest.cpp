@@ -260,16 +260,19 @@ TEST_F(AutomationServiceTest, TabListAndPageMediaParseRowsAndCheckNumbers)
         row(D::text(QStringLiteral("Bad")), "javascript:alert(1)", D::integer(7), D::integer(3), D::integer(1)),
         row(D::text(QStringLiteral("None")), "example.com", D::integer(7), D::integer(4), D::integer(1)),
         row(D::text(QStringLiteral("Huge")), "https://x.org/", D::real(1e12), D::integer(5), D::real(-3)),
+        row(D::text(QStringLiteral("Beyond")), "https://y.org/", D::real(1e19), D::integer(6), D::real(5e12)),
     });
     const auto tabs = automation.browserTabs(chrome);
     ASSERT_TRUE(tabs);
     EXPECT_EQ(scripts.lastSource(), *BrowserTab::listScript(chrome));
-    ASSERT_EQ(tabs->size(), 3);
+    ASSERT_EQ(tabs->size(), 4);
     EXPECT_EQ((*tabs)[0], (BrowserTab {QStringLiteral("Docs"), QUrl(QStringLiteral("https://example.com/a")), 7, 1, 42}));
     EXPECT_EQ((*tabs)[1].title, QStringLiteral("about:blank"));
     EXPECT_FALSE((*tabs)[1].nativeID);
-    EXPECT_EQ((*tabs)[2].windowID, 0); // out of the 32-bit range: read as missing
+    EXPECT_EQ((*tabs)[2].windowID, 1'000'000'000'000); // ids go past 32 bits
     EXPECT_FALSE((*tabs)[2].nativeID);
+    EXPECT_EQ((*tabs)[3].windowID, 0); // out of the 64-bit range: read as missing
+    EXPECT_EQ((*tabs)[3].nativeID, 5'000'000'000'000);
 
     answer = std::unexpected(ScriptHost::scriptError(-1743, QStringLiteral("Not authorized.")));
     EXPECT_EQ(automation.browserTabs(chrome).error().code, -1743);
