@@ -111,8 +111,8 @@ endfunction()
 # build folder <build>/<libdir>/morvick, so a binary one folder down finds them
 # the same way), which the platform opens when a service of theirs is first
 # used. Test binaries may link one directly. With shared areas a module links
-# the platform; otherwise it takes the program's own code from the binary
-# that opens it, which exports it.
+# the platform; otherwise it takes the interfaces it implements from the
+# binary that opens it (src/platform/linux/ModuleExports.list).
 include(GNUInstallDirs)
 set(MORVICK_MODULE_DIR ${CMAKE_INSTALL_LIBDIR}/morvick)
 file(RELATIVE_PATH MORVICK_MODULES_FROM_BINARY ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/morvick)
