@@ -1685,6 +1685,19 @@ QImage DockView::snapshot(DockTileNode& node)
     return image;
 }
 
+QImage DockView::clipboardFace(DockTileNode& node, int pixels) const
+{
+    // Drawn from its shapes at each size, so its 3-point margin stays 3
+    // points on a magnified tile (a scaled picture would grow it).
+    const double dpr = backingScale();
+    const double inset = 3 * viewScale();
+    if (node.drawnFace.width() != pixels || node.drawnFace.devicePixelRatio() != dpr || node.drawnFaceInset != inset) {
+        node.drawnFace = ClipboardDockIcon::face(pixels, dpr, inset);
+        node.drawnFaceInset = inset;
+    }
+    return node.drawnFace;
+}
+
 void DockView::paintIconTile(QPainter& painter, DockTileNode& node, const QRectF& drawn)
 {
     const double dpr = backingScale();
@@ -1697,7 +1710,8 @@ void DockView::paintIconTile(QPainter& painter, DockTileNode& node, const QRectF
     }
     // Whole device pixels, identity transform: the face is drawn 1:1.
     const IconPlacement placement = iconPlacement(node);
-    const QImage face = node.bitmaps.face(placement.pixels);
+    const QImage face = node.slot.kind == DockSlot::Kind::clipboard ? clipboardFace(node, placement.pixels)
+                                                                    : node.bitmaps.face(placement.pixels);
     const QPointF at = QPointF(placement.at) / dpr;
     const bool moving = node.motionScale != 1 || node.motionAngle != 0;
     if (moving) {
@@ -1771,45 +1785,79 @@ QRectF DockView::widgetTarget(const DockTileNode& node, const QRectF& drawn) con
     return target;
 }
 
-void DockView::paintWidgetTile(QPainter& painter, DockTileNode& node, const QRectF& drawn)
+DockView::WidgetFaceSize DockView::widgetFaceSize(const DockTileNode& node) const
 {
-    const double dpr = backingScale();
-    const double f = viewScale();
-    const double s = node.scale * node.transitionScale;
-    const QRectF target = widgetTarget(node, drawn);
     // Magnified, the face is laid out at the next power of 1.1 and scaled
     // down to the size drawn: a sweep of the wave draws it a few times, not
     // at every frame.
+    const double dpr = backingScale();
+    const double s = node.scale * node.transitionScale;
     const double r = s > 1 ? DockTileMetrics::widgetRenderScale(s) : s;
-    const QSizeF laidOut = target.size() * (r / s);
-    const QSize pixels(int(std::lround(laidOut.width() * dpr)), int(std::lround(laidOut.height() * dpr)));
-    if (pixels.isEmpty())
+    WidgetFaceSize size;
+    size.scale = r;
+    size.laidOut = widgetContent(node).size() * r;
+    size.pixels = QSize(int(std::lround(size.laidOut.width() * dpr)), int(std::lround(size.laidOut.height() * dpr)));
+    return size;
+}
+
+QImage DockView::renderWidgetFace(const DockTileNode& node, const WidgetFaceSize& size) const
+{
+    if (size.pixels.isEmpty() || !node.face.widget)
+        return {};
+    const double dpr = backingScale();
+    const double r = size.scale;
+    QImage face(size.pixels, QImage::Format_ARGB32_Premultiplied);
+    face.fill(Qt::transparent);
+    face.setDevicePixelRatio(dpr);
+    QPainter facePainter(&face);
+    DockWidgetView::Face widget = *node.face.widget;
+    widget.transition = node.faceTransition;
+    widget.pressedSettingsAction = node.pressedIcon;
+    // The press eases out; with motion the icon also shrinks.
+    widget.pressDepth = 1 - (1 - node.press.value) * (1 - node.press.value);
+    widget.pressShrinks = animationsAllowed();
+    if (node.pressedControl)
+        widget.pressedControl = *node.pressedControl * r;
+    widget.controlHover = node.controlHover.value;
+    widget.hoveredControl = node.hoveredControl;
+    widget.iconSize = m_content.iconSize * viewScale() * r;
+    widget.zoom = r;
+    widget.displayScale = dpr;
+    DockWidgetView::paint(facePainter, QRectF(QPointF(), size.laidOut), widget);
+    facePainter.end();
+    if (node.faceDrawnFrom.isNull() || !node.faceTransition)
+        return face;
+    // What was drawn when the change began gives way to it: a true
+    // cross-fade of the two premultiplied pictures.
+    const double t = std::clamp(node.faceTransition->progress, 0.0, 1.0);
+    QImage blended(size.pixels, QImage::Format_ARGB32_Premultiplied);
+    blended.fill(Qt::transparent);
+    blended.setDevicePixelRatio(dpr);
+    QPainter blend(&blended);
+    blend.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF all(QPointF(), size.laidOut);
+    blend.setOpacity(t);
+    blend.drawImage(all, face);
+    blend.setCompositionMode(QPainter::CompositionMode_Plus);
+    blend.setOpacity(1 - t);
+    blend.drawImage(all, node.faceDrawnFrom);
+    blend.end();
+    return blended;
+}
+
+void DockView::paintWidgetTile(QPainter& painter, DockTileNode& node, const QRectF& drawn)
+{
+    const double dpr = backingScale();
+    const double s = node.scale * node.transitionScale;
+    const QRectF target = widgetTarget(node, drawn);
+    const WidgetFaceSize size = widgetFaceSize(node);
+    if (size.pixels.isEmpty())
         return;
-    if (node.widgetFace.size() != pixels) {
-        // Drawn once per device size, then placed.
-        QImage face(pixels, QImage::Format_ARGB32_Premultiplied);
-        face.fill(Qt::transparent);
-        face.setDevicePixelRatio(dpr);
-        QPainter facePainter(&face);
-        DockWidgetView::Face widget = *node.face.widget;
-        widget.transition = node.faceTransition;
-        widget.pressedSettingsAction = node.pressedIcon;
-        // The press eases out; with motion the icon also shrinks.
-        widget.pressDepth = 1 - (1 - node.press.value) * (1 - node.press.value);
-        widget.pressShrinks = animationsAllowed();
-        if (node.pressedControl)
-            widget.pressedControl = *node.pressedControl * r;
-        widget.controlHover = node.controlHover.value;
-        widget.hoveredControl = node.hoveredControl;
-        widget.iconSize = m_content.iconSize * f * r;
-        widget.zoom = r;
-        widget.displayScale = dpr;
-        DockWidgetView::paint(facePainter, QRectF(QPointF(), laidOut), widget);
-        facePainter.end();
-        node.widgetFace = face;
-    }
+    // Drawn once per device size, then placed.
+    if (node.widgetFace.size() != size.pixels)
+        node.widgetFace = renderWidgetFace(node, size);
     const QPointF at(std::round(target.x() * dpr) / dpr, std::round(target.y() * dpr) / dpr);
-    if (r == s) {
+    if (size.scale == s) {
         painter.drawImage(at, node.widgetFace);
         return;
     }

@@ -124,6 +124,10 @@ struct DockTileNode {
     std::optional<double> faceTransitionStart;
     double faceTransitionSeconds = 0;
     bool faceTransitionSprings = false;
+    // What was drawn when the change began while an earlier one still
+    // played (for bodies that do not carry that on themselves): it fades
+    // out as the change plays, so the picture never jumps.
+    QImage faceDrawnFrom;
     // A settings icon held down: which, and how far it sank (0…1) on the
     // way to where the press is heading (held: down).
     std::optional<qsizetype> pressedIcon;
@@ -145,6 +149,8 @@ struct DockTileNode {
     std::optional<DockWidgetKind> liveKind;
     DockIconBitmaps bitmaps;
     QImage widgetFace; // a widget tile's face at its current device size
+    QImage drawnFace; // a face drawn from shapes at each size (the clipboard's)
+    double drawnFaceInset = 0;
     int paints = 0;
     quint64 paintPass = 0; // the paint that last drew it
 
@@ -478,7 +484,17 @@ private:
     QImage snapshot(DockTileNode& node);
     QRectF morphRect(const DockTileNode& node, const QRectF& drawn) const;
     void paintIconTile(QPainter& painter, DockTileNode& node, const QRectF& drawn);
+    QImage clipboardFace(DockTileNode& node, int pixels) const;
     void paintWidgetTile(QPainter& painter, DockTileNode& node, const QRectF& drawn);
+    // A widget tile's face at the size it is drawn now, and the size it is
+    // laid out at (points) with its scale; an empty image while it has none.
+    struct WidgetFaceSize {
+        QSizeF laidOut;
+        QSize pixels;
+        double scale = 1;
+    };
+    WidgetFaceSize widgetFaceSize(const DockTileNode& node) const;
+    QImage renderWidgetFace(const DockTileNode& node, const WidgetFaceSize& size) const;
     void paintDot(QPainter& painter, const DockTileNode& node);
     void paintBadge(QPainter& painter, const DockTileNode& node);
     // How the shelf is drawn; a change repaints it.

@@ -11,6 +11,20 @@ namespace {
 constexpr double pressSeconds = 0.13;
 // A slider's knob fades in and out as the pointer comes onto it and leaves.
 constexpr double controlHoverSeconds = 0.12;
+// How many interrupted changes a body that carries them on is told of: a
+// longer chain of changes, each cut short, keeps only the latest.
+constexpr int interruptedChainLimit = 4;
+
+// `transition` as it stands now, its chain of interrupted changes cut at the limit.
+std::shared_ptr<const DockWidgetView::FaceTransition> frozenFaceTransition(const DockWidgetView::FaceTransition& transition,
+                                                                          int depth = 1)
+{
+    auto frozen = std::make_shared<DockWidgetView::FaceTransition>(transition);
+    frozen->interrupted = transition.interrupted && depth < interruptedChainLimit
+        ? frozenFaceTransition(*transition.interrupted, depth + 1)
+        : nullptr;
+    return frozen;
+}
 } // namespace
 
 void DockView::startFaceTransition(DockTileNode& node, const DockWidgetView::Face& before,
@@ -24,6 +38,7 @@ void DockView::startFaceTransition(DockTileNode& node, const DockWidgetView::Fac
         || before.kind != after.kind) {
         node.faceTransition.reset();
         node.faceTransitionStart.reset();
+        node.faceDrawnFrom = QImage();
         return;
     }
     DockWidgetView::FaceTransition transition;
@@ -40,9 +55,23 @@ void DockView::startFaceTransition(DockTileNode& node, const DockWidgetView::Fac
         seconds = DockTileAnimations::dockSpringSettlingDuration();
         springs = true;
     }
+    // A change that shows at once lets one that plays go on to the new content.
     if (seconds <= 0)
         return;
     transition.progress = 0;
+    // An earlier change still plays: this one starts from what it drew. A
+    // body that carries it on itself is told how far it came (and plays as
+    // long as what is left of it, at least); otherwise the picture drawn
+    // now fades into the new change.
+    const bool interrupts = node.faceTransitionStart && node.faceTransition;
+    QImage drawnFrom;
+    if (interrupts && after.live && after.live->continuesInterruptedChange()) {
+        transition.interrupted = frozenFaceTransition(*node.faceTransition);
+        seconds = std::max(seconds, node.faceTransitionSeconds - node.faceTransition->elapsed);
+    } else if (interrupts) {
+        drawnFrom = node.widgetFace.isNull() ? renderWidgetFace(node, widgetFaceSize(node)) : node.widgetFace;
+    }
+    node.faceDrawnFrom = drawnFrom;
     node.faceTransition = transition;
     node.faceTransitionStart = -1;
     node.faceTransitionSeconds = seconds;
@@ -60,6 +89,7 @@ void DockView::startFaceAppearance(DockTileNode& node)
     DockWidgetView::FaceTransition transition;
     transition.appearing = true;
     transition.progress = 0;
+    node.faceDrawnFrom = QImage();
     node.faceTransition = transition;
     node.faceTransitionStart = -1;
     node.faceTransitionSeconds = *seconds;
@@ -168,10 +198,12 @@ bool DockView::stepTransitions(double timestamp)
             if (t >= node.faceTransitionSeconds) {
                 node.faceTransition.reset();
                 node.faceTransitionStart.reset();
+                node.faceDrawnFrom = QImage();
             }
             node.widgetFace = QImage();
         } else {
             node.faceTransitionStart.reset();
+            node.faceDrawnFrom = QImage();
         }
         if (node.press.started) {
             node.press.step(timestamp, pressSeconds);

@@ -1,10 +1,13 @@
 #include "DockViewFixture.h"
 #include "dock/view/DockIconBitmaps.h"
+#include "model/SystemSettingsAction.h"
 #include "model/TimerState.h"
 
 #include <QPainter>
 #include <QSet>
 #include <QTranslator>
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 using namespace morvick;
@@ -567,4 +570,83 @@ TEST_F(DockViewFixture, AMagnifiedWidgetIsDrawnAgainOnlyAtStepsOfOnePointOne)
     }
     ASSERT_GT(tile.scale, 1.3);
     EXPECT_LE(faces.size(), 5) << "1, 1.1, 1.21, 1.331 and 1.4641 over " << frames << " frames";
+}
+
+namespace {
+
+// The largest difference of one colour channel between two pictures of one size.
+int largestChannelDifference(const QImage& one, const QImage& other)
+{
+    if (one.size() != other.size())
+        return 255;
+    int largest = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(one.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(other.constScanLine(y));
+        for (int x = 0; x < one.width(); ++x)
+            largest = std::max({largest, std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
+                                std::abs(qBlue(a[x]) - qBlue(b[x])), std::abs(qAlpha(a[x]) - qAlpha(b[x]))});
+    }
+    return largest;
+}
+
+} // namespace
+
+// A change of a widget face that arrives while an earlier one still plays
+// starts from the picture drawn then, not from where the earlier change was
+// heading: the settings icons spring to their places, and a newer set fades
+// in over the picture as it stood.
+TEST_F(DockViewFixture, AFaceChangeMidChangeStartsFromThePictureDrawn)
+{
+    using enum SystemSettingsAction;
+    world.pin({world.install(QStringLiteral("com.apple.systempreferences"), QStringLiteral("System Settings"))});
+    DockStore& store = world.makeStore();
+    const DockApplication app = store.applications().first();
+    store.setWidget(app, DockWidgetKind::systemSettings);
+    store.setSettingsActions(app, {sound, wifi});
+    DockView& dock = makeView();
+    dock.move(0, 400);
+    dock.show();
+    world.scheduler.advance(DockView::dockSpringDuration);
+    tick(120);
+    settle();
+    const DockTileNode& tile = at(QStringLiteral("app:com.apple.systempreferences"));
+    ASSERT_TRUE(tile.face.widget);
+    const auto picture = [&] {
+        QImage image(dock.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        dock.paintScene(painter, QRectF(QPointF(0, 0), QSizeF(dock.size())));
+        return image;
+    };
+    const auto change = [&](const QList<SystemSettingsAction>& actions) {
+        store.setSettingsActions(app, actions);
+        settle();
+    };
+
+    change({sound, bluetooth});
+    tick(120);
+    ASSERT_FALSE(tile.faceTransition);
+    const QImage heading = picture();
+    change({sound, wifi});
+    tick(120);
+
+    change({sound, bluetooth});
+    ASSERT_TRUE(tile.faceTransition) << "the icons spring to their places";
+    tick(1);
+    tick(6);
+    const QImage midway = picture();
+    ASSERT_GT(largestChannelDifference(midway, heading), 40) << "midway differs from where the change heads";
+    const QImage drawn = tile.widgetFace;
+    ASSERT_FALSE(drawn.isNull());
+
+    change({sound, displays});
+    ASSERT_TRUE(tile.faceTransition) << "the newer change plays";
+    EXPECT_EQ(tile.faceDrawnFrom, drawn) << "it starts from the picture drawn";
+    picture();
+    if (tile.widgetFace.size() == drawn.size())
+        EXPECT_LE(largestChannelDifference(tile.widgetFace, drawn), 2) << "the first frame shows it as it was";
+    tick(120);
+    EXPECT_FALSE(tile.faceTransition);
+    EXPECT_TRUE(tile.faceDrawnFrom.isNull()) << "the earlier picture is let go once the change played";
 }

@@ -112,6 +112,44 @@ TEST_F(VolumeTileFixture, TheTrackFollowsAHeldPressAndSetsTheLevel)
     EXPECT_NEAR(speakers(), 0.95, 1e-4);
 }
 
+// A new level while the fill still springs (a drag) springs on from where
+// the fill is drawn, not from the level it was heading for; the tile carries
+// the change on itself.
+TEST_F(VolumeTileFixture, ANewLevelMidSpringGoesOnFromTheDrawnFill)
+{
+    volumeDock({{"com.apple.mail", DockWidgetKind::volume}});
+    const QString key = QStringLiteral("app:com.apple.mail");
+    AudioVolumeService* service = serviceOf(key);
+    ASSERT_TRUE(service);
+    const auto shown = [&] {
+        const DockTileNode& tile = at(key);
+        DockWidgetView::Face face = *tile.face.widget;
+        face.transition = tile.faceTransition;
+        return dynamic_cast<const VolumeTile&>(*face.live).shownFill(face).level;
+    };
+    service->setVolume(0.2);
+    settle();
+    tick(120);
+    service->setVolume(0.8);
+    settle();
+    ASSERT_TRUE(at(key).faceTransition);
+    tick(1);
+    tick(6);
+    const double drawn = shown();
+    ASSERT_GT(drawn, 0.25);
+    ASSERT_LT(drawn, 0.75);
+
+    service->setVolume(0.5);
+    settle();
+    ASSERT_TRUE(at(key).faceTransition);
+    EXPECT_NEAR(shown(), drawn, 1e-9) << "from where the fill stood";
+    EXPECT_TRUE(at(key).faceDrawnFrom.isNull());
+    tick(3);
+    EXPECT_GT(std::abs(shown() - drawn), 0) << "on its way";
+    tick(120);
+    EXPECT_NEAR(shown(), 0.5, 1e-6);
+}
+
 // An output without a volume of its own: the track takes no press, which
 // opens the tile's card as any press on its body does; it is a dimmed slider.
 TEST_F(VolumeTileFixture, ATrackWithoutAVolumeTakesNoPress)

@@ -48,6 +48,87 @@ TEST(PlayerArtworkTurn, TurnsAwayThenSwapsEdgeOnThenTurnsIn)
     }
 }
 
+// A change that arrives while the artwork still turns goes on from what was
+// drawn: a third picture before the swap finishes turning the first away and
+// brings in the third (the second never shows); one after the swap turns the
+// second away from where it stood; the first wanted back only straightens;
+// a change that keeps the picture (play to pause) lets the turn go on.
+TEST(MusicTileInterruptedTurn, GoesOnFromWhatWasDrawn)
+{
+    const auto picture = [](Qt::GlobalColor colour) {
+        QImage image(4, 4, QImage::Format_ARGB32_Premultiplied);
+        image.fill(colour);
+        return image;
+    };
+    const QImage first = picture(Qt::red), second = picture(Qt::green), third = picture(Qt::blue);
+    const auto tile = [](const QImage& artwork, bool playing) {
+        MusicTileContent content;
+        content.connected = content.hasTrack = true;
+        content.playing = playing;
+        content.artwork = artwork;
+        return std::make_shared<const MusicTile>(content, MusicTile::Controls{});
+    };
+    const auto one = tile(first, true), two = tile(second, true);
+    // The change from `one` to `two`, cut short `cutAt` seconds in.
+    const auto after = [&](double cutAt) {
+        DockWidgetView::FaceTransition cut;
+        cut.liveFrom = one;
+        cut.elapsed = cutAt;
+        DockWidgetView::FaceTransition next;
+        next.liveFrom = two;
+        next.interrupted = std::make_shared<const DockWidgetView::FaceTransition>(cut);
+        return next;
+    };
+    const double swap = PlayerArtwork::turnAwaySeconds;
+    const struct {
+        const char* name;
+        double cutAt;
+        QImage to;
+        bool playing;
+        double elapsed;
+        QImage shows;
+        double angle;
+    } cases[] = {
+        {"third before the swap: as drawn", 0.07, third, true, 0, first, 22.5},
+        {"third before the swap: the first turns on", 0.07, third, true, 0.07, first, 22.5 + 67.5 * 0.25},
+        {"third before the swap: swapped", 0.07, third, true, swap, third, -90},
+        {"third before the swap: settled", 0.07, third, true, PlayerArtwork::turnSeconds, third, 0},
+        {"third after the swap: as drawn", 0.2, third, true, 0, second, PlayerArtwork::turn(0.2).angle},
+        {"third after the swap: the second turns away", 0.2, third, true, swap / 2,
+         second, PlayerArtwork::turn(swap / 2, PlayerArtwork::turn(0.2).angle).angle},
+        {"the first back: as drawn", 0.07, first, true, 0, first, 22.5},
+        {"the first back: straightening", 0.07, first, true, 0.06, first, 22.5 * 0.25},
+        {"the first back: straight", 0.07, first, true, PlayerArtwork::straightenSeconds, first, 0},
+        {"paused mid-turn: the turn goes on", 0.2, second, false, 0.05, second, PlayerArtwork::turn(0.25).angle},
+    };
+    for (const auto& c : cases) {
+        const DockWidgetView::FaceTransition transition = after(c.cutAt);
+        const PlayerArtwork::Drawn drawn = tile(c.to, c.playing)->artworkDrawn(&transition, c.elapsed);
+        EXPECT_EQ(drawn.picture.cacheKey(), c.shows.cacheKey()) << c.name;
+        EXPECT_NEAR(drawn.angle, c.angle, 1e-9) << c.name;
+    }
+    const DockWidgetView::FaceTransition early = after(0.07);
+    for (double elapsed = 0; elapsed <= PlayerArtwork::turnSeconds; elapsed += 0.004)
+        EXPECT_NE(tile(third, true)->artworkDrawn(&early, elapsed).picture.cacheKey(), second.cacheKey())
+            << "the second picture never shows, " << elapsed << " s in";
+
+    // Play turned to pause half-way, then back: the symbol plays back from where it stood.
+    DockWidgetView::FaceTransition toPause;
+    toPause.liveFrom = one;
+    toPause.elapsed = PlayerControl::replaceSeconds / 3;
+    DockWidgetView::FaceTransition back;
+    back.liveFrom = tile(first, false);
+    back.interrupted = std::make_shared<const DockWidgetView::FaceTransition>(toPause);
+    const auto replacing = one->playReplacing(&back, 0);
+    ASSERT_TRUE(replacing);
+    EXPECT_FALSE(replacing->first) << "from pause";
+    EXPECT_NEAR(replacing->second, PlayerControl::replaceSeconds * 2 / 3, 1e-9);
+    const PlayerControl::Replace drawn = PlayerControl::replaceAt(PlayerControl::replaceSeconds / 3);
+    const PlayerControl::Replace resumed = PlayerControl::replaceAt(replacing->second);
+    EXPECT_NEAR(resumed.oldOpacity, drawn.newOpacity, 1e-9) << "pause as drawn";
+    EXPECT_NEAR(resumed.newScale, drawn.oldScale, 1e-9) << "play as drawn";
+}
+
 TEST(PlayerControlReplace, TheOldSymbolShrinksAndFadesAsTheNewOneGrowsIn)
 {
     const struct {

@@ -278,12 +278,8 @@ void BrowserTile::paintBackground(QPainter& painter, const QRectF& frame, const 
         painter.restore();
         return;
     }
-    double share = std::clamp(*m_content.download, 0.0, 1.0);
-    if (face.transition && !face.transition->appearing)
-        if (const auto* earlier = dynamic_cast<const BrowserTile*>(face.transition->liveFrom.get());
-            earlier && earlier->m_content.download)
-            share = glidingShare(std::clamp(*earlier->m_content.download, 0.0, 1.0), share, face.transition->elapsed,
-                                 frame.width());
+    const double share = face.transition ? drawnShare(&*face.transition, face.transition->elapsed, frame.width())
+                                         : std::clamp(*m_content.download, 0.0, 1.0);
     const double width = frame.width() * share;
     QColor fill = face.accent;
     fill.setAlphaF(float(m_content.downloading ? downloadFillOpacity : finishedFillOpacity));
@@ -293,6 +289,25 @@ void BrowserTile::paintBackground(QPainter& painter, const QRectF& frame, const 
     const double thickness = lineHeight * face.zoom;
     painter.fillRect(QRectF(frame.left(), frame.bottom() - thickness, width, thickness), line);
     painter.restore();
+}
+
+double BrowserTile::drawnShare(const DockWidgetView::FaceTransition* transition, double elapsed, double width) const
+{
+    const double share = std::clamp(m_content.download.value_or(0), 0.0, 1.0);
+    const auto* earlier = transition && !transition->appearing
+        ? dynamic_cast<const BrowserTile*>(transition->liveFrom.get())
+        : nullptr;
+    if (!earlier || !earlier->m_content.download || !m_content.download)
+        return share;
+    const double before = std::clamp(*earlier->m_content.download, 0.0, 1.0);
+    const DockWidgetView::FaceTransition* interrupted = transition->interrupted.get();
+    if (!interrupted)
+        return glidingShare(before, share, elapsed, width);
+    // On from where the cut-short glide stood, within the time this change plays.
+    const double from = earlier->drawnShare(interrupted, interrupted->elapsed, width);
+    const double plays = share >= before ? growGlide : shrinkGlide;
+    const double takes = share >= from ? growGlide : shrinkGlide;
+    return glidingShare(from, share, elapsed * takes / plays, width);
 }
 
 double BrowserTile::glidingShare(double from, double to, double elapsed, double width)

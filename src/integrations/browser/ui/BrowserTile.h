@@ -110,6 +110,8 @@ public:
     // The share drawn `elapsed` seconds into the change from `from` to `to`
     // on a fill `width` points wide: a move under half a point jumps.
     static double glidingShare(double from, double to, double elapsed, double width);
+    // A new share while the fill still glides goes on from where it is drawn.
+    bool continuesInterruptedChange() const override { return true; }
 
     // The fill's opacity over the downloaded share: stronger while a
     // finished download is held; and the line along its foot.
@@ -120,6 +122,8 @@ public:
     static constexpr double sweepFrameInterval = 1.0 / 30;
 
 private:
+    // The share drawn `elapsed` seconds into `transition` to this content.
+    double drawnShare(const DockWidgetView::FaceTransition* transition, double elapsed, double width) const;
     BrowserTileContent m_content;
     Controls m_controls;
 };

@@ -24,9 +24,9 @@ QRectF centred(QPointF centre, double width, double height)
 
 QColor gold() { return QColor::fromRgbF(0.76f, 0.59f, 0.29f); }
 
-void paint(QPainter& painter, const QRectF& rect)
+void paint(QPainter& painter, const QRectF& rect, double margin)
 {
-    const QRectF inset = rect.adjusted(3, 3, -3, -3);
+    const QRectF inset = rect.adjusted(margin, margin, -margin, -margin);
     const double s = std::min(inset.width(), inset.height());
     if (s <= 0)
         return;
@@ -82,6 +82,19 @@ QImage image(int side)
     const double scale = side / 60.0;
     painter.scale(scale, scale);
     paint(painter, QRectF(0, 0, 60, 60));
+    return picture;
+}
+
+QImage face(int pixels, double displayScale, double inset)
+{
+    if (pixels <= 0 || !(displayScale > 0))
+        return {};
+    QImage picture(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    picture.setDevicePixelRatio(displayScale);
+    QPainter painter(&picture);
+    const double side = pixels / displayScale;
+    paint(painter, QRectF(0, 0, side, side), inset);
     return picture;
 }
 

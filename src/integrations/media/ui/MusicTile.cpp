@@ -160,11 +160,9 @@ void MusicTile::paintBackground(QPainter& painter, const QRectF& frame, const Do
 {
     if (m_content.progressStyle == MusicProgressStyle::none || face.inCard)
         return;
-    std::optional<PlaybackProgress::Glide> glide;
-    if (face.transition) {
-        if (const auto* earlier = dynamic_cast<const MusicTile*>(face.transition->liveFrom.get()))
-            glide = PlaybackProgress::Glide{earlier->m_content.clock, face.transition->timeFrom, face.transition->elapsed};
-    }
+    const std::optional<PlaybackProgress::Glide> glide = face.transition
+        ? progressGlide(&*face.transition, face.transition->elapsed, frame.width())
+        : std::nullopt;
     const QDateTime at = face.time.isValid() ? face.time : QDateTime::currentDateTime();
     // A tile shorter than its layout height rounds its corners less.
     PlaybackProgress::paint(painter, frame, PlaybackProgress::shownFraction(m_content.clock, at, glide, frame.width()),
@@ -178,19 +176,9 @@ void MusicTile::paintBody(QPainter& painter, const QRectF& body, const DockWidge
     const DockWidgetMetrics m = DockWidgetView::metrics(face);
     const Layout parts = layout(body, face);
     // A picture turning over: the old one goes edge-on, the new one comes in.
-    QImage shown = m_content.artwork;
-    double angle = 0;
-    if (face.transition && !face.transition->appearing) {
-        if (const auto* earlier = dynamic_cast<const MusicTile*>(face.transition->liveFrom.get());
-            earlier && !earlier->m_content.artwork.isNull()
-            && earlier->m_content.artwork.cacheKey() != m_content.artwork.cacheKey()) {
-            const PlayerArtwork::Turn turn = PlayerArtwork::turn(face.transition->elapsed);
-            angle = turn.angle;
-            if (!turn.showsNew)
-                shown = earlier->m_content.artwork;
-        }
-    }
-    PlayerArtwork::paint(painter, parts.artwork, shown, face.accent, angle, face.displayScale);
+    const PlayerArtwork::Drawn shown = face.transition ? artworkDrawn(&*face.transition, face.transition->elapsed)
+                                                       : PlayerArtwork::Drawn{m_content.artwork, 0};
+    PlayerArtwork::paint(painter, parts.artwork, shown.picture, face.accent, shown.angle, face.displayScale);
 
     const QFont titleFont = DockWidgetFont{m_content.compact ? 10.0 : 11.0, QFont::DemiBold}.font(m);
     drawLine(painter, parts.title, m_content.title, titleFont, tilePrimary(face.dark));
@@ -209,18 +197,13 @@ void MusicTile::paintBody(QPainter& painter, const QRectF& body, const DockWidge
     const std::array<QString, 3> names{QStringLiteral("backward.end.fill"), playSymbol(m_content.playing),
                                        QStringLiteral("forward.end.fill")};
     // Play gives way to pause (and back) while the change plays.
-    std::optional<QString> playFrom;
-    if (face.transition && !face.transition->appearing) {
-        if (const auto* earlier = dynamic_cast<const MusicTile*>(face.transition->liveFrom.get());
-            earlier && earlier->m_content.playing != m_content.playing
-            && face.transition->elapsed < PlayerControl::replaceSeconds)
-            playFrom = playSymbol(earlier->m_content.playing);
-    }
+    const std::optional<std::pair<bool, double>> playFrom
+        = face.transition ? playReplacing(&*face.transition, face.transition->elapsed) : std::nullopt;
     for (size_t i = 0; i < 3; ++i) {
         const double side = std::min(symbol, parts.buttons[i].height());
         const double depth = PlayerControl::pressDepth(parts.buttons[i], face);
         if (i == 1 && playFrom)
-            PlayerControl::drawReplacing(painter, *playFrom, names[i], face.transition->elapsed, parts.buttons[i], side,
+            PlayerControl::drawReplacing(painter, playSymbol(playFrom->first), names[i], playFrom->second, parts.buttons[i], side,
                                          symbolColour, face.displayScale, depth, face.pressShrinks);
         else
             PlayerControl::drawSymbol(painter, names[i], parts.buttons[i], side, symbolColour, face.displayScale, depth,
@@ -336,6 +319,63 @@ std::optional<double> MusicTile::timelineIntervalFor(double width, double backin
     if (!(width > 0))
         return timelineInterval();
     return PlaybackProgress::tickInterval(m_content.clock->duration, width, backingScale);
+}
+
+PlayerArtwork::Drawn MusicTile::artworkDrawn(const DockWidgetView::FaceTransition* transition, double elapsed) const
+{
+    const auto* earlier = transition && !transition->appearing
+        ? dynamic_cast<const MusicTile*>(transition->liveFrom.get())
+        : nullptr;
+    if (!earlier)
+        return {m_content.artwork, 0};
+    const DockWidgetView::FaceTransition* interrupted = transition->interrupted.get();
+    // The picture the cut-short change brought is still the one wanted: its turn goes on.
+    if (interrupted && earlier->m_content.artwork.cacheKey() == m_content.artwork.cacheKey())
+        return earlier->artworkDrawn(interrupted, interrupted->elapsed + elapsed);
+    const PlayerArtwork::Drawn from = interrupted ? earlier->artworkDrawn(interrupted, interrupted->elapsed)
+                                                  : PlayerArtwork::Drawn{earlier->m_content.artwork, 0};
+    return PlayerArtwork::changeTo(from, m_content.artwork, elapsed);
+}
+
+std::optional<std::pair<bool, double>> MusicTile::playReplacing(const DockWidgetView::FaceTransition* transition,
+                                                                double elapsed) const
+{
+    const auto* earlier = transition && !transition->appearing
+        ? dynamic_cast<const MusicTile*>(transition->liveFrom.get())
+        : nullptr;
+    if (!earlier)
+        return std::nullopt;
+    if (const DockWidgetView::FaceTransition* interrupted = transition->interrupted.get()) {
+        // The symbol's change goes on; turned back half-way, it plays back
+        // from where it stood (the change is the same both ways).
+        if (earlier->m_content.playing == m_content.playing)
+            return earlier->playReplacing(interrupted, interrupted->elapsed + elapsed);
+        if (const auto cut = earlier->playReplacing(interrupted, interrupted->elapsed)) {
+            const double at = PlayerControl::replaceSeconds - cut->second + elapsed;
+            return at < PlayerControl::replaceSeconds ? std::optional(std::pair(earlier->m_content.playing, at)) : std::nullopt;
+        }
+    }
+    if (earlier->m_content.playing != m_content.playing && elapsed < PlayerControl::replaceSeconds)
+        return std::pair(earlier->m_content.playing, elapsed);
+    return std::nullopt;
+}
+
+std::optional<PlaybackProgress::Glide> MusicTile::progressGlide(const DockWidgetView::FaceTransition* transition,
+                                                                double elapsed, double width) const
+{
+    const auto* earlier = transition ? dynamic_cast<const MusicTile*>(transition->liveFrom.get()) : nullptr;
+    if (!earlier)
+        return std::nullopt;
+    PlaybackProgress::Glide glide{earlier->m_content.clock, transition->timeFrom, elapsed, std::nullopt};
+    if (const DockWidgetView::FaceTransition* interrupted = transition->interrupted.get()) {
+        // A change that leaves the edge where it is lets a cut-short glide go on.
+        if (!PlaybackProgress::glideSeconds(earlier->m_content.clock, m_content.clock))
+            return earlier->progressGlide(interrupted, interrupted->elapsed + elapsed, width);
+        glide.earlierFraction = PlaybackProgress::shownFraction(
+            earlier->m_content.clock, transition->timeFrom,
+            earlier->progressGlide(interrupted, interrupted->elapsed, width), width);
+    }
+    return glide;
 }
 
 std::optional<double> MusicTile::transitionFrom(const LiveBody& earlier) const

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "integrations/media/PlaybackClock.h"
+#include "integrations/media/ui/PlaybackProgress.h"
+#include "integrations/media/ui/PlayerArtwork.h"
 #include "model/DockApplication.h"
 #include "model/DockPreferences.h"
 #include "widgets/framework/ui/DockWidgetView.h"
@@ -85,9 +87,22 @@ public:
     std::optional<double> timelineIntervalFor(double width, double backingScale) const override;
     // A new picture turns the artwork over; the played edge glides on.
     std::optional<double> transitionFrom(const LiveBody& earlier) const override;
+    // A change that arrives mid-change goes on from what was drawn: the
+    // artwork from where it stood in its turn, the edge from where it glided.
+    bool continuesInterruptedChange() const override { return true; }
 
     // The tint of the progress fill.
     QColor progressTint(const QColor& accent) const;
+
+    // `elapsed` seconds into `transition` to this content: what the artwork
+    // square shows; the play button's symbol change that shows (the earlier
+    // symbol's playing state and how far the change came); how the played
+    // edge glides.
+    PlayerArtwork::Drawn artworkDrawn(const DockWidgetView::FaceTransition* transition, double elapsed) const;
+    std::optional<std::pair<bool, double>> playReplacing(const DockWidgetView::FaceTransition* transition,
+                                                         double elapsed) const;
+    std::optional<PlaybackProgress::Glide> progressGlide(const DockWidgetView::FaceTransition* transition,
+                                                         double elapsed, double width) const;
 
 private:
     MusicTileContent m_content;

@@ -141,7 +141,9 @@ double shownFraction(const std::optional<PlaybackClock>& clock, const QDateTime&
     const std::optional<double> seconds = glideSeconds(glide->earlier, clock);
     if (!seconds)
         return to;
-    const double from = glide->earlier ? glide->earlier->fraction(glide->earlierAt.isValid() ? glide->earlierAt : at) : 0;
+    const double from = glide->earlierFraction ? *glide->earlierFraction
+        : glide->earlier                       ? glide->earlier->fraction(glide->earlierAt.isValid() ? glide->earlierAt : at)
+                                               : 0;
     if (!std::isfinite(width) || std::abs(to - from) * width < 0.5)
         return to;
     static const QEasingCurve easing = [] {

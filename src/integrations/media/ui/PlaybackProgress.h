@@ -55,6 +55,9 @@ struct Glide {
     std::optional<PlaybackClock> earlier;
     QDateTime earlierAt;
     double elapsed = 0;
+    // The share drawn as the glide began, where an earlier glide was cut
+    // short there: the edge glides on from it.
+    std::optional<double> earlierFraction;
 };
 double shownFraction(const std::optional<PlaybackClock>& clock, const QDateTime& at,
                      const std::optional<Glide>& glide, double width);

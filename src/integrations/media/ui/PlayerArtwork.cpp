@@ -15,19 +15,33 @@
 
 namespace morvick::PlayerArtwork {
 
-Turn turn(double elapsed)
+Turn turn(double elapsed, double fromAngle)
 {
     if (!std::isfinite(elapsed) || elapsed >= turnSeconds)
         return {true, 0};
     if (elapsed < turnAwaySeconds) {
         const double t = std::max(elapsed, 0.0) / turnAwaySeconds;
-        return {false, 90 * t * t};
+        return {false, fromAngle + (90 - fromAngle) * t * t};
     }
     if (elapsed < turnAwaySeconds + swapPauseSeconds)
         return {true, -90};
     const double t = (elapsed - turnAwaySeconds - swapPauseSeconds) / turnInSeconds;
     const double eased = 1 - (1 - t) * (1 - t);
     return {true, -90 * (1 - eased)};
+}
+
+Drawn changeTo(const Drawn& from, const QImage& picture, double elapsed)
+{
+    if (from.picture.cacheKey() == picture.cacheKey()) {
+        if (!std::isfinite(elapsed) || elapsed >= straightenSeconds)
+            return {picture, 0};
+        const double t = std::max(elapsed, 0.0) / straightenSeconds;
+        return {picture, from.angle * (1 - t) * (1 - t)};
+    }
+    if (from.picture.isNull())
+        return {picture, 0};
+    const Turn step = turn(elapsed, from.angle);
+    return {step.showsNew ? picture : from.picture, step.angle};
 }
 
 void paint(QPainter& painter, const QRectF& square, const QImage& image, const QColor& accent, double angle,

@@ -23,6 +23,8 @@ inline constexpr double turnAwaySeconds = 0.14;
 inline constexpr double swapPauseSeconds = 0.016;
 inline constexpr double turnInSeconds = 0.18;
 inline constexpr double turnSeconds = turnAwaySeconds + swapPauseSeconds + turnInSeconds;
+// A square left half-turned straightens over this, easing out.
+inline constexpr double straightenSeconds = 0.12;
 
 // What shows `elapsed` seconds into a turn from one picture to the next:
 // whether the new one shows yet, and the rotation about the vertical axis
@@ -32,7 +34,20 @@ struct Turn {
     double angle = 0;
     bool operator==(const Turn&) const = default;
 };
-Turn turn(double elapsed);
+// A turn that starts with the old picture already turned `fromAngle` degrees
+// (an earlier turn cut short) takes it on to edge-on from there.
+Turn turn(double elapsed, double fromAngle = 0);
+
+// What the square shows: a picture (none: the note) and its rotation.
+struct Drawn {
+    QImage picture;
+    double angle = 0;
+};
+// `elapsed` seconds into the change from what `from` showed to `picture`:
+// the same picture only straightens; nothing shown before shows the new one
+// at once; another picture turns away from where it stood and the new one
+// comes in.
+Drawn changeTo(const Drawn& from, const QImage& picture, double elapsed);
 
 // Draws the square into `square`, turned by `angle` degrees.
 void paint(QPainter& painter, const QRectF& square, const QImage& image, const QColor& accent, double angle,

@@ -172,17 +172,23 @@ std::optional<double> VolumeTile::transitionFrom(const LiveBody& earlier) const
 
 VolumeTile::ShownFill VolumeTile::shownFill(const DockWidgetView::Face& face) const
 {
+    return face.transition ? shownFill(&*face.transition, face.transition->elapsed) : shownFill(nullptr, 0);
+}
+
+VolumeTile::ShownFill VolumeTile::shownFill(const DockWidgetView::FaceTransition* transition, double elapsed) const
+{
     // An empty track fades its fill away rather than drop it.
     const auto fill = [](const VolumeTileModel::Content& content) {
         const double level = std::clamp(content.volume, 0.0, 1.0);
         return ShownFill{level, level > 0 ? 1.0 : 0.0};
     };
     const ShownFill target = fill(m_content);
-    const auto* earlier = face.transition ? dynamic_cast<const VolumeTile*>(face.transition->liveFrom.get()) : nullptr;
+    const auto* earlier = transition ? dynamic_cast<const VolumeTile*>(transition->liveFrom.get()) : nullptr;
     if (!earlier)
         return target;
-    const ShownFill from = fill(earlier->m_content);
-    const double s = DockTileAnimations::dockSpring(face.transition->elapsed);
+    const DockWidgetView::FaceTransition* interrupted = transition->interrupted.get();
+    const ShownFill from = interrupted ? earlier->shownFill(interrupted, interrupted->elapsed) : fill(earlier->m_content);
+    const double s = DockTileAnimations::dockSpring(elapsed);
     return ShownFill{std::clamp(from.level + (target.level - from.level) * s, 0.0, 1.0),
                      std::clamp(from.opacity + (target.opacity - from.opacity) * s, 0.0, 1.0)};
 }

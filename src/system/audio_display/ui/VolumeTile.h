@@ -45,6 +45,9 @@ public:
     QString accessibilityValue() const override { return VolumeTileModel::accessibilityValue(m_content); }
     // A new level springs there (the dock's spring) from the level before.
     std::optional<double> transitionFrom(const LiveBody& earlier) const override;
+    // A new level while the fill still springs (a drag) springs on from
+    // where the fill is drawn.
+    bool continuesInterruptedChange() const override { return true; }
     // The level and the fill's opacity as drawn, along a change that plays.
     struct ShownFill {
         double level = 0;
@@ -52,6 +55,7 @@ public:
         bool operator==(const ShownFill&) const = default;
     };
     ShownFill shownFill(const DockWidgetView::Face& face) const;
+    ShownFill shownFill(const DockWidgetView::FaceTransition* transition, double elapsed) const;
     QList<Action> actions() const override;
     std::function<void()> controlAt(
         const QRectF& body, const DockWidgetView::Face& face, const QPointF& point) const override;

@@ -198,7 +198,8 @@ bool Face::operator==(const Face& other) const
                 && transition->progress == other.transition->progress
                 && transition->elapsed == other.transition->elapsed
                 && transition->appearing == other.transition->appearing
-                && transition->timeFrom == other.transition->timeFrom))
+                && transition->timeFrom == other.transition->timeFrom
+                && transition->interrupted == other.transition->interrupted))
         && (live == other.live || (live && other.live && live->sameAs(*other.live)));
 }
 

@@ -125,6 +125,10 @@ public:
     // How long this content plays as it comes into view (the tile appears,
     // or the dock slides in), none when it just shows.
     virtual std::optional<double> appearanceTransition() const { return std::nullopt; }
+    // Whether the body draws a change that arrives while an earlier one still
+    // plays on from what that one drew (FaceTransition::interrupted); the
+    // dock otherwise fades the picture drawn then into the new change.
+    virtual bool continuesInterruptedChange() const { return false; }
 };
 
 // A change of a tile's face that plays: what stood before and how far the
@@ -140,6 +144,10 @@ struct FaceTransition {
     bool appearing = false;
     // The timeline entry the earlier content showed.
     QDateTime timeFrom;
+    // The change that still played when this one began, as it stood then:
+    // what was drawn was `liveFrom` playing it. Given only to bodies that
+    // continue an interrupted change themselves.
+    std::shared_ptr<const FaceTransition> interrupted;
 };
 
 struct Face {
