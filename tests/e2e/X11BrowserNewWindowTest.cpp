@@ -15,14 +15,10 @@ namespace {
 constexpr int browserStartTimeoutMs = 30000;
 const char* const browserEntry = "firefox";
 
-TEST(X11BrowserNewWindow, NewTabOfABrowserWithoutScriptsRunsItsLaunchersNewWindow)
-{
-    if (const std::optional<QString> missing = X11Session::unavailable())
-        GTEST_SKIP() << missing->toStdString();
-    QString error;
-    std::unique_ptr<X11Session> session = X11Session::start(QSize(1280, 800), {}, &error);
-    ASSERT_TRUE(session) << error.toStdString();
+using X11BrowserNewWindow = SessionTest;
 
+TEST_F(X11BrowserNewWindow, NewTabOfABrowserWithoutScriptsRunsItsLaunchersNewWindow)
+{
     // The browser's stand-in notes what it was started with.
     SessionProgram dock(*session);
     const QString opened = dock.homeFolder() + QStringLiteral("/opened.txt");

@@ -14,13 +14,10 @@ namespace {
 constexpr int chatTileStartTimeoutMs = 30000;
 constexpr xcb_keysym_t returnKey = 0xff0d;
 
-TEST(ChatGPTTileSession, TheErrorMarkOpensTheCardWhereChatGPTIsConnectedAndAsked)
+using ChatGPTTileSession = SessionTest;
+
+TEST_F(ChatGPTTileSession, TheErrorMarkOpensTheCardWhereChatGPTIsConnectedAndAsked)
 {
-    if (const std::optional<QString> missing = X11Session::unavailable())
-        GTEST_SKIP() << missing->toStdString();
-    QString error;
-    const std::unique_ptr<X11Session> session = X11Session::start(QSize(1280, 800), {}, &error);
-    ASSERT_TRUE(session) << error.toStdString();
     SessionProgram dock(*session);
     const QString key = QStringLiteral("app:com.openai.chat");
     // ChatGPT is kept in the dock, installed but not running.

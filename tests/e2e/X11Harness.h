@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <gtest/gtest.h>
 
 #include <xcb/xcb.h>
 
@@ -281,5 +282,21 @@ void approach(X11Session& session, QPoint at);
 // until the dock's state answers `reached`; the last answer in `state`.
 bool restUntil(X11Session& session, SessionProgram& dock, QPoint at,
                const std::function<bool(const QMap<QString, QString>&)>& reached, QMap<QString, QString>& state);
+
+// A test on a virtual screen of its own (1280 × 800, with its window
+// manager), skipped where no such screen can be started.
+class SessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const std::optional<QString> missing = X11Session::unavailable())
+            GTEST_SKIP() << missing->toStdString();
+        QString error;
+        session = X11Session::start(QSize(1280, 800), {}, &error);
+        ASSERT_TRUE(session) << error.toStdString();
+    }
+
+    std::unique_ptr<X11Session> session;
+};
 
 } // namespace morvick::e2e

@@ -17,17 +17,13 @@ constexpr int mailStartTimeoutMs = 30000;
 
 } // namespace
 
+using X11MailHandOff = SessionTest;
+
 // The compose form's draft goes to the tile's own mail application as a
 // mailto address: here a handler of the test's own, also the mailto default
 // in a private data folder, that writes what it was given to a file.
-TEST(X11MailHandOff, TheComposeFormHandsItsDraftToItsMailApplication)
+TEST_F(X11MailHandOff, TheComposeFormHandsItsDraftToItsMailApplication)
 {
-    if (const std::optional<QString> missing = X11Session::unavailable())
-        GTEST_SKIP() << missing->toStdString();
-    QString error;
-    std::unique_ptr<X11Session> session = X11Session::start(QSize(1280, 800), {}, &error);
-    ASSERT_TRUE(session) << error.toStdString();
-
     SessionProgram dock(*session);
     const QString dataHome = dock.homeFolder() + QStringLiteral("/data");
     const QString applications = dataHome + QStringLiteral("/applications");

@@ -75,13 +75,10 @@ INSTANTIATE_TEST_SUITE_P(Tiles, X11TileButtons,
 
 constexpr xcb_keysym_t optionKey = 0xffe9; // Alt_L
 
-TEST(X11MusicArtwork, AnOptionClickOnTheArtworkDoesNothingWhereOneOnTheTextCyclesTheWidget)
+using X11MusicArtwork = SessionTest;
+
+TEST_F(X11MusicArtwork, AnOptionClickOnTheArtworkDoesNothingWhereOneOnTheTextCyclesTheWidget)
 {
-    if (const std::optional<QString> missing = X11Session::unavailable())
-        GTEST_SKIP() << missing->toStdString();
-    QString error;
-    std::unique_ptr<X11Session> session = X11Session::start(QSize(1280, 800), {}, &error);
-    ASSERT_TRUE(session) << error.toStdString();
     SessionProgram dock(*session);
     const QString key = QStringLiteral("app:com.apple.Music");
     ASSERT_TRUE(startWithWidget(dock, QStringLiteral("com.apple.Music"), QStringLiteral("music")));

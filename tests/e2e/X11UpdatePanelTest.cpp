@@ -12,13 +12,10 @@ constexpr int updatePanelStartTimeoutMs = 20000;
 constexpr quint32 returnKeysym = 0xff0d;
 constexpr quint32 escapeKeysym = 0xff1b;
 
-TEST(X11UpdatePanel, TheUsersCheckShowsThePanelAndItsKeysPutItAway)
+using X11UpdatePanel = SessionTest;
+
+TEST_F(X11UpdatePanel, TheUsersCheckShowsThePanelAndItsKeysPutItAway)
 {
-    if (const std::optional<QString> missing = X11Session::unavailable())
-        GTEST_SKIP() << missing->toStdString();
-    QString error;
-    const std::unique_ptr<X11Session> session = X11Session::start(QSize(1280, 800), {}, &error);
-    ASSERT_TRUE(session) << error.toStdString();
     SessionProgram dock(*session);
     ASSERT_TRUE(writeDockPreferences(dock.homeFolder(), {}));
     ASSERT_TRUE(dock.start(QStringLiteral(MORVICK_BINARY)));
