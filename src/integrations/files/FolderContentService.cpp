@@ -143,11 +143,11 @@ Status FolderContentService::moveItems(const QList<QUrl>& items, const QUrl& fol
 
 Status FolderContentService::place(const NativePath& source, const NativePath& folder, bool copy) const
 {
-    struct stat st;
-    const bool isFolder = ::lstat(source.data(), &st) == 0 && S_ISDIR(st.st_mode);
     const QByteArray name = source.fileName();
     for (int attempt = 0; attempt < nameAttempts; ++attempt) {
-        const NativePath destination = folder.child(Files::uniqueName(folder, name, isFolder));
+        // A folder's name is numbered as a file's is, before what follows its
+        // last dot: "Photos.2024" becomes "Photos 2.2024".
+        const NativePath destination = folder.child(Files::uniqueName(folder, name, false));
         // Both never replace: a name taken since uniqueName() answers AlreadyExists.
         Status result = copy ? m_files.copy(source, destination) : m_files.move(source, destination);
         if (result || result.error().code != Files::AlreadyExists)

@@ -125,6 +125,11 @@ TEST(FolderContentService, DropsTakeFreeNamesAndAMoveOntoAnotherDiskIsACopyThenA
     EXPECT_FALSE(QFile::exists(root.filePath(QStringLiteral("elsewhere/plan.txt"))));
     EXPECT_TRUE(QFile::exists(root.filePath(QStringLiteral("other/plan.txt"))));
     EXPECT_FALSE(service.canAccept({QUrl::fromLocalFile(QStringLiteral("/"))}, target));
+    // A folder is numbered before what follows its last dot.
+    write(folder + QStringLiteral("/Photos.2024/a.jpg"), "first");
+    write(root.filePath(QStringLiteral("camera/Photos.2024/b.jpg")), "second");
+    ASSERT_TRUE(service.moveItems({QUrl::fromLocalFile(root.filePath(QStringLiteral("camera/Photos.2024")))}, target, true));
+    EXPECT_EQ(read(folder + QStringLiteral("/Photos 2.2024/b.jpg")), QByteArray("second"));
 
     // Another file system: the memory disk, where there is one.
     QTemporaryDir memory(QStringLiteral("/dev/shm/morvick-test-XXXXXX"));
