@@ -20,18 +20,15 @@ constexpr int developerTileStartTimeoutMs = 30000;
 
 // A session whose dock shows one application's tile with a widget, without
 // magnification so that the tile's controls stay where the dock says.
-struct DeveloperTileSession : ::testing::Test {
-    std::unique_ptr<X11Session> session;
+struct DeveloperTileSession : SessionTest {
     std::unique_ptr<SessionProgram> dock;
     QString key;
 
     void SetUp() override
     {
-        if (const std::optional<QString> missing = X11Session::unavailable())
-            GTEST_SKIP() << missing->toStdString();
-        QString error;
-        session = X11Session::start(QSize(1280, 800), {}, &error);
-        ASSERT_TRUE(session) << error.toStdString();
+        SessionTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         dock = std::make_unique<SessionProgram>(*session);
     }
     void startWithWidget(const QString& bundle, const QString& widget, const QStringList& arguments = {})

@@ -17,18 +17,7 @@ constexpr quint32 brightnessUpSym = 0x1008FF02;
 constexpr quint32 shiftSym = 0xffe1;
 constexpr quint32 altSym = 0xffe9;
 
-struct X11MediaKeys : ::testing::Test {
-    std::unique_ptr<X11Session> session;
-
-    void SetUp() override
-    {
-        if (const std::optional<QString> missing = X11Session::unavailable())
-            GTEST_SKIP() << missing->toStdString();
-        QString error;
-        session = X11Session::start(QSize(1280, 800), {}, &error);
-        ASSERT_TRUE(session) << error.toStdString();
-    }
-};
+using X11MediaKeys = SessionTest;
 
 TEST_F(X11MediaKeys, GrabbedKeysReachTheHandlerWithTheirModifiers)
 {

@@ -28,18 +28,15 @@ constexpr quint32 ownDesktopRaiseVolumeSym = 0x1008FF13;
 
 // The dock on this session's own desktop, as a new user starts it: a home of
 // its own with every XDG folder in it, and the test's applications installed.
-struct X11OwnDesktop : ::testing::Test {
-    std::unique_ptr<X11Session> session;
+struct X11OwnDesktop : SessionTest {
     QTemporaryDir data;
     QString calendarEntry;
 
     void SetUp() override
     {
-        if (const std::optional<QString> missing = X11Session::unavailable())
-            GTEST_SKIP() << missing->toStdString();
-        QString error;
-        session = X11Session::start(QSize(1280, 800), {}, &error);
-        ASSERT_TRUE(session) << error.toStdString();
+        SessionTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         // A calendar application, known by its desktop-file id.
         QDir().mkpath(data.filePath("applications"));
         calendarEntry = data.filePath("applications/org.gnome.Calendar.desktop");

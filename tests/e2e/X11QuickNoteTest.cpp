@@ -20,17 +20,14 @@ namespace {
 constexpr int quickNoteStartTimeoutMs = 30000;
 const char* const notesEntry = "morvick.test.Notes";
 
-struct X11QuickNote : ::testing::Test {
-    std::unique_ptr<X11Session> session;
+struct X11QuickNote : SessionTest {
     QTemporaryDir data;
 
     void SetUp() override
     {
-        if (const std::optional<QString> missing = X11Session::unavailable())
-            GTEST_SKIP() << missing->toStdString();
-        QString error;
-        session = X11Session::start(QSize(1280, 800), {}, &error);
-        ASSERT_TRUE(session) << error.toStdString();
+        SessionTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         QDir().mkpath(data.filePath("applications"));
         QFile entry(entryPath());
         ASSERT_TRUE(entry.open(QIODevice::WriteOnly));

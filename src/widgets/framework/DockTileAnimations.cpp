@@ -60,12 +60,14 @@ double dockSpring(double elapsed)
     return spring(elapsed, dockSpringResponse, dockSpringDamping);
 }
 
-double dockSpringSettlingDuration()
+double springSettlingDuration(double response, double damping)
 {
     // The envelope of the motion decays as exp(-damping * omega * t).
-    const double decay = dockSpringDamping * 2.0 * std::numbers::pi / dockSpringResponse;
+    const double decay = damping * 2.0 * std::numbers::pi / response;
     return std::log(1000.0) / decay;
 }
+
+double dockSpringSettlingDuration() { return springSettlingDuration(dockSpringResponse, dockSpringDamping); }
 
 Transition insertion(double elapsed)
 {

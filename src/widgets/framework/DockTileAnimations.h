@@ -15,7 +15,9 @@ double spring(double elapsed, double response, double damping);
 inline constexpr double dockSpringResponse = 0.5;
 inline constexpr double dockSpringDamping = 0.9;
 double dockSpring(double elapsed);
-// How long the dock spring takes to come within a thousandth of its target.
+// How long a spring takes to come within a thousandth of its target.
+double springSettlingDuration(double response, double damping);
+// The same for the dock spring.
 double dockSpringSettlingDuration();
 
 // Tiles making room for a drop, or closing it again, glide with their own

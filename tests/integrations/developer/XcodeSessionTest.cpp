@@ -330,7 +330,7 @@ TEST(XcodeBadge, AnOutcomeGrowsInAndANewOneBounces)
     EXPECT_LT(running.second, runningSettled.second) << "and fades in";
     EXPECT_EQ(ink(content(std::nullopt, 0, RS::running), content(std::nullopt, 0, RS::idle), XcodeTile::stateSeconds), runningSettled);
     // Each change plays as long as its slowest part.
-    const double outcomeSeconds = XcodeTile::springSeconds(XcodeTile::outcomeResponse, XcodeTile::outcomeDamping);
+    const double outcomeSeconds = DockTileAnimations::springSettlingDuration(XcodeTile::outcomeResponse, XcodeTile::outcomeDamping);
     const XcodeTile success(content(true, 1, RS::idle), {});
     EXPECT_DOUBLE_EQ(*success.transitionFrom(XcodeTile(content(std::nullopt, 0, RS::idle), {})), outcomeSeconds);
     EXPECT_DOUBLE_EQ(*XcodeTile(content(true, 2, RS::idle), {}).transitionFrom(success), outcomeSeconds);
@@ -349,7 +349,7 @@ TEST(XcodeTileButtons, ANewSetOfButtonsSpringsIntoPlace)
                     XcodeSession::Action::run};
     XcodeTileContent running = idle;
     running.actions = {XcodeSession::Action::build, XcodeSession::Action::stop, XcodeSession::Action::pause};
-    const double seconds = XcodeTile::springSeconds(XcodeTile::actionsResponse, XcodeTile::actionsDamping);
+    const double seconds = DockTileAnimations::springSettlingDuration(XcodeTile::actionsResponse, XcodeTile::actionsDamping);
     EXPECT_DOUBLE_EQ(*XcodeTile(running, {}).transitionFrom(XcodeTile(idle, {})), seconds);
     EXPECT_NEAR(seconds, 0.32, 0.01);
     const auto picture = [&](const XcodeTileContent& content, std::optional<double> elapsed) {

@@ -265,8 +265,8 @@ namespace {
 // How long the card spring takes to come within a thousandth of its end.
 int cardSpringMilliseconds()
 {
-    const double decay = DeveloperCardSpring::damping * 2.0 * std::numbers::pi / DeveloperCardSpring::response;
-    return int(std::ceil(std::log(1000.0) / decay * 1000.0));
+    return int(std::ceil(
+        DockTileAnimations::springSettlingDuration(DeveloperCardSpring::response, DeveloperCardSpring::damping) * 1000.0));
 }
 
 } // namespace

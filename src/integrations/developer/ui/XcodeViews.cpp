@@ -576,12 +576,6 @@ double XcodeBandGlide::at(double now) const
     return from + (to - from) * curve((now - start) / seconds);
 }
 
-double XcodeTile::springSeconds(double response, double damping)
-{
-    const double decay = damping * 2.0 * M_PI / response;
-    return std::log(1000.0) / decay;
-}
-
 std::optional<double> XcodeTile::transitionFrom(const LiveBody& earlier) const
 {
     const auto* tile = dynamic_cast<const XcodeTile*>(&earlier);
@@ -600,7 +594,7 @@ std::optional<double> XcodeTile::transitionFrom(const LiveBody& earlier) const
     if (const std::optional<double> badge = badgeTransition(before, m_content))
         seconds = std::max(seconds, *badge);
     if (before.actions != m_content.actions)
-        seconds = std::max(seconds, springSeconds(actionsResponse, actionsDamping));
+        seconds = std::max(seconds, DockTileAnimations::springSettlingDuration(actionsResponse, actionsDamping));
     if (seconds <= 0)
         return std::nullopt;
     return seconds;
@@ -769,7 +763,7 @@ void XcodeTile::paintBadge(QPainter& painter, const QRectF& slot, const XcodeTil
 std::optional<double> XcodeTile::badgeTransition(const XcodeTileContent& before, const XcodeTileContent& now)
 {
     if (before.outcome != now.outcome || before.outcomeCount != now.outcomeCount)
-        return std::max(springSeconds(outcomeResponse, outcomeDamping), now.outcome ? bounceSeconds : 0.0);
+        return std::max(DockTileAnimations::springSettlingDuration(outcomeResponse, outcomeDamping), now.outcome ? bounceSeconds : 0.0);
     if (before.state != now.state)
         return stateSeconds;
     return std::nullopt;

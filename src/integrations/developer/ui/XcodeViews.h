@@ -191,8 +191,6 @@ public:
     static constexpr double outcomeFromScale = 0.4;
     static constexpr double stateSeconds = 0.2;
     static constexpr double bandSwitchSeconds = 0.3;
-    // How long a spring takes to come within a thousandth of its end.
-    static double springSeconds(double response, double damping);
     static constexpr double bounceLift = 0.25;
 
     XcodeTile(XcodeTileContent content, Controls controls);
