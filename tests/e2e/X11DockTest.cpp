@@ -462,7 +462,12 @@ TEST_F(X11Dock, ClickingTheDockLeavesTheKeyboardWithTheUsersWindow)
 
     const std::optional<QRect> frame = session->outerGeometry(panels[0]);
     ASSERT_TRUE(frame);
-    session->click(QPoint(frame->center().x(), frame->bottom() - 40)); // on the dock's surface
+    // The dock cuts its input shape to what it draws once it has painted:
+    // until then a click there falls through to the desktop, which takes the
+    // keyboard from every window.
+    const QPoint onSurface(frame->center().x(), frame->bottom() - 40);
+    ASSERT_TRUE(eventually([&] { return session->topLevelAt(onSurface) == session->frameOf(panels[0]); }, changeTimeoutMs));
+    session->click(onSurface);
     ASSERT_TRUE(settle(dock));
     EXPECT_TRUE(session->activeWindow() == other && session->hasKeyboard(other));
 }
