@@ -94,6 +94,8 @@ function(morvick_test_area name)
   add_executable(${target} ${sources} ${CMAKE_CURRENT_SOURCE_DIR}/support/TestMain.cpp)
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} morvick_test_support GTest::gtest GTest::gmock)
+  # Whatever the tests reach may open a module, as the program would.
+  add_dependencies(${target} ${MORVICK_MODULES})
   # Serial tests drive real displays and window managers, whose focus rules
   # depend on timing that a machine busy with other tests does not keep.
   set(serial FALSE)

@@ -993,6 +993,10 @@
         <translation>No se pudo hacer privada la carpeta del historial del portapapeles.</translation>
     </message>
     <message>
+        <source>The cipher that seals the clipboard history cannot be loaded, so the history is kept in memory only.</source>
+        <translation>No se puede cargar el cifrado que sella el historial del portapapeles, así que el historial se guarda solo en memoria.</translation>
+    </message>
+    <message>
         <source>No random bytes could be had to seal the clipboard history.</source>
         <translation>No se pudieron obtener bytes aleatorios para sellar el historial del portapapeles.</translation>
     </message>

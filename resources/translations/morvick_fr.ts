@@ -993,6 +993,10 @@
         <translation>Le dossier de l’historique du presse-papiers n’a pas pu être rendu privé.</translation>
     </message>
     <message>
+        <source>The cipher that seals the clipboard history cannot be loaded, so the history is kept in memory only.</source>
+        <translation>Le chiffrement qui scelle l’historique du presse-papiers ne peut pas être chargé, l’historique n’est donc gardé qu’en mémoire.</translation>
+    </message>
+    <message>
         <source>No random bytes could be had to seal the clipboard history.</source>
         <translation>Impossible d’obtenir des octets aléatoires pour sceller l’historique du presse-papiers.</translation>
     </message>

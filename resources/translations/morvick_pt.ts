@@ -993,6 +993,10 @@
         <translation>Não foi possível tornar privada a pasta do histórico da área de transferência.</translation>
     </message>
     <message>
+        <source>The cipher that seals the clipboard history cannot be loaded, so the history is kept in memory only.</source>
+        <translation>A cifra que sela o histórico da área de transferência não pode ser carregada, por isso o histórico fica só na memória.</translation>
+    </message>
+    <message>
         <source>No random bytes could be had to seal the clipboard history.</source>
         <translation>Não foi possível obter bytes aleatórios para selar o histórico da área de transferência.</translation>
     </message>

@@ -1,3 +1,4 @@
+#include "platform/Cryptography.h"
 #include "platform/DeferredSecretStore.h"
 #include "platform/PlatformModule.h"
 #include "platform/linux/ModuleEntries.h"
@@ -11,6 +12,7 @@
 #include <QThreadPool>
 #include <atomic>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace morvick {
@@ -26,7 +28,11 @@ TEST(PlatformModules, EachOpensFromTheBuildsLibraryFolderWithItsEntries)
                           Case{modules::soundServer, modules::connectSoundServerOutputs},
                           Case{modules::soundServer, modules::connectSoundServerStreams},
                           Case{modules::soundServer, modules::makeApplicationAudio},
-                          Case{modules::media, modules::makeMediaStreamPlayer}, Case{modules::media, modules::playSoundFile}}) {
+                          Case{modules::media, modules::makeMediaStreamPlayer}, Case{modules::media, modules::playSoundFile},
+                          Case{modules::cryptography, modules::fillRandomBytes},
+                          Case{modules::cryptography, modules::sealAes256Gcm},
+                          Case{modules::cryptography, modules::openAes256Gcm},
+                          Case{modules::cryptography, modules::verifyEd25519}}) {
         SCOPED_TRACE(c.entry);
         EXPECT_TRUE(PlatformModule::entry(QString::fromLatin1(c.module), c.entry));
         EXPECT_TRUE(PlatformModule::isOpen(QString::fromLatin1(c.module)));
@@ -64,6 +70,47 @@ TEST(PlatformModules, OpenedInTheBackgroundTellsAReceiverStillThereOnItsThread)
     ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
     QCoreApplication::processEvents();
     EXPECT_FALSE(toldGone);
+}
+
+TEST(Cryptography, SealsAndOpensAndWithoutItsModuleEveryCallFails)
+{
+    const QByteArray key(Cryptography::aesKeyBytes, 'k');
+    const QByteArray nonce(Cryptography::gcmNonceBytes, 'n');
+    const QByteArray text = "a copied text";
+    QByteArray sealed(text.size(), '\0');
+    QByteArray tag(Cryptography::gcmTagBytes, '\0');
+    const auto out = [](QByteArray& bytes) { return reinterpret_cast<uchar*>(bytes.data()); };
+    const auto in = [](const QByteArray& bytes) { return reinterpret_cast<const uchar*>(bytes.constData()); };
+
+    const Cryptography& standard = Cryptography::standard();
+    ASSERT_TRUE(standard.isAvailable());
+    ASSERT_TRUE(standard.sealAes256Gcm(key, nonce, text, out(sealed), out(tag)));
+    EXPECT_NE(sealed, text);
+    QByteArray opened(text.size(), '\0');
+    ASSERT_TRUE(standard.openAes256Gcm(key, nonce, in(sealed), sealed.size(), tag, out(opened)));
+    EXPECT_EQ(opened, text);
+    // Another key, nonce or tag: nothing of the text comes out.
+    QByteArray otherTag = tag;
+    otherTag[0] = char(otherTag[0] ^ 1);
+    for (const auto& [otherKey, otherNonce, checkedTag] :
+         {std::tuple{QByteArray(32, 'x'), nonce, tag}, std::tuple{key, QByteArray(12, 'x'), tag},
+          std::tuple{key, nonce, otherTag}}) {
+        QByteArray refused(text.size(), 'r');
+        EXPECT_FALSE(standard.openAes256Gcm(otherKey, otherNonce, in(sealed), sealed.size(), checkedTag, out(refused)));
+        EXPECT_EQ(refused, QByteArray(text.size(), '\0'));
+    }
+    QByteArray random(32, '\0');
+    EXPECT_TRUE(standard.fillRandom(random.data(), random.size()));
+    EXPECT_NE(random, QByteArray(32, '\0'));
+
+    const Cryptography absent(QStringLiteral("no-such-module"));
+    EXPECT_FALSE(absent.isAvailable());
+    EXPECT_FALSE(absent.fillRandom(random.data(), random.size()));
+    EXPECT_FALSE(absent.sealAes256Gcm(key, nonce, text, out(sealed), out(tag)));
+    QByteArray unopened(text.size(), 'r');
+    EXPECT_FALSE(absent.openAes256Gcm(key, nonce, in(sealed), sealed.size(), tag, out(unopened)));
+    EXPECT_EQ(unopened, QByteArray(text.size(), '\0'));
+    EXPECT_FALSE(absent.verifyEd25519(in(text), text.size(), QByteArray(32, 'p'), QByteArray(64, 's')));
 }
 
 TEST(DeferredSecretStore, IsMadeOnceByTheFirstCallOfAnyThread)

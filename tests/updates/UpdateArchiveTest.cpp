@@ -111,5 +111,22 @@ TEST(UpdateSignature, OnlyTheSignedBytesUnderTheRightKeyVerify)
     EXPECT_FALSE(verifyEd25519File(file.fileName(), key.publicKey(), signature, 5)); // over the cap
 }
 
+TEST(UpdateSignature, ASignatureThatCannotBeCheckedIsRefused)
+{
+    const test::SigningKey key;
+    const QByteArray data = "archive bytes";
+    const QByteArray signature = key.sign(data);
+    const Cryptography absent(QStringLiteral("no-such-module"));
+    EXPECT_FALSE(verifyEd25519(data, key.publicKey(), signature, absent));
+    test::TempFolder temp;
+    QFile file(temp.file("a"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+    file.close();
+    EXPECT_FALSE(verifyEd25519File(file.fileName(), key.publicKey(), signature, 1000, absent));
+    // The same, checked by the program's own module.
+    EXPECT_TRUE(verifyEd25519File(file.fileName(), key.publicKey(), signature, 1000));
+}
+
 } // namespace
 } // namespace morvick

@@ -1,14 +1,13 @@
 #include "integrations/clipboard/ClipboardHistoryPersistence.h"
 
 #include "foundation/AtomicFile.h"
+#include "platform/Cryptography.h"
 #include "platform/SecretStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 
 #include <cerrno>
 #include <memory>
@@ -30,10 +29,11 @@ std::unexpected<Error> sealedHistoryDamaged()
                         QCoreApplication::translate("ClipboardHistory", "The saved clipboard history is damaged or was sealed with another key."));
 }
 
-struct CipherFree {
-    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
-};
-using Cipher = std::unique_ptr<EVP_CIPHER_CTX, CipherFree>;
+std::unexpected<Error> cipherUnavailable()
+{
+    return historyError(ClipboardHistoryPersistence::CipherUnavailable,
+                        QCoreApplication::translate("ClipboardHistory", "The cipher that seals the clipboard history cannot be loaded, so the history is kept in memory only."));
+}
 
 // The folder the file lives in: made owner-only, and tightened when it is
 // ours but open to others. A link or someone else's folder is refused.
@@ -56,59 +56,45 @@ Status ensurePrivateFolder(const QString& folder)
 
 } // namespace
 
-ClipboardHistoryPersistence::ClipboardHistoryPersistence(SecretStore& secrets, QString folder, QString keyService)
-    : m_secrets(secrets), m_folder(std::move(folder)), m_keyService(std::move(keyService))
+ClipboardHistoryPersistence::ClipboardHistoryPersistence(SecretStore& secrets, QString folder, QString keyService,
+                                                         const Cryptography& cryptography)
+    : m_secrets(secrets), m_cryptography(cryptography), m_folder(std::move(folder)), m_keyService(std::move(keyService))
 {
 }
 
 QString ClipboardHistoryPersistence::filePath() const { return QDir(m_folder).filePath(QLatin1String(fileName)); }
 
-Result<QByteArray> ClipboardHistoryPersistence::seal(const QByteArray& plaintext, const QByteArray& key)
+Result<QByteArray> ClipboardHistoryPersistence::seal(const QByteArray& plaintext, const QByteArray& key,
+                                                     const Cryptography& cryptography)
 {
     if (key.size() != keyBytes)
         return sealedHistoryDamaged();
-    QByteArray sealed(nonceBytes + plaintext.size() + tagBytes, Qt::Uninitialized);
-    auto* out = reinterpret_cast<unsigned char*>(sealed.data());
-    if (RAND_bytes(out, nonceBytes) != 1)
+    if (!cryptography.isAvailable())
+        return cipherUnavailable();
+    QByteArray nonce(nonceBytes, Qt::Uninitialized);
+    if (!cryptography.fillRandom(nonce.data(), nonceBytes))
         return historyError(WriteFailed, QCoreApplication::translate("ClipboardHistory", "No random bytes could be had to seal the clipboard history."));
-    Cipher context(EVP_CIPHER_CTX_new());
-    int length = 0;
-    if (!context
-        || EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1
-        || EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, nonceBytes, nullptr) != 1
-        || EVP_EncryptInit_ex(context.get(), nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
-                              out) != 1
-        || EVP_EncryptUpdate(context.get(), out + nonceBytes, &length,
-                             reinterpret_cast<const unsigned char*>(plaintext.constData()), int(plaintext.size())) != 1
-        || EVP_EncryptFinal_ex(context.get(), out + nonceBytes + length, &length) != 1
-        || EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, tagBytes, out + nonceBytes + plaintext.size()) != 1)
+    QByteArray sealed = nonce;
+    sealed.resize(nonceBytes + plaintext.size() + tagBytes);
+    auto* out = reinterpret_cast<uchar*>(sealed.data());
+    if (!cryptography.sealAes256Gcm(key, nonce, plaintext, out + nonceBytes, out + nonceBytes + plaintext.size()))
         return historyError(WriteFailed, QCoreApplication::translate("ClipboardHistory", "The clipboard history could not be sealed."));
     return sealed;
 }
 
-Result<QByteArray> ClipboardHistoryPersistence::open(const QByteArray& sealed, const QByteArray& key)
+Result<QByteArray> ClipboardHistoryPersistence::open(const QByteArray& sealed, const QByteArray& key,
+                                                     const Cryptography& cryptography)
 {
     if (sealed.size() < nonceBytes + tagBytes || key.size() != keyBytes)
         return sealedHistoryDamaged();
-    const auto* in = reinterpret_cast<const unsigned char*>(sealed.constData());
+    if (!cryptography.isAvailable())
+        return cipherUnavailable();
     const qsizetype cipherBytes = sealed.size() - nonceBytes - tagBytes;
     QByteArray plaintext(cipherBytes, Qt::Uninitialized);
-    auto* out = reinterpret_cast<unsigned char*>(plaintext.data());
-    QByteArray tag = sealed.right(tagBytes);
-    Cipher context(EVP_CIPHER_CTX_new());
-    int length = 0;
-    if (!context
-        || EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1
-        || EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, nonceBytes, nullptr) != 1
-        || EVP_DecryptInit_ex(context.get(), nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
-                              in) != 1
-        || EVP_DecryptUpdate(context.get(), out, &length, in + nonceBytes, int(cipherBytes)) != 1
-        || EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, tagBytes, tag.data()) != 1
-        || EVP_DecryptFinal_ex(context.get(), out + length, &length) != 1) {
-        // Nothing of a text that failed its check is handed on.
-        plaintext.fill('\0');
+    if (!cryptography.openAes256Gcm(key, sealed.left(nonceBytes),
+                                    reinterpret_cast<const uchar*>(sealed.constData()) + nonceBytes, cipherBytes,
+                                    sealed.right(tagBytes), reinterpret_cast<uchar*>(plaintext.data())))
         return sealedHistoryDamaged();
-    }
     return plaintext;
 }
 
@@ -121,8 +107,10 @@ Result<QByteArray> ClipboardHistoryPersistence::symmetricKey(bool create)
     if (!found && found.error().code == SecretStore::NotFound && found.error().domain == QLatin1String(SecretStore::errorDomain)) {
         if (!create)
             return historyError(KeyMissing, QCoreApplication::translate("ClipboardHistory", "The key of the saved clipboard history is missing from the keyring."));
+        if (!m_cryptography.isAvailable())
+            return cipherUnavailable();
         QByteArray key(keyBytes, Qt::Uninitialized);
-        if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), keyBytes) != 1)
+        if (!m_cryptography.fillRandom(key.data(), keyBytes))
             return historyError(WriteFailed, QCoreApplication::translate("ClipboardHistory", "No random bytes could be had to seal the clipboard history."));
         if (Status added = m_secrets.add(m_keyService, account, key,
                                          QCoreApplication::translate("ClipboardHistory", "Morvick clipboard history key"));
@@ -158,10 +146,13 @@ Result<QList<ClipboardItem>> ClipboardHistoryPersistence::load()
     auto bytes = readRegularFile(path, largestFile);
     if (!bytes)
         return historyError(ReadFailed, QCoreApplication::translate("ClipboardHistory", "The saved clipboard history could not be read: %1").arg(bytes.error().message));
+    // Not even the keyring is asked for a key the file cannot be opened with.
+    if (!m_cryptography.isAvailable())
+        return cipherUnavailable();
     auto key = symmetricKey(false);
     if (!key)
         return std::unexpected(key.error());
-    auto plaintext = open(*bytes, *key);
+    auto plaintext = open(*bytes, *key, m_cryptography);
     if (!plaintext)
         return std::unexpected(plaintext.error());
     auto items = ClipboardItem::decodeList(*plaintext);
@@ -175,13 +166,15 @@ Status ClipboardHistoryPersistence::save(const QList<ClipboardItem>& items, qint
 {
     if (revision <= m_lastRevision)
         return {};
+    if (!m_cryptography.isAvailable())
+        return cipherUnavailable();
     auto key = symmetricKey(true);
     if (!key)
         return std::unexpected(key.error());
     auto plaintext = ClipboardItem::encodeList(items);
     if (!plaintext)
         return historyError(WriteFailed, QCoreApplication::translate("ClipboardHistory", "The clipboard history could not be encoded."));
-    auto sealed = seal(*plaintext, *key);
+    auto sealed = seal(*plaintext, *key, m_cryptography);
     plaintext->fill('\0');
     if (!sealed)
         return std::unexpected(sealed.error());

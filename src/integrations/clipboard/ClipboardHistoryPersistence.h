@@ -2,6 +2,7 @@
 
 #include "foundation/Error.h"
 #include "integrations/clipboard/ClipboardItem.h"
+#include "platform/Cryptography.h"
 
 #include <QByteArray>
 #include <QList>
@@ -30,6 +31,8 @@ public:
         Damaged = 5,
         Undecodable = 6,
         WriteFailed = 7,
+        // The cipher cannot be loaded: the history stays in memory only.
+        CipherUnavailable = 8,
     };
     static constexpr const char* fileName = "clipboard.sealed";
     static constexpr const char* keyAccount = "encryption-key";
@@ -41,7 +44,8 @@ public:
 
     // `folder` holds the file; `keyService` names the key in the keyring
     // (the program's identifier followed by ".clipboard").
-    ClipboardHistoryPersistence(SecretStore& secrets, QString folder, QString keyService);
+    ClipboardHistoryPersistence(SecretStore& secrets, QString folder, QString keyService,
+                                const Cryptography& cryptography = Cryptography::standard());
 
     QString filePath() const;
 
@@ -57,13 +61,16 @@ public:
     qint64 lastRevision() const { return m_lastRevision; }
 
     // The sealed form of `plaintext` under `key` with a fresh nonce, and back.
-    static Result<QByteArray> seal(const QByteArray& plaintext, const QByteArray& key);
-    static Result<QByteArray> open(const QByteArray& sealed, const QByteArray& key);
+    static Result<QByteArray> seal(const QByteArray& plaintext, const QByteArray& key,
+                                   const Cryptography& cryptography = Cryptography::standard());
+    static Result<QByteArray> open(const QByteArray& sealed, const QByteArray& key,
+                                   const Cryptography& cryptography = Cryptography::standard());
 
 private:
     Result<QByteArray> symmetricKey(bool create);
 
     SecretStore& m_secrets;
+    const Cryptography& m_cryptography;
     QString m_folder;
     QString m_keyService;
     qint64 m_lastRevision = 0;

@@ -35,6 +35,13 @@ bool isKeyringUnavailable(const Error& error)
            && error.code == ClipboardHistoryPersistence::KeyringUnavailable;
 }
 
+// The file may be sound: only what opens it is missing.
+bool isCipherUnavailable(const Error& error)
+{
+    return error.domain == QLatin1String(ClipboardHistoryPersistence::errorDomain)
+           && error.code == ClipboardHistoryPersistence::CipherUnavailable;
+}
+
 NoKeyring& noKeyring()
 {
     static NoKeyring keyring;
@@ -51,7 +58,7 @@ ClipboardHistoryService::ClipboardHistoryService(Dependencies dependencies, QObj
     if (!m_deps.folder.isEmpty()) {
         m_persistence = std::make_shared<ClipboardHistoryPersistence>(
             m_deps.secrets ? *m_deps.secrets : static_cast<SecretStore&>(noKeyring()), m_deps.folder,
-            m_deps.keyService);
+            m_deps.keyService, m_deps.cryptography ? *m_deps.cryptography : Cryptography::standard());
         m_worker = std::make_unique<SerialWorker>(QStringLiteral("clipboard history"));
     } else {
         m_canPersist = false;
@@ -138,7 +145,7 @@ void ClipboardHistoryService::loaded(const QUuid& generation, Result<QList<Clipb
         m_errorMessage = result.error().message;
         m_canPersist = false;
         m_loadWaitsForKeyring = isKeyringUnavailable(result.error());
-        m_loadFailed = !m_loadWaitsForKeyring;
+        m_loadFailed = !m_loadWaitsForKeyring && !isCipherUnavailable(result.error());
         if (m_loadWaitsForKeyring)
             retryWhenKeyringAnswers();
         notifyChanged();

@@ -16,6 +16,7 @@ namespace morvick {
 class ClipboardHistoryPersistence;
 class ClipboardMonitor;
 class Pasteboard;
+class Cryptography;
 class SecretStore;
 class UserDefaults;
 
@@ -50,6 +51,8 @@ public:
         QString keyService = {};
         // The name of the application in front, for copies that name none.
         std::function<std::optional<QString>()> frontmostName = {};
+        // What seals the file; none: the program's own.
+        const Cryptography* cryptography = nullptr;
     };
 
     explicit ClipboardHistoryService(Dependencies dependencies, QObject* parent = nullptr);

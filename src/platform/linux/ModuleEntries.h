@@ -4,6 +4,8 @@
 // code opening them (PlatformModule) name and type them. An entry that makes
 // an object hands its caller a new one, or none.
 
+#include <cstddef>
+
 class QString;
 
 namespace morvick {
@@ -43,6 +45,28 @@ inline constexpr char makeMediaStreamPlayer[] = "morvick_make_media_stream_playe
 // Plays a sound file, cutting the one still playing; false when it cannot.
 using PlaySoundFile = bool(const QString& file);
 inline constexpr char playSoundFile[] = "morvick_play_sound_file";
+
+// cryptography.so: random bytes, the cipher the clipboard history is sealed
+// with and the signature check of updates (the system's libcrypto). Each
+// answers false when it could not do what was asked.
+inline constexpr char cryptography[] = "cryptography";
+using FillRandomBytes = bool(unsigned char* bytes, std::size_t size);
+inline constexpr char fillRandomBytes[] = "morvick_fill_random_bytes";
+// AES-256-GCM: a 32-byte key, a 12-byte nonce; `size` bytes of `in` become as
+// many of `out`, and the 16-byte tag.
+using SealAes256Gcm = bool(const unsigned char* key, const unsigned char* nonce, const unsigned char* in,
+                           std::size_t size, unsigned char* out, unsigned char* tag);
+inline constexpr char sealAes256Gcm[] = "morvick_seal_aes256_gcm";
+// The other way: false, with `out` holding nothing of worth, when the tag
+// does not check.
+using OpenAes256Gcm = bool(const unsigned char* key, const unsigned char* nonce, const unsigned char* in,
+                           std::size_t size, const unsigned char* tag, unsigned char* out);
+inline constexpr char openAes256Gcm[] = "morvick_open_aes256_gcm";
+// Whether `signature` (64 bytes) is the Ed25519 signature of `size` bytes of
+// `data` under `publicKey` (32 bytes).
+using VerifyEd25519 = bool(const unsigned char* data, std::size_t size, const unsigned char* publicKey,
+                           const unsigned char* signature);
+inline constexpr char verifyEd25519[] = "morvick_verify_ed25519";
 
 } // namespace modules
 } // namespace morvick

@@ -1,5 +1,6 @@
 #include "integrations/clipboard/ClipboardHistoryPersistence.h"
 
+#include "platform/Cryptography.h"
 #include "platform/SecretStore.h"
 #include "platform/sim/SimFaults.h"
 #include "platform/sim/SimSecretStore.h"
@@ -203,6 +204,32 @@ TEST_F(SealedHistory, WithoutAKeyringNothingIsWritten)
     EXPECT_EQ(saved.error().code, ClipboardHistoryPersistence::KeyringUnavailable);
     EXPECT_FALSE(QFileInfo::exists(store.filePath()));
     EXPECT_EQ(store.lastRevision(), 0);
+}
+
+// Without the cipher's module the history is neither written nor read, and
+// the keyring is not asked for a key it could not be used with.
+TEST_F(SealedHistory, WithoutTheCipherNothingIsWrittenAndAStoredFileStaysAsItWas)
+{
+    const Cryptography absent(QStringLiteral("no-such-module"));
+    ClipboardHistoryPersistence store(secrets, folder(), keyService, absent);
+    EXPECT_TRUE(store.load()) << "no file: nothing to open";
+    auto saved = store.save({text("x")}, 1);
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error().code, ClipboardHistoryPersistence::CipherUnavailable);
+    EXPECT_TRUE(saved.error().message.contains(QStringLiteral("memory only")));
+    EXPECT_FALSE(QFileInfo::exists(store.filePath()));
+    EXPECT_EQ(store.lastRevision(), 0);
+    EXPECT_EQ(secrets.count(), 0);
+
+    ASSERT_TRUE(persistence().save({text("kept")}, 1));
+    const QByteArray sealed = fileBytes();
+    const int asked = secrets.findCount();
+    auto loaded = ClipboardHistoryPersistence(secrets, folder(), keyService, absent).load();
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.error().code, ClipboardHistoryPersistence::CipherUnavailable);
+    EXPECT_EQ(secrets.findCount(), asked);
+    EXPECT_EQ(fileBytes(), sealed);
+    EXPECT_EQ(persistence().load()->front().text, QStringLiteral("kept"));
 }
 
 } // namespace

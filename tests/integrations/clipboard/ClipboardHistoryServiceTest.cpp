@@ -3,6 +3,7 @@
 #include "foundation/Clock.h"
 #include "integrations/clipboard/ClipboardHistoryPersistence.h"
 #include "integrations/clipboard/ClipboardMonitor.h"
+#include "platform/Cryptography.h"
 #include "platform/Pasteboard.h"
 #include "platform/UserDefaults.h"
 #include "platform/sim/SimFaults.h"
@@ -363,6 +364,40 @@ TEST_F(ClipboardHistory, WithoutAKeyringTheHistoryIsKeptInMemoryAndSaysSoUntilOn
     scheduler.advance(ClipboardHistoryService::keyringRetryInterval);
     EXPECT_EQ(titles(*later), (QStringList{QStringLiteral("three"), QStringLiteral("two"), QStringLiteral("one")}));
     EXPECT_EQ(later->errorMessage(), std::nullopt);
+}
+
+// Without the cipher's module the history lives in memory and says so; a
+// stored file is neither written over nor offered for reset, as it may be
+// sound.
+TEST_F(ClipboardHistory, WithoutTheCipherTheHistoryIsKeptInMemoryAndAStoredFileIsLeftAlone)
+{
+    {
+        auto first = make();
+        first->start();
+        copy(QStringLiteral("stored"));
+        scheduler.advance(ClipboardHistoryService::saveDelay);
+    }
+    const QByteArray stored = fileBytes();
+    ASSERT_FALSE(stored.isEmpty());
+    const QString inMemory =
+        QStringLiteral("The cipher that seals the clipboard history cannot be loaded, so the history is kept in memory only.");
+    const Cryptography absent(QStringLiteral("no-such-module"));
+    for (const bool withFile : {true, false}) {
+        SCOPED_TRACE(withFile ? "a stored file" : "no file");
+        if (!withFile)
+            ASSERT_TRUE(QFile::remove(filePath()));
+        auto history = std::make_unique<ClipboardHistoryService>(ClipboardHistoryService::Dependencies{
+            defaultsStore.standard(), scheduler, &pasteboard, &secrets, folder(), historyKeyService,
+            [this] { return frontmost; }, &absent});
+        history->start();
+        EXPECT_EQ(history->errorMessage(), withFile ? std::optional(inMemory) : std::nullopt);
+        EXPECT_FALSE(history->canReset());
+        copy(QStringLiteral("in memory"));
+        scheduler.advance(ClipboardHistoryService::saveDelay);
+        EXPECT_EQ(titles(*history).value(0), QStringLiteral("in memory"));
+        EXPECT_EQ(history->errorMessage(), inMemory);
+        EXPECT_EQ(fileBytes(), withFile ? stored : QByteArray());
+    }
 }
 
 TEST_F(ClipboardHistory, AStopWhileTheFileIsReadDropsWhatItReads)
