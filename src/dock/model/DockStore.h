@@ -304,6 +304,7 @@ public:
     // startBackgroundServices(), which the caller runs once the dock is drawn.
     void deferBackgroundServices() { m_backgroundServicesDeferred = true; }
     void startBackgroundServices();
+    bool backgroundServicesDeferred() const { return m_backgroundServicesDeferred; }
     void setSuspended(bool suspended);
     // `done` runs on the main thread when every step ended or timed out.
     // Drops on folders and the trash are refused from then on.
@@ -458,6 +459,8 @@ signals:
     // A service that tiles read was made on first use: views that follow the
     // made ones follow it from now on.
     void serviceMade(Observable* service);
+    // The dock is drawn: what waited for it (startBackgroundServices) may start.
+    void backgroundServicesStarted();
 
 private:
     void createServices();

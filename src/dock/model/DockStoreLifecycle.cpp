@@ -135,11 +135,13 @@ void DockStore::startBackgroundServices()
     if (!m_backgroundServicesDeferred)
         return;
     m_backgroundServicesDeferred = false;
-    if (!m_started || m_isSuspended || desktopInactive() || m_terminating)
-        return; // the next resume starts them
-    m_clipboardPaste->start();
-    m_clipboard->start();
-    m_notificationBadges->start();
+    // Otherwise the next resume starts them.
+    if (m_started && !m_isSuspended && !desktopInactive() && !m_terminating) {
+        m_clipboardPaste->start();
+        m_clipboard->start();
+        m_notificationBadges->start();
+    }
+    emit backgroundServicesStarted();
 }
 
 void DockStore::startClaudeCodeWhenNeeded()

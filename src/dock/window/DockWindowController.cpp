@@ -168,6 +168,7 @@ DockWindowController::DockWindowController(Dependencies dependencies, std::funct
         if (self)
             self->m_statusHUD->updateShownVolume(self->m_statusMonitor->outputNotice);
     };
+    m_observers << connect(&store, &DockStore::backgroundServicesStarted, this, &DockWindowController::configureMonitors);
     configureMonitors();
 
     // Presenting a store error: take it, clear it, queue it once.
@@ -493,7 +494,10 @@ void DockWindowController::configureMonitors()
 {
     const DockPreferences& preferences = m_deps.store.preferences();
     const QList<DockNoticeKind> enabled = m_suspended ? QList<DockNoticeKind>{} : preferences.enabledNotices();
-    if (enabled.contains(DockNoticeKind::volume) || enabled.contains(DockNoticeKind::devices))
+    // The outputs are followed once the dock is drawn: reaching the sound
+    // server holds nothing of the first frame up.
+    if ((enabled.contains(DockNoticeKind::volume) || enabled.contains(DockNoticeKind::devices))
+        && !m_deps.store.backgroundServicesDeferred())
         m_statusMonitor->start();
     else
         m_statusMonitor->stop();

@@ -69,6 +69,11 @@ QString PulseServerWatch::socketPathOf(const QString& server)
     return {};
 }
 
+bool PulseServerWatch::serverMayAnswer() const
+{
+    return m_socketPath.isEmpty() || QFileInfo::exists(m_socketPath);
+}
+
 void PulseServerWatch::rewatch()
 {
     // The socket's folder may come and go with the server; until it exists,

@@ -26,6 +26,11 @@ public:
     // default socket for the empty address; none for a remote server.
     static QString socketPathOf(const QString& server);
 
+    // Whether a server may answer now: its socket exists, or the server is
+    // not one this watch can see (none given). Reaching for one before that
+    // would only load the sound server's client for nothing.
+    bool serverMayAnswer() const;
+
     // The last try failed, or the server went away: `tryAgain` comes later.
     void retryLater();
     // The server answered: the next failure is retried soon again.

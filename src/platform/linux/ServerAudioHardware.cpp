@@ -81,7 +81,25 @@ void ServerAudioHardware::keepConnected(Connect connectToServer, const QString& 
     connect(m_watch, &PulseServerWatch::tryAgain, this, &ServerAudioHardware::tryAgain);
     m_waitingForUse = whenFirstUsed;
     if (!m_waitingForUse)
-        connectInBackground(m_reconnect);
+        reach();
+}
+
+void ServerAudioHardware::reach()
+{
+    // The watch tells when the socket appears.
+    if (m_watch && !m_watch->serverMayAnswer()) {
+        tellMissing();
+        return;
+    }
+    connectInBackground(m_reconnect);
+}
+
+void ServerAudioHardware::tellMissing()
+{
+    // Said once, not at every try while none runs.
+    if (!m_toldMissing)
+        qCInfo(lcServerAudio) << "No sound server answers; its outputs appear once one does.";
+    m_toldMissing = true;
 }
 
 void ServerAudioHardware::connectNotify(const QMetaMethod& signal)
@@ -95,13 +113,13 @@ void ServerAudioHardware::firstUse()
     if (!m_waitingForUse)
         return;
     m_waitingForUse = false;
-    connectInBackground(m_reconnect);
+    reach();
 }
 
 void ServerAudioHardware::tryAgain()
 {
     if (m_reconnect && !m_server && !m_connecting && !m_waitingForUse)
-        connectInBackground(m_reconnect);
+        reach();
 }
 
 void ServerAudioHardware::adopt(std::shared_ptr<SoundServerOutputs> server)
@@ -109,10 +127,7 @@ void ServerAudioHardware::adopt(std::shared_ptr<SoundServerOutputs> server)
     m_connecting = false;
     m_pending.reset();
     if (!server || !server->isConnected()) {
-        // Said once, not at every try while none runs.
-        if (!m_toldMissing)
-            qCInfo(lcServerAudio) << "No sound server answers; its outputs appear once one does.";
-        m_toldMissing = true;
+        tellMissing();
         if (m_watch)
             m_watch->retryLater();
         return;

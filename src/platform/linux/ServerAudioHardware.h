@@ -48,8 +48,9 @@ public:
     // then less and less often (PulseServerWatch). A server
     // that starts or restarts is tried at once when it shows itself: its
     // socket appearing at `socketPath` (none: not watched), or its name on
-    // the session bus. `whenFirstUsed`: the first try waits until something
-    // reads the outputs or follows their changes.
+    // the session bus. While that socket does not exist nothing is tried at
+    // all. `whenFirstUsed`: the first try waits until something reads the
+    // outputs or follows their changes.
     void keepConnected(Connect connect, const QString& socketPath = {}, bool whenFirstUsed = false);
     bool isConnecting() const { return m_connecting; }
     bool usesServer() const { return m_server != nullptr; }
@@ -84,6 +85,9 @@ protected:
 private:
     AudioHardware& active() const;
     void firstUse();
+    // Tries the server kept, unless its socket says none can answer.
+    void reach();
+    void tellMissing();
     void adopt(std::shared_ptr<SoundServerOutputs> server);
     void serverDevicesChanged();
     void follow(AudioHardware& source);

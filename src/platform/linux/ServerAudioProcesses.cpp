@@ -33,15 +33,28 @@ void ServerAudioProcesses::start()
     if (m_started)
         return;
     m_started = true;
-    // The sound server's client is loaded off this thread: nothing waits
-    // for its libraries.
-    PlatformModule::openInBackground(QString::fromLatin1(modules::soundServer), this, [this] { tryConnect(); });
+    tryConnect();
 }
 
 void ServerAudioProcesses::tryConnect()
 {
-    if (m_server || !m_started)
+    if (m_server || !m_started || m_opening)
         return;
+    // Without the server's socket nothing can answer: the watch tells when
+    // it appears.
+    if (!m_watch->serverMayAnswer())
+        return;
+    if (!m_moduleTried) {
+        // The sound server's client is loaded off this thread: nothing waits
+        // for its libraries.
+        m_opening = true;
+        PlatformModule::openInBackground(QString::fromLatin1(modules::soundServer), this, [this] {
+            m_opening = false;
+            m_moduleTried = true;
+            tryConnect();
+        });
+        return;
+    }
     // Returns at once: the lists arrive later, as a change of the list.
     m_server = connectSoundServerStreams(m_address, 0);
     if (!m_server) {

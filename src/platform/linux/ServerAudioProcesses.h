@@ -12,7 +12,8 @@ class PulseServerWatch;
 // server that starts after the dock, goes away or restarts is followed, tried
 // again soon and then less and less often, and at once when it shows itself.
 // The server is first reached when something reads the streams or follows
-// their changes, its client loaded off the main thread. Main thread.
+// their changes, its client loaded off the main thread, and only once the
+// server's socket exists. Main thread.
 class ServerAudioProcesses final : public AudioProcesses {
     Q_OBJECT
 public:
@@ -46,6 +47,8 @@ private:
     QString m_address;
     PulseServerWatch* m_watch = nullptr;
     bool m_started = false;
+    bool m_opening = false; // the module, on a worker thread
+    bool m_moduleTried = false;
     std::unique_ptr<SoundServerStreams> m_server;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/ScriptHost.h"
 #include "platform/sim/SimAlerts.h"
 #include "platform/sim/SimScriptWorld.h"
+#include "system/audio_display/SystemStatusMonitor.h"
 #include "system/shell/NativeAlertQueue.h"
 #include "system/windows/ExternalWindowFocusMonitor.h"
 #include "system/windows/FocusedWindowObserverHub.h"
@@ -442,6 +443,22 @@ TEST_F(DockWindowWorld, StoreErrorsBecomeOneAlertEach)
     EXPECT_EQ(shown().size(), 5);
 }
 
+
+// Following the sound outputs (which reaches the sound server) waits until the
+// dock is drawn, as the other services no first frame shows do.
+TEST_F(DockWindowWorld, TheOutputsAreFollowedOnceTheDockIsDrawn)
+{
+    make([this](DockWindowController::Dependencies&) { store().deferBackgroundServices(); });
+    EXPECT_FALSE(controller->statusMonitor().isRunning());
+    store().startBackgroundServices();
+    EXPECT_TRUE(controller->statusMonitor().isRunning());
+    // The preferences still turn it off.
+    changePreferences([](DockPreferences& preferences) {
+        preferences.setShowsNotice(DockNoticeKind::volume, false);
+        preferences.setShowsNotice(DockNoticeKind::devices, false);
+    });
+    EXPECT_FALSE(controller->statusMonitor().isRunning());
+}
 
 TEST_F(DockWindowWorld, BrightnessNoticeNamesTheDisplayUnlessItIsTheOnlyBuiltInPanel)
 {

@@ -8,6 +8,7 @@
 #include "system/audio_display/AudioVolumeService.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <atomic>
@@ -213,6 +214,34 @@ TEST(ServerAudioHardware, AServerThatGoesAwayFallsBackQuietly)
     test::waitUntil([] { return false; }, 300);
     EXPECT_TRUE(notices.isEmpty()) << notices.size();
     monitor.stop();
+}
+
+// Without the server's socket nothing is tried at all (each try would load the
+// sound server's client for nothing); the socket appearing later, here a plain
+// file in its place, is tried at once.
+TEST(ServerAudioHardware, NothingIsTriedUntilTheServersSocketAppears)
+{
+    const test::TempFolder runtime;
+    const QString socket = runtime.file(QStringLiteral("pulse/native"));
+    auto tries = std::make_shared<std::atomic<int>>(0);
+    ServerAudioHardware audio(std::make_unique<NoAudioOutputs>());
+    audio.keepConnected([tries] {
+        ++*tries;
+        return std::unique_ptr<SoundServerOutputs>();
+    }, socket, true);
+    // Read and followed, as the status monitor does.
+    EXPECT_TRUE(audio.devices().isEmpty());
+    QObject::connect(&audio, &AudioHardware::devicesChanged, &audio, [] {});
+    EXPECT_FALSE(audio.isConnecting());
+    test::waitUntil([] { return false; }, 500);
+    EXPECT_EQ(*tries, 0);
+
+    ASSERT_TRUE(QDir().mkpath(runtime.file(QStringLiteral("pulse"))));
+    QFile placeholder(socket);
+    ASSERT_TRUE(placeholder.open(QIODevice::WriteOnly));
+    placeholder.close();
+    EXPECT_TRUE(test::waitUntil([&] { return *tries >= 1; }, 10000));
+    EXPECT_FALSE(audio.usesServer());
 }
 
 // The desktop's sound outputs, with the server starting after the dock, then
