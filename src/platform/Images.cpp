@@ -167,6 +167,23 @@ const QHash<QString, QStringList>& symbolTable()
         add("laptopcomputer", { "computer-laptop", "computer" });
         add("dot.radiowaves.left.and.right", { "bluetooth-active", "bluetooth", "network-wireless" });
         add("app", { "application-x-executable" });
+        // Rows, buttons and actions of the integrations' cards.
+        add("arrow.right", { "go-next" });
+        add("arrow.down.circle.fill", { "folder-download", "go-down" });
+        add("arrow.uturn.backward", { "edit-undo", "go-previous" });
+        add("arrow.triangle.branch", { "vcs-branch", "media-playlist-consecutive" });
+        add("chevron.left.forwardslash.chevron.right", { "utilities-terminal", "text-x-script" });
+        add("macwindow", { "focus-windows", "window-new" });
+        add("doc", { "text-x-generic", "x-office-document" });
+        add("square.stack.3d.up.fill", { "view-app-grid", "view-grid" });
+        add("rectangle.on.rectangle", { "window-restore", "edit-copy" });
+        add("checkmark.diamond", { "emblem-ok", "object-select" });
+        add("eye.slash", { "view-conceal" });
+        add("star", { "non-starred", "starred" });
+        add("ellipsis", { "view-more-horizontal", "view-more" });
+        add("text.quote", { "format-justify-left" });
+        add("sparkles", { "starred" });
+        add("stopwatch", { "alarm", "preferences-system-time" });
         return t;
     }();
     return table;

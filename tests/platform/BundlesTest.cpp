@@ -280,7 +280,8 @@ TEST(Images, SymbolsMapToTheThemeOrAPlaceholder)
     EXPECT_FALSE(images.symbolPath("../../etc/passwd"));
     // Symbols the cards draw have names in the themes, not a blank square.
     for (const char* symbol : {"line.3.horizontal.decrease", "circle", "checklist", "mappin", "mappin.and.ellipse",
-                               "arrow.up.forward.square"})
+                               "arrow.up.forward.square", "arrow.triangle.branch", "square.stack.3d.up.fill",
+                               "macwindow", "chevron.left.forwardslash.chevron.right", "doc"})
         EXPECT_NE(Images::themeNamesFor(QString::fromLatin1(symbol)), QStringList{QString::fromLatin1(symbol)})
             << symbol;
 
