@@ -1,5 +1,7 @@
 #include "platform/Images.h"
 
+#include "foundation/SerialWorker.h"
+
 #include "platform/ApplicationBundles.h"
 #include "platform/DrawnSymbols.h"
 
@@ -10,12 +12,16 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
+#include <QThread>
+#include <QThreadPool>
 #include <QtMath>
 
 #include <QBuffer>
 #include <QImageReader>
 
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cmath>
 #include <optional>
 #include <fcntl.h>
@@ -291,10 +297,24 @@ QString bundleIconName(const QString& bundlePath)
     return name;
 }
 
+// The files in a bundle's Resources that may hold its icon, best first.
+QStringList applicationIconCandidates(const QString& bundlePath)
+{
+    QStringList candidates;
+    if (const QString name = bundleIconName(bundlePath); !name.isEmpty()) {
+        const QString base = QFileInfo(name).completeBaseName();
+        candidates << name << base + QStringLiteral(".png") << base + QStringLiteral(".svg");
+    }
+    candidates << QStringLiteral("AppIcon.png") << QStringLiteral("AppIcon.svg");
+    return candidates;
+}
+
 } // namespace
 
 Images::Images(QStringList symbolFolders, QStringList themeIconFolders)
-    : m_folders(std::move(symbolFolders)), m_themeFolders(std::move(themeIconFolders))
+    : m_folders(std::move(symbolFolders))
+    , m_themeFolders(std::move(themeIconFolders))
+    , m_drawn(std::make_shared<DrawnIcons>())
 {
     if (m_themeFolders.isEmpty())
         m_themeFolders = defaultThemeIconFolders();
@@ -308,13 +328,7 @@ QImage Images::applicationIcon(const QString& bundlePath, QSize pixelSize) const
     if (pixelSize.isEmpty())
         return {};
     const QDir resources(ApplicationBundles::resourcesPath(bundlePath));
-    QStringList candidates;
-    if (const QString name = bundleIconName(bundlePath); !name.isEmpty()) {
-        const QString base = QFileInfo(name).completeBaseName();
-        candidates << name << base + QStringLiteral(".png") << base + QStringLiteral(".svg");
-    }
-    candidates << QStringLiteral("AppIcon.png") << QStringLiteral("AppIcon.svg");
-    for (const QString& candidate : std::as_const(candidates)) {
+    for (const QString& candidate : applicationIconCandidates(bundlePath)) {
         const QImage image = cachedIconFile(resources.filePath(candidate), pixelSize);
         if (!image.isNull())
             return image;
@@ -322,46 +336,244 @@ QImage Images::applicationIcon(const QString& bundlePath, QSize pixelSize) const
     return placeholderIcon(pixelSize, ApplicationBundles::displayName(bundlePath));
 }
 
-QImage Images::cachedIconFile(const QString& path, QSize pixelSize) const
+struct Images::IconFileKey {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modified[2] = {}; // seconds, nanoseconds
+    qint64 changed[2] = {};
+    int width = 0;
+    int height = 0;
+    bool svg = false; // drawn by the name's extension: one file may be both
+    bool operator==(const IconFileKey&) const = default;
+    friend size_t qHash(const IconFileKey& key, size_t seed = 0)
+    {
+        return qHashMulti(seed, key.device, key.inode, key.modified[1], key.width, key.svg);
+    }
+    // The name of its drawing job.
+    QString job() const
+    {
+        return QStringLiteral("file:%1:%2:%3:%4.%5:%6.%7:%8x%9:%10")
+            .arg(device).arg(inode).arg(size).arg(modified[0]).arg(modified[1]).arg(changed[0]).arg(changed[1])
+            .arg(width).arg(height).arg(svg ? 1 : 0);
+    }
+};
+
+// The decoded icons, and the jobs drawing more of them.
+struct Images::DrawnIcons {
+    enum class JobState { queued, drawing };
+    struct Job {
+        JobState state = JobState::queued;
+    };
+
+    std::mutex mutex;
+    std::condition_variable finished;
+    QCache<IconFileKey, QImage> files { iconCacheBytes / 1024 }; // costs in KiB
+    QCache<QString, QImage> named { iconCacheBytes / 1024 };
+    QHash<QString, std::shared_ptr<Job>> jobs;
+    // Images of jobs finished while someone waited for them, by job.
+    QHash<QString, QImage> handedOver;
+    int waiting = 0;
+
+    static qsizetype costOf(const QImage& image) { return std::max<qsizetype>(1, image.sizeInBytes() / 1024); }
+
+    // Files a job's image and wakes whoever waits for it.
+    void finish(const QString& job, const std::shared_ptr<Job>& entry, const QImage& image,
+                const std::function<void(DrawnIcons&, const QImage&)>& keep)
+    {
+        {
+            std::lock_guard lock(mutex);
+            if (!image.isNull())
+                keep(*this, image);
+            if (jobs.value(job) == entry)
+                jobs.remove(job);
+            if (waiting > 0)
+                handedOver.insert(job, image);
+        }
+        finished.notify_all();
+    }
+};
+
+Images::~Images()
+{
+    if (m_pool) {
+        // Jobs not begun are dropped; those drawing finish into the shared cache.
+        m_pool->clear();
+        m_pool->waitForDone();
+    }
+}
+
+int Images::iconDrawingThreads() { return std::clamp(QThread::idealThreadCount(), 1, 4); }
+
+std::optional<Images::IconFileKey> Images::iconFileKey(const QString& path, QSize pixelSize)
 {
     struct stat status;
     if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return IconFileKey{quint64(status.st_dev),
+                       quint64(status.st_ino),
+                       qint64(status.st_size),
+                       {qint64(status.st_mtim.tv_sec), qint64(status.st_mtim.tv_nsec)},
+                       {qint64(status.st_ctim.tv_sec), qint64(status.st_ctim.tv_nsec)},
+                       pixelSize.width(),
+                       pixelSize.height(),
+                       path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)};
+}
+
+QString Images::sizedKey(const QString& key, QSize pixelSize)
+{
+    return key + QLatin1Char('@') + QString::number(pixelSize.width()) + QLatin1Char('x')
+           + QString::number(pixelSize.height());
+}
+
+QImage Images::cachedIconFile(const QString& path, QSize pixelSize) const
+{
+    const std::optional<IconFileKey> key = iconFileKey(path, pixelSize);
+    if (!key)
         return {};
-    const IconFileKey key{quint64(status.st_dev),
-                          quint64(status.st_ino),
-                          qint64(status.st_size),
-                          {qint64(status.st_mtim.tv_sec), qint64(status.st_mtim.tv_nsec)},
-                          {qint64(status.st_ctim.tv_sec), qint64(status.st_ctim.tv_nsec)},
-                          pixelSize.width(),
-                          pixelSize.height(),
-                          path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)};
-    {
-        std::lock_guard lock(m_cacheMutex);
-        if (const QImage* cached = m_iconFiles.object(key))
-            return *cached;
-    }
-    QImage image = renderIconFile(path, pixelSize);
+    const auto find = [&key](DrawnIcons& drawn) { return drawn.files.object(*key); };
+    const auto draw = [&] { return renderIconFile(path, pixelSize); };
+    const auto keep = [&key](DrawnIcons& drawn, const QImage& image) {
+        drawn.files.insert(*key, new QImage(image), DrawnIcons::costOf(image));
+    };
+    if (std::optional<QImage> prepared = takePrepared(key->job(), find, draw, keep))
+        return *std::move(prepared);
+    QImage image = draw();
     if (image.isNull())
         return image;
-    std::lock_guard lock(m_cacheMutex);
-    m_iconFiles.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
+    std::lock_guard lock(m_drawn->mutex);
+    keep(*m_drawn, image);
     return image;
 }
 
 QImage Images::cachedIcon(const QString& key, QSize pixelSize, const std::function<QImage()>& draw) const
 {
-    const QString sized = key + QLatin1Char('@') + QString::number(pixelSize.width()) + QLatin1Char('x')
-                          + QString::number(pixelSize.height());
-    {
-        std::lock_guard lock(m_cacheMutex);
-        if (const QImage* cached = m_namedIcons.object(sized))
-            return *cached;
-    }
+    const QString sized = sizedKey(key, pixelSize);
+    const auto find = [&sized](DrawnIcons& drawn) { return drawn.named.object(sized); };
+    const auto keep = [&sized](DrawnIcons& drawn, const QImage& image) {
+        drawn.named.insert(sized, new QImage(image), DrawnIcons::costOf(image));
+    };
+    if (std::optional<QImage> prepared = takePrepared(sized, find, draw, keep))
+        return *std::move(prepared);
     QImage image = draw();
     if (image.isNull())
         return image;
-    std::lock_guard lock(m_cacheMutex);
-    m_namedIcons.insert(sized, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
+    std::lock_guard lock(m_drawn->mutex);
+    keep(*m_drawn, image);
+    return image;
+}
+
+void Images::prepareApplicationIcons(const QStringList& bundlePaths, QSize pixelSize) const
+{
+    if (pixelSize.isEmpty())
+        return;
+    for (const QString& bundlePath : bundlePaths) {
+        // The file applicationIcon would draw first; the rest are fallbacks.
+        const QDir resources(ApplicationBundles::resourcesPath(bundlePath));
+        for (const QString& candidate : applicationIconCandidates(bundlePath)) {
+            const QString path = resources.filePath(candidate);
+            if (iconFileKey(path, pixelSize)) {
+                prepareIconFile(path, pixelSize);
+                break;
+            }
+        }
+    }
+}
+
+void Images::prepareIconFile(const QString& path, QSize pixelSize) const
+{
+    const std::optional<IconFileKey> key = iconFileKey(path, pixelSize);
+    if (!key)
+        return;
+    {
+        std::lock_guard lock(m_drawn->mutex);
+        if (m_drawn->files.contains(*key))
+            return;
+    }
+    prepare(key->job(), [path, pixelSize] { return renderIconFile(path, pixelSize); },
+            [key = *key](DrawnIcons& drawn, const QImage& image) {
+                drawn.files.insert(key, new QImage(image), DrawnIcons::costOf(image));
+            });
+}
+
+void Images::prepareIcon(const QString& key, QSize pixelSize, std::function<QImage()> draw) const
+{
+    if (pixelSize.isEmpty())
+        return;
+    const QString sized = sizedKey(key, pixelSize);
+    {
+        std::lock_guard lock(m_drawn->mutex);
+        if (m_drawn->named.contains(sized))
+            return;
+    }
+    prepare(sized, std::move(draw), [sized](DrawnIcons& drawn, const QImage& image) {
+        drawn.named.insert(sized, new QImage(image), DrawnIcons::costOf(image));
+    });
+}
+
+void Images::prepare(const QString& job, std::function<QImage()> draw,
+                     std::function<void(DrawnIcons&, const QImage&)> keep) const
+{
+    auto entry = std::make_shared<DrawnIcons::Job>();
+    {
+        std::lock_guard lock(m_drawn->mutex);
+        if (m_drawn->jobs.contains(job))
+            return;
+        m_drawn->jobs.insert(job, entry);
+    }
+    auto run = [drawn = m_drawn, job, entry, draw = std::move(draw), keep = std::move(keep)] {
+        {
+            std::lock_guard lock(drawn->mutex);
+            // Taken over by a caller that could not wait for a thread.
+            if (entry->state != DrawnIcons::JobState::queued)
+                return;
+            entry->state = DrawnIcons::JobState::drawing;
+        }
+        drawn->finish(job, entry, draw(), keep);
+    };
+    // Tests run their workers inline unless they ask for threads.
+    if (SerialWorker::defaultMode() == SerialWorker::Mode::Synchronous) {
+        run();
+        return;
+    }
+    if (!m_pool) {
+        m_pool = std::make_unique<QThreadPool>();
+        m_pool->setMaxThreadCount(iconDrawingThreads());
+        // The threads (and their stacks) go soon after the start's icons are drawn.
+        m_pool->setExpiryTimeout(2000);
+        m_pool->setObjectName(QStringLiteral("Icon drawing"));
+    }
+    m_pool->start(std::move(run));
+}
+
+std::optional<QImage> Images::takePrepared(const QString& job, const std::function<const QImage*(DrawnIcons&)>& find,
+                                          const std::function<QImage()>& draw,
+                                          const std::function<void(DrawnIcons&, const QImage&)>& keep) const
+{
+    std::unique_lock lock(m_drawn->mutex);
+    if (const QImage* cached = find(*m_drawn))
+        return *cached;
+    const std::shared_ptr<DrawnIcons::Job> entry = m_drawn->jobs.value(job);
+    if (!entry)
+        return std::nullopt;
+    if (entry->state == DrawnIcons::JobState::queued) {
+        // No thread has begun it: drawn here at once, and other askers wait for this one.
+        entry->state = DrawnIcons::JobState::drawing;
+        lock.unlock();
+        QImage image = draw();
+        m_drawn->finish(job, entry, image, keep);
+        return image;
+    }
+    ++m_drawn->waiting;
+    m_drawn->finished.wait(lock, [&] { return m_drawn->jobs.value(job) != entry; });
+    --m_drawn->waiting;
+    std::optional<QImage> image;
+    if (auto it = m_drawn->handedOver.find(job); it != m_drawn->handedOver.end()) {
+        if (!it->isNull())
+            image = *it;
+        if (m_drawn->waiting == 0)
+            m_drawn->handedOver.clear();
+    }
     return image;
 }
 

@@ -10,8 +10,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
+
+class QThreadPool;
 
 namespace morvick {
 
@@ -23,11 +26,21 @@ public:
     // Theme folders searched for "<name>-symbolic.svg", each one level deep
     // (the category folders). Empty: the installed Adwaita theme.
     explicit Images(QStringList symbolFolders = {}, QStringList themeIconFolders = {});
-    virtual ~Images() = default;
+    virtual ~Images();
+    Images(const Images&) = delete;
+    Images& operator=(const Images&) = delete;
 
     // Contents/Resources/<CFBundleIconFile> (an SVG or PNG file, or the name
     // with ".png" or ".svg" added), else AppIcon.png, else a placeholder.
     virtual QImage applicationIcon(const QString& bundlePath, QSize pixelSize) const;
+    // Starts drawing the icons of these bundles at `pixelSize` on worker
+    // threads, several at once. applicationIcon then takes a drawn one from
+    // the cache, waits for one being drawn, or draws one not begun yet
+    // itself, so no icon is drawn twice and nothing waits longer than
+    // needed. Call where the bundles are read (the main thread).
+    virtual void prepareApplicationIcons(const QStringList& bundlePaths, QSize pixelSize) const;
+    // How many icons are drawn at once at most.
+    static int iconDrawingThreads();
     // A full-colour icon of the installed icon themes by its theme name
     // ("user-trash", "folder", "firefox"): Papirus's SVG art first, then
     // Adwaita's large PNGs. Null when no theme has it.
@@ -77,33 +90,43 @@ protected:
     QImage cachedIconFile(const QString& path, QSize pixelSize) const;
     // An icon drawn by `draw` once per key and size, in the same cache.
     QImage cachedIcon(const QString& key, QSize pixelSize, const std::function<QImage()>& draw) const;
+    // Starts drawing the icon file for cachedIconFile on a worker.
+    void prepareIconFile(const QString& path, QSize pixelSize) const;
+    // Starts `draw` for cachedIcon's key and size on a worker. `draw` runs on
+    // another thread: it must hold only values, never this object. A null
+    // image is not kept, and cachedIcon then draws the icon its own way.
+    void prepareIcon(const QString& key, QSize pixelSize, std::function<QImage()> draw) const;
 
 private:
     // Self-contained SVG bytes drawn into `pixelSize`, aspect kept, centred.
     static QImage renderSvg(const QByteArray& svg, QSize pixelSize);
     QImage renderSymbol(const QString& name, QSize pixelSize, const QColor& color) const;
 
+    struct IconFileKey;
+    struct DrawnIcons;
+    static std::optional<IconFileKey> iconFileKey(const QString& path, QSize pixelSize);
+    static QString sizedKey(const QString& key, QSize pixelSize);
+    // Queues `draw` under `job` unless it is drawn or queued already; `keep`
+    // files the image in the cache (under the cache's lock).
+    void prepare(const QString& job, std::function<QImage()> draw,
+                 std::function<void(DrawnIcons&, const QImage&)> keep) const;
+    // The image `find` finds in the cache, else that of a job a worker was
+    // asked for: waited for while one draws it, or drawn here by `draw` (and
+    // filed by `keep`) when none has begun it, while other askers wait for
+    // this one. None when neither is there or a worker's image came out null:
+    // the caller draws it.
+    std::optional<QImage> takePrepared(const QString& job, const std::function<const QImage*(DrawnIcons&)>& find,
+                                       const std::function<QImage()>& draw,
+                                       const std::function<void(DrawnIcons&, const QImage&)>& keep) const;
+
     QStringList m_folders;
     QStringList m_themeFolders;
     mutable std::mutex m_cacheMutex;
     mutable QCache<QString, QImage> m_symbols { 64 };
-    struct IconFileKey {
-        quint64 device = 0;
-        quint64 inode = 0;
-        qint64 size = 0;
-        qint64 modified[2] = {}; // seconds, nanoseconds
-        qint64 changed[2] = {};
-        int width = 0;
-        int height = 0;
-        bool svg = false; // drawn by the name's extension: one file may be both
-        bool operator==(const IconFileKey&) const = default;
-        friend size_t qHash(const IconFileKey& key, size_t seed = 0)
-        {
-            return qHashMulti(seed, key.device, key.inode, key.modified[1], key.width, key.svg);
-        }
-    };
-    mutable QCache<IconFileKey, QImage> m_iconFiles { iconCacheBytes / 1024 }; // costs in KiB
-    mutable QCache<QString, QImage> m_namedIcons { iconCacheBytes / 1024 };
+    // Shared with the drawing jobs, which may finish after this object.
+    std::shared_ptr<DrawnIcons> m_drawn;
+    mutable std::unique_ptr<QThreadPool> m_pool; // made by the first preparation
 };
+
 
 } // namespace morvick

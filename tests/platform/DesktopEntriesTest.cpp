@@ -1,3 +1,4 @@
+#include "platform/FileReadScope.h"
 #include "platform/linux/DesktopEntries.h"
 #include "platform/linux/LinuxApplicationBundles.h"
 #include "platform/linux/LinuxImages.h"
@@ -203,6 +204,26 @@ TEST_F(DesktopEntriesTest, IconsComeFromAPathTheThemeOrTheGenericIcon)
         EXPECT_EQ(themed.size(), QSize(48, 48));
         EXPECT_NE(themed.pixelColor(24, 24).alpha(), 0);
     }
+}
+
+// A rebuild reads each entry once however often it asks; the next one sees
+// what changed on disk.
+TEST_F(DesktopEntriesTest, AnEntryIsReadOncePerReadScope)
+{
+    const QString path = QDir(system).filePath("once.desktop");
+    writeEntry(path, "Name=First\nExec=true\nIcon=first\n");
+    {
+        const FileReadScope reads;
+        ASSERT_EQ(DesktopEntries::read(path)->name, "First");
+        writeEntry(path, "Name=Second\nExec=true\nIcon=second\n");
+        EXPECT_EQ(DesktopEntries::read(path)->icon, "first") << "kept for the scope";
+        EXPECT_EQ(DesktopEntries::read(path, "other.id")->id, "other.id") << "another id is its own read";
+    }
+    EXPECT_EQ(DesktopEntries::read(path)->name, "Second");
+    const FileReadScope reads;
+    EXPECT_EQ(DesktopEntries::read(path)->icon, "second");
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_TRUE(DesktopEntries::read(path).has_value()) << "kept for the scope";
 }
 
 } // namespace

@@ -99,6 +99,9 @@ void DockStore::refreshApplications()
     m_deps.workspace.refreshRunningApplications();
     const QList<QUrl> running =
         m_preferences.showRunningApps ? m_deps.workspace.runningApplicationURLs() : QList<QUrl>();
+    // The icons of records not made yet are drawn on workers meanwhile.
+    m_deps.workspace.prepareApplications(m_pinnedURLs + running
+                                         + (m_preferences.showRecentApps ? m_recentURLs : QList<QUrl>()));
 
     QSet<QString> used;
     QList<DockApplication> candidates;

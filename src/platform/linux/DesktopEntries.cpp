@@ -1,5 +1,6 @@
 #include "platform/linux/DesktopEntries.h"
 
+#include "platform/FileReadScope.h"
 #include "platform/FolderWatch.h"
 #include "platform/linux/GLibValues.h"
 
@@ -151,11 +152,33 @@ QString DesktopEntries::interfaceLanguage()
     return name == QLatin1String("C") ? QString() : name;
 }
 
+namespace {
+
+// The entries read in one file-read scope, by path and id: a rebuild asks for
+// one entry's name, identifier and icon separately.
+struct DesktopEntriesRead {
+    QHash<std::pair<QString, QString>, std::optional<DesktopEntry>> byPath;
+};
+
+} // namespace
+
 std::optional<DesktopEntry> DesktopEntries::read(const QString& path, const QString& id)
 {
     // Only a regular file of a sane size: never wait on a FIFO a stray entry names.
     if (!isEntryPath(path))
         return std::nullopt;
+    FileReadScope* scope = FileReadScope::current();
+    if (!scope)
+        return readFile(path, id);
+    auto& read = scope->kept<DesktopEntriesRead>().byPath;
+    const std::pair key(path, id);
+    if (auto it = read.constFind(key); it != read.cend())
+        return *it;
+    return *read.insert(key, readFile(path, id));
+}
+
+std::optional<DesktopEntry> DesktopEntries::readFile(const QString& path, const QString& id)
+{
     KeyFilePointer file(g_key_file_new());
     if (!loadKeyFile(file.get(), path, G_KEY_FILE_KEEP_TRANSLATIONS))
         return std::nullopt;

@@ -85,6 +85,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static std::optional<DesktopEntry> readFile(const QString& path, const QString& id);
     void watchFolders();
 
     QStringList m_folders;

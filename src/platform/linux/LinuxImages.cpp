@@ -2,6 +2,7 @@
 
 #include "platform/linux/DesktopEntries.h"
 #include "platform/linux/GLibValues.h"
+#include "platform/linux/IconThemeFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,7 +12,66 @@
 
 namespace morvick {
 
-LinuxImages::LinuxImages() = default;
+LinuxImages::LinuxImages()
+    : m_themeFiles(std::make_shared<IconThemeFiles>())
+{
+}
+
+LinuxImages::~LinuxImages() = default;
+
+void LinuxImages::prepareApplicationIcons(const QStringList& bundlePaths, QSize pixelSize) const
+{
+    if (pixelSize.isEmpty())
+        return;
+    QStringList bundles;
+    for (const QString& path : bundlePaths) {
+        if (!DesktopEntries::isEntryPath(path)) {
+            bundles.append(path);
+            continue;
+        }
+        if (const auto entry = DesktopEntries::read(path))
+            prepareEntryIcon(entry->icon, pixelSize);
+    }
+    Images::prepareApplicationIcons(bundles, pixelSize);
+}
+
+void LinuxImages::prepareEntryIcon(const QString& icon, QSize pixelSize) const
+{
+    if (icon.isEmpty())
+        return;
+    if (QDir::isAbsolutePath(icon)) {
+        prepareIconFile(QDir::cleanPath(icon), pixelSize);
+        return;
+    }
+    const QString name = themeNameOf(icon);
+    if (name.isEmpty())
+        return;
+    // Qt's theme settings are read here, on the calling thread; the job holds copies.
+    prepareIcon(namedIconKey(name), pixelSize,
+                [files = m_themeFiles, setting = IconThemeFiles::currentSetting(), name, pixelSize] {
+                    const std::optional<QString> path = files->find(setting, name, pixelSize.width());
+                    return path ? renderIconFile(*path, pixelSize) : QImage();
+                });
+}
+
+QString LinuxImages::namedIconKey(const QString& name)
+{
+    return QStringLiteral("theme:") + QIcon::themeName() + QLatin1Char(':') + name;
+}
+
+QString LinuxImages::themeNameOf(const QString& icon)
+{
+    // A name must not climb anywhere; some entries add the file's extension.
+    if (icon.contains(QLatin1Char('/')))
+        return {};
+    QString name = icon;
+    for (const char* extension : {".png", ".svg", ".xpm"})
+        if (name.endsWith(QLatin1String(extension), Qt::CaseInsensitive))
+            name.chop(4);
+    if (name.startsWith(QLatin1Char('.')))
+        return {};
+    return name;
+}
 
 QImage LinuxImages::applicationIcon(const QString& bundlePath, QSize pixelSize) const
 {
@@ -37,21 +97,20 @@ QImage LinuxImages::entryIcon(const QString& icon, QSize pixelSize) const
     // A path is read as a file, and only a regular one.
     if (QDir::isAbsolutePath(icon))
         return cachedIconFile(QDir::cleanPath(icon), pixelSize);
-    // A name must not climb anywhere; some entries add the file's extension.
-    if (icon.contains(QLatin1Char('/')))
-        return {};
-    QString name = icon;
-    for (const char* extension : {".png", ".svg", ".xpm"})
-        if (name.endsWith(QLatin1String(extension), Qt::CaseInsensitive))
-            name.chop(4);
-    return namedIcon(name, pixelSize);
+    return namedIcon(themeNameOf(icon), pixelSize);
 }
 
 QImage LinuxImages::namedIcon(const QString& name, QSize pixelSize) const
 {
     if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
         return {};
-    return cachedIcon(QStringLiteral("theme:") + QIcon::themeName() + QLatin1Char(':') + name, pixelSize, [&] {
+    return cachedIcon(namedIconKey(name), pixelSize, [&] {
+        // The theme's file drawn directly, as the workers do; Qt's own lookup
+        // for what only it can read (XPM files, a theme engine).
+        if (const std::optional<QString> path = m_themeFiles->find(IconThemeFiles::currentSetting(), name, pixelSize.width())) {
+            if (QImage drawn = renderIconFile(*path, pixelSize); !drawn.isNull())
+                return drawn;
+        }
         if (!QIcon::hasThemeIcon(name))
             return QImage();
         const QIcon icon = QIcon::fromTheme(name);

@@ -2,7 +2,11 @@
 
 #include "platform/Images.h"
 
+#include <memory>
+
 namespace morvick {
+
+class IconThemeFiles;
 
 // Icons of a Linux desktop: an application whose bundle is a desktop entry
 // shows the entry's Icon, a name looked up in the user's icon theme (with
@@ -14,13 +18,24 @@ public:
     static constexpr const char* genericApplicationIcon = "application-x-executable";
 
     LinuxImages();
+    ~LinuxImages() override;
 
     QImage applicationIcon(const QString& bundlePath, QSize pixelSize) const override;
+    // Entries are read here; their icons' files are found and drawn on workers.
+    void prepareApplicationIcons(const QStringList& bundlePaths, QSize pixelSize) const override;
     // The icon an entry's Icon value names, or null when there is none.
     QImage entryIcon(const QString& icon, QSize pixelSize) const;
 
 private:
     QImage namedIcon(const QString& name, QSize pixelSize) const;
+    // The cache's name for a theme icon of the current theme.
+    static QString namedIconKey(const QString& name);
+    // The name an entry's Icon value looks up in the theme, or empty.
+    static QString themeNameOf(const QString& icon);
+    void prepareEntryIcon(const QString& icon, QSize pixelSize) const;
+
+    // Shared with the drawing jobs.
+    std::shared_ptr<const IconThemeFiles> m_themeFiles;
 };
 
 } // namespace morvick

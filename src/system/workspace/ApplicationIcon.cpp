@@ -29,16 +29,38 @@ QUrl resolvedApplicationURL(const QUrl& bundleURL, const std::optional<QUrl>& pr
     return bundleURL;
 }
 
-QImage applicationIcon(const QUrl& bundleURL, const Workspace& workspace, const Images& images)
+namespace {
+
+// The bundle whose icon stands for `bundleURL`.
+QString applicationIconBundle(const QUrl& bundleURL, const Workspace& workspace)
 {
     std::optional<QUrl> preferred;
     if (const auto identifier = ApplicationBundles::bundleIdentifier(bundleURL.toLocalFile())) {
         if (const auto location = workspace.urlForApplication(*identifier))
             preferred = QUrl::fromLocalFile(*location);
     }
-    const QUrl resolved = resolvedApplicationURL(bundleURL, preferred);
+    return resolvedApplicationURL(bundleURL, preferred).toLocalFile();
+}
+
+QSize applicationIconPixels()
+{
     const int size = applicationIconRenderSize.load();
-    return images.applicationIcon(resolved.toLocalFile(), QSize(size, size));
+    return QSize(size, size);
+}
+
+} // namespace
+
+QImage applicationIcon(const QUrl& bundleURL, const Workspace& workspace, const Images& images)
+{
+    return images.applicationIcon(applicationIconBundle(bundleURL, workspace), applicationIconPixels());
+}
+
+void prepareApplicationIcons(const QList<QUrl>& bundleURLs, const Workspace& workspace, const Images& images)
+{
+    QStringList bundles;
+    for (const QUrl& url : bundleURLs)
+        bundles.append(applicationIconBundle(url, workspace));
+    images.prepareApplicationIcons(bundles, applicationIconPixels());
 }
 
 } // namespace morvick

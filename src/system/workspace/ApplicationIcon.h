@@ -21,5 +21,8 @@ QUrl resolvedApplicationURL(const QUrl& bundleURL, const std::optional<QUrl>& pr
 
 // The icon of an application as the dock draws it, rendered at the render size.
 QImage applicationIcon(const QUrl& bundleURL, const Workspace& workspace, const Images& images);
+// Begins drawing these applications' icons on worker threads (Images::
+// prepareApplicationIcons), from the bundles applicationIcon would draw.
+void prepareApplicationIcons(const QList<QUrl>& bundleURLs, const Workspace& workspace, const Images& images);
 
 } // namespace morvick

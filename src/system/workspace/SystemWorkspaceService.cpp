@@ -328,6 +328,17 @@ std::shared_ptr<const ApplicationMetadata> SystemWorkspaceService::buildMetadata
     return metadata;
 }
 
+void SystemWorkspaceService::prepareApplications(const QList<QUrl>& urls)
+{
+    QList<QUrl> missing;
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile() && !cachedMetadata(resolvedPath(url)))
+            missing.append(url);
+    }
+    if (!missing.isEmpty())
+        prepareApplicationIcons(missing, m_deps.workspace, m_deps.images);
+}
+
 std::optional<DockApplication> SystemWorkspaceService::makeApplication(const QUrl& url, bool isPinned)
 {
     const QString key = resolvedPath(url);

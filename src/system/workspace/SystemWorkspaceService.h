@@ -63,6 +63,7 @@ public:
     void markTerminated(int pid) override;
     QList<QUrl> runningApplicationURLs() const override;
     std::optional<DockApplication> makeApplication(const QUrl& url, bool isPinned) override;
+    void prepareApplications(const QList<QUrl>& urls) override;
     QUrl resolveApplicationURL(const QUrl& url, const std::optional<QString>& bundleIdentifier) override;
     std::optional<RunningApplicationInfo> runningApplication(const QUrl& url) override;
     void launch(const QUrl& url, QObject* context, Completion completion) override;

@@ -39,6 +39,9 @@ public:
     // The tile record of an application; none for a missing bundle with
     // nothing cached, or for a system helper.
     virtual std::optional<DockApplication> makeApplication(const QUrl& url, bool isPinned) = 0;
+    // Begins drawing the icons of these applications' records off the main
+    // thread, so that making the records soon after waits less.
+    virtual void prepareApplications(const QList<QUrl>& urls) { Q_UNUSED(urls); }
     // The application's lasting location; never fails (the argument unchanged).
     virtual QUrl resolveApplicationURL(const QUrl& url, const std::optional<QString>& bundleIdentifier) = 0;
     // The live, not terminated instance of the application, if any.
