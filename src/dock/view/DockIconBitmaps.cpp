@@ -164,18 +164,36 @@ void DockIconBitmaps::setFaceCacheShare(const void* owner, qint64 bytes)
     faceCache().setMaxCost(std::clamp(total, minimumFaceCacheLimit, maximumFaceCacheLimit));
 }
 
-void DockIconBitmaps::releaseFaces()
+bool DockIconBitmaps::releaseFaces()
 {
     if (m_bitmaps.isEmpty())
-        return;
+        return false;
     QCache<QPair<qint64, int>, QImage>& cache = faceCache();
     const QList<QPair<qint64, int>> keys = cache.keys();
+    bool released = false;
     for (const QImage& bitmap : std::as_const(m_bitmaps)) {
         const qint64 cut = bitmap.cacheKey();
         for (const QPair<qint64, int>& key : keys)
             if (key.first == cut)
-                cache.remove(key);
+                released = cache.remove(key) || released;
     }
+    return released;
+}
+
+bool DockIconBitmaps::releaseMagnified()
+{
+    if (m_magnified)
+        return false;
+    bool released = releaseFaces();
+    for (auto it = m_bitmaps.begin(); it != m_bitmaps.end();) {
+        if (it.key() == m_renderedSide) {
+            ++it;
+            continue;
+        }
+        it = m_bitmaps.erase(it);
+        released = true;
+    }
+    return released;
 }
 quint64 DockIconBitmaps::facesCut()
 {

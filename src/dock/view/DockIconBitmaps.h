@@ -15,7 +15,8 @@ namespace morvick {
 // a small step (a 32nd of the resting size, at least 2 pixels), so a
 // sweep of the wave reuses the same few faces; they live in one cache shared
 // by every icon that drops the least recently drawn, bounded by what a sweep
-// over the docks on show cuts. An icon that leaves takes its faces along.
+// over the docks on show cuts. An icon that leaves takes its faces along, and
+// one back at rest after a hover can let go of what only magnification needs.
 class DockIconBitmaps {
 public:
     // Draws the source into a square bitmap of `side` pixels; null on failure.
@@ -30,6 +31,11 @@ public:
     void apply(const QImage& image, double renderZoom);
     // Told by the magnifier: the tile is drawn above its resting size.
     void setDetailed(bool magnified);
+    // At rest: drops the magnified faces cut for this icon and every bitmap
+    // but the one shown, which the next magnification renders and cuts
+    // again; the resting face stays. Nothing while magnified. Answers
+    // whether anything went.
+    bool releaseMagnified();
     // The icon's side in points and the backing scale; re-chooses the bitmap.
     void layout(double side, double backingScale);
 
@@ -65,8 +71,9 @@ public:
 
 private:
     void updateContents();
-    // Drops the magnified faces cut from the bitmaps held now.
-    void releaseFaces();
+    // Drops the magnified faces cut from the bitmaps held now; answers
+    // whether there were any.
+    bool releaseFaces();
 
     Renderer m_render;
     QImage m_image;
