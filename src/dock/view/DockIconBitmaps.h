@@ -31,15 +31,18 @@ public:
     void apply(const QImage& image, double renderZoom);
     // Told by the magnifier: the tile is drawn above its resting size.
     void setDetailed(bool magnified);
-    // At rest: drops the magnified faces cut for this icon and every bitmap
-    // but the one shown, which the next magnification renders and cuts
-    // again; the resting face stays. Nothing while magnified. Answers
-    // whether anything went.
+    // At rest: drops the magnified faces cut for this icon and its bitmaps,
+    // keeping only the resting face; what else is asked for later is
+    // rendered and cut again. Nothing while magnified. Answers whether
+    // anything went.
     bool releaseMagnified();
     // The icon's side in points and the backing scale; re-chooses the bitmap.
     void layout(double side, double backingScale);
 
+    // The bitmap faces are cut from; none while only the resting face is kept.
     const QImage& contents() const { return m_contents; }
+    // Which bitmap the icon is drawn from, kept while only its resting face is.
+    qint64 bitmapKey() const { return m_contents.isNull() ? m_releasedKey : m_contents.cacheKey(); }
     int renderedSide() const { return m_renderedSide; }
     int cachedSides() const { return int(m_bitmaps.size()); }
     bool magnified() const { return m_magnified; }
@@ -89,6 +92,10 @@ private:
     qint64 m_facesOf = 0;
     int m_restingPixels = 0;
     QImage m_restingFace;
+    // The bitmap let go of at rest (its side and key): rendered again at
+    // that side, it is the same picture, so the resting face still stands.
+    int m_releasedSide = 0;
+    qint64 m_releasedKey = 0;
 };
 
 } // namespace morvick

@@ -1312,7 +1312,7 @@ std::optional<DockView::DockTilePixels> DockView::tilePixels(const DockTileNode&
     pixels.face = QRect(icon.at, QSize(icon.side, icon.side));
     if (node.slot.kind == DockSlot::Kind::application && !faceInsideViewport(node, QRectF(pixels.face)))
         return std::nullopt;
-    pixels.bitmap = node.bitmaps.contents().cacheKey();
+    pixels.bitmap = node.bitmaps.bitmapKey();
     if (node.dotOpacity > 0)
         pixels.dot = dotRect(node);
     pixels.badge = badgeRect(node);

@@ -405,9 +405,10 @@ TEST(DockIconBitmaps, BitmapsFollowSizeZoomAndMagnification)
     EXPECT_LE(DockIconBitmaps::faceCacheBytes(), DockIconBitmaps::faceCacheLimit());
 }
 
-// Back at rest an icon can let go of its magnified bitmap and faces; it keeps
-// what it shows at rest, and the next magnification makes them again.
-TEST(DockIconBitmaps, AtRestOnlyWhatTheRestingIconShowsIsKept)
+// Back at rest an icon lets go of its bitmaps and magnified faces and keeps
+// only the face it shows at rest; whatever is asked for later is rendered
+// again, and the resting face, the same picture, stays.
+TEST(DockIconBitmaps, AtRestOnlyTheRestingFaceIsKept)
 {
     int renders = 0;
     DockIconBitmaps bitmaps([&renders](const QImage& source, int side) {
@@ -420,7 +421,7 @@ TEST(DockIconBitmaps, AtRestOnlyWhatTheRestingIconShowsIsKept)
     bitmaps.apply(source, 1.5);
     bitmaps.layout(48, 2);
     const QImage restingFace = bitmaps.face(96);
-    const qint64 restingBitmap = bitmaps.contents().cacheKey();
+    const qint64 restingBitmap = bitmaps.bitmapKey();
     bitmaps.setDetailed(true);
     ASSERT_EQ(bitmaps.renderedSide(), 256);
     bitmaps.face(130);
@@ -431,15 +432,32 @@ TEST(DockIconBitmaps, AtRestOnlyWhatTheRestingIconShowsIsKept)
     bitmaps.setDetailed(false);
     EXPECT_TRUE(bitmaps.releaseMagnified());
     EXPECT_EQ(DockIconBitmaps::faceCacheBytes(), idle);
-    EXPECT_EQ(bitmaps.cachedSides(), 1);
-    EXPECT_EQ(bitmaps.contents().cacheKey(), restingBitmap);
+    EXPECT_EQ(bitmaps.cachedSides(), 0);
+    EXPECT_EQ(bitmaps.bitmapKey(), restingBitmap) << "still drawn from the same picture";
+    bitmaps.layout(48, 2);
     EXPECT_EQ(bitmaps.face(96).cacheKey(), restingFace.cacheKey()) << "the resting face stays";
+    EXPECT_EQ(renders, 2) << "and is all a resting tile needs";
     EXPECT_FALSE(bitmaps.releaseMagnified()) << "nothing left to let go";
-    EXPECT_EQ(renders, 2);
 
+    // Another size at rest (a growing trash) renders the bitmap again; the
+    // resting face, cut from the same picture, stands.
+    EXPECT_EQ(bitmaps.face(105).size(), QSize(105, 105));
+    EXPECT_EQ(renders, 3);
+    EXPECT_EQ(bitmaps.face(96).cacheKey(), restingFace.cacheKey());
+
+    // So does the next magnification, and the way back to rest.
+    EXPECT_TRUE(bitmaps.releaseMagnified());
     bitmaps.setDetailed(true);
-    EXPECT_EQ(renders, 3) << "the next magnification renders its bitmap again";
+    EXPECT_EQ(renders, 4);
     EXPECT_EQ(bitmaps.face(130).size(), QSize(129, 129));
+    bitmaps.setDetailed(false);
+    EXPECT_EQ(renders, 5);
+    EXPECT_EQ(bitmaps.face(96).cacheKey(), restingFace.cacheKey());
+
+    // A new resting size is never served the old one's face.
+    EXPECT_TRUE(bitmaps.releaseMagnified());
+    bitmaps.layout(50, 2);
+    EXPECT_EQ(bitmaps.face(100).size(), QSize(100, 100));
 }
 
 // The magnified faces of an icon go with it, and the shared cache holds what
