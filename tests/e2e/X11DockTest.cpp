@@ -726,6 +726,35 @@ TEST_F(X11Dock, HoverEndsWhenATileMenuClosesWithThePointerAwayFromTheDock)
     }, changeTimeoutMs)) << dock.ask("state", "state").toStdString();
 }
 
+// The faces a hover cut go once the pointer has left and the dock rested a
+// moment; the next hover magnifies and labels the tile as the first did.
+TEST_F(X11Dock, AHoversFacesGoOnceTheDockRestsAndTheNextHoverMagnifiesAgain)
+{
+    startSession(QSize(1280, 800));
+    if (IsSkipped())
+        return;
+    SessionProgram dock(*session);
+    ASSERT_EQ(startDock(dock, R"({"magnification":true})").size(), 1);
+    ASSERT_TRUE(settle(dock));
+    const QRect tile = firstApplicationTile(dock);
+    ASSERT_FALSE(tile.isEmpty()) << dock.ask("tiles", "tiles").toStdString();
+    for (const char* hover : {"first hover", "next hover"}) {
+        SCOPED_TRACE(hover);
+        approach(*session, tile.center());
+        QMap<QString, QString> hovered;
+        ASSERT_TRUE(restUntil(*session, dock, tile.center(), [](const QMap<QString, QString>& state) {
+            return state.value(QStringLiteral("magnified")).toDouble() > 1.2 && state.value(QStringLiteral("tooltip")) == "1"
+                && state.value(QStringLiteral("hoverfaces")).toLongLong() > 0;
+        }, hovered)) << dock.ask("state", "state").toStdString();
+        session->movePointer(QPoint(640, 150));
+        EXPECT_TRUE(eventually([&] {
+            const QMap<QString, QString> state = dockState(dock);
+            return state.value(QStringLiteral("magnified")) == "1.00" && state.value(QStringLiteral("tooltip")) == "0"
+                && state.value(QStringLiteral("hoverfaces")) == "0";
+        }, changeTimeoutMs)) << dock.ask("state", "state").toStdString();
+    }
+}
+
 // Where a compositor shows the windows, the hover label rides the wave by
 // drawing itself straight into its window: on the server, the window shows
 // the label where it now is and is clear again where it was.
