@@ -53,6 +53,10 @@ struct X11Dock : ::testing::Test {
         return panels;
     }
 
+    // Starts Morvick with one application and magnification on; the
+    // application's tile as drawn, empty when the dock did not come up.
+    QRect startMagnifyingDock(SessionProgram& dock);
+
     // A focus probe's "ready <window> <x> <y> <x> <y>" line: its window and two points.
     struct ProbeReady {
         xcb_window_t window = 0;
@@ -694,15 +698,20 @@ QRect firstApplicationTile(SessionProgram& dock)
 
 } // namespace
 
+QRect X11Dock::startMagnifyingDock(SessionProgram& dock)
+{
+    if (startDock(dock, R"({"magnification":true})").size() != 1 || !settle(dock))
+        return {};
+    return firstApplicationTile(dock);
+}
+
 TEST_F(X11Dock, HoverEndsWhenATileMenuClosesWithThePointerAwayFromTheDock)
 {
     startSession(QSize(1280, 800));
     if (IsSkipped())
         return;
     SessionProgram dock(*session);
-    ASSERT_EQ(startDock(dock, R"({"magnification":true})").size(), 1);
-    ASSERT_TRUE(settle(dock));
-    const QRect tile = firstApplicationTile(dock);
+    const QRect tile = startMagnifyingDock(dock);
     ASSERT_FALSE(tile.isEmpty()) << dock.ask("tiles", "tiles").toStdString();
     const QPoint centre = tile.center();
     approach(*session, centre);
@@ -734,9 +743,7 @@ TEST_F(X11Dock, AHoversFacesGoOnceTheDockRestsAndTheNextHoverMagnifiesAgain)
     if (IsSkipped())
         return;
     SessionProgram dock(*session);
-    ASSERT_EQ(startDock(dock, R"({"magnification":true})").size(), 1);
-    ASSERT_TRUE(settle(dock));
-    const QRect tile = firstApplicationTile(dock);
+    const QRect tile = startMagnifyingDock(dock);
     ASSERT_FALSE(tile.isEmpty()) << dock.ask("tiles", "tiles").toStdString();
     for (const char* hover : {"first hover", "next hover"}) {
         SCOPED_TRACE(hover);
@@ -765,9 +772,7 @@ TEST_F(X11Dock, TheRidingLabelLeavesNothingBehindInItsWindow)
         return;
     ASSERT_TRUE(session->ownSelection("_NET_WM_CM_S0"));
     SessionProgram dock(*session);
-    ASSERT_EQ(startDock(dock, R"({"magnification":true})").size(), 1);
-    ASSERT_TRUE(settle(dock));
-    const QRect tile = firstApplicationTile(dock);
+    const QRect tile = startMagnifyingDock(dock);
     ASSERT_FALSE(tile.isEmpty()) << dock.ask("tiles", "tiles").toStdString();
     const QPoint start(tile.center().x() - tile.width() / 4, tile.center().y());
     approach(*session, start);
