@@ -143,6 +143,10 @@ void DockView::handleHover(const HoverPhase& phase)
 void DockView::endHover()
 {
     m_hoverIntent->cancel();
+    // Without magnification no tile comes back to rest to tell the hover is
+    // over: its labels go all the same.
+    if (!m_deps.magnifier.hasWave())
+        scheduleHoverRelease();
     if (m_pointer->index) {
         m_pointer->index.reset();
         m_pointer->update();

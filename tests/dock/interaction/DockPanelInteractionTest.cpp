@@ -312,6 +312,23 @@ TEST_F(DockPanel, AfterAHoverTheRestingDockLetsGoOfItsLabelsAndFaces)
     EXPECT_GT(DockIconBitmaps::facesCut(), cut) << "and the faces cut again";
     EXPECT_EQ(tooltip.shown()->name, "Safari");
     leave();
+
+    // Without magnification, the labels go all the same.
+    DockPreferences preferences = world.store->preferences();
+    preferences.magnification = false;
+    world.store->setPreferences(preferences);
+    QCoreApplication::processEvents();
+    world.scheduler.advance(DockView::hoverReleaseDelay + 0.1);
+    const int relieved = reliefs;
+    sweep();
+    const int plain = tooltip.labelDrawings();
+    ASSERT_TRUE(tooltip.isVisible());
+    leave();
+    world.scheduler.advance(DockView::hoverReleaseDelay + 0.1);
+    EXPECT_EQ(reliefs, relieved + 1);
+    sweep();
+    EXPECT_GT(tooltip.labelDrawings(), plain) << "the labels are drawn again";
+    leave();
 }
 
 // As the wave moves, the label goes straight into the tooltip's window, as
