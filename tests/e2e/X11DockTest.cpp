@@ -53,6 +53,10 @@ struct X11Dock : ::testing::Test {
         return panels;
     }
 
+    // Starts Morvick with one application and magnification on; the
+    // application's tile as drawn, empty when the dock did not come up.
+    QRect startMagnifyingDock(SessionProgram& dock);
+
     // A focus probe's "ready <window> <x> <y> <x> <y>" line: its window and two points.
     struct ProbeReady {
         xcb_window_t window = 0;
@@ -694,15 +698,20 @@ QRect firstApplicationTile(SessionProgram& dock)
 
 } // namespace
 
+QRect X11Dock::startMagnifyingDock(SessionProgram& dock)
+{
+    if (startDock(dock, R"({"magnification":true})").size() != 1 || !settle(dock))
+        return {};
+    return firstApplicationTile(dock);
+}
+
 TEST_F(X11Dock, HoverEndsWhenATileMenuClosesWithThePointerAwayFromTheDock)
 {
     startSession(QSize(1280, 800));
     if (IsSkipped())
         return;
     SessionProgram dock(*session);
-    ASSERT_EQ(startDock(dock, R"({"magnification":true})").size(), 1);
-    ASSERT_TRUE(settle(dock));
-    const QRect tile = firstApplicationTile(dock);
+    const QRect tile = startMagnifyingDock(dock);
     ASSERT_FALSE(tile.isEmpty()) << dock.ask("tiles", "tiles").toStdString();
     const QPoint centre = tile.center();
     approach(*session, centre);
@@ -726,6 +735,33 @@ TEST_F(X11Dock, HoverEndsWhenATileMenuClosesWithThePointerAwayFromTheDock)
     }, changeTimeoutMs)) << dock.ask("state", "state").toStdString();
 }
 
+// The faces a hover cut go once the pointer has left and the dock rested a
+// moment; the next hover magnifies and labels the tile as the first did.
+TEST_F(X11Dock, AHoversFacesGoOnceTheDockRestsAndTheNextHoverMagnifiesAgain)
+{
+    startSession(QSize(1280, 800));
+    if (IsSkipped())
+        return;
+    SessionProgram dock(*session);
+    const QRect tile = startMagnifyingDock(dock);
+    ASSERT_FALSE(tile.isEmpty()) << dock.ask("tiles", "tiles").toStdString();
+    for (const char* hover : {"first hover", "next hover"}) {
+        SCOPED_TRACE(hover);
+        approach(*session, tile.center());
+        QMap<QString, QString> hovered;
+        ASSERT_TRUE(restUntil(*session, dock, tile.center(), [](const QMap<QString, QString>& state) {
+            return state.value(QStringLiteral("magnified")).toDouble() > 1.2 && state.value(QStringLiteral("tooltip")) == "1"
+                && state.value(QStringLiteral("hoverfaces")).toLongLong() > 0;
+        }, hovered)) << dock.ask("state", "state").toStdString();
+        session->movePointer(QPoint(640, 150));
+        EXPECT_TRUE(eventually([&] {
+            const QMap<QString, QString> state = dockState(dock);
+            return state.value(QStringLiteral("magnified")) == "1.00" && state.value(QStringLiteral("tooltip")) == "0"
+                && state.value(QStringLiteral("hoverfaces")) == "0";
+        }, changeTimeoutMs)) << dock.ask("state", "state").toStdString();
+    }
+}
+
 // Where a compositor shows the windows, the hover label rides the wave by
 // drawing itself straight into its window: on the server, the window shows
 // the label where it now is and is clear again where it was.
@@ -736,9 +772,7 @@ TEST_F(X11Dock, TheRidingLabelLeavesNothingBehindInItsWindow)
         return;
     ASSERT_TRUE(session->ownSelection("_NET_WM_CM_S0"));
     SessionProgram dock(*session);
-    ASSERT_EQ(startDock(dock, R"({"magnification":true})").size(), 1);
-    ASSERT_TRUE(settle(dock));
-    const QRect tile = firstApplicationTile(dock);
+    const QRect tile = startMagnifyingDock(dock);
     ASSERT_FALSE(tile.isEmpty()) << dock.ask("tiles", "tiles").toStdString();
     const QPoint start(tile.center().x() - tile.width() / 4, tile.center().y());
     approach(*session, start);

@@ -8,6 +8,7 @@
 #include "dock/interaction/ui/DockAppFan.h"
 #include "dock/interaction/ui/DockTooltipWindow.h"
 #include "dock/model/DockStore.h"
+#include "dock/view/DockIconBitmaps.h"
 #include "dock/view/DockView.h"
 #include "dock/window/DockWindowController.h"
 #include "dock/window/ScreenDockPanel.h"
@@ -395,6 +396,7 @@ QByteArray describeState(const AppDelegate& delegate)
         + " tooltipwindow=" + QByteArray::number(tooltip.isVisible() ? quint64(tooltip.winId()) : 0)
         + " tooltiplabel=" + rectText(tooltip.labelInWindow().value_or(QRect()))
         + " tooltipdirect=" + QByteArray::number(tooltip.directPaints())
+        + " hoverfaces=" + QByteArray::number(DockIconBitmaps::faceCacheBytes())
         + " card=" + QByteArray::number(int(view->applicationCard().isOpen()))
         + " fan=" + QByteArray::number(int(DockAppFanController::shared().isOpen()))
         + " stack=" + QByteArray::number(int(view->stackCard().isOpen()))

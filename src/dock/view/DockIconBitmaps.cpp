@@ -35,6 +35,7 @@ void DockIconBitmaps::apply(const QImage& image, double renderZoom)
         releaseFaces();
         m_image = image;
         m_renderedSide = 0;
+        m_releasedSide = 0;
         m_bitmaps.clear();
         updateContents();
     }
@@ -61,6 +62,7 @@ void DockIconBitmaps::layout(double side, double backingScale)
         if (backingScale != m_backing) {
             releaseFaces();
             m_renderedSide = 0;
+            m_releasedSide = 0;
             m_bitmaps.clear();
         }
         m_side = side;
@@ -77,7 +79,8 @@ void DockIconBitmaps::updateContents()
         return;
     const int target = DockTileMetrics::iconBitmapSide(m_side, m_side, m_backing > 0 ? m_backing : 2, m_magnified,
                                                        m_renderZoom);
-    if (target == m_renderedSide)
+    // Only the resting face kept: the bitmap comes back when a face needs it.
+    if (target == m_renderedSide && (!m_contents.isNull() || target == m_releasedSide))
         return;
     auto found = m_bitmaps.constFind(target);
     if (found == m_bitmaps.constEnd()) {
@@ -93,6 +96,11 @@ void DockIconBitmaps::updateContents()
             return;
         }
         found = m_bitmaps.insert(target, rendered);
+        if (target == m_releasedSide) {
+            if (m_facesOf == m_releasedKey)
+                m_facesOf = rendered.cacheKey();
+            m_releasedSide = 0;
+        }
     }
     m_renderedSide = target;
     m_contents = *found;
@@ -164,18 +172,45 @@ void DockIconBitmaps::setFaceCacheShare(const void* owner, qint64 bytes)
     faceCache().setMaxCost(std::clamp(total, minimumFaceCacheLimit, maximumFaceCacheLimit));
 }
 
-void DockIconBitmaps::releaseFaces()
+bool DockIconBitmaps::releaseFaces()
 {
     if (m_bitmaps.isEmpty())
-        return;
+        return false;
     QCache<QPair<qint64, int>, QImage>& cache = faceCache();
     const QList<QPair<qint64, int>> keys = cache.keys();
+    bool released = false;
     for (const QImage& bitmap : std::as_const(m_bitmaps)) {
         const qint64 cut = bitmap.cacheKey();
         for (const QPair<qint64, int>& key : keys)
             if (key.first == cut)
-                cache.remove(key);
+                released = cache.remove(key) || released;
     }
+    return released;
+}
+
+bool DockIconBitmaps::releaseMagnified()
+{
+    if (m_magnified)
+        return false;
+    bool released = releaseFaces();
+    // The bitmap shown stays unless the resting face was cut from it: that
+    // face is all a resting tile draws.
+    const bool restingCut = !m_contents.isNull() && !m_restingFace.isNull()
+        && m_restingFace.width() == m_restingPixels && m_facesOf == m_contents.cacheKey();
+    for (auto it = m_bitmaps.begin(); it != m_bitmaps.end();) {
+        if (it.key() == m_renderedSide && !restingCut) {
+            ++it;
+            continue;
+        }
+        it = m_bitmaps.erase(it);
+        released = true;
+    }
+    if (restingCut) {
+        m_releasedSide = m_renderedSide;
+        m_releasedKey = m_contents.cacheKey();
+        m_contents = QImage();
+    }
+    return released;
 }
 quint64 DockIconBitmaps::facesCut()
 {
@@ -192,6 +227,16 @@ int DockIconBitmaps::faceSideFor(int pixels, int restingPixels)
 
 QImage DockIconBitmaps::face(int pixels)
 {
+    if (m_contents.isNull() && m_releasedSide > 0) {
+        if (pixels == m_restingPixels && !m_magnified && m_restingFace.width() == pixels)
+            return m_restingFace;
+        // Another size at rest (a growing trash, a gliding size): the bitmap
+        // is rendered again.
+        m_renderedSide = 0;
+        updateContents();
+        if (m_contents.isNull())
+            return m_restingFace;
+    }
     if (m_contents.isNull() || pixels <= 0)
         return {};
     // The resting face is kept with the resting bitmap it was cut from, so a

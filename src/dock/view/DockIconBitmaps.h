@@ -15,7 +15,8 @@ namespace morvick {
 // a small step (a 32nd of the resting size, at least 2 pixels), so a
 // sweep of the wave reuses the same few faces; they live in one cache shared
 // by every icon that drops the least recently drawn, bounded by what a sweep
-// over the docks on show cuts. An icon that leaves takes its faces along.
+// over the docks on show cuts. An icon that leaves takes its faces along, and
+// one back at rest after a hover can let go of what only magnification needs.
 class DockIconBitmaps {
 public:
     // Draws the source into a square bitmap of `side` pixels; null on failure.
@@ -30,10 +31,18 @@ public:
     void apply(const QImage& image, double renderZoom);
     // Told by the magnifier: the tile is drawn above its resting size.
     void setDetailed(bool magnified);
+    // At rest: drops the magnified faces cut for this icon and its bitmaps,
+    // keeping only the resting face; what else is asked for later is
+    // rendered and cut again. Nothing while magnified. Answers whether
+    // anything went.
+    bool releaseMagnified();
     // The icon's side in points and the backing scale; re-chooses the bitmap.
     void layout(double side, double backingScale);
 
+    // The bitmap faces are cut from; none while only the resting face is kept.
     const QImage& contents() const { return m_contents; }
+    // Which bitmap the icon is drawn from, kept while only its resting face is.
+    qint64 bitmapKey() const { return m_contents.isNull() ? m_releasedKey : m_contents.cacheKey(); }
     int renderedSide() const { return m_renderedSide; }
     int cachedSides() const { return int(m_bitmaps.size()); }
     bool magnified() const { return m_magnified; }
@@ -65,8 +74,9 @@ public:
 
 private:
     void updateContents();
-    // Drops the magnified faces cut from the bitmaps held now.
-    void releaseFaces();
+    // Drops the magnified faces cut from the bitmaps held now; answers
+    // whether there were any.
+    bool releaseFaces();
 
     Renderer m_render;
     QImage m_image;
@@ -82,6 +92,10 @@ private:
     qint64 m_facesOf = 0;
     int m_restingPixels = 0;
     QImage m_restingFace;
+    // The bitmap let go of at rest (its side and key): rendered again at
+    // that side, it is the same picture, so the resting face still stands.
+    int m_releasedSide = 0;
+    qint64 m_releasedKey = 0;
 };
 
 } // namespace morvick

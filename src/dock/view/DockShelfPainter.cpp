@@ -74,7 +74,7 @@ void DockShelfPainter::drawShape(QPainter& painter, const QRectF& rect, double r
 }
 
 void DockShelfPainter::paint(QPainter& painter, const QRectF& rect, double radius, const QColor& fill,
-                             const QColor& edge, bool onClearGround)
+                             const QColor& edge, bool onClearGround, bool keep)
 {
     if (rect.isEmpty())
         return;
@@ -111,6 +111,35 @@ void DockShelfPainter::paint(QPainter& painter, const QRectF& rect, double radiu
             fill.rgba(),
             edge.isValid() ? edge.rgba() : 0,
             edge.isValid()};
+    const QPointF origin(left / scale, top / scale);
+    // Over a transparent ground, blending the see-through shelf gives what
+    // copying it gives, at a fraction of the cost (the halves do not overlap).
+    const QPainter::CompositionMode mode = painter.compositionMode();
+    if (onClearGround && mode == QPainter::CompositionMode_SourceOver)
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const auto restore = qScopeGuard([&painter, mode] { painter.setCompositionMode(mode); });
+    if (!keep) {
+        m_image = QImage();
+        // Only the device pixels the paint shows, drawn on the pixels the
+        // kept shape would put them on.
+        QRect area(QPoint(int(left), int(top)), pixels);
+        if (painter.hasClipping()) {
+            const QRectF clip = painter.clipBoundingRect();
+            area &= QRectF(clip.topLeft() * scale, clip.size() * scale).toAlignedRect();
+        }
+        if (area.isEmpty())
+            return;
+        QImage part(area.size(), QImage::Format_ARGB32_Premultiplied);
+        part.setDevicePixelRatio(scale);
+        part.fill(Qt::transparent);
+        QPainter shape(&part);
+        shape.setRenderHint(QPainter::Antialiasing);
+        shape.translate(-area.left() / scale, -area.top() / scale);
+        drawShape(shape, rect, radius, fill, edge);
+        shape.end();
+        painter.drawImage(QPointF(area.topLeft()) / scale, part);
+        return;
+    }
     // A longer shape drawn earlier serves while the shelf is shorter by whole
     // device pixels: its two ends are placed at the shelf's ends, so a shelf
     // that stretches with the magnification draws no outline again.
@@ -152,13 +181,6 @@ void DockShelfPainter::paint(QPainter& painter, const QRectF& rect, double radiu
         ++m_renders;
         shorter = slack;
     }
-    const QPointF origin(left / scale, top / scale);
-    // Over a transparent ground, blending the see-through shelf gives what
-    // copying it gives, at a fraction of the cost (the halves do not overlap).
-    const QPainter::CompositionMode mode = painter.compositionMode();
-    if (onClearGround && mode == QPainter::CompositionMode_SourceOver)
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-    const auto restore = qScopeGuard([&painter, mode] { painter.setCompositionMode(mode); });
     if (shorter == 0) {
         painter.drawImage(origin, m_image);
         return;

@@ -15,16 +15,22 @@ namespace morvick {
 // frames only place that image: whole, or its two halves at the shelf's two
 // ends while the shelf is shorter by whole device pixels. So a frame of the
 // magnification wave repaints the shelf under the moving tiles without
-// flattening its rounded outline again, however the shelf stretches. Main
-// thread.
+// flattening its rounded outline again, however the shelf stretches. At
+// rest nothing is kept: only the part a paint shows is drawn, on the same
+// pixels the kept shape would be. Main thread.
 class DockShelfPainter {
 public:
     // Paints the shelf filling `rect` with `fill`, its edge stroked with
     // `edge` (invalid: none). A painter that scales or rotates draws the
     // outline directly. `onClearGround`: nothing is painted under it yet (the
     // ground is transparent), so its image is copied rather than blended.
+    // `keep`: the shelf moves (the wave stretches it), so its shape is kept
+    // for the frames to come; otherwise what was kept goes.
     void paint(QPainter& painter, const QRectF& rect, double radius, const QColor& fill, const QColor& edge,
-               bool onClearGround = false);
+               bool onClearGround = false, bool keep = true);
+    // Lets go of the kept shape.
+    void release() { m_image = QImage(); }
+    bool keepsShape() const { return !m_image.isNull(); }
 
     // Where a shelf drawn as `before` looks different once drawn as `after`:
     // when it only grew or shrank along the dock, the two ends as far as

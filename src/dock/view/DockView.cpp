@@ -767,11 +767,18 @@ void DockView::rebuild()
 
 QImage DockView::clipboardIcon() const
 {
-    auto found = m_iconCache.constFind(QStringLiteral("clipboard"));
+    // The tile draws its face from shapes at each size; this picture only
+    // serves a drag, so it is made no larger than a magnified tile shows it.
+    const double backing = backingScale();
+    const double side = DockTileMetrics::snappedIconSide(m_content.iconSize * viewScale(), backing);
+    const int pixels = DockTileMetrics::iconBitmapSide(side, side, backing, true, iconRenderZoom());
+    const QString key = QStringLiteral("clipboard:%1").arg(pixels);
+    auto found = m_iconCache.constFind(key);
     if (found != m_iconCache.constEnd())
         return *found;
-    const QImage icon = ClipboardDockIcon::image(256);
-    m_iconCache.insert(QStringLiteral("clipboard"), icon);
+    m_iconCache.removeIf([](const auto& entry) { return entry.key().startsWith(QLatin1String("clipboard:")); });
+    const QImage icon = ClipboardDockIcon::image(pixels);
+    m_iconCache.insert(key, icon);
     return icon;
 }
 
@@ -1305,7 +1312,7 @@ std::optional<DockView::DockTilePixels> DockView::tilePixels(const DockTileNode&
     pixels.face = QRect(icon.at, QSize(icon.side, icon.side));
     if (node.slot.kind == DockSlot::Kind::application && !faceInsideViewport(node, QRectF(pixels.face)))
         return std::nullopt;
-    pixels.bitmap = node.bitmaps.contents().cacheKey();
+    pixels.bitmap = node.bitmaps.bitmapKey();
     if (node.dotOpacity > 0)
         pixels.dot = dotRect(node);
     pixels.badge = badgeRect(node);
@@ -1526,8 +1533,10 @@ void DockView::paintShelf(QPainter& painter)
         ++m_shelfPaints;
     m_shelfPass = m_paintPass;
     const QRectF rect = drawnShelfRect();
+    // The shape is kept only while the wave or an animation moves the shelf.
+    const bool moving = m_deps.magnifier.hasWave() || isAnimating();
     m_shelfPainter.paint(painter, rect, shelfRadius(rect), m_shelfLook.fill, m_shelfLook.edge,
-                         paintsOnClearGround(painter));
+                         paintsOnClearGround(painter), moving);
 }
 
 bool DockView::paintsOnClearGround(QPainter& painter) const

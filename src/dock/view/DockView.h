@@ -216,6 +216,9 @@ public:
     };
 
     static constexpr double dockSpringDuration = 0.5;
+    // How long the dock rests after a hover before it lets go of what only
+    // the hover needed; a pointer back sooner finds it all still there.
+    static constexpr double hoverReleaseDelay = 2.0;
     const std::vector<std::unique_ptr<DockTileNode>>& leavingNodes() const { return m_leaving; }
 
     DockView(Services services, QWidget* parent = nullptr);
@@ -285,6 +288,7 @@ public:
     int shelfPaintCount() const { return m_shelfPaints; }
     // How often the shelf's outline was drawn afresh.
     int shelfShapeRenders() const { return m_shelfPainter.renders(); }
+    bool keepsShelfShape() const { return m_shelfPainter.keepsShape(); }
     void resetPaintCounts();
 
     // --- Hover ---
@@ -299,6 +303,11 @@ public:
     DockPointer& pointer() const { return *m_pointer; }
     const std::shared_ptr<DockTooltipHost>& tooltipHost() const { return m_tooltipHost; }
     DockCardHoverIntent& hoverIntent() const { return *m_hoverIntent; }
+    // Lets go of what only a hover needs (the magnified faces and bitmaps of
+    // every tile, the shelf's kept shape, the tooltip's pictures) and asks
+    // for memory relief when anything went; nothing while the magnification
+    // is not at rest. Answers whether anything went.
+    bool releaseHoverMemory();
     bool widgetTransitionActive() const { return m_widgetTransitionActive; }
     bool isAnimating() const;
 
@@ -625,6 +634,9 @@ private:
     // View-local state.
     bool m_widgetTransitionActive = false;
     ScopedTask m_transitionTask;
+    // A tile came back to rest: what the hover needed goes once all is still.
+    void scheduleHoverRelease();
+    ScopedTask m_hoverRelease;
     std::unique_ptr<DockHoverSampler> m_sampler;
     std::shared_ptr<DockTooltipHost> m_tooltipHost;
     std::unique_ptr<DockPointer> m_pointer;

@@ -417,6 +417,10 @@ void DockView::setupNode(DockTileNode& node)
         zoom->applyZoom = [this, n](double z) {
             n->bitmaps.setDetailed(z > 1);
             invalidateNode(*n, dirtyBounds(*n));
+            // A tile leaving the wave mid-sweep keeps its faces for the
+            // wave's return; the last ones back at rest start the countdown.
+            if (z <= 1 && !m_deps.magnifier.hasWave())
+                scheduleHoverRelease();
         };
         zoom->restingRect = [this, n]() -> std::optional<QRectF> {
             if (!isVisible() || n->slot.collapsed || n->frame.isEmpty())

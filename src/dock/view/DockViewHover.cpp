@@ -1,3 +1,4 @@
+#include "dock/interaction/ui/DockTooltipWindow.h"
 #include "dock/model/DockStore.h"
 #include "dock/view/DockView.h"
 #include "dock/window/DockGeometry.h"
@@ -5,6 +6,7 @@
 #include "model/DockItemURL.h"
 #include "platform/Appearance.h"
 #include "system/windows/WindowPreviewService.h"
+#include "widgets/framework/DockCardEvents.h"
 #include "widgets/framework/DockCardHoverIntent.h"
 #include "widgets/framework/DockInteractionState.h"
 
@@ -141,6 +143,10 @@ void DockView::handleHover(const HoverPhase& phase)
 void DockView::endHover()
 {
     m_hoverIntent->cancel();
+    // Without magnification no tile comes back to rest to tell the hover is
+    // over: its labels go all the same.
+    if (!m_deps.magnifier.hasWave())
+        scheduleHoverRelease();
     if (m_pointer->index) {
         m_pointer->index.reset();
         m_pointer->update();
@@ -263,6 +269,43 @@ void DockView::leaveHoverCard(Point point, bool ended)
         }
         stateChanged();
     }
+}
+
+void DockView::scheduleHoverRelease()
+{
+    if (m_hoverRelease.isActive())
+        return;
+    QPointer<DockView> self(this);
+    m_hoverRelease.replace(m_deps.scheduler.after(this, hoverReleaseDelay, [self] {
+        if (!self)
+            return;
+        self->m_hoverRelease.cancel();
+        // Still easing back: once it rests. A new wave keeps it all, and its
+        // end counts again.
+        if (self->m_deps.magnifier.isClearing() || (self->m_sampler->isRunning() && !self->m_deps.magnifier.hasWave()))
+            self->scheduleHoverRelease();
+        else
+            self->releaseHoverMemory();
+    }));
+}
+
+bool DockView::releaseHoverMemory()
+{
+    if (m_deps.magnifier.hasWave() || m_deps.magnifier.isClearing())
+        return false;
+    bool released = false;
+    for (const auto& node : m_nodes)
+        if (node)
+            released = node->bitmaps.releaseMagnified() || released;
+    if (m_shelfPainter.keepsShape()) {
+        m_shelfPainter.release();
+        released = true;
+    }
+    if (DockTooltipWindow* tooltip = DockTooltipWindow::existing())
+        released = tooltip->releaseWhileHidden() || released;
+    if (released && m_deps.cardEvents && m_deps.cardEvents->relieveMemory)
+        m_deps.cardEvents->relieveMemory();
+    return released;
 }
 
 bool DockView::isAnimating() const

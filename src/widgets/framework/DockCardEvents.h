@@ -17,7 +17,8 @@ class DockCardEvents final : public QObject {
 public:
     using QObject::QObject;
 
-    // Asks for memory to be handed back once every open card has closed.
+    // Asks for memory to be handed back: once every open card has closed,
+    // and once a dock let go of what its hover needed.
     std::function<void()> relieveMemory;
 
     // What the window system tells of other programs: a click in one, one

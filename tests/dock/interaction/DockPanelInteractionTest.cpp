@@ -7,10 +7,12 @@
 #include "dock/model/DockStoreTestWorld.h"
 #include "dock/view/DockView.h"
 #include "dock/window/DockHoverRouter.h"
+#include "dock/view/DockIconBitmaps.h"
 #include "dock/window/ui/DockPanelWidget.h"
 #include "platform/KeyboardFocusBroker.h"
 #include "platform/WindowTranslucency.h"
 #include "platform/sim/SimPanelWindows.h"
+#include "widgets/framework/DockCardEvents.h"
 #include "widgets/framework/DockInteractionState.h"
 #include "widgets/framework/ui/DockCardAnchor.h"
 
@@ -45,6 +47,8 @@ struct DockPanel : ::testing::Test {
     QString folderPath;
     std::optional<DockAppFolder> folder;
     int settingsShown = 0;
+    DockCardEvents cardEvents;
+    int reliefs = 0;
 
     static DesktopCoordinates coordinates() { return DesktopCoordinates{QPointF(0, 600)}; }
 
@@ -75,6 +79,8 @@ struct DockPanel : ::testing::Test {
         hosting.appearance = &world.platform.appearance();
         hosting.showSettings = [this] { ++settingsShown; };
         hosting.workspace = &world.platform.workspace();
+        cardEvents.relieveMemory = [this] { ++reliefs; };
+        hosting.cardEvents = &cardEvents;
         hosting.dragSessions = [] { return std::make_unique<SimDragSession>(&DockPanel::coordinates); };
         panel = std::make_unique<DockPanelWidget>(DockPanelWidget::Dependencies{
             &DockPanel::coordinates,
@@ -262,6 +268,67 @@ TEST_F(DockPanel, ASweepDrawsEachLabelOnceUntilItsLookChanges)
         EXPECT_NEAR(pixel.alpha(), expected.alpha(), 2);
     }
     EXPECT_GT(tooltip.labelDrawings(), drawn);
+}
+
+// A pointer that swept the dock and left: once the dock has rested a moment,
+// the labels and magnified faces the sweep made go and memory relief is
+// asked for; the next sweep makes them again.
+TEST_F(DockPanel, AfterAHoverTheRestingDockLetsGoOfItsLabelsAndFaces)
+{
+    DockTooltipWindow& tooltip = DockTooltipWindow::shared();
+    const QString names[] = {QStringLiteral("app:com.apple.Notes"), QStringLiteral("app:com.apple.Safari")};
+    const auto sweep = [&] {
+        for (const QString& key : names) {
+            moveTo(centre(key));
+            tick(10);
+            tooltip.grab();
+        }
+    };
+    const auto leave = [&] {
+        QTest::mouseMove(window(), QPoint(400, 5));
+        QCursor::setPos(window()->mapToGlobal(QPoint(400, -100)));
+        QEvent leaving(QEvent::Leave);
+        QCoreApplication::sendEvent(window(), &leaving);
+        hover.send(HoverPhase::ended());
+        QCoreApplication::processEvents();
+        tick(60);
+    };
+    const qint64 idle = DockIconBitmaps::faceCacheBytes();
+    sweep();
+    const int labels = tooltip.labelDrawings();
+    const quint64 cut = DockIconBitmaps::facesCut();
+    ASSERT_GT(DockIconBitmaps::faceCacheBytes(), idle);
+    leave();
+    ASSERT_FALSE(tooltip.isVisible());
+    ASSERT_DOUBLE_EQ(tile(names[0]).scale, 1);
+    EXPECT_EQ(reliefs, 0);
+
+    world.scheduler.advance(DockView::hoverReleaseDelay + 0.1);
+    EXPECT_EQ(DockIconBitmaps::faceCacheBytes(), idle);
+    EXPECT_EQ(reliefs, 1);
+
+    sweep();
+    EXPECT_GT(tooltip.labelDrawings(), labels) << "the labels are drawn again";
+    EXPECT_GT(DockIconBitmaps::facesCut(), cut) << "and the faces cut again";
+    EXPECT_EQ(tooltip.shown()->name, "Safari");
+    leave();
+
+    // Without magnification, the labels go all the same.
+    DockPreferences preferences = world.store->preferences();
+    preferences.magnification = false;
+    world.store->setPreferences(preferences);
+    QCoreApplication::processEvents();
+    world.scheduler.advance(DockView::hoverReleaseDelay + 0.1);
+    const int relieved = reliefs;
+    sweep();
+    const int plain = tooltip.labelDrawings();
+    ASSERT_TRUE(tooltip.isVisible());
+    leave();
+    world.scheduler.advance(DockView::hoverReleaseDelay + 0.1);
+    EXPECT_EQ(reliefs, relieved + 1);
+    sweep();
+    EXPECT_GT(tooltip.labelDrawings(), plain) << "the labels are drawn again";
+    leave();
 }
 
 // As the wave moves, the label goes straight into the tooltip's window, as

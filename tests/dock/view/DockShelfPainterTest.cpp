@@ -164,6 +164,48 @@ TEST(DockShelfPainter, CopiedOntoAClearGroundItLooksAsBlended)
     }
 }
 
+// At rest the painter keeps nothing: a dock repainted piece by piece (a dot
+// here, a badge there) gets the pixels the kept shape gives, on any ground,
+// and what the wave kept goes at the first paint at rest.
+TEST(DockShelfPainter, AtRestNothingIsKeptAndEveryPieceDrawsAsTheKeptShape)
+{
+    const QColor fill(240, 240, 245, 158), edge(0, 0, 0, 38);
+    const QRectF pieces[] = {QRectF(0, 0, 100, 120), QRectF(100, 0, 37, 120), QRectF(137, 60, 300, 60),
+                             QRectF(137, 0, 300, 60)};
+    for (const QRectF rect : {QRectF(20, 30, 300, 76), QRectF(20.25, 30.5, 299.6, 76)}) {
+        for (const double scale : {1.0, 2.0}) {
+            for (const bool clear : {false, true}) {
+                SCOPED_TRACE(testing::Message() << rect.x() << " at " << scale << (clear ? " on a clear ground" : ""));
+                const auto ground = [&](const std::function<void(QPainter&)>& draw) {
+                    QImage image(QSize(400, 120) * scale, QImage::Format_ARGB32_Premultiplied);
+                    image.setDevicePixelRatio(scale);
+                    image.fill(clear ? QColor(Qt::transparent) : QColor(30, 60, 90));
+                    QPainter painter(&image);
+                    painter.setRenderHint(QPainter::Antialiasing);
+                    draw(painter);
+                    return image;
+                };
+                DockShelfPainter shelf;
+                const QImage kept = ground([&](QPainter& p) { shelf.paint(p, rect, 26, fill, edge, clear); });
+                ASSERT_TRUE(shelf.keepsShape());
+                const QImage piecewise = ground([&](QPainter& p) {
+                    for (const QRectF& piece : pieces) {
+                        p.save();
+                        p.setClipRect(piece);
+                        shelf.paint(p, rect, 26, fill, edge, clear, false);
+                        p.restore();
+                    }
+                });
+                EXPECT_FALSE(shelf.keepsShape());
+                EXPECT_LE(largestDifference(kept, piecewise), 0);
+                const QImage whole = ground([&](QPainter& p) { shelf.paint(p, rect, 26, fill, edge, clear, false); });
+                EXPECT_LE(largestDifference(kept, whole), 0) << "unclipped";
+                EXPECT_FALSE(shelf.keepsShape());
+            }
+        }
+    }
+}
+
 // A shelf that only stretched repaints its two ends as far as the corners
 // reach; anything else repaints both rectangles.
 TEST(DockShelfPainter, AStretchRepaintsOnlyTheEnds)

@@ -91,6 +91,7 @@ protected:
                                     [this] { ++settingsShown; }};
         services.cardScreen = cardScreen;
         services.minimizer = minimizer;
+        services.cardEvents = cardEvents;
         services.previews = previews;
         if (dragSessions)
             services.dragSessions = dragSessions;
@@ -153,6 +154,7 @@ protected:
     int settingsShown = 0;
     // Window services handed to the view when set before makeView.
     DockWindowMinimizer* minimizer = nullptr;
+    DockCardEvents* cardEvents = nullptr;
     WindowPreviewService* previews = nullptr;
     DockDragSessionFactory dragSessions;
     QUrl notes, mail, safari, xcode, calendar;

@@ -1,5 +1,6 @@
 #include "DockViewFixture.h"
 #include "dock/view/DockIconBitmaps.h"
+#include "widgets/framework/DockCardEvents.h"
 #include "model/SystemSettingsAction.h"
 #include "model/TimerState.h"
 
@@ -244,6 +245,94 @@ TEST_F(DockViewFixture, AMagnifiedSweepCutsEachFaceOnce)
     EXPECT_LE(DockIconBitmaps::faceCacheBytes(), DockIconBitmaps::faceCacheLimit());
 }
 
+// What a hover cut goes once the dock has rested a moment after it, however
+// the wave ended, and the next hover cuts it again; a tile that only left the
+// wave, or a pointer back in time, keeps it all.
+TEST_F(DockViewFixture, AHoversFacesGoOnceTheDockRestsAndComeBackWithTheNext)
+{
+    world.pin({mail, notes, safari, xcode, calendar});
+    DockCardEvents events;
+    int reliefs = 0;
+    events.relieveMemory = [&reliefs] { ++reliefs; };
+    cardEvents = &events;
+    DockView& dock = makeView();
+    QImage backing(QSize(1400, 200) * 2, QImage::Format_ARGB32_Premultiplied);
+    backing.setDevicePixelRatio(2);
+    const auto paint = [&] {
+        backing.fill(Qt::transparent);
+        QPainter painter(&backing);
+        dock.paintScene(painter, QRectF(0, 0, 1400, 200));
+    };
+    const auto hoverAt = [&](double position) {
+        magnifier->focus = DockHoverSampler::Focus{position, 1.0};
+        magnifier->apply();
+        paint();
+    };
+    const auto sweep = [&](double from, double to) {
+        for (double position = from; position <= to + 1e-9; position += 0.1)
+            hoverAt(position);
+    };
+    paint();
+    const QImage resting = backing.copy();
+    EXPECT_FALSE(dock.keepsShelfShape()) << "a resting dock keeps no shelf picture";
+    const qint64 idle = DockIconBitmaps::faceCacheBytes();
+    sweep(0, 6);
+    const qint64 swept = DockIconBitmaps::faceCacheBytes();
+    ASSERT_GT(swept, idle);
+    hoverAt(3);
+    const QImage magnified = backing.copy();
+    EXPECT_TRUE(dock.keepsShelfShape()) << "the wave stretches the shelf";
+    // The wave still shows: tiles it left behind keep their faces.
+    world.scheduler.advance(DockView::hoverReleaseDelay * 2);
+    EXPECT_EQ(DockIconBitmaps::faceCacheBytes(), swept);
+
+    struct Ending {
+        const char* name;
+        std::function<void()> end;
+    };
+    const Ending endings[] = {
+        {"eased back", [&] {
+             magnifier->clear(true);
+             for (int frame = 0; frame < 120 && magnifier->isClearing(); ++frame)
+                 tick();
+             ASSERT_FALSE(magnifier->isClearing());
+         }},
+        {"cleared at once", [&] { magnifier->clear(false); }},
+        {"faded to nothing", [&] {
+             magnifier->focus = DockHoverSampler::Focus{3, 0.0};
+             magnifier->apply();
+         }},
+    };
+    int expectedReliefs = 0;
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        sweep(0, 6);
+        ASSERT_EQ(DockIconBitmaps::faceCacheBytes(), swept);
+        const quint64 cut = DockIconBitmaps::facesCut();
+        ending.end();
+        world.scheduler.advance(DockView::hoverReleaseDelay / 2);
+        sweep(2, 4);
+        world.scheduler.advance(DockView::hoverReleaseDelay);
+        EXPECT_EQ(DockIconBitmaps::facesCut(), cut) << "a pointer back in time finds every face";
+
+        ending.end();
+        world.scheduler.advance(DockView::hoverReleaseDelay - 0.1);
+        EXPECT_EQ(DockIconBitmaps::faceCacheBytes(), swept) << "not yet";
+        world.scheduler.advance(0.2);
+        EXPECT_EQ(DockIconBitmaps::faceCacheBytes(), idle);
+        EXPECT_EQ(reliefs, ++expectedReliefs) << "memory relief is asked once";
+        EXPECT_FALSE(dock.keepsShelfShape());
+        paint();
+        EXPECT_EQ(backing, resting) << "the resting dock draws as before";
+        EXPECT_FALSE(dock.releaseHoverMemory()) << "nothing is left to let go";
+
+        hoverAt(3);
+        EXPECT_GT(DockIconBitmaps::facesCut(), cut) << "the next hover cuts its faces again";
+        EXPECT_EQ(backing, magnified) << "and draws as before";
+    }
+    EXPECT_EQ(reliefs, expectedReliefs);
+}
+
 // A failed render keeps the image that shows and tries again at the next
 // layout instead of caching a blank bitmap for that size.
 TEST(DockIconBitmaps, AFailedRenderKeepsThePreviousImageAndRetries)
@@ -314,6 +403,61 @@ TEST(DockIconBitmaps, BitmapsFollowSizeZoomAndMagnification)
     for (int side = 1500; side <= 1860; side += 60)
         bitmaps.face(side);
     EXPECT_LE(DockIconBitmaps::faceCacheBytes(), DockIconBitmaps::faceCacheLimit());
+}
+
+// Back at rest an icon lets go of its bitmaps and magnified faces and keeps
+// only the face it shows at rest; whatever is asked for later is rendered
+// again, and the resting face, the same picture, stays.
+TEST(DockIconBitmaps, AtRestOnlyTheRestingFaceIsKept)
+{
+    int renders = 0;
+    DockIconBitmaps bitmaps([&renders](const QImage& source, int side) {
+        ++renders;
+        return DockIconBitmaps::defaultRender(source, side);
+    });
+    QImage source(512, 512, QImage::Format_ARGB32_Premultiplied);
+    source.fill(Qt::darkCyan);
+    const qint64 idle = DockIconBitmaps::faceCacheBytes();
+    bitmaps.apply(source, 1.5);
+    bitmaps.layout(48, 2);
+    const QImage restingFace = bitmaps.face(96);
+    const qint64 restingBitmap = bitmaps.bitmapKey();
+    bitmaps.setDetailed(true);
+    ASSERT_EQ(bitmaps.renderedSide(), 256);
+    bitmaps.face(130);
+    ASSERT_GT(DockIconBitmaps::faceCacheBytes(), idle);
+    EXPECT_FALSE(bitmaps.releaseMagnified()) << "nothing while magnified";
+    EXPECT_GT(DockIconBitmaps::faceCacheBytes(), idle);
+
+    bitmaps.setDetailed(false);
+    EXPECT_TRUE(bitmaps.releaseMagnified());
+    EXPECT_EQ(DockIconBitmaps::faceCacheBytes(), idle);
+    EXPECT_EQ(bitmaps.cachedSides(), 0);
+    EXPECT_EQ(bitmaps.bitmapKey(), restingBitmap) << "still drawn from the same picture";
+    bitmaps.layout(48, 2);
+    EXPECT_EQ(bitmaps.face(96).cacheKey(), restingFace.cacheKey()) << "the resting face stays";
+    EXPECT_EQ(renders, 2) << "and is all a resting tile needs";
+    EXPECT_FALSE(bitmaps.releaseMagnified()) << "nothing left to let go";
+
+    // Another size at rest (a growing trash) renders the bitmap again; the
+    // resting face, cut from the same picture, stands.
+    EXPECT_EQ(bitmaps.face(105).size(), QSize(105, 105));
+    EXPECT_EQ(renders, 3);
+    EXPECT_EQ(bitmaps.face(96).cacheKey(), restingFace.cacheKey());
+
+    // So does the next magnification, and the way back to rest.
+    EXPECT_TRUE(bitmaps.releaseMagnified());
+    bitmaps.setDetailed(true);
+    EXPECT_EQ(renders, 4);
+    EXPECT_EQ(bitmaps.face(130).size(), QSize(129, 129));
+    bitmaps.setDetailed(false);
+    EXPECT_EQ(renders, 5);
+    EXPECT_EQ(bitmaps.face(96).cacheKey(), restingFace.cacheKey());
+
+    // A new resting size is never served the old one's face.
+    EXPECT_TRUE(bitmaps.releaseMagnified());
+    bitmaps.layout(50, 2);
+    EXPECT_EQ(bitmaps.face(100).size(), QSize(100, 100));
 }
 
 // The magnified faces of an icon go with it, and the shared cache holds what

@@ -41,11 +41,18 @@ QSizeF textSize(const QFont& font, const QString& text)
 
 } // namespace
 
+namespace {
+DockTooltipWindow* g_sharedTooltipWindow = nullptr;
+}
+
 DockTooltipWindow& DockTooltipWindow::shared()
 {
-    static DockTooltipWindow* window = new DockTooltipWindow;
-    return *window;
+    if (!g_sharedTooltipWindow)
+        g_sharedTooltipWindow = new DockTooltipWindow;
+    return *g_sharedTooltipWindow;
 }
+
+DockTooltipWindow* DockTooltipWindow::existing() { return g_sharedTooltipWindow; }
 
 DockTooltipWindow::DockTooltipWindow()
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
@@ -149,6 +156,16 @@ void DockTooltipWindow::magnifierDidChange(DockMagnifier* magnifier)
 {
     if (m_owner && m_follow && m_follow->magnifier == magnifier && isVisible())
         ride();
+}
+
+bool DockTooltipWindow::releaseWhileHidden()
+{
+    if (m_owner || isVisible() || (m_labelImages.isEmpty() && m_textSizes.isEmpty()))
+        return false;
+    m_labelImages.clear();
+    m_labelImages.squeeze();
+    m_textSizes = {};
+    return true;
 }
 
 std::optional<DockTooltipGeometry::Follow> DockTooltipWindow::follow() const

@@ -32,6 +32,8 @@ class DockTooltipWindow final : public QWidget, public DockTooltipPresenter {
     Q_OBJECT
 public:
     static DockTooltipWindow& shared();
+    // The shared window if something has shown a tooltip yet; none before.
+    static DockTooltipWindow* existing();
     // The label's own surface: the system style's tile fill, whatever style
     // the dock asking for it wears, lightly translucent.
     static QColor labelFill(bool dark);
@@ -45,6 +47,9 @@ public:
     void hide(const QUuid& owner) override;
     // The followed magnifier applied or cleared its wave.
     void magnifierDidChange(DockMagnifier* magnifier);
+    // While no label shows: drops the labels and text sizes kept for the
+    // next sweep. Answers whether anything went.
+    bool releaseWhileHidden();
 
     const std::optional<QUuid>& owner() const { return m_owner; }
     const std::optional<DockTooltipRequest>& shown() const { return m_shown; }
