@@ -536,14 +536,19 @@ void Images::prepare(const QString& job, std::function<QImage()> draw,
         run();
         return;
     }
-    if (!m_pool) {
-        m_pool = std::make_unique<QThreadPool>();
-        m_pool->setMaxThreadCount(iconDrawingThreads());
-        // The threads (and their stacks) go soon after the start's icons are drawn.
-        m_pool->setExpiryTimeout(2000);
-        m_pool->setObjectName(QStringLiteral("Icon drawing"));
+    QThreadPool* pool = nullptr;
+    {
+        std::lock_guard lock(m_cacheMutex);
+        if (!m_pool) {
+            m_pool = std::make_unique<QThreadPool>();
+            m_pool->setMaxThreadCount(iconDrawingThreads());
+            // The threads (and their stacks) go soon after the start's icons are drawn.
+            m_pool->setExpiryTimeout(2000);
+            m_pool->setObjectName(QStringLiteral("Icon drawing"));
+        }
+        pool = m_pool.get();
     }
-    m_pool->start(std::move(run));
+    pool->start(std::move(run));
 }
 
 std::optional<QImage> Images::takePrepared(const QString& job, const std::function<const QImage*(DrawnIcons&)>& find,

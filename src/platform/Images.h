@@ -125,7 +125,7 @@ private:
     mutable QCache<QString, QImage> m_symbols { 64 };
     // Shared with the drawing jobs, which may finish after this object.
     std::shared_ptr<DrawnIcons> m_drawn;
-    mutable std::unique_ptr<QThreadPool> m_pool; // made by the first preparation
+    mutable std::unique_ptr<QThreadPool> m_pool; // made by the first preparation, under m_cacheMutex
 };
 
 
