@@ -114,8 +114,6 @@ const QHash<QString, QStringList>& symbolTable()
         add("square.and.pencil", { "document-edit" });
         add("square.and.arrow.down", { "document-save" });
         add("display", { "video-display" });
-        add("laptopcomputer", { "computer" });
-        add("tv", { "video-display" });
         add("mic", { "audio-input-microphone" });
         add("mic.fill", { "audio-input-microphone" });
         add("mic.slash", { "microphone-disabled", "audio-input-microphone-muted" });
@@ -436,14 +434,7 @@ QImage Images::cachedIconFile(const QString& path, QSize pixelSize) const
     const auto keep = [&key](DrawnIcons& drawn, const QImage& image) {
         drawn.files.insert(*key, new QImage(image), DrawnIcons::costOf(image));
     };
-    if (std::optional<QImage> prepared = takePrepared(key->job(), find, draw, keep))
-        return *std::move(prepared);
-    QImage image = draw();
-    if (image.isNull())
-        return image;
-    std::lock_guard lock(m_drawn->mutex);
-    keep(*m_drawn, image);
-    return image;
+    return drawnOnce(key->job(), find, draw, keep);
 }
 
 QImage Images::cachedIcon(const QString& key, QSize pixelSize, const std::function<QImage()>& draw) const
@@ -453,14 +444,7 @@ QImage Images::cachedIcon(const QString& key, QSize pixelSize, const std::functi
     const auto keep = [&sized](DrawnIcons& drawn, const QImage& image) {
         drawn.named.insert(sized, new QImage(image), DrawnIcons::costOf(image));
     };
-    if (std::optional<QImage> prepared = takePrepared(sized, find, draw, keep))
-        return *std::move(prepared);
-    QImage image = draw();
-    if (image.isNull())
-        return image;
-    std::lock_guard lock(m_drawn->mutex);
-    keep(*m_drawn, image);
-    return image;
+    return drawnOnce(sized, find, draw, keep);
 }
 
 void Images::prepareApplicationIcons(const QStringList& bundlePaths, QSize pixelSize) const
@@ -549,6 +533,20 @@ void Images::prepare(const QString& job, std::function<QImage()> draw,
         pool = m_pool.get();
     }
     pool->start(std::move(run));
+}
+
+QImage Images::drawnOnce(const QString& job, const std::function<const QImage*(DrawnIcons&)>& find,
+                         const std::function<QImage()>& draw,
+                         const std::function<void(DrawnIcons&, const QImage&)>& keep) const
+{
+    if (std::optional<QImage> prepared = takePrepared(job, find, draw, keep))
+        return *std::move(prepared);
+    QImage image = draw();
+    if (image.isNull())
+        return image;
+    std::lock_guard lock(m_drawn->mutex);
+    keep(*m_drawn, image);
+    return image;
 }
 
 std::optional<QImage> Images::takePrepared(const QString& job, const std::function<const QImage*(DrawnIcons&)>& find,

@@ -115,6 +115,11 @@ private:
     // filed by `keep`) when none has begun it, while other askers wait for
     // this one. None when neither is there or a worker's image came out null:
     // the caller draws it.
+    // The image `find` finds in the cache, else that of a prepared job (see
+    // takePrepared), else drawn here by `draw` and filed by `keep` unless null.
+    QImage drawnOnce(const QString& job, const std::function<const QImage*(DrawnIcons&)>& find,
+                     const std::function<QImage()>& draw,
+                     const std::function<void(DrawnIcons&, const QImage&)>& keep) const;
     std::optional<QImage> takePrepared(const QString& job, const std::function<const QImage*(DrawnIcons&)>& find,
                                        const std::function<QImage()>& draw,
                                        const std::function<void(DrawnIcons&, const QImage&)>& keep) const;
@@ -127,6 +132,5 @@ private:
     std::shared_ptr<DrawnIcons> m_drawn;
     mutable std::unique_ptr<QThreadPool> m_pool; // made by the first preparation, under m_cacheMutex
 };
-
 
 } // namespace morvick

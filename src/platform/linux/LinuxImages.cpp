@@ -49,9 +49,15 @@ void LinuxImages::prepareEntryIcon(const QString& icon, QSize pixelSize) const
     // Qt's theme settings are read here, on the calling thread; the job holds copies.
     prepareIcon(namedIconKey(name), pixelSize,
                 [files = m_themeFiles, setting = IconThemeFiles::currentSetting(), name, pixelSize] {
-                    const std::optional<QString> path = files->find(setting, name, pixelSize.width());
-                    return path ? renderIconFile(*path, pixelSize) : QImage();
+                    return drawThemeFile(*files, setting, name, pixelSize);
                 });
+}
+
+QImage LinuxImages::drawThemeFile(const IconThemeFiles& files, const IconThemeFiles::Setting& setting,
+                                  const QString& name, QSize pixelSize)
+{
+    const std::optional<QString> path = files.find(setting, name, pixelSize.width());
+    return path ? renderIconFile(*path, pixelSize) : QImage();
 }
 
 QString LinuxImages::namedIconKey(const QString& name)
@@ -107,10 +113,9 @@ QImage LinuxImages::namedIcon(const QString& name, QSize pixelSize) const
     return cachedIcon(namedIconKey(name), pixelSize, [&] {
         // The theme's file drawn directly, as the workers do; Qt's own lookup
         // for what only it can read (XPM files, a theme engine).
-        if (const std::optional<QString> path = m_themeFiles->find(IconThemeFiles::currentSetting(), name, pixelSize.width())) {
-            if (QImage drawn = renderIconFile(*path, pixelSize); !drawn.isNull())
-                return drawn;
-        }
+        if (QImage drawn = drawThemeFile(*m_themeFiles, IconThemeFiles::currentSetting(), name, pixelSize);
+            !drawn.isNull())
+            return drawn;
         if (!QIcon::hasThemeIcon(name))
             return QImage();
         const QIcon icon = QIcon::fromTheme(name);

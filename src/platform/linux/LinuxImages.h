@@ -1,12 +1,11 @@
 #pragma once
 
 #include "platform/Images.h"
+#include "platform/linux/IconThemeFiles.h"
 
 #include <memory>
 
 namespace morvick {
-
-class IconThemeFiles;
 
 // Icons of a Linux desktop: an application whose bundle is a desktop entry
 // shows the entry's Icon, a name looked up in the user's icon theme (with
@@ -33,6 +32,10 @@ private:
     // The name an entry's Icon value looks up in the theme, or empty.
     static QString themeNameOf(const QString& icon);
     void prepareEntryIcon(const QString& icon, QSize pixelSize) const;
+    // The theme's file for `name` drawn at `pixelSize`, null when the theme
+    // has none; any thread.
+    static QImage drawThemeFile(const IconThemeFiles& files, const IconThemeFiles::Setting& setting,
+                                const QString& name, QSize pixelSize);
 
     // Shared with the drawing jobs.
     std::shared_ptr<const IconThemeFiles> m_themeFiles;
